@@ -13,9 +13,11 @@ public:
     virtual ~SchedulerWindows() = default;
     // The scheduler window at a place (twips; all 0: where it was).
     virtual void showScheduler(int32_t top, int32_t left, int32_t width, int32_t height) = 0;
+    // The scheduler window opened as its menu entry opens it (placed under the pages).
+    virtual void openFromMenu() = 0;
+    virtual void closeScheduler() = 0;
     virtual void showMediaPlayer() = 0;
     virtual void videoOptions() = 0;
-    virtual void showTimeLine() = 0;
 };
 
 namespace scheduler {
