@@ -8,6 +8,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/shell.h"
+#include "shell/tickPause.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,13 +27,10 @@ bool entryIsSequencePath(const QString& entry) {
 }
 
 namespace {
-// Puts the refresh tick back on and closes the progress window on every way out.
+// Holds the refresh tick off and closes the progress window on every way out.
 struct TickOffWhileRegenerating {
-    TickOffWhileRegenerating() { shell().playback().setRefreshTickEnabled(false); }
-    ~TickOffWhileRegenerating() {
-        shell().mainWindow().closeProgressWindow();
-        shell().playback().setRefreshTickEnabled(true);
-    }
+    ~TickOffWhileRegenerating() { shell().mainWindow().closeProgressWindow(); }
+    TickPause tickOff;
 };
 constexpr int lastSlot = 512;
 } // namespace

@@ -17,6 +17,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
+#include "shell/tickPause.h"
 
 #include <QObject>
 #include <QTimer>
@@ -79,17 +80,13 @@ void DmxOutput::closeInterfaces() {
     if (currentDmxClass) currentDmxClass->closeUSB();
 }
 
-void DmxOutput::setTick(bool on) {
-    shell().playback().setRefreshTickEnabled(on);
-}
-
 void DmxOutput::setMainCaption(const QString& caption) {
     mainCaption = caption;
     shell().mainWindow().setMainCaption(caption);
 }
 
 void DmxOutput::clkCorvellDmxDongle_Click() {
-    setTick(false);
+    const TickPause tickOff;
     // Every old interface is closed before the devices are opened again,
     // also one still referred to elsewhere (the timing editor, the last one
     // served), or its device would refuse the new open.
@@ -139,7 +136,6 @@ void DmxOutput::clkCorvellDmxDongle_Click() {
     miscGlobalFunctions::showStatusText(mainCaption);
     // An interface the user may not open is said once, with what mends it.
     if (!openProblem.isEmpty()) reportOnce(openProblemReported, openProblem);
-    setTick(true);
 }
 
 void DmxOutput::reportOnce(bool& reported, const QString& text) {
@@ -150,11 +146,10 @@ void DmxOutput::reportOnce(bool& reported, const QString& text) {
 }
 
 void DmxOutput::deviceArrived() {
-    // The tick goes back to what it was: a show load or a universe change
-    // may have stopped it on purpose. A second arrival within the wait
-    // finds it stopped by the first.
-    if (!arrivalWait || !arrivalWait->enabled()) tickBeforeArrival = shell().playback().refreshTickEnabled();
-    setTick(false);
+    // The tick stays off until the enumeration; whatever else holds it off
+    // (a show load, a universe change) keeps it off past that. A second
+    // arrival within the wait is covered by the first one's pause.
+    if (!arrivalPause) arrivalPause.emplace();
     currentDmxClass.reset();
     // The enumeration below replaces whatever rebuild was still to come.
     rebuildQueued = false;
@@ -167,7 +162,7 @@ void DmxOutput::deviceArrived() {
             // The new device may be a MIDI device or a drive as well.
             shell().control().initMidi();
             shell().shortcuts().checkForDrive();
-            setTick(tickBeforeArrival);
+            arrivalPause.reset();
         };
     }
     arrivalWait->setEnabled(false);
@@ -329,7 +324,7 @@ void DmxOutput::endArtNet() {
 }
 
 void DmxOutput::startRecording() {
-    setTick(false);
+    const TickPause tickOff;
     for (size_t n = 0; n < dmxDongleCollection.size(); ++n) {
         currentDmxClass = dmxDongleCollection[n];
         currentDmxClass->Class_Terminate();
@@ -338,14 +333,13 @@ void DmxOutput::startRecording() {
         currentDmxClass->switchToReadMode();
     }
     dmxRecordActive = true;
-    setTick(true);
 }
 
 void DmxOutput::stopRecording() {
     dmxRecordActive = false;
     // Back to output: the open sequence resets the interface's line, after
     // which it takes output frames again.
-    setTick(false);
+    const TickPause tickOff;
     for (size_t n = 0; n < dmxDongleCollection.size(); ++n) {
         clsCorvellDongle& d = *dmxDongleCollection[n];
         if (!d.myReadMode) continue;
@@ -353,7 +347,6 @@ void DmxOutput::stopRecording() {
         d.openPort(int32_t(n));
         d.myReadMode = false;
     }
-    setTick(true);
 }
 
 void DmxOutput::attachWindows(std::unique_ptr<OutputWindows> w) { windows = std::move(w); }

@@ -5,10 +5,12 @@
 // registers it as the output service of the shell.
 
 #include "shell/services/outputService.h"
+#include "shell/tickPause.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class clsCorvellDongle;
@@ -83,9 +85,9 @@ public:
     bool rebuildPending() const { return rebuildQueued; }
     void runPendingRebuild();
 
-    // A USB-to-DMX interface was plugged in: the refresh tick stops, and the
-    // interfaces are enumerated arrivalDelayMs later (which starts the tick
-    // again); a further arrival meanwhile restarts the wait.
+    // A USB-to-DMX interface was plugged in: the refresh tick is held off,
+    // and the interfaces are enumerated arrivalDelayMs later (which lets it
+    // go); a further arrival meanwhile restarts the wait.
     void deviceArrived();
     static constexpr int arrivalDelayMs = 4000;
 
@@ -97,7 +99,6 @@ public:
     static constexpr int maxRebuildAttempts = 3;
 
 private:
-    void setTick(bool on);
     void closeInterfaces();
     void setMainCaption(const QString& caption);
     void reportTickError(const QString& text);
@@ -115,8 +116,8 @@ private:
     int rebuildAttempts = 0;
     QString reportedTickError;
     std::unique_ptr<TickTimer> arrivalWait;
-    // Whether the refresh tick ran when a device arrived.
-    bool tickBeforeArrival = true;
+    // Held from a device's arrival until the interfaces are enumerated.
+    std::optional<TickPause> arrivalPause;
     bool openProblemReported = false;
     bool artNetDropsReported = false;
     void reportOnce(bool& reported, const QString& text);

@@ -13,7 +13,6 @@
 #include "shell/channelModel.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/patchModel.h"
-#include "shell/roleResolution.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
@@ -25,6 +24,7 @@
 #include "shell/services/visualizerService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
+#include "shell/tickPause.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -112,12 +112,11 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
     }
     const QString path = paths::realPath(chosen);
 
-    s.playback().setRefreshTickEnabled(false);
+    // The tick starts again when the outermost work holding it off ends: a
+    // full load keeps it off until the roles are derived.
+    const TickPause tickOff;
     s.patch().setSimulationEnabled(false);
-    auto restart = [&s] {
-        s.playback().setRefreshTickEnabled(true);
-        s.patch().setSimulationEnabled(true);
-    };
+    auto restart = [&s] { s.patch().setSimulationEnabled(true); };
 
     QByteArray bytes;
     QString problem;
@@ -168,22 +167,22 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
 
 bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
     Shell& s = shell();
-    s.playback().setRefreshTickEnabled(false);
-    s.patch().setSimulationEnabled(false);
-    s.control().StopServer();
-    s.patch().unloadFixtureList();
-    s.visualizer().unloadVisualizer();
+    {
+        const TickPause tickOff;
+        s.patch().setSimulationEnabled(false);
+        s.control().StopServer();
+        s.patch().unloadFixtureList();
+        s.visualizer().unloadVisualizer();
 
-    loadConfiguration(file, ask);
-    if (showLoadOk) rebuildAfterLoad();
+        loadConfiguration(file, ask);
+        if (showLoadOk) rebuildAfterLoad();
 
-    s.playback().refreshShortcuts(0, true);
-    s.playback().setRefreshTickEnabled(true);
+        s.playback().refreshShortcuts(0, true);
+    }
     s.patch().setSimulationEnabled(true);
     s.masters().cmdProgramingMode_Click();
     s.presets().cmdColor_Click();
     s.playback().clkAddPlaybackControl(0, true, false, false);
-    patchModel::refreshLoadedFixtureTypes();
     return showLoadOk;
 }
 
@@ -191,29 +190,25 @@ void ShowEngine::rebuildAfterLoad() {
     Shell& s = shell();
     ChannelModel& m = s.state;
     const int32_t count = m.fixtureCount;
-    s.patch().layoutFixtures(1, count, false);
-    patchModel::fixture_layout(1, count);
-    loadsyncmem();
-    s.patch().showFixtureList();
-    for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
-    try {
-        for (int32_t f = 1; f <= count; ++f) {
-            zeroFixtureRoles(m, size_t(f));
-            roleResolution::findPanandTilt(f);
-            if (m.fixtureAreaMaxX[size_t(f)] == 0) patchModel::resetAreaLimitsForFixture(f);
-            roleResolution::findIfBeamHasShutter(f);
-            roleResolution::findifcolormixer(f);
-        }
-        patchModel::findlightclasses(1, count);
-        for (int32_t f = 1; f <= count; ++f) roleResolution::findPanandTilt(f);
-    } catch (const std::exception& e) {
-        s.prompts().messageBox(QStringLiteral("Fixture Layout:") + description(e));
+    // The roles are derived once, from a clean slate: the file holds none,
+    // and the old show's must not stand in for a fixture whose label or
+    // profile the new show lacks (that one is reported). The area limits go
+    // back to the full range, as every full load leaves them. The icons are
+    // laid out after, so they find every fixture's profile in place.
+    const int32_t lastFixture = std::min<int32_t>(count, int32_t(m.fixtureStartChannel.size()) - 1);
+    for (int32_t f = 1; f <= lastFixture; ++f) {
+        zeroFixtureRoles(m, size_t(f));
+        m.fixtureStartChannel[size_t(f)] = 0;
+        m.fixtureLightClass[size_t(f)] = 0;
     }
     std::fill(m.channelFixture.begin(), m.channelFixture.end(), 0);
-    roleResolution::getFixtureDimmersandFoggers();
-    roleResolution::findSyncChannels();
+    patchModel::refreshLoadedFixtureTypes();
     for (int32_t c = 1; c <= m.totalChannels; ++c)
         if (m.channelStrobeLow[size_t(c)] > 0) m.channelStrobeRangeFlags[size_t(c)] = 1;
+
+    s.patch().layoutFixtures(1, count, false);
+    loadsyncmem();
+    s.patch().showFixtureList();
 }
 
 void ShowEngine::loadsyncmem() {
@@ -300,9 +295,8 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         m.lightClassCount = 0;
 
         if (reDimMe) {
-            s.playback().setRefreshTickEnabled(false);
+            const TickPause tickOff;
             channelModel::redimForMoreUniverses(512);
-            s.playback().setRefreshTickEnabled(true);
         }
         s.playback().refreshShortcuts(1, true);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include "output/DmxOutput.h"
 #include "shell/services/playbackService.h"
+#include "shell/tickPause.h"
 #include "output/clsCorvellDongle.h"
 #include "outputTestSupport.h"
 #include "support/fakeDeviceArrival.h"
@@ -129,14 +130,29 @@ TEST_F(DeviceLayerTest, AnInterfacePluggedBackInGetsOutputAgain) {
     tick(77);
     EXPECT_EQ(levels(again.frames()), std::vector<int>{77});
 
-    // A tick stopped on purpose (a show loading) stays stopped, also when a
-    // second device arrives within the wait.
-    frame.setRefreshTickEnabled(false);
+    // A tick held off on purpose (a show loading) stays off past the
+    // enumeration, also when a second device arrives within the wait, and
+    // runs again when the load ends.
+    {
+        const TickPause loading;
+        arrival().arrive();
+        arrival().arrive();
+        wait->fire();
+        EXPECT_EQ(out.dmxDongleCollection.size(), 1u);
+        EXPECT_EQ(tickSwitches.back(), false);
+    }
+    EXPECT_EQ(tickSwitches.back(), true);
+
+    // A device arriving while a load waits on the operator (a message box)
+    // is enumerated after the load ended: the tick runs once both are done,
+    // never left off by the arrival.
+    std::optional<TickPause> loading;
+    loading.emplace();
     arrival().arrive();
-    arrival().arrive();
+    loading.reset();
+    EXPECT_EQ(tickSwitches.back(), false); // still held by the arrival
     wait->fire();
-    EXPECT_EQ(out.dmxDongleCollection.size(), 1u);
-    EXPECT_EQ(tickSwitches.back(), false);
+    EXPECT_EQ(tickSwitches.back(), true);
 }
 
 TEST_F(DeviceLayerTest, EveryFailedFrameCountsOnceTowardsTheErrorLimit) {

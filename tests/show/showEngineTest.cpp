@@ -2,6 +2,7 @@
 #include "show/showTestSupport.h"
 
 #include "shell/miscGlobalFunctions.h"
+#include "shell/services/playbackService.h"
 #include "shell/settingsKeys.h"
 #include "support/fakePlatform.h"
 
@@ -120,6 +121,41 @@ TEST(ShowEngine, LoadingASmallerShowClearsTheLargerOneFirst) {
     EXPECT_EQ(m.fixtureCount, 3);
     EXPECT_EQ(m.fixtureDimmerChannel[3], 9);
     EXPECT_EQ(m.fixtureDimmerChannel[4], 0);
+}
+
+// The refresh tick as the load switches it, with what the rig's roles were
+// at each switch.
+struct TickRecorder : PlaybackService {
+    QStringList switches;
+    void setRefreshTickEnabled(bool on) override {
+        const ChannelModel& m = shell().state;
+        switches << QStringLiteral("%1 pan %2").arg(on ? "on" : "off").arg(m.fixturePanChannel[1]);
+    }
+};
+
+TEST(ShowEngine, AFullLoadDerivesTheRolesOnceWithTheTickHeldOffThroughout) {
+    TestShell t;
+    ShowEngine show;
+    ChannelModel& m = t.get().state;
+    patchFixtures(m, 1, QStringLiteral("Spot"), spotTypes, 1, 1);
+    patchFixtures(m, 2, QStringLiteral("Par"), parTypes, 20, 1);
+    m.channelProfileName[20] = QStringLiteral("Ghost"); // a profile the show does not hold
+    saveAs(t, show, QStringLiteral("ghost.YCF"));
+    auto& tick = shell().provide<PlaybackService>(std::make_unique<TickRecorder>());
+    const QString corrupt = QStringLiteral("Show File May Be Corrupt! Fixture:Par 1");
+    // Loaded twice: the second load must not find the first one's roles.
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        tick.switches.clear();
+        t.prompts().messages.clear();
+        m.fixturePanChannel[1] = 0;
+        ASSERT_TRUE(show.loadTheConfiguration(false, configurations(t) + QStringLiteral("/ghost.YCF")));
+        // Off once for the whole load; on again only once the roles are there.
+        EXPECT_EQ(tick.switches, QStringList({QStringLiteral("off pan 0"), QStringLiteral("on pan 1")}));
+        EXPECT_EQ(t.prompts().messages.count(corrupt), 1) << t.prompts().messages.join('\n').toStdString();
+        EXPECT_EQ(m.fixtureLightClass[2], 1);
+        EXPECT_EQ(m.fixtureStartChannel[2], 20);
+    }
 }
 
 TEST(ShowEngine, ShowFromOutsideConfigurationsBecomesTheCurrentShow) {

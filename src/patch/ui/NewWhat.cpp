@@ -7,8 +7,8 @@
 #include "shell/channelModel.h"
 #include "shell/numberText.h"
 #include "shell/services/mastersService.h"
-#include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/tickPause.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -279,11 +279,11 @@ void NewWhat::advanceToFit() {
 }
 
 void NewWhat::cmdAddUniverse_Click() {
-    Shell& s = shell();
-    s.playback().setRefreshTickEnabled(false);
-    channelModel::redimForMoreUniverses(s.state.totalChannels + 512);
-    fillUniverseList();
-    s.playback().setRefreshTickEnabled(true);
+    {
+        const TickPause tickOff;
+        channelModel::redimForMoreUniverses(shell().state.totalChannels + 512);
+        fillUniverseList();
+    }
     // The first universe is selected: show it, so what is shown is what a drop uses.
     displayChannelBoxes();
 }

@@ -26,7 +26,7 @@ public:
     // ---- The frame ----------------------------------------------------------------------
     // Sets the frame's caption (the status line of the console).
     virtual void setFrameCaption(const QString& text) {}
-    // Switches the refresh tick on or off (off while interfaces are enumerated).
+    // Switches the refresh tick on or off; only TickPause (shell/tickPause.h) calls it.
     virtual void setRefreshTickEnabled(bool on) {}
     // Whether the refresh tick runs.
     virtual bool refreshTickEnabled() const { return false; }
