@@ -122,6 +122,7 @@ function(varnel_subsystem name)
   endforeach()
   varnel_library(${name} SOURCES ${sources} LIBS Qt6::Core ${ARG_LIBS})
   varnel_engine_without_widgets(${name})
+  set_property(GLOBAL APPEND PROPERTY VARNEL_SUBSYSTEM_ENGINES ${name})
   file(GLOB uiSources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   if(uiSources)
     varnel_library(${name}Ui SOURCES ${uiSources} LIBS ${name} ${ARG_UI_LIBS} Qt6::Widgets)
@@ -186,6 +187,52 @@ function(varnel_check_engines)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_check_engines)
+
+# Headers of one subsystem that the engines of others may include: data and
+# formats every side shares, not a subsystem's state or its engine.
+set(VARNEL_SHARED_HEADERS
+  profiles/ClsFixture.h   # the profile model, a leaf below the shell
+  playback/sequenceFile.h # the sequence file format (.YSQ)
+  show/showNames.h)       # the program's version text
+
+# Sources that still reach another subsystem's engine directly; each is to
+# go through the service, and leaves this list when it does.
+set(VARNEL_ENGINE_INCLUDES_TO_MOVE
+  src/show/interfaceSettings.cpp) # the Hardware section drives the interfaces
+
+# Fails the configure step when a subsystem's engine includes a header of
+# another subsystem that offers a service (src/shell/services/<name>Service.h):
+# such calls go through the service, so the other side can change behind it.
+function(varnel_check_engine_includes)
+  get_property(engines GLOBAL PROPERTY VARNEL_SUBSYSTEM_ENGINES)
+  set(problems "")
+  foreach(e ${engines})
+    get_target_property(sources ${e} SOURCES)
+    foreach(src ${sources})
+      file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z]+/")
+      foreach(line ${includes})
+        if(NOT line MATCHES "\"(([A-Za-z]+)/[^\"]+)\"")
+          continue()
+        endif()
+        set(header ${CMAKE_MATCH_1})
+        set(owner ${CMAKE_MATCH_2})
+        if(owner STREQUAL e OR NOT owner IN_LIST VARNEL_SUBSYSTEMS OR header IN_LIST VARNEL_SHARED_HEADERS
+           OR NOT EXISTS ${PROJECT_SOURCE_DIR}/src/shell/services/${owner}Service.h)
+          continue()
+        endif()
+        file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${src})
+        if(NOT where IN_LIST VARNEL_ENGINE_INCLUDES_TO_MOVE)
+          list(APPEND problems "${where} includes ${header}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "An engine reaches another subsystem past its service:\n  ${text}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_check_engine_includes)
 
 # varnel_test(name LABEL label SOURCES ... LIBS ...)
 function(varnel_test name)
