@@ -79,8 +79,7 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
         }
         m.currentPlayback = pb().returnFirstPlayback();
         allPlaybacksCaption = QStringLiteral("Empty Playback");
-        shell().patch().Form_MouseDown(1, 0, 0, 0);
-        shell().patch().Form_MouseUp(1, 0, 0, 0);
+        shell().patch().clearSelection();
         shell().audio().stopBeatEmulation();
         lockLatched = false;
         lockColour = darkGrey;
@@ -149,8 +148,7 @@ QString RunControls::returnSequenceNameForCurrentChaser() {
 void RunControls::selectCurrentChaserActiveFixtures() {
     ChannelModel& m = shell().state;
     PatchService& patch = shell().patch();
-    patch.Form_MouseDown(1, 0, 0, 0);
-    patch.Form_MouseUp(1, 0, 0, 0);
+    patch.clearSelection();
     int32_t last = 0;
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != current()) continue;

@@ -79,8 +79,7 @@ void LayoutEngine::listselect(bool listmouse, int32_t overrideFixture) {
     Shell& s = shell();
     const ChannelModel& m = s.state;
     if (!listmouse) return;
-    Form_MouseDown(1, 0, 0, 0);
-    Form_MouseUp(1, 0, 0, 0);
+    clearSelection();
     if (overrideFixture >= 0) list.setEntrySelected(overrideFixture, true);
     for (int32_t b = std::min(m.fixtureCount, iconCount() - 1); b >= 1; --b) {
         FixtureIcon& ic = *Flable[size_t(b)];

@@ -139,6 +139,9 @@ public:
     void Form_MouseUp(int button, int shift, double x, double y);
     void Form_DblClick();
     int32_t findIconAt(double x, double y);
+    // A left press and release on empty space: every fixture deselected on
+    // the layout and in the list, wherever the icons stand.
+    void clearSelection();
     int32_t pressTicks = 0;
     bool mouseIsDown = false;
     bool bandSelectedSeveral = false;

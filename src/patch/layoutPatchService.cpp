@@ -74,13 +74,7 @@ void LayoutPatchService::getOutOfHighLightForPresetSave() { layoutEngine().getOu
 void LayoutPatchService::selectNextFixture() { layoutEngine().selectNextFixture(); }
 void LayoutPatchService::selectPreviousFixture() { layoutEngine().selectPreviousFixture(); }
 
-void LayoutPatchService::Form_MouseDown(int button, int shift, double x, double y) {
-    layoutEngine().Form_MouseDown(button, shift, x, y);
-}
-
-void LayoutPatchService::Form_MouseUp(int button, int shift, double x, double y) {
-    layoutEngine().Form_MouseUp(button, shift, x, y);
-}
+void LayoutPatchService::clearSelection() { layoutEngine().clearSelection(); }
 
 int32_t LayoutPatchService::currentFixtureNumber() { return layoutEngine().currentFixtureNumber; }
 

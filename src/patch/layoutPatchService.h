@@ -32,8 +32,7 @@ public:
     void getOutOfHighLightForPresetSave() override;
     void selectNextFixture() override;
     void selectPreviousFixture() override;
-    void Form_MouseDown(int button, int shift, double x, double y) override;
-    void Form_MouseUp(int button, int shift, double x, double y) override;
+    void clearSelection() override;
     int32_t currentFixtureNumber() override;
     void highLightFixture(int32_t fixture, bool releaseOnly) override;
     std::vector<int32_t> selectedFixtures() override;

@@ -134,6 +134,14 @@ void LayoutEngine::mirrorSelectionIntoList() {
     }
 }
 
+void LayoutEngine::clearSelection() {
+    // Far outside the layout: no icon can stand there, so the press is never
+    // taken for a click on an icon (the origin can hold one).
+    constexpr double nowhere = -1.0e9;
+    Form_MouseDown(1, 0, nowhere, nowhere);
+    Form_MouseUp(1, 0, nowhere, nowhere);
+}
+
 void LayoutEngine::Form_MouseDown(int button, int shift, double x, double y) {
     Shell& s = shell();
     ChannelModel& m = s.state;

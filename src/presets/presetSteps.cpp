@@ -23,8 +23,7 @@ bool channelInRange(int32_t channel) { return channel >= 1 && channel <= shell()
 
 void clsPalettePreset::selectFixturesFromList(const QString& list) {
     PatchService& patch = shell().patch();
-    patch.Form_MouseDown(1, 0, 0, 0);
-    patch.Form_MouseUp(1, 0, 0, 0);
+    patch.clearSelection();
     for (const QString& entry : list.split(QLatin1Char(','))) {
         bool ok = false;
         const int32_t f = entry.trimmed().toInt(&ok);

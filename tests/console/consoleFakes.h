@@ -110,7 +110,7 @@ public:
         else selected.erase(f);
     }
     // The click on an empty point of the layout clears the selection.
-    void Form_MouseDown(int, int, double, double) override { selected.clear(); }
+    void clearSelection() override { selected.clear(); }
     QString layer = QStringLiteral("View 1");
     QString currentFixtureLayer() override { return layer; }
     void changeFixtureLayer(const QString& l) override { layer = l; }

@@ -134,18 +134,26 @@ TEST_F(LayoutWindow, ListClicksSelectOnTheLayout) {
     EXPECT_FALSE(layout.list.listMouseFlag);
 }
 
-TEST_F(LayoutWindow, SimulatedClickFromAnotherWindowClearsAndRepublishes) {
+TEST_F(LayoutWindow, AnotherWindowClearsTheSelectionWhereverTheIconsStand) {
     click(surface(), Qt::NoModifier, centreOf(4));
+    // An icon standing in the layout's corner is neither picked up nor
+    // moved by the clear.
+    FixtureIcon& corner = *layout.icon(1);
+    corner.Left = 0;
+    corner.Top = 0;
+    const ChannelModel& m = shell().state;
+    const auto storedLeft = m.fixtureIconLeft[1], storedTop = m.fixtureIconTop[1];
     PatchService& patch = shell().patch();
-    patch.Form_MouseDown(1, 0, 0, 0);
+    patch.clearSelection();
     EXPECT_TRUE(selected().empty());
     EXPECT_TRUE(listSelection().empty());
+    EXPECT_EQ(patch.returnFixtureSelectList(), QString());
+    EXPECT_EQ(m.fixtureIconLeft[1], storedLeft);
+    EXPECT_EQ(m.fixtureIconTop[1], storedTop);
+    // What is selected afterwards is the caller's.
     patch.setSelected(9, true);
     patch.setSelected(10, true);
-    patch.Form_MouseUp(1, 0, 0, 0);
-    EXPECT_EQ(listSelection(), (std::vector<int>{9, 10}));
     EXPECT_EQ(patch.returnFixtureSelectList(), QStringLiteral(" 9, 10,"));
-    EXPECT_EQ(patch.currentFixtureNumber(), 9);
 }
 
 TEST_F(LayoutWindow, SimulationTimerRepaintsFromTheOutput) {

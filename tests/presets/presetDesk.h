@@ -69,7 +69,7 @@ public:
         if (on) selected.insert(f);
         else selected.erase(f);
     }
-    void Form_MouseDown(int, int, double, double) override { selected.clear(); }
+    void clearSelection() override { selected.clear(); }
 };
 
 class Recorder : public ConsoleService {

@@ -66,10 +66,9 @@ public:
     virtual void getOutOfHighLightForPresetSave() {}
     virtual void selectNextFixture() {}
     virtual void selectPreviousFixture() {}
-    // The simulated click other windows use to clear and re-publish the
-    // selection: a plain left press / release at the layout's origin.
-    virtual void Form_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
-    virtual void Form_MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+    // Deselects every fixture on the layout and in the fixture list, as a
+    // click on empty space of the layout does.
+    virtual void clearSelection() {}
     // The current fixture (the one last picked); 0 when none.
     virtual int32_t currentFixtureNumber() { return 0; }
     // Locate Fixture: light a fixture up, or only give the last one back.
