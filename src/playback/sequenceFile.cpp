@@ -214,13 +214,26 @@ int32_t triggerFromText(const QString& text) {
     return int32_t(v);
 }
 
+FirstRecord readFirstRecord(const QString& path) {
+    FirstRecord out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    out.opened = true;
+    const QByteArray first = file.read(recordSize);
+    out.complete = first.size() == recordSize;
+    ByteReader r(first, at::flag);
+    out.useSequenceFadeTime = r.i16() != 0;
+    out.useMotionfade = r.i16() != 0;
+    out.storedPlayback = numberText::leadingValue(textAt(first, at::numberText, numberTextWidth));
+    return out;
+}
+
 int32_t readSequenceHeader(const QString& sequenceFile) {
     if (sequenceFile.isEmpty() || sequenceFile == QLatin1String("*.YSQ")) return 0;
     if (!QFileInfo(sequenceFile).isFile()) return 0;
-    // Only the first record holds the playback number.
-    QFile file(sequenceFile);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const double v = numberText::leadingValue(textAt(file.read(recordSize), at::numberText, numberTextWidth));
+    const FirstRecord first = readFirstRecord(sequenceFile);
+    if (!first.opened) return 0;
+    const double v = first.storedPlayback;
     if (v > 0 && v < 8) return int32_t(v);
     return 1;
 }

@@ -98,6 +98,18 @@ QString playbackNumberText(int32_t playback);
 // else its numeric value rounded (halves to even).
 int32_t triggerFromText(const QString& text);
 
+// The fields of a file's first record read without loading the sequence:
+// the number text (the home playback) and the fade-time and motion-fade
+// flags. The one reader of them for every caller.
+struct FirstRecord {
+    bool opened = false;   // the file could be opened
+    bool complete = false; // it holds a whole first record
+    double storedPlayback = 0; // the number text's value, from what there is of the record
+    bool useSequenceFadeTime = false;
+    bool useMotionfade = false;
+};
+FirstRecord readFirstRecord(const QString& path);
+
 // The playback number stored in a file's first record: 1..7 as stored,
 // anything else 1; 0 for an empty name, "*.YSQ" or a missing file.
 int32_t readSequenceHeader(const QString& sequenceFile);

@@ -1,14 +1,14 @@
 #pragma once
-// The few fields of a sequence file (.YSQ, 608-byte records) that the button
-// pages read: the home playback, fade-time and motion-fade flags of the first
-// record. Read straight from the bytes; nothing else of the file is looked at.
+// The few fields of a sequence file (.YSQ) that the button pages read: the
+// home playback, fade-time and motion-fade flags of the first record, read
+// through the sequence file format's own reader; nothing else of the file is
+// looked at.
 
 #include <QString>
 #include <cstdint>
 
 namespace sequenceHeader {
 
-constexpr int recordSize = 608;
 // Playback numbers a header may name; anything else means playback 1.
 constexpr int32_t playbackLimit = 31999;
 
