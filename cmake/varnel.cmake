@@ -195,11 +195,6 @@ set(VARNEL_SHARED_HEADERS
   playback/sequenceFile.h # the sequence file format (.YSQ)
   show/showNames.h)       # the program's version text
 
-# Sources that still reach another subsystem's engine directly; each is to
-# go through the service, and leaves this list when it does.
-set(VARNEL_ENGINE_INCLUDES_TO_MOVE
-  src/show/interfaceSettings.cpp) # the Hardware section drives the interfaces
-
 # Fails the configure step when a subsystem's engine includes a header of
 # another subsystem that offers a service (src/shell/services/<name>Service.h):
 # such calls go through the service, so the other side can change behind it.
@@ -221,9 +216,7 @@ function(varnel_check_engine_includes)
           continue()
         endif()
         file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${src})
-        if(NOT where IN_LIST VARNEL_ENGINE_INCLUDES_TO_MOVE)
-          list(APPEND problems "${where} includes ${header}")
-        endif()
+        list(APPEND problems "${where} includes ${header}")
       endforeach()
     endforeach()
   endforeach()

@@ -93,6 +93,7 @@ void DmxOutput::clkCorvellDmxDongle_Click() {
     closeInterfaces();
     currentDmxClass.reset();
     dmxDongleCollection.clear();
+    ++setVersion;
 
     const int32_t totalChannels = shell().state.totalChannels;
     std::shared_ptr<clsCorvellDongle> held;
@@ -229,6 +230,7 @@ void DmxOutput::dropLostInterfaces(const std::vector<std::shared_ptr<clsCorvellD
                             .arg(d->mySerialNumber)
                             .arg(d->myUniverseNumber));
         if (at != dmxDongleCollection.end()) dmxDongleCollection.erase(at);
+        ++setVersion;
         if (currentDmxClass == d) currentDmxClass.reset();
         retired.push_back(d);
     }
@@ -257,6 +259,7 @@ void DmxOutput::reportTickError(const QString& text) {
 void DmxOutput::stopDMXOutput() {
     closeInterfaces();
     dmxDongleCollection.clear();
+    ++setVersion;
     DMXDongle = false;
     shell().playback().setFrameCaption(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
 }
@@ -359,7 +362,44 @@ void DmxOutput::showDmxRecord() {
     if (windows) windows->showDmxRecord();
 }
 
-void DmxOutput::showDmxTiming() {
-    if (!windows || dmxDongleCollection.empty()) return;
-    windows->showDmxTiming(1);
+void DmxOutput::showDmxTiming() { showDmxTimingOf(1); }
+
+void DmxOutput::showDmxTimingOf(int32_t position) {
+    if (windows && interfaceAt(position)) windows->showDmxTiming(position);
+}
+
+clsCorvellDongle* DmxOutput::interfaceAt(int32_t position) const {
+    if (position < 1 || position > int32_t(dmxDongleCollection.size())) return nullptr;
+    return dmxDongleCollection[size_t(position - 1)].get();
+}
+
+QStringList DmxOutput::interfaceSerialNumbers() {
+    QStringList out;
+    for (const auto& d : dmxDongleCollection) out.append(d ? d->mySerialNumber : QString());
+    return out;
+}
+
+std::optional<int32_t> DmxOutput::readInterfaceUniverse(int32_t position) {
+    clsCorvellDongle* d = interfaceAt(position);
+    if (!d) return std::nullopt;
+    d->readUserMemory();
+    return d->myUniverseNumber;
+}
+
+int32_t DmxOutput::writeInterfaceUniverse(int32_t position, const QString& text) {
+    clsCorvellDongle* d = interfaceAt(position);
+    if (!d) return -1;
+    d->writeToUserMemory(QString());
+    const int32_t written = d->writeToUserMemory(text);
+    if (written > 0) d->readUserMemory();
+    return written;
+}
+
+void DmxOutput::closeInterface(int32_t position) {
+    if (clsCorvellDongle* d = interfaceAt(position)) d->closeUSB();
+}
+
+void DmxOutput::closeAllInterfaces() {
+    for (const auto& d : dmxDongleCollection)
+        if (d) d->closeUSB();
 }

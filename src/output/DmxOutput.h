@@ -58,6 +58,13 @@ public:
     void openDmxInterfaces() override { clkCorvellDmxDongle_Click(); }
     bool dmxInterfaceOpen() override { return DMXDongle; }
     bool artNetRunning() override { return artNetEnabled; }
+    void setArtNetOutput(bool on) override { on ? startArtNet() : stopArtnet(); }
+    QStringList interfaceSerialNumbers() override;
+    int64_t interfaceSetVersion() override { return setVersion; }
+    std::optional<int32_t> readInterfaceUniverse(int32_t position) override;
+    int32_t writeInterfaceUniverse(int32_t position, const QString& text) override;
+    void closeInterface(int32_t position) override;
+    void closeAllInterfaces() override;
     // The output's windows, once the window library has attached them.
     void attachWindows(std::unique_ptr<OutputWindows> windows);
     bool hasWindows() override { return windows != nullptr; }
@@ -65,6 +72,7 @@ public:
     void showDmxRecord() override;
     // Opens the timing editor of the first open interface (none open: nothing).
     void showDmxTiming() override;
+    void showDmxTimingOf(int32_t position) override;
 
     // DMX record: switches every interface to DMX input (tick off meanwhile),
     // and back to output when recording stops.
@@ -107,6 +115,9 @@ private:
     void dropLostInterfaces(const std::vector<std::shared_ptr<clsCorvellDongle>>& lost);
     void closeRetired();
     std::vector<std::shared_ptr<clsCorvellDongle>> retired;
+    // The open interface at a 1-based position; null when none is there.
+    clsCorvellDongle* interfaceAt(int32_t position) const;
+    int64_t setVersion = 0;
 
     std::vector<int32_t> dmxSendBuffer;
     // This tick's level of every channel, channel 1 at index 0.

@@ -1,11 +1,10 @@
 #include "show/interfaceSettings.h"
 
-#include "output/DmxOutput.h"
-#include "output/clsCorvellDongle.h"
 #include "platform/prompts.h"
 #include "platform/tickTimer.h"
 #include "shell/numberText.h"
 #include "shell/services/controlService.h"
+#include "shell/services/outputService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 
@@ -16,7 +15,7 @@ namespace {
 constexpr int applyWaitMs = 1000;
 constexpr int detectWaitMs = 500;
 
-DmxOutput& output() { return shell().engine<DmxOutput>(); }
+OutputService& output() { return shell().output(); }
 
 void message(const QString& text) { shell().prompts().messageBox(text); }
 } // namespace
@@ -25,20 +24,23 @@ InterfaceSettings::InterfaceSettings(InterfaceSettingsView* v) : view(v) {}
 
 InterfaceSettings::~InterfaceSettings() = default;
 
-QStringList InterfaceSettings::entries() const {
-    QStringList out;
-    for (const auto& d : output().dmxDongleCollection) out.append(d ? d->mySerialNumber : QString());
-    return out;
-}
+QStringList InterfaceSettings::entries() const { return output().interfaceSerialNumbers(); }
 
 bool InterfaceSettings::choose(int position) {
-    const auto& all = output().dmxDongleCollection;
-    if (position < 1 || position > int(all.size()) || !all[size_t(position - 1)]) return false;
-    selectedInterface = all[size_t(position - 1)];
+    const QStringList serials = output().interfaceSerialNumbers();
+    const std::optional<int32_t> universe = output().readInterfaceUniverse(position);
+    if (!universe || position > serials.size()) return false;
     selectedInterfaceIndex = position;
-    selectedInterface->readUserMemory();
+    selectedSerialNumber = serials[position - 1];
+    selectedUniverse = *universe;
+    selectedSetVersion = output().interfaceSetVersion();
     if (view) view->interfaceStateChanged();
     return true;
+}
+
+bool InterfaceSettings::hasSelection() const {
+    return selectedInterfaceIndex >= 1 && selectedSetVersion == output().interfaceSetVersion() &&
+           selectedInterfaceIndex <= output().interfaceSerialNumbers().size();
 }
 
 QString InterfaceSettings::universeText(const QString& boxText) {
@@ -48,21 +50,22 @@ QString InterfaceSettings::universeText(const QString& boxText) {
 }
 
 void InterfaceSettings::clearSelection() {
-    selectedInterface.reset();
     selectedInterfaceIndex = 0;
+    selectedSerialNumber.clear();
+    selectedUniverse = 0;
 }
 
 void InterfaceSettings::apply(const QString& universeBoxText) {
     if (waiting) return;
-    if (!selectedInterface) {
+    // A choice made before the interfaces were enumerated again may name
+    // another interface at its position now: it is no choice.
+    if (!hasSelection()) {
         message(QStringLiteral(" Error in DMX Universe Apply: No interface is selected."));
         return;
     }
-    selectedInterface->writeToUserMemory(QString());
-    const int32_t written = selectedInterface->writeToUserMemory(universeText(universeBoxText));
+    const int32_t written = output().writeInterfaceUniverse(selectedInterfaceIndex, universeText(universeBoxText));
     applyPosition = selectedInterfaceIndex;
     if (written > 0) {
-        selectedInterface->readUserMemory();
         wait(applyWaitMs, &InterfaceSettings::afterApplyWait);
         return;
     }
@@ -72,10 +75,10 @@ void InterfaceSettings::apply(const QString& universeBoxText) {
 }
 
 void InterfaceSettings::redetectAfterApply(bool written, int32_t position) {
-    output().clkCorvellDmxDongle_Click();
+    output().openDmxInterfaces();
     clearSelection();
     if (view) view->showHardwareSection();
-    if (int32_t(output().dmxDongleCollection.size()) >= position && position >= 1) {
+    if (int32_t(output().interfaceSerialNumbers().size()) >= position && position >= 1) {
         choose(position);
         if (written) applyPending = false;
     }
@@ -83,21 +86,20 @@ void InterfaceSettings::redetectAfterApply(bool written, int32_t position) {
 }
 
 void InterfaceSettings::afterApplyWait() {
-    if (selectedInterface) selectedInterface->closeUSB();
+    if (hasSelection()) output().closeInterface(selectedInterfaceIndex);
     redetectAfterApply(true, applyPosition);
 }
 
 void InterfaceSettings::detectAgain() {
     if (waiting) return;
-    for (const auto& d : output().dmxDongleCollection)
-        if (d) d->closeUSB();
+    output().closeAllInterfaces();
     clearSelection();
     if (view) view->interfaceStateChanged();
     wait(detectWaitMs, &InterfaceSettings::afterDetectWait);
 }
 
 void InterfaceSettings::afterDetectWait() {
-    output().clkCorvellDmxDongle_Click();
+    output().openDmxInterfaces();
     shell().control().initMidi();
 }
 
@@ -114,22 +116,16 @@ void InterfaceSettings::wait(int milliseconds, void (InterfaceSettings::*next)()
     timer->setEnabled(true);
 }
 
-std::shared_ptr<clsCorvellDongle> InterfaceSettings::timingInterface(int32_t* position) {
-    const auto& all = output().dmxDongleCollection;
-    const bool open = selectedInterface && selectedInterfaceIndex >= 1 && selectedInterfaceIndex <= int32_t(all.size()) &&
-                      all[size_t(selectedInterfaceIndex - 1)] == selectedInterface;
-    if (!open) {
+bool InterfaceSettings::timingInterface(int32_t* position) {
+    if (!hasSelection()) {
         message(QStringLiteral(" No Hardware Detected: No interface is selected."));
-        return nullptr;
+        return false;
     }
     if (position) *position = selectedInterfaceIndex;
-    return selectedInterface;
+    return true;
 }
 
 void InterfaceSettings::setArtNet(bool on) {
     settingsKeys::write(settingsKeys::artNetEnabled, on ? QStringLiteral("True") : QStringLiteral("False"));
-    if (on)
-        output().startArtNet();
-    else
-        output().stopArtnet();
+    output().setArtNetOutput(on);
 }

@@ -2,7 +2,8 @@
 // The Hardware section's work on the USB-to-DMX interfaces: choosing one,
 // writing its universe into its EEPROM user area, detecting them all again,
 // the interface the timing editor gets, and Art-Net on or off. The waits
-// around a re-detection run on timers, so the window keeps responding.
+// around a re-detection run on timers, so the window keeps responding. The
+// interfaces are reached through the output service, by position.
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <memory>
 
 class TickTimer;
-class clsCorvellDongle;
 
 // What the window shows of the section; told when the engine changed it.
 class InterfaceSettingsView {
@@ -46,18 +46,24 @@ public:
     // Closes every interface and, 500 ms later, detects them again and
     // reopens MIDI. The selection is cleared: it named a closed interface.
     void detectAgain();
-    // The interface the timing editor opens, with its position; none (and
+    // The position of the interface the timing editor opens; false (and
     // " No Hardware Detected:" shown) when no open interface is selected.
-    std::shared_ptr<clsCorvellDongle> timingInterface(int32_t* position);
+    bool timingInterface(int32_t* position);
     // Stores the Art-Net choice and starts or stops Art-Net.
     void setArtNet(bool on);
 
     // True while an apply or detection waits for its timer.
     bool busy() const { return waiting; }
 
-    std::shared_ptr<clsCorvellDongle> selectedInterface;
+    // The chosen interface: its position (0: none), serial number and the
+    // universe read from it.
     int32_t selectedInterfaceIndex = 0;
+    QString selectedSerialNumber;
+    int32_t selectedUniverse = 0;
     bool applyPending = false;
+    // A choice still names the interface it was made on: the set of open
+    // interfaces has not changed since (enumerated again, a lost one gone).
+    bool hasSelection() const;
 
 private:
     void afterApplyWait();
@@ -71,4 +77,5 @@ private:
     void (InterfaceSettings::*pending)() = nullptr;
     bool waiting = false;
     int32_t applyPosition = 0;
+    int64_t selectedSetVersion = 0;
 };

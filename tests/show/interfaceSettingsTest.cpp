@@ -73,8 +73,9 @@ TEST_F(InterfaceSettingsTest, ApplyWritesTheUniverseWaitsAndChoosesTheSameInterf
         EXPECT_FALSE(settings.busy());
         EXPECT_EQ(view.sectionShown, shown + 1);
         EXPECT_EQ(settings.selectedInterfaceIndex, 2);
-        EXPECT_EQ(settings.selectedInterface, out.dmxDongleCollection[1]);
-        EXPECT_EQ(settings.selectedInterface->myUniverseNumber, QByteArray(box).toInt());
+        EXPECT_TRUE(settings.hasSelection());
+        EXPECT_EQ(settings.selectedSerialNumber, out.dmxDongleCollection[1]->mySerialNumber);
+        EXPECT_EQ(settings.selectedUniverse, QByteArray(box).toInt());
         EXPECT_FALSE(settings.applyPending);
     }
     EXPECT_TRUE(t.prompts().messages.isEmpty());
@@ -105,10 +106,10 @@ TEST_F(InterfaceSettingsTest, DetectClosesWaitsThenDetectsAndClearsTheSelection)
     auto& midi = t.get().provide<ControlService>(std::make_unique<MidiLog>());
     out.clkCorvellDmxDongle_Click();
     ASSERT_TRUE(settings.choose(1));
-    const auto before = settings.selectedInterface;
+    const auto before = out.dmxDongleCollection[0];
     settings.detectAgain();
     EXPECT_FALSE(before->isOpen());
-    EXPECT_EQ(settings.selectedInterface, nullptr);
+    EXPECT_FALSE(settings.hasSelection());
     EXPECT_EQ(settings.selectedInterfaceIndex, 0);
     EXPECT_EQ(midi.reopened, 0);
     finishWait(500);
@@ -116,12 +117,30 @@ TEST_F(InterfaceSettingsTest, DetectClosesWaitsThenDetectsAndClearsTheSelection)
     EXPECT_NE(out.dmxDongleCollection[0], before);
     EXPECT_EQ(midi.reopened, 1);
     // The timing editor needs an open, selected interface.
-    EXPECT_EQ(settings.timingInterface(nullptr), nullptr);
+    EXPECT_FALSE(settings.timingInterface(nullptr));
     EXPECT_EQ(t.prompts().messages.last(), QStringLiteral(" No Hardware Detected: No interface is selected."));
     ASSERT_TRUE(settings.choose(1));
     int32_t position = 0;
-    EXPECT_EQ(settings.timingInterface(&position), out.dmxDongleCollection[0]);
+    EXPECT_TRUE(settings.timingInterface(&position));
     EXPECT_EQ(position, 1);
+}
+
+TEST_F(InterfaceSettingsTest, AChoiceMadeBeforeTheInterfacesChangedWritesToNone) {
+    attach("0001");
+    FakeFtdiDevice& second = attach("0002");
+    out.clkCorvellDmxDongle_Click();
+    ASSERT_TRUE(settings.choose(1));
+    // The first one is unplugged and the interfaces are found again: the
+    // second now stands at the position chosen for the first.
+    fakeFtdi().devices.erase(fakeFtdi().devices.begin());
+    out.clkCorvellDmxDongle_Click();
+    ASSERT_EQ(settings.entries().size(), 1);
+    EXPECT_FALSE(settings.hasSelection());
+    settings.apply(QStringLiteral("7"));
+    EXPECT_TRUE(second.userAreaWrites.empty());
+    EXPECT_EQ(t.prompts().messages.last(), QStringLiteral(" Error in DMX Universe Apply: No interface is selected."));
+    int32_t position = 0;
+    EXPECT_FALSE(settings.timingInterface(&position));
 }
 
 TEST_F(InterfaceSettingsTest, ArtNetChoiceIsStored) {

@@ -18,9 +18,12 @@ public:
     void showDmxTiming(int port) override {
         auto& interfaces = shell().engine<DmxOutput>().dmxDongleCollection;
         if (port < 1 || port > static_cast<int>(interfaces.size())) return;
+        // A fresh editor, filled from the interface it is opened for.
+        unloadForm<frmDmxTiming>();
         frmDmxTiming& editor = form<frmDmxTiming>();
         editor.myActivePort = port;
         editor.myInterfaceCls = interfaces[static_cast<size_t>(port - 1)];
+        editor.Form_Load();
         showOnTop(editor);
     }
 

@@ -3,7 +3,9 @@
 // the send stage of the refresh tick. The base is "no output".
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
@@ -23,6 +25,26 @@ public:
     virtual void endArtNet() {}
     // One send stage: channelOutput to the interfaces and Art-Net (called by the refresh tick).
     virtual void sendOutputFrame() {}
+    // Starts or stops Art-Net output.
+    virtual void setArtNetOutput(bool on) {}
+
+    // ---- The open interfaces, by 1-based position in port order ----
+    // Their serial numbers.
+    virtual QStringList interfaceSerialNumbers() { return {}; }
+    // Grows whenever the set of open interfaces changes (enumerated again, a
+    // lost one gone), so a position kept from before can be told stale.
+    virtual int64_t interfaceSetVersion() { return 0; }
+    // Reads the universe the interface at `position` keeps in its user area;
+    // nothing when there is no interface there.
+    virtual std::optional<int32_t> readInterfaceUniverse(int32_t position) { return std::nullopt; }
+    // Empties the user area of the interface at `position`, writes `text`
+    // into it and, when that went through, reads it back: the bytes written,
+    // negative when the interface did not take them or is not there.
+    virtual int32_t writeInterfaceUniverse(int32_t position, const QString& text) { return -1; }
+    // Closes the interface at `position`, or every one; they stay listed
+    // until the interfaces are enumerated again.
+    virtual void closeInterface(int32_t position) {}
+    virtual void closeAllInterfaces() {}
 
     // ---- Windows opened from the main window ----
     // Shows the DMX output window above the others.
@@ -34,6 +56,8 @@ public:
     virtual void showOutputMonitor() {}
     virtual void showDmxRecord() {}
     virtual void showDmxTiming() {}
+    // Opens the timing editor of the interface at `position` (none there: nothing).
+    virtual void showDmxTimingOf(int32_t position) {}
 };
 
 #pragma GCC diagnostic pop

@@ -1,10 +1,9 @@
 #include "show/ui/Options.h"
 
-#include "output/clsCorvellDongle.h"
-#include "output/ui/frmDmxTiming.h"
 #include "output/ui/unloadOnClose.h"
 #include "platform/prompts.h"
 #include "shell/services/controlService.h"
+#include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/showService.h"
@@ -355,10 +354,10 @@ void Options::cmdHardwareList_ItemClick(int position) {
 }
 
 void Options::interfaceStateChanged() {
-    if (const auto& d = interfaces.selectedInterface) {
-        cmdHardwareList->setText(d->mySerialNumber);
-        txtSerialNumber->setText(d->mySerialNumber);
-        txtUniverse->setText(QString::number(d->myUniverseNumber));
+    if (interfaces.hasSelection()) {
+        cmdHardwareList->setText(interfaces.selectedSerialNumber);
+        txtSerialNumber->setText(interfaces.selectedSerialNumber);
+        txtUniverse->setText(QString::number(interfaces.selectedUniverse));
     } else {
         cmdHardwareList->setText(QStringLiteral("DMX Hardware List"));
     }
@@ -373,15 +372,8 @@ void Options::UdUniverse_Change(int step) {
 }
 
 void Options::cmdSetDMXTiming_Click() {
-    unloadForm<frmDmxTiming>();
     int32_t position = 0;
-    auto target = interfaces.timingInterface(&position);
-    if (!target) return;
-    auto& editor = form<frmDmxTiming>();
-    editor.myActivePort = position;
-    editor.myInterfaceCls = target;
-    editor.Form_Load();
-    editor.show();
+    if (interfaces.timingInterface(&position)) shell().output().showDmxTimingOf(position);
 }
 
 // ---- Dual View ------------------------------------------------------------------------
