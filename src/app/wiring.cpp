@@ -7,6 +7,7 @@
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
 #include "effects/ui/frmFogControl.h"
+#include "effects/ui/frmRGBEditor.h"
 #include "effects/ui/dialogFileShapes.h"
 #include "effects/ui/ShapeGeneratorWin.h"
 #include "output/ui/outputWindows.h"
@@ -44,6 +45,7 @@ void startEffects(Shell& s) {
     attachFogWindow(s);
     attachShapeBrowser(s);
     attachShapeTool(s);
+    attachRgbEditor(s);
 }
 
 void startProfiles(Shell& s) { registerProfiles(s); }

@@ -2,6 +2,7 @@
 
 #include "effects/effectWrites.h"
 #include "effects/fogControl.h"
+#include "effects/rgbChase.h"
 #include "effects/shapeGenerator.h"
 #include "shell/shell.h"
 
@@ -20,6 +21,16 @@ ShapeGenerator& EffectsEngine::tool() { return shell().engine<ShapeGenerator>();
 void EffectsEngine::redimFoggers(int32_t totalNumber) { shell().engine<FogControl>().redimFoggers(totalNumber); }
 void EffectsEngine::showFogControl() {
     if (fogWindow) fogWindow->show();
+}
+
+void EffectsEngine::showRgbEditor() {
+    if (rgbEditor) rgbEditor->show();
+}
+void EffectsEngine::editRgbProfile(const QString& profilePath) {
+    if (rgbEditor) rgbEditor->edit(profilePath);
+}
+void EffectsEngine::executeRGBProfile(const QString& profilePath) {
+    shell().engine<RgbChase>().executeRGBProfile(profilePath);
 }
 
 void EffectsEngine::showShapeBrowser(bool append) {

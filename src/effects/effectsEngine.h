@@ -17,6 +17,12 @@ public:
     virtual ~FogWindow() = default;
     virtual void show() = 0;
 };
+class RgbEditorWindow {
+public:
+    virtual ~RgbEditorWindow() = default;
+    virtual void show() = 0;                            // the RGB editor, on top
+    virtual void edit(const QString& profilePath) = 0;  // loads the profile when it exists, then shows
+};
 class ShapeBrowserWindow {
 public:
     virtual ~ShapeBrowserWindow() = default;
@@ -39,6 +45,7 @@ public:
     EffectsEngine& operator=(const EffectsEngine&) = delete;
 
     void attachFogWindow(std::unique_ptr<FogWindow> w) { fogWindow = std::move(w); }
+    void attachRgbEditor(std::unique_ptr<RgbEditorWindow> w) { rgbEditor = std::move(w); }
     void attachShapeBrowser(std::unique_ptr<ShapeBrowserWindow> w) { shapeBrowser = std::move(w); }
     void attachShapeTool(std::unique_ptr<ShapeToolWindow> w) { shapeTool = std::move(w); }
 
@@ -46,6 +53,12 @@ public:
     void redimFoggers(int32_t totalNumber) override;
     bool hasFogWindow() override { return fogWindow != nullptr; }
     void showFogControl() override;
+
+    // RGB chases.
+    void showRgbEditor() override;
+    bool hasRgbEditor() override { return rgbEditor != nullptr; }
+    void editRgbProfile(const QString& profilePath) override;
+    void executeRGBProfile(const QString& profilePath) override;
 
     // Shape browser.
     void showShapeBrowser(bool append) override;
@@ -82,6 +95,7 @@ public:
 private:
     ShapeGenerator& tool();
     std::unique_ptr<FogWindow> fogWindow;
+    std::unique_ptr<RgbEditorWindow> rgbEditor;
     std::unique_ptr<ShapeBrowserWindow> shapeBrowser;
     std::unique_ptr<ShapeToolWindow> shapeTool;
 };

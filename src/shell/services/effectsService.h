@@ -28,8 +28,13 @@ public:
     // ---- Windows opened from the main window ----
     // Shows the fog control window, put above the others first.
     virtual void showFogControl() {}
-    // Shows the LED / RGB editor above the others.
+    // Shows the LED / RGB editor above the others; whether there is one to show.
     virtual void showRgbEditor() {}
+    virtual bool hasRgbEditor() { return false; }
+    // Opens a .YCP colour-chase profile in the RGB editor (when the file exists) and shows it.
+    virtual void editRgbProfile(const QString& profilePath) {}
+    // Loads a .YCP profile and writes its chase into the current playback at once.
+    virtual void executeRGBProfile(const QString& profilePath) {}
     // Shows the strobe channel window at a position (twips).
     virtual void showStrobeSettings(int32_t top, int32_t left) { (void)top, (void)left; }
     // Shows the strobe tool window.

@@ -117,8 +117,9 @@ QString unavailableReason(Command c) {
     case C::FogControl: return shell().effects().hasFogWindow() ? QString() : notYet;
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
+    case C::RgbEditor: return shell().effects().hasRgbEditor() ? QString() : notYet;
     case C::Palettes: return needs<PresetsService>();
-    // Their subsystems (RGB editor, scheduler,
+    // Their subsystems (scheduler,
     // submasters, DMX input, media player, audio, 3D, wizard, the console's
     // blackout button) are not built yet.
     default: return notYet;
@@ -167,6 +168,7 @@ void run(Command c) {
     case C::FogControl: s.effects().showFogControl(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
+    case C::RgbEditor: s.effects().showRgbEditor(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
     default: break;
     }
