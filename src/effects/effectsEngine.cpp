@@ -6,6 +6,7 @@
 #include "effects/shapeGenerator.h"
 #include "shell/shell.h"
 
+
 EffectsEngine::EffectsEngine() {
     if (!hasShell()) return;
     shell().engine<FogControl>();
@@ -26,18 +27,19 @@ void EffectsEngine::showFogControl() {
 void EffectsEngine::showRgbEditor() {
     if (rgbEditor) rgbEditor->show();
 }
-void EffectsEngine::editRgbProfile(const QString& profilePath) {
-    if (rgbEditor) rgbEditor->edit(profilePath);
-}
-void EffectsEngine::executeRGBProfile(const QString& profilePath) {
-    shell().engine<RgbChase>().executeRGBProfile(profilePath);
-}
 
 void EffectsEngine::showShapeBrowser(bool append) {
     if (shapeBrowser) shapeBrowser->show(append);
 }
 void EffectsEngine::updateShapePictures() {
     if (shapeBrowser) shapeBrowser->updateShapePictures();
+}
+
+void EffectsEngine::executeRGBProfile(const QString& path) { shell().engine<RgbChase>().executeRGBProfile(path); }
+
+// The editor loads the profile into its own controls (when the file exists), then shows.
+void EffectsEngine::editRGBProfile(const QString& path) {
+    if (rgbEditor) rgbEditor->edit(path);
 }
 
 void EffectsEngine::showShapeGenerator() {

@@ -57,12 +57,14 @@ public:
     // RGB chases.
     void showRgbEditor() override;
     bool hasRgbEditor() override { return rgbEditor != nullptr; }
-    void editRgbProfile(const QString& profilePath) override;
-    void executeRGBProfile(const QString& profilePath) override;
 
     // Shape browser.
     void showShapeBrowser(bool append) override;
     void updateShapePictures() override;
+
+    // RGB colour chases.
+    void executeRGBProfile(const QString& path) override;
+    void editRGBProfile(const QString& path) override;
 
     // The FX tool.
     void showShapeGenerator() override;

@@ -1,6 +1,8 @@
 #include "presets/ui/paletteWindowService.h"
 
+#include "presets/ui/frmAddPreset.h"
 #include "presets/ui/frmPalettes.h"
+#include "presets/ui/frmShowPresetData.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -27,6 +29,10 @@ void PaletteWindowService::cmdColor_Click() {
     if (frmPalettes* w = loadedWindow()) w->cmdColor_Click();
 }
 
+void PaletteWindowService::cmdRGB_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdRGB_Click();
+}
+
 void PaletteWindowService::refreshButtons() {
     if (frmPalettes* w = loadedWindow()) w->refreshButtons();
 }
@@ -38,6 +44,23 @@ void PaletteWindowService::updateCurrentActivePalettePreset() {
 void PaletteWindowService::regenerateAllPresets() {
     PresetsEngine::regenerateAllPresets();
     cmdColor_Click();
+}
+
+bool PaletteWindowService::updateGridData(bool force) { return form<frmShowPresetData>().updateGridData(force); }
+
+void PaletteWindowService::showPresetData() {
+    frmShowPresetData& w = form<frmShowPresetData>();
+    w.show();
+    w.raise();
+}
+
+bool PaletteWindowService::paletteLiveMode() {
+    const frmPalettes* w = loadedWindow();
+    return w && w->liveMode;
+}
+
+void PaletteWindowService::enableChannel(const QString& channelType) {
+    if (frmAddPreset* d = loadedForm<frmAddPreset>(); d && d->isVisible()) d->enableChannel(channelType);
 }
 
 void PaletteWindowService::updateDMXValueDisplay(bool force) {

@@ -18,9 +18,14 @@ public:
     void showPalettes() override;
     void showPaletteWindow(bool visible) override;
     void cmdColor_Click() override;
+    void cmdRGB_Click() override;
     void refreshButtons() override;
     void updateCurrentActivePalettePreset() override;
     void regenerateAllPresets() override;
+    bool updateGridData(bool force) override;
+    void showPresetData() override;
+    bool paletteLiveMode() override;
+    void enableChannel(const QString& channelType) override;
     void updateDMXValueDisplay(bool force) override;
 
     // The live controls the palette window carries (null until the live

@@ -31,10 +31,10 @@ public:
     // Shows the LED / RGB editor above the others; whether there is one to show.
     virtual void showRgbEditor() {}
     virtual bool hasRgbEditor() { return false; }
-    // Opens a .YCP colour-chase profile in the RGB editor (when the file exists) and shows it.
-    virtual void editRgbProfile(const QString& profilePath) {}
-    // Loads a .YCP profile and writes its chase into the current playback at once.
-    virtual void executeRGBProfile(const QString& profilePath) {}
+    // A stored RGB colour chase (.YCP, real path) written into the current playback.
+    virtual void executeRGBProfile(const QString& path) {}
+    // The RGB editor shown with that profile loaded (only shown when the file is missing).
+    virtual void editRGBProfile(const QString& path) {}
     // Shows the strobe channel window at a position (twips).
     virtual void showStrobeSettings(int32_t top, int32_t left) { (void)top, (void)left; }
     // Shows the strobe tool window.
