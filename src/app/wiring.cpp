@@ -10,6 +10,7 @@
 #include "matrix/ui/matrixWindows.h"
 #include "effects/ui/frmFogControl.h"
 #include "effects/ui/frmRGBEditor.h"
+#include "effects/ui/frmStrobe.h"
 #include "effects/ui/dialogFileShapes.h"
 #include "effects/ui/ShapeGeneratorWin.h"
 #include "output/ui/outputWindows.h"
@@ -49,6 +50,7 @@ void startEffects(Shell& s) {
     attachShapeBrowser(s);
     attachShapeTool(s);
     attachRgbEditor(s);
+    attachStrobeWindow(s);
 }
 
 void startProfiles(Shell& s) { registerProfiles(s); }

@@ -4,6 +4,7 @@
 #include "effects/fogControl.h"
 #include "effects/rgbChase.h"
 #include "effects/shapeGenerator.h"
+#include "effects/strobeControl.h"
 #include "shell/shell.h"
 
 
@@ -26,6 +27,27 @@ void EffectsEngine::showFogControl() {
 
 void EffectsEngine::showRgbEditor() {
     if (rgbEditor) rgbEditor->show();
+}
+
+void EffectsEngine::pressFog() { shell().engine<FogControl>().pressFog(); }
+void EffectsEngine::releaseFog() { shell().engine<FogControl>().releaseFog(); }
+
+void EffectsEngine::showStrobe() {
+    if (strobeWindow) strobeWindow->show();
+}
+void EffectsEngine::setStrobeButtonsForSelection(bool anySelected) {
+    if (strobeWindow) strobeWindow->setSelectionCaptions(anySelected);
+}
+// The console's Space: the Strobe button pressed and released with the left button.
+void EffectsEngine::strobeChaseButton(bool down) {
+    StrobeControl& strobe = shell().engine<StrobeControl>();
+    if (down) strobe.buttonDown(StrobeControl::strobeButton, StrobeControl::left);
+    if (strobeWindow) strobeWindow->setStrobePressedLook(down);
+    if (!down) strobe.buttonUp(StrobeControl::strobeButton, StrobeControl::left);
+}
+void EffectsEngine::resetStrobeMinimums() { shell().engine<StrobeControl>().resetMinimums(); }
+void EffectsEngine::showStrobeSettings(int32_t top, int32_t left) {
+    if (strobeWindow) strobeWindow->showSettings(top, left);
 }
 
 void EffectsEngine::showShapeBrowser(bool append) {

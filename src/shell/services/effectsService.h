@@ -37,8 +37,11 @@ public:
     virtual void editRGBProfile(const QString& path) {}
     // Shows the strobe channel window at a position (twips).
     virtual void showStrobeSettings(int32_t top, int32_t left) { (void)top, (void)left; }
-    // Shows the strobe tool window.
+    // Shows the strobe tool window; whether there is one to show.
     virtual void showStrobe() {}
+    virtual bool hasStrobe() { return false; }
+    // Both strobe slider minimums back to 0 (the show changes).
+    virtual void resetStrobeMinimums() {}
     // Shows the shape generator above the others; whether there is one to show.
     virtual void showShapeGenerator() {}
     virtual bool hasShapeGenerator() { return false; }

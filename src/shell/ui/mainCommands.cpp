@@ -50,7 +50,10 @@ std::vector<Menu> menus() {
           {C::BackupShow, QStringLiteral("Backup Current configuration")},
           {C::ShutDownComputer, QStringLiteral("Shut Down Computer")}},
          {}},
-        {QStringLiteral("Preferences"), {{C::Preferences, QStringLiteral("Main Desk")}}, {}},
+        {QStringLiteral("Preferences"),
+         {{C::Preferences, QStringLiteral("Main Desk")},
+          {C::ResetStrobeMinimums, QStringLiteral("Reset Strobe Minimums")}},
+         {}},
         {QStringLiteral("Advanced"),
          {},
          {{QStringLiteral("Dmx View"),
@@ -79,6 +82,7 @@ std::vector<Menu> menus() {
           {C::PlaybackFaders, QStringLiteral("Playback Submasters")},
           {C::GrandMaster, QStringLiteral("Grand Master")},
           {C::FogControl, QStringLiteral("Fog Controller")},
+          {C::Strobe, QStringLiteral("Strobe Controller")},
           {C::DmxInput, QStringLiteral("DMX Input")},
           {C::MediaPlayer, QStringLiteral("Media Player")},
           {C::AudioTrigger, QStringLiteral("Audio Trigger")},
@@ -120,6 +124,8 @@ QString unavailableReason(Command c) {
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
     case C::RgbEditor: return shell().effects().hasRgbEditor() ? QString() : notYet;
+    case C::Strobe: return shell().effects().hasStrobe() ? QString() : notYet;
+    case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
     // Their subsystems (scheduler,
     // submasters, DMX input, media player, audio, 3D, wizard, the console's
@@ -172,6 +178,11 @@ void run(Command c) {
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
     case C::RgbEditor: s.effects().showRgbEditor(); break;
+    case C::Strobe:
+        s.effects().showStrobe();
+        recordOpened(QStringLiteral("frmStrobe"));
+        break;
+    case C::ResetStrobeMinimums: s.support().confirmResetStrobeMinimums(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
     default: break;
     }
