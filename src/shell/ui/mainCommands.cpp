@@ -10,12 +10,14 @@
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/windowMenu.h"
 #include "shell/ui/windowRegistry.h"
 #include "shell/windowMenu.h"
 
@@ -127,8 +129,9 @@ QString unavailableReason(Command c) {
     case C::Strobe: return shell().effects().hasStrobe() ? QString() : notYet;
     case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
-    // Their subsystems (scheduler,
-    // submasters, DMX input, media player, audio, 3D, wizard, the console's
+    case C::Scheduler:
+    case C::MediaPlayer: return needs<SchedulerService>();
+    // Their subsystems (submasters, DMX input, 3D, wizard, the console's
     // blackout button) are not built yet.
     default: return notYet;
     }
@@ -184,6 +187,8 @@ void run(Command c) {
         break;
     case C::ResetStrobeMinimums: s.support().confirmResetStrobeMinimums(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
+    case C::Scheduler: windowMenuUi::openScheduler(); break;
+    case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;
     }
 }
