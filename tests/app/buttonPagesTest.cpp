@@ -20,6 +20,7 @@
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
 #include "playback/playbackFrame.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
@@ -38,9 +39,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -309,4 +312,29 @@ TEST(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheB
     d.run(20);
     EXPECT_EQ(d.slot(2), 0);
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
+}
+
+TEST(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    // Two dimmers on channels 1 and 2, whose levels a master scales.
+    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, 2), 1);
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    d.press(Desk::names[0]);
+    d.run(20);
+    ASSERT_EQ(d.slot(1), 200);
+
+    QSlider* master = d.pages().sldrGrandMaster;
+    ASSERT_TRUE(master->isVisibleTo(&d.pages()));
+    EXPECT_EQ(d.pages().lblGrandMaster->text(), QStringLiteral("Master Dimmer"));
+    // The look holds still (manual start): the dimmer still reaches it, and the grand master follows.
+    for (const auto& [value, level, grey] : {std::tuple{50, 100, 125}, std::tuple{0, 0, 0}, std::tuple{100, 200, 250}}) {
+        master->setValue(value);
+        d.run(1);
+        EXPECT_EQ(d.slot(1), level) << value;
+        EXPECT_EQ(s.masters().grandMaster(), value);
+        EXPECT_TRUE(master->styleSheet().contains(QStringLiteral("rgb(%1, %1, %1)").arg(grey))) << value;
+    }
 }

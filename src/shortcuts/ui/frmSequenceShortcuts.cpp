@@ -1,5 +1,6 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
@@ -12,8 +13,10 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <cmath>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QSlider>
 #include <QContextMenuEvent>
@@ -86,8 +89,23 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     area->installEventFilter(this);
     area->setMouseTracking(true);
     layout->addWidget(area, 1);
-    // The auto-pilot panel at the foot: steps, Start, interval mode and boxes.
+    // The auto-pilot panel at the foot: steps, Start, interval mode and boxes;
+    // the master dimmer at its left edge.
     auto* panel = new QHBoxLayout();
+    auto* master = new QVBoxLayout();
+    lblGrandMaster = new QLabel(QStringLiteral("Master Dimmer"), this);
+    lblGrandMaster->setObjectName(QStringLiteral("lblGrandMaster"));
+    sldrGrandMaster = new QSlider(Qt::Horizontal, this);
+    sldrGrandMaster->setObjectName(QStringLiteral("sldrGrandMaster"));
+    sldrGrandMaster->setRange(0, 100);
+    sldrGrandMaster->setValue(100);
+    sldrGrandMaster->setMinimumWidth(120);
+    connect(sldrGrandMaster, &QSlider::valueChanged, this, [this](int v) { sldrGrandMaster_Scroll(v); });
+    paintGrandMaster(100);
+    master->addStretch(1);
+    master->addWidget(lblGrandMaster);
+    master->addWidget(sldrGrandMaster);
+    panel->addLayout(master);
     lstSequences = new QListWidget(this);
     lstSequences->setObjectName(QStringLiteral("lstSequences"));
     lstSequences->setMaximumHeight(90);
@@ -214,6 +232,19 @@ void frmSequenceShortcuts::open() {
     show();
     raise();
     mirror();
+}
+
+// It is the grand master every playback applies, and it applies at once:
+// a look that holds still dims with it.
+void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
+    shell().masters().setGrandMaster(value);
+    paintGrandMaster(value);
+}
+
+// Grey from black at 0 to light grey at 100.
+void frmSequenceShortcuts::paintGrandMaster(int value) {
+    const int level = int(std::nearbyint(value * 2.5));
+    sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(level));
 }
 
 QPushButton* frmSequenceShortcuts::pageButton(int index) const {

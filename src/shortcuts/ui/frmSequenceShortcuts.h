@@ -57,8 +57,13 @@ private:
     std::vector<QSlider*> dimmers;
     std::vector<QFrame*> highlights;
     QPushButton* cmdLockorStack = nullptr;
+    void paintGrandMaster(int value);
 
 public:
+    // The master dimmer (0..100, the grand master) and its caption.
+    QSlider* sldrGrandMaster = nullptr;
+    class QLabel* lblGrandMaster = nullptr;
+    void sldrGrandMaster_Scroll(int value);
     // The auto-pilot panel.
     class QListWidget* lstSequences = nullptr;
     QPushButton* cmdStart = nullptr;
