@@ -1,7 +1,9 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 
+#include "platform/prompts.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
@@ -247,6 +249,19 @@ void frmSequenceShortcuts::paintGrandMaster(int value) {
     sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(level));
 }
 
+// Beside the button, inside the window's right edge.
+void frmSequenceShortcuts::showEmbeddedPresetData(int index) {
+    ShortcutPages& e = engine();
+    QPushButton* b = pageButton(index);
+    if (!b) return;
+    const QString sequence = shell().state.showName + QLatin1Char('\\') + e.currentPage + QLatin1Char('\\') +
+                             e.buttons[size_t(index)].name;
+    const QPoint at = b->mapToGlobal(QPoint(0, 0));
+    const int rightEdge = mapToGlobal(QPoint(width(), 0)).x();
+    if (!shell().presets().showSequencePresetData(sequence, at.x(), at.y(), rightEdge))
+        shell().prompts().messageBox(QStringLiteral(" No Presets Embedded Into This Sequence Button "));
+}
+
 QPushButton* frmSequenceShortcuts::pageButton(int index) const {
     return index >= 0 && index < int(buttons.size()) ? buttons[size_t(index)] : nullptr;
 }
@@ -419,7 +434,7 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
     later(r.midiCaption);
     add(QStringLiteral("Rename Button"), [&e] { e.clkRenameShortcut_Click(); });
     add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); });
-    later(QStringLiteral("Show Embedded Preset Data"));
+    add(QStringLiteral("Show Embedded Preset Data"), [this, index = r.index] { showEmbeddedPresetData(index); });
     add(QStringLiteral("Refresh This Button Sequence"), [&e] { e.clkRefreshButtonSequecne_Click(); });
     add(QStringLiteral("Set To Timer"), [&e] {
         frmAddTimer& dialog = form<frmAddTimer>();

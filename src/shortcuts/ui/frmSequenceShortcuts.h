@@ -48,6 +48,7 @@ private:
     void pageMenu(int index, const QPoint& at);
     void groupMenu(const QPoint& areaPoint);
     void openCopyMoveDialog();
+    void showEmbeddedPresetData(int index);
     static int px(double twips) { return int(twips / 15.0); }
     QHBoxLayout* tabRow = nullptr;
     std::vector<QPushButton*> tabs;
