@@ -91,23 +91,26 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     area->installEventFilter(this);
     area->setMouseTracking(true);
     layout->addWidget(area, 1);
-    // The auto-pilot panel at the foot: steps, Start, interval mode and boxes;
-    // the master dimmer at its left edge.
-    auto* panel = new QHBoxLayout();
-    auto* master = new QVBoxLayout();
-    lblGrandMaster = new QLabel(QStringLiteral("Master Dimmer"), this);
+    // The master dimmer sits at the page's lower left, over the page like the
+    // group dimmers (placeGrandMasterControls), so it takes no width from the window.
+    grandMasterBox = new QWidget(area);
+    auto* masterLayout = new QVBoxLayout(grandMasterBox);
+    masterLayout->setContentsMargins(1, 0, 0, 4);
+    masterLayout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
+    lblGrandMaster = new QLabel(QStringLiteral("Master Dimmer"), grandMasterBox);
     lblGrandMaster->setObjectName(QStringLiteral("lblGrandMaster"));
-    sldrGrandMaster = new QSlider(Qt::Horizontal, this);
+    sldrGrandMaster = new QSlider(Qt::Horizontal, grandMasterBox);
     sldrGrandMaster->setObjectName(QStringLiteral("sldrGrandMaster"));
     sldrGrandMaster->setRange(0, 100);
     sldrGrandMaster->setValue(100);
     sldrGrandMaster->setMinimumWidth(120);
+    masterLayout->addWidget(lblGrandMaster);
+    masterLayout->addWidget(sldrGrandMaster);
+    grandMasterBox->installEventFilter(this);
     connect(sldrGrandMaster, &QSlider::valueChanged, this, [this](int v) { sldrGrandMaster_Scroll(v); });
     paintGrandMaster(100);
-    master->addStretch(1);
-    master->addWidget(lblGrandMaster);
-    master->addWidget(sldrGrandMaster);
-    panel->addLayout(master);
+    // The auto-pilot panel at the foot: steps, Start, interval mode and boxes.
+    auto* panel = new QHBoxLayout();
     lstSequences = new QListWidget(this);
     lstSequences->setObjectName(QStringLiteral("lstSequences"));
     lstSequences->setMaximumHeight(90);
@@ -241,6 +244,11 @@ void frmSequenceShortcuts::open() {
 void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
     shell().masters().setGrandMaster(value);
     paintGrandMaster(value);
+}
+
+void frmSequenceShortcuts::placeGrandMasterControls() {
+    grandMasterBox->move(0, area->height() - grandMasterBox->height());
+    grandMasterBox->raise();
 }
 
 // Grey from black at 0 to light grey at 100.
@@ -521,9 +529,14 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
 }
 
 bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grandMasterBox) {
+        if (event->type() == QEvent::Resize) placeGrandMasterControls();
+        return QWidget::eventFilter(watched, event);
+    }
     const QVariant index = watched->property("buttonIndex");
     if (index.isValid() && watched != area) return buttonEvent(index.toInt(), event) || QWidget::eventFilter(watched, event);
     if (watched != area) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) placeGrandMasterControls();
     ShortcutPages& e = engine();
     if (event->type() == QEvent::MouseMove) {
         auto* m = static_cast<QMouseEvent*>(event);

@@ -59,6 +59,8 @@ private:
     std::vector<QFrame*> highlights;
     QPushButton* cmdLockorStack = nullptr;
     void paintGrandMaster(int value);
+    void placeGrandMasterControls();
+    QWidget* grandMasterBox = nullptr;
 
 public:
     // The master dimmer (0..100, the grand master) and its caption.
