@@ -94,4 +94,5 @@ private:
 
     BrumalMatrixEngine& e;
     bool refreshing = false;
+    bool paletteShown = false;
 };

@@ -374,6 +374,9 @@ void frmBrumalMatrix::refreshPages() {
     pctBackColor->setColour(e.backColor);
     optRotate[std::clamp(e.optRotate, 0, 2)]->setChecked(true);
     // The palette picture shows the colour strip with the image effect.
-    if (e.effect == BrumalMatrixEngine::Effect::Image) pctColorPalette->setPicture(colourStrip());
+    if (e.effect == BrumalMatrixEngine::Effect::Image && !paletteShown) {
+        pctColorPalette->setPicture(imgColorPalette->picture());
+        paletteShown = true;
+    }
     fraPointer->update();
 }

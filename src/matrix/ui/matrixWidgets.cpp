@@ -27,16 +27,16 @@ void ColourBox::setColour(int32_t colour) {
 }
 
 void ColourBox::setPicture(const QImage& p) {
-    picture = p;
+    shown = p;
     setMinimumSize(p.size() + QSize(2 * frameWidth(), 2 * frameWidth()));
     update();
 }
 
 void ColourBox::paintEvent(QPaintEvent* e) {
     QFrame::paintEvent(e);
-    if (picture.isNull()) return;
+    if (shown.isNull()) return;
     QPainter p(this);
-    p.drawImage(contentsRect().topLeft(), picture);
+    p.drawImage(contentsRect().topLeft(), shown);
 }
 
 QImage colourStrip(int width, int height) {

@@ -19,6 +19,7 @@ public:
     int32_t colour() const { return value; }
     // A picture shown at its own size instead of the colour.
     void setPicture(const QImage& p);
+    const QImage& picture() const { return shown; }
 
     std::function<void(QMouseEvent*)> pressed, moved, released;
 
@@ -30,7 +31,7 @@ protected:
 
 private:
     int32_t value = -1;
-    QImage picture;
+    QImage shown;
 };
 
 // The colour strip of the palette pictures: the saturated hues from red
