@@ -103,6 +103,11 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
         result.error = file.errorString();
         return result;
     }
+    return splitBytes(bytes);
+}
+
+animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes) {
+    Split result;
     // The logical screen every frame is drawn on: refused before any decoding when too large.
     if (bytes.size() >= 10) {
         const auto byte = [&](int i) { return int(uint8_t(bytes[i])); };

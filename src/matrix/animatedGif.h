@@ -36,6 +36,8 @@ std::vector<QByteArray> pieces(const QByteArray& bytes);
 // its own (the separator's bytes can occur inside image data), the whole file
 // is read frame by frame instead.
 Split splitFile(const QString& fileName);
+// The same over a file's bytes.
+Split splitBytes(const QByteArray& bytes);
 // Decodes one picture from bytes, refusing oversized ones; `error` tells why it failed.
 QImage decode(const QByteArray& bytes, QString* error);
 
