@@ -168,8 +168,10 @@ void clsWebServer::accept() {
         connections.insert(socket, Connection{{}, shell().clock().monotonicMs()});
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { dataArrived(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { drop(socket); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError) {
-            qInfo("Web remote connection: %s", qPrintable(socket->errorString()));
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError error) {
+            // A browser closing its connection is the normal end of one.
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                qInfo("Web remote connection: %s", qPrintable(socket->errorString()));
         });
     }
 }

@@ -6,6 +6,7 @@
 #include "shell/shell.h"
 
 #include <QString>
+#include <vector>
 
 class ConsoleBand;
 struct FakeFtdiDevice;
@@ -35,5 +36,11 @@ bool choosePlayback(ConsoleBand& band, int n);
 // Patches `count` fixtures of a shipped profile (resources/Fixtures/Generic)
 // at `start` as the patch window does; the first fixture's number.
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count);
+
+// Records a one-step look on playback n with the band (dimmer channels
+// 1..levels.size() at those levels, playback n owning the lit ones) and files
+// it as a "Manual Start" button of the shown page; false when a window of
+// the road is missing.
+bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
 
 } // namespace runningDesk

@@ -3,6 +3,8 @@
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/audioService.h"
+#include "shell/services/controlService.h"
+#include "shell/services/dmxInputService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/matrixService.h"
@@ -120,6 +122,7 @@ QString unavailableReason(Command c) {
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
     case C::Palettes: return needs<PresetsService>();
+    case C::DmxInput: return needs<DmxInputService>();
     // Their subsystems (RGB editor, scheduler,
     // submasters, DMX input, media player, audio, 3D, wizard, the console's
     // blackout button) are not built yet.
@@ -171,6 +174,7 @@ void run(Command c) {
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
+    case C::DmxInput: s.control().showDmxInput(); break;
     default: break;
     }
 }
