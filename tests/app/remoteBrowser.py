@@ -10,6 +10,7 @@ import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -31,21 +32,33 @@ def main():
     driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"), options=options)
     try:
         driver.get(url)
-        wait = WebDriverWait(driver, 15)
+        # The page redraws its buttons at every poll, so an element found
+        # may be gone a moment later: states are read in one script call and
+        # a tap that met a redrawn button is tried again.
+        wait = WebDriverWait(driver, 15, ignored_exceptions=[StaleElementReferenceException])
 
-        def button(d):
-            for b in d.find_elements(By.CSS_SELECTOR, "#buttons button"):
-                if b.text == caption:
-                    return b
-            return False
+        def state(d):
+            return d.execute_script(
+                "var bs = document.querySelectorAll('#buttons button');"
+                "for (var i = 0; i < bs.length; i++) if (bs[i].textContent === arguments[0]) return bs[i].className;"
+                "return null;", caption)
 
-        tap = wait.until(button)
-        if "on" in tap.get_attribute("class").split():
+        wait.until(lambda d: state(d) is not None)
+        if "on" in state(driver).split():
             print("the button shows on before the tap", file=sys.stderr)
             return 1
         title = driver.find_element(By.ID, "title").text
-        tap.click()
-        wait.until(lambda d: button(d) and "on" in button(d).get_attribute("class").split())
+        for attempt in range(20):
+            try:
+                tap = [b for b in driver.find_elements(By.CSS_SELECTOR, "#buttons button") if b.text == caption][0]
+                tap.click()
+                break
+            except StaleElementReferenceException:
+                continue
+        else:
+            print("the button could not be tapped", file=sys.stderr)
+            return 1
+        wait.until(lambda d: "on" in (state(d) or "").split())
         # The page fits a phone: no sideways scrolling.
         wide = driver.execute_script("return document.documentElement.scrollWidth > window.innerWidth")
         if wide:
