@@ -39,6 +39,8 @@
 #include "playback/ui/frmPlayBackManager.h"
 #include "presets/ui/frmPalettes.h"
 #include "profiles/ui/Light_Editor.h"
+#include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmMediaPlayer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
@@ -224,6 +226,8 @@ TEST(Console, theWindowsThatExistAreReachable) {
         {"Audio Trigger", [] { return static_cast<QWidget*>(loadedForm<BeatDetect>()); }},
         {"Palettes", [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
         {"DMX Input", [] { return static_cast<QWidget*>(loadedForm<frmDmxInput>()); }},
+        {"TimeLine Button Scheduler", [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
+        {"Media Player", [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
     };
     for (const Case& c : cases) {
         QAction* entry = main.menuEntry(QString::fromLatin1(c.entry));
@@ -270,6 +274,8 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
         {16, [] { return static_cast<QWidget*>(loadedForm<BeatDetect>()); }},
         {7, [] { return static_cast<QWidget*>(loadedForm<ShapeGeneratorWin>()); }},
         {8, [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
+        {12, [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
+        {15, [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
     };
     for (const Case& c : cases) {
         QAction* button = frame.toolbarButton(c.button);

@@ -18,6 +18,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
+#include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
 #include "support/fakeSystemPower.h"
 
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@ PlatformServices scriptedServices() {
     services.deviceArrival.reset();
     services.artNet.reset();
     services.waveInput.reset(); // no sound card in a test run
+    services.media = std::make_unique<FakeMediaPlayerFactory>();
     services.power = std::make_unique<FakeSystemPower>();
     return services;
 }
@@ -122,6 +126,14 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
     properties->saveButton->click();
     unloadForm<sequenceProperties>();
     return true;
+}
+
+void click(QWidget* w, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
 }
 
 } // namespace runningDesk

@@ -5,8 +5,11 @@
 
 #include "shell/shell.h"
 
+#include <QPoint>
 #include <QString>
 #include <vector>
+
+class QWidget;
 
 class ConsoleBand;
 struct FakeFtdiDevice;
@@ -42,5 +45,8 @@ int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count
 // it as a "Manual Start" button of the shown page; false when a window of
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
+
+// A left click (press and release) at a point of a widget.
+void click(QWidget* w, QPoint at);
 
 } // namespace runningDesk

@@ -26,9 +26,10 @@ public:
     virtual bool scheduleRunning() { return false; }
     // A trigger offered to the running schedule (the audio trigger sends (0, 1) on every beat).
     virtual void callTheTrigger(int32_t triggerType, int32_t triggerValue) {}
+    // Stops the schedule when it is timing its rows (the console's release button).
+    virtual void stopSchedule() {}
     // Asks on which monitor the media player shows its video.
     virtual void clkVideoOptions_Click() {}
-
 
     // Path of the loaded schedule file (.YSC); empty when none.
     virtual QString currentScheduleFile() const;

@@ -12,12 +12,14 @@
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/windowMenu.h"
 #include "shell/ui/windowRegistry.h"
 #include "shell/windowMenu.h"
 
@@ -123,9 +125,10 @@ QString unavailableReason(Command c) {
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
     case C::Palettes: return needs<PresetsService>();
     case C::DmxInput: return needs<DmxInputService>();
-    // Their subsystems (RGB editor, scheduler,
-    // submasters, DMX input, media player, audio, 3D, wizard, the console's
-    // blackout button) are not built yet.
+    case C::Scheduler:
+    case C::MediaPlayer: return needs<SchedulerService>();
+    // Their subsystems (RGB editor, submasters, 3D, wizard, the
+    // console's blackout button) are not built yet.
     default: return notYet;
     }
 }
@@ -175,6 +178,8 @@ void run(Command c) {
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
     case C::DmxInput: s.control().showDmxInput(); break;
+    case C::Scheduler: windowMenuUi::openScheduler(); break;
+    case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;
     }
 }
