@@ -352,6 +352,46 @@ void DmxOutput::stopRecording() {
     }
 }
 
+clsCorvellDongle* DmxOutput::inputInterface(int32_t i) {
+    if (!interfaceAt(i)) return nullptr;
+    currentDmxClass = dmxDongleCollection[size_t(i - 1)];
+    return currentDmxClass.get();
+}
+
+QString DmxOutput::dmxInterfaceSerialNumber(int32_t i) {
+    const clsCorvellDongle* d = interfaceAt(i);
+    return d ? d->mySerialNumber : QString();
+}
+
+int32_t DmxOutput::dmxInterfaceUniverse(int32_t i) {
+    const clsCorvellDongle* d = interfaceAt(i);
+    return d ? d->myUniverseNumber : 0;
+}
+
+void DmxOutput::switchInterfaceToInput(int32_t i) {
+    clsCorvellDongle* d = inputInterface(i);
+    if (!d) return;
+    d->Class_Terminate();
+    d->openPort(i - 1);
+    d->pleaseSleep(2000);
+    d->switchToReadMode();
+}
+
+void DmxOutput::switchInterfaceToOutput(int32_t i) {
+    clsCorvellDongle* d = inputInterface(i);
+    if (!d) return;
+    d->Class_Terminate();
+    d->openPort(i - 1);
+    d->myReadMode = false;
+}
+
+void DmxOutput::readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {
+    clsCorvellDongle* d = inputInterface(i);
+    if (!d) return;
+    d->readBuffer(levels);
+    d->purgeData();
+}
+
 void DmxOutput::attachWindows(std::unique_ptr<OutputWindows> w) { windows = std::move(w); }
 
 void DmxOutput::showOutputMonitor() {
@@ -371,12 +411,6 @@ void DmxOutput::showDmxTimingOf(int32_t position) {
 clsCorvellDongle* DmxOutput::interfaceAt(int32_t position) const {
     if (position < 1 || position > int32_t(dmxDongleCollection.size())) return nullptr;
     return dmxDongleCollection[size_t(position - 1)].get();
-}
-
-QStringList DmxOutput::interfaceSerialNumbers() {
-    QStringList out;
-    for (const auto& d : dmxDongleCollection) out.append(d ? d->mySerialNumber : QString());
-    return out;
 }
 
 std::optional<int32_t> DmxOutput::readInterfaceUniverse(int32_t position) {

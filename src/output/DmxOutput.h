@@ -59,7 +59,6 @@ public:
     bool dmxInterfaceOpen() override { return DMXDongle; }
     bool artNetRunning() override { return artNetEnabled; }
     void setArtNetOutput(bool on) override { on ? startArtNet() : stopArtnet(); }
-    QStringList interfaceSerialNumbers() override;
     int64_t interfaceSetVersion() override { return setVersion; }
     std::optional<int32_t> readInterfaceUniverse(int32_t position) override;
     int32_t writeInterfaceUniverse(int32_t position, const QString& text) override;
@@ -73,6 +72,13 @@ public:
     // Opens the timing editor of the first open interface (none open: nothing).
     void showDmxTiming() override;
     void showDmxTimingOf(int32_t position) override;
+    // DMX input, by list position from 1 (out of range: nothing).
+    int32_t dmxInterfaceCount() override { return int32_t(dmxDongleCollection.size()); }
+    QString dmxInterfaceSerialNumber(int32_t i) override;
+    int32_t dmxInterfaceUniverse(int32_t i) override;
+    void switchInterfaceToInput(int32_t i) override;
+    void switchInterfaceToOutput(int32_t i) override;
+    void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) override;
 
     // DMX record: switches every interface to DMX input (tick off meanwhile),
     // and back to output when recording stops.
@@ -107,6 +113,8 @@ public:
     static constexpr int maxRebuildAttempts = 3;
 
 private:
+    // The interface at list position i (from 1), made current; none when out of range.
+    clsCorvellDongle* inputInterface(int32_t i);
     void closeInterfaces();
     void setMainCaption(const QString& caption);
     void reportTickError(const QString& text);

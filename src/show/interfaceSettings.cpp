@@ -24,14 +24,17 @@ InterfaceSettings::InterfaceSettings(InterfaceSettingsView* v) : view(v) {}
 
 InterfaceSettings::~InterfaceSettings() = default;
 
-QStringList InterfaceSettings::entries() const { return output().interfaceSerialNumbers(); }
+QStringList InterfaceSettings::entries() const {
+    QStringList out;
+    for (int32_t i = 1; i <= output().dmxInterfaceCount(); ++i) out.append(output().dmxInterfaceSerialNumber(i));
+    return out;
+}
 
 bool InterfaceSettings::choose(int position) {
-    const QStringList serials = output().interfaceSerialNumbers();
     const std::optional<int32_t> universe = output().readInterfaceUniverse(position);
-    if (!universe || position > serials.size()) return false;
+    if (!universe) return false;
     selectedInterfaceIndex = position;
-    selectedSerialNumber = serials[position - 1];
+    selectedSerialNumber = output().dmxInterfaceSerialNumber(position);
     selectedUniverse = *universe;
     selectedSetVersion = output().interfaceSetVersion();
     if (view) view->interfaceStateChanged();
@@ -40,7 +43,7 @@ bool InterfaceSettings::choose(int position) {
 
 bool InterfaceSettings::hasSelection() const {
     return selectedInterfaceIndex >= 1 && selectedSetVersion == output().interfaceSetVersion() &&
-           selectedInterfaceIndex <= output().interfaceSerialNumbers().size();
+           selectedInterfaceIndex <= output().dmxInterfaceCount();
 }
 
 QString InterfaceSettings::universeText(const QString& boxText) {
@@ -78,7 +81,7 @@ void InterfaceSettings::redetectAfterApply(bool written, int32_t position) {
     output().openDmxInterfaces();
     clearSelection();
     if (view) view->showHardwareSection();
-    if (int32_t(output().interfaceSerialNumbers().size()) >= position && position >= 1) {
+    if (output().dmxInterfaceCount() >= position && position >= 1) {
         choose(position);
         if (written) applyPending = false;
     }

@@ -3,9 +3,9 @@
 // the send stage of the refresh tick. The base is "no output".
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
@@ -28,9 +28,8 @@ public:
     // Starts or stops Art-Net output.
     virtual void setArtNetOutput(bool on) {}
 
-    // ---- The open interfaces, by 1-based position in port order ----
-    // Their serial numbers.
-    virtual QStringList interfaceSerialNumbers() { return {}; }
+    // ---- The open interfaces, by 1-based position in port order (their
+    // count and serial numbers: the DMX input section below) ----
     // Grows whenever the set of open interfaces changes (enumerated again, a
     // lost one gone), so a position kept from before can be told stale.
     virtual int64_t interfaceSetVersion() { return 0; }
@@ -58,6 +57,19 @@ public:
     virtual void showDmxTiming() {}
     // Opens the timing editor of the interface at `position` (none there: nothing).
     virtual void showDmxTimingOf(int32_t position) {}
+
+    // ---- DMX input: the open interfaces by list position, from 1 ----
+    virtual int32_t dmxInterfaceCount() { return 0; }
+    virtual QString dmxInterfaceSerialNumber(int32_t i) { return {}; }
+    virtual int32_t dmxInterfaceUniverse(int32_t i) { return 0; }
+    // Reopens interface i, lets it settle (2 s) and switches it to DMX input;
+    // the send stage skips it until it is switched back.
+    virtual void switchInterfaceToInput(int32_t i) {}
+    // Reopens interface i, which returns it to sending DMX.
+    virtual void switchInterfaceToOutput(int32_t i) {}
+    // Reads the input frame waiting at interface i into levels[1..] (each
+    // byte waits up to the interface's read time-out).
+    virtual void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {}
 };
 
 #pragma GCC diagnostic pop
