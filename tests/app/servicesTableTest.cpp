@@ -7,6 +7,7 @@
 #include "shell/services/audioService.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
+#include "shell/services/dmxInputService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
@@ -57,6 +58,7 @@ TEST(Console, theServicesTableSaysWhichServicesAreStillAtTheirBase) {
         {QStringLiteral("AudioService"), atBase<AudioService>(s)},
         {QStringLiteral("ConsoleService"), atBase<ConsoleService>(s)},
         {QStringLiteral("ControlService"), atBase<ControlService>(s)},
+        {QStringLiteral("DmxInputService"), atBase<DmxInputService>(s)},
         {QStringLiteral("EffectsService"), atBase<EffectsService>(s)},
         {QStringLiteral("MainWindowService"), atBase<MainWindowService>(s)},
         {QStringLiteral("MastersService"), atBase<MastersService>(s)},
@@ -75,7 +77,7 @@ TEST(Console, theServicesTableSaysWhichServicesAreStillAtTheirBase) {
     };
     const QMap<QString, QString> table = servicesTable();
     // Every service has its row, and the table names no service that is gone.
-    EXPECT_EQ(table.keys(), running.keys());
+    EXPECT_EQ(QStringList(table.keys()).join(' ').toStdString(), QStringList(running.keys()).join(' ').toStdString());
     for (auto it = running.cbegin(); it != running.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         // A cell that starts with "base" says the whole service is at its
