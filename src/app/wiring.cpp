@@ -20,6 +20,7 @@
 #include "shell/ui/shellSupportService.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
 #include "show/ui/showWindows.h"
+#include "visualizer/ui/visualizerServiceImpl.h"
 
 namespace wiring {
 
@@ -58,5 +59,7 @@ void startConsole(Shell& s) {
     s.engine<Console>();
     attachConsoleBand(s);
 }
+
+void startVisualizer(Shell& s) { registerVisualizer(s); }
 
 } // namespace wiring

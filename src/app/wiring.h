@@ -33,5 +33,7 @@ void startAudio(Shell& s);
 void startScheduler(Shell& s);
 // Programming console: its engine is the console service.
 void startConsole(Shell& s);
+// 3D visualizer: its window is the visualizer service.
+void startVisualizer(Shell& s);
 
 } // namespace wiring

@@ -2,11 +2,6 @@
 
 #include <QFileInfo>
 
-SceneFixture* SceneModel::find(int16_t fixture) {
-    const auto it = fixtures.find(fixture);
-    return it == fixtures.end() ? nullptr : &it->second;
-}
-
 void SceneModel::changed(bool structure) {
     if (view) view->sceneChanged(structure);
 }
@@ -42,13 +37,16 @@ void SceneModel::resetView() {
 
 QString SceneModel::addFixture(float x, float y, float z, float, float, int16_t fixture, const QString& name,
                                int32_t panRange, int32_t tiltRange, float, float, float, int16_t, int16_t model) {
+    if (fixture < 0) return name;
     SceneFixture f;
+    f.present = true;
     f.x = x, f.y = y, f.z = z;
     f.name = name;
     f.panRange = panRange;
     f.tiltRange = tiltRange;
     f.model = model;
-    fixtures[fixture] = f;
+    if (fixtures.size() <= size_t(fixture)) fixtures.resize(size_t(fixture) + 1);
+    fixtures[size_t(fixture)] = f;
     changed(true);
     return name;
 }

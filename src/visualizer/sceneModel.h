@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <vector>
 
 struct SceneFixture {
+    bool present = false; // added to the scene
     float x = 0, y = 0, z = 0;
     float rotationX = 0, rotationY = 0, rotationZ = 0;
     QString name;
@@ -47,7 +49,8 @@ class SceneModel : public PellamVisualizer {
 public:
     void setView(SceneModelView* v) { view = v; }
 
-    std::map<int16_t, SceneFixture> fixtures;
+    // By fixture number; entries not added have present false.
+    std::vector<SceneFixture> fixtures;
     std::map<int16_t, SceneObject> objects;
     QStringList textures; // texture n is entry n - 1
     // Texture of each surface: left, right, ceiling, floor, front, back; 0 none.
@@ -57,6 +60,10 @@ public:
     bool shadows = false;
     bool virtualView = false;
 
+    // The fixture in the scene; null when it was not added.
+    const SceneFixture* fixture(int16_t number) const {
+        return const_cast<SceneModel*>(this)->find(number);
+    }
     // The image path of texture n; empty when there is none.
     QString texturePath(int16_t texture) const;
     // Moves a fixture or an object as the operator's drag does, then raises the event.
@@ -114,6 +121,10 @@ public:
 
 private:
     SceneModelView* view = nullptr;
-    SceneFixture* find(int16_t fixture);
+    SceneFixture* find(int16_t fixture) {
+        return fixture >= 0 && size_t(fixture) < fixtures.size() && fixtures[size_t(fixture)].present
+                   ? &fixtures[size_t(fixture)]
+                   : nullptr;
+    }
     void changed(bool structure);
 };

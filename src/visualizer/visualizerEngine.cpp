@@ -81,6 +81,7 @@ void VisualizerEngine::sizeSentValues() {
 }
 
 void VisualizerEngine::Form_Load() {
+    looks.clear();
     sentChannelValues.clear();
     sentColorValues.clear();
     sizeSentValues();
@@ -186,23 +187,56 @@ void VisualizerEngine::addObjectsToScene() {
     }
 }
 
+const VisualizerEngine::ProfileLook& VisualizerEngine::lookOf(int slot) {
+    if (looks.size() <= size_t(slot)) looks.resize(size_t(slot) + 1);
+    ProfileLook& look = looks[size_t(slot)];
+    if (look.read) return look;
+    look.read = true;
+    const ChannelModel& m = shell().state;
+    const ClsFixture* p = size_t(slot) < m.lightClasses.size() ? m.lightClasses[size_t(slot)].get() : nullptr;
+    if (!p) return look;
+    for (int c = 1; c <= std::min<int>(p->ChannelsUsed, ClsFixture::maxChannels); ++c) {
+        const QString type = p->Channel_prop(c).trimmed();
+        for (const char* t : {"red", "green", "blue", "cyan", "magenta", "yellow"})
+            if (type == QLatin1String(t)) look.mixingChannels.push_back(c);
+    }
+    // A role beyond the last range slot has no ranges.
+    look.colourSlot = p->colorChannel() < ClsFixture::maxChannels ? p->colorChannel() : 0;
+    look.goboSlot = p->goboChannel() < ClsFixture::maxChannels ? p->goboChannel() : 0;
+    const auto ranges = [&](int32_t slotOfChannel, bool gobo) {
+        std::vector<WheelRange> out(size_t(ClsFixture::maxRanges));
+        if (slotOfChannel <= 0) return out;
+        for (int r = 1; r <= ClsFixture::maxRanges; ++r) {
+            WheelRange& w = out[size_t(r - 1)];
+            const QString label = p->properties(r, slotOfChannel + 1);
+            w.empty = label.trimmed().isEmpty();
+            w.from = p->from(r, slotOfChannel + 1);
+            w.too = p->too(r, slotOfChannel + 1);
+            if (w.empty) continue;
+            if (gobo) {
+                const qsizetype at = myTextureCollection.indexOf(shell().programPath(QStringLiteral("images\\") + label));
+                w.value = at >= 0 ? int32_t(at + 1) : 0;
+            } else {
+                w.value = roundLong(numberText::leadingValue(label.trimmed()));
+            }
+        }
+        return out;
+    };
+    look.colours = ranges(look.colourSlot, false);
+    look.gobos = ranges(look.goboSlot, true);
+    return look;
+}
+
 void VisualizerEngine::sendFixtureLook(int32_t i) {
-    Shell& s = shell();
-    ChannelModel& m = s.state;
-    const ClsFixture* p = profileOf(m, i);
-    if (!p) return;
+    ChannelModel& m = shell().state;
+    if (!profileOf(m, i)) return;
+    const ProfileLook& look = lookOf(m.fixtureLightClass[size_t(i)]);
     const int32_t start = m.fixtureStartChannel[size_t(i)];
     const auto f = int16_t(i);
     const auto inRange = [&](int32_t c) { return c >= 1 && size_t(c) < sentChannelValues.size(); };
 
     if (size_t(i) < m.fixtureIsColourMixer.size() && m.fixtureIsColourMixer[size_t(i)]) {
-        static const char* const rgb[] = {"red", "green", "blue"};
-        static const char* const cmy[] = {"cyan", "magenta", "yellow"};
-        for (int c = 1; c <= std::min<int>(p->ChannelsUsed, ClsFixture::maxChannels); ++c) {
-            const QString type = p->Channel_prop(c).trimmed();
-            const bool mixes = std::any_of(std::begin(rgb), std::end(rgb), [&](const char* t) { return type == QLatin1String(t); }) ||
-                               std::any_of(std::begin(cmy), std::end(cmy), [&](const char* t) { return type == QLatin1String(t); });
-            if (!mixes) continue;
+        for (const int32_t c : look.mixingChannels) {
             const int32_t abs = start + c - 1;
             if (!inRange(abs) || abs >= m.channelMixedColour.size()) continue;
             const int32_t mixed = roundLong(numberText::leadingValue(m.channelMixedColour[abs]));
@@ -213,39 +247,42 @@ void VisualizerEngine::sendFixtureLook(int32_t i) {
         }
     }
 
-    const int32_t colourSlot = p->colorChannel(), goboSlot = p->goboChannel();
-    const int32_t colourAbs = colourSlot > 0 ? start + colourSlot - 1 : 0;
-    const int32_t goboAbs = goboSlot > 0 ? start + goboSlot - 1 : 0;
+    const int32_t colourAbs = look.colourSlot > 0 ? start + look.colourSlot - 1 : 0;
+    const int32_t goboAbs = look.goboSlot > 0 ? start + look.goboSlot - 1 : 0;
+    const bool colourWatched = look.colourSlot > 0 && inRange(colourAbs);
+    const bool goboWatched = showGobos && look.goboSlot > 0 && inRange(goboAbs);
+    // A still wheel sends nothing: the walk is only for changed levels.
+    if (!(colourWatched && level(m, colourAbs) != sentChannelValues[size_t(colourAbs)]) &&
+        !(goboWatched && level(m, goboAbs) != sentChannelValues[size_t(goboAbs)]))
+        return;
     bool colourFinished = false;
-    for (int r = 1; r <= ClsFixture::maxRanges; ++r) {
-        if (colourSlot > 0 && colourSlot < ClsFixture::maxChannels && inRange(colourAbs) && !colourFinished) {
+    for (size_t r = 0; r < size_t(ClsFixture::maxRanges); ++r) {
+        const bool colourPending = colourWatched && !colourFinished &&
+                                   level(m, colourAbs) != sentChannelValues[size_t(colourAbs)];
+        const bool goboPending = goboWatched && level(m, goboAbs) != sentChannelValues[size_t(goboAbs)];
+        // Both wheels sent (or done): the later ranges would change nothing.
+        if (!colourPending && !goboPending) break;
+        if (colourPending) {
             const int32_t lv = level(m, colourAbs);
-            if (lv != sentChannelValues[size_t(colourAbs)]) {
-                const QString label = p->properties(r, colourSlot + 1).trimmed();
-                if (label.isEmpty()) {
-                    colourFinished = true;
-                } else if (lv < p->from(r, colourSlot + 1)) {
-                    control_.setColor(f, 8421504);
-                    sentChannelValues[size_t(colourAbs)] = lv;
-                } else if (lv <= p->too(r, colourSlot + 1)) {
-                    control_.setColor(f, roundLong(numberText::leadingValue(label)));
-                    sentChannelValues[size_t(colourAbs)] = lv;
-                }
+            const WheelRange& w = look.colours[r];
+            if (w.empty) {
+                colourFinished = true;
+            } else if (lv < w.from) {
+                control_.setColor(f, 8421504); // below the range: grey
+                sentChannelValues[size_t(colourAbs)] = lv;
+            } else if (lv <= w.too) {
+                control_.setColor(f, w.value);
+                sentChannelValues[size_t(colourAbs)] = lv;
             }
         }
-        if (showGobos && goboSlot > 0 && goboSlot < ClsFixture::maxChannels && inRange(goboAbs)) {
+        if (goboPending) {
             const int32_t lv = level(m, goboAbs);
-            if (lv != sentChannelValues[size_t(goboAbs)]) {
-                const QString label = p->properties(r, goboSlot + 1);
-                if (label.trimmed().isEmpty()) {
-                    if (colourFinished) break;
-                } else if (lv >= p->from(r, goboSlot + 1) && lv <= p->too(r, goboSlot + 1)) {
-                    const qsizetype at = myTextureCollection.indexOf(s.programPath(QStringLiteral("images\\") + label));
-                    if (at >= 0) {
-                        control_.setGobo(f, int16_t(at + 1));
-                        sentChannelValues[size_t(goboAbs)] = lv;
-                    }
-                }
+            const WheelRange& w = look.gobos[r];
+            if (w.empty) {
+                if (colourFinished) break;
+            } else if (lv >= w.from && lv <= w.too && w.value > 0) {
+                control_.setGobo(f, int16_t(w.value));
+                sentChannelValues[size_t(goboAbs)] = lv;
             }
         }
     }

@@ -130,6 +130,21 @@ public:
     static constexpr int16_t previewObjectNumber = 32000;
 
 private:
+    // What the colour and gobo walk needs of a profile, read once per load.
+    struct WheelRange {
+        bool empty = true;
+        int16_t from = 0, too = 0;
+        int32_t value = 0; // the colour, or the gobo's texture number (0 when not loaded)
+    };
+    struct ProfileLook {
+        bool read = false;
+        int32_t colourSlot = 0, goboSlot = 0;
+        std::vector<WheelRange> colours, gobos; // ranges 1..50 at entry r - 1
+        std::vector<int32_t> mixingChannels;    // profile channels that carry the mixed colour
+    };
+    std::vector<ProfileLook> looks; // by profile slot
+    const ProfileLook& lookOf(int slot);
+
     PellamVisualizer& control_;
     VisualizerEngineView* view = nullptr;
     std::unique_ptr<TickTimer> timer;

@@ -204,7 +204,7 @@ TEST(Console, theWindowsThatExistAreReachable) {
         EXPECT_TRUE(c.window()->isVisible()) << c.entry;
     }
     // Not built yet: disabled, and saying so.
-    for (const char* caption : {"Palettes", "Advanced FX Tool", "3D Viewer"}) {
+    for (const char* caption : {"Palettes", "Advanced FX Tool"}) {
         QAction* entry = main.menuEntry(QString::fromLatin1(caption));
         ASSERT_NE(entry, nullptr) << caption;
         EXPECT_FALSE(entry->isEnabled()) << caption;
@@ -252,9 +252,9 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
     const QString text = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Shortcuts=True")));
     EXPECT_TRUE(text.contains(QStringLiteral("frmFogControl=True")));
-    // Not built yet: the palettes, the 3D viewer.
+    // Not built yet: the palettes.
     EXPECT_FALSE(frame.toolbarButton(8)->isEnabled());
-    EXPECT_FALSE(frame.toolbarButton(17)->isEnabled());
+    EXPECT_TRUE(frame.toolbarButton(17)->isEnabled());
 }
 
 TEST(Console, showCommandsReachTheShow) {

@@ -10,6 +10,8 @@
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/services/visualizerService.h"
+#include "shell/windowMenu.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -109,8 +111,9 @@ QString unavailableReason(Command c) {
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
     case C::FogControl: return shell().effects().hasFogWindow() ? QString() : notYet;
+    case C::Visualizer: return needs<VisualizerService>();
     // Their subsystems (RGB editor, matrix, FX tool, scheduler, palettes,
-    // submasters, DMX input, media player, audio, 3D, wizard, the console's
+    // submasters, DMX input, media player, audio, wizard, the console's
     // blackout button) are not built yet.
     default: return notYet;
     }
@@ -160,6 +163,7 @@ void run(Command c) {
     case C::Preferences: s.show().showOptions(false); break;
     case C::BackupShow: s.show().backUpConfiguration(false); break;
     case C::FogControl: s.effects().showFogControl(); break;
+    case C::Visualizer: windowMenu::pellamVisualizer_Click(); break;
     default: break;
     }
 }
