@@ -21,12 +21,8 @@ void SceneModel::moveFixtureByOperator(int16_t fixture, float x, float y, float 
 }
 
 void SceneModel::moveObjectByOperator(int16_t objectNumber, float x, float y, float z, float rx, float ry, float rz) {
-    const auto it = objects.find(objectNumber);
-    if (it == objects.end()) return;
-    SceneObject& o = it->second;
-    o.x = x, o.y = y, o.z = z;
-    o.rotationX = rx, o.rotationY = ry, o.rotationZ = rz;
-    changed(false);
+    if (!objects.count(objectNumber)) return;
+    setObjectPlacement(objectNumber, x, y, z, rx, ry, rz);
     if (events()) events()->objectEdited(x, y, z, rx, ry, rz, objectNumber);
 }
 

@@ -17,8 +17,12 @@ namespace {
 
 constexpr int sentAboveEveryLevel = 1000;
 
-// Whole numbers as the show keeps them: rounded half to even.
-int32_t roundLong(double v) { return int32_t(std::nearbyint(v)); }
+// Whole numbers as the show keeps them: rounded half to even, held within
+// a Long (a number from a text or a drag may be anything; not a number is 0).
+int32_t roundLong(double v) {
+    if (std::isnan(v)) return 0;
+    return int32_t(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
 
 QString boxText(double v) { return QString::number(v, 'f', 2); }
 

@@ -15,7 +15,9 @@
 #include "platform/tickTimer.h"
 #include "shell/patchModel.h"
 #include "shell/roleResolution.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/visualizerService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "show/showTestSupport.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -114,4 +117,31 @@ TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
     EXPECT_TRUE(control->calls.contains(QStringLiteral("setPan 2 25500")))
         << control->calls.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(control->calls.contains(QStringLiteral("setIntensity 2 90")));
+}
+
+TEST(ConsoleVisualizer, anOpenVisualizerComesBackAfterFixturesAreRemoved) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    console::Console c(dir.path(), quietServices());
+    c.start();
+    QApplication::processEvents();
+    Shell& s = c.shell();
+    RecordingVisualizerFactory& controls = recordVisualizerControls(s);
+    ChannelModel& m = s.state;
+    patchFixtures(m, 1, QStringLiteral("Dim"), {QStringLiteral("dimmer")}, 1, 3);
+    patchModel::fixture_layout(1, m.fixtureCount);
+    s.patch().layoutFixtures(1, m.fixtureCount, false);
+    s.visualizer().showVisualizer();
+    const QPointer<pellamVisualizerForm> before(loadedForm<pellamVisualizerForm>());
+    ASSERT_FALSE(before.isNull());
+
+    s.patch().selectFixtures({2}, false);
+    static_cast<FakePrompts&>(s.prompts()).answers.push_back(msgBox::Yes);
+    s.patch().removeSelectedFixtures();
+    QApplication::processEvents();
+    ASSERT_EQ(m.fixtureCount, 2);
+    EXPECT_TRUE(before.isNull()); // rebuilt, not kept
+    ASSERT_NE(loadedForm<pellamVisualizerForm>(), nullptr);
+    EXPECT_TRUE(loadedForm<pellamVisualizerForm>()->isVisible());
+    EXPECT_EQ(controls.control()->callsOf(QStringLiteral("addFixture")).size(), 2);
 }

@@ -246,9 +246,10 @@ void pellamVisualizerForm::engineChanged() {
 
 void pellamVisualizerForm::unloadAfterError(const QString& message) {
     // Reported after the tick, then the window goes.
-    QTimer::singleShot(0, this, [message] {
+    QTimer::singleShot(0, qApp, [message] {
+        if (!hasShell()) return;
         shell().prompts().messageBox(message, msgBox::OKOnly, QString());
-        unloadForm<pellamVisualizerForm>();
+        if (hasShell() && loadedForm<pellamVisualizerForm>()) unloadForm<pellamVisualizerForm>();
     });
 }
 
@@ -324,6 +325,6 @@ bool pellamVisualizerForm::eventFilter(QObject* watched, QEvent* event) {
 void pellamVisualizerForm::closeEvent(QCloseEvent* event) {
     event->accept();
     QTimer::singleShot(0, qApp, [] {
-        if (loadedForm<pellamVisualizerForm>()) unloadForm<pellamVisualizerForm>();
+        if (hasShell() && loadedForm<pellamVisualizerForm>()) unloadForm<pellamVisualizerForm>();
     });
 }

@@ -23,7 +23,12 @@ QuickVisualizer::QuickVisualizer(QWidget* parent) : QQuickWidget(parent) {
     setSource(QUrl(QStringLiteral("qrc:/visualizer/scene.qml")));
 }
 
-QuickVisualizer::~QuickVisualizer() = default;
+QuickVisualizer::~QuickVisualizer() {
+    // The bridge watches the scene model, a member that goes before the
+    // widget's children do.
+    setSource(QUrl());
+    delete bridge;
+}
 
 void QuickVisualizer::flushScene() { bridge->flush(); }
 

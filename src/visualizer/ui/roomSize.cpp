@@ -90,6 +90,7 @@ void roomSize::OKButton_Click() {
     // The visualizer (which owns this dialog) is rebuilt from the show once
     // this click has returned.
     QTimer::singleShot(0, qApp, [] {
+        if (!hasShell()) return;
         shell().visualizer().unloadVisualizer();
         shell().visualizer().showVisualizer();
     });

@@ -9,6 +9,8 @@ void VisualizerServiceImpl::unloadVisualizer() {
     if (loadedForm<pellamVisualizerForm>()) unloadForm<pellamVisualizerForm>();
 }
 
+bool VisualizerServiceImpl::visualizerLoaded() { return loadedForm<pellamVisualizerForm>() != nullptr; }
+
 void VisualizerServiceImpl::showVisualizer() {
     pellamVisualizerForm& w = form<pellamVisualizerForm>();
     w.show();

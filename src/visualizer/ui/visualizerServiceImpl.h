@@ -8,6 +8,7 @@ class Shell;
 class VisualizerServiceImpl final : public VisualizerService {
 public:
     void unloadVisualizer() override;
+    bool visualizerLoaded() override;
     void showVisualizer() override;
 };
 
