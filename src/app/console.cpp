@@ -80,6 +80,7 @@ Console::Console(const QString& folder, PlatformServices services)
     wiring::startProfiles(s);
     wiring::startConsole(s);
     wiring::startVisualizer(s);
+    wiring::startPresets(s);
     // The layout and the fixture list: the patch service's windows, there
     // before the start-up lays the show's fixtures out on them.
     wiring::startLayout(s);
