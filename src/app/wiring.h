@@ -35,7 +35,7 @@ void startScheduler(Shell& s);
 void startConsole(Shell& s);
 // 3D visualizer: its window is the visualizer service.
 void startVisualizer(Shell& s);
-// Presets: the preset engine is the presets service.
+// Presets: the preset engine with the palette window is the presets service.
 void startPresets(Shell& s);
 
 } // namespace wiring

@@ -7,6 +7,7 @@
 #include "shell/services/outputService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
@@ -15,6 +16,7 @@
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/windowMenu.h"
 
 #include <typeinfo>
 
@@ -112,6 +114,7 @@ QString unavailableReason(Command c) {
     case C::GrandBlackout: return needs<MastersService>();
     case C::FogControl: return shell().effects().hasFogWindow() ? QString() : notYet;
     case C::Visualizer: return needs<VisualizerService>();
+    case C::Palettes: return needs<PresetsService>();
     // Their subsystems (RGB editor, matrix, FX tool, scheduler, palettes,
     // submasters, DMX input, media player, audio, wizard, the console's
     // blackout button) are not built yet.
@@ -164,6 +167,7 @@ void run(Command c) {
     case C::BackupShow: s.show().backUpConfiguration(false); break;
     case C::FogControl: s.effects().showFogControl(); break;
     case C::Visualizer: windowMenu::pellamVisualizer_Click(); break;
+    case C::Palettes: windowMenu::showPalettes(); break;
     default: break;
     }
 }
