@@ -12,7 +12,6 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/services/visualizerService.h"
-#include "shell/windowMenu.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
