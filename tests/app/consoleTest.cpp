@@ -3,6 +3,7 @@
 
 #include "app/console.h"
 #include "effects/ui/dialogFileShapes.h"
+#include "effects/ui/ShapeGeneratorWin.h"
 #include "effects/ui/frmFogControl.h"
 #include "masters/ui/Submaster.h"
 #include "masters/ui/frmTop.h"
@@ -18,6 +19,8 @@
 #include "platform/monitors.h"
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
+#include "platform/httpDownload.h"
+#include "platform/systemPower.h"
 #include "output/ui/frmDmxOutDisplay.h"
 #include "patch/layoutEngine.h"
 #include "patch/ui/FixtureList.h"
@@ -35,12 +38,15 @@
 #include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/matrixService.h"
 #include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/services/supportService.h"
+#include "platform/prompts.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/frmKeyPad.h"
@@ -50,6 +56,10 @@
 #include "show/ui/Options.h"
 #include "show/ui/frmBackupRestore.h"
 #include "support/fakePlatform.h"
+#include "support/fakeSystemPower.h"
+#include "support/ui/Dialog.h"
+#include "support/ui/DialogConfirm.h"
+#include "support/ui/frmStartWizard.h"
 #include "show/showTestSupport.h"
 #include "support/layoutCheck.h"
 #include "shell/ui/firstStartScreen.h"
@@ -73,6 +83,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,6 +102,7 @@ PlatformServices scriptedServices() {
     services.portIo.reset();
     services.deviceArrival.reset();
     services.artNet.reset();
+    services.power = std::make_unique<FakeSystemPower>(); // never the real computer
     return services;
 }
 
@@ -145,6 +157,7 @@ TEST(Console, registersTheServicesOfEveryBuiltSubsystem) {
     EXPECT_TRUE(registered<ShowService>(s));
     EXPECT_TRUE(registered<ShortcutsService>(s));
     EXPECT_TRUE(registered<ProfilesService>(s));
+    EXPECT_TRUE(registered<MatrixService>(s));
     EXPECT_TRUE(registered<PresetsService>(s));
     EXPECT_TRUE(s.output().hasWindows());
     EXPECT_TRUE(s.effects().hasFogWindow());
@@ -196,6 +209,7 @@ TEST(Console, theWindowsThatExistAreReachable) {
         {"DMX Record", [] { return static_cast<QWidget*>(loadedForm<Dmxrecord>()); }},
         {"Fixture Editor", [] { return static_cast<QWidget*>(loadedForm<Light_Editor>()); }},
         {"Fog Controller", [] { return static_cast<QWidget*>(loadedForm<frmFogControl>()); }},
+        {"Advanced FX Tool", [] { return static_cast<QWidget*>(loadedForm<ShapeGeneratorWin>()); }},
         {"Sequence Shortcuts", [] { return static_cast<QWidget*>(loadedForm<frmSequenceShortcuts>()); }},
         {"Master Sequence Shortcuts", [] { return static_cast<QWidget*>(loadedForm<Shortcuts>()); }},
         {"Keyboard Shortcut List", [] { return static_cast<QWidget*>(loadedForm<ShortcutsDefined>()); }},
@@ -209,13 +223,6 @@ TEST(Console, theWindowsThatExistAreReachable) {
         QApplication::processEvents();
         ASSERT_NE(c.window(), nullptr) << c.entry;
         EXPECT_TRUE(c.window()->isVisible()) << c.entry;
-    }
-    // Not built yet: disabled, and saying so.
-    for (const char* caption : {"Advanced FX Tool"}) {
-        QAction* entry = main.menuEntry(QString::fromLatin1(caption));
-        ASSERT_NE(entry, nullptr) << caption;
-        EXPECT_FALSE(entry->isEnabled()) << caption;
-        EXPECT_EQ(entry->toolTip(), QStringLiteral("Not available yet")) << caption;
     }
     // No interface is open: the timing editor says why it cannot open.
     EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
@@ -243,6 +250,7 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
         {5, [] { return static_cast<QWidget*>(loadedForm<Main>()); }},
         {9, [] { return static_cast<QWidget*>(loadedForm<Shortcuts>()); }},
         {11, [] { return static_cast<QWidget*>(loadedForm<frmFogControl>()); }},
+        {7, [] { return static_cast<QWidget*>(loadedForm<ShapeGeneratorWin>()); }},
         {8, [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
     };
     for (const Case& c : cases) {
@@ -599,4 +607,90 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesAndTheProfileEditor) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->txtFields[1]->text(), QStringLiteral("Menu Par"));
+}
+
+// Answers the text-entry dialog once it is up (it is modal): types the name
+// and presses OK.
+static void answerTextEntry(const QString& name) {
+    QTimer::singleShot(0, [name] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        d->Text1->setText(name);
+        d->OKButton->click();
+        // A refused name would keep it open: Cancel, so the test goes on.
+        if (d->isVisible()) d->CancelButton->click();
+    });
+}
+
+TEST(Console, aNewShowIsConfirmedInTheDialogAndSavedUnderItsNewName) {
+    RunningConsole r;
+    Main& main = r.c->mainWindow();
+    main.updateMenuStates();
+    main.menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
+    DialogConfirm* confirm = loadedForm<DialogConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isVisible());
+    EXPECT_EQ(confirm->Dialoglabel->text(), QStringLiteral("Are you sure you want to Clear Loaded Configuration/Show "
+                                                           "and Start a New Configuration/Show?"));
+    ASSERT_TRUE(QDir(r.dir.path()).mkpath(QStringLiteral("Configurations")));
+    const QString file = r.dir.filePath(QStringLiteral("Configurations/Premiere.YCF"));
+    r.prompts().files.push_back(file);
+    confirm->OKButton->click();
+    EXPECT_FALSE(confirm->isVisible());
+    EXPECT_TRUE(QFile::exists(file)) << r.prompts().messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.c->shell().show().showFileName(), QStringLiteral("Premiere.YCF"));
+    EXPECT_EQ(r.c->shell().state.totalChannels, 512);
+}
+
+TEST(Console, playbacksAndSequencesAreRenamedThroughTheTextEntryDialog) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    frmPlayBackControl* w = showPlaybackWindow1(s);
+    ASSERT_NE(w, nullptr);
+    QAction* alias = nullptr;
+    for (QAction* a : w->clkMenu->actions())
+        if (a->text() == QStringLiteral("Rename/Name Playback Alias")) alias = a;
+    ASSERT_NE(alias, nullptr);
+    answerTextEntry(QStringLiteral("Opening"));
+    alias->trigger();
+    EXPECT_EQ(s.state.tables.playbackNames[0], QStringLiteral("Opening"));
+
+    const QString folder = r.dir.filePath(QStringLiteral("Sequences/Club"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Intro.YSQ"), QByteArray("seq")));
+    answerTextEntry(QStringLiteral("Walk In"));
+    EXPECT_TRUE(s.support().renamePlaybackSequence(QStringLiteral("Club\\Intro.YSQ")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+}
+
+TEST(Console, theStartWizardUpdateCheckAndShutDownAreReachable) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    s.support().showStartWizard();
+    frmStartWizard* chooser = loadedForm<frmStartWizard>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isVisible());
+
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    QAction* check = nullptr;
+    for (QMenu* menu : top->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Check For Update")) check = a;
+    ASSERT_NE(check, nullptr);
+    check->trigger();
+    // A console asks no server until one is set.
+    EXPECT_EQ(r.prompts().messages.last(), QStringLiteral("No update server is set: ylc.ini [Update] Location."));
+
+    Main& main = r.c->mainWindow();
+    main.updateMenuStates();
+    QAction* shutDown = main.menuEntry(QStringLiteral("Shut Down Computer"));
+    ASSERT_NE(shutDown, nullptr);
+    ASSERT_TRUE(shutDown->isEnabled());
+    auto& power = static_cast<FakeSystemPower&>(*s.power());
+    r.prompts().answers.push_back(msgBox::No);
+    shutDown->trigger();
+    EXPECT_EQ(r.prompts().messages.last(), QStringLiteral("ARE YOU SURE YOU WANT TO SHUT DOWN THE COMPUTER?"));
+    EXPECT_TRUE(power.requests.empty());
 }
