@@ -10,6 +10,7 @@ packages=(
   qml6-module-quick3d-assetutils qt6-quick3d-assetimporters-plugin xvfb xauth libgl1-mesa-dri
   libftdi1-dev librtmidi-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  pulseaudio
   clang libclang-rt-14-dev
 )
 
