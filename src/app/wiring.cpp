@@ -4,6 +4,7 @@
 #include "audio/ui/BeatDetect.h"
 #include "console/console.h"
 #include "console/ui/consoleMainWindowService.h"
+#include "control/webRemote.h"
 #include "effects/effectsEngine.h"
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
@@ -77,5 +78,6 @@ void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
 
 void startVisualizer(Shell& s) { registerVisualizer(s); }
+void startControl(Shell& s) { s.provide<WebRemoteService>(std::make_unique<WebRemote>()); }
 
 } // namespace wiring
