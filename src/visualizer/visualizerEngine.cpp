@@ -208,7 +208,7 @@ const VisualizerEngine::ProfileLook& VisualizerEngine::lookOf(int slot) {
     look.colourSlot = p->colorChannel() < ClsFixture::maxChannels ? p->colorChannel() : 0;
     look.goboSlot = p->goboChannel() < ClsFixture::maxChannels ? p->goboChannel() : 0;
     const auto ranges = [&](int32_t slotOfChannel, bool gobo) {
-        std::vector<WheelRange> out(size_t(ClsFixture::maxRanges));
+        std::vector<WheelRange> out(static_cast<size_t>(ClsFixture::maxRanges));
         if (slotOfChannel <= 0) return out;
         for (int r = 1; r <= ClsFixture::maxRanges; ++r) {
             WheelRange& w = out[size_t(r - 1)];
