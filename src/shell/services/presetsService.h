@@ -3,6 +3,7 @@
 // events kept beside sequences, and the palette window's refreshes. The base
 // is "no presets".
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,14 @@ public:
 
     // Opens the palette window's Color page.
     virtual void cmdColor_Click() {}
+    // Open its Groups, Gobo, M FX (shapes), RGB FX and Faders pages; nothing while it is not loaded.
+    virtual void cmdGroups_Click() {}
+    virtual void cmdGobo_Click() {}
+    virtual void cmdMovements_Click() {}
+    virtual void cmdRGB_Click() {}
+    virtual void cmdUser_Click() {}
+    // The palette window's frame in screen pixels; empty while it is not loaded.
+    virtual QRect paletteWindowFrame() { return {}; }
     // Makes the show's palette folders.
     virtual void makePalleteDirectories() {}
     // Deletes and regenerates every preset of the show.

@@ -113,7 +113,8 @@ QString unavailableReason(Command c) {
     case C::ProfileEditor: return needs<ProfilesService>();
     case C::ShortcutPages:
     case C::MasterShortcuts:
-    case C::KeyList: return needs<ShortcutsService>();
+    case C::KeyList:
+    case C::SequenceWizard: return needs<ShortcutsService>();
     case C::GrandMaster:
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
@@ -124,7 +125,7 @@ QString unavailableReason(Command c) {
     case C::Palettes: return needs<PresetsService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (RGB editor, submasters, DMX input, 3D, wizard, the
+    // Their subsystems (RGB editor, submasters, DMX input, 3D, the
     // console's blackout button) are not built yet.
     default: return notYet;
     }
@@ -164,6 +165,7 @@ void run(Command c) {
         recordOpened(QStringLiteral("Shortcuts"));
         break;
     case C::KeyList: s.shortcuts().showKeyList(); break;
+    case C::SequenceWizard: s.shortcuts().showSequenceWizard(); break;
     case C::GrandMaster: s.masters().showGrandMaster(); break;
     case C::PlaybackFaders: s.masters().showPlaybackFaders(); break;
     case C::GrandBlackout: s.masters().lblBlackout_Click(); break;
