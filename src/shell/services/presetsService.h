@@ -58,11 +58,12 @@ public:
 
     // Opens the palette window's Color page.
     virtual void cmdColor_Click() {}
-    // Open its Groups, Gobo, M FX (shapes), RGB FX and Faders pages; nothing while it is not loaded.
+    // Rebuilds and shows the palette window's RGB effect page (the .YCP profiles).
+    virtual void cmdRGB_Click() {}
+    // Open its Groups, Gobo, M FX (shapes) and Faders pages; nothing while it is not loaded.
     virtual void cmdGroups_Click() {}
     virtual void cmdGobo_Click() {}
     virtual void cmdMovements_Click() {}
-    virtual void cmdRGB_Click() {}
     virtual void cmdUser_Click() {}
     // The palette window's frame in screen pixels; empty while it is not loaded.
     virtual QRect paletteWindowFrame() { return {}; }
