@@ -86,30 +86,9 @@ struct Desk {
         ASSERT_FALSE(shell().shortcuts().currentPage().isEmpty());
 
         // Two one-step looks recorded on playbacks 1 and 2 and filed as buttons.
-        ChannelModel& m = shell().state;
-        for (int ch = 1; ch <= 2; ++ch) {
-            m.channelType[ch] = QStringLiteral("dimmer");
-            m.channelFades[size_t(ch)] = 1;
-        }
-        for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
-        while (shell().playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
-        const int levels[2][2] = {{200, 0}, {0, 150}};
-        for (int k = 0; k < 2; ++k) {
-            ASSERT_TRUE(runningDesk::choosePlayback(*band, k + 1));
-            // Each look holds one channel of its own.
-            for (int ch = 1; ch <= 2; ++ch) {
-                m.channelOwner[size_t(ch)] = levels[k][ch - 1] > 0 ? k + 1 : 0;
-                m.channelOutput[size_t(ch)] = levels[k][ch - 1];
-            }
-            band->cmdRecordAndAddScene->click();
-            band->cmdSaveChanges->click();
-            sequenceProperties* properties = loadedForm<sequenceProperties>();
-            ASSERT_NE(properties, nullptr);
-            properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
-            properties->txtButtonName->setText(names[k]);
-            properties->saveButton->click();
-            unloadForm<sequenceProperties>();
-        }
+        const QString names[2] = {QStringLiteral("Look A"), QStringLiteral("Look B")};
+        ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, names[0], {200, 0}));
+        ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, names[1], {0, 150}));
         // Everything cleared; the page shows both buttons off.
         band->cmdCreateNew[2]->click();
         run(20);

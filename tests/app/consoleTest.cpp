@@ -2,6 +2,9 @@
 // program folder, its windows opened from the menus and the toolbar.
 
 #include "app/console.h"
+#include "control/ui/frmDmxInput.h"
+#include "shell/services/dmxInputService.h"
+#include "shell/services/webRemoteService.h"
 #include "audio/ui/BeatDetect.h"
 #include "effects/ui/dialogFileShapes.h"
 #include "effects/ui/ShapeGeneratorWin.h"
@@ -165,6 +168,8 @@ TEST(Console, registersTheServicesOfEveryBuiltSubsystem) {
     EXPECT_TRUE(registered<ProfilesService>(s));
     EXPECT_TRUE(registered<MatrixService>(s));
     EXPECT_TRUE(registered<PresetsService>(s));
+    EXPECT_TRUE(registered<DmxInputService>(s));
+    EXPECT_TRUE(registered<WebRemoteService>(s));
     EXPECT_TRUE(s.output().hasWindows());
     EXPECT_TRUE(s.effects().hasFogWindow());
 }
@@ -221,6 +226,7 @@ TEST(Console, theWindowsThatExistAreReachable) {
         {"Keyboard Shortcut List", [] { return static_cast<QWidget*>(loadedForm<ShortcutsDefined>()); }},
         {"Audio Trigger", [] { return static_cast<QWidget*>(loadedForm<BeatDetect>()); }},
         {"Palettes", [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
+        {"DMX Input", [] { return static_cast<QWidget*>(loadedForm<frmDmxInput>()); }},
         {"TimeLine Button Scheduler", [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
         {"Media Player", [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
         {"Sequence Wizard", [] { return static_cast<QWidget*>(loadedForm<frmSequenceWizard>()); }},
