@@ -173,6 +173,48 @@ TEST(WheelHook, aTurnReachesTheWindowAndTheControlUnderThePointer) {
     EXPECT_EQ(target.turns.size(), 1u);
 }
 
+// A notch sent to a widget as the system would (timestamp 0, as synthetic
+// events have): two in a row are two notches, not one offered twice.
+void notch(QWidget* w, QPoint delta) {
+    QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(WheelHook, eachNotchIsHeardOnceWhetherTheWindowKeepsItOrPassesItOn) {
+    TestShell t;
+    struct Case {
+        bool keepTurn;
+        bool sliderTurns; // the slider under the pointer saw the notches too
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        QWidget window;
+        window.setGeometry(100, 100, 300, 200);
+        auto* slider = new QSlider(Qt::Vertical, &window);
+        slider->setGeometry(10, 10, 30, 150);
+        slider->setRange(0, 100);
+        slider->setValue(50);
+        slider->setSingleStep(1);
+        auto* label = new QLabel(QStringLiteral("no wheel here"), &window);
+        label->setGeometry(100, 10, 150, 30);
+        window.show();
+        RecordingTarget target;
+        modMouseWheel::WheelHook(&window, target, c.keepTurn);
+        notch(slider, QPoint(0, 120));
+        notch(slider, QPoint(0, 120));
+        EXPECT_EQ(target.turns.size(), 2u) << c.keepTurn;
+        EXPECT_EQ(slider->value() != 50, c.sliderTurns) << c.keepTurn;
+        // A label leaves the turn to the window behind it: still one notch each.
+        notch(label, QPoint(0, -120));
+        notch(label, QPoint(0, -120));
+        EXPECT_EQ(target.turns.size(), 4u) << c.keepTurn;
+        // A sideways turn is no notch of the wheel.
+        notch(label, QPoint(120, 0));
+        EXPECT_EQ(target.turns.size(), 4u) << c.keepTurn;
+        modMouseWheel::WheelUnHook(&window);
+    }
+}
+
 TEST(WheelHook, theWindowRectangleIncludesItsEdges) {
     const QRect frame(-1920, 0, 1920, 1080);
     EXPECT_TRUE(modMouseWheel::isPointInWindow(frame, -1920, 0));
