@@ -16,6 +16,13 @@ public:
 
     // The button page that new sequence files go into (folder name); empty when none.
     virtual QString currentPage() { return {}; }
+    // Lights on for the selected fixtures: shutter open, dimmer full, the
+    // channels with an "init" or "allon" range at it, pan and tilt at 128
+    // (with forceCenter always and into the current playback, otherwise only
+    // when both are free). Every write claims the channel for the current
+    // playback. The base does this on the channel model (the sequence wizard
+    // that also offers it is not built).
+    virtual void turnOnLights(bool forceCenter);
     // Places the button of a newly saved sequence on the current page.
     virtual void saveNewButtonPosition(const QString& baseName, bool fromWizard) {}
     // Whether the "Global" tempo option of the pages is selected.
