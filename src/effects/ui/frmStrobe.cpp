@@ -1,9 +1,8 @@
 #include "effects/ui/frmStrobe.h"
 
 #include "effects/effectsEngine.h"
+#include "effects/ui/consoleKeys.h"
 #include "effects/ui/frmEditStrobeChannels.h"
-#include "platform/ui/keyCodes.h"
-#include "shell/services/consoleService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
@@ -176,13 +175,7 @@ bool frmStrobe::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void frmStrobe::forwardKey(QKeyEvent* key) {
-    if (key->isAutoRepeat()) return;
-    const int code = keyCodes::keyCode(*key);
-    if (!code) return;
-    if (key->type() == QEvent::KeyPress) shell().console().Keyshortcuts(code, keyCodes::shiftState(*key));
-    else shell().console().keyshortcutsup(code, keyCodes::shiftState(*key));
-}
+void frmStrobe::forwardKey(QKeyEvent* key) { consoleKeys::pass(*key); }
 
 void frmStrobe::closeEvent(QCloseEvent* event) {
     engine.saveWindowSettings();
