@@ -1,6 +1,6 @@
 // The Joystick page through the running console: the palette window opened
 // from the main window, two moving heads selected, the pad dragged, the
-// heads fanned apart with an arrow and a circle placed on them; the pan and
+// dimmers opened by Init, the heads fanned apart with an arrow and a circle placed on them; the pan and
 // tilt levels reach a USB-to-DMX interface and move over the ticks.
 
 #include "app/console.h"
@@ -67,6 +67,13 @@ TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
         EXPECT_EQ(layoutCheck::problems(palette).join(QLatin1Char('\n')).toStdString(), "") << points << " pt";
     }
     page = live.joystick();
+
+    // Init: the sequence wizard's lights-on opens the heads' dimmers.
+    palette.Init->click();
+    runningDesk::runTicks(s, 2);
+    const int32_t dimmer = s.state.fixtureDimmerChannel[size_t(head)];
+    ASSERT_GT(dimmer, 0);
+    EXPECT_EQ(runningDesk::lastLevel(port, dimmer), 255);
 
     // A drag to the pad's upper left quarter aims both heads there.
     JoystickPad* pad = page->frmJoystick;

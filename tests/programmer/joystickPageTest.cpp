@@ -1,6 +1,6 @@
 // The Joystick page on the palette window, offscreen: the tab lays out the
 // pad with a marker per selected head, a drag on the pad and the arrows set
-// the heads, the bottom row's commands are live, and the page passes the
+// the heads, the Release button and the fixture menu are live, and the page passes the
 // layout check.
 
 #include "programmerDesk.h"
@@ -96,7 +96,7 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     EXPECT_TRUE(d.live->pad().markers.empty());
 }
 
-TEST(JoystickPage, TheBottomRowReleasesAndInitialisesTheSelection) {
+TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {
     JoystickDesk d;
     frmPalettes& w = d.window();
     d.select({1});
@@ -106,9 +106,6 @@ TEST(JoystickPage, TheBottomRowReleasesAndInitialisesTheSelection) {
     EXPECT_EQ(d.level(1), 128);
     EXPECT_EQ(d.level(2), 0);
     EXPECT_EQ(d.level(5), 0);
-    roleResolution::getFixtureDimmersandFoggers();
-    w.Init->click();
-    EXPECT_EQ(d.level(5), 255) << "the dimmer to full";
     EXPECT_EQ(w.Init->text(), "Initialize All Selected Fixtures");
 
     // The fixture menu picks one fixture alone.

@@ -57,12 +57,23 @@ public:
     void shiftMovement() override { calls << QStringLiteral("shift"); }
 };
 
+// The lights-on of the sequence wizard, recording what it found.
+class Lights : public ShortcutsService {
+public:
+    QStringList calls;
+    void turnOnLights(bool forceCenter) override {
+        const ChannelModel& m = shell().state;
+        calls << QStringLiteral("lights(%1) pan %2 dimmer %3").arg(int(forceCenter)).arg(m.channelOutput[1]).arg(m.channelOutput[5]);
+    }
+};
+
 // Heads on one universe: 16-bit heads (pan, panfine, tilt, tiltfine,
 // dimmer) from 1, 8-bit heads (pan, tilt, dimmer) from 101, a par without
 // pan or tilt at 200.
 struct PadDesk : presetTest::Desk {
     PadPlaybacks& plays = ts.get().provide<PlaybackService>(std::make_unique<PadPlaybacks>());
     Fx& fx = ts.get().provide<EffectsService>(std::make_unique<Fx>());
+    Lights& lights = ts.get().provide<ShortcutsService>(std::make_unique<Lights>());
     PanTiltPad pad;
     ShapePanel shapes{pad};
     FakeTickTimer& moveTimer = static_cast<FakeTickTimer&>(pad.moveTimer());
@@ -414,24 +425,17 @@ TEST(FixtureCommands, ReleaseToInitCentresPanTiltZeroesTheRestAndFreesThemInTwoP
     }
 }
 
-TEST(FixtureCommands, ReleaseToInitThenLightsOnOpensShutterAndDimmerEvenOnHeldChannels) {
+TEST(FixtureCommands, ReleaseToInitReleasesFirstThenTurnsTheLightsOnCentred) {
     PadDesk d;
-    d.profile(6, {{"pan", {}}, {"tilt", {}}, {"shutter", {{"Closed", 0, 9}, {"Open Shutter", 10, 20}}},
-                  {"dimmer", {}}, {"gobo", {{"init", 40, 49}}}});
-    d.head(1, 1, 6);
-    roleResolution::findIfBeamHasShutter(1);
-    roleResolution::getFixtureDimmersandFoggers();
+    d.head(1, 1, 1);
     d.select({1});
-    d.m.channelHold[3] = 1;
-    d.m.channelOutput[3] = 0;
-    d.m.channelOutput[4] = 9;
+    d.m.channelOutput[5] = 90;
+    d.m.channelHold[5] = 1;
     fixtureCommands::btnReleaseToInit_Click();
-    EXPECT_EQ(d.level(1), 128);
-    EXPECT_EQ(d.level(2), 128);
-    EXPECT_EQ(d.level(3), 20) << "the held shutter still opens";
-    EXPECT_EQ(d.level(4), 255) << "no \"full on\" range: full";
-    EXPECT_EQ(d.level(5), 40) << "the init range";
-    EXPECT_EQ(d.m.channelOwner[1], 1);
+    EXPECT_EQ(d.lights.calls, (QStringList{"lights(1) pan 128 dimmer 90"})) << "after the release, held dimmer kept";
+    fixtureCommands::Init_Click();
+    EXPECT_EQ(d.lights.calls.last(), "lights(0) pan 128 dimmer 90");
+    EXPECT_EQ(d.playCalls("alias"), QStringList{"alias(Init,1,Init)"});
 }
 
 TEST(ShapePanel, AShapeIsPlacedSizedOffsetAndRecordedOnTwoHeads) {
