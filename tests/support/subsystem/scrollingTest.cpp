@@ -144,15 +144,27 @@ public:
     std::vector<std::array<int32_t, 4>> turns;
 };
 
+// A shown window with a slider at 50 under the pointer and a label that
+// takes no wheel.
+struct HookedWindow {
+    QWidget window;
+    QSlider* slider = new QSlider(Qt::Vertical, &window);
+    QLabel* label = new QLabel(QStringLiteral("no wheel here"), &window);
+    HookedWindow() {
+        window.setGeometry(100, 100, 300, 200);
+        slider->setGeometry(10, 10, 30, 150);
+        slider->setRange(0, 100);
+        slider->setValue(50);
+        label->setGeometry(100, 10, 150, 30);
+        window.show();
+    }
+};
+
 TEST(WheelHook, aTurnReachesTheWindowAndTheControlUnderThePointer) {
     TestShell t;
-    QWidget window;
-    window.setGeometry(100, 100, 300, 200);
-    auto* slider = new QSlider(Qt::Vertical, &window);
-    slider->setGeometry(10, 10, 30, 150);
-    slider->setRange(0, 100);
-    slider->setValue(50);
-    window.show();
+    HookedWindow w;
+    QWidget& window = w.window;
+    QSlider* slider = w.slider;
     RecordingTarget target;
     modMouseWheel::WheelHook(&window, target);
     const QPoint inside = slider->mapToGlobal(QPoint(15, 75));
@@ -188,16 +200,10 @@ TEST(WheelHook, eachNotchIsHeardOnceWhetherTheWindowKeepsItOrPassesItOn) {
         bool sliderTurns; // the slider under the pointer saw the notches too
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
-        QWidget window;
-        window.setGeometry(100, 100, 300, 200);
-        auto* slider = new QSlider(Qt::Vertical, &window);
-        slider->setGeometry(10, 10, 30, 150);
-        slider->setRange(0, 100);
-        slider->setValue(50);
-        slider->setSingleStep(1);
-        auto* label = new QLabel(QStringLiteral("no wheel here"), &window);
-        label->setGeometry(100, 10, 150, 30);
-        window.show();
+        HookedWindow w;
+        QWidget& window = w.window;
+        QSlider* slider = w.slider;
+        QLabel* label = w.label;
         RecordingTarget target;
         modMouseWheel::WheelHook(&window, target, c.keepTurn);
         notch(slider, QPoint(0, 120));
