@@ -68,6 +68,7 @@
 #include "support/ui/Dialog.h"
 #include "support/ui/DialogConfirm.h"
 #include "support/ui/frmStartWizard.h"
+#include "shortcuts/ui/frmSequenceWizard.h"
 #include "show/showTestSupport.h"
 #include "support/layoutCheck.h"
 #include "shell/ui/firstStartScreen.h"
@@ -229,6 +230,7 @@ TEST(Console, theWindowsThatExistAreReachable) {
         {"DMX Input", [] { return static_cast<QWidget*>(loadedForm<frmDmxInput>()); }},
         {"TimeLine Button Scheduler", [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
         {"Media Player", [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
+        {"Sequence Wizard", [] { return static_cast<QWidget*>(loadedForm<frmSequenceWizard>()); }},
     };
     for (const Case& c : cases) {
         QAction* entry = main.menuEntry(QString::fromLatin1(c.entry));
@@ -238,13 +240,6 @@ TEST(Console, theWindowsThatExistAreReachable) {
         QApplication::processEvents();
         ASSERT_NE(c.window(), nullptr) << c.entry;
         EXPECT_TRUE(c.window()->isVisible()) << c.entry;
-    }
-    // Not built yet: disabled, and saying so.
-    for (const char* caption : {"3D Viewer"}) {
-        QAction* entry = main.menuEntry(QString::fromLatin1(caption));
-        ASSERT_NE(entry, nullptr) << caption;
-        EXPECT_FALSE(entry->isEnabled()) << caption;
-        EXPECT_EQ(entry->toolTip(), QStringLiteral("Not available yet")) << caption;
     }
     // No interface is open: the timing editor says why it cannot open.
     EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
@@ -277,6 +272,7 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
         {8, [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
         {12, [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
         {15, [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
+        {18, [] { return static_cast<QWidget*>(loadedForm<frmSequenceWizard>()); }},
     };
     for (const Case& c : cases) {
         QAction* button = frame.toolbarButton(c.button);
@@ -294,8 +290,8 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
     EXPECT_TRUE(text.contains(QStringLiteral("Shortcuts=True")));
     EXPECT_TRUE(text.contains(QStringLiteral("frmFogControl=True")));
     EXPECT_TRUE(text.contains(QStringLiteral("AudioTrigger=True")));
-    // Not built yet: the 3D viewer.
-    EXPECT_FALSE(frame.toolbarButton(17)->isEnabled());
+    // The 3D viewer is built.
+    EXPECT_TRUE(frame.toolbarButton(17)->isEnabled());
 }
 
 TEST(Console, showCommandsReachTheShow) {

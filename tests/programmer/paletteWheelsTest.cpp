@@ -13,6 +13,7 @@
 #include "programmer/ui/frmProperties.h"
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/ui/windowRegistry.h"
+#include "support/ui/supportServiceImpl.h"
 #include "support/layoutCheck.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ struct PaletteDesk : programmerTest::Desk {
     PaletteWindowService& service = ts.get().provide<PresetsService>(std::make_unique<PaletteWindowService>());
     PaletteProgrammer* live = nullptr;
     PaletteDesk() {
+        // The wheel reaches the window through the support subsystem's hook.
+        ts.get().provide<SupportService>(std::make_unique<SupportServiceImpl>());
         attachLiveControls(ts.get());
         live = static_cast<PaletteProgrammer*>(service.liveControls());
         profile(1, {{"dimmer", {{"Closed", 0, 9}, {"Open", 10, 255}}}, {"pan", {}}, {"tilt", {}}, {"gobo1 rotation", {}}});

@@ -7,7 +7,10 @@
 // window when it is made.
 
 #include "presets/ui/paletteLiveControls.h"
+#include "programmer/shapePanel.h"
+#include "programmer/panTiltPad.h"
 #include "programmer/wheelBank.h"
+#include "shell/services/supportService.h"
 
 #include <QObject>
 #include <QPoint>
@@ -16,12 +19,17 @@
 class Shell;
 class Wheel;
 class EncoderStrip;
+class JoystickPage;
+class QMenu;
 class ColourPicture;
 class QCheckBox;
 class QPushButton;
 class QWidget;
 
-class PaletteProgrammer final : public QObject, public PaletteLiveControls, private WheelBankView {
+class PaletteProgrammer final : public QObject,
+                                public PaletteLiveControls,
+                                private WheelBankView,
+                                private WheelTarget {
 public:
     PaletteProgrammer();
     ~PaletteProgrammer() override;
@@ -36,6 +44,16 @@ public:
     ColourPicture* colourPicture() const { return pctColorPalette_; }
     QPushButton* btnChangeColorMode() const { return modeButton_; }
     QCheckBox* chkAdustWhite() const { return whiteAmber_; }
+    // The Joystick page: its pad and shape engines (the control wing's pad
+    // keys drive these too) and the page itself, null while no window is.
+    PanTiltPad& pad() { return *pad_; }
+    ShapePanel& shapes() { return *shapes_; }
+    JoystickPage* joystick() const { return joystick_; }
+    bool joystickShown() const;
+    // cmdMisc1_Click's page: the pad laid out, its markers built, the centre in the middle.
+    void showJoystick();
+    // The window's "Fixture List" menu, one item per fixture.
+    QMenu* fixtureListMenu() const { return clkFixtureList_; }
 
     // ---- PaletteLiveControls ----
     void attach(frmPalettes& window) override;
@@ -54,6 +72,8 @@ public:
     // One mouse-wheel notch (rotation +-120 a notch; keys: the modifier and
     // button word) on the control at the pointer stamp. True when a control took it.
     bool mouseWheel(int keys, int rotation);
+    // The window's wheel hook hands every notch over the window to the dispatch.
+    void mouseWheel(int32_t& MouseKeys, int32_t& Rotation, int32_t& Xpos, int32_t& Ypos) override;
     // The pointer stamp: the control last moved over (window pixels).
     QPoint stamp() const { return {localX, localY}; }
 
@@ -66,7 +86,14 @@ private:
     void stampControl(const QWidget* control);
     bool pointInControl(const QWidget* control) const;
 
+    void wireBottomButtons(frmPalettes& window);
+    void fillFixtureList();
+
     WheelBank bank_;
+    std::unique_ptr<PanTiltPad> pad_;
+    std::unique_ptr<ShapePanel> shapes_;
+    JoystickPage* joystick_ = nullptr;
+    QMenu* clkFixtureList_ = nullptr;
     frmPalettes* window_ = nullptr;
     std::vector<Wheel*> wheels_; // index - 1, children of the page
     EncoderStrip* strip_ = nullptr;

@@ -16,6 +16,7 @@
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/services/visualizerService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
@@ -119,11 +120,13 @@ QString unavailableReason(Command c) {
     case C::ProfileEditor: return needs<ProfilesService>();
     case C::ShortcutPages:
     case C::MasterShortcuts:
-    case C::KeyList: return needs<ShortcutsService>();
+    case C::KeyList:
+    case C::SequenceWizard: return needs<ShortcutsService>();
     case C::GrandMaster:
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
     case C::FogControl: return shell().effects().hasFogWindow() ? QString() : notYet;
+    case C::Visualizer: return needs<VisualizerService>();
     case C::AudioTrigger: return needs<AudioService>();
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
@@ -134,8 +137,8 @@ QString unavailableReason(Command c) {
     case C::DmxInput: return needs<DmxInputService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (submasters, 3D, wizard, the console's blackout
-    // button) are not built yet.
+    // Their subsystems (submasters, the console's blackout button)
+    // are not built yet.
     default: return notYet;
     }
 }
@@ -174,12 +177,14 @@ void run(Command c) {
         recordOpened(QStringLiteral("Shortcuts"));
         break;
     case C::KeyList: s.shortcuts().showKeyList(); break;
+    case C::SequenceWizard: s.shortcuts().showSequenceWizard(); break;
     case C::GrandMaster: s.masters().showGrandMaster(); break;
     case C::PlaybackFaders: s.masters().showPlaybackFaders(); break;
     case C::GrandBlackout: s.masters().lblBlackout_Click(); break;
     case C::Preferences: s.show().showOptions(false); break;
     case C::BackupShow: s.show().backUpConfiguration(false); break;
     case C::FogControl: s.effects().showFogControl(); break;
+    case C::Visualizer: windowMenu::pellamVisualizer_Click(); break;
     case C::AudioTrigger: windowMenu::showAudioTrigger(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
