@@ -57,6 +57,8 @@ public:
     // Memories the playback engine feeds.
     void submasterSetMyValuemem(int16_t value, int32_t channel) override;
     void masterFaderSetMyValuemem(int16_t value, int32_t channel) override;
+    void setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                              const std::vector<int16_t>& levels) override;
 
     // Playback fader strips.
     void loadAnotherFader(int32_t number, const QString& alias, const QString& numberText) override;
