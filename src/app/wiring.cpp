@@ -4,11 +4,13 @@
 #include "audio/ui/BeatDetect.h"
 #include "console/console.h"
 #include "console/ui/consoleMainWindowService.h"
-#include "control/webRemote.h"
+#include "control/ui/controlWindows.h"
 #include "effects/effectsEngine.h"
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
 #include "effects/ui/frmFogControl.h"
+#include "effects/ui/frmRGBEditor.h"
+#include "effects/ui/frmStrobe.h"
 #include "effects/ui/dialogFileShapes.h"
 #include "effects/ui/ShapeGeneratorWin.h"
 #include "output/ui/outputWindows.h"
@@ -48,6 +50,8 @@ void startEffects(Shell& s) {
     attachFogWindow(s);
     attachShapeBrowser(s);
     attachShapeTool(s);
+    attachRgbEditor(s);
+    attachStrobeWindow(s);
 }
 
 void startProfiles(Shell& s) { registerProfiles(s); }
@@ -80,6 +84,6 @@ void startConsole(Shell& s) {
 void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
 
-void startControl(Shell& s) { s.provide<WebRemoteService>(std::make_unique<WebRemote>()); }
+void startControl(Shell& s) { registerControl(s); }
 
 } // namespace wiring

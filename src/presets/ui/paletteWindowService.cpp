@@ -29,6 +29,31 @@ void PaletteWindowService::cmdColor_Click() {
     if (frmPalettes* w = loadedWindow()) w->cmdColor_Click();
 }
 
+void PaletteWindowService::cmdGroups_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdGroups_Click();
+}
+
+void PaletteWindowService::cmdGobo_Click() {
+    if (frmPalettes* w = loadedWindow()) w->openTab(1);
+}
+
+void PaletteWindowService::cmdMovements_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdMovements_Click();
+}
+
+void PaletteWindowService::cmdRGB_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdRGB_Click();
+}
+
+void PaletteWindowService::cmdUser_Click() {
+    if (frmPalettes* w = loadedWindow()) w->openTab(frmPalettes::fadersTab);
+}
+
+QRect PaletteWindowService::paletteWindowFrame() {
+    const frmPalettes* w = loadedWindow();
+    return w ? w->frameGeometry() : QRect();
+}
+
 void PaletteWindowService::refreshButtons() {
     if (frmPalettes* w = loadedWindow()) w->refreshButtons();
 }
@@ -48,6 +73,23 @@ void PaletteWindowService::showPresetData() {
     frmShowPresetData& w = form<frmShowPresetData>();
     w.show();
     w.raise();
+}
+
+bool PaletteWindowService::showSequencePresetData(const QString& sequence, int32_t left, int32_t top,
+                                                  int32_t rightEdge) {
+    const bool wasLoaded = loadedForm<frmShowPresetData>() != nullptr;
+    frmShowPresetData& w = form<frmShowPresetData>();
+    w.myFilename = sequence;
+    if (!w.updateGridData(true)) {
+        // A window opened only for this look goes again; one already up keeps its place.
+        if (!wasLoaded) unloadForm<frmShowPresetData>();
+        return false;
+    }
+    const int32_t width = w.frameGeometry().width();
+    w.move(left + width > rightEdge ? rightEdge - width : left, top);
+    w.show();
+    w.raise();
+    return true;
 }
 
 bool PaletteWindowService::paletteLiveMode() {

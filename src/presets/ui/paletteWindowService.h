@@ -18,11 +18,18 @@ public:
     void showPalettes() override;
     void showPaletteWindow(bool visible) override;
     void cmdColor_Click() override;
+    void cmdGroups_Click() override;
+    void cmdGobo_Click() override;
+    void cmdMovements_Click() override;
+    void cmdRGB_Click() override;
+    void cmdUser_Click() override;
+    QRect paletteWindowFrame() override;
     void refreshButtons() override;
     void updateCurrentActivePalettePreset() override;
     void regenerateAllPresets() override;
     bool updateGridData(bool force) override;
     void showPresetData() override;
+    bool showSequencePresetData(const QString& sequence, int32_t left, int32_t top, int32_t rightEdge) override;
     bool paletteLiveMode() override;
     void enableChannel(const QString& channelType) override;
     void updateDMXValueDisplay(bool force) override;

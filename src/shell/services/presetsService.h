@@ -3,6 +3,7 @@
 // events kept beside sequences, and the palette window's refreshes. The base
 // is "no presets".
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,15 @@ public:
 
     // Opens the palette window's Color page.
     virtual void cmdColor_Click() {}
+    // Rebuilds and shows the palette window's RGB effect page (the .YCP profiles).
+    virtual void cmdRGB_Click() {}
+    // Open its Groups, Gobo, M FX (shapes) and Faders pages; nothing while it is not loaded.
+    virtual void cmdGroups_Click() {}
+    virtual void cmdGobo_Click() {}
+    virtual void cmdMovements_Click() {}
+    virtual void cmdUser_Click() {}
+    // The palette window's frame in screen pixels; empty while it is not loaded.
+    virtual QRect paletteWindowFrame() { return {}; }
     // Makes the show's palette folders.
     virtual void makePalleteDirectories() {}
     // Deletes and regenerates every preset of the show.
@@ -92,6 +102,14 @@ public:
     virtual bool updateGridData(bool force) { return false; }
     // Shows the preset-data window.
     virtual void showPresetData() {}
+    // The preset events stored with a sequence (show, page and name joined with
+    // backslashes under Sequences, no extension) in the preset-data window, its
+    // top-left corner at (left, top) pixels but its right edge not past
+    // rightEdge; false, and nothing shown, when the sequence has none.
+    virtual bool showSequencePresetData(const QString& sequence, int32_t left, int32_t top, int32_t rightEdge) {
+        (void)sequence, (void)left, (void)top, (void)rightEdge;
+        return false;
+    }
 
     // ---- Presets recalled and events handed to playbacks ----
     // Recalls the preset of the current page onto the selected fixtures (a colour number mixes onto RGB

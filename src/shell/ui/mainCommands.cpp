@@ -3,6 +3,8 @@
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/audioService.h"
+#include "shell/services/controlService.h"
+#include "shell/services/dmxInputService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/matrixService.h"
@@ -52,7 +54,10 @@ std::vector<Menu> menus() {
           {C::BackupShow, QStringLiteral("Backup Current configuration")},
           {C::ShutDownComputer, QStringLiteral("Shut Down Computer")}},
          {}},
-        {QStringLiteral("Preferences"), {{C::Preferences, QStringLiteral("Main Desk")}}, {}},
+        {QStringLiteral("Preferences"),
+         {{C::Preferences, QStringLiteral("Main Desk")},
+          {C::ResetStrobeMinimums, QStringLiteral("Reset Strobe Minimums")}},
+         {}},
         {QStringLiteral("Advanced"),
          {},
          {{QStringLiteral("Dmx View"),
@@ -81,6 +86,7 @@ std::vector<Menu> menus() {
           {C::PlaybackFaders, QStringLiteral("Playback Submasters")},
           {C::GrandMaster, QStringLiteral("Grand Master")},
           {C::FogControl, QStringLiteral("Fog Controller")},
+          {C::Strobe, QStringLiteral("Strobe Controller")},
           {C::DmxInput, QStringLiteral("DMX Input")},
           {C::MediaPlayer, QStringLiteral("Media Player")},
           {C::AudioTrigger, QStringLiteral("Audio Trigger")},
@@ -113,7 +119,8 @@ QString unavailableReason(Command c) {
     case C::ProfileEditor: return needs<ProfilesService>();
     case C::ShortcutPages:
     case C::MasterShortcuts:
-    case C::KeyList: return needs<ShortcutsService>();
+    case C::KeyList:
+    case C::SequenceWizard: return needs<ShortcutsService>();
     case C::GrandMaster:
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
@@ -121,11 +128,15 @@ QString unavailableReason(Command c) {
     case C::AudioTrigger: return needs<AudioService>();
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
+    case C::RgbEditor: return shell().effects().hasRgbEditor() ? QString() : notYet;
+    case C::Strobe: return shell().effects().hasStrobe() ? QString() : notYet;
+    case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
+    case C::DmxInput: return needs<DmxInputService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (RGB editor, submasters, DMX input, 3D, wizard, the
-    // console's blackout button) are not built yet.
+    // Their subsystems (submasters, 3D, the console's blackout button)
+    // are not built yet.
     default: return notYet;
     }
 }
@@ -164,6 +175,7 @@ void run(Command c) {
         recordOpened(QStringLiteral("Shortcuts"));
         break;
     case C::KeyList: s.shortcuts().showKeyList(); break;
+    case C::SequenceWizard: s.shortcuts().showSequenceWizard(); break;
     case C::GrandMaster: s.masters().showGrandMaster(); break;
     case C::PlaybackFaders: s.masters().showPlaybackFaders(); break;
     case C::GrandBlackout: s.masters().lblBlackout_Click(); break;
@@ -173,7 +185,14 @@ void run(Command c) {
     case C::AudioTrigger: windowMenu::showAudioTrigger(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
+    case C::RgbEditor: s.effects().showRgbEditor(); break;
+    case C::Strobe:
+        s.effects().showStrobe();
+        recordOpened(QStringLiteral("frmStrobe"));
+        break;
+    case C::ResetStrobeMinimums: s.support().confirmResetStrobeMinimums(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
+    case C::DmxInput: s.control().showDmxInput(); break;
     case C::Scheduler: windowMenuUi::openScheduler(); break;
     case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;
