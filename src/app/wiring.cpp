@@ -30,6 +30,7 @@
 #include "shortcuts/ui/shortcutsServiceImpl.h"
 #include "support/ui/supportServiceImpl.h"
 #include "show/ui/showWindows.h"
+#include "visualizer/ui/visualizerServiceImpl.h"
 
 namespace wiring {
 
@@ -84,6 +85,7 @@ void startConsole(Shell& s) {
 void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
 
+void startVisualizer(Shell& s) { registerVisualizer(s); }
 void startControl(Shell& s) { registerControl(s); }
 
 } // namespace wiring
