@@ -87,6 +87,7 @@ Console::Console(const QString& folder, PlatformServices services)
     wiring::startShortcuts(s);
     wiring::startPatch(s);
     wiring::startMasters(s);
+    wiring::startControl(s);
     wiring::startAudio(s);
     wiring::startMatrix(s);
     wiring::startScheduler(s);

@@ -3,6 +3,7 @@
 #include "audio/audioEngine.h"
 #include "console/console.h"
 #include "console/ui/consoleMainWindowService.h"
+#include "control/ui/frmAssignKeyboardShortcut.h"
 #include "effects/effectsEngine.h"
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
@@ -56,6 +57,7 @@ void startShortcuts(Shell& s) { registerShortcuts(s); }
 
 void startPatch(Shell& s) { registerPatchWindows(s); }
 void startMasters(Shell& s) { registerMasters(s); }
+void startControl(Shell& s) { registerControl(s); }
 void startAudio(Shell& s) { s.engine<AudioEngine>(); }
 
 void startMatrix(Shell& s) { registerMatrix(s); }

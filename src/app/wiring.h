@@ -25,8 +25,11 @@ void startLayout(Shell& s);
 void startShortcuts(Shell& s);
 // Patch: the patch windows and the main window's patch commands.
 void startPatch(Shell& s);
-// Masters: grand master, blackout, submasters, top bar; the wing's MIDI.
+// Masters: grand master, blackout, submasters, top bar.
 void startMasters(Shell& s);
+// External control: MIDI, the control wing, key and MIDI triggering of the
+// pages and the assignment dialog are the control service; opens the MIDI ports.
+void startControl(Shell& s);
 // Sound-to-light: the tap-tempo keepers are the audio service.
 void startAudio(Shell& s);
 // Pixel matrices: the matrix engine is the matrix service; its windows attach to it.

@@ -64,6 +64,23 @@ public:
     virtual void closeMIDI() {}
     virtual void initMidi() {}
 
+    // MIDI time code from input device n (the schedule's time source): opened and started,
+    // false when it cannot; closed again. The last received time code as hh:mm:ss.ff
+    // (frames last; empty before any) and its rate ("SMPTE 25" ...).
+    virtual bool openTimeCodeInput(int32_t device) { return false; }
+    virtual void closeTimeCodeInput() {}
+    virtual QString timeCode() { return {}; }
+    virtual QString timeCodeRate() { return {}; }
+
+    // The control wing's name of a MIDI key ("F::1", "A::5"); empty when none or no wing.
+    virtual QString returnMidiWingString(const QString& key) { return {}; }
+    // Page tab n was shown: the wing's strip pause lamps go dark and page key n + 97 lights.
+    virtual void pageShown(int32_t tab) {}
+    // Opens the shortcut assignment dialog for an item of the shown page (a
+    // button, a page-submaster target such as "GO,3", or empty for the page
+    // itself) in mode "keyboard" or "midi".
+    virtual void assignShortcut(const QString& item, const QString& mode) {}
+
     // ---- Windows opened from the main window ----
     // Shows the DMX input window above the others.
     virtual void showDmxInput() {}
