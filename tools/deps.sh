@@ -9,6 +9,7 @@ packages=(
   libftdi1-dev librtmidi-dev libudev-dev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  pulseaudio
   clang libclang-rt-14-dev
 )
 
