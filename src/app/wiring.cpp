@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/ui/consoleMainWindowService.h"
 #include "control/ui/frmAssignKeyboardShortcut.h"
+#include "control/webRemote.h"
 #include "effects/effectsEngine.h"
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
@@ -59,7 +60,6 @@ void startShortcuts(Shell& s) { registerShortcuts(s); }
 
 void startPatch(Shell& s) { registerPatchWindows(s); }
 void startMasters(Shell& s) { registerMasters(s); }
-void startControl(Shell& s) { registerControl(s); }
 void startAudio(Shell& s) {
     s.engine<AudioEngine>();
     attachAudioTriggerWindow(s);
@@ -76,5 +76,10 @@ void startConsole(Shell& s) {
 }
 void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
+
+void startControl(Shell& s) {
+    s.provide<WebRemoteService>(std::make_unique<WebRemote>());
+    registerControl(s);
+}
 
 } // namespace wiring

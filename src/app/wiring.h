@@ -27,9 +27,6 @@ void startShortcuts(Shell& s);
 void startPatch(Shell& s);
 // Masters: grand master, blackout, submasters, top bar.
 void startMasters(Shell& s);
-// External control: MIDI, the control wing, key and MIDI triggering of the
-// pages and the assignment dialog are the control service; opens the MIDI ports.
-void startControl(Shell& s);
 // Sound-to-light: the tap-tempo keepers are the audio service.
 void startAudio(Shell& s);
 // Pixel matrices: the matrix engine is the matrix service; its windows attach to it.
@@ -46,5 +43,9 @@ void startPresets(Shell& s);
 // Live attribute control: the attribute wheels, encoders and colour pictures
 // join the palette window (after startPresets).
 void startProgrammer(Shell& s);
+// External control: the web remote is the web remote service; MIDI, the
+// control wing, key and MIDI triggering of the pages and the assignment
+// dialog are the control service (the MIDI ports open here).
+void startControl(Shell& s);
 
 } // namespace wiring
