@@ -33,7 +33,6 @@ void TimeCodeDecoder::decodeMtcQuarterFrame(uint8_t data) {
         expected = 0;
         return;
     }
-    seen = true;
     switch (type) {
     case 0: savedNibble = nibble; break;
     case 16: timecodeFrames = nibble * 16 + savedNibble; break;
@@ -47,6 +46,7 @@ void TimeCodeDecoder::decodeMtcQuarterFrame(uint8_t data) {
         // that was in step from its start.
         timecodeHours = (data & 1) * 16 + savedNibble;
         midiTimecodeRate = rateName((data & 6) / 2);
+        seen = true;
         expected = 0;
         return;
     }

@@ -36,7 +36,7 @@ public:
     QString showTimecode() const;
     QString midiTimecodeRate;
     int32_t timecodeHours = 0, timecodeMinutes = 0, timecodeSeconds = 0, timecodeFrames = 0;
-    // Whether any quarter frame has been decoded.
+    // Whether a whole cycle has been read (time and rate are known).
     bool seen = false;
 
 private:

@@ -261,6 +261,7 @@ void frmPalettes::markTab(int index) {
 void frmPalettes::openTab(int index) {
     const palettePage::Tab& tab = palettePage::tabs()[size_t(index)];
     markTab(index);
+    turnMidiDisplay(16 + index);
     paletteCurrentlyActive = QLatin1String(tab.pageName);
     engine().paletteCurrentlyActive = paletteCurrentlyActive;
     folder.clear();
@@ -344,6 +345,8 @@ void frmPalettes::clearPalettePage() {
         b->deleteLater();
     }
     presetButtons.clear();
+    for (QLabel* l : padNumbers) delete l;
+    padNumbers.clear();
     model.clear();
     pageButtons.clear();
     movingPresetIndex = 0;
@@ -395,6 +398,7 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
                  std::max(extent.bottom() + 60, scroll->viewport()->height()));
     createNew->show();
     updateCurrentActivePalettePreset();
+    paintPresetLabels();
     setEnabled(true);
     if (PaletteLiveControls* live = liveControls()) live->pageBuilt();
 }

@@ -118,6 +118,25 @@ public:
     // Below the top bar, half the screen high and a little under half wide.
     void placeBelowTopBar();
 
+    // ---- The control wing (paletteWing.cpp) ----
+    // A MIDI message (channel code, note, velocity texts); true when handled.
+    bool recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity);
+    // Lights the wing's page key of a tab (16 + tab), the others dark.
+    void turnMidiDisplay(int exceptFor);
+    // The wing's highlight on the page (step keys, select, delete).
+    void moveNextHighLight();
+    void movePreviousHighLight();
+    void pressHighlightedPreset();
+    void deleteHighlightedPreset();
+    void refreshAfterPresetRelease();
+    int getHighlightedPreset() const;
+    // Pad numbers under the shown presets and the pad keys' lamps.
+    void paintPresetLabels();
+    // Whether button i (1..) of the page is shown (the selection can use it).
+    bool presetShown(int index) const;
+    std::vector<QLabel*> padNumbers;
+    bool wingShift = false;
+
     // ---- The pages of groups, shapes, RGB chases and live playbacks (frmPalettesPages.cpp) ----
     // The shown page's buttons, in the order of presetButtons.
     std::vector<palettePage::PageButton> pageButtons;
@@ -167,6 +186,7 @@ private:
     void setPresetButtonsEnabled(bool enabled);
     palettePage::Selection selection() const;
     PaletteButton* buttonAt(int index) const;
+    bool wingAttached() const;
     // Pages other than preset pages: a press handled there (true), or not such a page.
     bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void openSpecialPage(int index);
