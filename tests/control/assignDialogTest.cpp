@@ -7,23 +7,10 @@
 
 namespace sa = shortcutAssignments;
 
-namespace {
-// Records what the engine asks of the dialog window.
-class FakeWindows final : public ControlWindows {
-public:
-    void showAssignDialog() override { shown = true; }
-    bool assignDialogVisible() override { return shown; }
-    void assignDialogChanged(bool close) override {
-        if (close) shown = false;
-    }
-    bool shown = false;
-};
-} // namespace
-
 class AssignDialog : public ControlTest {
 protected:
     AssignDialog() {
-        auto w = std::make_unique<FakeWindows>();
+        auto w = std::make_unique<FakeControlWindows>();
         windows = w.get();
         control.setWindows(std::move(w));
         button(QStringLiteral("Strobe"));
@@ -31,7 +18,7 @@ protected:
     }
     AssignShortcut& dialog() { return control.assignment(); }
     FakePrompts& prompts() { return t.prompts(); }
-    FakeWindows* windows = nullptr;
+    FakeControlWindows* windows = nullptr;
     const QString page = QStringLiteral("Page 1");
 };
 

@@ -124,6 +124,18 @@ public:
     QStringList calls;
 };
 
+// The assignment dialog's window as the engine sees it: shown until it asks
+// to be closed.
+class FakeControlWindows final : public ControlWindows {
+public:
+    void showAssignDialog() override { shown = true; }
+    bool assignDialogVisible() override { return shown; }
+    void assignDialogChanged(bool close) override {
+        if (close) shown = false;
+    }
+    bool shown = false;
+};
+
 class ControlTest : public ::testing::Test {
 protected:
     ControlTest() {
