@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -188,7 +189,8 @@ TEST(PaletteWindow, TheWingsPadKeysRecallTheShownPresetsAndLightForThem) {
     d.service.refreshButtons();
     // Two presets shown: pads 1 and 2 lit on channel 2, the other fourteen dark.
     EXPECT_EQ(wing.lamps.mid(0, 3), (QStringList{"91 00 7F", "91 01 7F", "81 02 00"}));
-    EXPECT_EQ(wing.lamps.size(), 16);
+    EXPECT_EQ(wing.lamps.filter(QRegularExpression("^[89]1 0[0-9A-F] ")).size(), 16) << "each pad once";
+    EXPECT_TRUE(wing.lamps.contains("91 5A 7F")) << "and the select key for a preset page";
     ASSERT_EQ(w.padNumbers.size(), 2u);
     EXPECT_EQ(w.padNumbers[1]->text(), "2");
     // Pad 2 recalls the second shown preset ("255": red on both pars).

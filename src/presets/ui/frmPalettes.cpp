@@ -274,6 +274,9 @@ void frmPalettes::openTab(int index) {
             else
                 live->pageBuilt();
         }
+        if (index == fadersTab) labelWingFaderBank();
+        // The Position pad's keys on the wing: step size and the strips' pan/tilt.
+        if (index == fadersTab + 1) showActiveWheels(QStringLiteral("joystick"), true);
         return;
     }
     const QString show = libParsePath::ParsePath(shell().state.showFileName, 4);
@@ -399,6 +402,7 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
     createNew->show();
     updateCurrentActivePalettePreset();
     paintPresetLabels();
+    showActiveWheels(QStringLiteral("palettes"), false);
     setEnabled(true);
     if (PaletteLiveControls* live = liveControls()) live->pageBuilt();
 }

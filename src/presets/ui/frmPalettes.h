@@ -136,6 +136,14 @@ public:
     bool presetShown(int index) const;
     std::vector<QLabel*> padNumbers;
     bool wingShift = false;
+    // The Faders page's bank of eight wheels the wing's strips work (1..3).
+    int faderBank = 1;
+    // Numbers the wheels of that bank (with a wing, on the Faders page).
+    void labelWingFaderBank();
+    // The wing's mode lamps: "palettes" lights the select key, "joystick"
+    // the step-size and strip pause keys; empty finds "joystick" when the
+    // Position tab is marked in the main window's wheel mode. Returns the mode shown.
+    static QString showActiveWheels(QString turnOn, bool positionTabMarked);
 
     // ---- The pages of groups, shapes, RGB chases and live playbacks (frmPalettesPages.cpp) ----
     // The shown page's buttons, in the order of presetButtons.

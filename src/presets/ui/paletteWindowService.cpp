@@ -74,4 +74,9 @@ bool PaletteWindowService::wingOwnsStrips() {
     return w && (w->markedTab() == frmPalettes::fadersTab || w->markedTab() == frmPalettes::fadersTab + 1);
 }
 
+void PaletteWindowService::showActiveWheels(const QString& group) {
+    const frmPalettes* w = loadedWindow();
+    frmPalettes::showActiveWheels(group, w && w->markedTab() == frmPalettes::fadersTab + 1);
+}
+
 void registerPresets(Shell& s) { s.provide<PresetsService>(std::make_unique<PaletteWindowService>()); }

@@ -29,6 +29,7 @@ public:
     // The control wing's keys, while the window is loaded.
     bool recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity) override;
     bool wingOwnsStrips() override;
+    void showActiveWheels(const QString& group) override;
 
     // The live controls the palette window carries (null until the live
     // attribute control subsystem gives them). Given before the window is made.

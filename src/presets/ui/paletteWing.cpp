@@ -6,7 +6,9 @@
 #include "presets/presetHighlight.h"
 #include "presets/presetsEngine.h"
 #include "presets/ui/frmPalettes.h"
+#include "presets/ui/paletteLiveControls.h"
 #include "shell/numberText.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
@@ -120,8 +122,34 @@ void frmPalettes::turnMidiDisplay(int exceptFor) {
     ControlService& wing = shell().control();
     for (int n = 16; n <= 31; ++n)
         if (n != exceptFor) wing.sendWingNoteOff(128, n, 0);
+    // The Color, Position and Faders tabs take the wing's cursor keys back
+    // from the main window's wheel mode.
+    if (exceptFor == 16 || exceptFor == 27 || exceptFor == 28) shell().console().setWingFadeTimeAdjust(false);
     for (int n : {114, 115, 116}) wing.sendWingNoteOff(129, n, 0);
+    // Every visit of the Faders tab starts on the first bank.
+    if (exceptFor == 27) faderBank = 1;
     wing.sendWingNoteOn(144, exceptFor, 127);
+}
+
+void frmPalettes::labelWingFaderBank() {
+    PaletteLiveControls* live = liveControls();
+    if (!live) return;
+    live->labelWingFaderBank(wingAttached() && marked == fadersTab ? (faderBank - 1) * 8 + 1 : 0);
+}
+
+QString frmPalettes::showActiveWheels(QString turnOn, bool positionTabMarked) {
+    Shell& s = shell();
+    ControlService& wing = s.control();
+    for (int n : {90, 93, 96}) wing.sendWingNoteOff(129, n, 0);
+    if (turnOn.isEmpty() && positionTabMarked && s.console().wingFadeTimeAdjust()) turnOn = QStringLiteral("joystick");
+    for (int i = 0; i < 8; ++i) wing.sendWingNoteOff(129, 52 + 5 * i, 0);
+    if (turnOn == QLatin1String("palettes")) {
+        wing.sendWingNoteOn(145, 90, 127);
+    } else if (turnOn == QLatin1String("joystick")) {
+        for (int n : {93, 96}) wing.sendWingNoteOn(145, n, 127);
+        for (int i = 0; i < 8; ++i) wing.sendWingNoteOn(145, 52 + 5 * i, 127);
+    }
+    return turnOn;
 }
 
 bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocityText) {
@@ -132,6 +160,39 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
         masters.cmdProgramingMode_Click();
     if (note == 47) wingShift = velocity > 0;
     const bool programming = masters.programingMode();
+    PaletteLiveControls* live = liveControls();
+    // The encoder bank of the attribute pages: strip k's previous and next
+    // keys turn encoder k - 1; the cursor keys turn pan and tilt unless the
+    // main window's wheel mode has them.
+    if (programming && live && marked >= 0 && marked <= 6) {
+        if (note >= 50 && note <= 87 && velocity > 1) {
+            if ((note - 51) % 5 == 0) {
+                live->wingEncoderStep((note - 51) / 5, 1, wingShift);
+                return true;
+            }
+            if ((note - 50) % 5 == 0) {
+                live->wingEncoderStep((note - 50) / 5, -1, wingShift);
+                return true;
+            }
+        }
+        if (!shell().console().wingFadeTimeAdjust() && velocity > 0 && note >= 91 && note <= 95 && note != 93) {
+            const int encoder = note == 91 || note == 92 ? 9 : 10;
+            live->wingEncoderStep(encoder, note == 92 || note == 95 ? 1 : -1, wingShift);
+            return true;
+        }
+    }
+    // The Faders page: each strip's previous, next and pause keys lower,
+    // raise and step the wheel of that strip within the chosen bank of eight.
+    if (programming && live && marked == fadersTab && note >= 50 && note <= 87 && velocity > 0) {
+        // Previous (50 + 5k) lowers, next (51 + 5k) raises, pause (52 + 5k) steps.
+        constexpr int directions[3] = {-1, 1, 0};
+        const int offset = (faderBank - 1) * 8;
+        for (int key = 0; key < 3; ++key) {
+            if ((note - 50 - key) % 5 != 0) continue;
+            live->wingWheelKey((note - 50 - key) / 5 + 1 + offset, directions[key]);
+            return true;
+        }
+    }
     // The wing's general keys, on any tab.
     if (note == 33) {
         if (velocity > 0) Init->click();
@@ -170,6 +231,15 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
         }
         if (velocity > 0) pressHighlightedPreset();
         else refreshAfterPresetRelease();
+        return true;
+    }
+    // The bank keys choose the Faders page's bank of eight wheels.
+    if (note >= 114 && note <= 116) {
+        if (marked != fadersTab || velocity != 0) return false;
+        turnMidiDisplay(27);
+        faderBank = note - 113;
+        labelWingFaderBank();
+        shell().control().sendWingNoteOn(145, note, 127);
         return true;
     }
     // Pad keys recall the shown presets in order (with shift, the next sixteen).
