@@ -10,6 +10,8 @@
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
 #include "effects/ui/frmFogControl.h"
+#include "effects/ui/frmRGBEditor.h"
+#include "effects/ui/frmStrobe.h"
 #include "effects/ui/dialogFileShapes.h"
 #include "effects/ui/ShapeGeneratorWin.h"
 #include "output/ui/outputWindows.h"
@@ -49,6 +51,8 @@ void startEffects(Shell& s) {
     attachFogWindow(s);
     attachShapeBrowser(s);
     attachShapeTool(s);
+    attachRgbEditor(s);
+    attachStrobeWindow(s);
 }
 
 void startProfiles(Shell& s) { registerProfiles(s); }

@@ -5,9 +5,9 @@
 #include "effects/movementMacros.h"
 #include "effects/rgbChase.h"
 #include "effects/shapeGenerator.h"
+#include "effects/strobeControl.h"
 #include "shell/shell.h"
 
-#include <QFileInfo>
 
 EffectsEngine::EffectsEngine() {
     if (!hasShell()) return;
@@ -26,6 +26,31 @@ void EffectsEngine::showFogControl() {
     if (fogWindow) fogWindow->show();
 }
 
+void EffectsEngine::showRgbEditor() {
+    if (rgbEditor) rgbEditor->show();
+}
+
+void EffectsEngine::pressFog() { shell().engine<FogControl>().pressFog(); }
+void EffectsEngine::releaseFog() { shell().engine<FogControl>().releaseFog(); }
+
+void EffectsEngine::showStrobe() {
+    if (strobeWindow) strobeWindow->show();
+}
+void EffectsEngine::setStrobeButtonsForSelection(bool anySelected) {
+    if (strobeWindow) strobeWindow->setSelectionCaptions(anySelected);
+}
+// The console's Space: the Strobe button pressed and released with the left button.
+void EffectsEngine::strobeChaseButton(bool down) {
+    StrobeControl& strobe = shell().engine<StrobeControl>();
+    if (down) strobe.buttonDown(StrobeControl::strobeButton, StrobeControl::left);
+    if (strobeWindow) strobeWindow->setStrobePressedLook(down);
+    if (!down) strobe.buttonUp(StrobeControl::strobeButton, StrobeControl::left);
+}
+void EffectsEngine::resetStrobeMinimums() { shell().engine<StrobeControl>().resetMinimums(); }
+void EffectsEngine::showStrobeSettings(int32_t top, int32_t left) {
+    if (strobeWindow) strobeWindow->showSettings(top, left);
+}
+
 void EffectsEngine::showShapeBrowser(bool append) {
     if (shapeBrowser) shapeBrowser->show(append);
 }
@@ -35,9 +60,9 @@ void EffectsEngine::updateShapePictures() {
 
 void EffectsEngine::executeRGBProfile(const QString& path) { shell().engine<RgbChase>().executeRGBProfile(path); }
 
+// The editor loads the profile into its own controls (when the file exists), then shows.
 void EffectsEngine::editRGBProfile(const QString& path) {
-    if (QFileInfo(path).isFile()) shell().engine<RgbChase>().openRGBShortcut(path);
-    shell().effects().showRgbEditor();
+    if (rgbEditor) rgbEditor->edit(path);
 }
 
 void EffectsEngine::applyMovementMacro(const clsEvent& event, int32_t playback) {

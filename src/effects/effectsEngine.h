@@ -17,6 +17,20 @@ public:
     virtual ~FogWindow() = default;
     virtual void show() = 0;
 };
+class RgbEditorWindow {
+public:
+    virtual ~RgbEditorWindow() = default;
+    virtual void show() = 0;                            // the RGB editor, on top
+    virtual void edit(const QString& profilePath) = 0;  // loads the profile when it exists, then shows
+};
+class StrobeWindow {
+public:
+    virtual ~StrobeWindow() = default;
+    virtual void show() = 0;
+    virtual void setSelectionCaptions(bool anySelected) = 0;
+    virtual void setStrobePressedLook(bool down) = 0;
+    virtual void showSettings(int32_t top, int32_t left) = 0; // the strobe channel lists, at a place (twips)
+};
 class ShapeBrowserWindow {
 public:
     virtual ~ShapeBrowserWindow() = default;
@@ -39,6 +53,8 @@ public:
     EffectsEngine& operator=(const EffectsEngine&) = delete;
 
     void attachFogWindow(std::unique_ptr<FogWindow> w) { fogWindow = std::move(w); }
+    void attachRgbEditor(std::unique_ptr<RgbEditorWindow> w) { rgbEditor = std::move(w); }
+    void attachStrobeWindow(std::unique_ptr<StrobeWindow> w) { strobeWindow = std::move(w); }
     void attachShapeBrowser(std::unique_ptr<ShapeBrowserWindow> w) { shapeBrowser = std::move(w); }
     void attachShapeTool(std::unique_ptr<ShapeToolWindow> w) { shapeTool = std::move(w); }
 
@@ -46,6 +62,21 @@ public:
     void redimFoggers(int32_t totalNumber) override;
     bool hasFogWindow() override { return fogWindow != nullptr; }
     void showFogControl() override;
+
+    // RGB chases.
+    void showRgbEditor() override;
+    bool hasRgbEditor() override { return rgbEditor != nullptr; }
+
+    // The strobe controller.
+    void showStrobe() override;
+    bool hasStrobe() override { return strobeWindow != nullptr; }
+    void setStrobeButtonsForSelection(bool anySelected) override;
+    void strobeChaseButton(bool down) override;
+    void resetStrobeMinimums() override;
+    void showStrobeSettings(int32_t top, int32_t left) override;
+    // Fog by hand (the console's Insert key).
+    void pressFog() override;
+    void releaseFog() override;
 
     // Shape browser.
     void showShapeBrowser(bool append) override;
@@ -91,6 +122,8 @@ public:
 private:
     ShapeGenerator& tool();
     std::unique_ptr<FogWindow> fogWindow;
+    std::unique_ptr<RgbEditorWindow> rgbEditor;
+    std::unique_ptr<StrobeWindow> strobeWindow;
     std::unique_ptr<ShapeBrowserWindow> shapeBrowser;
     std::unique_ptr<ShapeToolWindow> shapeTool;
 };

@@ -1,13 +1,179 @@
 #include "effects/fogControl.h"
 
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "platform/tickTimer.h"
+#include "shell/settingsKeys.h"
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <exception>
 
 FogControl::FogControl() {
-    if (hasShell()) redimFoggers(shell().state.totalChannels);
+    if (!hasShell()) return;
+    redimFoggers(shell().state.totalChannels);
+    fogTimer = shell().timers().create();
+    fogTimer->setInterval(500);
+    fogTimer->setEnabled(false);
+    fogTimer->onTick = [this] { tick(); };
+    // The controller's start: the design positions, the next burst due now.
+    setDuration(0);
+    setIntensity(255);
+    setFrequency(200);
 }
 
+FogControl::~FogControl() = default;
+
 void FogControl::redimFoggers(int32_t totalNumber) {
-    fogChannels.resize(size_t(std::max<int32_t>(totalNumber, 0)) + 1, 0);
+    restore.resize(size_t(std::max<int32_t>(totalNumber, 0)) + 1, 0);
+}
+
+int64_t FogControl::now() const { return shell().clock().monotonicMs(); }
+
+void FogControl::changed() {
+    if (view) view->fogStateChanged();
+}
+
+void FogControl::setIntensity(int32_t v) {
+    fogValue = std::clamp(v, 0, 255);
+    changed();
+}
+void FogControl::setFan(int32_t v) {
+    fanValue = std::clamp(v, 0, 255);
+    changed();
+}
+void FogControl::setDuration(int32_t v) {
+    myDuration = std::clamp(v, 0, 50);
+    changed();
+}
+void FogControl::setFrequency(int32_t v) {
+    myFrequency = std::clamp(v, 1, 2400);
+    progressMaximum = myFrequency;
+    nextDueMs = now();
+    changed();
+}
+
+void FogControl::setIniValues() {
+    setIntensity(fogValue);
+    setDuration(myDuration);
+    setFrequency(myFrequency);
+}
+
+void FogControl::hitFog() {
+    ChannelModel& m = shell().state;
+    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureFogChannel.size()) - 1);
+    try {
+        // Fog channels of every fixture first, then the haze fans.
+        for (const auto& [channels, level] : {std::pair{&m.fixtureFogChannel, fogValue}, std::pair{&m.fixtureHazeFanChannel, fanValue}})
+            for (int32_t i = 1; i <= fixtures; ++i) {
+                const int32_t c = (*channels)[size_t(i)];
+                if (c < 1 || c > m.totalChannels || size_t(c) >= restore.size()) continue;
+                restore[size_t(c)] = 0;
+                m.channelOutput[size_t(c)] = level;
+                m.channelTouched[size_t(c)] = 1;
+            }
+    } catch (const std::exception& e) {
+        shell().prompts().messageBox(QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void FogControl::releaseFogChannels() {
+    ChannelModel& m = shell().state;
+    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureFogChannel.size()) - 1);
+    try {
+        for (const auto* channels : {&m.fixtureFogChannel, &m.fixtureHazeFanChannel})
+            for (int32_t i = 1; i <= fixtures; ++i) {
+                const int32_t c = (*channels)[size_t(i)];
+                if (c < 1 || c > m.totalChannels || size_t(c) >= restore.size()) continue;
+                m.channelOutput[size_t(c)] = restore[size_t(c)];
+                m.channelTouched[size_t(c)] = 0;
+            }
+    } catch (const std::exception& e) {
+        shell().prompts().messageBox(QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void FogControl::pressFog() {
+    hitFog();
+    fogButtonColour = red;
+    changed();
+}
+
+void FogControl::releaseFog() {
+    releaseFogChannels();
+    fogButtonColour = orange;
+    changed();
+}
+
+bool FogControl::timerEnabled() const { return fogTimer && fogTimer->enabled(); }
+
+void FogControl::toggleTimer() {
+    if (timerEnabled()) {
+        fogTimer->setEnabled(false);
+        timerButtonColour = red;
+        timerCaption = QStringLiteral("Enable Timed Fog / Haze");
+        nextDueMs = now();
+        burstEndMs = 0;
+        // Disabling ends a burst under way: the fog machines do not stay on.
+        if (inBurst) {
+            inBurst = false;
+            releaseFog();
+        }
+    } else {
+        setDuration(myDuration);
+        setIntensity(fogValue);
+        setFrequency(myFrequency);
+        fogTimer->setEnabled(true);
+        timerCaption = QStringLiteral("Disable Timed Fog / Haze");
+        timerButtonColour = green;
+        nextDueMs = now();
+    }
+    changed();
+}
+
+void FogControl::tick() {
+    try {
+        const int64_t t = now();
+        if (!inBurst && t > nextDueMs) {
+            hitFog();
+            nextDueMs = t + int64_t(myFrequency) * 1000;
+            burstEndMs = t + int64_t(myDuration) * 1000;
+            inBurst = true;
+            fogButtonColour = red;
+        }
+        if (inBurst && t > burstEndMs) {
+            releaseFogChannels();
+            inBurst = false;
+            // The pause counts from the end of the burst.
+            nextDueMs = t + int64_t(myFrequency) * 1000;
+            fogButtonColour = orange;
+        }
+        int64_t remainingMs;
+        if (!inBurst) {
+            progressMaximum = myFrequency;
+            remainingMs = nextDueMs - t;
+        } else {
+            if (progressMaximum < myDuration) progressMaximum = myDuration;
+            remainingMs = burstEndMs - t;
+        }
+        const int64_t remaining = remainingMs / 1000;
+        if (remaining >= 0 && remaining <= progressMaximum) progressValue = int32_t(remaining);
+    } catch (const std::exception&) {
+        releaseFogChannels();
+    }
+    changed();
+}
+
+void FogControl::loadSettings() {
+    QStringList ignored;
+    fogValue = settingsKeys::readNumber(settingsKeys::fogOutput, &ignored);
+    myDuration = settingsKeys::readNumber(settingsKeys::fogDuration, &ignored);
+    myFrequency = settingsKeys::readNumber(settingsKeys::fogFrequency, &ignored);
+    setIniValues();
+}
+
+void FogControl::saveSettings() const {
+    settingsKeys::write(settingsKeys::fogOutput, QString::number(fogValue));
+    settingsKeys::write(settingsKeys::fogDuration, QString::number(myDuration));
+    settingsKeys::write(settingsKeys::fogFrequency, QString::number(myFrequency));
 }

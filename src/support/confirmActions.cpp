@@ -1,5 +1,6 @@
 #include "support/confirmActions.h"
 
+#include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/showService.h"
@@ -35,6 +36,7 @@ Result OKButton_Click(const QString& question) {
     try {
         if (question == clearSequenceText) clearSequence();
         else if (question == newShowText) shell().show().startNewShow();
+        else if (question == resetStrobeMinimumsText) shell().effects().resetStrobeMinimums();
         else return {};
         return {true, {}};
     } catch (const std::exception& e) {

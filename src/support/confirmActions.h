@@ -10,6 +10,9 @@ inline const QString clearSequenceText =
     QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?");
 inline const QString newShowText =
     QStringLiteral("Are you sure you want to Clear Loaded Configuration/Show and Start a New Configuration/Show?");
+inline const QString resetStrobeMinimumsText =
+    QStringLiteral("Are you sure you want to reset both Intensity and Rate Minimums to 0");
+inline const QString resetStrobeMinimumsCaption = QStringLiteral("Strobe Control");
 inline const QString newShowCaption = QStringLiteral("VarnelDMX stage Lighting Controller");
 // The caption before clearing the current playback.
 QString clearSequenceCaption();

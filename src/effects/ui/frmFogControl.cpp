@@ -1,18 +1,162 @@
 #include "effects/ui/frmFogControl.h"
 
 #include "effects/effectsEngine.h"
-#include "effects/fogControl.h"
+#include "platform/ui/keyCodes.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/services/consoleService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
-frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmFogControl"));
-    setWindowTitle(QStringLiteral("Fog Control"));
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace {
+constexpr int twipsPerPixel = 15;
+
+QString colourName(int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
 }
 
-const std::vector<int32_t>& frmFogControl::foggers() const { return shell().engine<FogControl>().foggers(); }
+// Seconds as minutes with two decimals: 30 s reads 00.50.
+QString minutes(int seconds) { return QString::asprintf("%05.2f", seconds / 60.0); }
+
+QSlider* verticalSlider(const char* name, int lo, int hi) {
+    auto* s = new QSlider(Qt::Vertical);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(lo, hi);
+    return s;
+}
+} // namespace
+
+frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().engine<FogControl>()) {
+    setObjectName(QStringLiteral("frmFogControl"));
+    setWindowTitle(QStringLiteral("Fog Control"));
+    auto* grid = new QGridLayout(this);
+    Label3 = new QLabel(QStringLiteral("Fog/Haze Controller"));
+    sldrFogIntensity = verticalSlider("sldrFogIntensity", 0, 255);
+    sldrFanSpeed = verticalSlider("sldrFanSpeed", 0, 255);
+    sldrFoggerDuration = verticalSlider("sldrFoggerDuration", 0, 50);
+    sldrFreQuency = verticalSlider("sldrFreQuency", 1, 2400);
+    lblFogOutput = new QLabel(QStringLiteral("00"));
+    lblFanSpeedValue = new QLabel(QStringLiteral("00"));
+    lblFogDuration = new QLabel(QStringLiteral("00"));
+    lblFrequency = new QLabel(QStringLiteral("00"));
+    cmdFogIt = new QPushButton(QStringLiteral("FOG/ HAZE"));
+    cmdFogIt->setObjectName(QStringLiteral("cmdFogIt"));
+    cmdFogIt->setToolTip(QStringLiteral("Fog (Insert key on your keyboard)"));
+    cmdFogIt->installEventFilter(this);
+    cmdEnableFogTimer = new QPushButton;
+    cmdEnableFogTimer->setObjectName(QStringLiteral("cmdEnableFogTimer"));
+    prgNextFogStatus = new QProgressBar;
+    prgNextFogStatus->setOrientation(Qt::Vertical);
+    prgNextFogStatus->setTextVisible(false);
+
+    grid->addWidget(Label3, 0, 0, 1, 5);
+    int column = 0;
+    for (auto [caption, slider, value] : {std::tuple{"Fog / Haze Output", sldrFogIntensity, lblFogOutput},
+                                          std::tuple{"FanSpeed", sldrFanSpeed, lblFanSpeedValue},
+                                          std::tuple{"Fog/Haze Duration", sldrFoggerDuration, lblFogDuration},
+                                          std::tuple{"Timer Frequency", sldrFreQuency, lblFrequency}}) {
+        auto* heading = new QLabel(QLatin1String(caption));
+        heading->setWordWrap(true);
+        grid->addWidget(heading, 1, column);
+        grid->addWidget(slider, 2, column, Qt::AlignHCenter);
+        grid->addWidget(value, 3, column, Qt::AlignHCenter);
+        ++column;
+    }
+    grid->addWidget(prgNextFogStatus, 2, column);
+    grid->addWidget(cmdFogIt, 4, 0, 1, 2);
+    grid->addWidget(cmdEnableFogTimer, 4, 2, 1, 3);
+
+    connect(sldrFogIntensity, &QSlider::valueChanged, this, [this](int v) { engine.setIntensity(v); });
+    connect(sldrFanSpeed, &QSlider::valueChanged, this, [this](int v) {
+        fanMoved = true;
+        engine.setFan(v);
+    });
+    connect(sldrFoggerDuration, &QSlider::valueChanged, this, [this](int v) { engine.setDuration(v); });
+    connect(sldrFreQuency, &QSlider::valueChanged, this, [this](int v) { engine.setFrequency(v); });
+    connect(cmdEnableFogTimer, &QPushButton::clicked, this, [this] { engine.toggleTimer(); });
+
+    // Load: the stored settings onto the sliders, then the place beside the strobe window.
+    engine.attachView(this);
+    engine.loadSettings();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::max(area.width() / 4 - 100 / twipsPerPixel, 240), std::max(int(area.height() * 0.21), 200));
+        move(area.x(), area.y());
+    }
+    fogStateChanged();
+}
+
+frmFogControl::~frmFogControl() {
+    if (!hasShell()) return;
+    engine.attachView(nullptr);
+    // Unload: the three settings and the window's place.
+    engine.saveSettings();
+    miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"), QString());
+}
+
+const std::vector<int32_t>& frmFogControl::foggers() const { return engine.foggers(); }
+
+void frmFogControl::fogStateChanged() {
+    {
+        const QSignalBlocker a(sldrFogIntensity), b(sldrFanSpeed), c(sldrFoggerDuration), d(sldrFreQuency);
+        sldrFogIntensity->setValue(engine.fogValue);
+        sldrFanSpeed->setValue(engine.fanValue);
+        sldrFoggerDuration->setValue(engine.myDuration);
+        sldrFreQuency->setValue(engine.myFrequency);
+    }
+    lblFogOutput->setText(QString::number(engine.fogValue));
+    if (fanMoved) lblFanSpeedValue->setText(QString::number(engine.fanValue));
+    lblFogDuration->setText(minutes(engine.myDuration));
+    lblFrequency->setText(minutes(engine.myFrequency));
+    prgNextFogStatus->setRange(0, engine.progressMaximum);
+    prgNextFogStatus->setValue(std::min(engine.progressValue, engine.progressMaximum));
+    cmdEnableFogTimer->setText(engine.timerCaption);
+    auto paint = [](QPushButton* b, int32_t colour) {
+        b->setStyleSheet(colour ? QStringLiteral("QPushButton { background-color: %1; }").arg(colourName(colour))
+                                : QString());
+    };
+    paint(cmdFogIt, engine.fogButtonColour);
+    paint(cmdEnableFogTimer, engine.timerButtonColour);
+}
+
+bool frmFogControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdFogIt) {
+        // Any mouse button fogs while it is held.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            engine.pressFog();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            engine.releaseFog();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmFogControl::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = keyCodes::keyCode(*key);
+        if (code && !key->isAutoRepeat()) {
+            if (key->type() == QEvent::KeyPress) shell().console().Keyshortcuts(code, keyCodes::shiftState(*key));
+            else shell().console().keyshortcutsup(code, keyCodes::shiftState(*key));
+        }
+    }
+    return QWidget::event(event);
+}
 
 namespace {
 class FogWindowUi final : public FogWindow {

@@ -29,6 +29,10 @@ void PaletteWindowService::cmdColor_Click() {
     if (frmPalettes* w = loadedWindow()) w->cmdColor_Click();
 }
 
+void PaletteWindowService::cmdRGB_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdRGB_Click();
+}
+
 void PaletteWindowService::refreshButtons() {
     if (frmPalettes* w = loadedWindow()) w->refreshButtons();
 }

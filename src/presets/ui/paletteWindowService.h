@@ -18,6 +18,7 @@ public:
     void showPalettes() override;
     void showPaletteWindow(bool visible) override;
     void cmdColor_Click() override;
+    void cmdRGB_Click() override;
     void refreshButtons() override;
     void updateCurrentActivePalettePreset() override;
     void regenerateAllPresets() override;

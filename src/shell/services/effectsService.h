@@ -30,8 +30,9 @@ public:
     // ---- Windows opened from the main window ----
     // Shows the fog control window, put above the others first.
     virtual void showFogControl() {}
-    // Shows the LED / RGB editor above the others.
+    // Shows the LED / RGB editor above the others; whether there is one to show.
     virtual void showRgbEditor() {}
+    virtual bool hasRgbEditor() { return false; }
     // A stored RGB colour chase (.YCP, real path) written into the current playback.
     virtual void executeRGBProfile(const QString& path) {}
     // The RGB editor shown with that profile loaded (only shown when the file is missing).
@@ -44,8 +45,11 @@ public:
     virtual void stopMovementMacros(int32_t playback) {}
     // Shows the strobe channel window at a position (twips).
     virtual void showStrobeSettings(int32_t top, int32_t left) { (void)top, (void)left; }
-    // Shows the strobe tool window.
+    // Shows the strobe tool window; whether there is one to show.
     virtual void showStrobe() {}
+    virtual bool hasStrobe() { return false; }
+    // Both strobe slider minimums back to 0 (the show changes).
+    virtual void resetStrobeMinimums() {}
     // Shows the shape generator above the others; whether there is one to show.
     virtual void showShapeGenerator() {}
     virtual bool hasShapeGenerator() { return false; }

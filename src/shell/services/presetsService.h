@@ -57,6 +57,8 @@ public:
 
     // Opens the palette window's Color page.
     virtual void cmdColor_Click() {}
+    // Rebuilds and shows the palette window's RGB effect page (the .YCP profiles).
+    virtual void cmdRGB_Click() {}
     // Makes the show's palette folders.
     virtual void makePalleteDirectories() {}
     // Deletes and regenerates every preset of the show.

@@ -32,6 +32,8 @@ public:
     virtual void confirmClearSequence() {}
     // "Are You Sure?" before clearing the show and starting a new one.
     virtual void confirmNewShow() {}
+    // "Are You Sure?" before both strobe slider minimums go back to 0.
+    virtual void confirmResetStrobeMinimums() {}
 
     // ---- Other windows and commands -------------------------------------------------
     // The start wizard chooser ("Task").

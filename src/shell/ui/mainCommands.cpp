@@ -52,7 +52,10 @@ std::vector<Menu> menus() {
           {C::BackupShow, QStringLiteral("Backup Current configuration")},
           {C::ShutDownComputer, QStringLiteral("Shut Down Computer")}},
          {}},
-        {QStringLiteral("Preferences"), {{C::Preferences, QStringLiteral("Main Desk")}}, {}},
+        {QStringLiteral("Preferences"),
+         {{C::Preferences, QStringLiteral("Main Desk")},
+          {C::ResetStrobeMinimums, QStringLiteral("Reset Strobe Minimums")}},
+         {}},
         {QStringLiteral("Advanced"),
          {},
          {{QStringLiteral("Dmx View"),
@@ -81,6 +84,7 @@ std::vector<Menu> menus() {
           {C::PlaybackFaders, QStringLiteral("Playback Submasters")},
           {C::GrandMaster, QStringLiteral("Grand Master")},
           {C::FogControl, QStringLiteral("Fog Controller")},
+          {C::Strobe, QStringLiteral("Strobe Controller")},
           {C::DmxInput, QStringLiteral("DMX Input")},
           {C::MediaPlayer, QStringLiteral("Media Player")},
           {C::AudioTrigger, QStringLiteral("Audio Trigger")},
@@ -121,11 +125,14 @@ QString unavailableReason(Command c) {
     case C::AudioTrigger: return needs<AudioService>();
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
+    case C::RgbEditor: return shell().effects().hasRgbEditor() ? QString() : notYet;
+    case C::Strobe: return shell().effects().hasStrobe() ? QString() : notYet;
+    case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (RGB editor, submasters, DMX input, 3D, wizard, the
-    // console's blackout button) are not built yet.
+    // Their subsystems (submasters, DMX input, 3D, wizard, the console's
+    // blackout button) are not built yet.
     default: return notYet;
     }
 }
@@ -173,6 +180,12 @@ void run(Command c) {
     case C::AudioTrigger: windowMenu::showAudioTrigger(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;
+    case C::RgbEditor: s.effects().showRgbEditor(); break;
+    case C::Strobe:
+        s.effects().showStrobe();
+        recordOpened(QStringLiteral("frmStrobe"));
+        break;
+    case C::ResetStrobeMinimums: s.support().confirmResetStrobeMinimums(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
     case C::Scheduler: windowMenuUi::openScheduler(); break;
     case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;

@@ -19,6 +19,7 @@ enum class Command {
     PlaybackFaders, FogControl, DmxInput, MediaPlayer, AudioTrigger, Visualizer, SequenceWizard,
     GrandMaster, GrandBlackout,
     Preferences, BackupShow,
+    Strobe, ResetStrobeMinimums,
 };
 
 struct Entry {

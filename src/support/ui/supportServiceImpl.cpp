@@ -73,6 +73,10 @@ void SupportServiceImpl::confirmNewShow() {
     form<DialogConfirm>().ask(confirmActions::newShowCaption, confirmActions::newShowText);
 }
 
+void SupportServiceImpl::confirmResetStrobeMinimums() {
+    form<DialogConfirm>().ask(confirmActions::resetStrobeMinimumsCaption, confirmActions::resetStrobeMinimumsText);
+}
+
 void SupportServiceImpl::showStartWizard() {
     frmStartWizard& w = form<frmStartWizard>();
     w.resetChoice();

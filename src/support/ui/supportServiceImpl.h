@@ -13,6 +13,7 @@ public:
     bool renamePlaybackSequence(const QString& originalName) override;
     void confirmClearSequence() override;
     void confirmNewShow() override;
+    void confirmResetStrobeMinimums() override;
     void showStartWizard() override;
     void checkForUpdate(bool silent) override;
     int32_t showMonitorDialog(const QString& prompt, const QString& caption, bool* fullScreen) override;

@@ -1,0 +1,212 @@
+#include "effects/ui/frmStrobe.h"
+
+#include "effects/effectsEngine.h"
+#include "effects/ui/frmEditStrobeChannels.h"
+#include "platform/ui/keyCodes.h"
+#include "shell/services/consoleService.h"
+#include "shell/shell.h"
+#include "shell/ui/Formontop.h"
+#include "shell/ui/windowRegistry.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <cmath>
+
+namespace {
+constexpr int twipsPerPixel = 15;
+const QString red = QStringLiteral("#ff0000"), darkGrey = QStringLiteral("#404040"), green = QStringLiteral("#00ff00");
+
+void paint(QPushButton* b, const QString& colour) {
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                         .arg(colour, colour == darkGrey ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+QSlider* verticalSlider(const char* name, int lo, int hi, int value) {
+    auto* s = new QSlider(Qt::Vertical);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(lo, hi);
+    s->setValue(value);
+    return s;
+}
+} // namespace
+
+frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<StrobeControl>()) {
+    setObjectName(QStringLiteral("frmStrobe"));
+    setWindowTitle(QStringLiteral("Strobe Controller"));
+    auto* grid = new QGridLayout(this);
+
+    Label3 = new QLabel(QStringLiteral("Strobe Control"));
+    Label6 = new QLabel(QStringLiteral(" Chase Speed"));
+    StrobeButton[0] = new QPushButton(QStringLiteral("Chase"));
+    StrobeButton[1] = new QPushButton(QStringLiteral("Strobe  ALL"));
+    StrobeButton[1]->setToolTip(QStringLiteral("Strobe all ( Spacebar on your keyboard)"));
+    btnChase[0] = new QPushButton(QStringLiteral("Intensity"));
+    btnChase[0]->setToolTip(QStringLiteral("This will Chase the Intensity Channel Value"));
+    btnChase[1] = new QPushButton(QStringLiteral(" Rate"));
+    btnChase[1]->setToolTip(QStringLiteral("This will Chase the Rate Channel Value"));
+    for (int i = 0; i < 2; ++i) {
+        StrobeButton[i]->setObjectName(QStringLiteral("StrobeButton%1").arg(i));
+        btnChase[i]->setObjectName(QStringLiteral("btnChase%1").arg(i));
+        StrobeButton[i]->installEventFilter(this);
+        connect(btnChase[i], &QPushButton::clicked, this, [this] { engine.chaseKindClick(); });
+    }
+    rate = verticalSlider("rate", 1, 100, 1);
+    intensity = verticalSlider("intensity", 0, 255, 0);
+    // Up shortens the step: 50 (0.5 s) at the bottom, 5 (0.05 s) at the top.
+    VSlider1 = verticalSlider("VSlider1", 5, 50, 50);
+    VSlider1->setInvertedAppearance(true);
+    VSlider1->setInvertedControls(true);
+    rate->installEventFilter(this);
+    intensity->installEventFilter(this);
+    ratelabel = new QLabel(QStringLiteral("0%"));
+    Intensitylabel = new QLabel(QStringLiteral("0%"));
+    chasespeed = new QLabel(QStringLiteral("0.00"));
+    blackOutLabel = new QLabel(QStringLiteral(" BlackOut "));
+    blackOutLabel->setObjectName(QStringLiteral("blackOutLabel"));
+    blackOutLabel->setToolTip(QStringLiteral("Click here to chose between blackout while strobing or not."));
+    blackOutLabel->installEventFilter(this);
+
+    grid->addWidget(Label3, 0, 0, 1, 2);
+    grid->addWidget(blackOutLabel, 0, 2, 1, 2);
+    grid->addWidget(StrobeButton[1], 1, 0, 1, 2);
+    grid->addWidget(StrobeButton[0], 2, 0, 1, 2);
+    grid->addWidget(btnChase[0], 3, 0);
+    grid->addWidget(btnChase[1], 3, 1);
+    grid->addWidget(rate, 1, 2, 3, 1);
+    grid->addWidget(intensity, 1, 3, 3, 1);
+    grid->addWidget(VSlider1, 1, 4, 3, 1);
+    grid->addWidget(ratelabel, 4, 2);
+    grid->addWidget(Intensitylabel, 4, 3);
+    grid->addWidget(chasespeed, 4, 4);
+    grid->addWidget(Label6, 0, 4);
+
+    connect(rate, &QSlider::valueChanged, this, [this](int v) { engine.setRate(v); });
+    connect(intensity, &QSlider::valueChanged, this, [this](int v) { engine.setIntensity(v); });
+    connect(VSlider1, &QSlider::valueChanged, this, [this](int v) { engine.setChaseSpeed(v); });
+
+    // Window load: the settings, then the size and place on the screen's right.
+    engine.attachView(this);
+    engine.setChaseSpeed(50);
+    engine.loadWindowSettings();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const int width = std::max(area.width() / 4 - 100 / twipsPerPixel, 200);
+        const int height = std::max(int(area.height() * 0.21), 180);
+        resize(width, height);
+        move(area.x() + int(area.width() * 0.995) - width, area.y());
+    }
+    if (engine.anySelected()) setSelectionCaptions(true);
+    strobeStateChanged();
+}
+
+frmStrobe::~frmStrobe() {
+    if (!hasShell()) return;
+    engine.attachView(nullptr);
+    engine.saveWindowSettings(); // unload
+}
+
+void frmStrobe::setSelectionCaptions(bool anySelected) {
+    StrobeButton[1]->setText(anySelected ? QStringLiteral("Strobe Selected") : QStringLiteral("Strobe All"));
+    StrobeButton[0]->setText(anySelected ? QStringLiteral("Chase Selected") : QStringLiteral("Chase All"));
+}
+
+void frmStrobe::setStrobePressedLook(bool down) { StrobeButton[1]->setDown(down); }
+
+void frmStrobe::strobeStateChanged() {
+    for (int i = 0; i < 2; ++i) {
+        paint(StrobeButton[i], engine.lit[i] ? red : darkGrey);
+        paint(btnChase[i], engine.kindLatched[i] ? green : darkGrey);
+    }
+    {
+        const QSignalBlocker a(rate), b(intensity), c(VSlider1);
+        rate->setMinimum(engine.rateMinimum);
+        intensity->setMinimum(engine.intensityMinimum);
+        rate->setValue(engine.rate);
+        intensity->setValue(engine.intensity);
+        VSlider1->setValue(engine.chaseSpeed);
+    }
+    ratelabel->setText(QString::number(engine.rate) + QStringLiteral("%"));
+    Intensitylabel->setText(QString::number(int(std::nearbyint(engine.intensity / 255.0 * 100))) + QStringLiteral("%"));
+    chasespeed->setText(QString::number(engine.chaseSpeed * 10 / 1000.0));
+    blackOutLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(engine.blackoutMode ? QStringLiteral("#ff0000") : QStringLiteral("#c0c0c0")));
+}
+
+bool frmStrobe::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int button = mouse->button() == Qt::RightButton ? StrobeControl::right
+                       : mouse->button() == Qt::LeftButton ? StrobeControl::left
+                                                           : 4;
+    for (int i = 0; i < 2; ++i)
+        if (watched == StrobeButton[i]) {
+            if (press) engine.buttonDown(i, button);
+            else engine.buttonUp(i, button);
+            return true; // the latch and look are the controller's, not the push button's
+        }
+    if (watched == blackOutLabel && press) {
+        engine.toggleBlackoutMode();
+        return true;
+    }
+    if ((watched == rate || watched == intensity) && press && button == StrobeControl::right) {
+        engine.setSliderMinimum(watched == intensity);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmStrobe::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        forwardKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::WindowActivate) engine.setChaseSpeed(VSlider1->value());
+    return QWidget::event(event);
+}
+
+void frmStrobe::forwardKey(QKeyEvent* key) {
+    if (key->isAutoRepeat()) return;
+    const int code = keyCodes::keyCode(*key);
+    if (!code) return;
+    if (key->type() == QEvent::KeyPress) shell().console().Keyshortcuts(code, keyCodes::shiftState(*key));
+    else shell().console().keyshortcutsup(code, keyCodes::shiftState(*key));
+}
+
+void frmStrobe::closeEvent(QCloseEvent* event) {
+    engine.saveWindowSettings();
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- wiring
+
+namespace {
+class StrobeWindowUi final : public StrobeWindow {
+public:
+    void show() override {
+        frmStrobe& w = form<frmStrobe>();
+        w.show();
+        w.raise();
+    }
+    void setSelectionCaptions(bool anySelected) override {
+        if (frmStrobe* w = loadedForm<frmStrobe>()) w->setSelectionCaptions(anySelected);
+    }
+    void setStrobePressedLook(bool down) override {
+        if (frmStrobe* w = loadedForm<frmStrobe>()) w->setStrobePressedLook(down);
+    }
+    void showSettings(int32_t top, int32_t left) override {
+        frmEditStrobeChannels& w = form<frmEditStrobeChannels>();
+        w.move(left / twipsPerPixel, top / twipsPerPixel);
+        w.show();
+        w.raise();
+    }
+};
+} // namespace
+
+void attachStrobeWindow(Shell& s) { s.engine<EffectsEngine>().attachStrobeWindow(std::make_unique<StrobeWindowUi>()); }

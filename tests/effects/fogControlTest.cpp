@@ -1,0 +1,190 @@
+// Fog and haze: the fog and haze fan channels on hit and release, timed
+// bursts on the fake clock (across midnight too), disabling mid-burst, and
+// the window's settings.
+
+#include "effects/effectsEngine.h"
+#include "effects/fogControl.h"
+#include "effects/ui/frmFogControl.h"
+#include "shell/settingsKeys.h"
+#include "shell/ui/windowRegistry.h"
+#include "support/fakePlatform.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fixture 1: fog on 3; fixture 2: fog on 10 and haze fan on 11; fixture 3: neither.
+struct FogDesk {
+    TestShell ts;
+    ChannelModel& m = ts.get().state;
+    FogControl* fog = nullptr;
+
+    FogDesk() {
+        m.resize(512);
+        m.totalChannels = 512;
+        m.fixtureCount = 3;
+        m.fixtureFogChannel[1] = 3;
+        m.fixtureFogChannel[2] = 10;
+        m.fixtureHazeFanChannel[2] = 11;
+        fog = &ts.get().engine<FogControl>();
+        fog->redimFoggers(512);
+    }
+    std::vector<int> levels() const { return {m.channelOutput[3], m.channelOutput[10], m.channelOutput[11]}; }
+    // Advances the clock half a second and runs the timer when it is on.
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            ts.clock().ms += 500;
+            ts.clock().time = ts.clock().time.addMSecs(500);
+            static_cast<FakeTickTimer&>(fog->timer()).fire();
+        }
+    }
+    // Ticks until the burst state changes; the number of ticks taken (-1 after `limit`).
+    int ticksUntil(bool fogging, int limit = 100) {
+        for (int i = 1; i <= limit; ++i) {
+            tick();
+            if (fog->fogging() == fogging) return i;
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(Fog, HitWritesFogThenFanChannelsAndReleaseWritesZero) {
+    FogDesk d;
+    FogControl& fog = *d.fog;
+    fog.setIntensity(200);
+    d.m.channelOutput[10] = 77; // a playback's level before the fog
+    fog.pressFog();
+    // Right after start-up the fan level is 0.
+    EXPECT_EQ(d.levels(), (std::vector<int>{200, 200, 0}));
+    EXPECT_TRUE(d.m.channelTouched[3] && d.m.channelTouched[10] && d.m.channelTouched[11]);
+    EXPECT_EQ(fog.fogButtonColour, FogControl::red);
+
+    fog.setFan(90);
+    fog.pressFog();
+    EXPECT_EQ(d.m.channelOutput[11], 90);
+    fog.releaseFog();
+    EXPECT_EQ(d.levels(), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(d.m.channelTouched[10]);
+    EXPECT_EQ(fog.fogButtonColour, FogControl::orange);
+}
+
+TEST(Fog, ShowWithoutFogFixturesAndDamagedChannelNumbersChangeNothing) {
+    FogDesk d;
+    d.m.fixtureFogChannel[1] = 0;
+    d.m.fixtureFogChannel[2] = 9999; // beyond the show's channels
+    d.m.fixtureHazeFanChannel[2] = -4;
+    d.m.channelOutput[3] = 5;
+    d.fog->pressFog();
+    d.fog->releaseFog();
+    EXPECT_EQ(d.m.channelOutput[3], 5);
+    EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+}
+
+TEST(Fog, TimedBurstsLastTheirDurationAndPauseFromTheEndOfEach) {
+    FogDesk d;
+    FogControl& fog = *d.fog;
+    fog.setDuration(5);
+    fog.setFrequency(1);
+    fog.toggleTimer();
+    EXPECT_TRUE(fog.timerEnabled());
+    EXPECT_EQ(fog.timerCaption, QStringLiteral("Disable Timed Fog / Haze"));
+    EXPECT_EQ(fog.timerButtonColour, FogControl::green);
+    // Enabling makes the first burst due at once.
+    EXPECT_EQ(d.ticksUntil(true), 1);
+    EXPECT_EQ(d.m.channelOutput[3], fog.fogValue);
+    // The progress maximum rises to the duration during a burst ...
+    EXPECT_EQ(fog.progressMaximum, 5);
+    // ... the burst lasts a little over 5 s (strictly past its end), then the pause about 1 s.
+    EXPECT_EQ(d.ticksUntil(false), 11);
+    EXPECT_EQ(d.m.channelOutput[3], 0);
+    EXPECT_EQ(fog.progressMaximum, 1);
+    EXPECT_EQ(d.ticksUntil(true), 3);
+    EXPECT_EQ(d.ticksUntil(false), 11);
+
+    // Duration 0: a pulse of one tick.
+    fog.setDuration(0);
+    EXPECT_EQ(d.ticksUntil(true), 3);
+    EXPECT_EQ(d.ticksUntil(false), 1);
+
+    // Moving the frequency slider while waiting makes the next burst due at once.
+    fog.setFrequency(600);
+    EXPECT_EQ(d.ticksUntil(true), 1);
+}
+
+TEST(Fog, MidnightNeitherFloodsNorCutsBursts) {
+    FogDesk d;
+    FogControl& fog = *d.fog;
+    d.ts.clock().time = QDateTime(QDate(2026, 1, 1), QTime(23, 59, 50));
+    fog.setDuration(20);
+    fog.setFrequency(30);
+    fog.toggleTimer();
+    ASSERT_EQ(d.ticksUntil(true), 1);
+    // The burst runs through midnight for its 20 s.
+    EXPECT_EQ(d.ticksUntil(false), 41);
+    ASSERT_EQ(d.ts.clock().time.date(), QDate(2026, 1, 2));
+    // And the next comes after the 30 s pause, not at once.
+    EXPECT_EQ(d.ticksUntil(true), 61);
+}
+
+TEST(Fog, DisablingMidBurstEndsTheBurst) {
+    FogDesk d;
+    FogControl& fog = *d.fog;
+    fog.setDuration(10);
+    fog.toggleTimer();
+    ASSERT_EQ(d.ticksUntil(true), 1);
+    // A manual press and release during the burst acts at once; the timed release still follows.
+    fog.pressFog();
+    fog.releaseFog();
+    EXPECT_EQ(d.m.channelOutput[3], 0);
+    EXPECT_TRUE(fog.fogging());
+    d.tick(2);
+    fog.pressFog();
+    fog.toggleTimer();
+    EXPECT_FALSE(fog.timerEnabled());
+    EXPECT_FALSE(fog.fogging());
+    EXPECT_EQ(d.levels(), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(d.m.channelTouched[3]);
+    EXPECT_EQ(fog.timerCaption, QStringLiteral("Enable Timed Fog / Haze"));
+    EXPECT_EQ(fog.timerButtonColour, FogControl::red);
+}
+
+TEST(Fog, WindowKeepsItsSettingsAndTheRestoreTableFollowsTheShow) {
+    FogDesk d;
+    d.ts.get().engine<EffectsEngine>();
+    {
+        // A missing file gives fog level 1, burst 1 s, pause 1 s.
+        frmFogControl& w = form<frmFogControl>();
+        EXPECT_EQ(w.engine.fogValue, 1);
+        EXPECT_EQ(w.engine.myDuration, 1);
+        EXPECT_EQ(w.engine.myFrequency, 1);
+        EXPECT_EQ(w.lblFogOutput->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.lblFanSpeedValue->text(), QStringLiteral("00"));
+        w.sldrFreQuency->setValue(200);
+        EXPECT_EQ(w.lblFrequency->text(), QStringLiteral("03.33"));
+        w.sldrFoggerDuration->setValue(30);
+        EXPECT_EQ(w.lblFogDuration->text(), QStringLiteral("00.50"));
+        w.sldrFogIntensity->setValue(180);
+        w.cmdEnableFogTimer->click();
+        EXPECT_TRUE(d.fog->timerEnabled());
+        unloadForm<frmFogControl>();
+    }
+    EXPECT_EQ(settingsKeys::read(settingsKeys::fogOutput), QStringLiteral("180"));
+    EXPECT_EQ(settingsKeys::read(settingsKeys::fogDuration), QStringLiteral("30"));
+    EXPECT_EQ(settingsKeys::read(settingsKeys::fogFrequency), QStringLiteral("200"));
+    EXPECT_EQ(form<frmFogControl>().engine.fogValue, 180);
+
+    // After a universe is added the restore table covers the new channels.
+    d.m.totalChannels = 1024;
+    channelModel::redimForMoreUniverses(1024);
+    EXPECT_EQ(form<frmFogControl>().foggers().size(), 1025u);
+    d.m.fixtureFogChannel[3] = 1000;
+    d.fog->pressFog();
+    EXPECT_EQ(d.m.channelOutput[1000], 180);
+    d.fog->releaseFog();
+    EXPECT_EQ(d.m.channelOutput[1000], 0);
+}
