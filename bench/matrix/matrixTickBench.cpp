@@ -90,6 +90,27 @@ void gridTick(benchmark::State& state) {
     QApplication::processEvents();
 }
 
+// A tick that shows a new step: the window mirrors the engine's whole state
+// (step label, button colours, the effect pages), here once per tick, for
+// each effect page in front (argument: the effect).
+void stepTick(benchmark::State& state) {
+    TestShell t;
+    ChannelModel& m = shell().state;
+    patchMatrix(m);
+    frmBrumalMatrix window;
+    window.resize(900, 700);
+    MatrixService& matrix = shell().engine<MatrixEngine>();
+    window.engine().pickFirstMatrix(QStringLiteral("Wall"));
+    window.engine().selectEffect(BrumalMatrixEngine::Effect(state.range(0)));
+    int tick = 0;
+    reportShare(state, [&] {
+        ++tick;
+        matrix.drawMatrix(0, 0, tick % 256, 1 + tick % 2);
+    });
+    QApplication::processEvents();
+}
+
+
 // The window's repaint after the tick (outside the tick's timing), every cell changed.
 void gridRepaint(benchmark::State& state) {
     TestShell t;
@@ -108,6 +129,7 @@ void gridRepaint(benchmark::State& state) {
 
 BENCHMARK(soundToMatrixBlock)->Arg(10)->Arg(12)->Arg(16);
 BENCHMARK(gridTick);
+BENCHMARK(stepTick)->DenseRange(0, 3);
 BENCHMARK(gridRepaint);
 
 int main(int argc, char** argv) {

@@ -87,10 +87,27 @@
 
   function status(text) { document.getElementById("status").textContent = text; }
 
+  // What the page shows, apart from the on and locked states: while it stays
+  // the same the buttons are only recoloured, so a tap never lands on a
+  // button that a poll is replacing.
+  var shownLayout = null;
+
+  function buttonClass(btn) { return (btn.bIsOn ? "on" : "") + (btn.bIsLocked ? " locked" : ""); }
+
   function draw(d) {
     data = d;
     document.getElementById("title").textContent = d.sPageTitle || "VarnelDMX Remote";
-    if (shownPage === null && d.aPages.length > 0) shownPage = d.aPages[0].sID;
+    var known = d.aPages.some(function (p) { return p.sID === shownPage; });
+    if (!known) shownPage = d.aPages.length > 0 ? d.aPages[0].sID : null;
+    var onPage = d.aButtons.filter(function (btn) { return btn.sPageID === shownPage; });
+    var layout = JSON.stringify([shownPage, d.aPages.map(function (p) { return [p.sID, p.sName]; }),
+                                 onPage.map(function (btn) { return [btn.sButtonID, btn.sCaption]; })]);
+    var buttons = document.getElementById("buttons");
+    if (layout === shownLayout) {
+      onPage.forEach(function (btn, i) { buttons.children[i].className = buttonClass(btn); });
+      return;
+    }
+    shownLayout = layout;
     var pages = document.getElementById("pages");
     pages.textContent = "";
     d.aPages.forEach(function (p) {
@@ -101,13 +118,11 @@
       b.onclick = function () { shownPage = p.sID; draw(data); };
       pages.appendChild(b);
     });
-    var buttons = document.getElementById("buttons");
     buttons.textContent = "";
-    d.aButtons.forEach(function (btn) {
-      if (btn.sPageID !== shownPage) return;
+    onPage.forEach(function (btn) {
       var b = document.createElement("button");
       b.textContent = btn.sCaption;
-      b.className = (btn.bIsOn ? "on" : "") + (btn.bIsLocked ? " locked" : "");
+      b.className = buttonClass(btn);
       b.setAttribute("data-button", btn.sButtonID);
       b.onclick = function () {
         request("/CGI/BUTTONCLICK.ASP?PageID=" + encodeURIComponent(btn.sPageID) + "&ButtonID=" +

@@ -4,8 +4,8 @@
 #include "audio/ui/BeatDetect.h"
 #include "console/console.h"
 #include "console/ui/consoleMainWindowService.h"
+#include "control/ui/controlWindows.h"
 #include "control/ui/frmAssignKeyboardShortcut.h"
-#include "control/webRemote.h"
 #include "effects/effectsEngine.h"
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
@@ -86,8 +86,8 @@ void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
 
 void startControl(Shell& s) {
-    s.provide<WebRemoteService>(std::make_unique<WebRemote>());
     registerControl(s);
+    registerMidiControl(s);
 }
 
 } // namespace wiring

@@ -44,7 +44,7 @@ void startPresets(Shell& s);
 // Live attribute control: the attribute wheels, encoders and colour pictures
 // join the palette window (after startPresets).
 void startProgrammer(Shell& s);
-// External control: the web remote is the web remote service; MIDI, the
+// External control: the DMX input window and the web remote; MIDI, the
 // control wing, key and MIDI triggering of the pages and the assignment
 // dialog are the control service (the MIDI ports open here).
 void startControl(Shell& s);

@@ -168,8 +168,10 @@ void clsWebServer::accept() {
         connections.insert(socket, Connection{{}, shell().clock().monotonicMs()});
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { dataArrived(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { drop(socket); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError) {
-            qInfo("Web remote connection: %s", qPrintable(socket->errorString()));
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError error) {
+            // A browser closing its connection is the normal end of one.
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                qInfo("Web remote connection: %s", qPrintable(socket->errorString()));
         });
     }
 }
@@ -232,7 +234,7 @@ QString clsWebServer::getQueryValue(const QString& key) const { return query.val
 
 QByteArray clsWebServer::handleCgiRequest(const QString& path, QByteArray& contentType) {
     const QString upper = path.toUpper();
-    if (upper == QLatin1String("/CGI/GETDATA.ASP")) return model.getPageDataJson().toUtf8();
+    if (upper == QLatin1String("/CGI/GETDATA.ASP")) return model.pageDataBytes();
     if (upper == QLatin1String("/CGI/BUTTONCLICK.ASP")) {
         // Only a button the remote was shown is pressed; anything else
         // presses nothing and the page data answers.
@@ -241,7 +243,7 @@ QByteArray clsWebServer::handleCgiRequest(const QString& path, QByteArray& conte
         clsPageInfo* p = page ? model.Pages(QString::number(*page)) : nullptr;
         if (p && button && p->Buttons(QString::number(*button)) && host)
             host->ButtonPressed(*page, *button, getQueryValue(QStringLiteral("ButtonAction")));
-        return model.getPageDataJson().toUtf8();
+        return model.pageDataBytes();
     }
     contentType = "text/plain; charset=utf-8";
     return ("{ bSuccess: false, sErrorMsg: 'Unknown URL: " + escapedForMessage(path) + "' }").toUtf8();
@@ -267,11 +269,11 @@ QString clsWebServer::fileFor(const QString& path) const {
 }
 
 QByteArray clsWebServer::ProcessRequest(const QByteArray& sRequest) {
-    const QByteArray notFound = buildResponseHeader(QString(), 0, 0, "404 Not Found");
+    const auto notFound = [] { return buildResponseHeader(QString(), 0, 0, "404 Not Found"); };
     QByteArray line = sRequest;
     if (const qsizetype crlf = line.indexOf("\r\n"); crlf >= 0) line.truncate(crlf);
     const qsizetype space = line.indexOf(' ');
-    if (space < 0) return notFound;
+    if (space < 0) return notFound();
     query.clear();
     QByteArray target = line.mid(space + 1);
     if (const qsizetype version = target.lastIndexOf(" HTTP"); version >= 0) target.truncate(version);
@@ -290,11 +292,11 @@ QByteArray clsWebServer::ProcessRequest(const QByteArray& sRequest) {
         return buildResponseHeader(QStringLiteral("x.htm"), body.size(), -1, "200 OK", contentType) + body;
     }
     const QString file = fileFor(path);
-    if (file.isEmpty()) return notFound;
+    if (file.isEmpty()) return notFound();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         qWarning("Web remote: %s cannot be read: %s", qPrintable(file), qPrintable(f.errorString()));
-        return notFound;
+        return notFound();
     }
     const QByteArray body = f.readAll();
     return buildResponseHeader(file, body.size(), 1440, "200 OK") + body;

@@ -17,19 +17,19 @@ QString truth(bool v) { return v ? QStringLiteral("true") : QStringLiteral("fals
 
 void clsButtonInfo::Caption(const QString& sValue) {
     caption = sValue;
-    cached.clear();
+    changed();
 }
 void clsButtonInfo::IsOn(bool bValue) {
     on = bValue;
-    cached.clear();
+    changed();
 }
 void clsButtonInfo::IsLocked(bool bValue) {
     locked = bValue;
-    cached.clear();
+    changed();
 }
 void clsButtonInfo::ButtonType(int32_t nValue) {
     type = nValue;
-    cached.clear();
+    changed();
 }
 
 const QString& clsButtonInfo::EncodeJSON(const QString& sPageID, const QString& sButtonID) {
@@ -41,9 +41,62 @@ const QString& clsButtonInfo::EncodeJSON(const QString& sPageID, const QString& 
     return cached;
 }
 
+void clsButtonInfo::changed() {
+    cached.clear();
+    if (version) ++*version;
+}
+
+void clsPageInfo::changed() {
+    cached.clear();
+    if (version) ++*version;
+}
+
 void clsPageInfo::Name(const QString& sValue) {
     name = sValue;
-    cached.clear();
+    changed();
+}
+
+void clsPageInfo::ClearButtons() {
+    buttons.clear();
+    if (version) ++*version;
+}
+
+void clsPageInfo::RemoveButton(const QString& sButtonID) {
+    buttons.remove(sButtonID);
+    if (version) ++*version;
+}
+
+clsButtonInfo& clsPageInfo::AddButton(const QString& sButtonID) {
+    clsButtonInfo& button = buttons.add(sButtonID);
+    button.version = version;
+    if (version) ++*version;
+    return button;
+}
+
+void WebPageModel::ClearPages() {
+    pages.clear();
+    changed();
+}
+
+void WebPageModel::RemovePage(const QString& sPageID) {
+    pages.remove(sPageID);
+    changed();
+}
+
+clsPageInfo& WebPageModel::AddPage(const QString& sPageID) {
+    clsPageInfo& page = pages.add(sPageID);
+    page.version = version;
+    changed();
+    return page;
+}
+
+const QByteArray& WebPageModel::pageDataBytes() {
+    if (sentBytes.isEmpty() || sentVersion != *version || sentTitle != PageTitle) {
+        sentBytes = getPageDataJson().toUtf8();
+        sentVersion = *version;
+        sentTitle = PageTitle;
+    }
+    return sentBytes;
 }
 
 const QString& clsPageInfo::EncodeJSON(const QString& sPageID) {

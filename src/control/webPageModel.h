@@ -5,14 +5,20 @@
 // answer with is a script object literal (keys unquoted, texts in double
 // quotes with only the double quote escaped).
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+// A count shared by a model and everything in it, raised by every change,
+// so the whole page data is built again only after one.
+using ModelVersion = std::shared_ptr<uint64_t>;
+
 class clsButtonInfo {
 public:
+    ModelVersion version; // the owning model's, set when added
     const QString& Caption() const { return caption; }
     void Caption(const QString& sValue);
     bool IsOn() const { return on; }
@@ -28,6 +34,7 @@ private:
     bool on = false, locked = false;
     int32_t type = 0;
     QString cached;
+    void changed();
 };
 
 // A keyed store that keeps its insertion order; keys match without regard
@@ -63,11 +70,12 @@ private:
 
 class clsPageInfo {
 public:
+    ModelVersion version; // the owning model's, set when added
     const QString& Name() const { return name; }
     void Name(const QString& sValue);
-    void ClearButtons() { buttons.clear(); }
-    void RemoveButton(const QString& sButtonID) { buttons.remove(sButtonID); }
-    clsButtonInfo& AddButton(const QString& sButtonID) { return buttons.add(sButtonID); }
+    void ClearButtons();
+    void RemoveButton(const QString& sButtonID);
+    clsButtonInfo& AddButton(const QString& sButtonID);
     clsButtonInfo* Buttons(const QString& sButtonID) { return buttons.find(sButtonID); }
     const QString& EncodeJSON(const QString& sPageID);
     QString GetJSButtonArray(const QString& sPageID);
@@ -77,20 +85,29 @@ private:
     QString name;
     OrderedStore<clsButtonInfo> buttons;
     QString cached;
+    void changed();
 };
 
 class WebPageModel {
 public:
-    void ClearPages() { pages.clear(); }
-    void RemovePage(const QString& sPageID) { pages.remove(sPageID); }
-    clsPageInfo& AddPage(const QString& sPageID) { return pages.add(sPageID); }
+    void ClearPages();
+    void RemovePage(const QString& sPageID);
+    clsPageInfo& AddPage(const QString& sPageID);
     clsPageInfo* Pages(const QString& sPageID) { return pages.find(sPageID); }
     QString PageTitle = QStringLiteral("Tessaly");
     // The body of "/CGI/GETDATA.ASP" and "/CGI/BUTTONCLICK.ASP".
     QString getPageDataJson();
+    // The same as sent (UTF-8), kept until the model or the title changes:
+    // a remote polling an unchanged show costs one copy.
+    const QByteArray& pageDataBytes();
 
 private:
     OrderedStore<clsPageInfo> pages;
+    ModelVersion version = std::make_shared<uint64_t>(0);
+    QByteArray sentBytes;
+    uint64_t sentVersion = 0;
+    QString sentTitle;
+    void changed() { ++*version; }
 };
 
 namespace webPageModel {

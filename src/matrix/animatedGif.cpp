@@ -15,6 +15,13 @@ bool sizeAllowed(const QSize& s) {
     return s.isValid() && int64_t(s.width()) * s.height() <= animatedGif::maxPicturePixels;
 }
 
+// Where the header every piece repeats ends: just after the first
+// separator's 0x21, or after the first byte when there is none.
+qsizetype headerEnd(const QByteArray& bytes) {
+    const qsizetype first = bytes.indexOf(separator);
+    return first < 0 ? 1 : first + 2;
+}
+
 QString tooLarge(const QSize& s) {
     return QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(s.width()).arg(s.height());
 }
@@ -53,11 +60,9 @@ animatedGif::Split wholeFile(const QByteArray& bytes) {
 std::vector<QByteArray> animatedGif::pieces(const QByteArray& bytes) {
     std::vector<QByteArray> out;
     const qsizetype L = bytes.size();
-    // Positions are 0-based here: the header runs to the separator's 0x21.
-    const qsizetype first = bytes.indexOf(separator);
-    const qsizetype headerEnd = first < 0 ? 1 : first + 2; // bytes [0, headerEnd)
-    const QByteArray header = bytes.left(headerEnd);
-    qsizetype c = first < 0 ? 1 : first + 2; // the separator's 0xF9
+    // Positions are 0-based here: the header is bytes [0, c), c the first separator's 0xF9.
+    qsizetype c = headerEnd(bytes);
+    const QByteArray header = bytes.left(c);
     while (true) {
         const qsizetype q = bytes.indexOf(separator, c + 1);
         if (q < 0) break;
@@ -98,6 +103,11 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
         result.error = file.errorString();
         return result;
     }
+    return splitBytes(bytes);
+}
+
+animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes) {
+    Split result;
     // The logical screen every frame is drawn on: refused before any decoding when too large.
     if (bytes.size() >= 10) {
         const auto byte = [&](int i) { return int(uint8_t(bytes[i])); };
@@ -107,6 +117,10 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
             return result;
         }
     }
+    // Every piece repeats the header: a long one (comments, extensions) ahead
+    // of many frames would copy the file over and over. Such a file is read
+    // frame by frame instead.
+    if (int64_t(headerEnd(bytes)) * bytes.count(separator) > maxPieceBytes) return wholeFile(bytes);
     const std::vector<QByteArray> parts = pieces(bytes);
     // The split only holds where the file's frames each start at a separator
     // preceded by a block's end: a first frame without that byte, or the

@@ -19,6 +19,9 @@ namespace animatedGif {
 constexpr int64_t maxPicturePixels = 4096 * 4096;
 // The frames of one file together may hold at most this many pixels.
 constexpr int64_t maxStoredPixels = int64_t(64) * 1024 * 1024;
+// The repeated headers of all pieces together may come to at most this many
+// bytes; beyond it the file is read frame by frame.
+constexpr int64_t maxPieceBytes = int64_t(16) * 1024 * 1024;
 
 struct Split {
     std::vector<QImage> frames;
@@ -33,6 +36,8 @@ std::vector<QByteArray> pieces(const QByteArray& bytes);
 // its own (the separator's bytes can occur inside image data), the whole file
 // is read frame by frame instead.
 Split splitFile(const QString& fileName);
+// The same over a file's bytes.
+Split splitBytes(const QByteArray& bytes);
 // Decodes one picture from bytes, refusing oversized ones; `error` tells why it failed.
 QImage decode(const QByteArray& bytes, QString* error);
 

@@ -181,7 +181,7 @@ void BrumalMatrixEngine::buildGifFrames() {
     // The count box may name more frames than the store holds (typed, or the
     // default before any GIF was chosen): only stored frames are sampled.
     const double N = std::nearbyint(value(TxtNroFrames));
-    const size_t count = N < 0 ? 0 : std::min(AnimatedGIF.size(), size_t(std::min(N + 1, double(AnimatedGIF.size()))));
+    const size_t count = N < 0 ? 0 : size_t(std::min(N + 1, double(AnimatedGIF.size())));
     std::vector<QImage> pictures;
     for (size_t e = 0; e < count; ++e)
         if (!AnimatedGIF[e].isNull()) pictures.push_back(AnimatedGIF[e]);

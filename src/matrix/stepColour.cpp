@@ -1,5 +1,6 @@
 #include "matrix/stepColour.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<AnimationRef> stepColour::buildFrames(const std::vector<int32_t>& palette, int32_t W, int32_t H,
@@ -19,7 +20,8 @@ std::optional<AnimationRef> stepColour::buildFrames(const std::vector<int32_t>& 
     };
     for (int32_t k = 0; k <= P; ++k) {
         if (A == 1) advance();
-        const int32_t s = overwriteStep > 0 ? int32_t(std::nearbyint(overwriteStep)) : 1;
+        // A typed step beyond the frame paints its first pixel only, as P + 1 does.
+        const int32_t s = overwriteStep > 0 ? int32_t(std::nearbyint(std::min(overwriteStep, double(P) + 1))) : 1;
         auto frame = std::make_shared<ClsColours>();
         for (int32_t j = 0; j <= P; ++j) {
             if (A != 1) {

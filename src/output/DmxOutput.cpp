@@ -356,6 +356,46 @@ void DmxOutput::stopRecording() {
     setTick(true);
 }
 
+clsCorvellDongle* DmxOutput::inputInterface(int32_t i) {
+    if (i < 1 || i > int32_t(dmxDongleCollection.size())) return nullptr;
+    currentDmxClass = dmxDongleCollection[size_t(i - 1)];
+    return currentDmxClass.get();
+}
+
+QString DmxOutput::dmxInterfaceSerialNumber(int32_t i) {
+    return i >= 1 && i <= int32_t(dmxDongleCollection.size()) ? dmxDongleCollection[size_t(i - 1)]->mySerialNumber
+                                                               : QString();
+}
+
+int32_t DmxOutput::dmxInterfaceUniverse(int32_t i) {
+    return i >= 1 && i <= int32_t(dmxDongleCollection.size()) ? dmxDongleCollection[size_t(i - 1)]->myUniverseNumber
+                                                               : 0;
+}
+
+void DmxOutput::switchInterfaceToInput(int32_t i) {
+    clsCorvellDongle* d = inputInterface(i);
+    if (!d) return;
+    d->Class_Terminate();
+    d->openPort(i - 1);
+    d->pleaseSleep(2000);
+    d->switchToReadMode();
+}
+
+void DmxOutput::switchInterfaceToOutput(int32_t i) {
+    clsCorvellDongle* d = inputInterface(i);
+    if (!d) return;
+    d->Class_Terminate();
+    d->openPort(i - 1);
+    d->myReadMode = false;
+}
+
+void DmxOutput::readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {
+    clsCorvellDongle* d = inputInterface(i);
+    if (!d) return;
+    d->readBuffer(levels);
+    d->purgeData();
+}
+
 void DmxOutput::attachWindows(std::unique_ptr<OutputWindows> w) { windows = std::move(w); }
 
 void DmxOutput::showOutputMonitor() {

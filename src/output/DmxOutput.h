@@ -63,6 +63,13 @@ public:
     void showDmxRecord() override;
     // Opens the timing editor of the first open interface (none open: nothing).
     void showDmxTiming() override;
+    // DMX input, by list position from 1 (out of range: nothing).
+    int32_t dmxInterfaceCount() override { return int32_t(dmxDongleCollection.size()); }
+    QString dmxInterfaceSerialNumber(int32_t i) override;
+    int32_t dmxInterfaceUniverse(int32_t i) override;
+    void switchInterfaceToInput(int32_t i) override;
+    void switchInterfaceToOutput(int32_t i) override;
+    void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) override;
 
     // DMX record: switches every interface to DMX input (tick off meanwhile),
     // and back to output when recording stops.
@@ -97,6 +104,8 @@ public:
     static constexpr int maxRebuildAttempts = 3;
 
 private:
+    // The interface at list position i (from 1), made current; none when out of range.
+    clsCorvellDongle* inputInterface(int32_t i);
     void setTick(bool on);
     void closeInterfaces();
     void setMainCaption(const QString& caption);

@@ -157,6 +157,11 @@ void WheelBank::valueChanged(int index) {
             }
         }
     }
+    if (refreshing_) {
+        // The refresh mixes the colours once, after the whole bank.
+        showWheelState(*w);
+        return;
+    }
     s.playback().updatePlaybacksColorMixers(m.currentPlayback);
     updateAllWheelProperties(index);
 }
@@ -215,22 +220,28 @@ void WheelBank::storeWheelType(const AttributeWheel& w) {
 void WheelBank::updateAllWheelProperties(int index) {
     AttributeWheel* w = wheel(index);
     if (!w) return;
-    ChannelModel& m = shell().state;
-    const int32_t ch = w->myChannelNumber;
-    if (channelInShow(ch)) {
-        w->updatePlayback(m.channelOwner[size_t(ch)]);
-        w->changeActiveColor(w->mouseDownFlag ? AttributeWheel::lightGrey
-                             : m.channelTouched[size_t(ch)] ? AttributeWheel::darkOrange
-                                                            : AttributeWheel::grey);
-    }
+    // The colour cells are colour-mix channels, which show no range label:
+    // the two touch different wheels.
     updateColorMixerChannels();
-    if (w->colorMixChannel || w->channelLightClass < 1) return;
-    const ClsFixture& p = m.lightClass(w->channelLightClass);
-    const int slot = w->myChannelNumberLightClass + 1;
-    if (slot < 2 || slot > ClsFixture::maxChannels) return;
+    showWheelState(*w);
+}
+
+void WheelBank::showWheelState(AttributeWheel& w) {
+    ChannelModel& m = shell().state;
+    const int32_t ch = w.myChannelNumber;
+    if (channelInShow(ch)) {
+        w.updatePlayback(m.channelOwner[size_t(ch)]);
+        w.changeActiveColor(w.mouseDownFlag ? AttributeWheel::lightGrey
+                            : m.channelTouched[size_t(ch)] ? AttributeWheel::darkOrange
+                                                           : AttributeWheel::grey);
+    }
+    if (w.colorMixChannel) return;
+    const ClsFixture* p = profileInSlot(w.channelLightClass);
+    const int slot = w.myChannelNumberLightClass + 1;
+    if (!p || slot < 2 || slot > ClsFixture::maxChannels) return;
     for (int r = 1; r <= ClsFixture::maxRanges; ++r) {
-        if (p.from(r, slot) <= w->myValue() && w->myValue() <= p.too(r, slot)) {
-            w->updateProperty(p.properties(r, slot));
+        if (p->from(r, slot) <= w.myValue() && w.myValue() <= p->too(r, slot)) {
+            w.updateProperty(p->properties(r, slot));
             return;
         }
     }
@@ -242,8 +253,8 @@ bool WheelBank::updateColorMixerChannels() {
     ChannelModel& m = shell().state;
     bool result = false;
     for (const auto& w : wheels_) {
-        if (w->channelLightClass < 1) continue;
-        if (!m.lightClass(w->channelLightClass).rgbFixture()) continue;
+        const ClsFixture* p = profileInSlot(w->channelLightClass);
+        if (!p || !p->rgbFixture()) continue;
         result = true;
         bool cell = false;
         for (const char* name : cells) cell = cell || w->channelName == QLatin1String(name);
@@ -258,18 +269,24 @@ bool WheelBank::updateColorMixerChannels() {
 
 void WheelBank::updateDMXValueDisplay(bool firstTime) {
     Shell& s = shell();
-    ChannelModel& m = s.state;
+    bool moved = false;
+    refreshing_ = true;
     try {
         for (int i = 1; i <= count(); ++i) {
             AttributeWheel& w = *wheel(i);
             const int32_t level = levelOf(w.myChannelNumber);
             // The wheel the range picker is setting keeps its value.
             if ((w.myValue() == level && !firstTime) || i == refreshTimerActive) continue;
-            w.setMyValue(level);
-            updateAllWheelProperties(i);
-            if (!firstTime && channelInShow(w.myChannelNumber)) w.updatePlayback(m.channelOwner[size_t(w.myChannelNumber)]);
+            w.setMyValue(level); // its owner, frame and range label follow (valueChanged)
+            moved = true;
+        }
+        refreshing_ = false;
+        if (moved) {
+            s.playback().updatePlaybacksColorMixers(s.state.currentPlayback);
+            updateColorMixerChannels();
         }
     } catch (const std::exception& e) {
+        refreshing_ = false;
         const QString text = QStringLiteral(" Error Updating Fader Values:") + QString::fromUtf8(e.what());
         if (firstTime) {
             s.prompts().messageBox(text);

@@ -76,7 +76,8 @@ public:
     // when some wheel belongs to such a profile.
     bool updateColorMixerChannels();
     // Brings the wheels in step with the channel model (every refresh tick
-    // while the Faders page is shown; all of them with firstTime).
+    // while the Faders page is shown; all of them with firstTime). Only the
+    // wheels whose level moved are redrawn, and the colours are mixed once.
     void updateDMXValueDisplay(bool firstTime);
     // Hands every channel of the wheel's type the running current playback
     // owns to that playback.
@@ -90,7 +91,11 @@ public:
     void storeWheelType(const AttributeWheel& w);
 
 private:
+    // Owner number and frame colour, and the range label that holds the value.
+    void showWheelState(AttributeWheel& w);
+
     std::vector<std::unique_ptr<AttributeWheel>> wheels_; // index - 1
     WheelBankView* view_ = nullptr;
     bool tickErrorReported_ = false;
+    bool refreshing_ = false; // inside updateDMXValueDisplay
 };

@@ -1,11 +1,13 @@
 #include "shortcuts/buttonTimers.h"
 
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shortcuts/shortcutFiles.h"
 #include "shortcuts/shortcutPages.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using miscGlobalFunctions::readIniValue;
@@ -161,6 +163,15 @@ std::optional<Action> dueAction(const QDateTime& now) {
 
 void ShortcutPages::checkTimers() {
     const QDateTime now = shell().clock().now();
+    // This runs on the refresh tick. A look-up gives the same answer until
+    // the minute or the file changes, so the file is read only then.
+    const QFileInfo file(paths::realPath(buttonTimers::timersFile()));
+    const QString lookup = QStringLiteral("%1|%2|%3|%4")
+                               .arg(file.filePath(), now.toString(QStringLiteral("yyyyMMddHHmm")))
+                               .arg(file.exists() ? file.size() : -1)
+                               .arg(file.lastModified().toMSecsSinceEpoch());
+    if (lookup == lastTimerLookup) return;
+    lastTimerLookup = lookup;
     if (const std::optional<buttonTimers::Action> a = buttonTimers::dueAction(now))
         switchTimedButton(a->page, a->button, a->on, now);
 }

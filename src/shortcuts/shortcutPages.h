@@ -350,6 +350,7 @@ private:
     std::unique_ptr<TickTimer> buttonTimer;
     std::unique_ptr<TickTimer> tmrLapse;
     QString lastTimerAction; // action, page, button and minute of the last timed press
+    QString lastTimerLookup; // file, minute, size and time of the timer file at the last look-up
     int64_t stepStartMs = 0; // monotonic: a wait never breaks however long the console runs
     int64_t lastFadeDoneMs = -1000000;
     bool fadeDoneDeferred = false;

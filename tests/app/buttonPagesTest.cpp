@@ -20,6 +20,9 @@
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
 #include "playback/playbackFrame.h"
+#include "presets/presetEventFile.h"
+#include "presets/ui/frmShowPresetData.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
@@ -32,15 +35,20 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -86,30 +94,9 @@ struct Desk {
         ASSERT_FALSE(shell().shortcuts().currentPage().isEmpty());
 
         // Two one-step looks recorded on playbacks 1 and 2 and filed as buttons.
-        ChannelModel& m = shell().state;
-        for (int ch = 1; ch <= 2; ++ch) {
-            m.channelType[ch] = QStringLiteral("dimmer");
-            m.channelFades[size_t(ch)] = 1;
-        }
-        for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
-        while (shell().playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
-        const int levels[2][2] = {{200, 0}, {0, 150}};
-        for (int k = 0; k < 2; ++k) {
-            ASSERT_TRUE(runningDesk::choosePlayback(*band, k + 1));
-            // Each look holds one channel of its own.
-            for (int ch = 1; ch <= 2; ++ch) {
-                m.channelOwner[size_t(ch)] = levels[k][ch - 1] > 0 ? k + 1 : 0;
-                m.channelOutput[size_t(ch)] = levels[k][ch - 1];
-            }
-            band->cmdRecordAndAddScene->click();
-            band->cmdSaveChanges->click();
-            sequenceProperties* properties = loadedForm<sequenceProperties>();
-            ASSERT_NE(properties, nullptr);
-            properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
-            properties->txtButtonName->setText(names[k]);
-            properties->saveButton->click();
-            unloadForm<sequenceProperties>();
-        }
+        const QString names[2] = {QStringLiteral("Look A"), QStringLiteral("Look B")};
+        ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, names[0], {200, 0}));
+        ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, names[1], {0, 150}));
         // Everything cleared; the page shows both buttons off.
         band->cmdCreateNew[2]->click();
         run(20);
@@ -118,6 +105,22 @@ struct Desk {
         ASSERT_NE(button(names[1]), nullptr);
     }
     static inline const QString names[2] = {QStringLiteral("Look A"), QStringLiteral("Look B")};
+    // A right click on the button and the entry picked once its menu is up.
+    void chooseFromMenu(const QString& name, const QString& entry) {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->text() == entry) a->trigger();
+            menu->close();
+        });
+        QPushButton* face = button(name);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(5, 5), face->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(face, &e);
+        }
+    }
 
     std::unique_ptr<console::Console> running;
     FakeFtdiDevice* port = nullptr;
@@ -258,7 +261,6 @@ TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTw
 
 #include <QCheckBox>
 #include <QTimeEdit>
-#include <QTimer>
 
 TEST(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheButtonAtItsTime) {
     QTemporaryDir dir;
@@ -268,20 +270,7 @@ TEST(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheB
     ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
     const QString look = Desk::names[1];
 
-    // The button's menu, "Set To Timer": picked once the menu is up.
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->text() == QLatin1String("Set To Timer")) a->trigger();
-        menu->close();
-    });
-    QPushButton* face = d.button(look);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(5, 5), face->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
-                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(face, &e);
-    }
+    d.chooseFromMenu(look, QStringLiteral("Set To Timer"));
     frmAddTimer* dialog = loadedForm<frmAddTimer>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Add timer to: ") + look);
@@ -309,4 +298,66 @@ TEST(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheB
     d.run(20);
     EXPECT_EQ(d.slot(2), 0);
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
+}
+
+TEST(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    // Two dimmers on channels 1 and 2, whose levels a master scales.
+    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, 2), 1);
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    d.press(Desk::names[0]);
+    d.run(20);
+    ASSERT_EQ(d.slot(1), 200);
+
+    QSlider* master = d.pages().sldrGrandMaster;
+    ASSERT_TRUE(master->isVisibleTo(&d.pages()));
+    EXPECT_EQ(d.pages().lblGrandMaster->text(), QStringLiteral("Master Dimmer"));
+    // The look holds still (manual start): the dimmer still reaches it, and the grand master follows.
+    for (const auto& [value, level, grey] : {std::tuple{50, 100, 125}, std::tuple{0, 0, 0}, std::tuple{100, 200, 250}}) {
+        master->setValue(value);
+        d.run(1);
+        EXPECT_EQ(d.slot(1), level) << value;
+        EXPECT_EQ(s.masters().grandMaster(), value);
+        EXPECT_TRUE(master->styleSheet().contains(QStringLiteral("rgb(%1, %1, %1)").arg(grey))) << value;
+    }
+}
+
+TEST(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInItsSequence) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    // Look A carries two colour events beside its sequence; Look B none.
+    clsEvent red, blue;
+    red.eventName = QStringLiteral("255");
+    red.eventType = blue.eventType = QStringLiteral("Color");
+    blue.eventName = QStringLiteral("16711680");
+    red.eventStepNumber = 1;
+    blue.eventStepNumber = 1;
+    red.eventFixtureNumbers = blue.eventFixtureNumbers = QStringLiteral("1,");
+    const QString folder =
+        s.programPath(QStringLiteral("Sequences\\") + s.state.showName + QLatin1Char('\\') + s.shortcuts().currentPage());
+    QFile events(folder + QLatin1Char('/') + Desk::names[0] + QStringLiteral(".UQF"));
+    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
+    events.write(presetEventFile::encode({red, blue}, 1));
+    events.close();
+
+    d.chooseFromMenu(Desk::names[1], QStringLiteral("Show Embedded Preset Data"));
+    EXPECT_EQ(d.prompts().messages.value(d.prompts().messages.size() - 1),
+              QStringLiteral(" No Presets Embedded Into This Sequence Button "));
+    EXPECT_EQ(loadedForm<frmShowPresetData>(), nullptr);
+
+    d.chooseFromMenu(Desk::names[0], QStringLiteral("Show Embedded Preset Data"));
+    frmShowPresetData* data = loadedForm<frmShowPresetData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->isVisible());
+    EXPECT_EQ(data->msfgShowStepProperties->rowCount(), 2);
+    // Beside the button, inside the page window.
+    const QPoint face = d.button(Desk::names[0])->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(data->pos().y(), face.y());
+    EXPECT_LE(data->pos().x() + data->frameGeometry().width(), d.pages().mapToGlobal(QPoint(d.pages().width(), 0)).x());
 }

@@ -13,6 +13,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
+#include "support/ui/DialogConfirm.h"
 #include "show/showTestSupport.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
@@ -191,6 +192,43 @@ TEST(ColourChase, StrobeChaseRunsAndEveryLevelComesBack) {
     s.console().keyshortcutsup(32, 0);
     runningDesk::runTicks(s, 1);
     EXPECT_EQ(d.level(1), 5);
+}
+
+TEST(ColourChase, ResetStrobeMinimumsFromPreferencesAsksFirst) {
+    Desk d;
+    Shell& s = *d.s;
+    d.menu("Strobe Controller")->trigger();
+    frmStrobe* w = loadedForm<frmStrobe>();
+    ASSERT_NE(w, nullptr);
+    // Minimums made by the right press on the sliders, confirmed.
+    d.prompts().answers = {msgBox::OK, msgBox::OK};
+    w->rate->setValue(60);
+    w->intensity->setValue(80);
+    w->engine.setSliderMinimum(false);
+    w->engine.setSliderMinimum(true);
+    ASSERT_EQ(w->rate->minimum(), 60);
+    ASSERT_EQ(w->intensity->minimum(), 80);
+    s.state.showChanged = false;
+
+    QAction* entry = d.menu("Reset Strobe Minimums");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    for (const bool ok : {false, true}) {
+        entry->trigger();
+        DialogConfirm* confirm = loadedForm<DialogConfirm>();
+        ASSERT_NE(confirm, nullptr);
+        ASSERT_TRUE(confirm->isVisible());
+        EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Strobe Control"));
+        EXPECT_EQ(confirm->Dialoglabel->text(),
+                  QStringLiteral("Are you sure you want to reset both Intensity and Rate Minimums to 0"));
+        (ok ? confirm->OKButton : confirm->CancelButton)->click();
+        const int expected[2] = {ok ? 0 : 60, ok ? 0 : 80};
+        EXPECT_EQ(w->rate->minimum(), expected[0]) << ok;
+        EXPECT_EQ(w->intensity->minimum(), expected[1]) << ok;
+        EXPECT_EQ(s.state.tables.strobeRateMinimum, expected[0]) << ok;
+        EXPECT_EQ(s.state.tables.strobeIntensityMinimum, expected[1]) << ok;
+        EXPECT_EQ(s.state.showChanged, ok);
+    }
 }
 
 TEST(ColourChase, FogBurstFromTheFogWindowAndTheInsertKey) {

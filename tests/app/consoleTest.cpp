@@ -2,9 +2,13 @@
 // program folder, its windows opened from the menus and the toolbar.
 
 #include "app/console.h"
+#include "control/ui/frmDmxInput.h"
+#include "shell/services/dmxInputService.h"
+#include "shell/services/webRemoteService.h"
 #include "audio/ui/BeatDetect.h"
 #include "effects/ui/dialogFileShapes.h"
 #include "effects/ui/ShapeGeneratorWin.h"
+#include "effects/ui/frmEditStrobeChannels.h"
 #include "effects/ui/frmFogControl.h"
 #include "masters/ui/Submaster.h"
 #include "masters/ui/frmTop.h"
@@ -164,6 +168,8 @@ TEST(Console, registersTheServicesOfEveryBuiltSubsystem) {
     EXPECT_TRUE(registered<ProfilesService>(s));
     EXPECT_TRUE(registered<MatrixService>(s));
     EXPECT_TRUE(registered<PresetsService>(s));
+    EXPECT_TRUE(registered<DmxInputService>(s));
+    EXPECT_TRUE(registered<WebRemoteService>(s));
     EXPECT_TRUE(s.output().hasWindows());
     EXPECT_TRUE(s.effects().hasFogWindow());
 }
@@ -220,6 +226,7 @@ TEST(Console, theWindowsThatExistAreReachable) {
         {"Keyboard Shortcut List", [] { return static_cast<QWidget*>(loadedForm<ShortcutsDefined>()); }},
         {"Audio Trigger", [] { return static_cast<QWidget*>(loadedForm<BeatDetect>()); }},
         {"Palettes", [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
+        {"DMX Input", [] { return static_cast<QWidget*>(loadedForm<frmDmxInput>()); }},
         {"TimeLine Button Scheduler", [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
         {"Media Player", [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
     };
@@ -589,7 +596,7 @@ TEST(Console, aTimeTypedOnTheKeypadFromAPlaybackGridBecomesTheCurrentStepsFadeUp
     EXPECT_EQ(w->msfgSequenceDetail->item(2, 2)->text(), QStringLiteral("3.25"));
 }
 
-TEST(Console, theLayoutsFixtureMenuOpensThePropertiesAndTheProfileEditor) {
+TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorAndTheStrobeSettings) {
     RunningConsole r;
     Shell& s = r.c->shell();
     ChannelModel& m = s.state;
@@ -626,6 +633,18 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesAndTheProfileEditor) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->txtFields[1]->text(), QStringLiteral("Menu Par"));
+
+    // The strobe channels of the picked fixture, at the layout window's corner.
+    m.channelStrobeIntensityFlags[size_t(400)] = 1;
+    layout.move(90, 60);
+    popUpAndChoose(QStringLiteral("Strobe Settings"));
+    frmEditStrobeChannels* strobe = loadedForm<frmEditStrobeChannels>();
+    ASSERT_NE(strobe, nullptr);
+    EXPECT_TRUE(strobe->isVisible());
+    EXPECT_EQ(strobe->windowTitle(), QStringLiteral("Strobe Properties For Fixture"));
+    EXPECT_EQ(strobe->pos(), layout.pos());
+    EXPECT_EQ(strobe->intensityChannels, std::vector<int32_t>{400});
+    EXPECT_TRUE(strobe->rateChannels.empty());
 }
 
 // Answers the text-entry dialog once it is up (it is modal): types the name

@@ -93,6 +93,36 @@ void dropOn(QListWidget* list, const QStringList& files) {
     QApplication::sendEvent(list->viewport(), &drop);
 }
 
+// Opens the matrix window from the main window's menu and chooses the one
+// patched matrix, "Stage", from its drop-down; the console's fade times go
+// to 0 so steps show without fades. Null (and a failure) when it cannot.
+frmBrumalMatrix* openOnStage(console::Console& c) {
+    Main& main = c.mainWindow();
+    main.updateMenuStates();
+    QAction* entry = main.menuEntry(QStringLiteral("Brumal Matrix "));
+    if (!entry || !entry->isEnabled()) {
+        ADD_FAILURE() << "the menu entry is missing or disabled";
+        return nullptr;
+    }
+    entry->trigger();
+    QApplication::processEvents();
+    frmBrumalMatrix* window = loadedForm<frmBrumalMatrix>();
+    if (!window || !window->isVisible()) {
+        ADD_FAILURE() << "the window did not open";
+        return nullptr;
+    }
+    QMenu* matrices = window->cmboMatrixList->menu();
+    emit matrices->aboutToShow();
+    if (matrices->actions().size() != 1) {
+        ADD_FAILURE() << matrices->actions().size() << " matrices listed";
+        return nullptr;
+    }
+    matrices->actions().front()->trigger();
+    EXPECT_EQ(window->cmboMatrixList->text(), QStringLiteral("Stage"));
+    for (QLineEdit* box : ConsoleBand::shown()->txtfadeTime) box->setText(QStringLiteral("0"));
+    return window;
+}
+
 } // namespace
 
 TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
@@ -105,29 +135,13 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     patchStage(s.state);
 
-    // From the main window's menu.
-    Main& main = c.mainWindow();
-    main.updateMenuStates();
-    QAction* entry = main.menuEntry(QStringLiteral("Brumal Matrix "));
-    ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(entry->isEnabled()) << entry->toolTip().toStdString();
-    entry->trigger();
-    QApplication::processEvents();
-    frmBrumalMatrix* window = loadedForm<frmBrumalMatrix>();
+    // From the main window's menu, on the matrix from the drop-down, then a gradient.
+    frmBrumalMatrix* window = openOnStage(c);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isVisible());
     for (int points : {9, 14})
         EXPECT_EQ(layoutCheck::problemsAtFontSize(*window, points).join(QLatin1Char('\n')).toStdString(), "")
             << points << " pt";
-
-    // The matrix from the drop-down, then a gradient, steps without fades.
-    QMenu* matrices = window->cmboMatrixList->menu();
-    emit matrices->aboutToShow();
-    ASSERT_EQ(matrices->actions().size(), 1);
-    matrices->actions().front()->trigger();
-    EXPECT_EQ(window->cmboMatrixList->text(), QStringLiteral("Stage"));
     EXPECT_EQ(window->txtX->text(), QStringLiteral("8"));
-    for (QLineEdit* box : ConsoleBand::shown()->txtfadeTime) box->setText(QStringLiteral("0"));
     window->cmdColor->click();
     window->cmdOption->click();
     const int32_t playback = s.state.currentPlayback;
@@ -171,17 +185,9 @@ TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     Shell& s = c.shell();
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     patchStage(s.state, 16, 8);
-    Main& main = c.mainWindow();
-    main.updateMenuStates();
-    main.menuEntry(QStringLiteral("Brumal Matrix "))->trigger();
-    QApplication::processEvents();
-    frmBrumalMatrix* window = loadedForm<frmBrumalMatrix>();
+    frmBrumalMatrix* window = openOnStage(c);
     ASSERT_NE(window, nullptr);
-    QMenu* matrices = window->cmboMatrixList->menu();
-    emit matrices->aboutToShow();
-    matrices->actions().front()->trigger();
     ASSERT_EQ(window->txtX->text(), QStringLiteral("16"));
-    for (QLineEdit* box : ConsoleBand::shown()->txtfadeTime) box->setText(QStringLiteral("0"));
     const int32_t playback = s.state.currentPlayback;
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     auto pixel = [&](int x, int y) {

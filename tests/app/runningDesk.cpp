@@ -14,6 +14,9 @@
 #include "playback/playbackFrame.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/profileFile.h"
+#include "shell/services/playbackService.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMediaPlayer.h"
@@ -21,6 +24,9 @@
 #include "support/fakeSystemPower.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -108,6 +114,31 @@ int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count
     EXPECT_EQ(out.added, count) << file.toStdString() << " "
                                 << static_cast<FakePrompts&>(s.prompts()).messages.join(QLatin1Char('|')).toStdString();
     return out.first;
+}
+
+bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels) {
+    Shell& s = shell();
+    ChannelModel& m = s.state;
+    for (QLineEdit* box : band.txtfadeTime) box->setText(QStringLiteral("0"));
+    while (int(s.playback().visiblePlaybackCaptions().size()) < n) band.cmdCreateNew[0]->click();
+    if (!choosePlayback(band, n)) return false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const size_t ch = i + 1;
+        m.channelType[int(ch)] = QStringLiteral("dimmer");
+        m.channelFades[ch] = 1;
+        // Each look holds the channels it lights.
+        m.channelOwner[ch] = int16_t(levels[i] > 0 ? n : 0);
+        m.channelOutput[ch] = levels[i];
+    }
+    band.cmdRecordAndAddScene->click();
+    band.cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    if (!properties) return false;
+    properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
+    properties->txtButtonName->setText(name);
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    return true;
 }
 
 void click(QWidget* w, QPoint at) {

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <vector>
 
 #include <memory>
 
@@ -48,6 +49,12 @@ std::unique_ptr<console::Console> startWithSavedShow(const QString& folder, cons
 // Patches `count` fixtures of a shipped profile (resources/Fixtures/Generic)
 // at `start` as the patch window does; the first fixture's number.
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count);
+
+// Records a one-step look on playback n with the band (dimmer channels
+// 1..levels.size() at those levels, playback n owning the lit ones) and files
+// it as a "Manual Start" button of the shown page; false when a window of
+// the road is missing.
+bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
 
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);

@@ -200,11 +200,18 @@ TEST(WebPageModel, pageDataListsPagesInOrderAndCachesUntilAChange) {
     const QString before = model.getPageDataJson();
     EXPECT_TRUE(before.contains(QStringLiteral("{sID: \"1\", sName: \"Empty\"},\r\n{sID: \"2\", sName: \"A\\B\"}")));
     EXPECT_TRUE(before.contains(QStringLiteral("nButtonType: 0},\r\n{sPageID: \"2\", sButtonID: \"2\"")));
+    EXPECT_TRUE(model.pageDataBytes().contains("bIsOn: false, bIsLocked: false, nButtonType: 2}"));
     auto3.IsOn(true);
     EXPECT_TRUE(model.getPageDataJson().contains(QStringLiteral("bIsOn: true, bIsLocked: false, nButtonType: 2}")));
+    // The bytes sent follow every change of a button, a page or the title.
+    EXPECT_TRUE(model.pageDataBytes().contains("bIsOn: true, bIsLocked: false, nButtonType: 2}"));
+    model.Pages(QStringLiteral("2"))->Name(QStringLiteral("Renamed"));
+    EXPECT_TRUE(model.pageDataBytes().contains("sName: \"Renamed\""));
+    model.PageTitle = QStringLiteral("Gala");
+    EXPECT_TRUE(model.pageDataBytes().endsWith("sPageTitle: \"Gala\" }"));
     // Adding an existing page again moves it to the end, empty.
     model.AddPage(QStringLiteral("1"));
-    EXPECT_TRUE(model.getPageDataJson().contains(QStringLiteral("{sID: \"2\", sName: \"A\\B\"},\r\n{sID: \"1\", sName: \"\"}")));
+    EXPECT_TRUE(model.getPageDataJson().contains(QStringLiteral("{sID: \"2\", sName: \"Renamed\"},\r\n{sID: \"1\", sName: \"\"}")));
 }
 
 // A port nobody listens on now, so parallel runs do not collide.

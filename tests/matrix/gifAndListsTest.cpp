@@ -298,3 +298,29 @@ TEST(PictureLists, choosingAPictureOrAGifBuildsItsEffect) {
     ASSERT_EQ(w.engine->effectAnimation->Count(), 3);
     EXPECT_EQ(w.engine->effectAnimation->GetFrame(2)->GetColor(5), blue);
 }
+
+TEST(AnimatedGif, aLongHeaderBeforeManyFramesIsNotCopiedIntoEveryFrame) {
+    // Every split piece repeats what comes before the first frame: a long
+    // comment there, ahead of thousands of frames, would multiply the file a
+    // thousandfold in memory. Such a file is read frame by frame instead.
+    std::vector<gifMaker::Frame> frames;
+    for (int n = 0; n < 3000; ++n) frames.push_back(gifMaker::solid(1, 1, 1 + n % 3));
+    QByteArray bytes = gifMaker::make(frames);
+    QByteArray comment("\x21\xFE", 2);
+    for (int block = 0; block < 1200; ++block) comment += char(255) + QByteArray(255, 'c');
+    comment += char(0);
+    bytes.insert(bytes.indexOf(QByteArray("\x21\xF9", 2)), comment);
+    ASSERT_GT(bytes.size(), 300 * 1000);
+
+    Window w;
+    w.size(1, 1);
+    const QString file = w.gifFolder() + QStringLiteral("long.gif");
+    ASSERT_TRUE(write(file, bytes));
+    w.engine->splitAnimatedGif(file);
+    EXPECT_TRUE(w.t.prompts().messages.isEmpty()) << w.t.prompts().messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(w.engine->AnimatedGIF.size(), 3000u);
+    w.engine->buildGifFrames();
+    ASSERT_EQ(w.engine->workingAnimation->Count(), 3000);
+    const int32_t expected[] = {red, green, blue};
+    for (int32_t k : {0, 1, 2, 1000, 2999}) EXPECT_EQ(w.pixel(k, 0, 0), expected[k % 3]) << k;
+}

@@ -193,11 +193,15 @@ TEST(StepColour, theWalkFollowsItsTwoOffsets) {
     const AnimationRef walk = *stepColour::buildFrames(palette, 10, 10, 2, 0);
     const int32_t cycle[] = {red, green, green, blue, blue, red};
     EXPECT_EQ(walk->GetFrame(1)->GetColor(0), cycle[101 % 6]);
-    // B = 3 paints pixels 0, 3, 6, ... in the colour the frame's walk ended on.
-    const AnimationRef every3 = *stepColour::buildFrames(palette, 10, 10, 2, 3);
+    // B = 3 paints pixels 0, 3, 6, ... in the colour the frame's walk ended
+    // on; a B past the frame (typed, however large) paints pixel 0 only.
     const int32_t last = walk->GetFrame(0)->GetColor(100);
-    for (int32_t j = 0; j <= 100; ++j)
-        EXPECT_EQ(every3->GetFrame(0)->GetColor(j), j % 3 == 0 ? last : walk->GetFrame(0)->GetColor(j)) << j;
+    for (const double B : {3.0, 1e30}) {
+        const AnimationRef every = *stepColour::buildFrames(palette, 10, 10, 2, B);
+        const int32_t s = B > 100 ? 101 : int32_t(B);
+        for (int32_t j = 0; j <= 100; ++j)
+            EXPECT_EQ(every->GetFrame(0)->GetColor(j), j % s == 0 ? last : walk->GetFrame(0)->GetColor(j)) << B << " " << j;
+    }
 }
 
 TEST(StepColour, aWalkThatCannotStartLeavesTheAnimation) {

@@ -112,6 +112,39 @@ TEST(PaletteWheels, TheFadersTabShowsAWheelPerChannelAndTheirClicksReachTheChann
     d.service.updateDMXValueDisplay(false); // nothing to follow off the Faders page
 }
 
+// Counts the style changes a widget goes through.
+struct StyleChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
+
+TEST(PaletteWheels, TheTickRestylesAWheelOnlyWhenItsLookChanges) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    d.select({1});
+    w.tabButtons[frmPalettes::fadersTab]->click();
+    Wheel* dimmer = d.live->wheelWidget(1);
+    ASSERT_NE(dimmer, nullptr);
+    StyleChanges label, button;
+    dimmer->lblChannel->installEventFilter(&label);
+    dimmer->ButtonPlus1->installEventFilter(&button);
+    for (int level : {100, 120, 5}) {
+        d.m.channelOutput[1] = level;
+        d.service.updateDMXValueDisplay(false);
+        EXPECT_EQ(dimmer->lblValue->text(), QString::number(level));
+    }
+    EXPECT_EQ(dimmer->lblChannel->text(), "Closed");
+    EXPECT_EQ(label.count, 0);
+    EXPECT_EQ(button.count, 0);
+    // A range limit shows the label in yellow.
+    d.live->bank().wheel(1)->updateMinMax(10, 255);
+    EXPECT_GT(label.count, 0);
+    EXPECT_TRUE(dimmer->lblChannel->styleSheet().contains("#ffff00")) << dimmer->lblChannel->styleSheet().toStdString();
+}
+
 TEST(PaletteWheels, HoldingTheFaderStepsOnTheTimerAndOffWithTheRightButtonFreesTheChannel) {
     PaletteDesk d;
     frmPalettes& w = d.window();

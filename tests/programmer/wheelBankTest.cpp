@@ -156,6 +156,24 @@ TEST(WheelBank, TheTickFollowsTheLevelsButLeavesTheWheelThePickerSets) {
     EXPECT_EQ(d.bank.wheel(5)->myValue(), 60);
 }
 
+TEST(WheelBank, TheTickMixesTheColoursOnceHoweverManyWheelsMoved) {
+    BankDesk d;
+    d.select({1, 3});
+    ASSERT_EQ(d.bank.buildAttributeWheels(), 7);
+    d.bank.updateDMXValueDisplay(true);
+    auto mixes = [&] { return d.plays.calls.filter(QStringLiteral("mixers")).size(); };
+    d.plays.calls.clear();
+    for (int ch : {1, 2, 40, 41, 42}) d.m.channelOutput[ch] = 30 + ch;
+    d.m.channelMixedColour[41] = "4660"; // channel 40's (red) mixed colour
+    d.bank.updateDMXValueDisplay(false);
+    EXPECT_EQ(mixes(), 1);
+    EXPECT_EQ(d.bank.wheel(5)->myValue(), 70);
+    EXPECT_EQ(d.bank.wheel(5)->display.swatch, 4660) << "the cell shows the colour mixed after the moves";
+    EXPECT_EQ(d.bank.wheel(1)->display.label, "Open");
+    d.bank.updateDMXValueDisplay(false);
+    EXPECT_EQ(mixes(), 1) << "nothing moved: nothing mixed";
+}
+
 TEST(WheelBank, ColourCellsShowTheMixedColourEvenOnTheShowsLastChannel) {
     BankDesk d;
     // The par moves to the show's last three channels.

@@ -138,7 +138,7 @@ void frmAssignKeyboardShortcut::keyPressEvent(QKeyEvent* event) {
     refresh();
 }
 
-void registerControl(Shell& s) {
+void registerMidiControl(Shell& s) {
     ControlEngine& engine = s.provide<ControlService>(std::make_unique<ControlEngine>());
     engine.setWindows(std::make_unique<ControlWindowsImpl>());
     engine.initMidi();

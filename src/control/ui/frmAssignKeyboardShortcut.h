@@ -35,4 +35,4 @@ private:
 class Shell;
 // Registers external control (the control service) with its windows and
 // opens the MIDI ports.
-void registerControl(Shell& s);
+void registerMidiControl(Shell& s);

@@ -331,6 +331,9 @@ void frmBrumalMatrix::readBoxes() {
 }
 
 void frmBrumalMatrix::highlight(QPushButton* b, int32_t colour) {
+    // A style sheet is parsed and the button re-polished on every set: only a
+    // change is set (the window's state is mirrored at every step shown).
+    if (b->property("themecolor") == QVariant(colour)) return;
     const RGBParts c = modGradient::splitRGB(colour);
     b->setStyleSheet(QStringLiteral("QPushButton#%1 { background-color: rgb(%2, %3, %4); color: white; }")
                          .arg(b->objectName())

@@ -373,7 +373,9 @@ void frmBrumalMatrix::refreshPages() {
     pctFrontColor->setColour(e.frontColor);
     pctBackColor->setColour(e.backColor);
     optRotate[std::clamp(e.optRotate, 0, 2)]->setChecked(true);
-    // The palette picture shows the colour strip with the image effect.
-    if (e.effect == BrumalMatrixEngine::Effect::Image) pctColorPalette->setPicture(colourStrip());
+    // The palette picture shows the colour strip once the image effect was chosen
+    // (drawn once: this runs at every step the playback shows).
+    if (e.effect == BrumalMatrixEngine::Effect::Image && !pctColorPalette->hasPicture())
+        pctColorPalette->setPicture(colourStrip());
     fraPointer->update();
 }

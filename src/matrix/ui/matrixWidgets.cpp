@@ -44,12 +44,13 @@ QImage colourStrip(int width, int height) {
     const int full = std::min(15, height), fading = height - full;
     for (int x = 0; x < width; ++x) {
         // Hue falls from 360 (red) through magenta, blue, cyan, green and yellow to 0 (red).
-        const QColor hue = QColor::fromHsvF(std::clamp(1.0 - double(x) / std::max(1, width - 1), 0.0, 0.9999), 1, 1);
+        const QColor hue =
+            QColor::fromHsvF(std::clamp(1.0 - double(x) / std::max(1, width - 1), 0.0, 0.9999), 1, 1).toRgb();
+        const int r = hue.red(), g = hue.green(), b = hue.blue();
         for (int y = 0; y < height; ++y) {
             const double toWhite = y < fading ? 1.0 - double(y) / fading : 0.0;
-            strip.setPixel(x, y, qRgb(int(hue.red() + (255 - hue.red()) * toWhite),
-                                      int(hue.green() + (255 - hue.green()) * toWhite),
-                                      int(hue.blue() + (255 - hue.blue()) * toWhite)));
+            strip.setPixel(x, y, qRgb(int(r + (255 - r) * toWhite), int(g + (255 - g) * toWhite),
+                                      int(b + (255 - b) * toWhite)));
         }
     }
     return strip;

@@ -19,6 +19,7 @@ public:
     int32_t colour() const { return value; }
     // A picture shown at its own size instead of the colour.
     void setPicture(const QImage& p);
+    bool hasPicture() const { return !picture.isNull(); }
 
     std::function<void(QMouseEvent*)> pressed, moved, released;
 

@@ -13,6 +13,7 @@
 #include "shell/services/patchService.h"
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
+#include "shell/ui/windowMenu.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -215,6 +216,8 @@ void fixture::popupFixtureMenu(double x, double y) {
     QAction* joy = menu.addAction(QStringLiteral("Enable Joystick"), this, [this] { joystick = !joystick; });
     joy->setCheckable(true);
     joy->setChecked(joystick);
+    // The main window's own fixture commands: "Strobe Settings" and "Change Text BackColor".
+    windowMenuUi::fillEditFixtureMenu(&menu);
     const bool canRemove = shell().mainWindow().canRemoveFixtures();
     QAction* removeMatrix = menu.addAction(QStringLiteral("Remove This MATRIX"), this,
                                            [name = state.matrixToDelete] { shell().mainWindow().removeMatrix(name); });

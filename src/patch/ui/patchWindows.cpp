@@ -141,3 +141,9 @@ PatchWindowsService& startPatchWindows(Shell& s) {
 }
 
 void PatchWindowsService::popupGroupMenuAtPointer() { groupMenu::popup(nullptr, QCursor::pos()); }
+
+// Twips, as the windows placed beside the layout expect.
+std::pair<int32_t, int32_t> PatchWindowsService::layoutWindowTopLeft() {
+    const QPoint at = layoutWindow().pos();
+    return {at.y() * 15, at.x() * 15};
+}

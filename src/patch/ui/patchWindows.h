@@ -25,6 +25,7 @@ public:
     void reloadLayoutWindow() override;
     void refreshIcons() override;
     void popupGroupMenuAtPointer() override;
+    std::pair<int32_t, int32_t> layoutWindowTopLeft() override;
 
     // The windows, loaded on first use; or the loaded one, null when none.
     fixture& layoutWindow();

@@ -54,6 +54,23 @@ void PaletteWindowService::showPresetData() {
     w.raise();
 }
 
+bool PaletteWindowService::showSequencePresetData(const QString& sequence, int32_t left, int32_t top,
+                                                  int32_t rightEdge) {
+    const bool wasLoaded = loadedForm<frmShowPresetData>() != nullptr;
+    frmShowPresetData& w = form<frmShowPresetData>();
+    w.myFilename = sequence;
+    if (!w.updateGridData(true)) {
+        // A window opened only for this look goes again; one already up keeps its place.
+        if (!wasLoaded) unloadForm<frmShowPresetData>();
+        return false;
+    }
+    const int32_t width = w.frameGeometry().width();
+    w.move(left + width > rightEdge ? rightEdge - width : left, top);
+    w.show();
+    w.raise();
+    return true;
+}
+
 bool PaletteWindowService::paletteLiveMode() {
     const frmPalettes* w = loadedWindow();
     return w && w->liveMode;

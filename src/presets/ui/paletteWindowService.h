@@ -24,6 +24,7 @@ public:
     void regenerateAllPresets() override;
     bool updateGridData(bool force) override;
     void showPresetData() override;
+    bool showSequencePresetData(const QString& sequence, int32_t left, int32_t top, int32_t rightEdge) override;
     bool paletteLiveMode() override;
     void enableChannel(const QString& channelType) override;
     void updateDMXValueDisplay(bool force) override;

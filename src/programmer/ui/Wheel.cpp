@@ -132,24 +132,37 @@ bool Wheel::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+namespace {
+// A style sheet set again re-polishes the widget even when it is the same:
+// the wheels are redrawn on every refresh tick, so only a change is set.
+void setSheet(QWidget* w, const QString& sheet) {
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+} // namespace
+
+bool Wheel::showPicture(const QString& path) {
+    if (path == shownPicture_ && lblChannel->size() == shownPictureSize_) return true;
+    QPixmap picture;
+    if (!picture.load(path)) return false;
+    lblChannel->setPixmap(picture.scaled(lblChannel->size(), Qt::KeepAspectRatio));
+    shownPicture_ = path;
+    shownPictureSize_ = lblChannel->size();
+    return true;
+}
+
 void Wheel::wheelChanged() {
     const AttributeWheel::Display& d = engine_.display;
     lblValue->setText(d.valueText);
     ButtonPlus1->setText(d.buttonCaption);
-    ButtonPlus1->setStyleSheet(QStringLiteral("QPushButton#ButtonPlus1 { background: %1; color: %2; }")
-                                   .arg(css(d.buttonColour), d.buttonColour == AttributeWheel::white
-                                                                 ? QStringLiteral("black")
-                                                                 : QStringLiteral("white")));
-    QPixmap picture;
-    if (!d.picture.isEmpty() && picture.load(d.picture)) {
-        lblChannel->setPixmap(picture.scaled(lblChannel->size(), Qt::KeepAspectRatio));
-    } else if (d.swatch >= 0) {
+    setSheet(ButtonPlus1, QStringLiteral("QPushButton#ButtonPlus1 { background: %1; color: %2; }")
+                              .arg(css(d.buttonColour), d.buttonColour == AttributeWheel::white ? QStringLiteral("black")
+                                                                                               : QStringLiteral("white")));
+    if (d.picture.isEmpty() || !showPicture(d.picture)) {
+        shownPicture_.clear();
+        lblChannel->setText(d.label);
         // A swatch: the text takes the background's colour.
-        lblChannel->setText(d.label);
-        lblChannel->setStyleSheet(QStringLiteral("QLabel#lblChannel { background: %1; color: %1; }").arg(css(d.swatch)));
-    } else {
-        lblChannel->setText(d.label);
-        lblChannel->setStyleSheet(QStringLiteral("QLabel#lblChannel { color: %1; }").arg(css(d.labelTextColour)));
+        setSheet(lblChannel, d.swatch >= 0 ? QStringLiteral("QLabel#lblChannel { background: %1; color: %1; }").arg(css(d.swatch))
+                                           : QStringLiteral("QLabel#lblChannel { color: %1; }").arg(css(d.labelTextColour)));
     }
     frmFader->update();
 }

@@ -52,5 +52,10 @@ protected:
 
 private:
     void wheelChanged() override;
+    // Shows the picture in the label (read and scaled only when it or the
+    // label's size changed); false when it cannot be read.
+    bool showPicture(const QString& path);
     AttributeWheel& engine_;
+    QString shownPicture_;
+    QSize shownPictureSize_;
 };

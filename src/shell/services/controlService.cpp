@@ -1,4 +1,5 @@
 #include "shell/services/controlService.h"
+#include "shell/services/dmxInputService.h"
 #include "shell/services/webRemoteService.h"
 
 #include "shell/miscGlobalFunctions.h"
@@ -81,6 +82,7 @@ void ControlService::deleteButtonAssignments(const QString& page, const QString&
 void ControlService::StartServer(int32_t& port) { shell().service<WebRemoteService>().StartServer(port); }
 void ControlService::StopServer() { shell().service<WebRemoteService>().StopServer(); }
 void ControlService::updateWebInterface() { shell().service<WebRemoteService>().updateWebInterface(); }
+void ControlService::showDmxInput() { shell().service<DmxInputService>().showDmxInput(); }
 void ControlService::mirrorButtonStateToWeb(const QString& index, const QString& tab, const QString& state) {
     shell().service<WebRemoteService>().mirrorButtonStateToWeb(index, tab, state);
 }

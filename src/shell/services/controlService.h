@@ -82,8 +82,8 @@ public:
     virtual void assignShortcut(const QString& item, const QString& mode) {}
 
     // ---- Windows opened from the main window ----
-    // Shows the DMX input window above the others.
-    virtual void showDmxInput() {}
+    // Shows the DMX input window above the others (DmxInputService's).
+    virtual void showDmxInput();
     // Passes a key typed into the main window to the keyboard shortcuts.
     virtual void keyToShortcuts(int32_t key, int32_t shift, bool down) {}
 };

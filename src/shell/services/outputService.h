@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
@@ -34,6 +35,19 @@ public:
     virtual void showOutputMonitor() {}
     virtual void showDmxRecord() {}
     virtual void showDmxTiming() {}
+
+    // ---- DMX input: the open interfaces by list position, from 1 ----
+    virtual int32_t dmxInterfaceCount() { return 0; }
+    virtual QString dmxInterfaceSerialNumber(int32_t i) { return {}; }
+    virtual int32_t dmxInterfaceUniverse(int32_t i) { return 0; }
+    // Reopens interface i, lets it settle (2 s) and switches it to DMX input;
+    // the send stage skips it until it is switched back.
+    virtual void switchInterfaceToInput(int32_t i) {}
+    // Reopens interface i, which returns it to sending DMX.
+    virtual void switchInterfaceToOutput(int32_t i) {}
+    // Reads the input frame waiting at interface i into levels[1..] (each
+    // byte waits up to the interface's read time-out).
+    virtual void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {}
 };
 
 #pragma GCC diagnostic pop

@@ -102,6 +102,14 @@ public:
     virtual bool updateGridData(bool force) { return false; }
     // Shows the preset-data window.
     virtual void showPresetData() {}
+    // The preset events stored with a sequence (show, page and name joined with
+    // backslashes under Sequences, no extension) in the preset-data window, its
+    // top-left corner at (left, top) pixels but its right edge not past
+    // rightEdge; false, and nothing shown, when the sequence has none.
+    virtual bool showSequencePresetData(const QString& sequence, int32_t left, int32_t top, int32_t rightEdge) {
+        (void)sequence, (void)left, (void)top, (void)rightEdge;
+        return false;
+    }
 
     // ---- Presets recalled and events handed to playbacks ----
     // Recalls the preset of the current page onto the selected fixtures (a colour number mixes onto RGB

@@ -3,6 +3,8 @@
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/audioService.h"
+#include "shell/services/controlService.h"
+#include "shell/services/dmxInputService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/matrixService.h"
@@ -129,10 +131,11 @@ QString unavailableReason(Command c) {
     case C::Strobe: return shell().effects().hasStrobe() ? QString() : notYet;
     case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
+    case C::DmxInput: return needs<DmxInputService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (submasters, DMX input, 3D, wizard, the console's
-    // blackout button) are not built yet.
+    // Their subsystems (submasters, 3D, wizard, the console's blackout
+    // button) are not built yet.
     default: return notYet;
     }
 }
@@ -187,6 +190,7 @@ void run(Command c) {
         break;
     case C::ResetStrobeMinimums: s.support().confirmResetStrobeMinimums(); break;
     case C::Palettes: windowMenu::showPalettes(); break;
+    case C::DmxInput: s.control().showDmxInput(); break;
     case C::Scheduler: windowMenuUi::openScheduler(); break;
     case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;

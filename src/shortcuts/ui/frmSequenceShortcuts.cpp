@@ -1,8 +1,11 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 
+#include "platform/prompts.h"
 #include "platform/ui/keyCodes.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
@@ -14,8 +17,10 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <cmath>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QSlider>
 #include <QContextMenuEvent>
@@ -88,6 +93,24 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     area->installEventFilter(this);
     area->setMouseTracking(true);
     layout->addWidget(area, 1);
+    // The master dimmer sits at the page's lower left, over the page like the
+    // group dimmers (placeGrandMasterControls), so it takes no width from the window.
+    grandMasterBox = new QWidget(area);
+    auto* masterLayout = new QVBoxLayout(grandMasterBox);
+    masterLayout->setContentsMargins(1, 0, 0, 4);
+    masterLayout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
+    lblGrandMaster = new QLabel(QStringLiteral("Master Dimmer"), grandMasterBox);
+    lblGrandMaster->setObjectName(QStringLiteral("lblGrandMaster"));
+    sldrGrandMaster = new QSlider(Qt::Horizontal, grandMasterBox);
+    sldrGrandMaster->setObjectName(QStringLiteral("sldrGrandMaster"));
+    sldrGrandMaster->setRange(0, 100);
+    sldrGrandMaster->setValue(100);
+    sldrGrandMaster->setMinimumWidth(120);
+    masterLayout->addWidget(lblGrandMaster);
+    masterLayout->addWidget(sldrGrandMaster);
+    grandMasterBox->installEventFilter(this);
+    connect(sldrGrandMaster, &QSlider::valueChanged, this, [this](int v) { sldrGrandMaster_Scroll(v); });
+    paintGrandMaster(100);
     // The auto-pilot panel at the foot: steps, Start, interval mode and boxes.
     auto* panel = new QHBoxLayout();
     lstSequences = new QListWidget(this);
@@ -216,6 +239,37 @@ void frmSequenceShortcuts::open() {
     show();
     raise();
     mirror();
+}
+
+// It is the grand master every playback applies, and it applies at once:
+// a look that holds still dims with it.
+void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
+    shell().masters().setGrandMaster(value);
+    paintGrandMaster(value);
+}
+
+void frmSequenceShortcuts::placeGrandMasterControls() {
+    grandMasterBox->move(0, area->height() - grandMasterBox->height());
+    grandMasterBox->raise();
+}
+
+// Grey from black at 0 to light grey at 100.
+void frmSequenceShortcuts::paintGrandMaster(int value) {
+    const int level = int(std::nearbyint(value * 2.5));
+    sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(level));
+}
+
+// Beside the button, inside the window's right edge.
+void frmSequenceShortcuts::showEmbeddedPresetData(int index) {
+    ShortcutPages& e = engine();
+    QPushButton* b = pageButton(index);
+    if (!b) return;
+    const QString sequence = shell().state.showName + QLatin1Char('\\') + e.currentPage + QLatin1Char('\\') +
+                             e.buttons[size_t(index)].name;
+    const QPoint at = b->mapToGlobal(QPoint(0, 0));
+    const int rightEdge = mapToGlobal(QPoint(width(), 0)).x();
+    if (!shell().presets().showSequencePresetData(sequence, at.x(), at.y(), rightEdge))
+        shell().prompts().messageBox(QStringLiteral(" No Presets Embedded Into This Sequence Button "));
 }
 
 QPushButton* frmSequenceShortcuts::pageButton(int index) const {
@@ -392,7 +446,7 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
     add(r.midiCaption, [name] { shell().control().assignShortcut(name, QStringLiteral("midi")); });
     add(QStringLiteral("Rename Button"), [&e] { e.clkRenameShortcut_Click(); });
     add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); });
-    later(QStringLiteral("Show Embedded Preset Data"));
+    add(QStringLiteral("Show Embedded Preset Data"), [this, index = r.index] { showEmbeddedPresetData(index); });
     add(QStringLiteral("Refresh This Button Sequence"), [&e] { e.clkRefreshButtonSequecne_Click(); });
     add(QStringLiteral("Set To Timer"), [&e] {
         frmAddTimer& dialog = form<frmAddTimer>();
@@ -478,9 +532,14 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
 }
 
 bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grandMasterBox) {
+        if (event->type() == QEvent::Resize) placeGrandMasterControls();
+        return QWidget::eventFilter(watched, event);
+    }
     const QVariant index = watched->property("buttonIndex");
     if (index.isValid() && watched != area) return buttonEvent(index.toInt(), event) || QWidget::eventFilter(watched, event);
     if (watched != area) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) placeGrandMasterControls();
     ShortcutPages& e = engine();
     if (event->type() == QEvent::MouseMove) {
         auto* m = static_cast<QMouseEvent*>(event);

@@ -51,6 +51,7 @@ private:
     void pageMenu(int index, const QPoint& at);
     void groupMenu(const QPoint& areaPoint);
     void openCopyMoveDialog();
+    void showEmbeddedPresetData(int index);
     static int px(double twips) { return int(twips / 15.0); }
     QHBoxLayout* tabRow = nullptr;
     std::vector<QPushButton*> tabs;
@@ -60,8 +61,15 @@ private:
     std::vector<QSlider*> dimmers;
     std::vector<QFrame*> highlights;
     QPushButton* cmdLockorStack = nullptr;
+    void paintGrandMaster(int value);
+    void placeGrandMasterControls();
+    QWidget* grandMasterBox = nullptr;
 
 public:
+    // The master dimmer (0..100, the grand master) and its caption.
+    QSlider* sldrGrandMaster = nullptr;
+    class QLabel* lblGrandMaster = nullptr;
+    void sldrGrandMaster_Scroll(int value);
     // The auto-pilot panel.
     class QListWidget* lstSequences = nullptr;
     QPushButton* cmdStart = nullptr;

@@ -1,0 +1,165 @@
+// The web remote on the running console: ylc.ini enables it, the console
+// starts with its last show and listens on 127.0.0.1; the page data shows
+// the show's button; a press from the remote lights the look at the
+// interface and the answer shows the button on. Once over a plain socket,
+// once from the shipped remote page in Debian's chromium (started and
+// stopped by this test through its process id).
+
+#include "app/console.h"
+#include "runningDesk.h"
+#include "console/ui/ConsoleBand.h"
+#include "shell/services/controlService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
+#include "shell/settingsKeys.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
+#include "shortcuts/ui/frmSequenceShortcuts.h"
+#include "support/fakeFtdiPort.h"
+#include "support/fakePlatform.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+int32_t freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? int32_t(probe.serverPort()) : 0;
+}
+
+template <typename Done> bool pumpUntil(Done done, int ms) {
+    const QDeadlineTimer limit(ms);
+    while (!done() && !limit.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// One request on a fresh connection; the whole answer.
+QByteArray ask(quint16 port, const QByteArray& target) {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
+    s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    pumpUntil([&] {
+        answer += s.readAll();
+        const qsizetype head = answer.indexOf("\r\n\r\n");
+        if (head < 0) return false;
+        const qsizetype at = answer.indexOf("Content-Length: ");
+        return answer.size() >= head + 4 + answer.mid(at + 16, answer.indexOf('\r', at) - at - 16).toLongLong();
+    }, 5000);
+    return answer;
+}
+
+// A program folder whose show has one button, "Look A" (channel 1 at 200),
+// and a console started again on it with the web remote enabled.
+struct RemoteDesk : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+        port = freePort();
+        ASSERT_GT(port, 0);
+        {
+            console::Console first(dir.path(), runningDesk::scriptedServices());
+            first.start();
+            QApplication::processEvents();
+            Shell& s = first.shell();
+            settingsKeys::write(settingsKeys::webserverEnabled, QStringLiteral("True"));
+            settingsKeys::write(settingsKeys::webserverPort, QString::number(port));
+            runningDesk::attachInterface(s);
+            ConsoleBand* band = ConsoleBand::shown();
+            ASSERT_NE(band, nullptr);
+            QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
+            auto& prompts = static_cast<FakePrompts&>(s.prompts());
+            prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Remote.YCF")));
+            ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
+            s.shortcuts().showShortcutPages();
+            s.shortcuts().loadPageButtons();
+            s.shortcuts().showPage(1);
+            ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look A"), {200}));
+            band->cmdCreateNew[2]->click(); // everything cleared
+            runningDesk::runTicks(s, 20);
+        }
+        running = std::make_unique<console::Console>(dir.path(), runningDesk::scriptedServices());
+        running->start();
+        QApplication::processEvents();
+        interface = &runningDesk::attachInterface(shell());
+        shell().shortcuts().showPage(1);
+    }
+    Shell& shell() { return running->shell(); }
+    QString state() {
+        ShortcutPages& pages = shell().engine<ShortcutPages>();
+        const int32_t i = pages.buttonIndex(QStringLiteral("Look A"));
+        return i > 0 ? pages.buttons[size_t(i)].tag : QString();
+    }
+
+    QTemporaryDir dir;
+    int32_t port = 0;
+    std::unique_ptr<console::Console> running;
+    FakeFtdiDevice* interface = nullptr;
+};
+
+TEST_F(RemoteDesk, aPressOverTheSocketLightsTheLookAndTheAnswerShowsItOn) {
+    ASSERT_EQ(shell().control().getPort(), port) << "enabled in ylc.ini: the console listens";
+    const QByteArray before = ask(quint16(port), "/CGI/GETDATA.ASP");
+    EXPECT_TRUE(before.startsWith("HTTP/1.1 200 OK\r\n")) << before.toStdString();
+    EXPECT_TRUE(before.contains("sCaption: \"Look A\", bIsOn: false")) << before.toStdString();
+    EXPECT_TRUE(before.contains("sPageTitle: \"Remote\"")) << before.toStdString();
+    // Ids the remote was never shown press nothing.
+    for (const char* q : {"PageID=0&ButtonID=1", "PageID=1&ButtonID=7", "PageID=x&ButtonID=1"})
+        EXPECT_TRUE(ask(quint16(port), QByteArray("/CGI/BUTTONCLICK.ASP?") + q).contains("bIsOn: false")) << q;
+    EXPECT_EQ(state(), QStringLiteral("off"));
+    EXPECT_EQ(shell().shortcuts().pageNames().size(), 1) << "no page was made";
+
+    const QByteArray pressed = ask(quint16(port), "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=Click");
+    EXPECT_TRUE(pressed.contains("sCaption: \"Look A\", bIsOn: true")) << pressed.toStdString();
+    EXPECT_EQ(state(), QStringLiteral("on"));
+    runningDesk::runTicks(shell(), 20);
+    EXPECT_EQ(runningDesk::lastLevel(*interface, 1), 200);
+    // Nothing outside the Web folder, whatever the console ticks meanwhile.
+    EXPECT_TRUE(ask(quint16(port), "/../ylc.ini").startsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_TRUE(ask(quint16(port), "/%2e%2e/ylc.ini").startsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_TRUE(ask(quint16(port), "/").contains("<script src=\"remote.js\"></script>"));
+}
+
+TEST_F(RemoteDesk, theShippedRemotePageInChromiumTapsTheButtonOn) {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    for (const char* needed : {"/usr/bin/chromium", "/usr/bin/chromedriver", "/usr/bin/python3"})
+        if (!QFileInfo::exists(QLatin1String(needed)))
+            GTEST_SKIP() << needed << " is missing: tools/deps.sh installs chromium, chromium-driver, python3-selenium";
+    ASSERT_EQ(shell().control().getPort(), port);
+    QProcess browser;
+    browser.setProgram(python);
+    browser.setArguments({QStringLiteral(VARNEL_APP_TESTS_DIR "/remoteBrowser.py"),
+                          QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("Look A")});
+    browser.start();
+    ASSERT_TRUE(browser.waitForStarted(10000)) << browser.errorString().toStdString();
+    // The console answers the page while the browser works; the script is
+    // stopped by its own process id if it overstays.
+    const bool ended = pumpUntil([&] { return browser.state() == QProcess::NotRunning; }, 90000);
+    if (!ended) {
+        browser.terminate();
+        if (!browser.waitForFinished(10000)) browser.kill();
+        browser.waitForFinished(5000);
+    }
+    const QString out = QString::fromUtf8(browser.readAllStandardOutput());
+    const QString err = QString::fromUtf8(browser.readAllStandardError());
+    ASSERT_TRUE(ended) << "the browser did not finish: " << err.toStdString();
+    ASSERT_EQ(browser.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(out.trimmed(), QStringLiteral("on Remote"));
+    // The tap pressed the console's button: on, and the look at the interface.
+    EXPECT_EQ(state(), QStringLiteral("on"));
+    runningDesk::runTicks(shell(), 20);
+    EXPECT_EQ(runningDesk::lastLevel(*interface, 1), 200);
+}
+
+} // namespace
