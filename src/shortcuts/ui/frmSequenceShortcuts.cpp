@@ -418,11 +418,6 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    auto later = [&](const QString& text) {
-        QAction* a = menu.addAction(text);
-        a->setEnabled(false);
-        a->setToolTip(QStringLiteral("Not available yet."));
-    };
     add(QStringLiteral("Move/Copy Button "), [this] { openCopyMoveDialog(); });
     add(QStringLiteral("Move Button Position"), [&e] { e.clkMoveButton_Click(); });
     add(QStringLiteral("Save Changes Made To Sequence"), [&e] { e.clkSaveChangesToButton_Click(); });
