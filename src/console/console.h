@@ -51,6 +51,7 @@ public:
     void setFadeTimeSlider(int32_t theValue) override { times.setFadeTimeSlider(theValue); }
     void setUseFadetime(bool ticked) override { times.setUseFadetime(ticked); }
     bool mouseDownOnFade() const override { return times.mouseDownOnFade; }
+    void setMouseDownOnFade(bool held) override { times.mouseDownOnFade = held; }
     void timeBoxEntry(int32_t box, double value) override { times.keypadEntry(box, value); }
 
     void copyscene_Click() override;

@@ -68,6 +68,11 @@ int32_t PlaybackFrame::maxStepsAtPosition(int32_t position) const {
     return w ? w->engine().giveMeMaxStep() : 0;
 }
 
+int32_t PlaybackFrame::playbackNumberAtPosition(int32_t position) const {
+    PlaybackWindowSlot* w = slotAt(position);
+    return w ? w->engine().myPlaybackNumber() : 0;
+}
+
 void PlaybackFrame::sceneCopied(int32_t number, int32_t step) {
     sceneMemoryBelongsToPlayBackNumber = number;
     sceneCopiedFrom = step;

@@ -70,6 +70,7 @@ public:
     void setRefreshTickEnabled(bool on) override;
     bool refreshTickEnabled() const override;
     int32_t maxStepsAtPosition(int32_t position) const override;
+    int32_t playbackNumberAtPosition(int32_t position) const override;
     void sceneCopied(int32_t playbackNumber, int32_t step) override;
     void pasteCopiedFadeTimes(int32_t pasteTo) override;
     void saveUseSequenceFadetimeShort(int32_t playbackNumber) override;

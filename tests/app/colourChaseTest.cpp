@@ -12,6 +12,7 @@
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/ui/DialogConfirm.h"
 #include "show/showTestSupport.h"
@@ -154,6 +155,10 @@ TEST(ColourChase, StrobeChaseRunsAndEveryLevelComesBack) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Strobe Controller"));
+    // At the screen's right edge, under the fixture list.
+    const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(w->pos().y(), list->frameGeometry().bottom() + 1 + 100 / 15);
 
     // Blackout while strobing, full intensity, then the chase.
     QMouseEvent blackout(QEvent::MouseButtonPress, QPointF(1, 1), w->blackOutLabel->mapToGlobal(QPointF(1, 1)),

@@ -68,6 +68,7 @@
 #include "support/ui/Dialog.h"
 #include "support/ui/DialogConfirm.h"
 #include "support/ui/frmStartWizard.h"
+#include "shortcuts/ui/frmSequenceWizard.h"
 #include "show/showTestSupport.h"
 #include "support/layoutCheck.h"
 #include "shell/ui/firstStartScreen.h"
@@ -229,6 +230,7 @@ TEST(Console, theWindowsThatExistAreReachable) {
         {"DMX Input", [] { return static_cast<QWidget*>(loadedForm<frmDmxInput>()); }},
         {"TimeLine Button Scheduler", [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
         {"Media Player", [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
+        {"Sequence Wizard", [] { return static_cast<QWidget*>(loadedForm<frmSequenceWizard>()); }},
     };
     for (const Case& c : cases) {
         QAction* entry = main.menuEntry(QString::fromLatin1(c.entry));
@@ -277,6 +279,7 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
         {8, [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
         {12, [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
         {15, [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
+        {18, [] { return static_cast<QWidget*>(loadedForm<frmSequenceWizard>()); }},
     };
     for (const Case& c : cases) {
         QAction* button = frame.toolbarButton(c.button);

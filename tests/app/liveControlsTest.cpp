@@ -25,6 +25,9 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,6 +94,34 @@ TEST_F(LiveControls, AWheelOnTheFadersPageSetsEverySelectedHeadAtTheInterface) {
     ASSERT_EQ(live().bank().wheel(1)->channelName, "red");
     runningDesk::runTicks(s, 3);
     EXPECT_EQ(runningDesk::lastLevel(port, start(par)), 255);
+}
+
+TEST_F(LiveControls, MouseWheelNotchesOverThePaletteStepTheHoveredWheelAndLeaveThePageWhereItIs) {
+    Shell& s = c->shell();
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    frmPalettes& palette = openPalette();
+    palette.tabButtons[frmPalettes::fadersTab]->click();
+    ASSERT_GT(live().bank().count(), 0);
+    runningDesk::click(live().wheelWidget(1)->LBL255, QPoint(2, 2));
+    ASSERT_EQ(live().bank().wheel(1)->channelName, "red");
+    // Small enough for the page to scroll, and scrolled a little.
+    palette.resize(360, 260);
+    QApplication::processEvents();
+    QScrollBar* bar = palette.scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10);
+    bar->setValue(10);
+    QWidget* fader = live().wheelWidget(1)->frmFader;
+    QMouseEvent hover(QEvent::MouseMove, QPointF(2, 2), fader->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fader, &hover);
+    for (int i = 0; i < 2; ++i) { // two notches towards the operator, over the page
+        QWheelEvent towards(QPointF(2, 2), palette.page->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, -120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(palette.page, &towards);
+    }
+    runningDesk::runTicks(s, 3);
+    EXPECT_EQ(runningDesk::lastLevel(port, start(par)), 253);
+    EXPECT_EQ(bar->value(), 10) << "the window kept the notches: its page did not scroll";
 }
 
 TEST_F(LiveControls, AnEncoderAndAColourPickSetTheSelectionAtTheInterface) {

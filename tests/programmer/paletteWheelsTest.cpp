@@ -15,6 +15,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/ui/windowRegistry.h"
+#include "support/ui/supportServiceImpl.h"
 #include "support/layoutCheck.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ struct PaletteDesk : programmerTest::Desk {
     PaletteWindowService& service = ts.get().provide<PresetsService>(std::make_unique<PaletteWindowService>());
     PaletteProgrammer* live = nullptr;
     PaletteDesk() {
+        // The wheel reaches the window through the support subsystem's hook.
+        ts.get().provide<SupportService>(std::make_unique<SupportServiceImpl>());
         attachLiveControls(ts.get());
         live = static_cast<PaletteProgrammer*>(service.liveControls());
         profile(1, {{"dimmer", {{"Closed", 0, 9}, {"Open", 10, 255}}}, {"pan", {}}, {"tilt", {}}, {"gobo1 rotation", {}}});

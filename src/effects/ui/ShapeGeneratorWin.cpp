@@ -1,8 +1,8 @@
 #include "effects/ui/ShapeGeneratorWin.h"
 
 #include "effects/effectsEngine.h"
+#include "effects/ui/consoleKeys.h"
 #include "platform/prompts.h"
-#include "platform/ui/keyCodes.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
@@ -538,11 +538,7 @@ bool ShapeGeneratorWin::event(QEvent* event) {
 // The window sees every key before its controls: unless a field is being
 // edited, the console's shortcut keys act on it.
 void ShapeGeneratorWin::forwardKey(QKeyEvent* key) {
-    if (engine.isEditingField || key->isAutoRepeat()) return;
-    const int code = keyCodes::keyCode(*key);
-    if (!code) return;
-    if (key->type() == QEvent::KeyPress) shell().console().Keyshortcuts(code, keyCodes::shiftState(*key));
-    else shell().console().keyshortcutsup(code, keyCodes::shiftState(*key));
+    if (!engine.isEditingField) consoleKeys::pass(*key);
 }
 
 QList<QObject*> ShapeGeneratorWin::fields() const {

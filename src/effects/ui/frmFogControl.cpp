@@ -1,9 +1,8 @@
 #include "effects/ui/frmFogControl.h"
 
 #include "effects/effectsEngine.h"
-#include "platform/ui/keyCodes.h"
+#include "effects/ui/consoleKeys.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/services/consoleService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
@@ -147,14 +146,8 @@ bool frmFogControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmFogControl::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int code = keyCodes::keyCode(*key);
-        if (code && !key->isAutoRepeat()) {
-            if (key->type() == QEvent::KeyPress) shell().console().Keyshortcuts(code, keyCodes::shiftState(*key));
-            else shell().console().keyshortcutsup(code, keyCodes::shiftState(*key));
-        }
-    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        consoleKeys::pass(*static_cast<QKeyEvent*>(event));
     return QWidget::event(event);
 }
 

@@ -1,11 +1,11 @@
 #include "effects/ui/frmStrobe.h"
 
 #include "effects/effectsEngine.h"
+#include "effects/ui/consoleKeys.h"
 #include "effects/ui/frmEditStrobeChannels.h"
-#include "platform/ui/keyCodes.h"
-#include "shell/services/consoleService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
@@ -91,7 +91,8 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     connect(intensity, &QSlider::valueChanged, this, [this](int v) { engine.setIntensity(v); });
     connect(VSlider1, &QSlider::valueChanged, this, [this](int v) { engine.setChaseSpeed(v); });
 
-    // Window load: the settings, then the size and place on the screen's right.
+    // Window load: the settings, then the size and place on the screen's
+    // right, under the fixture list when there is one.
     engine.attachView(this);
     engine.setChaseSpeed(50);
     engine.loadWindowSettings();
@@ -100,7 +101,10 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
         const int width = std::max(area.width() / 4 - 100 / twipsPerPixel, 200);
         const int height = std::max(int(area.height() * 0.21), 180);
         resize(width, height);
-        move(area.x() + int(area.width() * 0.995) - width, area.y());
+        int top = area.y();
+        if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList")))
+            top = list->frameGeometry().bottom() + 1 + 100 / twipsPerPixel;
+        move(area.x() + int(area.width() * 0.995) - width, top);
     }
     if (engine.anySelected()) setSelectionCaptions(true);
     strobeStateChanged();
@@ -171,13 +175,7 @@ bool frmStrobe::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void frmStrobe::forwardKey(QKeyEvent* key) {
-    if (key->isAutoRepeat()) return;
-    const int code = keyCodes::keyCode(*key);
-    if (!code) return;
-    if (key->type() == QEvent::KeyPress) shell().console().Keyshortcuts(code, keyCodes::shiftState(*key));
-    else shell().console().keyshortcutsup(code, keyCodes::shiftState(*key));
-}
+void frmStrobe::forwardKey(QKeyEvent* key) { consoleKeys::pass(*key); }
 
 void frmStrobe::closeEvent(QCloseEvent* event) {
     engine.saveWindowSettings();

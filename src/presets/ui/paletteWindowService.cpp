@@ -29,8 +29,29 @@ void PaletteWindowService::cmdColor_Click() {
     if (frmPalettes* w = loadedWindow()) w->cmdColor_Click();
 }
 
+void PaletteWindowService::cmdGroups_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdGroups_Click();
+}
+
+void PaletteWindowService::cmdGobo_Click() {
+    if (frmPalettes* w = loadedWindow()) w->openTab(1);
+}
+
+void PaletteWindowService::cmdMovements_Click() {
+    if (frmPalettes* w = loadedWindow()) w->cmdMovements_Click();
+}
+
 void PaletteWindowService::cmdRGB_Click() {
     if (frmPalettes* w = loadedWindow()) w->cmdRGB_Click();
+}
+
+void PaletteWindowService::cmdUser_Click() {
+    if (frmPalettes* w = loadedWindow()) w->openTab(frmPalettes::fadersTab);
+}
+
+QRect PaletteWindowService::paletteWindowFrame() {
+    const frmPalettes* w = loadedWindow();
+    return w ? w->frameGeometry() : QRect();
 }
 
 void PaletteWindowService::refreshButtons() {

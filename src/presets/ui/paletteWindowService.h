@@ -18,7 +18,12 @@ public:
     void showPalettes() override;
     void showPaletteWindow(bool visible) override;
     void cmdColor_Click() override;
+    void cmdGroups_Click() override;
+    void cmdGobo_Click() override;
+    void cmdMovements_Click() override;
     void cmdRGB_Click() override;
+    void cmdUser_Click() override;
+    QRect paletteWindowFrame() override;
     void refreshButtons() override;
     void updateCurrentActivePalettePreset() override;
     void regenerateAllPresets() override;

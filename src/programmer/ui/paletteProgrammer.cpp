@@ -30,17 +30,6 @@ int px(int32_t twips) { return twips / twipsPerPixel; }
 // The tabs whose pages carry no encoder strip: Faders, Joystick, Matrix, LIVE!.
 bool stripHidden(int tab) { return tab == 11 || tab == 12 || tab == 13 || tab == 15; }
 
-// The key word of a notch: the buttons held and the modifiers.
-int keyWord(const QWheelEvent& e) {
-    int keys = 0;
-    if (e.buttons() & Qt::LeftButton) keys |= 1;
-    if (e.buttons() & Qt::RightButton) keys |= 2;
-    if (e.modifiers() & Qt::ShiftModifier) keys |= 4;
-    if (e.modifiers() & Qt::ControlModifier) keys |= 8;
-    if (e.buttons() & Qt::MiddleButton) keys |= 16;
-    return keys;
-}
-
 } // namespace
 
 PaletteProgrammer::PaletteProgrammer() { bank_.setView(this); }
@@ -71,10 +60,14 @@ void PaletteProgrammer::attach(frmPalettes& window) {
 
     window.vsldrAdjust->setMouseTracking(true);
     qApp->installEventFilter(this);
+    // The notches over the window are the dispatch's alone: the page does not
+    // scroll under a slider or wheel being stepped.
+    shell().support().wheelHook(&window, *this, true);
 }
 
 void PaletteProgrammer::detach(frmPalettes& window) {
     if (window_ != &window) return;
+    shell().support().wheelUnHook(&window);
     qApp->removeEventFilter(this);
     if (frmProperties* picker = loadedForm<frmProperties>()) picker->hide();
     // The wheels go before their engines (they let go of them as they go);
@@ -308,17 +301,15 @@ bool PaletteProgrammer::mouseWheel(int keys, int rotation) {
     return false;
 }
 
+void PaletteProgrammer::mouseWheel(int32_t& MouseKeys, int32_t& Rotation, int32_t& Xpos, int32_t& Ypos) {
+    (void)Xpos, (void)Ypos; // the dispatch goes by the pointer stamp
+    mouseWheel(int(MouseKeys), int(Rotation));
+}
+
 bool PaletteProgrammer::eventFilter(QObject* watched, QEvent* event) {
     if (!window_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != window_ && !window_->isAncestorOf(widget)) return false;
-    if (event->type() == QEvent::Wheel) {
-        // Every notch over the window goes to the dispatch, once.
-        const auto* e = static_cast<QWheelEvent*>(event);
-        const int rotation = e->angleDelta().y();
-        if (rotation != 0) mouseWheel(keyWord(*e), rotation);
-        return true;
-    }
     if (event->type() == QEvent::MouseMove) {
         if (widget == window_->vsldrAdjust)
             stampControl(widget);

@@ -8,6 +8,7 @@
 
 #include "presets/ui/paletteLiveControls.h"
 #include "programmer/wheelBank.h"
+#include "shell/services/supportService.h"
 
 #include <QObject>
 #include <QPoint>
@@ -22,7 +23,10 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-class PaletteProgrammer final : public QObject, public PaletteLiveControls, private WheelBankView {
+class PaletteProgrammer final : public QObject,
+                                public PaletteLiveControls,
+                                private WheelBankView,
+                                private WheelTarget {
 public:
     PaletteProgrammer();
     ~PaletteProgrammer() override;
@@ -60,6 +64,8 @@ public:
     // One mouse-wheel notch (rotation +-120 a notch; keys: the modifier and
     // button word) on the control at the pointer stamp. True when a control took it.
     bool mouseWheel(int keys, int rotation);
+    // The window's wheel hook hands every notch over the window to the dispatch.
+    void mouseWheel(int32_t& MouseKeys, int32_t& Rotation, int32_t& Xpos, int32_t& Ypos) override;
     // The pointer stamp: the control last moved over (window pixels).
     QPoint stamp() const { return {localX, localY}; }
 

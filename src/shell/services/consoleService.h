@@ -59,6 +59,8 @@ public:
     virtual void setUseFadetime(bool ticked) {}
     // True while the operator holds the fade-time slider.
     virtual bool mouseDownOnFade() const { return false; }
+    // Another fade-time slider (the sequence wizard's) is held or let go.
+    virtual void setMouseDownOnFade(bool held) {}
     // A time typed on the keypad for the main window's time box (0..5).
     virtual void timeBoxEntry(int32_t box, double value) {}
 

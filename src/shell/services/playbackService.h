@@ -38,6 +38,8 @@ public:
     virtual int32_t DocumentCount() const { return 0; }
     // Steps of the playback window in position 1..DocumentCount; 0 outside.
     virtual int32_t maxStepsAtPosition(int32_t position) const { return 0; }
+    // Number of the playback window in position 1..DocumentCount; 0 outside.
+    virtual int32_t playbackNumberAtPosition(int32_t position) const { return 0; }
     // Unloads every playback window (the channel count changed).
     virtual void reDimAllPlaybackControls() {}
     // Adds a playback window (forceNumber 0: the next free number).

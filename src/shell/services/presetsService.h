@@ -3,6 +3,7 @@
 // events kept beside sequences, and the palette window's refreshes. The base
 // is "no presets".
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,13 @@ public:
     virtual void cmdColor_Click() {}
     // Rebuilds and shows the palette window's RGB effect page (the .YCP profiles).
     virtual void cmdRGB_Click() {}
+    // Open its Groups, Gobo, M FX (shapes) and Faders pages; nothing while it is not loaded.
+    virtual void cmdGroups_Click() {}
+    virtual void cmdGobo_Click() {}
+    virtual void cmdMovements_Click() {}
+    virtual void cmdUser_Click() {}
+    // The palette window's frame in screen pixels; empty while it is not loaded.
+    virtual QRect paletteWindowFrame() { return {}; }
     // Makes the show's palette folders.
     virtual void makePalleteDirectories() {}
     // Deletes and regenerates every preset of the show.

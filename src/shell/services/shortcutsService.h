@@ -165,8 +165,15 @@ public:
     virtual bool saveMultiButtonClicked(const QString& multiName) { return false; }
 
     // ---- Windows opened from the main window ----
-    // Shows the sequence wizard above the others.
-    virtual void showSequenceWizard() {}
+    // Shows the sequence wizard above the others (centred: in the middle of the screen, as the start
+    // wizard places it; else beside the palette window).
+    virtual void showSequenceWizard(bool centred = false) {}
+    // The sequence wizard's step runner from outside (the palette's shape offsets send 8); the
+    // window is made, hidden, when it is not loaded.
+    virtual void sequenceWizardStateChange(int32_t state) {}
+    // Drives the selected fixtures to a visible look: shutter open, dimmer full, pan and tilt
+    // centred (forceCenter, or when both are free) and their "init" ranges applied.
+    virtual void turnOnLights(bool forceCenter) {}
     // A press from the web remote: shows page `page` (a tab index) and
     // clicks button `button` at its top-left corner.
     virtual void pressWebButton(int16_t button, int16_t page) {}

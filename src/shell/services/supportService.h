@@ -7,6 +7,17 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
+// What a window hooked for the mouse wheel offers: key flags, wheel distance
+// in multiples of 120 (positive away from the user), pointer position in
+// screen pixels.
+class WheelTarget {
+public:
+    virtual ~WheelTarget() = default;
+    virtual void mouseWheel(int32_t& MouseKeys, int32_t& Rotation, int32_t& Xpos, int32_t& Ypos) = 0;
+};
+
 class SupportService {
 public:
     virtual ~SupportService() = default;
@@ -34,6 +45,15 @@ public:
     virtual void confirmNewShow() {}
     // "Are You Sure?" before both strobe slider minimums go back to 0.
     virtual void confirmResetStrobeMinimums() {}
+
+    // ---- Mouse wheel -----------------------------------------------------------------
+    // Hooks a window: each turn of the wheel over it reaches target. keepTurn:
+    // the window acts on the turn itself and it goes no further; otherwise it
+    // still reaches the control under the pointer. Unhooked before it goes.
+    virtual void wheelHook(QWidget* window, WheelTarget& target, bool keepTurn) {
+        (void)window, (void)target, (void)keepTurn;
+    }
+    virtual void wheelUnHook(QWidget* window) { (void)window; }
 
     // ---- Other windows and commands -------------------------------------------------
     // The start wizard chooser ("Task").

@@ -119,7 +119,8 @@ QString unavailableReason(Command c) {
     case C::ProfileEditor: return needs<ProfilesService>();
     case C::ShortcutPages:
     case C::MasterShortcuts:
-    case C::KeyList: return needs<ShortcutsService>();
+    case C::KeyList:
+    case C::SequenceWizard: return needs<ShortcutsService>();
     case C::GrandMaster:
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
@@ -134,8 +135,8 @@ QString unavailableReason(Command c) {
     case C::DmxInput: return needs<DmxInputService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (submasters, 3D, wizard, the console's blackout
-    // button) are not built yet.
+    // Their subsystems (submasters, 3D, the console's blackout button)
+    // are not built yet.
     default: return notYet;
     }
 }
@@ -174,6 +175,7 @@ void run(Command c) {
         recordOpened(QStringLiteral("Shortcuts"));
         break;
     case C::KeyList: s.shortcuts().showKeyList(); break;
+    case C::SequenceWizard: s.shortcuts().showSequenceWizard(); break;
     case C::GrandMaster: s.masters().showGrandMaster(); break;
     case C::PlaybackFaders: s.masters().showPlaybackFaders(); break;
     case C::GrandBlackout: s.masters().lblBlackout_Click(); break;

@@ -12,6 +12,7 @@
 #include "shortcuts/ui/frmKeyPad.h"
 #include "shortcuts/ui/frmMultiWizard.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
+#include "shortcuts/ui/frmSequenceWizard.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/sequenceProperties.h"
 
@@ -186,6 +187,24 @@ public:
         w.move(left, top);
         w.raise();
     }
+    // A wizard window left hidden (saved, closed, or made for a palette call) starts afresh.
+    void showSequenceWizard(bool centred) override {
+        if (const frmSequenceWizard* old = loadedForm<frmSequenceWizard>(); old && !old->isVisible())
+            unloadForm<frmSequenceWizard>();
+        frmSequenceWizard& w = form<frmSequenceWizard>();
+        if (centred) {
+            w.adjustSize();
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->geometry();
+                w.move(area.center() - QPoint(w.frameGeometry().width() / 2, w.frameGeometry().height() / 2));
+            }
+        }
+        Formontop::setFormOnTop(&w, -1);
+        w.show();
+        w.raise();
+    }
+    void sequenceWizardStateChange(int32_t state) override { form<frmSequenceWizard>().recieveStateChange(state); }
+    void turnOnLights(bool forceCenter) override { SequenceWizard::turnOnLights(forceCenter); }
     void showAutoPilotWizard() override {
         unloadForm<frmAutoPilotWizard>();
         frmAutoPilotWizard& w = form<frmAutoPilotWizard>();

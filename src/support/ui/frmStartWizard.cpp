@@ -25,9 +25,9 @@ const char* const explanations[3] = {
 const char* const imageNames[3] = {"imgOn", "imgMulti", "imgAuto"};
 } // namespace
 
-QString frmStartWizard::unavailableReason(int type) {
-    // The sequence wizard is not built yet.
-    return type != sequenceButton ? QString() : QStringLiteral("Not available yet");
+QString frmStartWizard::unavailableReason(int) {
+    // Every wizard of the chooser is built.
+    return {};
 }
 
 frmStartWizard::frmStartWizard(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -92,7 +92,7 @@ void frmStartWizard::cmdStart_Click() {
     Shell& s = shell();
     hide();
     switch (type) {
-    case sequenceButton: s.shortcuts().showSequenceWizard(); break;
+    case sequenceButton: s.shortcuts().showSequenceWizard(true); break;
     case multiButton:
         // A new multi button, not an edit; then the pages come on screen for
         // pressing the buttons it takes.

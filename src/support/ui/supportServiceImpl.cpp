@@ -11,6 +11,7 @@
 #include "support/ui/frmAutoUpdate.h"
 #include "support/ui/frmMonitor.h"
 #include "support/ui/frmStartWizard.h"
+#include "support/ui/modMouseWheel.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -76,6 +77,12 @@ void SupportServiceImpl::confirmNewShow() {
 void SupportServiceImpl::confirmResetStrobeMinimums() {
     form<DialogConfirm>().ask(confirmActions::resetStrobeMinimumsCaption, confirmActions::resetStrobeMinimumsText);
 }
+
+void SupportServiceImpl::wheelHook(QWidget* window, WheelTarget& target, bool keepTurn) {
+    modMouseWheel::WheelHook(window, target, keepTurn);
+}
+
+void SupportServiceImpl::wheelUnHook(QWidget* window) { modMouseWheel::WheelUnHook(window); }
 
 void SupportServiceImpl::showStartWizard() {
     frmStartWizard& w = form<frmStartWizard>();

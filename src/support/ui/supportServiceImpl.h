@@ -14,6 +14,8 @@ public:
     void confirmClearSequence() override;
     void confirmNewShow() override;
     void confirmResetStrobeMinimums() override;
+    void wheelHook(QWidget* window, WheelTarget& target, bool keepTurn) override;
+    void wheelUnHook(QWidget* window) override;
     void showStartWizard() override;
     void checkForUpdate(bool silent) override;
     int32_t showMonitorDialog(const QString& prompt, const QString& caption, bool* fullScreen) override;

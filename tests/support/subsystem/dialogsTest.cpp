@@ -220,7 +220,7 @@ TEST(ShutDown, askedRefusedAndGranted) {
 class RecordingShortcuts final : public ShortcutsService {
 public:
     void showMultiWizard(const QString& mode) override { opened.append(QStringLiteral("multi:") + mode); }
-    void showSequenceWizard() override { opened.append(QStringLiteral("sequence")); }
+    void showSequenceWizard(bool centred) override { opened.append(centred ? QStringLiteral("sequence centred") : QStringLiteral("sequence")); }
     void showAutoPilotWizard() override { opened.append(QStringLiteral("auto pilot")); }
     QStringList opened;
 };
@@ -231,17 +231,15 @@ public:
     int playbackMode = 0;
 };
 
-TEST(StartWizard, startOpensTheChosenBuiltWizardAndTheOthersWaitWithTheirReason) {
+TEST(StartWizard, startOpensTheChosenWizard) {
     TestShell t;
     auto& pages = t.get().provide<ShortcutsService>(std::make_unique<RecordingShortcuts>());
     auto& masters = t.get().provide<MastersService>(std::make_unique<RecordingMasters>());
     frmStartWizard w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Task"));
-    EXPECT_FALSE(w.optWizardType[frmStartWizard::sequenceButton]->isEnabled());
-    EXPECT_EQ(w.optWizardType[frmStartWizard::sequenceButton]->toolTip(), QStringLiteral("Not available yet"));
-    // A picture of a waiting wizard selects nothing; the others' do.
-    w.image_Click(frmStartWizard::sequenceButton);
-    EXPECT_FALSE(w.optWizardType[frmStartWizard::sequenceButton]->isChecked());
+    // The first choice is the one selected at first; a picture selects its wizard.
+    EXPECT_TRUE(w.optWizardType[frmStartWizard::sequenceButton]->isEnabled());
+    EXPECT_TRUE(w.optWizardType[frmStartWizard::sequenceButton]->isChecked());
     w.image_Click(frmStartWizard::multiButton);
     w.cmdStart_Click();
     EXPECT_EQ(pages.opened, QStringList{QStringLiteral("multi:")});
@@ -249,7 +247,11 @@ TEST(StartWizard, startOpensTheChosenBuiltWizardAndTheOthersWaitWithTheirReason)
     EXPECT_FALSE(w.isVisible());
     w.image_Click(frmStartWizard::autoPilotButton);
     w.cmdStart_Click();
-    EXPECT_EQ(pages.opened, (QStringList{QStringLiteral("multi:"), QStringLiteral("auto pilot")}));
+    // The sequence wizard comes up in the middle of the screen.
+    w.image_Click(frmStartWizard::sequenceButton);
+    w.cmdStart_Click();
+    EXPECT_EQ(pages.opened, (QStringList{QStringLiteral("multi:"), QStringLiteral("auto pilot"),
+                                         QStringLiteral("sequence centred")}));
     EXPECT_EQ(masters.playbackMode, 1);
 }
 

@@ -144,15 +144,27 @@ public:
     std::vector<std::array<int32_t, 4>> turns;
 };
 
+// A shown window with a slider at 50 under the pointer and a label that
+// takes no wheel.
+struct HookedWindow {
+    QWidget window;
+    QSlider* slider = new QSlider(Qt::Vertical, &window);
+    QLabel* label = new QLabel(QStringLiteral("no wheel here"), &window);
+    HookedWindow() {
+        window.setGeometry(100, 100, 300, 200);
+        slider->setGeometry(10, 10, 30, 150);
+        slider->setRange(0, 100);
+        slider->setValue(50);
+        label->setGeometry(100, 10, 150, 30);
+        window.show();
+    }
+};
+
 TEST(WheelHook, aTurnReachesTheWindowAndTheControlUnderThePointer) {
     TestShell t;
-    QWidget window;
-    window.setGeometry(100, 100, 300, 200);
-    auto* slider = new QSlider(Qt::Vertical, &window);
-    slider->setGeometry(10, 10, 30, 150);
-    slider->setRange(0, 100);
-    slider->setValue(50);
-    window.show();
+    HookedWindow w;
+    QWidget& window = w.window;
+    QSlider* slider = w.slider;
     RecordingTarget target;
     modMouseWheel::WheelHook(&window, target);
     const QPoint inside = slider->mapToGlobal(QPoint(15, 75));
@@ -171,6 +183,42 @@ TEST(WheelHook, aTurnReachesTheWindowAndTheControlUnderThePointer) {
     again.setTimestamp(2);
     QApplication::sendEvent(slider, &again);
     EXPECT_EQ(target.turns.size(), 1u);
+}
+
+// A notch sent to a widget as the system would (timestamp 0, as synthetic
+// events have): two in a row are two notches, not one offered twice.
+void notch(QWidget* w, QPoint delta) {
+    QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(WheelHook, eachNotchIsHeardOnceWhetherTheWindowKeepsItOrPassesItOn) {
+    TestShell t;
+    struct Case {
+        bool keepTurn;
+        bool sliderTurns; // the slider under the pointer saw the notches too
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        HookedWindow w;
+        QWidget& window = w.window;
+        QSlider* slider = w.slider;
+        QLabel* label = w.label;
+        RecordingTarget target;
+        modMouseWheel::WheelHook(&window, target, c.keepTurn);
+        notch(slider, QPoint(0, 120));
+        notch(slider, QPoint(0, 120));
+        EXPECT_EQ(target.turns.size(), 2u) << c.keepTurn;
+        EXPECT_EQ(slider->value() != 50, c.sliderTurns) << c.keepTurn;
+        // A label leaves the turn to the window behind it: still one notch each.
+        notch(label, QPoint(0, -120));
+        notch(label, QPoint(0, -120));
+        EXPECT_EQ(target.turns.size(), 4u) << c.keepTurn;
+        // A sideways turn is no notch of the wheel.
+        notch(label, QPoint(120, 0));
+        EXPECT_EQ(target.turns.size(), 4u) << c.keepTurn;
+        modMouseWheel::WheelUnHook(&window);
+    }
 }
 
 TEST(WheelHook, theWindowRectangleIncludesItsEdges) {

@@ -1,0 +1,120 @@
+// The sequence wizard on the running console: opened from the frame's
+// toolbar with a moving head selected, it lights the head (levels at a
+// USB-to-DMX interface), opens the palette pages of its steps, records the
+// look and saves it through Sequence Properties as a button of the shown
+// page; the start wizard's chooser opens it afresh.
+
+#include "app/console.h"
+#include "runningDesk.h"
+#include "playback/ui/frmPlayBackManager.h"
+#include "presets/ui/frmPalettes.h"
+#include "shell/services/patchService.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/services/supportService.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/sequenceWizard.h"
+#include "shortcuts/ui/frmSequenceWizard.h"
+#include "shortcuts/ui/sequenceProperties.h"
+#include "support/fakeFtdiPort.h"
+#include "support/fakePlatform.h"
+#include "support/ui/frmStartWizard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItAsAPageButton) {
+    QTemporaryDir dir;
+    std::unique_ptr<console::Console> c =
+        runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Wizard.YCF")));
+    ASSERT_NE(c, nullptr);
+    Shell& s = c->shell();
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
+    ASSERT_GT(head, 0);
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    s.shortcuts().showShortcutPages();
+    s.shortcuts().loadPageButtons();
+    s.shortcuts().showPage(1);
+    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
+    s.patch().setSelected(head, true);
+
+    QAction* button = c->frame().toolbarButton(18);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->trigger();
+    QApplication::processEvents();
+    frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sequence Wizard"));
+    EXPECT_TRUE(w->lblInstuctions->text().startsWith(QStringLiteral("Welcome")));
+    // Programming mode: the palette window is up.
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+
+    w->cmdNext->click();
+    const int32_t taken = s.state.currentPlayback;
+    EXPECT_EQ(w->lblInstuctions->text(), SequenceWizard::groupText);
+    EXPECT_EQ(palette->markedTab(), 8); // Groups
+
+    // The head is lit: shutter open, dimmer up, pan and tilt centred.
+    w->cmdNext->click();
+    EXPECT_EQ(palette->markedTab(), frmPalettes::fadersTab);
+    runningDesk::runTicks(s, 3);
+    const ChannelModel& m = s.state;
+    const int32_t dimmer = m.fixtureDimmerChannel[size_t(head)], shutter = m.fixtureShutterChannel[size_t(head)];
+    const int32_t pan = m.fixturePanChannel[size_t(head)], tilt = m.fixtureTiltChannel[size_t(head)];
+    ASSERT_GT(dimmer, 0);
+    ASSERT_GT(shutter, 0);
+    EXPECT_EQ(runningDesk::lastLevel(port, dimmer), SequenceWizard::rangeStart(head, "full on", "dimmer"));
+    EXPECT_GT(runningDesk::lastLevel(port, dimmer), 0);
+    EXPECT_EQ(runningDesk::lastLevel(port, shutter), SequenceWizard::rangeStart(head, "Open", "Shutter"));
+    EXPECT_GT(runningDesk::lastLevel(port, shutter), 0);
+    EXPECT_EQ(runningDesk::lastLevel(port, pan), 128);
+    EXPECT_EQ(runningDesk::lastLevel(port, tilt), 128);
+
+    for (int step = 4; step <= 6; ++step) w->cmdNext->click();
+    EXPECT_FALSE(w->Shape1->isHidden());
+    EXPECT_EQ(w->lblFadeTime->text(), QStringLiteral("1:00 Seconds"));
+    w->cmdNext->click(); // a head with pan: the shape page
+    EXPECT_EQ(palette->markedTab(), 9);
+    EXPECT_TRUE(w->Shape1->isHidden());
+    w->cmdNext->click();
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
+    EXPECT_EQ(w->cmdBack->text(), QStringLiteral("Retry"));
+    EXPECT_FALSE(w->cmdAddVideoFile->isHidden());
+    EXPECT_EQ(s.playback().getMaxSteps(taken), 1);
+
+    // Save: the wizard goes, Sequence Properties files the wizard's playback.
+    w->cmdNext->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(properties->isVisible());
+    properties->txtButtonName->setText(QStringLiteral("Wizard Look"));
+    properties->saveButton->click();
+    s.shortcuts().showPage(1);
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    EXPECT_GT(s.shortcuts().buttonIndex(QStringLiteral("Wizard Look")), 0) << prompts.messages.join('|').toStdString();
+
+    // The start wizard's chooser opens it again from the welcome.
+    s.support().showStartWizard();
+    frmStartWizard* chooser = loadedForm<frmStartWizard>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->optWizardType[frmStartWizard::sequenceButton]->click();
+    chooser->cmdStart->click();
+    QApplication::processEvents();
+    w = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->wizard().wizardStep, 0);
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
+}
