@@ -100,6 +100,7 @@ Console::Console(const QString& folder, PlatformServices services)
     wiring::startScheduler(s);
     wiring::startProfiles(s);
     wiring::startConsole(s);
+    wiring::startVisualizer(s);
     wiring::startPresets(s);
     wiring::startProgrammer(s);
     wiring::startControl(s);

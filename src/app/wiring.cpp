@@ -31,6 +31,7 @@
 #include "shortcuts/ui/shortcutsServiceImpl.h"
 #include "support/ui/supportServiceImpl.h"
 #include "show/ui/showWindows.h"
+#include "visualizer/ui/visualizerServiceImpl.h"
 
 namespace wiring {
 
@@ -85,6 +86,7 @@ void startConsole(Shell& s) {
 void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
 
+void startVisualizer(Shell& s) { registerVisualizer(s); }
 void startControl(Shell& s) {
     registerControl(s);
     registerMidiControl(s);

@@ -36,6 +36,8 @@ void startMatrix(Shell& s);
 void startScheduler(Shell& s);
 // Programming console: its engine is the console service.
 void startConsole(Shell& s);
+// 3D visualizer: its window is the visualizer service.
+void startVisualizer(Shell& s);
 // Desktop support: the common dialogs, the update check and the shut-down
 // command are the support service (with the shell's splash).
 void startSupport(Shell& s);

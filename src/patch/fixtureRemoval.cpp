@@ -72,9 +72,11 @@ bool profileUsed(const ChannelModel& m, const QString& name) {
     return false;
 }
 
-// Runs the removal of these names with the visualizer closed meanwhile.
+// Runs the removal of these names with the visualizer closed meanwhile; an
+// open visualizer comes back with the new patch.
 bool removeNames(const QStringList& names, const QString& question) {
     Shell& s = shell();
+    const bool visualizerWasOpen = s.visualizer().visualizerLoaded();
     s.visualizer().unloadVisualizer();
     s.presets().cmdColor_Click();
     bool removed = false;
@@ -91,6 +93,7 @@ bool removeNames(const QStringList& names, const QString& question) {
         }
     }
     s.masters().cmdProgramingMode_Click();
+    if (visualizerWasOpen) s.visualizer().showVisualizer();
     return removed;
 }
 

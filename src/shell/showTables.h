@@ -15,8 +15,9 @@
 struct clsThreeDObject {
     QString fileNamePath; // model file, relative to the program folder
     QString objectAlias;
-    int32_t x = 0, Y = 0, z = 0;
-    int32_t xRotation = 0, yRotation = 0, zRotation = 0;
+    // Kept exactly as placed; the show file holds them as whole numbers.
+    float x = 0, Y = 0, z = 0;
+    float xRotation = 0, yRotation = 0, zRotation = 0;
     int32_t ObjectColor = 0; // blue-green-red
     int32_t Transperency = 0;
     float ScaleX = 0, ScaleY = 0, Scalez = 0;

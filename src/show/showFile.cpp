@@ -5,6 +5,7 @@
 #include "platform/text1252.h"
 #include "shell/channelModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -131,6 +132,13 @@ template <typename IO, typename M> void layoutBlocks(IO& io, M& m) {
     io.i32s(m.fixtureMatrixColumn);  // 60
     io.i32s(m.fixtureMatrixRow);     // 61
     io.texts(m.fixtureMatrixName);   // 62
+}
+
+// A position or rotation as the file's Long: rounded half to even, held
+// within the Long's range (a non-number counts as 0).
+int32_t wholeLong(float v) {
+    if (!std::isfinite(v)) return 0;
+    return int32_t(std::clamp(std::nearbyint(double(v)), -2147483648.0, 2147483647.0));
 }
 
 QString fileNameOf(const QString& path) {
@@ -262,7 +270,8 @@ QByteArray encode(const ChannelModel& m) {
         o.w.fixedText(obj.fileNamePath.trimmed(), nameWidth);
         o.w.i32(obj.ObjectColor);
         o.w.i32(0);
-        for (const int32_t v : {obj.x, obj.Y, obj.z, obj.xRotation, obj.yRotation, obj.zRotation}) o.w.i32(v);
+        for (const float v : {obj.x, obj.Y, obj.z, obj.xRotation, obj.yRotation, obj.zRotation})
+            o.w.i32(wholeLong(v));
         for (const float v : {obj.ScaleX, obj.ScaleY, obj.Scalez}) o.w.f32(v);
         o.w.i32(0);
     }
@@ -336,7 +345,7 @@ QString decode(const QByteArray& file, ChannelModel& m) {
         obj.fileNamePath = r.fixedText(nameWidth).trimmed();
         obj.ObjectColor = r.i32();
         r.skip(4);
-        for (int32_t* v : {&obj.x, &obj.Y, &obj.z, &obj.xRotation, &obj.yRotation, &obj.zRotation}) *v = r.i32();
+        for (float* v : {&obj.x, &obj.Y, &obj.z, &obj.xRotation, &obj.yRotation, &obj.zRotation}) *v = float(r.i32());
         for (float* v : {&obj.ScaleX, &obj.ScaleY, &obj.Scalez}) *v = r.f32();
         r.skip(4);
     }

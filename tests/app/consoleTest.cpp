@@ -241,13 +241,6 @@ TEST(Console, theWindowsThatExistAreReachable) {
         ASSERT_NE(c.window(), nullptr) << c.entry;
         EXPECT_TRUE(c.window()->isVisible()) << c.entry;
     }
-    // Not built yet: disabled, and saying so.
-    for (const char* caption : {"3D Viewer"}) {
-        QAction* entry = main.menuEntry(QString::fromLatin1(caption));
-        ASSERT_NE(entry, nullptr) << caption;
-        EXPECT_FALSE(entry->isEnabled()) << caption;
-        EXPECT_EQ(entry->toolTip(), QStringLiteral("Not available yet")) << caption;
-    }
     // No interface is open: the timing editor says why it cannot open.
     EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
 }
@@ -297,8 +290,8 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
     EXPECT_TRUE(text.contains(QStringLiteral("Shortcuts=True")));
     EXPECT_TRUE(text.contains(QStringLiteral("frmFogControl=True")));
     EXPECT_TRUE(text.contains(QStringLiteral("AudioTrigger=True")));
-    // Not built yet: the 3D viewer.
-    EXPECT_FALSE(frame.toolbarButton(17)->isEnabled());
+    // The 3D viewer is built.
+    EXPECT_TRUE(frame.toolbarButton(17)->isEnabled());
 }
 
 TEST(Console, showCommandsReachTheShow) {

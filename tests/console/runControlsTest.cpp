@@ -135,18 +135,22 @@ TEST(RunControls, SelectingThePlaybacksFixturesIncludesTheLastFixture) {
 }
 
 TEST(RunControls, StopFreesTheUnheldChannelsOfTheCurrentPlayback) {
-    RunDesk d;
-    for (int c : {3, 4, 5}) d.m().channelTouched[size_t(c)] = 1;
-    d.m().channelOwner[3] = 2;
-    d.m().channelOwner[4] = 2;
-    d.m().channelHold[4] = 1;
-    d.m().channelOwner[5] = 1;
-    d.pb.runningSet = {2};
-    d.console.stopchase(1, true);
-    EXPECT_EQ(d.m().channelTouched[3], 0);
-    EXPECT_EQ(d.m().channelTouched[4], 1);
-    EXPECT_EQ(d.m().channelTouched[5], 1);
-    EXPECT_TRUE(d.pb.calls.contains("stop(2)"));
+    // Both roads free the same channels; only a stop from the chase also
+    // stops the loaded sequence.
+    for (const bool fromChase : {true, false}) {
+        RunDesk d;
+        for (int c : {3, 4, 5}) d.m().channelTouched[size_t(c)] = 1;
+        d.m().channelOwner[3] = 2;
+        d.m().channelOwner[4] = 2;
+        d.m().channelHold[4] = 1;
+        d.m().channelOwner[5] = 1;
+        d.pb.runningSet = {2};
+        d.console.stopchase(1, fromChase);
+        EXPECT_EQ(d.m().channelTouched[3], 0) << fromChase;
+        EXPECT_EQ(d.m().channelTouched[4], 1) << fromChase;
+        EXPECT_EQ(d.m().channelTouched[5], 1) << fromChase;
+        EXPECT_EQ(d.pb.calls.contains("stop(2)"), fromChase);
+    }
 }
 
 } // namespace

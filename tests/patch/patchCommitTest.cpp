@@ -166,6 +166,28 @@ TEST(PatchCommit, ChannelSettingsFollowTheOptionsAndPilotStepsAreResetShowWide) 
     EXPECT_EQ(m.lightClassCount, 2);
 }
 
+TEST(PatchCommit, TheColourAndDimmerFadeChoicesMarkOnlyTheirOwnChannels) {
+    // Channel 1..8 of one fixture: which of them fade with each choice.
+    const QStringList types = {QStringLiteral("dimmer"), QStringLiteral("red"),   QStringLiteral("white"),
+                               QStringLiteral("uv"),     QStringLiteral("cyan"),  QStringLiteral("intensity"),
+                               QStringLiteral("pan"),    QStringLiteral("shutter")};
+    struct Case {
+        bool colour, dimmer;
+        const char* fades; // one letter per channel: f fades, - does not
+    };
+    for (const Case& c : {Case{false, false, "--------"}, Case{true, false, "-ffff---"}, Case{false, true, "f----f--"},
+                          Case{true, true, "ffffff--"}}) {
+        PatchRig rig;
+        patchCommit::Request r = rig.request(QStringLiteral("Mixer"), types, 1, 1);
+        r.fadeColour = c.colour;
+        r.fadeDimmer = c.dimmer;
+        patchCommit::commit(r);
+        QString fades;
+        for (int ch = 1; ch <= 8; ++ch) fades += rig.m().channelFades[size_t(ch)] ? QLatin1Char('f') : QLatin1Char('-');
+        EXPECT_EQ(fades, QString::fromLatin1(c.fades)) << "colour " << c.colour << " dimmer " << c.dimmer;
+    }
+}
+
 TEST(PatchCommit, UpdateOnlyRetypesThePatchedChannelsAndAddsNoFixture) {
     PatchRig rig;
     rig.patch(QStringLiteral("Par"), parTypes, 1, 2);

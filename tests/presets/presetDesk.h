@@ -70,6 +70,15 @@ public:
         else selected.erase(f);
     }
     void Form_MouseDown(int, int, double, double) override { selected.clear(); }
+    void selectFixtures(const std::vector<int32_t>& fixtures, bool add) override {
+        if (!add) selected.clear();
+        selected.insert(fixtures.begin(), fixtures.end());
+    }
+    QString returnFixtureSelectList() override {
+        QString out;
+        for (const int32_t f : selected) out += QStringLiteral(" %1,").arg(f);
+        return out;
+    }
 };
 
 class Recorder : public ConsoleService {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 QByteArray encodeEmpty(int32_t channels, int profileSlots = 25) {
@@ -23,6 +26,49 @@ TEST(ShowFileCodec, EmptyShowHasTheFormatsLeastSize) {
     for (const Case c : {Case{512, 215594}, Case{1024, 261674}, Case{32768, 90 * 32768 + 169514}}) {
         SCOPED_TRACE(c.channels);
         EXPECT_EQ(encodeEmpty(c.channels).size(), c.bytes);
+    }
+}
+
+// The reader and the writer walk one shared order, so a round trip cannot
+// see two blocks of equal width change places; their offsets can. Each
+// case marks channel 1 of one block in an otherwise empty 512-channel show.
+TEST(ShowFileCodec, ChannelBlocksLieAtTheirOffsets) {
+    constexpr qsizetype T = 512;
+    struct Case {
+        const char* block;
+        std::function<void(ChannelModel&)> mark;
+        qsizetype at;
+        int bytes;
+        int32_t value;
+    };
+    const std::vector<Case> cases = {
+        {"fades", [](ChannelModel& m) { m.channelFades[1] = 1; }, 0, 2, -1},
+        {"invert", [](ChannelModel& m) { m.channelInvert[1] = 1; }, 4 * T, 2, -1},
+        {"sync flags", [](ChannelModel& m) { m.channelSyncFlags[1] = 1; }, 6 * T, 2, -1},
+        {"sync groups", [](ChannelModel& m) { m.channelSyncGroups[1] = 7; }, 8 * T, 2, 7},
+        {"pilot flags", [](ChannelModel& m) { m.channelDmxPilotFlags[1] = 1; }, 10 * T, 2, -1},
+        {"strobe high", [](ChannelModel& m) { m.channelStrobeHigh[1] = 1111; }, 12 * T, 4, 1111},
+        {"strobe low", [](ChannelModel& m) { m.channelStrobeLow[1] = 2222; }, 16 * T, 4, 2222},
+        {"strobe intensity", [](ChannelModel& m) { m.channelStrobeIntensityFlags[1] = 1; }, 20 * T, 2, -1},
+        {"strobe rate", [](ChannelModel& m) { m.channelStrobeRateFlags[1] = 1; }, 22 * T, 2, -1},
+        {"low limits", [](ChannelModel& m) { m.channelLowLimits[1] = 33; }, 28 * T, 2, 33},
+        {"high limits", [](ChannelModel& m) { m.channelHighLimits[1] = 44; }, 30 * T, 2, 44},
+        {"icon top", [](ChannelModel& m) { m.fixtureIconTop[1] = 5555; }, 32 * T, 4, 5555},
+        {"icon left", [](ChannelModel& m) { m.fixtureIconLeft[1] = 6666; }, 36 * T, 4, 6666},
+        {"pilot steps", [](ChannelModel& m) { m.channelDmxPilotSteps[1] = 77; }, 48 * T, 2, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ChannelModel m;
+        m.resize(int32_t(T));
+        emptyAllTexts(m);
+        for (int k = 1; k <= 25; ++k) m.lightClass(k);
+        c.mark(m);
+        const QByteArray file = showFile::encode(m);
+        const int32_t stored = c.bytes == 4 ? readLong(file, c.at)
+                                            : int32_t(int16_t(uint16_t(uint8_t(file[c.at])) |
+                                                              uint16_t(uint16_t(uint8_t(file[c.at + 1])) << 8)));
+        EXPECT_EQ(stored, c.value);
     }
 }
 

@@ -167,6 +167,7 @@ void frmTop::commandRow(int index) {
         shell().show().saveConfiguration(true, true, true);
         break;
     case 5: patchMenu->popup(QCursor::pos()); break;
+    case 6: windowMenu::pellamVisualizer_Click(); break;
     case 7: shell().show().showBackupRestore(); break;
     case 9: helpMenu->popup(QCursor::pos()); break;
     default: break;

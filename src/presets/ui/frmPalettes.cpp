@@ -275,8 +275,6 @@ void frmPalettes::openTab(int index) {
                 live->pageBuilt();
         }
         if (index == fadersTab) labelWingFaderBank();
-        // The Position pad's keys on the wing: step size and the strips' pan/tilt.
-        if (index == fadersTab + 1) showActiveWheels(QStringLiteral("joystick"), true);
         return;
     }
     const QString show = libParsePath::ParsePath(shell().state.showFileName, 4);

@@ -4,10 +4,15 @@
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "programmer/colourPictures.h"
+#include "programmer/fixtureCommands.h"
+#include "programmer/ui/joystickPage.h"
 #include "programmer/ui/Wheel.h"
 #include "programmer/ui/colourPicture.h"
 #include "programmer/ui/encoderStrip.h"
 #include "programmer/ui/frmProperties.h"
+#include "shell/channelModel.h"
+#include "shell/services/effectsService.h"
+#include "shell/services/patchService.h"
 #include "shell/services/presetsService.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
@@ -15,6 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,12 +34,18 @@ namespace {
 constexpr int twipsPerPixel = 15;
 int px(int32_t twips) { return twips / twipsPerPixel; }
 
+constexpr int joystickTab = 12;
+
 // The tabs whose pages carry no encoder strip: Faders, Joystick, Matrix, LIVE!.
 bool stripHidden(int tab) { return tab == 11 || tab == 12 || tab == 13 || tab == 15; }
 
 } // namespace
 
-PaletteProgrammer::PaletteProgrammer() { bank_.setView(this); }
+PaletteProgrammer::PaletteProgrammer()
+    : pad_(std::make_unique<PanTiltPad>()), shapes_(std::make_unique<ShapePanel>(*pad_)) {
+    bank_.setView(this);
+    pad_->setShapes(shapes_.get());
+}
 
 PaletteProgrammer::~PaletteProgrammer() {
     bank_.setView(nullptr);
@@ -58,11 +71,48 @@ void PaletteProgrammer::attach(frmPalettes& window) {
     modeButton_->hide();
     connect(modeButton_, &QPushButton::clicked, this, [this] { btnChangeColorMode_Click(); });
 
+    joystick_ = new JoystickPage(*pad_, *shapes_, window.page);
+    joystick_->hide();
+    wireBottomButtons(window);
+
     window.vsldrAdjust->setMouseTracking(true);
     qApp->installEventFilter(this);
     // The notches over the window are the dispatch's alone: the page does not
     // scroll under a slider or wheel being stepped.
     shell().support().wheelHook(&window, *this, true);
+}
+
+void PaletteProgrammer::wireBottomButtons(frmPalettes& window) {
+    auto mixers = [this] { bank_.updateColorMixerChannels(); };
+    const std::pair<QPushButton*, std::function<void()>> commands[] = {
+        {window.Init, [] { fixtureCommands::Init_Click(); }},
+        {window.release, [mixers] { fixtureCommands::releaseToInit(mixers); }},
+        {window.btnReleaseToInit, [mixers] { fixtureCommands::btnReleaseToInit_Click(mixers); }},
+        {window.LampOn, [] { fixtureCommands::LampOn_Click(); }},
+        {window.LampOff, [] { fixtureCommands::LampOff_Click(); }},
+    };
+    for (const auto& [b, run] : commands) {
+        b->setEnabled(true);
+        b->setToolTip(QString());
+        connect(b, &QPushButton::clicked, this, run);
+    }
+    window.Init->setText(QStringLiteral("Initialize All Selected Fixtures"));
+    window.Init->setToolTip(
+        QStringLiteral("This will open shutters, Turn Up Dimmers Etc, to start using a fixture."));
+    // The fixture menu: picking a fixture selects it alone.
+    clkFixtureList_ = window.menuBar->addMenu(QStringLiteral("Fixture List"));
+    clkFixtureList_->setObjectName(QStringLiteral("clkFixtureList"));
+    connect(clkFixtureList_, &QMenu::aboutToShow, this, [this] { fillFixtureList(); });
+    fillFixtureList();
+}
+
+void PaletteProgrammer::fillFixtureList() {
+    if (!clkFixtureList_) return;
+    clkFixtureList_->clear();
+    const ChannelModel& m = shell().state;
+    for (int32_t f = 1; f <= m.fixtureCount && f < m.fixtureName.size(); ++f)
+        connect(clkFixtureList_->addAction(m.fixtureName[f]), &QAction::triggered, this,
+                [f] { fixtureCommands::clkFixture_Click(f); });
 }
 
 void PaletteProgrammer::detach(frmPalettes& window) {
@@ -73,6 +123,10 @@ void PaletteProgrammer::detach(frmPalettes& window) {
     // The wheels go before their engines (they let go of them as they go);
     // the other widgets are the window's children and go with it.
     clearWheels();
+    pad_->pageShown = false;
+    pad_->markers.clear();
+    joystick_ = nullptr;
+    clkFixtureList_ = nullptr;
     strip_ = nullptr;
     pctColorPalette_ = nullptr;
     modeButton_ = nullptr;
@@ -144,6 +198,11 @@ void PaletteProgrammer::openRangePicker(int index) {
 }
 
 void PaletteProgrammer::updateDMXValueDisplay(bool firstTime) {
+    if (joystickShown()) {
+        // The markers follow the live levels; only those that moved are repainted.
+        pad_->loadAllSelectedFixturePositions(false);
+        joystick_->frmJoystick->sync();
+    }
     if (!fadersShown()) return;
     bank_.updateDMXValueDisplay(firstTime);
 }
@@ -200,10 +259,43 @@ void PaletteProgrammer::placeBankNumbers() {
     }
 }
 
+// ---- The Joystick page --------------------------------------------------------------------------------
+
+bool PaletteProgrammer::joystickShown() const {
+    return window_ && joystick_ && window_->markedTab() == joystickTab && joystick_->isVisible();
+}
+
+void PaletteProgrammer::showJoystick() {
+    if (!window_ || !joystick_) return;
+    Shell& s = shell();
+    s.presets().showActiveWheels(QStringLiteral("joystick"));
+    window_->createNew->setToolTip(QStringLiteral("Create New Position Preset"));
+    window_->createNew->show();
+    s.presets().setFilenameToLoadPresets(QStringLiteral("Position"));
+    joystick_->layoutFor(window_->size());
+    joystick_->move(window_->createNew->geometry().right() + 10, 4);
+    joystick_->show();
+    const QSize pad = joystick_->frmJoystick->size();
+    pad_->setPadSize(pad.width() * JoystickPad::twipsPerPixel, pad.height() * JoystickPad::twipsPerPixel);
+    pad_->pageShown = true;
+    pad_->loadAllSelectedFixturePositions(true);
+    pad_->centreCross();
+    s.effects().setShapeCenter(127, 127);
+    pad_->showFixtureCenter(lastSelectedFixture());
+    joystick_->refresh();
+    QWidget* page = window_->page;
+    page->resize(std::max(page->width(), joystick_->geometry().right() + 10),
+                 std::max(page->height(), joystick_->geometry().bottom() + 10));
+}
+
 // ---- Pages -------------------------------------------------------------------------------------------
 
 void PaletteProgrammer::pageCleared() {
     clearWheels();
+    pad_->pageShown = false;
+    pad_->markers.clear();
+    if (joystick_) joystick_->hide();
+    if (window_) window_->createNew->setToolTip(QStringLiteral("Create New  Preset"));
     if (pctColorPalette_) pctColorPalette_->hide();
     if (modeButton_) modeButton_->hide();
 }
@@ -212,6 +304,7 @@ void PaletteProgrammer::pageBuilt() {
     if (!window_) return;
     const int tab = window_->markedTab();
     layoutColourPalettes();
+    if (tab == joystickTab) showJoystick();
     if (tab < 0 || stripHidden(tab)) {
         strip_->showEncoderBank(false);
         return;
@@ -223,6 +316,10 @@ void PaletteProgrammer::pageBuilt() {
 void PaletteProgrammer::selectionChanged() {
     if (!window_) return;
     if (fadersShown() && window_->isVisible()) buildAttributeWheels();
+    if (joystickShown()) {
+        pad_->loadAllSelectedFixturePositions(true);
+        joystick_->refresh();
+    }
     if (strip_->isVisible()) {
         strip_->bank.mapEncoderChannels();
         strip_->refresh();

@@ -7,6 +7,8 @@
 // window when it is made.
 
 #include "presets/ui/paletteLiveControls.h"
+#include "programmer/shapePanel.h"
+#include "programmer/panTiltPad.h"
 #include "programmer/wheelBank.h"
 #include "shell/services/supportService.h"
 
@@ -17,6 +19,8 @@
 class Shell;
 class Wheel;
 class EncoderStrip;
+class JoystickPage;
+class QMenu;
 class ColourPicture;
 class QCheckBox;
 class QLabel;
@@ -41,6 +45,16 @@ public:
     ColourPicture* colourPicture() const { return pctColorPalette_; }
     QPushButton* btnChangeColorMode() const { return modeButton_; }
     QCheckBox* chkAdustWhite() const { return whiteAmber_; }
+    // The Joystick page: its pad and shape engines (the control wing's pad
+    // keys drive these too) and the page itself, null while no window is.
+    PanTiltPad& pad() { return *pad_; }
+    ShapePanel& shapes() { return *shapes_; }
+    JoystickPage* joystick() const { return joystick_; }
+    bool joystickShown() const;
+    // cmdMisc1_Click's page: the pad laid out, its markers built, the centre in the middle.
+    void showJoystick();
+    // The window's "Fixture List" menu, one item per fixture.
+    QMenu* fixtureListMenu() const { return clkFixtureList_; }
 
     // ---- PaletteLiveControls ----
     void attach(frmPalettes& window) override;
@@ -79,7 +93,14 @@ private:
     void stampControl(const QWidget* control);
     bool pointInControl(const QWidget* control) const;
 
+    void wireBottomButtons(frmPalettes& window);
+    void fillFixtureList();
+
     WheelBank bank_;
+    std::unique_ptr<PanTiltPad> pad_;
+    std::unique_ptr<ShapePanel> shapes_;
+    JoystickPage* joystick_ = nullptr;
+    QMenu* clkFixtureList_ = nullptr;
     frmPalettes* window_ = nullptr;
     std::vector<Wheel*> wheels_; // index - 1, children of the page
     std::vector<QLabel*> bankNumbers_;

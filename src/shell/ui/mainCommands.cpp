@@ -16,6 +16,7 @@
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/services/visualizerService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
@@ -125,6 +126,7 @@ QString unavailableReason(Command c) {
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
     case C::FogControl: return shell().effects().hasFogWindow() ? QString() : notYet;
+    case C::Visualizer: return needs<VisualizerService>();
     case C::AudioTrigger: return needs<AudioService>();
     case C::BrumalMatrix: return needs<MatrixService>();
     case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
@@ -135,7 +137,7 @@ QString unavailableReason(Command c) {
     case C::DmxInput: return needs<DmxInputService>();
     case C::Scheduler:
     case C::MediaPlayer: return needs<SchedulerService>();
-    // Their subsystems (submasters, 3D, the console's blackout button)
+    // Their subsystems (submasters, the console's blackout button)
     // are not built yet.
     default: return notYet;
     }
@@ -182,6 +184,7 @@ void run(Command c) {
     case C::Preferences: s.show().showOptions(false); break;
     case C::BackupShow: s.show().backUpConfiguration(false); break;
     case C::FogControl: s.effects().showFogControl(); break;
+    case C::Visualizer: windowMenu::pellamVisualizer_Click(); break;
     case C::AudioTrigger: windowMenu::showAudioTrigger(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
     case C::AdvancedFx: s.effects().showShapeGenerator(); break;

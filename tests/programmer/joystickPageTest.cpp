@@ -1,0 +1,130 @@
+// The Joystick page on the palette window, offscreen: the tab lays out the
+// pad with a marker per selected head, a drag on the pad and the arrows set
+// the heads, the Release button and the fixture menu are live, and the page passes the
+// layout check.
+
+#include "programmerDesk.h"
+
+#include "presets/ui/frmPalettes.h"
+#include "presets/ui/paletteWindowService.h"
+#include "programmer/ui/joystickPage.h"
+#include "programmer/ui/paletteProgrammer.h"
+#include "shell/roleResolution.h"
+#include "support/layoutCheck.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct JoystickDesk : programmerTest::Desk {
+    PaletteWindowService& service = ts.get().provide<PresetsService>(std::make_unique<PaletteWindowService>());
+    PaletteProgrammer* live = nullptr;
+    JoystickDesk() {
+        attachLiveControls(ts.get());
+        live = static_cast<PaletteProgrammer*>(service.liveControls());
+        profile(1, {{"pan", {}}, {"panfine", {}}, {"tilt", {}}, {"tiltfine", {}}, {"dimmer", {}}});
+        profile(2, {{"red", {}}, {"green", {}}, {"blue", {}}});
+        for (const auto& [f, start, slot] : {std::tuple{1, 1, 1}, std::tuple{2, 20, 1}, std::tuple{3, 40, 2}}) {
+            patch(f, start, slot);
+            roleResolution::findPanandTilt(f);
+        }
+    }
+    frmPalettes& window() {
+        service.showPalettes();
+        return *service.loadedWindow();
+    }
+};
+
+void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1, 2, 3});
+    w.resize(900, 700);
+    w.tabButtons[12]->click();
+    JoystickPage* page = d.live->joystick();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_EQ(w.paletteCurrentlyActive, "Joystick Shape");
+    ASSERT_EQ(d.live->pad().markers.size(), 2u) << "the par has no pan";
+    EXPECT_FALSE(page->frmJoystick->markerRect(2).isEmpty());
+
+    // A left drag to the pad's upper left corner, then the release.
+    JoystickPad* pad = page->frmJoystick;
+    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
+    mouse(pad, QEvent::MouseMove, Qt::LeftButton, QPoint(-5, -5));
+    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(-5, -5));
+    // Past the left edge the pad takes 20 twips in.
+    const int edge = PanTiltPad::levelAt(20, pad->width() * JoystickPad::twipsPerPixel - 300).coarse;
+    EXPECT_EQ(d.level(1), edge);
+    EXPECT_EQ(d.level(20), edge) << "both heads";
+    EXPECT_EQ(d.level(22), PanTiltPad::levelAt(20, pad->height() * JoystickPad::twipsPerPixel - 300).coarse);
+    EXPECT_TRUE(page->lblPan->text().startsWith(QStringLiteral("%1 :PAN: ").arg(edge)));
+    // The tick moves the markers to the new levels.
+    d.service.updateDMXValueDisplay(false);
+    EXPECT_LT(page->frmJoystick->markerRect(1).left(), 5);
+
+    // The pan lock: a second drag leaves pan alone.
+    page->cLockPan->click();
+    EXPECT_EQ(page->cLockPan->text(), "Locked");
+    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(pad->width() + 10, pad->height() + 10));
+    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(pad->width() + 10, pad->height() + 10));
+    EXPECT_EQ(d.level(1), edge);
+    EXPECT_EQ(d.level(3), 0);
+
+    // The left arrow on the 50 ms timer: the fine channel steps by 255 and carries.
+    d.m.channelOutput[1] = 100;
+    page->cLeft->pressed();
+    static_cast<FakeTickTimer&>(d.live->pad().moveTimer()).fire();
+    page->cLeft->released();
+    EXPECT_EQ(d.level(1), 101);
+    EXPECT_EQ(d.level(2), 0);
+
+    // Another tab takes the page away.
+    w.tabButtons[0]->click();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(d.live->pad().markers.empty());
+}
+
+TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1});
+    for (int ch = 1; ch <= 5; ++ch) d.m.channelOutput[size_t(ch)] = 200;
+    ASSERT_TRUE(w.release->isEnabled());
+    w.release->click();
+    EXPECT_EQ(d.level(1), 128);
+    EXPECT_EQ(d.level(2), 0);
+    EXPECT_EQ(d.level(5), 0);
+    EXPECT_EQ(w.Init->text(), "Initialize All Selected Fixtures");
+
+    // The fixture menu picks one fixture alone.
+    d.select({1, 2});
+    ASSERT_NE(d.live->fixtureListMenu(), nullptr);
+    d.live->fixtureListMenu()->aboutToShow();
+    d.live->fixtureListMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(d.layout.selected, (std::set<int32_t>{3}));
+}
+
+TEST(JoystickPage, TheJoystickPageKeepsItsLayoutAt9And14Points) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1, 2});
+    w.resize(900, 700);
+    w.tabButtons[12]->click();
+    for (const int points : {9, 14}) {
+        layoutCheck::problemsAtFontSize(w, points);
+        w.tabButtons[12]->click(); // laid out again for the font shown
+        EXPECT_EQ(layoutCheck::problems(w).join(QLatin1Char('\n')).toStdString(), "") << points << " pt";
+    }
+}

@@ -1,0 +1,104 @@
+// Draws a room with two fixtures through our Qt Quick 3D control on a real
+// X server (Xvfb with Mesa's software OpenGL, started by the test command)
+// and looks at the frame: each beam is seen in its colour where its pan and
+// tilt point it, and is gone at intensity 0.
+#include "visualizer/ui/quickVisualizer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Spot {
+    int pixels = 0;
+    QPointF centre;
+};
+
+// Where a colour dominates: pixels whose channel is well above the other two.
+Spot spotOf(const QImage& frame, int channel) {
+    Spot s;
+    double sx = 0, sy = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            const int v[3] = {c.red(), c.green(), c.blue()};
+            const int other = std::max(v[(channel + 1) % 3], v[(channel + 2) % 3]);
+            if (v[channel] > 60 && v[channel] > other + 40) ++s.pixels, sx += x, sy += y;
+        }
+    if (s.pixels) s.centre = QPointF(sx / s.pixels, sy / s.pixels);
+    return s;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    QuickVisualizer view;
+    SceneModel& scene = view.scene();
+
+    void SetUp() override {
+        view.resize(480, 360);
+        view.show();
+        scene.setRoomWidth(20), scene.setRoomHeight(10), scene.setRoomLength(20);
+        // Fixture 1 red on the left, fixture 2 blue on the right, both hung at 8.
+        for (const int16_t f : {int16_t(1), int16_t(2)}) {
+            scene.addFixture(f == 1 ? -5 : 5, 8, 0, 0, 0, f, QStringLiteral("fixture%1").arg(f), 360, 180, 1, 0.5f, 1,
+                             -1, 1);
+            scene.setBeamAngle(f, 20);
+            scene.setIntensity(f, 255);
+            scene.setColor(f, f == 1 ? 0x0000FF : 0xFF0000);
+        }
+        // Seen from above.
+        scene.resetView();
+        scene.setViewRotationX(90);
+    }
+
+    QImage frame() {
+        view.flushScene();
+        // Let the scene graph take the change and draw it.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return view.grabFramebuffer();
+    }
+};
+
+TEST_F(RenderTest, BeamsShowInTheirColourWhereTheyPointAndGoAtIntensityZero) {
+    ASSERT_EQ(view.status(), QQuickWidget::Ready);
+    const QImage first = frame();
+    ASSERT_FALSE(first.isNull());
+    const Spot red = spotOf(first, 0), blue = spotOf(first, 2);
+    ASSERT_GT(red.pixels, 50);
+    ASSERT_GT(blue.pixels, 50);
+    EXPECT_LT(red.centre.x(), first.width() / 2.0);
+    EXPECT_GT(blue.centre.x(), first.width() / 2.0);
+
+    // Tilted 45 degrees, the red beam's foot leaves its place along one axis
+    // of the picture; panned a quarter turn, it swings to the other.
+    scene.setTilt(1, 32512 + 65025 / 4); // +45 of a 180-degree range
+    const Spot tilted = spotOf(frame(), 0);
+    ASSERT_GT(tilted.pixels, 50);
+    const QPointF byTilt = tilted.centre - red.centre;
+    EXPECT_GT(std::hypot(byTilt.x(), byTilt.y()), 25.0);
+    scene.setPan(1, 32512 + 65025 / 4); // +90 of a 360-degree range
+    const Spot panned = spotOf(frame(), 0);
+    ASSERT_GT(panned.pixels, 50);
+    const QPointF byPan = panned.centre - red.centre;
+    // The offset turned by about a quarter: the two are near perpendicular.
+    const double cosine = (byTilt.x() * byPan.x() + byTilt.y() * byPan.y()) /
+                          (std::hypot(byTilt.x(), byTilt.y()) * std::hypot(byPan.x(), byPan.y()));
+    EXPECT_LT(std::abs(cosine), 0.5);
+
+    scene.setIntensity(1, 0);
+    const QImage dark = frame();
+    EXPECT_LT(spotOf(dark, 0).pixels, 5);
+    EXPECT_GT(spotOf(dark, 2).pixels, 50);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
