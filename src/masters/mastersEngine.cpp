@@ -216,17 +216,21 @@ void MastersEngine::bumpStrip(int32_t group, bool down) {
     changed();
 }
 
-bool MastersEngine::wingMessage(int32_t note, int32_t channelCode, int32_t velocity) {
-    if (submasters.recieveMidiNote(note, channelCode, velocity)) {
-        changed();
-        return true;
-    }
+bool MastersEngine::pageSubmastersRecieveMidiNote(int32_t note, int32_t channelCode, int32_t velocity) {
+    const bool handled = submasters.recieveMidiNote(note, channelCode, velocity);
+    changed();
+    return handled;
+}
+
+bool MastersEngine::topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) {
     const bool handled = channelCode == 1 && top.recieveMidiNote(1, note, velocity);
     changed();
     return handled;
 }
 
-bool MastersEngine::wingGo(int32_t note, int32_t channelCode, int32_t velocity) {
+bool MastersEngine::tessalyControlWing() { return shell().control().controlWingAttached(); }
+
+bool MastersEngine::recieveMidiGO(int32_t note, int32_t channelCode, int32_t velocity) {
     const bool handled = submasters.recieveMidiGO(note, channelCode, velocity);
     if (handled) changed();
     return handled;

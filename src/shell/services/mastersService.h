@@ -81,6 +81,12 @@ public:
     virtual void pressStripGo(int32_t group) {}
     virtual void stepStrip(int32_t group, bool forward) {}
     virtual void bumpStrip(int32_t group, bool down) {}
+    // MIDI receivers of the page submasters (strip controls), of their GO keys
+    // (offered 20 ms after each message) and of the top bar (layer keys);
+    // true when they acted.
+    virtual bool pageSubmastersRecieveMidiNote(int32_t note, int32_t channelCode, int32_t velocity) { return false; }
+    virtual bool recieveMidiGO(int32_t note, int32_t channelCode, int32_t velocity) { return false; }
+    virtual bool topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) { return false; }
     // The submasters window's BLACKOUT button (learned MIDI note, wing note 119).
     virtual void submastersBlackOut_Click() {}
     // Marks the current playback's fader strip.
