@@ -6,6 +6,7 @@
 
 #include "playback/sequenceFile.h"
 #include "platform/privateProfile.h"
+#include "shortcuts/multiButtons.h"
 #include "support/fakePlatform.h"
 
 #include <QDir>
@@ -70,6 +71,22 @@ QByteArray dongleAnswers(const QByteArray& record, int slotCount) {
     return b;
 }
 
+// Hidden members that name the show folder's own sequences, and names that
+// would reach past it; one member of a page (not hidden).
+QByteArray multiWithMembers() {
+    std::vector<multiButtons::Member> members;
+    for (const char* name : {" Member ", "../Outside", "..\\Outside", "Main/Member", "C:Outside", "/Outside"}) {
+        multiButtons::Member m;
+        m.theName = QString::fromLatin1(name);
+        members.push_back(m);
+    }
+    QByteArray bytes = multiButtons::encode(members, true);
+    multiButtons::Member onPage;
+    onPage.theName = QStringLiteral("Visible");
+    onPage.myPage = QStringLiteral("Main");
+    return bytes + multiButtons::encode({onPage}, false);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +102,9 @@ int main(int argc, char** argv) {
     put("sequenceFile", "oneUniverse.YSQ", sequence(1, 2));
     put("sequenceFile", "twoUniverses.YSQ", sequence(2, 1));
     put("sequenceFile", "empty.YSQ", sequence(1, 0));
+    put("sequenceSave", "oneUniverse.YSQ", sequence(1, 2));
+    put("sequenceSave", "twoUniverses.YSQ", sequence(2, 1));
+    put("multiDelete", "members.MUL", multiWithMembers());
     put("dongleInput", "frame", dongleAnswers("0003", 24));
     put("dongleInput", "short", dongleAnswers("12", 3));
     return 0;

@@ -9,6 +9,7 @@ packages=(
   qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev qml6-module-qtquick qml6-module-quick3d
   qml6-module-quick3d-assetutils qt6-quick3d-assetimporters-plugin xvfb xauth libgl1-mesa-dri
   libftdi1-dev librtmidi-dev libudev-dev
+  jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio
   clang libclang-rt-14-dev

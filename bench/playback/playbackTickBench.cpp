@@ -26,6 +26,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 
 namespace {
 
@@ -79,6 +80,66 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
     // Time per tick as a percentage of 25 ms.
     if (state.iterations() > 0)
         state.counters["periodSharePct"] = elapsed.count() / double(state.iterations()) / 0.025 * 100.0;
+}
+
+// The same amount of fading spread over P playbacks: each playback's sequence
+// uses one contiguous block of the channels (512 x U / P of them) and fades
+// them; every channel is faded by exactly one playback. The tick should cost
+// what the fades cost, whatever P is. At 16 universes each case also reports
+// its tick beside the tick at 8 playbacks measured earlier in the same run
+// (sameWorkVsP8, goal at most 1.5).
+std::map<int, double>& sameWorkTickAtP8() {
+    static std::map<int, double> byUniverses;
+    return byUniverses;
+}
+
+void tickWithSameWork(benchmark::State& state) {
+    const int universes = int(state.range(0));
+    const int playbacks = int(state.range(1));
+    const int steps = int(state.range(2));
+    const float fadeSeconds = float(state.range(3)) / 1000.0f;
+    TestShell t;
+    ChannelModel& m = shell().state;
+    m.resize(512 * universes);
+    for (int c = 1; c <= m.totalChannels; ++c) {
+        m.channelType[c] = QStringLiteral("dimmer");
+        m.channelIsIntensity[size_t(c)] = c % 2;
+        m.channelFades[size_t(c)] = 1;
+    }
+    shell().engine<DmxOutput>();
+    PlaybackFrame& frame = playbackFrame();
+    frame.HiResTimer1().setInterval(25);
+    const int block = m.totalChannels / playbacks;
+    for (int p = 1; p <= playbacks; ++p) {
+        frame.clkAddPlaybackControl(p, false, true, false);
+        PlaybackEngine& e = *frame.playback(p);
+        e.ensureChannelCapacity();
+        int32_t n = steps;
+        e.setMaxSequenceSteps(n);
+        PlaybackState& s = e.state;
+        const int first = (p - 1) * block + 1;
+        const int last = p == playbacks ? m.totalChannels : p * block;
+        for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
+        for (int j = 1; j <= steps; ++j) {
+            for (int c = first; c <= last; ++c) s.stepValues(c, j) = (j + c) % 2 ? 255 : 0;
+            s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = fadeSeconds;
+            s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = fadeSeconds;
+        }
+        e.cmdGo_Click();
+    }
+    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
+    tick.fire();
+    tick.fire(); // settle anything the first ticks gather once
+    state.counters["residentMiB"] = residentMiB();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) tick.fire();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (state.iterations() == 0) return;
+    const double perTick = elapsed.count() / double(state.iterations());
+    state.counters["periodSharePct"] = perTick / 0.025 * 100.0;
+    if (playbacks == 8) sameWorkTickAtP8()[universes] = perTick;
+    const auto atP8 = sameWorkTickAtP8().find(universes);
+    if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
 }
 
 // Recording the live levels into a step and mixing the colours of the
@@ -139,6 +200,17 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->ArgNames({"U", "P", "steps", "fadeMs"})
     ->Args({1, 1, 2, 10000})
     ->Args({16, 8, 2, 10000})
+    ->Args({64, 10, 2, 10000})
+    ->Args({64, 10, 100, 10000})
+    ->Args({64, 10, 100, 25})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(tickWithSameWork)
+    ->ArgNames({"U", "P", "steps", "fadeMs"})
+    ->Args({1, 1, 2, 10000})
+    ->Args({16, 8, 2, 10000})
+    ->Args({16, 40, 2, 10000})
+    ->Args({16, 100, 2, 10000})
     ->Args({64, 10, 2, 10000})
     ->Args({64, 10, 100, 10000})
     ->Args({64, 10, 100, 25})

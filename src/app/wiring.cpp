@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/ui/consoleMainWindowService.h"
 #include "control/ui/controlWindows.h"
+#include "control/ui/frmAssignKeyboardShortcut.h"
 #include "effects/effectsEngine.h"
 #include "masters/ui/mastersConsole.h"
 #include "matrix/ui/matrixWindows.h"
@@ -86,6 +87,9 @@ void startPresets(Shell& s) { registerPresets(s); }
 void startProgrammer(Shell& s) { attachLiveControls(s); }
 
 void startVisualizer(Shell& s) { registerVisualizer(s); }
-void startControl(Shell& s) { registerControl(s); }
+void startControl(Shell& s) {
+    registerControl(s);
+    registerMidiControl(s);
+}
 
 } // namespace wiring

@@ -25,7 +25,7 @@ void startLayout(Shell& s);
 void startShortcuts(Shell& s);
 // Patch: the patch windows and the main window's patch commands.
 void startPatch(Shell& s);
-// Masters: grand master, blackout, submasters, top bar; the wing's MIDI.
+// Masters: grand master, blackout, submasters, top bar.
 void startMasters(Shell& s);
 // Sound-to-light: the tap-tempo keepers are the audio service.
 void startAudio(Shell& s);
@@ -46,7 +46,9 @@ void startPresets(Shell& s);
 // Live attribute control: the attribute wheels, encoders and colour pictures
 // join the palette window (after startPresets).
 void startProgrammer(Shell& s);
-// External control: the DMX input window and the web remote.
+// External control: the DMX input window and the web remote; MIDI, the
+// control wing, key and MIDI triggering of the pages and the assignment
+// dialog are the control service (the MIDI ports open here).
 void startControl(Shell& s);
 
 } // namespace wiring

@@ -36,6 +36,8 @@ public:
     bool recieveMidiNote(const QString& note, const QString& channel, const QString& velocity) override {
         return keys.recieveMidiNote(note, channel, velocity);
     }
+    bool wingFadeTimeAdjust() const override { return keys.wingFadeTimeAdjust; }
+    void setWingFadeTimeAdjust(bool on) override { keys.wingFadeTimeAdjust = on; }
 
     void bt_store_Click() override { recording.recordOver(); }
     void cmdRecordAndAddScene_Click() override { recording.recordAndAdd(); }

@@ -66,6 +66,15 @@ void MasterFadeOut::setMyValuemem(int32_t value, int32_t channel) {
     if (channel >= 1 && size_t(channel) < memory.size()) memory[size_t(channel)] = value;
 }
 
+void MasterFadeOut::setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                                         const std::vector<int16_t>& levels) {
+    sizeMemory();
+    const int32_t last = std::min(totalChannels, int32_t(memory.size()) - 1);
+    if (last >= 1) std::fill(memory.begin() + 1, memory.begin() + last + 1, 0);
+    for (size_t i = 0; i < channels.size() && i < levels.size(); ++i)
+        if (channels[i] >= 1 && channels[i] <= last) memory[size_t(channels[i])] = levels[i];
+}
+
 void MasterFadeOut::setChannelFunction(const QString& f) { channelFunction = f; }
 
 void MasterFadeOut::rescale() {

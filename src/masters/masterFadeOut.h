@@ -24,6 +24,9 @@ public:
     void activate();
     // The playback engine's level of a channel for a new step.
     void setMyValuemem(int32_t value, int32_t channel);
+    // A step's levels for the listed channels, 0 for every other channel 1..totalChannels.
+    void setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                              const std::vector<int16_t>& levels);
     // The fader moved to value (by the operator or by the timer).
     void setFader(int32_t value);
     void pressFader() { dragging = true; }

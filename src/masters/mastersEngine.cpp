@@ -73,6 +73,18 @@ void MastersEngine::submasterSetMyValuemem(int16_t value, int32_t channel) {
 
 void MastersEngine::masterFaderSetMyValuemem(int16_t value, int32_t channel) { fadeOut.setMyValuemem(value, channel); }
 
+void MastersEngine::setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                                         const std::vector<int16_t>& levels) {
+    // Whole arrays at once: a step change would otherwise make two calls for every channel of the show.
+    const int32_t total = shell().state.totalChannels;
+    submasterMemory.resize(size_t(std::max(total, 0) + 1), 0);
+    const int32_t last = std::min(total, totalChannels);
+    if (last >= 1) std::fill(submasterMemory.begin() + 1, submasterMemory.begin() + last + 1, 0);
+    for (size_t i = 0; i < channels.size() && i < levels.size(); ++i)
+        if (channels[i] >= 1 && channels[i] <= last) submasterMemory[size_t(channels[i])] = levels[i];
+    fadeOut.setStepValueMemories(totalChannels, channels, levels);
+}
+
 // ---- Playback fader strips --------------------------------------------------------
 
 void MastersEngine::loadAnotherFader(int32_t number, const QString& alias, const QString& numberText) {
@@ -204,17 +216,21 @@ void MastersEngine::bumpStrip(int32_t group, bool down) {
     changed();
 }
 
-bool MastersEngine::wingMessage(int32_t note, int32_t channelCode, int32_t velocity) {
-    if (submasters.recieveMidiNote(note, channelCode, velocity)) {
-        changed();
-        return true;
-    }
+bool MastersEngine::pageSubmastersRecieveMidiNote(int32_t note, int32_t channelCode, int32_t velocity) {
+    const bool handled = submasters.recieveMidiNote(note, channelCode, velocity);
+    changed();
+    return handled;
+}
+
+bool MastersEngine::topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) {
     const bool handled = channelCode == 1 && top.recieveMidiNote(1, note, velocity);
     changed();
     return handled;
 }
 
-bool MastersEngine::wingGo(int32_t note, int32_t channelCode, int32_t velocity) {
+bool MastersEngine::tessalyControlWing() { return shell().control().controlWingAttached(); }
+
+bool MastersEngine::recieveMidiGO(int32_t note, int32_t channelCode, int32_t velocity) {
     const bool handled = submasters.recieveMidiGO(note, channelCode, velocity);
     if (handled) changed();
     return handled;

@@ -57,6 +57,8 @@ public:
     // Memories the playback engine feeds.
     void submasterSetMyValuemem(int16_t value, int32_t channel) override;
     void masterFaderSetMyValuemem(int16_t value, int32_t channel) override;
+    void setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                              const std::vector<int16_t>& levels) override;
 
     // Playback fader strips.
     void loadAnotherFader(int32_t number, const QString& alias, const QString& numberText) override;
@@ -94,9 +96,12 @@ public:
     void stepStrip(int32_t group, bool forward) override;
     void bumpStrip(int32_t group, bool down) override;
 
-    // The wing's messages in the order the MIDI input offers them; true when handled.
-    bool wingMessage(int32_t note, int32_t channelCode, int32_t velocity);
-    bool wingGo(int32_t note, int32_t channelCode, int32_t velocity);
+    // The MIDI receivers of the strips, their GO keys and the top bar; true when handled.
+    bool pageSubmastersRecieveMidiNote(int32_t note, int32_t channelCode, int32_t velocity) override;
+    bool recieveMidiGO(int32_t note, int32_t channelCode, int32_t velocity) override;
+    bool topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) override;
+    // The wing is the control service's (attached once its output was opened).
+    bool tessalyControlWing() override;
 
     void attach(MastersView* v);
     void detach(MastersView* v);

@@ -22,7 +22,8 @@ int indexOf(RtMidi& r, const QString& name) {
 
 } // namespace
 
-RtMidiPorts::RtMidiPorts() : uiThread(std::make_unique<QObject>()) {}
+RtMidiPorts::RtMidiPorts()
+    : uiThread(std::make_unique<QObject>()), generation(std::make_shared<std::atomic<uint32_t>>(0)) {}
 
 RtMidiPorts::~RtMidiPorts() {
     closeInput();
@@ -31,10 +32,11 @@ RtMidiPorts::~RtMidiPorts() {
 
 // The sequencer is opened on first need; without one RtMidi throws and the
 // console goes on without MIDI.
-template <typename Port> bool openSequencer(std::unique_ptr<Port>& port, const char* what, QString& error) {
+template <typename Port>
+bool openSequencer(std::unique_ptr<Port>& port, bool jack, const char* what, QString& error) {
     if (port) return true;
     try {
-        port = std::make_unique<Port>(RtMidi::LINUX_ALSA, "VarnelDMX");
+        port = std::make_unique<Port>(jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA, "VarnelDMX");
         return true;
     } catch (const RtMidiError& e) {
         error = QStringLiteral("MIDI %1 not available: ").arg(QLatin1String(what)) + QString::fromStdString(e.getMessage());
@@ -42,9 +44,19 @@ template <typename Port> bool openSequencer(std::unique_ptr<Port>& port, const c
     }
 }
 
-bool RtMidiPorts::makeIn() { return openSequencer(in, "input", error); }
+bool RtMidiPorts::makeIn() { return openSequencer(in, jack, "input", error); }
 
-bool RtMidiPorts::makeOut() { return openSequencer(out, "output", error); }
+bool RtMidiPorts::makeOut() { return openSequencer(out, jack, "output", error); }
+
+void RtMidiPorts::setBackEnd(const QString& name) {
+    const bool wanted = name.compare(QLatin1String("JACK"), Qt::CaseInsensitive) == 0;
+    if (wanted == jack) return;
+    closeInput();
+    closeOutput();
+    in.reset();
+    out.reset();
+    jack = wanted;
+}
 
 QStringList RtMidiPorts::inputNames() {
     if (!makeIn()) return {};
@@ -67,15 +79,18 @@ QStringList RtMidiPorts::outputNames() {
 }
 
 void RtMidiPorts::onMessage(double, std::vector<unsigned char>* bytes, void* self) {
-    // RtMidi's own thread: only copy the bytes and hand them over.
+    // RtMidi's own thread: copy the bytes and post them, one event per
+    // message, to the user-interface thread; nothing here waits for it or
+    // touches anything it owns.
     auto* p = static_cast<RtMidiPorts*>(self);
     if (!bytes || bytes->empty() || bytes->size() > 3) return;
     MidiMessage m;
     m.status = (*bytes)[0];
     if (bytes->size() > 1) m.data1 = (*bytes)[1];
     if (bytes->size() > 2) m.data2 = (*bytes)[2];
-    QMetaObject::invokeMethod(p->uiThread.get(), [p, m] {
-        if (p->onReceived) p->onReceived(m);
+    const uint32_t sentBy = p->generation->load();
+    QMetaObject::invokeMethod(p->uiThread.get(), [p, m, sentBy] {
+        if (p->generation->load() == sentBy && p->onReceived) p->onReceived(m);
     }, Qt::QueuedConnection);
 }
 
@@ -90,7 +105,9 @@ bool RtMidiPorts::openInput(const QString& name, std::function<void(const MidiMe
         }
         onReceived = std::move(received);
         in->openPort(unsigned(i), "VarnelDMX in");
-        in->ignoreTypes(true, true, true);
+        // System exclusive and active sensing stay out; timing messages come
+        // in, as MIDI time code is among them.
+        in->ignoreTypes(true, false, true);
         in->setCallback(&RtMidiPorts::onMessage, this);
         return true;
     } catch (const RtMidiError& e) {
@@ -124,6 +141,7 @@ void RtMidiPorts::closeInput() {
         in->closePort();
     } catch (const RtMidiError&) {
     }
+    generation->fetch_add(1);
     onReceived = nullptr;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // MIDI in and out: one input and one output port, chosen by name. Short
-// messages only (status and two data bytes). The Linux implementation is
-// RtMidi over the ALSA sequencer; it opens the sequencer only when a port is
-// asked for, so a machine without one (a server, CI) runs the console
+// messages only (status and up to two data bytes), MIDI time code quarter
+// frames (F1) among them. The Linux implementation is RtMidi over the ALSA
+// sequencer, or over JACK when asked; it opens the back end only when a port
+// is asked for, so a machine without one (a server, CI) runs the console
 // without MIDI and the reason is in lastError(). Tests use a fake.
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +35,9 @@ public:
     // Sends a short message on the open output; nothing when none is open.
     virtual void send(const MidiMessage& m) = 0;
     virtual QString lastError() const = 0;
+    // The back end the next ports are made on: "JACK", else the ALSA
+    // sequencer. Changing it closes the open ports.
+    virtual void setBackEnd(const QString& name) { (void)name; }
 };
 
 class RtMidiIn;
@@ -52,6 +57,7 @@ public:
     bool outputOpen() const override;
     void send(const MidiMessage& m) override;
     QString lastError() const override { return error; }
+    void setBackEnd(const QString& name) override;
 
 private:
     bool makeIn();
@@ -61,6 +67,10 @@ private:
     std::unique_ptr<RtMidiOut> out;
     std::unique_ptr<QObject> uiThread; // messages are handed to the UI thread through it
     std::function<void(const MidiMessage&)> onReceived;
+    // Counts the inputs opened: a message posted by an input that has since
+    // been closed is dropped on arrival, not given to the next one.
+    std::shared_ptr<std::atomic<uint32_t>> generation;
+    bool jack = false;
     bool outOpen = false;
     QString error;
 };

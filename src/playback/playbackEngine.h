@@ -246,6 +246,13 @@ public:
     bool returnAudioToMatrixStatus() const { return audioToMatrix; }
     void recieveAudioData(const std::vector<int32_t>& theData);
 
+    // The channels the refresh tick visits for this playback (ascending),
+    // brought up to date.
+    const std::vector<int32_t>& tickChannelList() {
+        gatherTickChannels(false);
+        return tickChannels.list;
+    }
+
     // ---- Errors ------------------------------------------------------------------------
     // Appends one line to fadeErrorLog.txt in the program folder.
     void logFadeError(const QString& description, const QString& source);
@@ -291,6 +298,26 @@ private:
     // step's increments so that the tick does no text comparisons: those that
     // fall and those that rise (or stay).
     std::vector<int32_t> fallingChannels, risingChannels;
+    // The channels the tick, the step's increments and the step change visit:
+    // those the sequence uses (its mask, every channel with a stored level
+    // other than 0, every channel whose level is not 0) and those the
+    // playback owns. Any other channel holds 0 in every step and as its level
+    // and is not written by this playback, so visiting it changes nothing.
+    // Gathered again only when one of those sources changed; between two
+    // computations of the step's increments the list only grows, and a
+    // channel that joins it moves as the increments gave it: not at all.
+    struct TickChannels {
+        std::vector<int32_t> list; // ascending
+        int32_t total = -1;
+        int16_t number = 0;
+        bool exact = false; // no channel stayed on only because it was on before
+        uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
+    } tickChannels;
+    // Brings the list up to date; fresh (with the step's increments) drops
+    // the channels that no longer belong, else it keeps what it had and adds
+    // what joined.
+    void gatherTickChannels(bool fresh);
+    std::vector<int16_t> stepMemoryValues; // the step change's levels for the value memories
     bool inTick = false;
     bool tickErrorReported = false;
     QString lastLoggedError;

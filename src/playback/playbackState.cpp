@@ -29,6 +29,8 @@ void StepLevels::resize(int32_t channels, int32_t lastStep) {
             if (channels < channelCount && s.width != 1) recount(s);
         }
         channelCount = channels;
+        usedMarks.resize(cells, 0);
+        lastUsedChange = nextChangeStamp();
     }
     const size_t before = steps.size();
     steps.resize(slotCount);
@@ -63,6 +65,19 @@ void StepLevels::fillZero() {
         s = Step{};
         s.narrow.assign(size_t(channelCount) + 1, Byte{});
     }
+    std::fill(usedMarks.begin(), usedMarks.end(), uint8_t(0));
+    lastUsedChange = nextChangeStamp();
+}
+
+void StepLevels::remarkUsed() {
+    std::vector<uint8_t> marks(usedMarks.size(), 0);
+    for (int32_t j = 0; j <= lastStep(); ++j) {
+        const Row levels = row(j);
+        for (int32_t c = 1; c <= channelCount; ++c) marks[size_t(c)] |= uint8_t(levels[c] != 0);
+    }
+    if (marks == usedMarks) return;
+    usedMarks.swap(marks);
+    lastUsedChange = nextChangeStamp();
 }
 
 void StepLevels::setOutsideByte(Step& s, int32_t channel, int32_t level) {

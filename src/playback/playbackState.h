@@ -10,6 +10,8 @@
 // fade-out; every per-step table is sized together, to at least
 // stepCount + 5. Truth values are 1/0 in memory (-1/0 in files).
 
+#include "shell/trackedArray.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -82,6 +84,8 @@ public:
     int32_t operator()(int32_t channel, int32_t step) const { return row(step)[channel]; }
     Cell operator()(int32_t channel, int32_t step) { return Cell(*this, channel, step); }
     void set(int32_t channel, int32_t step, int32_t level) {
+        if (level != 0 && !usedMarks[size_t(channel)]) [[unlikely]]
+            markUsed(channel);
         Step& s = steps[size_t(step)];
         if (s.width == 1 && uint32_t(level) <= 255u) [[likely]] {
             s.narrow[size_t(channel)] = Byte(level);
@@ -98,6 +102,15 @@ public:
     void fillZero();
     // Bytes per level step `step` is held in now: 1, 2 or 4.
     int32_t bytesPerLevel(int32_t step) const { return steps[size_t(step)].width; }
+    // A channel is used once a level other than 0 was written for it in any
+    // step; it stays used until the table is cleared or loses the channel.
+    // Every channel that is not used holds 0 in every step.
+    bool used(int32_t channel) const { return usedMarks[size_t(channel)] != 0; }
+    // Marks again exactly the channels with a level other than 0 in some step
+    // (after levels were cleared one by one).
+    void remarkUsed();
+    // A new stamp whenever the set of used channels changes.
+    uint64_t usedStamp() const { return lastUsedChange; }
 
 private:
     struct Step {
@@ -113,10 +126,16 @@ private:
         int32_t beyondMid = 0;   // levels outside 0..65535
     };
     void setOutsideByte(Step& s, int32_t channel, int32_t level);
+    void markUsed(int32_t channel) {
+        usedMarks[size_t(channel)] = 1;
+        lastUsedChange = nextChangeStamp();
+    }
     static void relayout(Step& s, uint8_t width, size_t cells);
     static void recount(Step& s);
     int32_t channelCount = 0;
     std::vector<Step> steps;
+    std::vector<uint8_t> usedMarks{0}; // channels 0..channelCount
+    uint64_t lastUsedChange = 0;
 };
 
 struct PlaybackState {
@@ -151,11 +170,11 @@ struct PlaybackState {
     QStringList stepCommands;             // trimmed
 
     // ---- Per-channel state (indexed 1..totalChannels) -----------------------
-    std::vector<float> currentLevels;     // fractional level reached in the running fade
+    TrackedArray<float> currentLevels;    // fractional level reached in the running fade
     std::vector<float> fadeUpSteps;       // per tick, stored negative, applied by magnitude
     std::vector<float> fadeDownSteps;     // per tick; 0 for a channel that rises or stays
     std::vector<uint8_t> fadeOutChannels; // non-intensity channel that takes part in a fade-out
-    std::vector<uint8_t> sequenceChannels;// claimed by this playback
+    TrackedArray<uint8_t> sequenceChannels; // claimed by this playback (the mask)
     std::vector<int32_t> savedStepValues; // levels of step savedStepNumber before a snapshot
     std::vector<uint8_t> heldBeforeBlackout;
 

@@ -30,9 +30,66 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 
 using namespace playbackEngineDetail;
+
+// ---- The channels the tick visits --------------------------------------------------
+
+void PlaybackEngine::gatherTickChannels(bool fresh) {
+    ChannelModel& m = model();
+    PlaybackState& st = state;
+    TickChannels& k = tickChannels;
+    const int16_t me = ownNumber();
+    const int32_t total = std::min({m.totalChannels, st.channelSlots(), st.stepValues.channels(),
+                                    int32_t(st.sequenceChannels.size()) - 1, int32_t(m.channelOwner.size()) - 1});
+    const bool same = k.total == total && k.number == me && k.owners == m.channelOwner.changeStamp() &&
+                      k.mask == st.sequenceChannels.newValueStamp() && k.levels == st.currentLevels.newValueStamp() &&
+                      k.stepLevels == st.stepValues.usedStamp();
+    if (same && (k.exact || !fresh)) return;
+    const int16_t* owner = std::as_const(m.channelOwner).data();
+    const uint8_t* mask = std::as_const(st.sequenceChannels).data();
+    const float* level = std::as_const(st.currentLevels).data();
+    const StepLevels& levels = st.stepValues;
+    std::vector<int32_t> list;
+    list.reserve(k.list.size());
+    for (int32_t c = 1; c <= total; ++c)
+        if (owner[c] == me || mask[c] || level[c] != 0.0f || levels.used(c)) list.push_back(c);
+    st.sequenceChannels.remark();
+    st.currentLevels.remark();
+    if (!fresh) {
+        // Channels that joined since the increments were computed: the
+        // computation gave them none (they held 0 in both steps), so they
+        // join the channels that rise or stay, at a standstill.
+        std::vector<int32_t> joined;
+        std::set_difference(list.begin(), list.end(), k.list.begin(), k.list.end(), std::back_inserter(joined));
+        auto beyond = [total](int32_t c) { return c > total; };
+        std::erase_if(fallingChannels, beyond);
+        std::erase_if(risingChannels, beyond);
+        for (const int32_t c : joined) {
+            if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
+            st.fadeUpSteps[size_t(c)] = 0;
+            st.fadeDownSteps[size_t(c)] = 0;
+            risingChannels.push_back(c);
+        }
+        std::vector<int32_t> both;
+        both.reserve(list.size() + k.list.size());
+        std::set_union(list.begin(), list.end(), k.list.begin(), k.list.end(), std::back_inserter(both));
+        std::erase_if(both, beyond);
+        k.exact = both.size() == list.size();
+        list.swap(both);
+    } else {
+        k.exact = true;
+    }
+    k.list.swap(list);
+    k.total = total;
+    k.number = me;
+    k.owners = m.channelOwner.changeStamp();
+    k.mask = st.sequenceChannels.newValueStamp();
+    k.levels = st.currentLevels.newValueStamp();
+    k.stepLevels = st.stepValues.usedStamp();
+}
 
 // ---- Step timing -------------------------------------------------------------------
 
@@ -75,7 +132,8 @@ void PlaybackEngine::calculateStepFadeValues() {
         const StepLevels::Row to = st.stepValues.row(nx);
         fallingChannels.clear();
         risingChannels.clear();
-        for (int32_t c = 1; c <= m.totalChannels; ++c) {
+        gatherTickChannels(true);
+        for (const int32_t c : tickChannels.list) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
             const int32_t d = from[c] - to[c];
             if (d < 0) {
@@ -165,20 +223,21 @@ void PlaybackEngine::advanceChannelFades() {
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
             throw std::out_of_range("Subscript out of range");
         if (st.useMotionfade) {
+            gatherTickChannels(false);
             const StepLevels::Row target = st.stepValues.row(nx);
             const bool fadingOut = st.stopAndClearAfterFadeOut;
             const int16_t me = int16_t(st.myPlaybackNumber);
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
-            float* level = st.currentLevels.data();
+            float* level = st.currentLevels.uncounted(); // only channels of the list are written
             const float* upStep = st.fadeUpSteps.data();
             const float* downStep = st.fadeDownSteps.data();
             const uint8_t* held = m.channelHold.data();
             const uint8_t* touched = m.channelTouched.data();
             const uint8_t* intensity = m.channelIsIntensity.data();
             const uint8_t* fadeOutChannel = st.fadeOutChannels.data();
-            const int16_t* owner = m.channelOwner.data();
+            const int16_t* owner = std::as_const(m.channelOwner).data();
             int32_t* out = m.channelOutput.data();
             bool recalculate = false;
             // Falling and rising channels run in two passes, each with the
@@ -313,19 +372,25 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;
             const StepLevels::Row levels = st.stepValues.row(cs);
-            // Looked up once: a look-up by type for every channel was most of a step change.
-            MastersService& masters = shell().masters();
-            for (int32_t c = 1; c <= m.totalChannels; ++c) {
+            // Channels off the list hold 0 in this step and as their level,
+            // and this playback does not own them: only the value memories
+            // hear of them, as 0.
+            gatherTickChannels(false);
+            const std::vector<int32_t>& channels = tickChannels.list;
+            const int16_t* owner = std::as_const(m.channelOwner).data();
+            float* level = st.currentLevels.uncounted();
+            stepMemoryValues.resize(channels.size());
+            for (size_t i = 0; i < channels.size(); ++i) {
+                const int32_t c = channels[i];
                 if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !isNone(m, c)) {
-                    if (m.channelOwner[size_t(c)] == me)
+                    if (owner[c] == me)
                         m.channelOutput[size_t(c)] = clampLevel(
                             m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(levels[c]) * factor) : levels[c]);
-                    st.currentLevels[size_t(c)] = float(levels[c]);
+                    level[c] = float(levels[c]);
                 }
-                const int16_t v = int16_t(std::clamp(levels[c], -32768, 32767));
-                masters.submasterSetMyValuemem(v, c);
-                masters.masterFaderSetMyValuemem(v, c);
+                stepMemoryValues[i] = int16_t(std::clamp(levels[c], -32768, 32767));
             }
+            shell().masters().setStepValueMemories(m.totalChannels, channels, stepMemoryValues);
         }
 
         if (st.restoreSavedStep) {

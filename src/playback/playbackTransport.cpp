@@ -186,6 +186,7 @@ void PlaybackEngine::clearLoadedSequence() {
         st.sceneNames[s].clear();
         st.stepCommands[s].clear();
     }
+    st.stepValues.remarkUsed(); // the channels it used leave the tick's list
     st.stepCount = 0;
     st.currentStep = 0;
     setFadeStatus(false);

@@ -132,12 +132,28 @@ bool EncoderBank::oneWheel_MouseMove(int index, int button, int shift, double x,
         }
     }
     encoderLastDelta = delta;
+    finishStep(index, shift != 0);
+    return true;
+}
+
+bool EncoderBank::wingStep(int index, int direction, bool shift) {
+    if (index < 0 || index >= count || tags[size_t(index)].isEmpty()) return false;
+    const int32_t value = valueOf(index) + (direction < 0 ? -1 : 1);
+    if (value < 0 || value > 255) return false;
+    // One key press is one step: the drag's pointer comparison is not made
+    // again, or a stale drag would add or take back a step.
+    tags[size_t(index)] = QString::number(value);
+    if (shift) stepEncoderChannels(index, direction < 0 ? -1 : 1);
+    finishStep(index, shift);
+    return true;
+}
+
+void EncoderBank::finishStep(int index, bool shift) {
     Shell& s = shell();
-    if (shift == 0) applyEncoderValue(index);
+    if (!shift) applyEncoderValue(index);
     s.playback().updatePlaybacksColorMixers(s.state.currentPlayback);
     boxText = tags[size_t(index)];
     s.console().autoRecord();
-    return true;
 }
 
 void EncoderBank::takeChannel(int32_t c) {

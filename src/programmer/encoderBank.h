@@ -57,12 +57,17 @@ public:
     bool oneWheel_MouseMove(int index, int button, int shift, double x, double y);
     // Opens the entry box on the encoder (only when it carries an attribute).
     bool oneWheel_DblClick(int index);
+    // One step of a control wing key: encoder index one up (direction > 0)
+    // or down, written to the selection (with shift fanned over it instead).
+    // False when the encoder carries no attribute or stands at 0 or 255.
+    bool wingStep(int index, int direction, bool shift);
     void txtDirectWheelValue_KeyUp(int keyCode);
     void applyEncoderValue(int index);
     void stepEncoderChannels(int index, int direction);
 
 private:
     int32_t valueOf(int index) const;
+    void finishStep(int index, bool shift);
     void commitEntry();
     void takeChannel(int32_t c);
 };

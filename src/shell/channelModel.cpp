@@ -47,7 +47,8 @@ void ChannelModel::resize(int32_t n) {
                     &fixtureShutterChannel, &fixtureGoboRotationChannel, &fixtureRotationX, &fixtureRotationY,
                     &fixtureRotationZ, &fixtureElevation})
         resizeKeep(*v, n);
-    for (auto* v : {&channelOwner, &channelFixture, &channelLowLimits, &channelHighLimits, &channelSyncGroups,
+    channelOwner.resize(size_t(n) + 1);
+    for (auto* v : {&channelFixture, &channelLowLimits, &channelHighLimits, &channelSyncGroups,
                     &channelDmxPilotSteps, &fixtureStartChannel, &fixtureLightClass, &fixturePanChannel,
                     &fixturePanFineChannel, &fixtureTiltChannel, &fixtureTiltFineChannel, &fixtureDimmerChannel,
                     &fixtureFogChannel, &fixtureHazeFanChannel, &fixtureAreaMaxX, &fixtureAreaMaxY, &fixtureAreaMinX,

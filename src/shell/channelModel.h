@@ -5,6 +5,7 @@
 // one upper bound, totalChannels; index 0 is unused (channelHold uses it).
 
 #include "shell/showTables.h"
+#include "shell/trackedArray.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,8 @@ struct ChannelModel {
     // Per channel, 1..totalChannels.
     std::vector<int32_t> channelOutput, channelLastSent, channelLastSimulated;
     TruthArray channelInvert;
-    std::vector<int16_t> channelOwner;
+    // Counts its changes: a playback gathers the channels it owns again only when some owner changed.
+    TrackedArray<int16_t> channelOwner;
     QStringList channelType, channelFixtureLabel, channelProfileName;
     std::vector<int16_t> channelFixture;
     TruthArray channelIsIntensity, channelFades, channelTouched;

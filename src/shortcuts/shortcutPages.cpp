@@ -114,6 +114,7 @@ void ShortcutPages::cmdPages_Click(int32_t index) {
     }
     if (index > pages.size()) return;
     hideAllGroups();
+    shell().control().pageShown(index);
     currentPage = pages[index - 1];
     loadPageButtonsFromFolder(currentPage);
     selectedTab = index;

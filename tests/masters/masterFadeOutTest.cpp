@@ -3,6 +3,8 @@
 
 #include "mastersFixture.h"
 
+#include <algorithm>
+
 #include "shell/miscGlobalFunctions.h"
 
 namespace {
@@ -118,4 +120,29 @@ TEST_F(FadeOut, rewritesDimmerChannelsFromRememberedLevelsWithTheOwnersFactor) {
     EXPECT_EQ(s.channelOutput[10], 77);
     f.unload();
     EXPECT_EQ(s.masterFaderMemory[10], 100);
+}
+
+TEST_F(FadeOut, aStepsValueMemoriesAreWhatChannelByChannelCallsWouldLeave) {
+    ChannelModel& s = shell().state;
+    s.resize(1024);
+    const std::vector<int32_t> channels{3, 600, 1024};
+    const std::vector<int16_t> levels{200, -5, 255};
+    MastersEngine oneByOne;
+    for (MastersEngine* e : {&m, &oneByOne}) {
+        for (int32_t c = 1; c <= s.totalChannels; ++c) {
+            e->submasterSetMyValuemem(int16_t(c % 100), c);
+            e->masterFaderSetMyValuemem(int16_t(c % 100), c);
+        }
+    }
+    m.setStepValueMemories(s.totalChannels, channels, levels);
+    for (int32_t c = 1; c <= s.totalChannels; ++c) {
+        const auto at = std::find(channels.begin(), channels.end(), c);
+        const int16_t v = at == channels.end() ? int16_t(0) : levels[size_t(at - channels.begin())];
+        oneByOne.submasterSetMyValuemem(v, c);
+        oneByOne.masterFaderSetMyValuemem(v, c);
+    }
+    EXPECT_EQ(m.submasterMemory, oneByOne.submasterMemory);
+    EXPECT_EQ(m.fadeOut.memory, oneByOne.fadeOut.memory);
+    EXPECT_EQ(m.fadeOut.memory[600], -5);
+    EXPECT_EQ(m.submasterMemory[1], 0);
 }

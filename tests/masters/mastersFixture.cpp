@@ -3,9 +3,9 @@
 #include "shell/miscGlobalFunctions.h"
 
 void MastersTest::attachWing() {
-    ports.inputs = ports.outputs = QStringList{QStringLiteral("Wing")};
+    ports.inputs = ports.outputs = QStringList{QStringLiteral("Tessaly Control Wing")};
     miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Midi Input Device"),
-                                       QStringLiteral("Device Name"), QStringLiteral("Wing"));
+                                       QStringLiteral("Device Name"), QStringLiteral("Tessaly Control Wing"));
     wing.initMidi();
     ASSERT_TRUE(wing.controlWingAttached());
 }

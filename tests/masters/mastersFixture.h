@@ -1,10 +1,10 @@
 #pragma once
 // A fresh shell with the master section's engine as the masters service,
-// the wing's MIDI as the control service, and recording fakes of the pages
+// external control (MIDI and the wing) as the control service, and recording fakes of the pages
 // and the playback facade where a test needs to see the calls.
 
 #include "masters/mastersEngine.h"
-#include "masters/wingMidi.h"
+#include "control/controlEngine.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "support/fakeMidiPorts.h"
@@ -72,11 +72,13 @@ class MastersTest : public ::testing::Test {
 protected:
     TestShell t;
     MastersEngine& m = shell().provide<MastersService>(std::make_unique<MastersEngine>());
-    WingMidi& wing = shell().provide<ControlService>(std::make_unique<WingMidi>(m));
+    ControlEngine& wing = shell().provide<ControlService>(std::make_unique<ControlEngine>());
     FakeMidiPorts& ports = static_cast<FakeMidiPorts&>(*shell().midi());
 
-    // A wing plugged in as "Wing" and opened from ylc.ini.
+    // A wing plugged in and opened from ylc.ini.
     void attachWing();
+    // The GO timer of the last message fires.
+    void goTimerFires() { static_cast<FakeTimerFactory&>(shell().timers()).created.back()->fire(); }
     // Messages as the wing sends them: note-on (channel 1) and control change.
     void note(int n, int velocity) { ports.receive(144, uint8_t(n), uint8_t(velocity)); }
     void controller(int c, int value) { ports.receive(176, uint8_t(c), uint8_t(value)); }

@@ -75,8 +75,7 @@ TEST_F(WingMapping, shiftWithGoReleasesTheGroupInsteadOfStarting) {
     loadGroups(1);
     note(47, 100);
     note(49, 100);
-    wing.goTimer().setEnabled(true);
-    static_cast<FakeTickTimer&>(wing.goTimer()).fire();
+    goTimerFires();
     EXPECT_TRUE(pages.calls.contains(QStringLiteral("release 101")));
     EXPECT_FALSE(pages.calls.filter(QStringLiteral("go ")).size() > 0);
 }
@@ -92,11 +91,11 @@ TEST_F(WingMapping, goKeysPressOnlyExistingVisibleStrips) {
     const Case cases[] = {{49, true}, {54, true}, {59, false}, {94, false}, {119, false}, {124, false}};
     for (const Case& c : cases) {
         pages.calls.clear();
-        EXPECT_EQ(m.wingGo(c.note, 1, 100), c.pressed) << c.note;
+        EXPECT_EQ(m.recieveMidiGO(c.note, 1, 100), c.pressed) << c.note;
         EXPECT_EQ(!pages.calls.filter(QStringLiteral("go ")).isEmpty(), c.pressed) << c.note;
     }
     m.unloadNewSubmaster(2);
-    EXPECT_FALSE(m.wingGo(54, 1, 100));
+    EXPECT_FALSE(m.recieveMidiGO(54, 1, 100));
 }
 
 TEST_F(WingMapping, goWorksFromAnyMidiKeyboardWithoutAWing) {
@@ -108,7 +107,7 @@ TEST_F(WingMapping, goWorksFromAnyMidiKeyboardWithoutAWing) {
     loadGroups(1);
     note(49, 100);
     EXPECT_TRUE(pages.calls.filter(QStringLiteral("go ")).isEmpty()); // not before the 20 ms
-    static_cast<FakeTickTimer&>(wing.goTimer()).fire();
+    goTimerFires();
     EXPECT_EQ(pages.calls.filter(QStringLiteral("go ")).size(), 1);
     m.setGroupSubmaster(1, 30);
     note(48, 100); // the bump key needs a wing

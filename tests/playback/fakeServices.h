@@ -43,6 +43,15 @@ struct FakeFrame : PlaybackService {
 struct FakeMasters : MastersService {
     int32_t level = 100;
     int32_t grandMaster() override { return level; }
+    // The last step's value memories, as channel -> level (unlisted channels are 0).
+    std::map<int32_t, int16_t> stepMemories;
+    int32_t stepMemoryTotal = 0;
+    void setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                              const std::vector<int16_t>& levels) override {
+        stepMemoryTotal = totalChannels;
+        stepMemories.clear();
+        for (size_t i = 0; i < channels.size(); ++i) stepMemories[channels[i]] = levels[i];
+    }
 };
 
 struct FakeMainWindow : MainWindowService {

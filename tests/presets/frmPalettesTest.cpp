@@ -6,12 +6,15 @@
 
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
+#include "shell/services/controlService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -159,4 +162,66 @@ TEST(PaletteWindow, LayoutHoldsAtNineAndFourteenPoints) {
     for (const int size : {9, 14})
         EXPECT_TRUE(layoutCheck::problemsAtFontSize(w, size).isEmpty())
             << size << ": " << layoutCheck::problemsAtFontSize(w, size).join('\n').toStdString();
+}
+
+namespace {
+
+// A wing attached: every lamp sent is recorded as "90 11 7F".
+struct Wing : ControlService {
+    bool controlWingAttached() override { return true; }
+    void sendWingNoteOn(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
+    void sendWingNoteOff(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
+    bool midiValueChanged(const QString&) override { return false; }
+    void lamp(int32_t s, int32_t n, int32_t v) {
+        lamps << QStringLiteral("%1 %2 %3").arg(s, 2, 16, QLatin1Char('0')).arg(n, 2, 16, QLatin1Char('0')).arg(v, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    QStringList lamps;
+};
+
+} // namespace
+
+TEST(PaletteWindow, TheWingsPadKeysRecallTheShownPresetsAndLightForThem) {
+    PaletteDesk d;
+    Wing& wing = d.ts.get().provide<ControlService>(std::make_unique<Wing>());
+    frmPalettes& w = d.window();
+    d.select({1, 2});
+    wing.lamps.clear();
+    d.service.refreshButtons();
+    // Two presets shown: pads 1 and 2 lit on channel 2, the other fourteen dark.
+    EXPECT_EQ(wing.lamps.mid(0, 3), (QStringList{"91 00 7F", "91 01 7F", "81 02 00"}));
+    EXPECT_EQ(wing.lamps.filter(QRegularExpression("^[89]1 0[0-9A-F] ")).size(), 16) << "each pad once";
+    EXPECT_TRUE(wing.lamps.contains("91 5A 7F")) << "and the select key for a preset page";
+    ASSERT_EQ(w.padNumbers.size(), 2u);
+    EXPECT_EQ(w.padNumbers[1]->text(), "2");
+    // Pad 2 recalls the second shown preset ("255": red on both pars).
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "1", "127"));
+    EXPECT_EQ(d.level(1), 255);
+    EXPECT_EQ(d.level(3), 0);
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "1", "0"));
+    EXPECT_FALSE(d.service.recieveMidiNote("1", "5", "127")) << "no fifth preset";
+    EXPECT_FALSE(d.service.recieveMidiNote("33", "1", "127")) << "a controller is not a pad";
+
+    // The recall opened the fine adjust, which the step keys now move and
+    // the select key closes, recalling nothing.
+    ASSERT_TRUE(w.vsldrAdjust->isVisible());
+    const int adjusted = w.vsldrAdjust->value();
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "89", "0"));
+    EXPECT_EQ(w.vsldrAdjust->value(), adjusted + 1);
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "90", "127"));
+    EXPECT_FALSE(w.vsldrAdjust->isVisible());
+    EXPECT_EQ(d.level(3), 0);
+    // Then the step key highlights and the select key recalls.
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "89", "0"));
+    EXPECT_EQ(w.getHighlightedPreset(), 1);
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "90", "127"));
+    EXPECT_EQ(d.level(3), 255);
+
+    // Releasing page key 17 shows the Gobo tab and lights its key alone.
+    wing.lamps.clear();
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "17", "127"));
+    EXPECT_EQ(w.markedTab(), 0) << "a press only answers";
+    EXPECT_TRUE(d.service.recieveMidiNote("1", "17", "0"));
+    EXPECT_EQ(w.markedTab(), 1);
+    EXPECT_TRUE(wing.lamps.contains("80 10 00"));
+    EXPECT_EQ(wing.lamps.filter(" 7F").first(), "90 11 7F");
 }

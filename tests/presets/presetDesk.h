@@ -85,6 +85,10 @@ class Recorder : public ConsoleService {
 public:
     int autoRecords = 0;
     void autoRecord() override { ++autoRecords; }
+    // The main window's wing wheel mode.
+    bool wheelMode = false;
+    bool wingFadeTimeAdjust() const override { return wheelMode; }
+    void setWingFadeTimeAdjust(bool on) override { wheelMode = on; }
 };
 
 // A show "Club" of one universe with the real presets service.

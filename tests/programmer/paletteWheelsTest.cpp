@@ -12,6 +12,8 @@
 #include "programmer/ui/encoderStrip.h"
 #include "programmer/ui/frmProperties.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/ui/supportServiceImpl.h"
 #include "support/layoutCheck.h"
@@ -23,6 +25,7 @@
 #include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -315,6 +318,172 @@ TEST(PaletteWheels, TheColourAndShutterPagesWithTheirLiveControlsKeepTheirLayout
             layoutCheck::problemsAtFontSize(w, points);
             w.tabButtons[size_t(tab)]->click(); // laid out again for the font shown
             EXPECT_EQ(layoutCheck::problems(w).join(QLatin1Char('\n')).toStdString(), "") << tab << " " << points << " pt";
+        }
+    }
+}
+
+namespace {
+
+// A control wing on the palette window in programming mode: every lamp is
+// recorded as "91 5A 7F" (status, note, velocity).
+struct Wing : ControlService {
+    bool controlWingAttached() override { return true; }
+    void sendWingNoteOn(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
+    void sendWingNoteOff(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
+    void lamp(int32_t s, int32_t n, int32_t v) {
+        lamps << QStringLiteral("%1 %2 %3")
+                     .arg(s, 2, 16, QLatin1Char('0'))
+                     .arg(n, 2, 16, QLatin1Char('0'))
+                     .arg(v, 2, 16, QLatin1Char('0'))
+                     .toUpper();
+    }
+    // The keys above the pads lit with velocity 127 on channel 2, in order.
+    QList<int> litOnChannel2() const {
+        QList<int> out;
+        for (const QString& l : lamps) {
+            const int note = l.mid(3, 2).toInt(nullptr, 16);
+            if (l.startsWith(QLatin1String("91 ")) && l.endsWith(QLatin1String(" 7F")) && note >= 16) out << note;
+        }
+        return out;
+    }
+    QStringList lamps;
+};
+
+struct Programming : MastersService {
+    bool programingMode() override { return true; }
+};
+
+struct WingDesk : PaletteDesk {
+    Wing& wing = ts.get().provide<ControlService>(std::make_unique<Wing>());
+    WingDesk() { ts.get().provide<MastersService>(std::make_unique<Programming>()); }
+    bool key(int note, int velocity = 127) {
+        return service.recieveMidiNote(QStringLiteral("1"), QString::number(note), QString::number(velocity));
+    }
+};
+
+} // namespace
+
+TEST(PaletteWing, StripKeysTurnTheEncodersOfAnAttributePageAndTheCursorKeysPanAndTilt) {
+    WingDesk d;
+    frmPalettes& w = d.window();
+    EncoderStrip& strip = *d.live->encoders();
+    d.select({1, 2});
+    w.tabButtons[2]->click(); // Shutter: encoder 5 is the dimmer, 0 has no channel
+    ASSERT_EQ(strip.bank.tags[5], "0");
+
+    // Strip 6's next key (76) raises encoder 5 one step on both heads; its
+    // previous key (75) lowers it and stops at 0.
+    EXPECT_TRUE(d.key(76));
+    EXPECT_EQ(strip.bank.tags[5], "1");
+    EXPECT_EQ(d.level(1), 1);
+    EXPECT_EQ(d.level(20), 1);
+    EXPECT_TRUE(d.key(75));
+    EXPECT_TRUE(d.key(75));
+    EXPECT_EQ(strip.bank.tags[5], "0");
+    EXPECT_EQ(d.level(1), 0);
+    EXPECT_FALSE(d.key(76, 1)) << "velocity 1 is no press";
+    EXPECT_FALSE(d.key(77)) << "the pause key does nothing here";
+    EXPECT_EQ(strip.bank.tags[5], "0");
+    EXPECT_TRUE(d.key(51));
+    EXPECT_EQ(strip.bank.tags[0], "") << "an encoder without a channel stays without";
+
+    // With shift the step fans the dimmers apart instead of setting them alike.
+    d.key(47);
+    EXPECT_TRUE(d.key(76));
+    d.key(47, 0);
+    EXPECT_EQ(strip.bank.tags[5], "1");
+    EXPECT_EQ(d.level(1), 2);
+    EXPECT_EQ(d.level(20), 3);
+
+    // The cursor keys turn pan (91 down, 92 up) and tilt (94 down, 95 up)...
+    for (const int note : {92, 92, 91, 95}) EXPECT_TRUE(d.key(note)) << note;
+    EXPECT_EQ(d.level(2), 1);
+    EXPECT_EQ(d.level(21), 1);
+    EXPECT_EQ(d.level(3), 1);
+    // ...unless the main window's wheel mode has them.
+    d.console.wheelMode = true;
+    EXPECT_FALSE(d.key(92));
+    EXPECT_EQ(d.level(2), 1);
+}
+
+TEST(PaletteWing, OnTheFadersPageTheStripKeysWorkTheWheelsOfTheChosenBank) {
+    WingDesk d;
+    // A third profile of six channels: thirteen wheels for fixtures 1, 3 and 4.
+    d.profile(3, {{"zoom", {}}, {"focus", {}}, {"iris", {}}, {"frost", {}}, {"prism", {}}, {"strobe rate", {}}});
+    d.patch(4, 60, 3);
+    frmPalettes& w = d.window();
+    d.select({1, 2, 3, 4});
+    d.console.wheelMode = true;
+    w.tabButtons[frmPalettes::fadersTab]->click();
+    ASSERT_EQ(d.live->bank().count(), 13);
+    EXPECT_FALSE(d.console.wheelMode) << "the Faders tab takes the cursor keys back";
+    ASSERT_EQ(d.live->bankNumbers().size(), 8u);
+    EXPECT_EQ(d.live->bankNumbers()[0]->text(), "1");
+
+    // Strip 1: next raises the dimmer wheel (the other head follows), previous lowers it.
+    EXPECT_TRUE(d.key(51));
+    EXPECT_TRUE(d.key(51));
+    EXPECT_TRUE(d.key(50));
+    EXPECT_EQ(d.level(1), 1);
+    EXPECT_EQ(d.level(20), 1);
+
+    // Bank key 115 on release: bank 2 (wheels 9..13, numbered 1..5), only 115 lit of the three.
+    d.wing.lamps.clear();
+    EXPECT_FALSE(d.key(115)) << "the press is not the bank key's";
+    EXPECT_TRUE(d.key(115, 0));
+    for (const char* lamp : {"81 72 00", "81 74 00", "91 73 7F"}) EXPECT_TRUE(d.wing.lamps.contains(lamp)) << lamp;
+    EXPECT_FALSE(d.wing.lamps.contains("91 72 7F"));
+    ASSERT_EQ(d.live->bankNumbers().size(), 5u);
+    const Wheel* ninth = d.live->wheelWidget(9);
+    EXPECT_NEAR(d.live->bankNumbers()[0]->x() + d.live->bankNumbers()[0]->width() / 2, ninth->x() + ninth->width() / 2, 1);
+
+    // Strip 3's pause key (62) steps wheel 11 (frost, channel 63): 40 -> 127 -> 255 -> off and free.
+    Wheel* frost = d.live->wheelWidget(11);
+    frost->engine().updateValue(40);
+    for (const int expected : {127, 255, 0}) {
+        EXPECT_TRUE(d.key(62));
+        EXPECT_EQ(d.level(63), expected);
+    }
+    EXPECT_EQ(d.m.channelOwner[63], 0);
+    EXPECT_TRUE(d.key(87)) << "strip 8 has no wheel in this bank: nothing happens";
+
+    // The bank keys belong to the Faders page; back there the first bank is chosen again.
+    w.tabButtons[1]->click();
+    EXPECT_FALSE(d.key(116, 0));
+    w.tabButtons[frmPalettes::fadersTab]->click();
+    EXPECT_EQ(w.faderBank, 1);
+    EXPECT_EQ(d.live->bankNumbers().size(), 8u);
+}
+
+TEST(PaletteWing, TheModeLampsShowPresetPagesAndThePositionPad) {
+    WingDesk d;
+    frmPalettes& w = d.window();
+    d.select({1});
+    const QList<int> pauseKeys = {52, 57, 62, 67, 72, 77, 82, 87};
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QList<int> lit;
+    };
+    const std::vector<Case> cases = {
+        {"a preset page", [&] { w.tabButtons[1]->click(); }, {90}},
+        {"the groups page", [&] { w.tabButtons[8]->click(); }, {90}},
+        {"the Position pad", [&] { w.tabButtons[frmPalettes::fadersTab + 1]->click(); }, QList<int>{93, 96} + pauseKeys},
+        {"the main window's wheel mode on the Position pad",
+         [&] {
+             d.console.wheelMode = true;
+             d.service.showActiveWheels(QString());
+         },
+         QList<int>{93, 96} + pauseKeys},
+        {"the Faders page", [&] { w.tabButtons[frmPalettes::fadersTab]->click(); }, {}},
+    };
+    for (const Case& c : cases) {
+        d.wing.lamps.clear();
+        c.act();
+        EXPECT_EQ(d.wing.litOnChannel2(), c.lit) << c.what;
+        for (const int n : {90, 93, 96}) {
+            if (c.lit.contains(n)) continue;
+            EXPECT_TRUE(d.wing.lamps.contains(QStringLiteral("81 %1 00").arg(n, 2, 16).toUpper())) << c.what << " " << n;
         }
     }
 }

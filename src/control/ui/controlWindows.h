@@ -1,6 +1,6 @@
 #pragma once
 // External control's services: the DMX input window and the web remote
-// (the control wing's MIDI is the masters' ControlService).
+// (the control wing's MIDI is the control service, registerMidiControl).
 
 class Shell;
 

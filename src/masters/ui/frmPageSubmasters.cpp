@@ -1,12 +1,15 @@
 #include "masters/ui/frmPageSubmasters.h"
 
 #include "masters/ui/mastersWidgets.h"
+#include "shell/services/controlService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -197,4 +200,35 @@ void frmPageSubmasters::mastersChanged() {
 void frmPageSubmasters::open() {
     show();
     raise();
+}
+
+QString frmPageSubmasters::learnKeyOf(const QString& objectName) {
+    if (objectName == QLatin1String("sldrGrandMaster")) return QStringLiteral("GrandMMAASSTTEERR,0");
+    if (objectName == QLatin1String("cmdBlackOut")) return QStringLiteral("BlackOOUUTT,0");
+    static const std::pair<const char*, const char*> strips[] = {{"sldrGroupSubMaster", "Sub,"},
+                                                               {"cmdGo", "GO,"},
+                                                               {"cmdNextSequence", "Fwd,"},
+                                                               {"CmdPreviousSequence", "Bwd,"},
+                                                               {"txtCurrentSequence", "BumpP,"}};
+    for (const auto& [prefix, word] : strips) {
+        const QString p = QString::fromLatin1(prefix);
+        if (!objectName.startsWith(p)) continue;
+        bool ok = false;
+        const int k = objectName.mid(p.size()).toInt(&ok);
+        if (ok && k >= 1) return QString::fromLatin1(word) + QString::number(k);
+    }
+    return {};
+}
+
+void frmPageSubmasters::contextMenuEvent(QContextMenuEvent* e) {
+    QWidget* under = childAt(e->pos());
+    const QString key = under ? learnKeyOf(under->objectName()) : QString();
+    if (!key.isEmpty()) engine.submasters.learnKey = key;
+    if (engine.submasters.learnKey.isEmpty()) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("clkMidiMenu"));
+    const QString target = engine.submasters.learnKey;
+    connect(menu.addAction(QStringLiteral("Assign/Delete Midi Note")), &QAction::triggered, this,
+            [target] { shell().control().assignShortcut(target, QStringLiteral("midi")); });
+    menu.exec(e->globalPos());
 }

@@ -19,6 +19,9 @@ public:
     frmPageSubmasters();
     ~frmPageSubmasters() override;
     void mastersChanged() override;
+    // The MIDI target a control of the window stands for ("Sub,2", "GO,1",
+    // "GrandMMAASSTTEERR,0", ...); empty for any other widget.
+    static QString learnKeyOf(const QString& objectName);
     void open();
 
     struct Strip {
@@ -38,6 +41,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // "Assign/Delete Midi Note" for the control under the pointer.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void makeStrip(int k);

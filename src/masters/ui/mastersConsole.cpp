@@ -5,7 +5,6 @@
 #include "masters/ui/Submaster.h"
 #include "masters/ui/frmPageSubmasters.h"
 #include "masters/ui/frmTop.h"
-#include "masters/wingMidi.h"
 #include "platform/monitors.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
@@ -49,7 +48,5 @@ public:
 } // namespace
 
 void registerMasters(Shell& s) {
-    MastersEngine& m = s.provide<MastersService>(std::make_unique<MastersConsole>());
-    WingMidi& wing = s.provide<ControlService>(std::make_unique<WingMidi>(m));
-    wing.initMidi();
+    s.provide<MastersService>(std::make_unique<MastersConsole>());
 }

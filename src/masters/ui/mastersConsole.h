@@ -4,5 +4,5 @@
 
 class Shell;
 
-// Registers the masters and the wing's MIDI with the shell and opens the MIDI ports.
+// Registers the masters with the shell.
 void registerMasters(Shell& s);

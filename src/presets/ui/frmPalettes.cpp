@@ -261,6 +261,7 @@ void frmPalettes::markTab(int index) {
 void frmPalettes::openTab(int index) {
     const palettePage::Tab& tab = palettePage::tabs()[size_t(index)];
     markTab(index);
+    turnMidiDisplay(16 + index);
     paletteCurrentlyActive = QLatin1String(tab.pageName);
     engine().paletteCurrentlyActive = paletteCurrentlyActive;
     folder.clear();
@@ -273,6 +274,7 @@ void frmPalettes::openTab(int index) {
             else
                 live->pageBuilt();
         }
+        if (index == fadersTab) labelWingFaderBank();
         return;
     }
     const QString show = libParsePath::ParsePath(shell().state.showFileName, 4);
@@ -344,6 +346,8 @@ void frmPalettes::clearPalettePage() {
         b->deleteLater();
     }
     presetButtons.clear();
+    for (QLabel* l : padNumbers) delete l;
+    padNumbers.clear();
     model.clear();
     pageButtons.clear();
     movingPresetIndex = 0;
@@ -395,6 +399,8 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
                  std::max(extent.bottom() + 60, scroll->viewport()->height()));
     createNew->show();
     updateCurrentActivePalettePreset();
+    paintPresetLabels();
+    showActiveWheels(QStringLiteral("palettes"), false);
     setEnabled(true);
     if (PaletteLiveControls* live = liveControls()) live->pageBuilt();
 }

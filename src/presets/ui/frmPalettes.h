@@ -118,6 +118,33 @@ public:
     // Below the top bar, half the screen high and a little under half wide.
     void placeBelowTopBar();
 
+    // ---- The control wing (paletteWing.cpp) ----
+    // A MIDI message (channel code, note, velocity texts); true when handled.
+    bool recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity);
+    // Lights the wing's page key of a tab (16 + tab), the others dark.
+    void turnMidiDisplay(int exceptFor);
+    // The wing's highlight on the page (step keys, select, delete).
+    void moveNextHighLight();
+    void movePreviousHighLight();
+    void pressHighlightedPreset();
+    void deleteHighlightedPreset();
+    void refreshAfterPresetRelease();
+    int getHighlightedPreset() const;
+    // Pad numbers under the shown presets and the pad keys' lamps.
+    void paintPresetLabels();
+    // Whether button i (1..) of the page is shown (the selection can use it).
+    bool presetShown(int index) const;
+    std::vector<QLabel*> padNumbers;
+    bool wingShift = false;
+    // The Faders page's bank of eight wheels the wing's strips work (1..3).
+    int faderBank = 1;
+    // Numbers the wheels of that bank (with a wing, on the Faders page).
+    void labelWingFaderBank();
+    // The wing's mode lamps: "palettes" lights the select key, "joystick"
+    // the step-size and strip pause keys; empty finds "joystick" when the
+    // Position tab is marked in the main window's wheel mode. Returns the mode shown.
+    static QString showActiveWheels(QString turnOn, bool positionTabMarked);
+
     // ---- The pages of groups, shapes, RGB chases and live playbacks (frmPalettesPages.cpp) ----
     // The shown page's buttons, in the order of presetButtons.
     std::vector<palettePage::PageButton> pageButtons;
@@ -167,6 +194,7 @@ private:
     void setPresetButtonsEnabled(bool enabled);
     palettePage::Selection selection() const;
     PaletteButton* buttonAt(int index) const;
+    bool wingAttached() const;
     // Pages other than preset pages: a press handled there (true), or not such a page.
     bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void openSpecialPage(int index);

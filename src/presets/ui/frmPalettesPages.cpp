@@ -84,6 +84,11 @@ void frmPalettes::openSpecialPage(int index) {
         break;
     default: break; // the Faders and Joystick pages are the attribute controls'
     }
+    // The wing's pad keys recall the buttons of these pages as they do presets.
+    if (index == 8 || index == 9 || index == 10) {
+        paintPresetLabels();
+        showActiveWheels(QStringLiteral("palettes"), false);
+    }
 }
 
 void frmPalettes::showPageButtons(std::vector<palettePage::PageButton> buttons, bool pictures,

@@ -25,4 +25,15 @@ public:
     // The wheels brought in step with the channel model (every refresh tick;
     // all of them with firstTime).
     virtual void updateDMXValueDisplay(bool firstTime) = 0;
+
+    // ---- The control wing's keys ----
+    // Encoder e (0..10) one step up (direction > 0) or down; with shift the
+    // step fans its attribute over the selected fixtures instead.
+    virtual void wingEncoderStep(int encoder, int direction, bool shift) = 0;
+    // The Faders page's wheel (1..): direction -1 lowers it a step, +1 raises
+    // it, 0 steps it 0 -> 127 -> 255 -> released. Nothing for a wheel not there.
+    virtual void wingWheelKey(int wheel, int direction) = 0;
+    // Numbers 1..8 under the wheels of the chosen bank, from wheel firstWheel
+    // on; none when firstWheel is 0.
+    virtual void labelWingFaderBank(int firstWheel) = 0;
 };

@@ -105,4 +105,20 @@ void PaletteWindowService::updateDMXValueDisplay(bool force) {
     if (live && loadedWindow()) live->updateDMXValueDisplay(force);
 }
 
+bool PaletteWindowService::recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity) {
+    frmPalettes* w = loadedWindow();
+    return w && w->recieveMidiNote(theChannel, thenote, velocity);
+}
+
+// The Faders and Joystick tabs take the strips' keys.
+bool PaletteWindowService::wingOwnsStrips() {
+    const frmPalettes* w = loadedWindow();
+    return w && (w->markedTab() == frmPalettes::fadersTab || w->markedTab() == frmPalettes::fadersTab + 1);
+}
+
+void PaletteWindowService::showActiveWheels(const QString& group) {
+    const frmPalettes* w = loadedWindow();
+    frmPalettes::showActiveWheels(group, w && w->markedTab() == frmPalettes::fadersTab + 1);
+}
+
 void registerPresets(Shell& s) { s.provide<PresetsService>(std::make_unique<PaletteWindowService>()); }

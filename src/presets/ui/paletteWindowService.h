@@ -33,6 +33,10 @@ public:
     bool paletteLiveMode() override;
     void enableChannel(const QString& channelType) override;
     void updateDMXValueDisplay(bool force) override;
+    // The control wing's keys, while the window is loaded.
+    bool recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity) override;
+    bool wingOwnsStrips() override;
+    void showActiveWheels(const QString& group) override;
 
     // The live controls the palette window carries (null until the live
     // attribute control subsystem gives them). Given before the window is made.

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -142,6 +143,8 @@ bool PaletteProgrammer::fadersShown() const { return window_ && window_->markedT
 // ---- The Faders page ---------------------------------------------------------------------------------
 
 void PaletteProgrammer::clearWheels() {
+    for (QLabel* l : bankNumbers_) delete l;
+    bankNumbers_.clear();
     for (Wheel* w : wheels_) delete w;
     wheels_.clear();
     bank_.clear();
@@ -182,6 +185,8 @@ void PaletteProgrammer::buildAttributeWheels() {
     const QSize viewport = window_->scroll->viewport()->size();
     window_->page->resize(std::max(extent.right() + 20, viewport.width()),
                           std::max(extent.bottom() + 20, viewport.height()));
+    // A new selection keeps the wing's bank numbered.
+    placeBankNumbers();
 }
 
 void PaletteProgrammer::openRangePicker(int index) {
@@ -200,6 +205,58 @@ void PaletteProgrammer::updateDMXValueDisplay(bool firstTime) {
     }
     if (!fadersShown()) return;
     bank_.updateDMXValueDisplay(firstTime);
+}
+
+// ---- The control wing --------------------------------------------------------------------------------
+
+void PaletteProgrammer::wingEncoderStep(int encoder, int direction, bool shift) {
+    if (!strip_ || !strip_->bank.wingStep(encoder, direction, shift)) return;
+    strip_->refresh();
+}
+
+void PaletteProgrammer::wingWheelKey(int wheel, int direction) {
+    AttributeWheel* w = bank_.wheel(wheel);
+    if (!w) return;
+    if (direction < 0) {
+        w->decreaseValue();
+    } else if (direction > 0) {
+        w->increaseValue();
+    } else {
+        // One key through three stops: half, full, then off and free.
+        const int32_t v = w->myValue();
+        if (v < 127) {
+            w->updateValue(127);
+        } else if (v < 255) {
+            w->updateValue(255);
+        } else {
+            w->updateValue(0);
+            w->releaseValue();
+        }
+    }
+}
+
+void PaletteProgrammer::labelWingFaderBank(int firstWheel) {
+    bankFirstWheel_ = firstWheel;
+    placeBankNumbers();
+    for (int i = 1; i <= bank_.count(); ++i) bank_.wheel(i)->refreshMe();
+}
+
+void PaletteProgrammer::placeBankNumbers() {
+    for (QLabel* l : bankNumbers_) delete l;
+    bankNumbers_.clear();
+    if (!window_ || bankFirstWheel_ < 1) return;
+    for (int t = 1; t <= 8; ++t) {
+        const Wheel* w = wheelWidget(bankFirstWheel_ + t - 1);
+        if (!w) break;
+        auto* l = new QLabel(QString::number(t), window_->page);
+        l->setObjectName(QStringLiteral("bankNumber%1").arg(t));
+        l->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 9pt; }"));
+        l->adjustSize();
+        // Centred under its wheel, in the gap before the next row.
+        l->move(w->x() + w->width() / 2 - l->width() / 2, w->y() + w->height() + 2);
+        l->show();
+        bankNumbers_.push_back(l);
+    }
 }
 
 // ---- The Joystick page --------------------------------------------------------------------------------

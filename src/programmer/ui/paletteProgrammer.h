@@ -23,6 +23,7 @@ class JoystickPage;
 class QMenu;
 class ColourPicture;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -63,6 +64,11 @@ public:
     void pageBuilt() override;
     void selectionChanged() override;
     void updateDMXValueDisplay(bool firstTime) override;
+    void wingEncoderStep(int encoder, int direction, bool shift) override;
+    void wingWheelKey(int wheel, int direction) override;
+    void labelWingFaderBank(int firstWheel) override;
+    // The bank numbers under the wheels (1..8), in wheel order.
+    const std::vector<QLabel*>& bankNumbers() const { return bankNumbers_; }
 
     // cmdUser_Click's bank: rebuilt from the selection and placed on the page.
     void buildAttributeWheels();
@@ -83,6 +89,7 @@ protected:
 private:
     void openRangePicker(int index) override;
     void clearWheels();
+    void placeBankNumbers();
     void stampControl(const QWidget* control);
     bool pointInControl(const QWidget* control) const;
 
@@ -96,6 +103,8 @@ private:
     QMenu* clkFixtureList_ = nullptr;
     frmPalettes* window_ = nullptr;
     std::vector<Wheel*> wheels_; // index - 1, children of the page
+    std::vector<QLabel*> bankNumbers_;
+    int bankFirstWheel_ = 0; // the wing's fader bank starts here; 0 none labelled
     EncoderStrip* strip_ = nullptr;
     ColourPicture* pctColorPalette_ = nullptr;
     QPushButton* modeButton_ = nullptr;

@@ -76,6 +76,9 @@ public:
     virtual void keyshortcutsup(int32_t keyCode, int32_t shift) {}
     // A control-wing note (texts: note, channel code, velocity); true when the console handled it.
     virtual bool recieveMidiNote(const QString& theNote, const QString& theChannel, const QString& velocity) { return false; }
+    // The wing's wheel mode (its cursor keys adjust the fade time); the palette's tabs end it.
+    virtual bool wingFadeTimeAdjust() const { return false; }
+    virtual void setWingFadeTimeAdjust(bool on) {}
 
     // ---- Scene and fixture clipboard ---------------------------------------------------------
     // Copy / paste the current playback's current step.

@@ -72,6 +72,15 @@ public:
     virtual QString timeCode() { return {}; }
     virtual QString timeCodeRate() { return {}; }
 
+    // The control wing's name of a MIDI key ("F::1", "A::5"); empty when none or no wing.
+    virtual QString returnMidiWingString(const QString& key) { return {}; }
+    // Page tab n was shown: the wing's strip pause lamps go dark and page key n + 97 lights.
+    virtual void pageShown(int32_t tab) {}
+    // Opens the shortcut assignment dialog for an item of the shown page (a
+    // button, a page-submaster target such as "GO,3", or empty for the page
+    // itself) in mode "keyboard" or "midi".
+    virtual void assignShortcut(const QString& item, const QString& mode) {}
+
     // ---- Windows opened from the main window ----
     // Shows the DMX input window above the others (DmxInputService's).
     virtual void showDmxInput();

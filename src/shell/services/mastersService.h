@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
@@ -22,6 +23,10 @@ public:
     // A step's level per channel, remembered by the playback faders and the grand master window.
     virtual void submasterSetMyValuemem(int16_t value, int32_t channel) {}
     virtual void masterFaderSetMyValuemem(int16_t value, int32_t channel) {}
+    // A playback's step became current: both memories of channel channels[i]
+    // take levels[i] and every other channel 1..totalChannels takes 0.
+    virtual void setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
+                                      const std::vector<int16_t>& levels) {}
     // A fader strip for a new playback.
     virtual void loadAnotherFader(int32_t number, const QString& alias, const QString& numberText) {}
     // The top bar: clears it and shows text (the status line in one-console mode).
@@ -76,6 +81,12 @@ public:
     virtual void pressStripGo(int32_t group) {}
     virtual void stepStrip(int32_t group, bool forward) {}
     virtual void bumpStrip(int32_t group, bool down) {}
+    // MIDI receivers of the page submasters (strip controls), of their GO keys
+    // (offered 20 ms after each message) and of the top bar (layer keys);
+    // true when they acted.
+    virtual bool pageSubmastersRecieveMidiNote(int32_t note, int32_t channelCode, int32_t velocity) { return false; }
+    virtual bool recieveMidiGO(int32_t note, int32_t channelCode, int32_t velocity) { return false; }
+    virtual bool topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) { return false; }
     // The submasters window's BLACKOUT button (learned MIDI note, wing note 119).
     virtual void submastersBlackOut_Click() {}
     // Marks the current playback's fader strip.

@@ -74,6 +74,14 @@ public:
 
     virtual void refreshButtons() {} // rebuild the shown page for a new selection
     virtual void showActiveWheels(const QString& /*group*/) {} // relight the wing's wheel lights
+    // A MIDI message offered to the palette window (channel code, note,
+    // velocity texts); true when it handled it.
+    virtual bool recieveMidiNote(const QString& /*theChannel*/, const QString& /*thenote*/,
+                                 const QString& /*velocity*/) {
+        return false;
+    }
+    // The palette window's position pad or faders page is shown: the wing's strip keys are its own.
+    virtual bool wingOwnsStrips() { return false; }
     // Rewrites the sequence beside a preset-event file (.UQF, real path) from the presets' present data.
     virtual void alterSequenceFileUsingPresetData(const QString& /*presetEventFile*/) {}
     // Every icon that reads as selected, other than `except`, loses highlight

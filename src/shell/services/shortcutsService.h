@@ -138,6 +138,12 @@ public:
     // Releases the running multis of the calling button's group (0: of no
     // group); all: every running multi of the page.
     virtual void releaseAllMultiOnPage(int32_t callingIndex, bool all) {}
+    // Switches the page's auto pilot off; releases its time-line buttons.
+    virtual void switchAutoPilotOff() {}
+    virtual void releaseTimelineButtons() {}
+    // A button just bound to a control-wing fader moves under that fader
+    // unless the operator has placed it already.
+    virtual void autoAssignPosition(const QString& buttonName) {}
     // Releases everything on the page and forgets every pressed button,
     // running multi and auto pilot (the main window cleared all playbacks).
     virtual void removeAllButtonCollections() {}

@@ -85,14 +85,14 @@ void Main::setConsoleBand(QWidget* band) { setCentralWidget(band); }
 
 void Main::keyPressEvent(QKeyEvent* event) {
     if (sequenceDetailsHasFocus || !hasShell()) return QMainWindow::keyPressEvent(event);
-    shell().control().keyToShortcuts(event->key(), int32_t(event->modifiers()), true);
-    if (const int32_t key = keyCodes::keyCode(*event)) shell().console().Keyshortcuts(key, keyCodes::shiftState(*event));
+    // A key bound on the shown page presses its button; any other goes on to
+    // the console's keys.
+    if (const int32_t key = keyCodes::keyCode(*event)) shell().control().shortcutKeyDown(key, keyCodes::shiftState(*event));
 }
 
 void Main::keyReleaseEvent(QKeyEvent* event) {
     if (sequenceDetailsHasFocus || !hasShell()) return QMainWindow::keyReleaseEvent(event);
-    shell().control().keyToShortcuts(event->key(), int32_t(event->modifiers()), false);
     // A held key repeats as press-release pairs; only the real release lets go.
     if (event->isAutoRepeat()) return;
-    if (const int32_t key = keyCodes::keyCode(*event)) shell().console().keyshortcutsup(key, keyCodes::shiftState(*event));
+    if (const int32_t key = keyCodes::keyCode(*event)) shell().control().shortcutKeyUp(key, keyCodes::shiftState(*event));
 }

@@ -1,6 +1,8 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 
 #include "platform/prompts.h"
+#include "platform/ui/keyCodes.h"
+#include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -416,11 +418,6 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    auto later = [&](const QString& text) {
-        QAction* a = menu.addAction(text);
-        a->setEnabled(false);
-        a->setToolTip(QStringLiteral("Not available yet."));
-    };
     add(QStringLiteral("Move/Copy Button "), [this] { openCopyMoveDialog(); });
     add(QStringLiteral("Move Button Position"), [&e] { e.clkMoveButton_Click(); });
     add(QStringLiteral("Save Changes Made To Sequence"), [&e] { e.clkSaveChangesToButton_Click(); });
@@ -438,8 +435,10 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         Formontop::setFormOnTop(&editor, -1);
         editor.raise();
     });
-    later(QStringLiteral("Assign/Delete  Keyboard Shortcut"));
-    later(r.midiCaption);
+    const QString name = e.currentButtonName;
+    add(QStringLiteral("Assign/Delete  Keyboard Shortcut"),
+        [name] { shell().control().assignShortcut(name, QStringLiteral("keyboard")); });
+    add(r.midiCaption, [name] { shell().control().assignShortcut(name, QStringLiteral("midi")); });
     add(QStringLiteral("Rename Button"), [&e] { e.clkRenameShortcut_Click(); });
     add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); });
     add(QStringLiteral("Show Embedded Preset Data"), [this, index = r.index] { showEmbeddedPresetData(index); });
@@ -501,11 +500,10 @@ void frmSequenceShortcuts::pageMenu(int index, const QPoint& at) {
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("Rename Page")), &QAction::triggered, this, [&e] { e.clkRenamePage_Click(); });
     connect(menu.addAction(QStringLiteral("Delete Page")), &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
-    for (const char* text : {"Assign/Delete Keyboard Shortcut", "Assign/Delete MIDI Shortcut"}) {
-        QAction* a = menu.addAction(QString::fromLatin1(text));
-        a->setEnabled(false);
-        a->setToolTip(QStringLiteral("Key and MIDI assignment is not available yet."));
-    }
+    connect(menu.addAction(QStringLiteral("Assign/Delete Keyboard Shortcut")), &QAction::triggered, this,
+            [] { shell().control().assignShortcut({}, QStringLiteral("keyboard")); });
+    connect(menu.addAction(QStringLiteral("Assign/Delete MIDI Shortcut")), &QAction::triggered, this,
+            [] { shell().control().assignShortcut({}, QStringLiteral("midi")); });
     connect(menu.addAction(QStringLiteral("Duplicate Page")), &QAction::triggered, this, [&e] { e.clkDuplicatePage_Click(); });
     menu.exec(at);
 }
@@ -586,4 +584,16 @@ void frmSequencePageOptions::cmdMove_Click() {
     if (shell().engine<ShortcutPages>().copyMoveButton(currentPageName, txtSequenceName->text().trimmed(),
                                                        cmdPageList->currentText()))
         close();
+}
+
+void frmSequenceShortcuts::keyPressEvent(QKeyEvent* event) {
+    const int code = keyCodes::keyCode(*event);
+    if (code == 0) return QWidget::keyPressEvent(event);
+    if (!event->isAutoRepeat()) shell().control().shortcutKeyDown(code, keyCodes::shiftState(*event));
+}
+
+void frmSequenceShortcuts::keyReleaseEvent(QKeyEvent* event) {
+    const int code = keyCodes::keyCode(*event);
+    if (code == 0) return QWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) shell().control().shortcutKeyUp(code, keyCodes::shiftState(*event));
 }

@@ -41,6 +41,9 @@ protected:
     // The page's size follows the window, so a new button is placed where
     // the window shows it.
     void resizeEvent(QResizeEvent* event) override;
+    // Keys press the buttons bound to them (held keys do not repeat the press).
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void buttonMenu(const ShortcutPages::MenuRequest& request);

@@ -77,6 +77,8 @@ public:
     int32_t findPlaybackOfButton(const QString& name) override { return pages().findPlaybackOfButton(name); }
     void releaseAllOnPage(int32_t index) override { pages().releaseAllOnPage(index); }
     void releaseAllMultiOnPage(int32_t index, bool all) override { pages().releaseAllMultiOnPage(index, all); }
+    void switchAutoPilotOff() override { pages().switchAutoPilotOff(); }
+    void releaseTimelineButtons() override { pages().releaseTimelineButtons(); }
     void releaseAllAndCreateNew(bool releaseOnly) override { pages().releaseAllAndCreateNew(releaseOnly); }
     void removeAllButtonCollections() override { pages().removeAllButtonCollections(); }
     QStringList returnMultiCollection(const QString& name) override {

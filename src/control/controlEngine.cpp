@@ -1,0 +1,218 @@
+#include "control/controlEngine.h"
+
+#include "control/shortcutAssignments.h"
+#include "platform/midiPorts.h"
+#include "platform/tickTimer.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/consoleService.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/presetsService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/shell.h"
+
+#include <QDebug>
+
+namespace sa = shortcutAssignments;
+
+namespace {
+
+const QString disabledEntry = QStringLiteral("Disable MIDI Input");
+const QString wingName = QStringLiteral("Tessaly Control Wing");
+const QString midiSection = QStringLiteral("Midi Input Device");
+
+// A port's name as the operator knows the device: ALSA and JACK put the
+// client's name before a colon.
+bool namesDevice(const QString& port, const QString& device) {
+    return port == device || port.startsWith(device + QLatin1Char(':'));
+}
+
+} // namespace
+
+ControlEngine::ControlEngine() = default;
+
+ControlEngine::~ControlEngine() {
+    for (GoTimer& g : goTimers) g.timer->setEnabled(false);
+    if (MidiPorts* ports = shell().midi()) {
+        ports->closeInput();
+        ports->closeOutput();
+    }
+}
+
+// ---- Set-up ---------------------------------------------------------------------------------
+
+QStringList ControlEngine::midiInputDevices() {
+    MidiPorts* ports = shell().midi();
+    return ports ? ports->inputNames() : QStringList();
+}
+
+void ControlEngine::initMidi() {
+    MidiPorts* ports = shell().midi();
+    if (!ports) return;
+    ports->setBackEnd(miscGlobalFunctions::readIniValue(shell().iniFile(), midiSection, QStringLiteral("Back End"),
+                                                        QString()).trimmed());
+    const QStringList inputs = ports->inputNames();
+    cmbMidiList = QStringList{disabledEntry} + inputs;
+    selectedInput = 0;
+    closeMIDI();
+    QString wanted =
+        miscGlobalFunctions::readIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"), QString());
+    if (wanted.isEmpty() || wanted == disabledEntry) wanted = wingName;
+    for (int i = 1; i < cmbMidiList.size(); ++i)
+        if (cmbMidiList[i] == wanted) selectedInput = i;
+    // The wing's own input is known by its device name, whatever the port.
+    if (selectedInput == 0 && wanted == wingName)
+        for (int i = 1; i < cmbMidiList.size() && selectedInput == 0; ++i)
+            if (namesDevice(cmbMidiList[i], wingName)) selectedInput = i;
+    if (selectedInput == 0) return;
+    for (const QString& out : ports->outputNames()) {
+        if (namesDevice(out, QStringLiteral("USB Audio Device")) || namesDevice(out, wingName)) {
+            if (ports->openOutput(out)) TessalyControlWing = true;
+            else qWarning("%s", qPrintable(ports->lastError()));
+            break;
+        }
+    }
+    timeCodeSource = false;
+    if (openInput(cmbMidiList[selectedInput]))
+        miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"),
+                                           cmbMidiList[selectedInput]);
+}
+
+bool ControlEngine::openInput(const QString& name) {
+    MidiPorts* ports = shell().midi();
+    if (!ports) return false;
+    if (ports->openInput(name, [this](const MidiMessage& m) { received(m); })) return true;
+    qWarning("%s", qPrintable(ports->lastError()));
+    return false;
+}
+
+void ControlEngine::closeMIDI() {
+    if (MidiPorts* ports = shell().midi()) {
+        ports->closeInput();
+        ports->closeOutput();
+    }
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+
+void ControlEngine::received(const MidiMessage& m) {
+    if (m.status == 0xF1) {
+        decoder.decodeMtcQuarterFrame(m.data1);
+        return;
+    }
+    // While the scheduler reads time code from the input, its notes are not
+    // the console's.
+    if (timeCodeSource) return;
+    last = midiEngine::decode(m);
+    armGoTimer();
+    dispatchMidiNote();
+    // The wing gets back exactly what it sent for its lit keys.
+    const int32_t note = m.data1;
+    if (TessalyControlWing && last.channel == QLatin1String("1") && note >= 33 && note <= 95)
+        if (MidiPorts* ports = shell().midi()) ports->send(m);
+}
+
+bool ControlEngine::dispatchMidiNote() {
+    QString note = last.note, channel = last.channel, velocity = last.velocity;
+    if (windows && windows->assignDialogVisible()) {
+        const bool done = dialog.recieveMidi(note, channel, velocity);
+        windows->assignDialogChanged(done);
+    }
+    if (TessalyControlWing) triggers.recieveMidiForWing(note, channel, velocity);
+    bool handled = shell().presets().recieveMidiNote(channel, note, velocity);
+    const int32_t n = note.toInt(), c = channel.toInt(), v = velocity.toInt();
+    if (!handled) handled = triggers.recieveMidiNote(note, channel, velocity);
+    if (!handled) handled = shell().masters().pageSubmastersRecieveMidiNote(n, c, v);
+    if (!handled) handled = shell().console().recieveMidiNote(note, channel, velocity);
+    if (!handled) handled = shell().masters().topBarRecieveMidiNote(c, n, v);
+    return handled;
+}
+
+void ControlEngine::armGoTimer() {
+    // Fired timers go once a later message comes, never inside their own tick.
+    std::erase_if(goTimers, [](const GoTimer& g) { return g.fired; });
+    GoTimer g;
+    g.timer = shell().timers().create();
+    TickTimer* t = g.timer.get();
+    t->setInterval(20);
+    goTimers.push_back(std::move(g));
+    t->onTick = [this, t] {
+        t->setEnabled(false);
+        for (GoTimer& each : goTimers)
+            if (each.timer.get() == t) each.fired = true;
+        midiGoTimerProc();
+    };
+    t->setEnabled(true);
+}
+
+void ControlEngine::midiGoTimerProc() {
+    // Every GO timer reads the latest message, as the GO keys always did.
+    shell().masters().recieveMidiGO(last.note.toInt(), last.channel.toInt(), last.velocity.toInt());
+}
+
+size_t ControlEngine::pendingGoTimers() const {
+    return size_t(std::count_if(goTimers.begin(), goTimers.end(), [](const GoTimer& g) { return !g.fired; }));
+}
+
+// ---- Time code ------------------------------------------------------------------------------
+
+bool ControlEngine::openTimeCodeInput(int32_t device) {
+    MidiPorts* ports = shell().midi();
+    if (!ports) return false;
+    ports->closeInput();
+    const QStringList inputs = ports->inputNames();
+    if (device < 0 || device >= inputs.size()) return false;
+    timeCodeSource = openInput(inputs[device]);
+    return timeCodeSource;
+}
+
+void ControlEngine::closeTimeCodeInput() {
+    if (MidiPorts* ports = shell().midi()) ports->closeInput();
+    timeCodeSource = false;
+}
+
+QString ControlEngine::timeCode() { return decoder.seen ? decoder.showTimecode() : QString(); }
+QString ControlEngine::timeCodeRate() { return decoder.midiTimecodeRate; }
+
+// ---- The wing -------------------------------------------------------------------------------
+
+void ControlEngine::switchWingButton(const QString& name, bool on) {
+    if (name != QLatin1String("autogo")) return;
+    if (on) sendWingNoteOn(144, 45, 64);
+    else sendWingNoteOff(128, 45, 64);
+}
+
+void ControlEngine::sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) {
+    MidiPorts* ports = shell().midi();
+    if (!TessalyControlWing || !ports) return;
+    ports->send(MidiMessage{uint8_t(status & 0xFF), uint8_t(note & 0x7F), uint8_t(velocity & 0x7F)});
+}
+
+void ControlEngine::sendWingNoteOn(int32_t status, int32_t note, int32_t velocity) {
+    sendWingNoteOff(status, note, velocity);
+}
+
+void ControlEngine::pageShown(int32_t tab) {
+    if (!TessalyControlWing) return;
+    for (int32_t k = 1; k <= 8; ++k) sendWingNoteOff(129, 52 + 5 * (k - 1), 0);
+    const int32_t lit = tab + 97;
+    for (int32_t n = 98; n <= 103; ++n)
+        if (n != lit) sendWingNoteOff(128, n, 0);
+    sendWingNoteOn(144, lit, 127);
+}
+
+// ---- The assignment dialog -----------------------------------------------------------------
+
+void ControlEngine::assignShortcut(const QString& item, const QString& mode) {
+    const QString page = shell().shortcuts().currentPage();
+    QString current, latch;
+    if (item.isEmpty()) {
+        current = mode == QLatin1String("keyboard") ? sa::getPageShortcut(page) : sa::getMyKeyboardShortcut(page, page);
+    } else {
+        current = sa::getMyKeyboardShortcut(page, item);
+        latch = mode == QLatin1String("keyboard") ? sa::getMyKeyboardShortcutLatch(current, item)
+                                                  : sa::getMyMIDIAssignmentLatch(current, item);
+    }
+    dialog.setParamaters(item, page, current, mode, latch);
+    dialog.load();
+    if (windows) windows->showAssignDialog();
+}

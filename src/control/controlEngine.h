@@ -1,0 +1,106 @@
+#pragma once
+// External control as the others see it (the control service): the MIDI
+// input and the control wing's output, every short message decoded into
+// note, channel code and velocity and offered to the receivers in a fixed
+// order, the GO keys 20 ms later, MIDI time code, the key and note
+// triggering of the shortcut pages, the assignment dialog's engine and the
+// wing's lamps.
+
+#include "control/assignShortcut.h"
+#include "control/midiEngine.h"
+#include "control/shortcutTriggers.h"
+#include "shell/services/controlService.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TickTimer;
+struct MidiMessage;
+
+// The windows of external control, attached by controlUi.
+class ControlWindows {
+public:
+    virtual ~ControlWindows() = default;
+    // Opens the assignment dialog afresh on the engine's parameters (closing
+    // one that is open), modeless and above the others.
+    virtual void showAssignDialog() = 0;
+    // Whether the dialog is shown (it then learns MIDI first).
+    virtual bool assignDialogVisible() = 0;
+    // The dialog's fields changed; close: the dialog is done.
+    virtual void assignDialogChanged(bool close) = 0;
+};
+
+class ControlEngine : public ControlService {
+public:
+    ControlEngine();
+    ~ControlEngine() override;
+
+    // The windows side (controlUi, or a test's), kept as long as the engine.
+    void setWindows(std::unique_ptr<ControlWindows> w) { windows = std::move(w); }
+
+    // ---- MIDI set-up ----
+    // The input list (entry 0 "Disable MIDI Input", then every input), the
+    // chosen input opened (ylc.ini [Midi Input Device] "Device Name"; the
+    // wing's input when none is chosen) and the wing's output found.
+    void initMidi() override;
+    void closeMIDI() override;
+    QStringList midiInputDevices() override;
+    // The list initMidi filled and the entry chosen (0: nothing opened).
+    QStringList cmbMidiList;
+    int32_t selectedInput = 0;
+
+    // ---- Messages ----
+    // A short message from the input (also the tests' way in).
+    void received(const MidiMessage& m);
+    // Offers the last message to the receivers; true when one handled it.
+    bool dispatchMidiNote();
+    // The last message as texts, and the top bar's "note:velocity".
+    midiEngine::NoteTexts last;
+    QString noteCaption() const { return last.note + QLatin1Char(':') + last.velocity; }
+    // The GO timers still waiting (each message arms its own).
+    size_t pendingGoTimers() const;
+
+    // ---- Time code ----
+    bool openTimeCodeInput(int32_t device) override;
+    void closeTimeCodeInput() override;
+    QString timeCode() override;
+    QString timeCodeRate() override;
+    const midiEngine::TimeCodeDecoder& timeCodeDecoder() const { return decoder; }
+
+    // ---- The wing ----
+    bool controlWingAttached() override { return TessalyControlWing; }
+    void switchWingButton(const QString& name, bool on) override;
+    void sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) override;
+    void sendWingNoteOn(int32_t status, int32_t note, int32_t velocity) override;
+    bool midiValueChanged(const QString& value) override { return filter.midiValueChanged(value); }
+    QString returnMidiWingString(const QString& key) override { return triggers.returnMidiWingString(key); }
+    void pageShown(int32_t tab) override;
+
+    // ---- Keys ----
+    void shortcutKeyDown(int keyCode, int shift) override { triggers.Form_KeyDown(keyCode, shift); }
+    void shortcutKeyUp(int keyCode, int shift) override { triggers.Form_KeyUp(keyCode, shift); }
+
+    // ---- The assignment dialog ----
+    void assignShortcut(const QString& item, const QString& mode) override;
+    AssignShortcut& assignment() { return dialog; }
+
+    ShortcutTriggers triggers{*this};
+    bool TessalyControlWing = false;
+
+private:
+    struct GoTimer {
+        std::unique_ptr<TickTimer> timer;
+        bool fired = false;
+    };
+    void armGoTimer();
+    void midiGoTimerProc();
+    bool openInput(const QString& name);
+
+    AssignShortcut dialog{triggers};
+    std::unique_ptr<ControlWindows> windows;
+    midiEngine::TimeCodeDecoder decoder;
+    midiEngine::RepeatFilter filter;
+    std::vector<GoTimer> goTimers;
+    bool timeCodeSource = false;
+};

@@ -1,0 +1,133 @@
+#include "control/shortcutAssignments.h"
+
+#include "shell/miscGlobalFunctions.h"
+#include "shell/shell.h"
+
+namespace shortcutAssignments {
+
+namespace {
+QString assignmentFile(const QString& name) {
+    return shell().programPath(QStringLiteral("Sequences\\") + shell().state.showName + QLatin1Char('\\') + name);
+}
+const QString pageNameKey = QStringLiteral("PageName");
+const QString channelKey = QStringLiteral("Channel");
+QString trigger(const QString& item) { return item + QStringLiteral("Trigger"); }
+} // namespace
+
+QString keyboardFile() { return assignmentFile(QStringLiteral("keyboardShortcuts.ini")); }
+QString midiFile() { return assignmentFile(QStringLiteral("MIDIShortcuts.ini")); }
+
+QString keyName(int32_t keyCode) {
+    if (keyCode == 32) return QStringLiteral("spaceBar");
+    if (keyCode <= 0 || keyCode > 0xFFFF) return {};
+    return QString(QChar(char16_t(keyCode)));
+}
+
+bool isKeyName(const QString& shortcut) { return shortcut.size() == 1 || shortcut == QLatin1String("spaceBar"); }
+
+QString read(const QString& file, const QString& section, const QString& key) {
+    if (section.isEmpty() || key.isEmpty()) return {};
+    return miscGlobalFunctions::readIniValue(file, section, key, QString()).trimmed();
+}
+void write(const QString& file, const QString& section, const QString& key, const QString& value) {
+    if (section.isEmpty() || key.isEmpty()) return;
+    miscGlobalFunctions::writeIniValue(file, section, key, value);
+}
+void remove(const QString& file, const QString& section, const QString& key) {
+    if (section.isEmpty() || key.isEmpty()) return;
+    miscGlobalFunctions::writeIniValue(file, section, key, std::nullopt);
+}
+
+QString getMyKeyboardShortcut(const QString& page, const QString& item) {
+    const QString key = read(keyboardFile(), item, page);
+    return key.isEmpty() ? read(midiFile(), item, page) : key;
+}
+
+QString getMyKeyboardShortcutLatch(const QString& key, const QString& buttonName) {
+    return read(keyboardFile(), key, trigger(buttonName));
+}
+QString getMyMIDIAssignmentLatch(const QString& midiKey, const QString& buttonName) {
+    return read(midiFile(), midiKey, trigger(buttonName));
+}
+
+QString returnIfShortcutIsAssigned(const QString& page, const QString& key) { return read(keyboardFile(), key, page); }
+QString returnIfMidiIsAssigned(const QString& page, const QString& midiKey) { return read(midiFile(), midiKey, page); }
+
+QString getPageShortcut(const QString& page) { return getMyKeyboardShortcut(page, page); }
+
+void assignKey(const QString& page, const QString& item, const QString& key, bool latch) {
+    const QString k = key.trimmed();
+    if (k.isEmpty() || page.isEmpty()) return;
+    const QString file = keyboardFile();
+    if (item.isEmpty()) {
+        write(file, k, pageNameKey, page);
+        write(file, page, page, k);
+        return;
+    }
+    write(file, k, page, item);
+    write(file, k, trigger(item), latch ? QStringLiteral("1") : QStringLiteral("0"));
+    write(file, item, page, k);
+}
+
+void deleteKey(const QString& page, const QString& item, const QString& key) {
+    const QString file = keyboardFile();
+    if (item.isEmpty()) {
+        remove(file, key, pageNameKey);
+        remove(file, page, page);
+        return;
+    }
+    remove(file, key, page);
+    remove(file, item, page);
+    remove(file, key, trigger(item));
+}
+
+void deleteKeyboardShortcut(const QString& page, const QString& buttonName) {
+    const QString key = getMyKeyboardShortcut(page, buttonName);
+    const QString file = keyboardFile();
+    remove(file, key, page);
+    remove(file, key, trigger(buttonName));
+    remove(file, buttonName, page);
+}
+
+QString midiAssign(const QString& page, const QString& currentShortcut, const QString& item, const QString& channel,
+                   const QString& note, bool latch) {
+    const QString file = midiFile();
+    const QString newKey = note.trimmed() + QLatin1Char(',') + channel.trimmed();
+    const QString oldKey = currentShortcut.section(QLatin1Char(','), 0, 0) + QLatin1Char(',') +
+                           currentShortcut.section(QLatin1Char(','), 1, 1);
+    // The button that owns the new key on this page gives it up, and the
+    // item's old key goes.
+    const QString owner = returnIfMidiIsAssigned(page, newKey);
+    if (!owner.isEmpty()) {
+        remove(file, oldKey, page);
+        remove(file, owner, page);
+    }
+    if (!item.isEmpty()) {
+        remove(file, oldKey, page);
+        remove(file, item, page);
+        write(file, newKey, page, item);
+        write(file, newKey, channelKey, channel.trimmed());
+        write(file, item, page, newKey);
+        write(file, newKey, trigger(item), latch ? QStringLiteral("1") : QStringLiteral("0"));
+        return newKey;
+    }
+    // A page's old MIDI key stops selecting it.
+    if (read(file, oldKey, pageNameKey) == page && oldKey != newKey) remove(file, oldKey, pageNameKey);
+    write(file, newKey, pageNameKey, page);
+    write(file, page, page, newKey);
+    write(file, newKey, channelKey, channel.trimmed());
+    return newKey;
+}
+
+void deleteMidi(const QString& page, const QString& item, const QString& midiKey) {
+    const QString file = midiFile();
+    if (item.isEmpty()) {
+        remove(file, midiKey, pageNameKey);
+        remove(file, page, page);
+        return;
+    }
+    remove(file, midiKey, page);
+    remove(file, item, page);
+}
+
+} // namespace shortcutAssignments

@@ -1,0 +1,51 @@
+#pragma once
+// The two assignment files of a show, keyboardShortcuts.ini and
+// MIDIShortcuts.ini in Sequences/<show>/: a forward entry under the key's
+// section ([key] page = button, [key] "PageName" = page, [key]
+// button + "Trigger" = "1" latch / "0" bump, MIDI also [key] "Channel") and
+// a reverse entry under the item's ([button] page = key, [page] page = key).
+// Every look-up reads the file afresh. Renames and deletes of buttons and
+// pages are the control service's base (shell/services/controlService).
+
+#include <QString>
+
+namespace shortcutAssignments {
+
+QString keyboardFile();
+QString midiFile();
+// The section name of a key code: "spaceBar" for 32, else the character of
+// the code (F1, 112, is "p", and the files compare names without case).
+QString keyName(int32_t keyCode);
+// A key name is one character or "spaceBar"; anything else is a MIDI key.
+bool isKeyName(const QString& shortcut);
+
+QString read(const QString& file, const QString& section, const QString& key);
+void write(const QString& file, const QString& section, const QString& key, const QString& value);
+void remove(const QString& file, const QString& section, const QString& key);
+
+// An item's key on the page, else its MIDI key; empty when neither. The item
+// is a button, a page-submaster target ("GO,3") or a page (then its own).
+QString getMyKeyboardShortcut(const QString& page, const QString& item);
+// The trigger text of a button's key ("1", "0"; empty when none).
+QString getMyKeyboardShortcutLatch(const QString& key, const QString& buttonName);
+QString getMyMIDIAssignmentLatch(const QString& midiKey, const QString& buttonName);
+// The button a key or MIDI key presses on the page; empty when free.
+QString returnIfShortcutIsAssigned(const QString& page, const QString& key);
+QString returnIfMidiIsAssigned(const QString& page, const QString& midiKey);
+// A page's own shortcut: its key, else its MIDI key.
+QString getPageShortcut(const QString& page);
+
+// Binds key K on the page to an item (a button or target; empty: the page
+// itself), latch or bump; removes such a binding.
+void assignKey(const QString& page, const QString& item, const QString& key, bool latch);
+void deleteKey(const QString& page, const QString& item, const QString& key);
+// Removes a button's key on the page.
+void deleteKeyboardShortcut(const QString& page, const QString& buttonName);
+// Binds MIDI key note,channel to an item (empty: the page), after taking
+// the item's present binding (currentShortcut) and any other owner of the
+// new key off the page. Returns the new key.
+QString midiAssign(const QString& page, const QString& currentShortcut, const QString& item, const QString& channel,
+                   const QString& note, bool latch);
+void deleteMidi(const QString& page, const QString& item, const QString& midiKey);
+
+} // namespace shortcutAssignments

@@ -1,0 +1,263 @@
+#include "control/shortcutTriggers.h"
+
+#include "control/shortcutAssignments.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/numberText.h"
+#include "shell/services/consoleService.h"
+#include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/shell.h"
+
+#include <cmath>
+
+namespace sa = shortcutAssignments;
+
+namespace {
+
+int32_t number(const QString& text) {
+    const double v = numberText::leadingValue(text);
+    return int32_t(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
+
+// The trigger of a binding: "1" latch when absent.
+QString triggerOf(const QString& file, const QString& key, const QString& button) {
+    return miscGlobalFunctions::readIniValue(file, key, button + QStringLiteral("Trigger"), QStringLiteral("1"))
+        .trimmed();
+}
+
+bool isOnState(const QString& tag) {
+    return tag == QLatin1String("on") || tag == QLatin1String("auto on") || tag == QLatin1String("multi on") ||
+           tag == QLatin1String("timeline on");
+}
+
+// Page tab of a page name (1..), 0 when there is none.
+int32_t tabOf(const QString& page) {
+    const QStringList pages = shell().shortcuts().pageNames();
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i] == page) return i + 1;
+    return 0;
+}
+
+} // namespace
+
+bool ShortcutTriggers::wingAttached() const { return control.controlWingAttached(); }
+
+void ShortcutTriggers::press(int32_t index, float y) { shell().shortcuts().cmdSequence_MouseUp(index, 1, 0, 0, y); }
+
+void ShortcutTriggers::Form_KeyDown(int32_t keyCode, int32_t shiftState) {
+    ShortcutsService& pages = shell().shortcuts();
+    const QString k = sa::keyName(keyCode);
+    const QString file = sa::keyboardFile();
+    const QString page = pages.currentPage();
+    const QString button = sa::read(file, k, page);
+    const QString pageName = sa::read(file, k, QStringLiteral("PageName"));
+    if (button.isEmpty() && pageName.isEmpty()) {
+        shell().console().Keyshortcuts(keyCode, shiftState);
+        return;
+    }
+    if (button.isEmpty()) {
+        if (const int32_t tab = tabOf(pageName)) pages.showPage(tab);
+        return;
+    }
+    const QString trigger = triggerOf(file, k, button);
+    const bool latch = trigger == QLatin1String("1") || trigger.isEmpty();
+    const bool bump = trigger == QLatin1String("0");
+    const int32_t count = pages.currentPageButtonCount();
+    for (int32_t i = 1; i <= count; ++i) {
+        if (pages.buttonName(i) != button) continue;
+        if (latch || (bump && pages.buttonState(i).endsWith(QLatin1String("off")))) {
+            press(i, shiftState >= 1 ? 1200 : 0);
+            return;
+        }
+    }
+}
+
+void ShortcutTriggers::Form_KeyUp(int32_t keyCode, int32_t shiftState) {
+    ShortcutsService& pages = shell().shortcuts();
+    const QString k = sa::keyName(keyCode);
+    const QString file = sa::keyboardFile();
+    const QString button = sa::read(file, k, pages.currentPage());
+    const QString pageName = sa::read(file, k, QStringLiteral("PageName"));
+    if (button.isEmpty() && pageName.isEmpty()) {
+        shell().console().keyshortcutsup(keyCode, shiftState);
+        return;
+    }
+    if (button.isEmpty() || triggerOf(file, k, button) != QLatin1String("0")) return;
+    const int32_t count = pages.currentPageButtonCount();
+    for (int32_t i = 1; i <= count; ++i) {
+        if (pages.buttonName(i) == button && pages.buttonState(i).endsWith(QLatin1String("on"))) {
+            press(i, 1600);
+            return;
+        }
+    }
+}
+
+bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& theChannel, const QString& theVelocity) {
+    ShortcutsService& pages = shell().shortcuts();
+    const int32_t note = number(thenote);
+    QString channel = QString::number(number(theChannel));
+    int32_t velocity = number(theVelocity);
+    bool handled = false;
+    const bool wing = wingAttached();
+    if (note == 47) shift = velocity > 0;
+    // Notes, note-offs and everything but controllers on MIDI channel 1 look
+    // alike; the wing's shifted layer is channel 2.
+    if (shift && channel == QLatin1String("1")) channel = QStringLiteral("2");
+    else if (!shift && channel != QLatin1String("33")) channel = QStringLiteral("1");
+    if (channel == QLatin1String("1") && wing &&
+        returnMidiWingString(QString::number(note) + QStringLiteral(",33")).startsWith(QLatin1Char('F'))) {
+        handled = recieveMidiForWing(QString::number(note), QStringLiteral("1"), QString::number(velocity));
+        channel = QStringLiteral("33");
+        if (velocity > 0) velocity = 127;
+    }
+    const QString file = sa::midiFile();
+    const QString key = QString::number(note) + QLatin1Char(',') + channel;
+    const QString page = pages.currentPage();
+    const QString button = sa::read(file, key, page);
+    const QString pageName = sa::read(file, key, QStringLiteral("PageName"));
+    const QString storedChannel = sa::read(file, key, QStringLiteral("Channel"));
+    const QString trigger = triggerOf(file, key, button);
+    if (channel != storedChannel) return handled;
+    const int32_t value = velocity + 1;
+    if (!pageName.isEmpty() && button.isEmpty()) {
+        if (const int32_t tab = tabOf(pageName)) pages.showPage(tab);
+        return true;
+    }
+    if (button.isEmpty()) return handled;
+    const int32_t count = pages.currentPageButtonCount();
+    for (int32_t i = 1; i <= count; ++i) {
+        if (pages.buttonName(i) != button) continue;
+        const QString tag = pages.buttonState(i);
+        if (!wing || note > 15) {
+            if (!isOnState(tag) && velocity > 1) {
+                press(i, 600);
+                handled = true;
+            } else if (tag != QLatin1String("off") && velocity == 0) {
+                press(i, 600);
+                handled = true;
+            }
+        } else if (!(velocity <= 1 && trigger != QLatin1String("0"))) {
+            press(i, 600);
+            handled = true;
+        }
+        break;
+    }
+    const int32_t playback = pages.findPlaybackOfButton(button);
+    if (playback != 0 && (!wing || note > 15))
+        shell().playback().setDimmerValue(int32_t(std::nearbyint(double(value - 1) / 127.0 * 100.0)), playback);
+    if (driveTarget(button, velocity, value)) handled = true;
+    return handled;
+}
+
+bool ShortcutTriggers::driveTarget(const QString& target, int32_t velocity, int32_t value) {
+    const QString word = target.section(QLatin1Char(','), 0, 0);
+    const int32_t n = number(target.section(QLatin1Char(','), 1, 1));
+    MastersService& masters = shell().masters();
+    const int32_t level = int32_t(std::nearbyint(double(value) / 127.0 * 100.0)) - 1;
+    if (word == QLatin1String("Sub")) {
+        masters.setGroupSubmaster(n, level);
+        return true;
+    }
+    if (word == QLatin1String("GrandMMAASSTTEERR")) {
+        masters.setGrandMaster(level);
+        return true;
+    }
+    const bool known = word == QLatin1String("BumpP") || word == QLatin1String("BlackOOUUTT") ||
+                       word == QLatin1String("GO") || word == QLatin1String("Fwd") || word == QLatin1String("Bwd");
+    if (!known) return false;
+    if (velocity > lastTriggerLevel + 3) {
+        if (word == QLatin1String("BumpP")) masters.setGroupSubmaster(n, level);
+        else if (word == QLatin1String("BlackOOUUTT")) masters.submastersBlackOut_Click();
+        else if (word == QLatin1String("GO")) masters.pressStripGo(n);
+        else {
+            lastTriggerLevel = velocity;
+            masters.stepStrip(n, word == QLatin1String("Fwd"));
+        }
+        return true;
+    }
+    if (velocity < lastTriggerLevel - 3) lastTriggerLevel = velocity;
+    return false;
+}
+
+bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString& theChannel,
+                                          const QString& theVelocity) {
+    const int32_t note = number(thenote);
+    const int32_t channel = number(theChannel);
+    const int32_t velocity = number(theVelocity);
+    MastersService& masters = shell().masters();
+    ShortcutsService& pages = shell().shortcuts();
+    bool handled = false;
+    if (channel == 1 && note >= 97 && note <= 104 && velocity == 0) {
+        if (masters.programingMode()) masters.cmdPlaybackMode_Click();
+        if (note == 97) stepPage(false);
+        else if (note == 104) stepPage(true);
+        else if (note <= 103 && note - 97 <= pages.pageNames().size()) pages.showPage(note - 97);
+    }
+    if (channel != 1) return false;
+    if (note == 47) shift = velocity > 0;
+    if (note == 46 && !masters.programingMode() && velocity > 0) {
+        pages.releaseAllMultiOnPage(0, false);
+        pages.releaseAllOnPage(-1);
+        pages.switchAutoPilotOff();
+        pages.releaseTimelineButtons();
+        handled = true;
+    }
+    // The palette window's position pad and faders page own the strips in
+    // programming mode.
+    if (masters.programingMode() && shell().presets().wingOwnsStrips()) return handled;
+    if (note < 48 || note > 87) return handled;
+    auto boundTo = [&pages](int32_t strip) {
+        return sa::returnIfMidiIsAssigned(pages.currentPage(), QString::number(48 + 5 * (strip - 1)) + QStringLiteral(",33"));
+    };
+    PlaybackService& pb = shell().playback();
+    if ((note - 50) % 5 == 0) {
+        pb.increaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 50) / 5 + 1)));
+        handled = true;
+    } else if ((note - 51) % 5 == 0) {
+        pb.decreaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 51) / 5 + 1)));
+        handled = true;
+    }
+    if (velocity <= 0) return handled;
+    auto loadedPlayback = [&](int32_t strip) {
+        const QString file = shell().state.showName + QLatin1Char('\\') + pages.currentPage() + QLatin1Char('\\') +
+                             boundTo(strip) + QStringLiteral(".YSQ");
+        int32_t playback = 0;
+        if (!pb.returnIfFilenameIsLoaded(file, playback)) return 0;
+        return playback;
+    };
+    if ((note - 52) % 5 == 0) {
+        // A strip with no bound, loaded button pauses nothing.
+        if (const int32_t p = loadedPlayback((note - 52) / 5 + 1)) pb.setPause(p, false);
+        handled = true;
+    } else if ((note - 49) % 5 == 0) {
+        // Nor does its GO start the current playback in its place.
+        if (const int32_t p = loadedPlayback((note - 49) / 5 + 1)) pb.playLoadedSequence(p, false, false, false);
+        handled = true;
+    }
+    return handled;
+}
+
+void ShortcutTriggers::stepPage(bool forward) {
+    ShortcutsService& pages = shell().shortcuts();
+    const int32_t count = int32_t(pages.pageNames().size()) + 1;
+    if (count < 2) return;
+    const int32_t a = tabOf(pages.currentPage());
+    if (forward) pages.showPage(a + 1 < count ? a + 1 : 1);
+    else pages.showPage(a - 1 > 0 ? a - 1 : count - 1);
+}
+
+QString ShortcutTriggers::returnMidiWingString(const QString& key) const {
+    if (!wingAttached()) return {};
+    for (int k = 1; k <= 8; ++k)
+        if (key == QString::number(48 + 5 * (k - 1)) + QStringLiteral(",33")) return QStringLiteral("F::%1").arg(k);
+    for (int n = 0; n <= 15; ++n) {
+        if (key == QStringLiteral("%1,1").arg(n)) return QStringLiteral("A::%1").arg(n + 1);
+    }
+    for (int n = 0; n <= 15; ++n) {
+        if (key == QStringLiteral("%1,2").arg(n)) return QStringLiteral("A::%1").arg(n + 17);
+    }
+    return {};
+}

@@ -1,0 +1,187 @@
+// Keys and MIDI notes bound to a page button on the running console: the
+// assignment dialog opens from the button's menu and from the page
+// submasters' menu, learns a key and a note, and each then presses the button.
+
+#include "app/console.h"
+#include "runningDesk.h"
+#include "console/ui/ConsoleBand.h"
+#include "control/ui/frmAssignKeyboardShortcut.h"
+#include "masters/ui/frmPageSubmasters.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
+#include "shortcuts/ui/frmSequenceShortcuts.h"
+#include "shortcuts/ui/sequenceProperties.h"
+#include "support/fakeMidiPorts.h"
+#include "support/fakePlatform.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Chooses an entry of the next context menu that pops up.
+void chooseFromNextMenu(const QString& entry) {
+    QTimer::singleShot(0, [entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == entry && a->isEnabled()) {
+                a->trigger();
+                break;
+            }
+        menu->close();
+    });
+}
+
+void rightClick(QWidget* w) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+void key(QWidget* w, int qtKey, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+} // namespace
+
+TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    PlatformServices services = runningDesk::scriptedServices();
+    auto midi = std::make_unique<FakeMidiPorts>();
+    FakeMidiPorts& ports = *midi;
+    ports.inputs = QStringList{QStringLiteral("Keys")};
+    services.midi = std::move(midi);
+    console::Console c(dir.path(), std::move(services));
+    c.start();
+    QApplication::processEvents();
+    Shell& s = c.shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
+    prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Keys.YCF")));
+    ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
+    s.shortcuts().showShortcutPages();
+    s.shortcuts().loadPageButtons();
+    s.shortcuts().showPage(1);
+    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
+
+    // One look recorded and filed as the button "Look".
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+    while (s.playback().visiblePlaybackCaptions().empty()) band->cmdCreateNew[0]->click();
+    s.state.channelType[1] = QStringLiteral("dimmer");
+    s.state.channelFades[1] = 1;
+    s.state.channelOwner[1] = 1;
+    s.state.channelOutput[1] = 200;
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    band->cmdRecordAndAddScene->click();
+    band->cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    ASSERT_NE(properties, nullptr);
+    properties->optPlayStart[2]->click();
+    properties->txtButtonName->setText(QStringLiteral("Look"));
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    band->cmdCreateNew[2]->click();
+    runningDesk::runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    const int32_t index = pages.buttonIndex(QStringLiteral("Look"));
+    ASSERT_GT(index, 0);
+    frmSequenceShortcuts& window = *loadedForm<frmSequenceShortcuts>();
+    auto state = [&] { return s.shortcuts().buttonState(index); };
+    ASSERT_EQ(state(), "off");
+
+    // The button's menu opens the dialog in keyboard mode; it learns K.
+    chooseFromNextMenu(QStringLiteral("Assign/Delete  Keyboard Shortcut"));
+    rightClick(window.pageButton(index));
+    frmAssignKeyboardShortcut* dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Press The Key");
+    EXPECT_EQ(dialog->lblSequenceName->text(), "Look");
+    key(dialog, Qt::Key_K, QStringLiteral("k"));
+    EXPECT_EQ(dialog->lblKey->text(), "K");
+    dialog->cmdSaveShortcut->click();
+    QApplication::processEvents();
+    EXPECT_EQ(loadedForm<frmAssignKeyboardShortcut>(), nullptr) << "closed after Save";
+
+    // K typed on the pages, or on the main window, latches the button.
+    key(&window, Qt::Key_K, QStringLiteral("k"));
+    EXPECT_EQ(state(), "on");
+    key(&c.mainWindow(), Qt::Key_K, QStringLiteral("k"));
+    for (int i = 0; i < 200 && state() != "off"; ++i) runningDesk::runTicks(s, 1);
+    EXPECT_EQ(state(), "off");
+
+    // A MIDI note learnt the same way presses it too.
+    chooseFromNextMenu(QStringLiteral("Assign/Delete Midi Note."));
+    rightClick(window.pageButton(index));
+    dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Press The MIDI Note");
+    // The keyboard chosen as the options window does it.
+    miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
+                                       QStringLiteral("Keys"));
+    s.control().closeMIDI();
+    s.control().initMidi();
+    ASSERT_EQ(ports.openIn, QStringLiteral("Keys"));
+    ports.receive(0x90, 60, 100);
+    EXPECT_EQ(dialog->lblNote->text(), "60");
+    EXPECT_EQ(dialog->lblChannel->text(), "1");
+    dialog->cmdSaveShortcut->click();
+    QApplication::processEvents();
+    ports.receive(0x90, 60, 100);
+    EXPECT_EQ(state(), "on");
+    ports.receive(0x90, 60, 0);
+    for (int i = 0; i < 200 && state() != "off"; ++i) runningDesk::runTicks(s, 1);
+    EXPECT_EQ(state(), "off");
+
+    // The page submasters' menu offers the grand master's MIDI note.
+    s.masters().showPageSubmasters();
+    auto* submasters = loadedForm<frmPageSubmasters>();
+    ASSERT_NE(submasters, nullptr);
+    submasters->show();
+    QSlider* grand = submasters->findChild<QSlider*>(QStringLiteral("sldrGrandMaster"));
+    ASSERT_NE(grand, nullptr);
+    chooseFromNextMenu(QStringLiteral("Assign/Delete Midi Note"));
+    const QPoint at = grand->geometry().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, submasters->mapToGlobal(at));
+    QApplication::sendEvent(submasters, &menuEvent);
+    dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lblSequenceName->text(), "GrandMMAASSTTEERR,0");
+    ports.receive(0xB0, 7, 10);
+    dialog->cmdSaveShortcut->click();
+    QApplication::processEvents();
+    ports.receive(0xB0, 7, 127);
+    EXPECT_EQ(s.masters().grandMaster(), 100);
+    ports.receive(0xB0, 7, 0);
+    EXPECT_EQ(s.masters().grandMaster(), 0);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
+}

@@ -1,0 +1,157 @@
+// MIDI set-up and the dispatch of every message: the device chosen, the
+// receivers' order, the echo to the wing, the GO keys 20 ms later and time
+// code kept apart.
+
+#include "controlFixture.h"
+
+#include "shell/miscGlobalFunctions.h"
+
+namespace {
+QString savedDevice() {
+    return miscGlobalFunctions::readIniValue(shell().iniFile(), QStringLiteral("Midi Input Device"),
+                                             QStringLiteral("Device Name"), QStringLiteral("(none)"));
+}
+} // namespace
+
+using MidiSetUp = ControlTest;
+
+TEST_F(MidiSetUp, theChosenInputOpensAndTheWingIsFoundByItsOutput) {
+    struct Case {
+        QStringList inputs, outputs;
+        QString saved;
+        QString opened, savedAfter;
+        bool wing;
+    };
+    const QString wingName = QStringLiteral("Tessaly Control Wing");
+    const QString keys = QStringLiteral("Keys");
+    const Case cases[] = {
+        // No MIDI at all: nothing opens, nothing is said.
+        {{}, {}, {}, {}, QStringLiteral("(none)"), false},
+        // Disabled, but the wing is there: its input opens and becomes the choice.
+        {{keys, wingName}, {wingName}, QStringLiteral("Disable MIDI Input"), wingName, wingName, true},
+        // A keyboard chosen; the wing's output is found whatever the input.
+        {{keys, wingName}, {QStringLiteral("USB Audio Device")}, keys, keys, keys, true},
+        // The saved device is not plugged in: nothing opens, the name stays for next time.
+        {{keys}, {wingName}, QStringLiteral("Gone"), {}, QStringLiteral("Gone"), false},
+    };
+    for (const Case& c : cases) {
+        TestShell fresh;
+        ControlEngine& e = shell().provide<ControlService>(std::make_unique<ControlEngine>());
+        auto& p = static_cast<FakeMidiPorts&>(*shell().midi());
+        p.inputs = c.inputs;
+        p.outputs = c.outputs;
+        if (!c.saved.isEmpty()) setIni(c.saved);
+        e.initMidi();
+        EXPECT_EQ(e.cmbMidiList, QStringList{QStringLiteral("Disable MIDI Input")} + c.inputs);
+        EXPECT_EQ(p.openIn, c.opened) << qPrintable(c.saved);
+        EXPECT_EQ(savedDevice(), c.savedAfter) << qPrintable(c.saved);
+        EXPECT_EQ(e.controlWingAttached(), c.wing) << qPrintable(c.saved);
+        EXPECT_TRUE(static_cast<FakePrompts&>(shell().prompts()).messages.isEmpty());
+    }
+}
+
+TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
+    attachWing();
+    ports.outputs.clear();
+    control.initMidi();
+    EXPECT_TRUE(control.controlWingAttached());
+}
+
+using Dispatch = ControlTest;
+
+TEST_F(Dispatch, anUnhandledMessageVisitsEveryReceiverInOrder) {
+    openKeyboard();
+    note(60, 100);
+    EXPECT_EQ(palette.calls, QStringList{QStringLiteral("palette 1 60 100")});
+    EXPECT_EQ(masters.calls.mid(0, 2),
+              (QStringList{QStringLiteral("submasters 60 1 100"), QStringLiteral("topbar 1 60 100")}));
+    EXPECT_EQ(console.calls, QStringList{QStringLiteral("main 60 1 100")});
+    EXPECT_EQ(control.noteCaption(), QStringLiteral("60:100"));
+}
+
+TEST_F(Dispatch, theFirstReceiverThatHandlesStopsTheChain) {
+    openKeyboard();
+    palette.handles = true;
+    controller(7, 127);
+    EXPECT_EQ(palette.calls, QStringList{QStringLiteral("palette 33 7 127")});
+    EXPECT_TRUE(masters.calls.filter(QStringLiteral("submasters")).isEmpty());
+    palette.handles = false;
+    masters.handles << QStringLiteral("submasters");
+    note(60, 1);
+    EXPECT_TRUE(console.calls.isEmpty());
+    EXPECT_TRUE(masters.calls.filter(QStringLiteral("topbar")).isEmpty());
+}
+
+TEST_F(Dispatch, theWingGetsBackItsOwnKeysOnly) {
+    attachWing();
+    note(50, 127);
+    note(32, 127);
+    note(96, 127);
+    controller(50, 127);
+    send(0x80, 50, 64); // a note-off is channel -15, not 1
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("90 32 7F")});
+}
+
+TEST_F(Dispatch, everyGoTimerSeesTheLatestMessage) {
+    openKeyboard();
+    auto& timers = static_cast<FakeTimerFactory&>(shell().timers());
+    const size_t before = timers.created.size();
+    note(49, 100);
+    note(54, 90);
+    ASSERT_EQ(timers.created.size(), before + 2);
+    EXPECT_EQ(control.pendingGoTimers(), 2u);
+    EXPECT_TRUE(masters.calls.filter(QStringLiteral("go-key")).isEmpty()) << "not before 20 ms";
+    EXPECT_EQ(timers.created[before]->interval(), 20);
+    timers.created[before]->fire();
+    timers.created[before + 1]->fire();
+    timers.created[before + 1]->fire(); // a one-shot: fires once
+    EXPECT_EQ(masters.calls.filter(QStringLiteral("go-key")),
+              (QStringList{QStringLiteral("go-key 54 1 90"), QStringLiteral("go-key 54 1 90")}));
+    EXPECT_EQ(control.pendingGoTimers(), 0u);
+}
+
+TEST_F(Dispatch, timeCodeIsReadAndNeverDispatched) {
+    openKeyboard();
+    EXPECT_TRUE(control.timeCode().isEmpty());
+    for (int q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) send(0xF1, q, 0);
+    EXPECT_EQ(control.timeCode(), QStringLiteral("01:02:03.04"));
+    EXPECT_EQ(control.timeCodeRate(), QStringLiteral("SMPTE 25"));
+    EXPECT_TRUE(palette.calls.isEmpty());
+    EXPECT_EQ(control.pendingGoTimers(), 0u);
+}
+
+TEST_F(Dispatch, theSchedulersTimeCodeSourceOpensByDeviceNumber) {
+    ports.inputs = QStringList{QStringLiteral("Keys"), QStringLiteral("Clock")};
+    EXPECT_FALSE(control.openTimeCodeInput(2));
+    EXPECT_FALSE(control.openTimeCodeInput(-1));
+    ASSERT_TRUE(control.openTimeCodeInput(1));
+    EXPECT_EQ(ports.openIn, QStringLiteral("Clock"));
+    for (int q : {0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x76}) send(0xF1, q, 0);
+    note(60, 100); // the clock's notes are not the console's
+    EXPECT_EQ(control.timeCode(), QStringLiteral("00:00:00.00"));
+    EXPECT_EQ(control.timeCodeRate(), QStringLiteral("SMPTE 30(Non-Drop)"));
+    EXPECT_TRUE(palette.calls.isEmpty());
+    control.closeTimeCodeInput();
+    EXPECT_TRUE(ports.openIn.isEmpty());
+}
+
+TEST_F(Dispatch, wingLampsGoOutOnlyWithAWing) {
+    openKeyboard();
+    control.sendWingNoteOn(144, 45, 64);
+    EXPECT_TRUE(ports.sent.empty());
+    attachWing();
+    control.sendWingNoteOn(144, 45, 64);
+    control.switchWingButton(QStringLiteral("autogo"), false);
+    control.switchWingButton(QStringLiteral("other"), true);
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("90 2D 40"), QStringLiteral("80 2D 40")}));
+}
+
+TEST_F(Dispatch, showingAPageLightsItsKeyAndDarkensThePauseLamps) {
+    attachWing();
+    control.pageShown(8); // a page past the six keys: 98..103 all dark
+    const QStringList s = sent();
+    EXPECT_EQ(s.size(), 8 + 6 + 1);
+    EXPECT_EQ(s.first(), QStringLiteral("81 34 00"));
+    EXPECT_TRUE(s.contains(QStringLiteral("80 62 00")));
+    EXPECT_EQ(s.last(), QStringLiteral("90 69 7F"));
+}

@@ -1,0 +1,144 @@
+// MIDI through a real JACK server (started by withJack.sh): a wing of our
+// own on the server sends notes, a controller and time code into the
+// console's input through RtMidi and reads the lamps back from the console's
+// output.
+
+#include "control/controlEngine.h"
+#include "control/shortcutAssignments.h"
+#include "platform/midiPorts.h"
+#include "shell/miscGlobalFunctions.h"
+#include "../controlFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <rtmidi/RtMidi.h>
+
+namespace {
+
+// Lets queued messages arrive until the condition holds (at most ms).
+template <typename F> bool waitUntilFor(int ms, F done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+template <typename F> bool waitUntil(F done) { return waitUntilFor(10000, done); }
+
+// The wing's side: its keys send from "Wing Keys:keys"; its lamps are the
+// input port "Tessaly Control Wing:lamps", which the console finds by name.
+struct JackWing {
+    JackWing() : keys(RtMidi::UNIX_JACK, "Wing Keys"), lamps(RtMidi::UNIX_JACK, "Tessaly Control Wing") {
+        keys.openVirtualPort("keys");
+        lamps.openVirtualPort("lamps");
+        lamps.setCallback(&JackWing::onLamp, this);
+    }
+    static void onLamp(double, std::vector<unsigned char>* bytes, void* self) {
+        auto* w = static_cast<JackWing*>(self);
+        std::lock_guard<std::mutex> lock(w->guard);
+        w->received.push_back(*bytes);
+    }
+    void send(std::vector<unsigned char> bytes) { keys.sendMessage(&bytes); }
+    bool lit(std::vector<unsigned char> bytes) {
+        std::lock_guard<std::mutex> lock(guard);
+        return std::find(received.begin(), received.end(), bytes) != received.end();
+    }
+    RtMidiOut keys;
+    RtMidiIn lamps;
+    std::mutex guard;
+    std::vector<std::vector<unsigned char>> received;
+};
+
+// The pages' fake lights a pressed button's pad lamp as the button face does.
+class LampingPages final : public ShortcutsService {
+public:
+    QString currentPage() override { return QStringLiteral("Page 1"); }
+    int32_t currentPageButtonCount() override { return 1; }
+    QString buttonName(int32_t i) override { return i == 1 ? QStringLiteral("Strobe") : QString(); }
+    QString buttonState(int32_t i) override { return i == 1 ? tag : QString(); }
+    void cmdSequence_MouseUp(int32_t, int32_t, int32_t, float, float) override {
+        ++presses;
+        tag = tag == QLatin1String("off") ? QStringLiteral("on") : QStringLiteral("off");
+        if (tag == QLatin1String("on")) shell().control().sendWingNoteOn(145, 3, 64);
+        else shell().control().sendWingNoteOff(129, 3, 0);
+    }
+    QString tag = QStringLiteral("off");
+    int presses = 0;
+};
+
+} // namespace
+
+TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
+    TestShell t;
+    shell().platform().midi = std::make_unique<RtMidiPorts>();
+    shell().state.showName = QStringLiteral("Club");
+    QDir().mkpath(t.folder() + QStringLiteral("/Sequences/Club"));
+    LampingPages& pages = shell().provide<ShortcutsService>(std::make_unique<LampingPages>());
+    FakeMasters& masters = shell().provide<MastersService>(std::make_unique<FakeMasters>());
+    ControlEngine& control = shell().provide<ControlService>(std::make_unique<ControlEngine>());
+    auto windows = std::make_unique<FakeControlWindows>();
+    FakeControlWindows& dialog = *windows;
+    control.setWindows(std::move(windows));
+
+    JackWing wing;
+    const QString ini = shell().iniFile();
+    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
+                                       QStringLiteral("JACK"));
+    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
+                                       QStringLiteral("Wing Keys:keys"));
+    control.initMidi();
+    ASSERT_TRUE(control.cmbMidiList.contains(QStringLiteral("Wing Keys:keys"))) << control.cmbMidiList.join('|').toStdString();
+    ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Wing Keys:keys"));
+    ASSERT_TRUE(control.controlWingAttached()) << shell().midi()->lastError().toStdString();
+
+    // JACK makes the connections at its next cycles, and a server starved
+    // of time drops a cycle's events now and then: each message goes again
+    // until its effect shows. A wing key in 33..95 comes straight back.
+    auto sendUntil = [&](std::vector<unsigned char> bytes, auto done) {
+        return waitUntil([&] {
+            wing.send(bytes);
+            return waitUntilFor(500, done);
+        });
+    };
+    ASSERT_TRUE(sendUntil({0x90, 50, 127}, [&] { return wing.lit({0x90, 50, 127}); }))
+        << "the wing's ports were not connected";
+
+    // Pad key 4 learnt in the assignment dialog for the button "Strobe".
+    control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("midi"));
+    ASSERT_TRUE(dialog.shown);
+    ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return !dialog.shown; })) << "the wing's key was not learnt";
+    EXPECT_EQ(shortcutAssignments::returnIfMidiIsAssigned(QStringLiteral("Page 1"), QStringLiteral("3,1")),
+              QStringLiteral("Strobe"));
+    // The key pressed the button as it was learnt; its lamp came back out.
+    EXPECT_GE(pages.presses, 1);
+    ASSERT_TRUE(waitUntil([&] { return wing.lit({0x91, 3, 64}); }));
+    // Released and pressed again, the key presses the button again.
+    ASSERT_TRUE(sendUntil({0x90, 3, 0}, [&] { return control.noteCaption() == QLatin1String("3:0"); }));
+    const int pressed = pages.presses;
+    ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
+    EXPECT_TRUE(waitUntil([&] { return wing.lit({0x81, 3, 0}) || wing.lit({0x91, 3, 64}); }));
+
+    // A controller moves a submaster.
+    shortcutAssignments::midiAssign(QStringLiteral("Page 1"), {}, QStringLiteral("Sub,2"), QStringLiteral("33"),
+                                    QStringLiteral("20"), true);
+    EXPECT_TRUE(sendUntil({0xB0, 20, 127}, [&] { return masters.calls.contains(QStringLiteral("sub 2 100")); }));
+
+    // Time code: 01:02:03 frame 4 at 25 frames.
+    // Quarter frames come 10 ms apart, as a time code source sends them; the
+    // decoder starts again at the next cycle if one was lost.
+    EXPECT_TRUE(waitUntil([&] {
+        for (unsigned char q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) {
+            wing.send({0xF1, q});
+            waitUntilFor(10, [] { return false; });
+        }
+        return waitUntilFor(200, [&] { return control.timeCode() == QLatin1String("01:02:03.04"); });
+    })) << control.timeCode().toStdString();
+    EXPECT_EQ(control.timeCodeRate(), QStringLiteral("SMPTE 25"));
+    control.closeMIDI();
+}

@@ -1,0 +1,107 @@
+// The channels a playback's tick visits: those its sequence uses and those
+// it owns, kept up to date through loading, recording, clearing and owner
+// changes, with the same output as visiting every channel of the show.
+
+#include "engineFixture.h"
+
+using namespace engineTest;
+
+namespace {
+
+class TickChannelsTest : public EngineTest {
+protected:
+    void patchDimmer(int32_t c) {
+        m.channelType[c] = QStringLiteral("dimmer");
+        m.channelFades[size_t(c)] = 1;
+        m.channelIsIntensity[size_t(c)] = 1;
+    }
+    std::vector<int32_t> list() { return eng.tickChannelList(); }
+};
+
+TEST_F(TickChannelsTest, theListFollowsTheSequenceThroughLoadRecordingAndClearingAcrossUniverses) {
+    m.resize(1536); // three universes
+    eng.ensureChannelCapacity();
+    for (const int32_t c : {20, 600, 1100}) patchDimmer(c);
+    load({{255, 0, 128, 128, 0, 0, 10, 0}, {0, 255, 128, 128, 0, 0, 0, 20}});
+    ASSERT_TRUE(eng.claimStepChannel(1, 600, 200));  // universe 2
+    ASSERT_TRUE(eng.claimStepChannel(2, 1100, 50));  // universe 3
+    startStep(1, 2);
+    EXPECT_EQ(list(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 600, 1100}));
+
+    // Fading over the three universes writes them all.
+    ticks(10);
+    EXPECT_EQ(out(600), 100); // 200 falling by 10 a tick
+    EXPECT_EQ(out(1100), 25); // 0 rising by 2.5 a tick
+
+    // Recording a new channel into the sequence adds it.
+    eng.updateChaserValue(20, 1, 90, 1);
+    EXPECT_EQ(list(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 20, 600, 1100}));
+
+    // Clearing lets every channel go, from the next step computation on, but
+    // pan and tilt, which rest at their centre.
+    eng.clearsequence();
+    eng.calculateStepFadeValues();
+    EXPECT_EQ(list(), (std::vector<int32_t>{pan, tilt}));
+    EXPECT_EQ(out(600), 0);
+    EXPECT_EQ(out(1100), 0);
+}
+
+TEST_F(TickChannelsTest, ownerChangesDuringAStepAreSeenOnTheNextTick) {
+    patchDimmer(9);
+    load({{0}, {200}}, 1.0f, 1.0f); // 20 ticks of fade
+    startStep(1, 2);
+    ticks(5);
+    EXPECT_EQ(out(dim1), 50);
+
+    // A channel given to the playback mid-step (a fixture take-over) is
+    // written with its level from the next tick on: 0, it has none.
+    m.channelOwner[9] = 1;
+    m.channelOutput[9] = 77;
+    ticks(1);
+    EXPECT_EQ(out(9), 0);
+
+    // A channel taken away keeps fading in the playback but is not written;
+    // given back, it is written at the level it reached.
+    m.channelOwner[dim1] = 2;
+    m.channelOutput[dim1] = 33;
+    ticks(4);
+    EXPECT_EQ(out(dim1), 33);
+    EXPECT_FLOAT_EQ(eng.state.currentLevels[dim1], 100.0f);
+    m.channelOwner[dim1] = 1;
+    ticks(1);
+    EXPECT_EQ(out(dim1), 110);
+}
+
+TEST_F(TickChannelsTest, aChannelThatJoinsDuringAStepStandsStillUntilTheFadeEnds) {
+    patchDimmer(10);
+    load({{0}, {200}}, 1.0f, 1.0f);
+    startStep(1, 2);
+    ticks(5);
+    // A level recorded into the target step mid-fade: the step's increments
+    // were computed without it, so the channel arrives only when the fade ends.
+    eng.claimMaskChannel(10);
+    eng.state.stepValues(10, 2) = 180;
+    ticks(5);
+    EXPECT_EQ(out(10), 0);
+    EXPECT_EQ(out(dim1), 100);
+    ticks(9);
+    EXPECT_EQ(out(10), 0);
+    ticks(1); // the fade's last tick, and the step's end
+    EXPECT_EQ(out(10), 180);
+    EXPECT_EQ(out(dim1), 200);
+}
+
+TEST_F(TickChannelsTest, aStepChangeHandsItsLevelsToTheValueMemories) {
+    auto& masters = playbackTest::fake<MastersService, playbackTest::FakeMasters>();
+    load({{10, 20}, {30, 0, 128}});
+    startStep(1, 2);
+    eng.advanceToNextStep(false);
+    EXPECT_EQ(masters.stepMemoryTotal, m.totalChannels);
+    // Every used channel is listed with the new step's level; the others take 0.
+    std::map<int32_t, int16_t> expected;
+    for (int32_t c = 1; c <= 8; ++c) expected[c] = int16_t(eng.state.stepValues(c, 2));
+    EXPECT_EQ(masters.stepMemories, expected);
+    EXPECT_EQ(masters.stepMemories.at(pan), 128);
+}
+
+} // namespace
