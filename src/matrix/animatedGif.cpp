@@ -26,6 +26,21 @@ QString tooLarge(const QSize& s) {
     return QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(s.width()).arg(s.height());
 }
 
+// A frame may reach past the logical screen the header declares, and the
+// reader then draws it on a larger picture: the decoded size is checked too.
+QImage readChecked(QImageReader& reader, QString* error) {
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        if (error) *error = reader.errorString();
+        return {};
+    }
+    if (!sizeAllowed(picture.size())) {
+        if (error) *error = tooLarge(picture.size());
+        return {};
+    }
+    return picture;
+}
+
 // Every frame of the whole file, read by Qt's reader in turn.
 animatedGif::Split wholeFile(const QByteArray& bytes) {
     animatedGif::Split result;
@@ -39,9 +54,10 @@ animatedGif::Split wholeFile(const QByteArray& bytes) {
     }
     int64_t stored = 0;
     while (true) {
-        QImage frame = reader.read();
+        QString why;
+        QImage frame = readChecked(reader, &why);
         if (frame.isNull()) {
-            if (result.frames.empty()) result.error = reader.errorString();
+            if (result.frames.empty()) result.error = why;
             break;
         }
         stored += int64_t(frame.width()) * frame.height();
@@ -86,9 +102,7 @@ QImage animatedGif::decode(const QByteArray& bytes, QString* error) {
         if (error) *error = reader.size().isValid() ? tooLarge(reader.size()) : reader.errorString();
         return {};
     }
-    QImage picture = reader.read();
-    if (picture.isNull() && error) *error = reader.errorString();
-    return picture;
+    return readChecked(reader, error);
 }
 
 animatedGif::Split animatedGif::splitFile(const QString& fileName) {

@@ -324,3 +324,16 @@ TEST(AnimatedGif, aLongHeaderBeforeManyFramesIsNotCopiedIntoEveryFrame) {
     const int32_t expected[] = {red, green, blue};
     for (int32_t k : {0, 1, 2, 1000, 2999}) EXPECT_EQ(w.pixel(k, 0, 0), expected[k % 3]) << k;
 }
+
+TEST(AnimatedGif, aFrameReachingPastTheDeclaredScreenIsHeldToTheSizeLimit) {
+    // A 2050 x 0 screen with a 0 x 9728 frame: the reader draws it on a
+    // 2050 x 9728 picture, past the limit the header alone seemed to keep.
+    const QByteArray bytes = QByteArray::fromBase64("R0lGODlhAggAAJEAAAAAAP8AAAD/AAAA/ywAAAAAAAAAJgAAAgM=");
+    QString error;
+    EXPECT_TRUE(animatedGif::decode(bytes, &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+    const animatedGif::Split split = animatedGif::splitBytes(bytes);
+    for (const QImage& frame : split.frames)
+        EXPECT_LE(int64_t(frame.width()) * frame.height(), animatedGif::maxPicturePixels);
+    EXPECT_TRUE(!split.frames.empty() || !split.error.isEmpty());
+}
