@@ -10,6 +10,7 @@
 #include "programmer/ui/joystickPage.h"
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/services/patchService.h"
+#include "shell/services/effectsService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -23,9 +24,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -119,4 +123,77 @@ TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
     }
     EXPECT_GE(pans.size(), 4u) << "pan moves round the circle";
     EXPECT_GE(tilts.size(), 4u);
+}
+
+TEST(JoystickConsole, TheArrowsTakeAnyMouseButtonAndTheWheelSizesTheRunningShape) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Joy.YCF")));
+    Shell& s = c->shell();
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
+    s.playback().clkAddPlaybackControl(1, false, true, false);
+    s.state.currentPlayback = 1;
+    s.patch().selectFixtures({head}, false);
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    const int32_t pan = s.state.fixturePanChannel[size_t(head)], tilt = s.state.fixtureTiltChannel[size_t(head)];
+    ASSERT_GT(pan, 0);
+    ASSERT_GT(tilt, 0);
+    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes& palette = *loadedForm<frmPalettes>();
+    palette.tabButtons[12]->click();
+    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    JoystickPage* page = live.joystick();
+    ASSERT_TRUE(page && page->isVisible());
+    JoystickPad* pad = page->frmJoystick;
+    const QPoint middle(pad->width() / 2, pad->height() / 2);
+    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, middle);
+    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, middle);
+    runningDesk::runTicks(s, 2);
+
+    // The right button on "right" lowers pan and the middle one on "up" raises tilt, as the left button would.
+    auto& moveTimer = static_cast<FakeTickTimer&>(live.pad().moveTimer());
+    const std::tuple<QPushButton*, Qt::MouseButton, int, int> nudges[] = {
+        {page->cRight, Qt::RightButton, -1, 0}, {page->cUp, Qt::MiddleButton, 0, 1}};
+    for (const auto& [arrow, button, panWay, tiltWay] : nudges) {
+        const int panBefore = runningDesk::lastLevel(port, pan), tiltBefore = runningDesk::lastLevel(port, tilt);
+        mouse(arrow, QEvent::MouseButtonPress, button, QPoint(2, 2));
+        EXPECT_TRUE(arrow->isDown());
+        for (int tick = 0; tick < 2; ++tick) {
+            moveTimer.fire();
+            runningDesk::runTicks(s, 1);
+        }
+        mouse(arrow, QEvent::MouseButtonRelease, button, QPoint(2, 2));
+        EXPECT_FALSE(arrow->isDown());
+        EXPECT_FALSE(moveTimer.enabled()) << "released with the same button";
+        const int panMoved = runningDesk::lastLevel(port, pan) - panBefore;
+        const int tiltMoved = runningDesk::lastLevel(port, tilt) - tiltBefore;
+        EXPECT_EQ(panMoved == 0 ? 0 : panMoved > 0 ? 1 : -1, panWay) << panMoved;
+        EXPECT_EQ(tiltMoved == 0 ? 0 : tiltMoved > 0 ? 1 : -1, tiltWay) << tiltMoved;
+    }
+
+    // A running circle 40 wide, then twenty notches up over the size slider: 60 wide at the interface.
+    page->imgShape[0]->click();
+    ASSERT_TRUE(s.playback().getChaserFlag(1));
+    page->sizeX->setValue(40);
+    auto panSpan = [&] {
+        int low = 255, high = 0;
+        for (int i = 0; i < 400; ++i) {
+            runningDesk::runTicks(s, 1);
+            low = std::min(low, runningDesk::lastLevel(port, pan));
+            high = std::max(high, runningDesk::lastLevel(port, pan));
+        }
+        return high - low;
+    };
+    const int narrow = panSpan();
+    mouse(page->sizeX, QEvent::MouseMove, Qt::NoButton, QPoint(3, 3));
+    for (int i = 0; i < 20; ++i) {
+        QWheelEvent up(QPointF(3, 3), page->sizeX->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page->sizeX, &up);
+    }
+    EXPECT_EQ(page->sizeX->value(), 60);
+    EXPECT_EQ(live.shapes().sizeX, 60);
+    const int wide = panSpan();
+    EXPECT_GT(wide, narrow + 10) << narrow << " then " << wide;
+    EXPECT_FALSE(s.effects().sizingShape()) << "each notch is a whole drag";
 }

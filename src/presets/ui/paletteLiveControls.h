@@ -36,4 +36,10 @@ public:
     // Numbers 1..8 under the wheels of the chosen bank, from wheel firstWheel
     // on; none when firstWheel is 0.
     virtual void labelWingFaderBank(int firstWheel) = 0;
+
+    // ---- The M FX page's movement-macro panel (nothing without one) ----
+    // A running movement macro put head `index` at these levels.
+    virtual void positionFixtureMFX(int pan, int tilt, int index) { (void)pan, (void)tilt, (void)index; }
+    // The panel's speed slider (0..100) takes this value.
+    virtual void setShapeSpeed(int value) { (void)value; }
 };
