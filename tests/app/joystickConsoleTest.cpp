@@ -31,30 +31,58 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
+#include <vector>
 
 using mouseInput::send;
 
-TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
+namespace {
+
+// The running console with shipped moving heads patched from channel 20 and
+// selected, playback 1 current, a fake interface attached, and the palette
+// window opened from the main window's menu.
+struct HeadsOnTheDesk {
     QTemporaryDir dir;
-    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Joy.YCF")));
+    std::unique_ptr<console::Console> c =
+        runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Joy.YCF")));
     Shell& s = c->shell();
-    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 2);
-    s.playback().clkAddPlaybackControl(1, false, true, false);
-    s.state.currentPlayback = 1;
-    s.patch().selectFixtures({head, head + 1}, false);
-    FakeFtdiDevice& port = runningDesk::attachInterface(s);
-    const int32_t pan1 = s.state.fixturePanChannel[size_t(head)], pan2 = s.state.fixturePanChannel[size_t(head + 1)];
-    const int32_t tilt1 = s.state.fixtureTiltChannel[size_t(head)];
+    int32_t head = 0;
+    FakeFtdiDevice& port;
+    frmPalettes* palette = nullptr;
+    PaletteProgrammer& live =
+        *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+
+    explicit HeadsOnTheDesk(int heads)
+        : head(runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, heads)),
+          port(runningDesk::attachInterface(s)) {
+        s.playback().clkAddPlaybackControl(1, false, true, false);
+        s.state.currentPlayback = 1;
+        std::vector<int32_t> chosen;
+        for (int i = 0; i < heads; ++i) chosen.push_back(head + i);
+        s.patch().selectFixtures(chosen, false);
+        QAction* entry = c->mainWindow().menuEntry(QStringLiteral("Palettes"));
+        EXPECT_TRUE(entry && entry->isEnabled());
+        if (entry) entry->trigger();
+        QApplication::processEvents();
+        palette = loadedForm<frmPalettes>();
+    }
+    int32_t pan(int i = 0) const { return s.state.fixturePanChannel[size_t(head + i)]; }
+    int32_t tilt(int i = 0) const { return s.state.fixtureTiltChannel[size_t(head + i)]; }
+};
+
+} // namespace
+
+TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
+    HeadsOnTheDesk d(2);
+    Shell& s = d.s;
+    const int32_t head = d.head;
+    FakeFtdiDevice& port = d.port;
+    const int32_t pan1 = d.pan(0), pan2 = d.pan(1), tilt1 = d.tilt(0);
     ASSERT_GT(pan1, 0);
     ASSERT_GT(pan2, 0);
-
-    QAction* entry = c->mainWindow().menuEntry(QStringLiteral("Palettes"));
-    ASSERT_TRUE(entry && entry->isEnabled());
-    entry->trigger();
-    QApplication::processEvents();
-    frmPalettes& palette = *loadedForm<frmPalettes>();
+    ASSERT_NE(d.palette, nullptr);
+    frmPalettes& palette = *d.palette;
     palette.tabButtons[12]->click();
-    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    PaletteProgrammer& live = d.live;
     JoystickPage* page = live.joystick();
     ASSERT_TRUE(page && page->isVisible());
     ASSERT_EQ(live.pad().markers.size(), 2u);
@@ -119,28 +147,21 @@ TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
 }
 
 TEST(JoystickConsole, TheArrowsTakeAnyMouseButtonAndTheWheelSizesTheRunningShape) {
-    QTemporaryDir dir;
-    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Joy.YCF")));
-    Shell& s = c->shell();
-    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
-    s.playback().clkAddPlaybackControl(1, false, true, false);
-    s.state.currentPlayback = 1;
-    s.patch().selectFixtures({head}, false);
-    FakeFtdiDevice& port = runningDesk::attachInterface(s);
-    const int32_t pan = s.state.fixturePanChannel[size_t(head)], tilt = s.state.fixtureTiltChannel[size_t(head)];
+    HeadsOnTheDesk d(1);
+    Shell& s = d.s;
+    FakeFtdiDevice& port = d.port;
+    const int32_t pan = d.pan(), tilt = d.tilt();
     ASSERT_GT(pan, 0);
     ASSERT_GT(tilt, 0);
-    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
-    QApplication::processEvents();
-    frmPalettes& palette = *loadedForm<frmPalettes>();
-    palette.tabButtons[12]->click();
-    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    ASSERT_NE(d.palette, nullptr);
+    d.palette->tabButtons[12]->click();
+    PaletteProgrammer& live = d.live;
     JoystickPage* page = live.joystick();
     ASSERT_TRUE(page && page->isVisible());
     JoystickPad* pad = page->frmJoystick;
     const QPoint middle(pad->width() / 2, pad->height() / 2);
-    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, middle);
-    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, middle);
+    send(pad, QEvent::MouseButtonPress, Qt::LeftButton, middle);
+    send(pad, QEvent::MouseButtonRelease, Qt::LeftButton, middle);
     runningDesk::runTicks(s, 2);
 
     // The right button on "right" lowers pan and the middle one on "up" raises tilt, as the left button would.
@@ -149,13 +170,13 @@ TEST(JoystickConsole, TheArrowsTakeAnyMouseButtonAndTheWheelSizesTheRunningShape
         {page->cRight, Qt::RightButton, -1, 0}, {page->cUp, Qt::MiddleButton, 0, 1}};
     for (const auto& [arrow, button, panWay, tiltWay] : nudges) {
         const int panBefore = runningDesk::lastLevel(port, pan), tiltBefore = runningDesk::lastLevel(port, tilt);
-        mouse(arrow, QEvent::MouseButtonPress, button, QPoint(2, 2));
+        send(arrow, QEvent::MouseButtonPress, button, QPoint(2, 2));
         EXPECT_TRUE(arrow->isDown());
         for (int tick = 0; tick < 2; ++tick) {
             moveTimer.fire();
             runningDesk::runTicks(s, 1);
         }
-        mouse(arrow, QEvent::MouseButtonRelease, button, QPoint(2, 2));
+        send(arrow, QEvent::MouseButtonRelease, button, QPoint(2, 2));
         EXPECT_FALSE(arrow->isDown());
         EXPECT_FALSE(moveTimer.enabled()) << "released with the same button";
         const int panMoved = runningDesk::lastLevel(port, pan) - panBefore;
@@ -178,7 +199,7 @@ TEST(JoystickConsole, TheArrowsTakeAnyMouseButtonAndTheWheelSizesTheRunningShape
         return high - low;
     };
     const int narrow = panSpan();
-    mouse(page->sizeX, QEvent::MouseMove, Qt::NoButton, QPoint(3, 3));
+    send(page->sizeX, QEvent::MouseMove, Qt::NoButton, QPoint(3, 3));
     for (int i = 0; i < 20; ++i) {
         QWheelEvent up(QPointF(3, 3), page->sizeX->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);

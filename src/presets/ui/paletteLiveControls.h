@@ -37,7 +37,7 @@ public:
     // on; none when firstWheel is 0.
     virtual void labelWingFaderBank(int firstWheel) = 0;
 
-    // ---- The M FX page's movement-macro panel (nothing without one) ----
+    // ---- The M FX page's movement-macro panel (nothing while that page is not shown) ----
     // A running movement macro put head `index` at these levels.
     virtual void positionFixtureMFX(int pan, int tilt, int index) { (void)pan, (void)tilt, (void)index; }
     // The panel's speed slider (0..100) takes this value.

@@ -33,18 +33,13 @@ void PaletteWindowService::changeTODualView(int32_t heightTwips) {
     if (frmPalettes* w = loadedWindow()) w->changeTODualView(heightTwips);
 }
 
-namespace {
-constexpr int movementsTab = 9;
-}
-
+// The live controls act only while the M FX page is shown.
 void PaletteWindowService::positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {
-    const frmPalettes* w = loadedWindow();
-    if (live && w && w->markedTab() == movementsTab) live->positionFixtureMFX(pan, tilt, index);
+    if (live && loadedWindow()) live->positionFixtureMFX(pan, tilt, index);
 }
 
 void PaletteWindowService::setShapeSpeedSlider(int32_t value) {
-    const frmPalettes* w = loadedWindow();
-    if (live && w && w->markedTab() == movementsTab) live->setShapeSpeed(value);
+    if (live && loadedWindow()) live->setShapeSpeed(value);
 }
 
 void PaletteWindowService::cmdColor_Click() {
