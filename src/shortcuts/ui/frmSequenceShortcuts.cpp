@@ -184,9 +184,18 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     connect(cmdSettings, &QPushButton::clicked, this,
             [this] { engine().cmdSettings_Click(frmTapSync->mapToGlobal(QPoint(0, 0)).x() * 15); });
     panel->addWidget(lstSequences, 1);
+    // The tools in two rows beside the list, so the window stays narrow.
+    auto* tools = new QVBoxLayout();
+    auto* interval = new QHBoxLayout();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdStart, cmdTime, txtTime, UdTimeUp, UdTimeDown, cmdBeats, txtBeats,
-                                                      UdBeatUp, UdBeatDown, frmTapSync})
-        panel->addWidget(w);
+                                                      UdBeatUp, UdBeatDown})
+        interval->addWidget(w);
+    tools->addLayout(interval);
+    auto* trigger = new QHBoxLayout();
+    trigger->addWidget(frmTapSync);
+    trigger->addStretch(1);
+    tools->addLayout(trigger);
+    panel->addLayout(tools);
     lblNewButton = new QLabel(QStringLiteral("New Button Area"), area);
     lblNewButton->setObjectName(QStringLiteral("lblNewButton"));
     lblNewButton->setAlignment(Qt::AlignCenter);
