@@ -5,6 +5,7 @@
 #include "platform/artNetSender.h"
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
+#include "platform/eventLoop.h"
 #include "platform/fileSystem.h"
 #include "platform/httpDownload.h"
 #include "platform/systemPower.h"
@@ -80,6 +81,7 @@ PlatformServices desktopServices() {
     services.media = std::make_unique<QtMediaPlayerFactory>();
     services.power = std::make_unique<LogindSystemPower>();
     services.http = std::make_unique<QtHttpDownload>();
+    services.eventLoop = std::make_unique<QtEventLoop>();
     return services;
 }
 

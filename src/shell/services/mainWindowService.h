@@ -1,9 +1,9 @@
 #pragma once
 // What the main window (the programming console) offers the others: its
 // displays of the current playback (step, times, progress bars, sliders,
-// button colours and captions), its time boxes, the programming lock, the
-// caption, and the event loop the window runs. The base is "no main window":
-// displays are dropped, boxes read as empty, nothing is locked.
+// button colours and captions), its time boxes, the programming lock and the
+// caption. The base is "no main window": displays are dropped, boxes read as
+// empty, nothing is locked.
 
 #include <utility>
 #include <vector>
@@ -19,11 +19,7 @@ class MainWindowService {
 public:
     virtual ~MainWindowService() = default;
 
-    // ---- Window and event loop ----------------------------------------------------
-    // Whether a window event loop runs (pending events can be let through).
-    virtual bool hasEventLoop() { return false; }
-    // Lets pending window events run once.
-    virtual void processPendingEvents() {}
+    // ---- Window ----------------------------------------------------------------------
     // One-console mode: the frame has no caption and the status line goes to the top bar.
     virtual bool oneConsole() { return false; }
     // Shows the About box.
