@@ -85,7 +85,7 @@ PlatformServices desktopServices() {
     return services;
 }
 
-Console::Console(const QString& folder, PlatformServices services)
+Desk::Desk(const QString& folder, PlatformServices services)
     : scope(std::make_unique<Shell>(folder, std::move(services))) {
     Shell& s = shell();
     wiring::startShell(s);
@@ -111,15 +111,15 @@ Console::Console(const QString& folder, PlatformServices services)
     wiring::startLayout(s);
 }
 
-Console::Console(const QString& folder) : Console(folder, desktopServices()) {}
+Desk::Desk(const QString& folder) : Desk(folder, desktopServices()) {}
 
-Console::~Console() = default;
+Desk::~Desk() = default;
 
-frmPlayBackManager& Console::frame() { return form<frmPlayBackManager>(); }
+frmPlayBackManager& Desk::frame() { return form<frmPlayBackManager>(); }
 
-Main& Console::mainWindow() { return form<Main>(); }
+Main& Desk::mainWindow() { return form<Main>(); }
 
-void Console::start() {
+void Desk::start() {
     Shell& s = shell();
     auto& frameWindow = frame();
     // The start-up road: settings, one instance, the last show and playbacks;
