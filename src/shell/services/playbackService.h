@@ -46,6 +46,12 @@ public:
     virtual void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) {}
     // Loads a file into playback doc (0: the first free one) and starts it; the playback used, 0 when not loaded.
     virtual int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue) { return 0; }
+    // The same with the file's bytes already read by the caller, so the file is
+    // read once; the base loads from the file.
+    virtual int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool doNotFadeCurrent,
+                                          bool crossFade, int32_t sentDimmerValue) {
+        return loadSequenceInDoc(doc, sequenceName, doNotFadeCurrent, crossFade, sentDimmerValue);
+    }
 
     // ---- Frame queries --------------------------------------------------------------------
     // Playbacks that are running.
