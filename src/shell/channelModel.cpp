@@ -79,7 +79,7 @@ bool checkPriorities(int32_t theChannel) {
 
 int32_t checkForLargestChaser() {
     Shell& s = shell();
-    PlaybackService& playbacks = s.playback();
+    const PlaybackFrameControl& playbacks = s.playback();
     int32_t largest = 0;
     const int32_t count = playbacks.DocumentCount();
     for (int32_t n = 1; n <= count; ++n) {
