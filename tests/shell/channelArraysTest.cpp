@@ -95,7 +95,9 @@ TEST_F(ChannelArrays, ResizeGivesEveryArrayTheNewSizeAndKeepsItsEntries) {
             EXPECT_EQ(size_t((m().*e.array).size()), size_t(n) + 1) << e.name;
             // The resize itself starts the channels of the last universe unpatched with full fader memories.
             const std::set<std::string> lastUniverseReset = {"channelType", "masterFaderMemory", "submasterMemory"};
-            if (n > 512 || !lastUniverseReset.count(e.name)) EXPECT_EQ(read(m().*e.array, 300), marker<Value>()) << e.name;
+            if (n > 512 || !lastUniverseReset.count(e.name)) {
+                EXPECT_EQ(read(m().*e.array, 300), marker<Value>()) << e.name;
+            }
         });
     }
 }
