@@ -42,7 +42,7 @@ namespace {
 // window opened from the main window's menu.
 struct HeadsOnTheDesk {
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c =
+    std::unique_ptr<console::Desk> c =
         runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Joy.YCF")));
     Shell& s = c->shell();
     int32_t head = 0;

@@ -28,7 +28,7 @@ TEST(PaletteDualView, ProgrammingModePlacesThePaletteForOneOrTwoMonitors) {
     auto monitors = std::make_unique<FakeMonitors>();
     monitors->rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     services.monitors = std::move(monitors);
-    console::Console c(dir.path(), std::move(services));
+    console::Desk c(dir.path(), std::move(services));
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();
