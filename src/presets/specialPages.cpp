@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace palettePage {
 
@@ -92,6 +93,28 @@ std::optional<int32_t> shapeStepShift(const QString& shapePath, QString* error) 
     shapeFile::Shape shape;
     if (!shapeFile::decode(f.readAll(), shape, error)) return std::nullopt;
     return shape.shiftSteps;
+}
+
+bool setShapeStepShift(const QString& shapePath, uint8_t shiftSteps, int16_t groupSize, QString* error) {
+    QFile f(shapePath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    f.close();
+    shapeFile::Shape shape;
+    if (!shapeFile::decode(bytes, shape, error)) return false; // a whole shape ends in these three bytes
+    const qsizetype at = bytes.size() - 3;
+    bytes[at] = char(shiftSteps);
+    bytes[at + 1] = char(uint16_t(groupSize) & 0xFF);
+    bytes[at + 2] = char(uint16_t(groupSize) >> 8);
+    QSaveFile out(shapePath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error) *error = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace palettePage

@@ -54,4 +54,9 @@ std::vector<PageButton> liveButtons(const std::vector<clsLivePlayback>& live, in
 // with a reason when the file is not a whole shape.
 std::optional<int32_t> shapeStepShift(const QString& shapePath, QString* error = nullptr);
 
+// Stores a new step shift and group size in a shape file (its last three
+// bytes). Only a whole shape is touched, and the file is replaced in one go,
+// so a failed write leaves the old shape; false with a reason otherwise.
+bool setShapeStepShift(const QString& shapePath, uint8_t shiftSteps, int16_t groupSize, QString* error = nullptr);
+
 } // namespace palettePage

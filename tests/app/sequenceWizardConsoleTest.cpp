@@ -12,6 +12,8 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
+#include "shell/shapeFile.h"
+#include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/sequenceWizard.h"
 #include "shortcuts/ui/frmSequenceWizard.h"
@@ -22,10 +24,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,4 +143,74 @@ TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItA
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->wizard().wizardStep, 0);
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
+}
+
+TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMoveOnlyAnOpenWizardToItsPreview) {
+    QTemporaryDir dir;
+    std::unique_ptr<console::Desk> c =
+        runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Offset.YCF")));
+    ASSERT_NE(c, nullptr);
+    Shell& s = c->shell();
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
+    ASSERT_GT(head, 0);
+    s.patch().setSelected(head, true);
+    shapeFile::Shape swing;
+    swing.steps = {{100, 50}, {200, 150}, {150, 100}};
+    swing.shiftSteps = 2;
+    const QString shapePath = s.programPath(QStringLiteral("Shapes")) + QStringLiteral("/Swing.YSH");
+    QDir().mkpath(s.programPath(QStringLiteral("Shapes")));
+    ASSERT_TRUE(writeWholeFile(shapePath, shapeFile::encode(swing)));
+    auto storedShift = [&] {
+        QFile f(shapePath);
+        shapeFile::Shape read;
+        return f.open(QIODevice::ReadOnly) && shapeFile::decode(f.readAll(), read) ? int(read.shiftSteps) : -1;
+    };
+
+    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    auto pressSwing = [&] {
+        palette->tabButtons[9]->click(); // M FX
+        ASSERT_EQ(palette->presetButtons.size(), 1u);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(palette->presetButtons[0], &e);
+        }
+        ASSERT_NE(palette->txtOffsetValue, nullptr);
+    };
+
+    // No wizard open: the arrows store the shift and no wizard is made behind the operator's back.
+    pressSwing();
+    EXPECT_EQ(palette->txtOffsetValue->value(), 2);
+    palette->txtOffsetValue->stepBy(1);
+    EXPECT_EQ(storedShift(), 3);
+    palette->txtOffsetValue->stepBy(-2);
+    EXPECT_EQ(storedShift(), 1);
+    EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr);
+
+    // The open wizard, resting on its group step, goes on to its preview.
+    QAction* toolbar = c->frame().toolbarButton(18);
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->trigger();
+    QApplication::processEvents();
+    frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(w, nullptr);
+    w->cmdNext->click();
+    ASSERT_EQ(w->wizard().wizardStep, 2);
+    pressSwing();
+    EXPECT_EQ(palette->txtOffsetValue->value(), 1);
+    palette->txtOffsetValue->stepBy(1);
+    EXPECT_EQ(storedShift(), 2);
+    EXPECT_EQ(w->wizard().wizardStep, 8);
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
+
+    // Closed again, the wizard stays where it was left.
+    w->close();
+    QApplication::processEvents();
+    w->wizard().wizardStep = 2;
+    palette->txtOffsetValue->stepBy(1);
+    EXPECT_EQ(storedShift(), 3);
+    EXPECT_EQ(w->wizard().wizardStep, 2);
 }

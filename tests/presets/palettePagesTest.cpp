@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -196,6 +197,23 @@ TEST(PalettePages, AShapePressShowsItsStepShiftAndADamagedShapeIsReportedNotDele
     ASSERT_FALSE(d.ts.prompts().messages.isEmpty());
     EXPECT_TRUE(d.ts.prompts().messages.last().startsWith("Error in LoadShape: ")) << d.ts.prompts().messages.last().toStdString();
     EXPECT_TRUE(QFileInfo::exists(shapes + "/Broken.YSH"));
+
+    // The offset arrows store the shift in a whole shape only; a damaged file is left as it was.
+    ASSERT_TRUE(palettePage::setShapeStepShift(shapes + "/Circle.YSH", 7, 300));
+    QFile circle(shapes + "/Circle.YSH");
+    ASSERT_TRUE(circle.open(QIODevice::ReadOnly));
+    shapeFile::Shape stored;
+    ASSERT_TRUE(shapeFile::decode(circle.readAll(), stored));
+    EXPECT_EQ(stored.shiftSteps, 7);
+    EXPECT_EQ(stored.groupSize, 300);
+    EXPECT_EQ(stored.steps.size(), 2u);
+    EXPECT_EQ(stored.steps[1].pan, 30);
+    QString why;
+    EXPECT_FALSE(palettePage::setShapeStepShift(shapes + "/Broken.YSH", 7, 0, &why));
+    EXPECT_FALSE(why.isEmpty());
+    QFile broken(shapes + "/Broken.YSH");
+    ASSERT_TRUE(broken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(broken.readAll(), QByteArray("\x05\x00\x01", 3));
 
     d.press(w.createNew);
     EXPECT_EQ(d.effects.calls, QStringList{"tool"});

@@ -162,6 +162,8 @@ public:
     void highlightSelectedGroups(bool shiftHeld);
     void buildShapePage();
     void loadShape(int index);
+    // The offset editor's arrows: the shape keeps the new step shift and starts again with it.
+    void udOffset_Click();
     void buildRgbEffectPage();
     void buildLivePage();
     void setLiveMode(bool on);

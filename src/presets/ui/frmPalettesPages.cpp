@@ -13,6 +13,7 @@
 #include "shell/services/matrixService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 
 #include <QFile>
@@ -199,11 +200,34 @@ void frmPalettes::loadShape(int index) {
             if (!shift) throw std::runtime_error(error.toStdString());
             txtOffsetValue->setValue(*shift);
         }
+        // Typed digits count once the box is left, the arrows at once.
+        txtOffsetValue->setKeyboardTracking(false);
+        connect(txtOffsetValue, &QSpinBox::valueChanged, this, &frmPalettes::udOffset_Click);
         txtOffsetValue->show();
         txtOffsetValue->raise();
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in LoadShape: ") + what(e));
     }
+}
+
+void frmPalettes::udOffset_Click() {
+    if (!txtOffsetValue) return;
+    Shell& s = shell();
+    const int index = txtOffsetValue->property("buttonIndex").toInt();
+    if (index < 1 || size_t(index) > pageButtons.size()) return;
+    const palettePage::PageButton& m = pageButtons[size_t(index) - 1];
+    const QString path = s.programPath(QStringLiteral("Shapes\\") + m.tag + QStringLiteral(".YSH"));
+    QString error;
+    if (!palettePage::setShapeStepShift(path, uint8_t(txtOffsetValue->value()), int16_t(s.console().dmxPilotGroupSize()),
+                                        &error)) {
+        s.prompts().messageBox(QStringLiteral("Error in LoadShape: ") + error);
+        return;
+    }
+    QString alias = m.tag;
+    s.playback().setPlaybackAlias(alias, s.state.currentPlayback, QStringLiteral("shape"));
+    activateShape(index, false);
+    // A running sequence wizard moves on to its preview; a closed one is left closed.
+    s.shortcuts().sequenceWizardStateChange(8);
 }
 
 // ---- Presses ----------------------------------------------------------------------------------------

@@ -168,8 +168,8 @@ public:
     // Shows the sequence wizard above the others (centred: in the middle of the screen, as the start
     // wizard places it; else beside the palette window).
     virtual void showSequenceWizard(bool centred = false) {}
-    // The sequence wizard's step runner from outside (the palette's shape offsets send 8); the
-    // window is made, hidden, when it is not loaded.
+    // The sequence wizard's step runner from outside (the palette's shape offsets send 8); does
+    // nothing unless the wizard window is open.
     virtual void sequenceWizardStateChange(int32_t state) {}
     // Drives the selected fixtures to a visible look: shutter open, dimmer full, pan and tilt
     // centred (forceCenter, or when both are free) and their "init" ranges applied.

@@ -204,7 +204,11 @@ public:
         w.show();
         w.raise();
     }
-    void sequenceWizardStateChange(int32_t state) override { form<frmSequenceWizard>().recieveStateChange(state); }
+    void sequenceWizardStateChange(int32_t state) override {
+        // Only a wizard the operator has open is moved on: making a hidden one would switch to programming
+        // mode, stop the beat emulation and take a playback behind the operator's back.
+        if (frmSequenceWizard* w = loadedForm<frmSequenceWizard>(); w && w->isVisible()) w->recieveStateChange(state);
+    }
     void turnOnLights(bool forceCenter) override { SequenceWizard::turnOnLights(forceCenter); }
     void showAutoPilotWizard() override {
         unloadForm<frmAutoPilotWizard>();
