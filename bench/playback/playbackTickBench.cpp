@@ -87,7 +87,8 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
 // them; every channel is faded by exactly one playback. The tick should cost
 // what the fades cost, whatever P is. At 16 universes each case also reports
 // its tick beside the tick at 8 playbacks measured earlier in the same run
-// (sameWorkVsP8, goal at most 1.5).
+// (sameWorkVsP8, goal at most 1.5). With moving 0 the same playbacks hold
+// their levels from step to step: their tick only writes those levels again.
 std::map<int, double>& sameWorkTickAtP8() {
     static std::map<int, double> byUniverses;
     return byUniverses;
@@ -98,6 +99,9 @@ void tickWithSameWork(benchmark::State& state) {
     const int playbacks = int(state.range(1));
     const int steps = int(state.range(2));
     const float fadeSeconds = float(state.range(3)) / 1000.0f;
+    // 0: every channel holds one level in all steps (the playbacks have
+    // settled and only write their levels again).
+    const bool moving = state.range(4) != 0;
     TestShell t;
     ChannelModel& m = shell().state;
     m.resize(512 * universes);
@@ -121,7 +125,7 @@ void tickWithSameWork(benchmark::State& state) {
         const int last = p == playbacks ? m.totalChannels : p * block;
         for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
         for (int j = 1; j <= steps; ++j) {
-            for (int c = first; c <= last; ++c) s.stepValues(c, j) = (j + c) % 2 ? 255 : 0;
+            for (int c = first; c <= last; ++c) s.stepValues(c, j) = (moving ? j + c : c) % 2 ? 255 : 0;
             s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = fadeSeconds;
             s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = fadeSeconds;
         }
@@ -137,6 +141,7 @@ void tickWithSameWork(benchmark::State& state) {
     if (state.iterations() == 0) return;
     const double perTick = elapsed.count() / double(state.iterations());
     state.counters["periodSharePct"] = perTick / 0.025 * 100.0;
+    if (!moving) return;
     if (playbacks == 8) sameWorkTickAtP8()[universes] = perTick;
     const auto atP8 = sameWorkTickAtP8().find(universes);
     if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
@@ -206,14 +211,15 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithSameWork)
-    ->ArgNames({"U", "P", "steps", "fadeMs"})
-    ->Args({1, 1, 2, 10000})
-    ->Args({16, 8, 2, 10000})
-    ->Args({16, 40, 2, 10000})
-    ->Args({16, 100, 2, 10000})
-    ->Args({64, 10, 2, 10000})
-    ->Args({64, 10, 100, 10000})
-    ->Args({64, 10, 100, 25})
+    ->ArgNames({"U", "P", "steps", "fadeMs", "moving"})
+    ->Args({1, 1, 2, 10000, 1})
+    ->Args({16, 8, 2, 10000, 1})
+    ->Args({16, 40, 2, 10000, 1})
+    ->Args({16, 100, 2, 10000, 1})
+    ->Args({64, 10, 2, 10000, 1})
+    ->Args({64, 10, 2, 10000, 0})
+    ->Args({64, 10, 100, 10000, 1})
+    ->Args({64, 10, 100, 25, 1})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
