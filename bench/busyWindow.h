@@ -31,13 +31,3 @@ private:
     qint64 paintNs;
     QTimer again;
 };
-
-// main() of a benchmark that shows windows: offscreen, with an application.
-inline int runWindowBenchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,6 +4,7 @@
 // 11,025 samples a second; the goal is under 2 % (measured: about 0.1 %,
 // nearly all of it the transform). The transform alone is measured beside it.
 
+#include "benchMain.h"
 #include "audio/AudioFFT.h"
 #include "audio/audioEngine.h"
 #include "platform/tickTimer.h"
@@ -69,10 +70,4 @@ void blockTick(benchmark::State& state) {
 BENCHMARK(transformOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(blockTick)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

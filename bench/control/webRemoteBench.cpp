@@ -4,6 +4,7 @@
 // refresh tick's period (goal: an answer delays a tick by under 1 % of its
 // period).
 
+#include "benchMain.h"
 #include "control/clsWebServer.h"
 
 #include "support/fakePlatform.h"
@@ -70,9 +71,4 @@ BENCHMARK(pageDataBuiltInPlace);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

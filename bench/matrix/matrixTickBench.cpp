@@ -4,6 +4,7 @@
 // period; the goal is under 1 % for both together. The window's repaint of
 // the changed cells runs after the tick and is measured beside them.
 
+#include "benchMain.h"
 #include "matrix/brumalMatrixEngine.h"
 #include "matrix/clsSoundToMatrix.h"
 #include "matrix/matrixEngine.h"
@@ -132,11 +133,4 @@ BENCHMARK(gridTick);
 BENCHMARK(stepTick)->DenseRange(0, 3);
 BENCHMARK(gridRepaint);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }

@@ -7,6 +7,7 @@
 // own threads, each taking 10 ms per write, as slow USB devices do; the
 // stage must not wait for them (same goal).
 
+#include "benchMain.h"
 #include "output/DmxOutput.h"
 #include "platform/artNetSender.h"
 #include "support/fakeFtdiPort.h"
@@ -87,11 +88,6 @@ BENCHMARK(sendStage)->Arg(1)->Arg(16)->Arg(64)->UseRealTime()->Unit(benchmark::k
 BENCHMARK(sendStageSlowInterfaces)->Arg(64)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VARNELDMX_LOOPBACK_ONLY", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

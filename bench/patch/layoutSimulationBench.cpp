@@ -4,6 +4,8 @@
 // 10 % with every channel changing on every pass and under 1 % with nothing
 // changed.
 
+#include "benchMain.h"
+#include "spotRig.h"
 #include "profiles/ClsFixture.h"
 #include "patch/layoutEngine.h"
 #include "patch/ui/patchWindows.h"
@@ -22,29 +24,11 @@ constexpr int fixtures = 2000, channelsEach = 8;
 
 void buildRig() {
     ChannelModel& m = shell().state;
-    const int universes = (fixtures * channelsEach + 511) / 512;
-    m.totalChannels = 512 * universes;
-    m.resize(m.totalChannels);
-    m.lightClassCount = 1;
-    ClsFixture& p = m.lightClass(1);
-    p.Name = QStringLiteral("Spot");
-    const char* types[channelsEach] = {"pan", "tilt", "shutter", "dimmer", "color", "gobo", "red", "green"};
-    p.ChannelsUsed = channelsEach;
-    for (int c = 1; c <= channelsEach; ++c) p.setChannel_prop(c, QString::fromLatin1(types[c - 1]));
-    for (int k = 1; k <= 16; ++k) {
-        p.setFrom(k, 6, int16_t(16 * (k - 1)));
-        p.setToo(k, 6, int16_t(16 * k - 1));
-        p.setProperties(k, 6, QString::number(0x10101 * k * 15));
-        p.setFrom(k, 7, int16_t(16 * (k - 1)));
-        p.setToo(k, 7, int16_t(16 * k - 1));
-        p.setProperties(k, 7, QStringLiteral("gobo%1.bmp").arg(k));
-    }
+    const ClsFixture& p =
+        buildSpotRig<channelsEach>(fixtures, {"pan", "tilt", "shutter", "dimmer", "color", "gobo", "red", "green"});
     for (int f = 1; f <= fixtures; ++f) {
-        const int start = 1 + channelsEach * (f - 1);
-        m.fixtureCount = f;
+        const int start = m.fixtureStartChannel[size_t(f)];
         m.fixtureName[f] = QStringLiteral("Spot %1").arg(f);
-        m.fixtureStartChannel[size_t(f)] = int16_t(start);
-        m.fixtureLightClass[size_t(f)] = 1;
         m.fixtureIconLeft[size_t(f)] = 200 + 1400 * ((f - 1) % 50);
         m.fixtureIconTop[size_t(f)] = 200 + 1100 * ((f - 1) / 50);
         for (int c = start; c < start + channelsEach; ++c) {
@@ -85,11 +69,4 @@ void simulationPass(benchmark::State& state) {
 
 BENCHMARK(simulationPass)->Arg(1)->Arg(0)->ArgName("everyChannelChanging")->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }

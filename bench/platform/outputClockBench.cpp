@@ -9,6 +9,7 @@
 // from the 25 ms period, in milliseconds. Goal: p99 within 1 ms with the
 // clock. VARNEL_CLOCK_SECONDS sets the length of each run (default 10).
 
+#include "benchMain.h"
 #include "busyWindow.h"
 #include "platform/ftdiWriter.h"
 #include "platform/outputClock.h"
@@ -123,4 +124,4 @@ BENCHMARK(frameSpacing)->ArgName("outputClock")->Arg(0)->Arg(1)->Iterations(1)->
 
 } // namespace
 
-int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }

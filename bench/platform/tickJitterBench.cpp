@@ -3,6 +3,7 @@
 // (offscreen). Reported: the median, 99th percentile and largest deviation
 // of the tick period from 25 ms, in milliseconds. Goal: p99 within 1 ms.
 
+#include "benchMain.h"
 #include "platform/tickTimer.h"
 
 #include <QApplication>
@@ -89,11 +90,4 @@ BENCHMARK(tickPeriodWhileRepainting)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }

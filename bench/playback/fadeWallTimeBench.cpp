@@ -11,6 +11,7 @@
 // in ms (the first tick after GO, up to one period later, takes the step).
 // Goal: within one period (25 ms) with catch-up.
 
+#include "benchMain.h"
 #include "busyWindow.h"
 #include "output/DmxOutput.h"
 #include "platform/clock.h"
@@ -100,4 +101,4 @@ BENCHMARK(fadeWallTime)
 
 } // namespace
 
-int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return runBenchmarks<QApplication>(argc, argv); }

@@ -13,6 +13,7 @@
 // the masters service is looked up once per step change). The recording and
 // colour-mixing work of the playbacks is measured beside it.
 
+#include "benchMain.h"
 #include "output/DmxOutput.h"
 #include "playback/playbackEngine.h"
 #include "profiles/ClsFixture.h"
@@ -30,12 +31,10 @@
 
 namespace {
 
-void tickWithFadingPlaybacks(benchmark::State& state) {
-    const int universes = int(state.range(0));
-    const int playbacks = int(state.range(1));
-    const int steps = int(state.range(2));
-    const float fadeSeconds = float(state.range(3)) / 1000.0f;
-    TestShell t;
+// The tick benchmarks' desk: U universes of dimmers (every other one an
+// intensity channel), all fading, the output's send stage, and the playback
+// frame ticking every 25 ms.
+PlaybackFrame& fadingDesk(int universes) {
     ChannelModel& m = shell().state;
     m.resize(512 * universes);
     for (int c = 1; c <= m.totalChannels; ++c) {
@@ -46,18 +45,36 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
     shell().engine<DmxOutput>(); // the tick's send stage
     PlaybackFrame& frame = playbackFrame();
     frame.HiResTimer1().setInterval(25);
+    return frame;
+}
+
+// Playback p on the desk with `steps` steps, each fading up and down in fadeSeconds.
+PlaybackEngine& fadingPlayback(PlaybackFrame& frame, int p, int steps, float fadeSeconds) {
+    frame.clkAddPlaybackControl(p, false, true, false);
+    PlaybackEngine& e = *frame.playback(p);
+    e.ensureChannelCapacity();
+    int32_t n = steps;
+    e.setMaxSequenceSteps(n);
+    PlaybackState& s = e.state;
+    for (int j = 1; j <= steps; ++j) {
+        s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = fadeSeconds;
+        s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = fadeSeconds;
+    }
+    return e;
+}
+
+void tickWithFadingPlaybacks(benchmark::State& state) {
+    const int universes = int(state.range(0));
+    const int playbacks = int(state.range(1));
+    const int steps = int(state.range(2));
+    const float fadeSeconds = float(state.range(3)) / 1000.0f;
+    TestShell t;
+    PlaybackFrame& frame = fadingDesk(universes);
+    ChannelModel& m = shell().state;
     for (int p = 1; p <= playbacks; ++p) {
-        frame.clkAddPlaybackControl(p, false, true, false);
-        PlaybackEngine& e = *frame.playback(p);
-        e.ensureChannelCapacity();
-        int32_t n = steps;
-        e.setMaxSequenceSteps(n);
-        PlaybackState& s = e.state;
-        for (int j = 1; j <= steps; ++j) {
-            for (int c = 1; c <= m.totalChannels; ++c) s.stepValues(c, j) = (j + c + p) % 2 ? 255 : 0;
-            s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = fadeSeconds;
-            s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = fadeSeconds;
-        }
+        PlaybackEngine& e = fadingPlayback(frame, p, steps, fadeSeconds);
+        for (int j = 1; j <= steps; ++j)
+            for (int c = 1; c <= m.totalChannels; ++c) e.state.stepValues(c, j) = (j + c + p) % 2 ? 255 : 0;
         // Each channel has one owner; every playback still fades all of them.
         for (int c = p; c <= m.totalChannels; c += playbacks) m.channelOwner[size_t(c)] = int16_t(p);
         e.cmdGo_Click();
@@ -103,32 +120,16 @@ void tickWithSameWork(benchmark::State& state) {
     // settled and only write their levels again).
     const bool moving = state.range(4) != 0;
     TestShell t;
+    PlaybackFrame& frame = fadingDesk(universes);
     ChannelModel& m = shell().state;
-    m.resize(512 * universes);
-    for (int c = 1; c <= m.totalChannels; ++c) {
-        m.channelType[c] = QStringLiteral("dimmer");
-        m.channelIsIntensity[size_t(c)] = c % 2;
-        m.channelFades[size_t(c)] = 1;
-    }
-    shell().engine<DmxOutput>();
-    PlaybackFrame& frame = playbackFrame();
-    frame.HiResTimer1().setInterval(25);
     const int block = m.totalChannels / playbacks;
     for (int p = 1; p <= playbacks; ++p) {
-        frame.clkAddPlaybackControl(p, false, true, false);
-        PlaybackEngine& e = *frame.playback(p);
-        e.ensureChannelCapacity();
-        int32_t n = steps;
-        e.setMaxSequenceSteps(n);
-        PlaybackState& s = e.state;
+        PlaybackEngine& e = fadingPlayback(frame, p, steps, fadeSeconds);
         const int first = (p - 1) * block + 1;
         const int last = p == playbacks ? m.totalChannels : p * block;
         for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
-        for (int j = 1; j <= steps; ++j) {
-            for (int c = first; c <= last; ++c) s.stepValues(c, j) = (moving ? j + c : c) % 2 ? 255 : 0;
-            s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = fadeSeconds;
-            s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = fadeSeconds;
-        }
+        for (int j = 1; j <= steps; ++j)
+            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (moving ? j + c : c) % 2 ? 255 : 0;
         e.cmdGo_Click();
     }
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
@@ -222,10 +223,4 @@ BENCHMARK(tickWithSameWork)
     ->Args({64, 10, 100, 25, 1})
     ->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 // the share of the 2 s goal one generation takes (goal: under 1.0), with the
 // preset files and bytes written.
 
+#include "benchMain.h"
 #include "presets/presetsEngine.h"
 #include "profiles/ClsFixture.h"
 #include "support/fakePlatform.h"
@@ -75,10 +76,4 @@ void generatePalettes(benchmark::State& state) {
 
 BENCHMARK(generatePalettes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 // save under 0.5 s. Reports the file size and the resident memory after the
 // load.
 
+#include "benchMain.h"
 #include "show/showEngine.h"
 #include "show/showTestSupport.h"
 
@@ -78,10 +79,4 @@ void loadShow(benchmark::State& state) {
 BENCHMARK(saveShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(loadShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

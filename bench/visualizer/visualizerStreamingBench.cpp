@@ -3,6 +3,8 @@
 // tick one step takes; the goal is under 1 ms (about 2 %) with every
 // channel changing on every tick, and far less for a still scene.
 
+#include "benchMain.h"
+#include "spotRig.h"
 #include "profiles/ClsFixture.h"
 #include "shell/shell.h"
 #include "support/fakePlatform.h"
@@ -19,32 +21,14 @@ constexpr int fixtures = 2000, channelsEach = 8;
 
 void buildRig() {
     ChannelModel& m = shell().state;
-    const int universes = (fixtures * channelsEach + 511) / 512;
-    m.totalChannels = 512 * universes;
-    m.resize(m.totalChannels);
-    m.lightClassCount = 1;
-    ClsFixture& p = m.lightClass(1);
-    p.Name = QStringLiteral("Spot");
+    ClsFixture& p = buildSpotRig<channelsEach>(
+        fixtures, {"pan", "tilt", "shutter", "dimmer", "color", "gobo", "gobo rotation", "focus"});
     p.taken = true;
     p.setFixtureType(QStringLiteral("Moving Yoke"));
-    const char* types[channelsEach] = {"pan", "tilt", "shutter", "dimmer", "color", "gobo", "gobo rotation", "focus"};
-    p.ChannelsUsed = channelsEach;
-    for (int c = 1; c <= channelsEach; ++c) p.setChannel_prop(c, QString::fromLatin1(types[c - 1]));
     p.setColorChannel(5);
     p.setGoboChannel(6);
-    for (int k = 1; k <= 16; ++k) {
-        p.setFrom(k, 6, int16_t(16 * (k - 1)));
-        p.setToo(k, 6, int16_t(16 * k - 1));
-        p.setProperties(k, 6, QString::number(0x10101 * k * 15));
-        p.setFrom(k, 7, int16_t(16 * (k - 1)));
-        p.setToo(k, 7, int16_t(16 * k - 1));
-        p.setProperties(k, 7, QStringLiteral("gobo%1.bmp").arg(k));
-    }
     for (int f = 1; f <= fixtures; ++f) {
-        const int s = 1 + channelsEach * (f - 1);
-        m.fixtureCount = f;
-        m.fixtureStartChannel[size_t(f)] = int16_t(s);
-        m.fixtureLightClass[size_t(f)] = 1;
+        const int s = m.fixtureStartChannel[size_t(f)];
         m.fixturePanChannel[size_t(f)] = int16_t(s);
         m.fixtureTiltChannel[size_t(f)] = int16_t(s + 1);
         m.fixtureShutterChannel[size_t(f)] = s + 2;
@@ -81,10 +65,4 @@ void streamingTick(benchmark::State& state) {
 
 BENCHMARK(streamingTick)->Arg(1)->Arg(0)->ArgName("everyChannelChanging")->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

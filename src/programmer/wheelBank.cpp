@@ -15,11 +15,7 @@
 
 namespace {
 
-ClsFixture* profileInSlot(int32_t slot) {
-    ChannelModel& m = shell().state;
-    if (slot < 1 || size_t(slot) >= m.lightClasses.size()) return nullptr;
-    return m.lightClasses[size_t(slot)].get();
-}
+ClsFixture* profileInSlot(int32_t slot) { return shell().state.profileInSlot(slot); }
 
 bool channelInShow(int32_t ch) { return ch >= 1 && ch <= shell().state.totalChannels; }
 

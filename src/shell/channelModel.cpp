@@ -32,6 +32,10 @@ ClsFixture& ChannelModel::lightClass(int k) {
     return *slot;
 }
 
+ClsFixture* ChannelModel::profileInSlot(int32_t k) const {
+    return k >= 1 && size_t(k) < lightClasses.size() ? lightClasses[size_t(k)].get() : nullptr;
+}
+
 int32_t ChannelModel::highestLightClassInUse() const {
     for (size_t k = lightClasses.size(); k-- > 1;)
         if (lightClasses[k] && lightClasses[k]->taken) return int32_t(k);

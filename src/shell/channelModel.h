@@ -90,6 +90,9 @@ struct ChannelModel {
     // The profile in slot k, creating an empty profile in an empty slot
     // (growing the table when k is beyond it). Throws for k < 1.
     ClsFixture& lightClass(int k);
+    // The profile in slot k as it is: null for an empty slot or one outside
+    // the table (nothing is created).
+    ClsFixture* profileInSlot(int32_t k) const;
 
     // Steps 1 and 2 of the resize: every array to 1..n keeping contents;
     // every added channel and the last 512 channels typed "none" with fader

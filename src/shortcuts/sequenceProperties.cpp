@@ -35,7 +35,7 @@ QString SequencePropertiesEngine::nameProblem() const {
     return shortcutFiles::nameProblem(name, true);
 }
 
-void SequencePropertiesEngine::save() {
+QString SequencePropertiesEngine::save() {
     static const char* const startTexts[] = {"1", "2", "0"};
     ShortcutPages& pages = shell().engine<ShortcutPages>();
     const QString start = QString::fromLatin1(startTexts[startMethod >= 0 && startMethod <= 2 ? startMethod : 0]);
@@ -49,6 +49,7 @@ void SequencePropertiesEngine::save() {
     if (isExistingButton) isExistingButton = false;
     else pages.setFlashButton();
     shell().show().saveConfiguration(false, false, false);
+    return name;
 }
 
 // ---- The crossfade section ------------------------------------------------------------------

@@ -34,8 +34,8 @@ public:
     QString nameProblem() const;
     // Save: the playback engine writes the sequence of the playback the
     // dialog was opened for into the shown page, the page is redrawn, a new
-    // button flashes and the show is saved.
-    void save();
+    // button flashes and the show is saved. Returns the button's name.
+    QString save();
 
     // ---- The crossfade section: acts at once on the current playback ----
     // A time as the arrows write it: "05.00", "00.05", "123.00".

@@ -61,9 +61,7 @@ int32_t current() { return shell().state.currentPlayback; }
 const ClsFixture* profileOf(int32_t f) {
     const ChannelModel& m = shell().state;
     if (f < 1 || f > m.fixtureCount || size_t(f) >= m.fixtureLightClass.size()) return nullptr;
-    const int32_t slot = m.fixtureLightClass[size_t(f)];
-    if (slot < 1 || size_t(slot) >= m.lightClasses.size()) return nullptr;
-    return m.lightClasses[size_t(slot)].get();
+    return m.profileInSlot(m.fixtureLightClass[size_t(f)]);
 }
 
 template <typename Test> bool anySelected(Test test) {

@@ -221,6 +221,12 @@ public:
     // ---- Positions and moving ----------------------------------------------------------
     // Saves a button's position and group; an empty name saves the current button.
     void savePosition(const QString& name, float x, float y);
+    // The control wing (wingPlacement.cpp): a newly saved button without a
+    // shortcut is offered for a wing control (on a page without button
+    // groups); a button bound to a wing fader and still where new buttons
+    // appear moves into that fader's column above the bottom of the window.
+    void assignTessalyWing(const QString& buttonName);
+    void autoAssignPosition(const QString& buttonName);
     void saveNewButtonPosition(const QString& name, bool overRide);
     void setFlashButton();
     void endFlash();

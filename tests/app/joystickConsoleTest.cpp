@@ -16,6 +16,7 @@
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 #include "support/layoutCheck.h"
+#include "support/mouseInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,15 +28,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-namespace {
-
-void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
+using mouseInput::send;
 
 TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
     QTemporaryDir dir;
@@ -78,8 +71,8 @@ TEST(JoystickConsole, TwoHeadsAreAimedFannedAndCircledAtTheInterface) {
     // A drag to the pad's upper left quarter aims both heads there.
     JoystickPad* pad = page->frmJoystick;
     const QPoint quarter(pad->width() / 4, pad->height() / 4);
-    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, quarter);
-    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, quarter);
+    send(pad, QEvent::MouseButtonPress, Qt::LeftButton, quarter);
+    send(pad, QEvent::MouseButtonRelease, Qt::LeftButton, quarter);
     runningDesk::runTicks(s, 2);
     const int aimed = runningDesk::lastLevel(port, pan1);
     EXPECT_EQ(aimed, PanTiltPad::levelAt(quarter.x() * 15, pad->width() * 15 - 300).coarse);

@@ -11,6 +11,7 @@
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/roleResolution.h"
 #include "support/layoutCheck.h"
+#include "support/mouseInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using mouseInput::send;
 
 struct JoystickDesk : programmerTest::Desk {
     PaletteWindowService& service = ts.get().provide<PresetsService>(std::make_unique<PaletteWindowService>());
@@ -39,12 +42,6 @@ struct JoystickDesk : programmerTest::Desk {
     }
 };
 
-void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 } // namespace
 
 TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
@@ -61,9 +58,9 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
 
     // A left drag to the pad's upper left corner, then the release.
     JoystickPad* pad = page->frmJoystick;
-    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
-    mouse(pad, QEvent::MouseMove, Qt::LeftButton, QPoint(-5, -5));
-    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(-5, -5));
+    send(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
+    send(pad, QEvent::MouseMove, Qt::LeftButton, QPoint(-5, -5));
+    send(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(-5, -5));
     // Past the left edge the pad takes 20 twips in.
     const int edge = PanTiltPad::levelAt(20, pad->width() * JoystickPad::twipsPerPixel - 300).coarse;
     EXPECT_EQ(d.level(1), edge);
@@ -77,8 +74,8 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     // The pan lock: a second drag leaves pan alone.
     page->cLockPan->click();
     EXPECT_EQ(page->cLockPan->text(), "Locked");
-    mouse(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(pad->width() + 10, pad->height() + 10));
-    mouse(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(pad->width() + 10, pad->height() + 10));
+    send(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(pad->width() + 10, pad->height() + 10));
+    send(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(pad->width() + 10, pad->height() + 10));
     EXPECT_EQ(d.level(1), edge);
     EXPECT_EQ(d.level(3), 0);
 

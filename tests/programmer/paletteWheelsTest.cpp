@@ -17,6 +17,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "support/ui/supportServiceImpl.h"
 #include "support/layoutCheck.h"
+#include "support/mouseInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using mouseInput::send;
 
 struct PaletteDesk : programmerTest::Desk {
     PaletteWindowService& service = ts.get().provide<PresetsService>(std::make_unique<PaletteWindowService>());
@@ -51,12 +54,6 @@ struct PaletteDesk : programmerTest::Desk {
         return *service.loadedWindow();
     }
 };
-
-void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at = QPoint(2, 2)) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 void notch(QWidget* w, int rotation, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWheelEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, rotation), Qt::NoButton, modifiers,

@@ -2,6 +2,7 @@
 
 #include "effects/effectsEngine.h"
 #include "effects/ui/consoleKeys.h"
+#include "effects/ui/namedSlider.h"
 #include "platform/prompts.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/patchService.h"
@@ -279,15 +280,8 @@ ShapeGeneratorWin::ShapeGeneratorWin(QWidget* parent) : QWidget(parent), engine(
     lblPreview1 = preview("lblPreview1");
     pctPreview2 = preview("pctPreview2");
     lblPreview2 = preview("lblPreview2");
-    auto slider = [](const char* name, int lo, int hi, int value) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setObjectName(QLatin1String(name));
-        s->setRange(lo, hi);
-        s->setValue(value);
-        return s;
-    };
-    sldrLowValue = slider("sldrLowValue", 0, 255, 255);
-    sldrHighValue = slider("sldrHighValue", 0, 255, 0);
+    sldrLowValue = namedSlider(Qt::Horizontal, "sldrLowValue", 0, 255, 255);
+    sldrHighValue = namedSlider(Qt::Horizontal, "sldrHighValue", 0, 255, 0);
     chase->addWidget(new QLabel(QStringLiteral("Value 1")), 0, 0);
     chase->addWidget(cmbValue1, 0, 1);
     chase->addWidget(pctPreview1, 0, 2);
@@ -332,7 +326,7 @@ ShapeGeneratorWin::ShapeGeneratorWin(QWidget* parent) : QWidget(parent), engine(
     Command1 = button(QStringLiteral("Apply Rotation"), "Command1");
     right->addWidget(Command1);
     right->addWidget(new QLabel(QStringLiteral("Size")));
-    ShapeSize = slider("ShapeSize", 1, 200, 101);
+    ShapeSize = namedSlider(Qt::Horizontal, "ShapeSize", 1, 200, 101);
     right->addWidget(ShapeSize);
     auto* sizeFrame = new QGroupBox;
     auto* sizeLayout = new QVBoxLayout(sizeFrame);

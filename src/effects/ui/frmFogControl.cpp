@@ -2,6 +2,7 @@
 
 #include "effects/effectsEngine.h"
 #include "effects/ui/consoleKeys.h"
+#include "effects/ui/namedSlider.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
@@ -29,12 +30,6 @@ QString colourName(int32_t bgr) {
 // Seconds as minutes with two decimals: 30 s reads 00.50.
 QString minutes(int seconds) { return QString::asprintf("%05.2f", seconds / 60.0); }
 
-QSlider* verticalSlider(const char* name, int lo, int hi) {
-    auto* s = new QSlider(Qt::Vertical);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(lo, hi);
-    return s;
-}
 } // namespace
 
 frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().engine<FogControl>()) {
@@ -42,10 +37,10 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
     setWindowTitle(QStringLiteral("Fog Control"));
     auto* grid = new QGridLayout(this);
     Label3 = new QLabel(QStringLiteral("Fog/Haze Controller"));
-    sldrFogIntensity = verticalSlider("sldrFogIntensity", 0, 255);
-    sldrFanSpeed = verticalSlider("sldrFanSpeed", 0, 255);
-    sldrFoggerDuration = verticalSlider("sldrFoggerDuration", 0, 50);
-    sldrFreQuency = verticalSlider("sldrFreQuency", 1, 2400);
+    sldrFogIntensity = namedSlider(Qt::Vertical, "sldrFogIntensity", 0, 255, 0);
+    sldrFanSpeed = namedSlider(Qt::Vertical, "sldrFanSpeed", 0, 255, 0);
+    sldrFoggerDuration = namedSlider(Qt::Vertical, "sldrFoggerDuration", 0, 50, 0);
+    sldrFreQuency = namedSlider(Qt::Vertical, "sldrFreQuency", 1, 2400, 1);
     lblFogOutput = new QLabel(QStringLiteral("00"));
     lblFanSpeedValue = new QLabel(QStringLiteral("00"));
     lblFogDuration = new QLabel(QStringLiteral("00"));

@@ -3,6 +3,7 @@
 #include "effects/effectsEngine.h"
 #include "effects/effectWrites.h"
 #include "effects/rgbChase.h"
+#include "effects/ui/namedSlider.h"
 #include "platform/prompts.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -122,16 +123,9 @@ frmRGBEditor::frmRGBEditor(QWidget* parent) : QWidget(parent), engine(shell().en
     cmdCreateChase = new QPushButton(QStringLiteral("Create Chase"));
     cmdCreateChase->setObjectName(QStringLiteral("cmdCreateChase"));
 
-    auto slider = [](const char* name, int lo, int hi, int value) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setObjectName(QLatin1String(name));
-        s->setRange(lo, hi);
-        s->setValue(value);
-        return s;
-    };
-    hsldrNumberOfSteps = slider("hsldrNumberOfSteps", 1, 250, 12);
-    hsldrPhaseOffset = slider("hsldrPhaseOffset", 0, 100, 0);
-    hsldrFixtureOffset = slider("hsldrFixtureOffset", 0, 100, 0);
+    hsldrNumberOfSteps = namedSlider(Qt::Horizontal, "hsldrNumberOfSteps", 1, 250, 12);
+    hsldrPhaseOffset = namedSlider(Qt::Horizontal, "hsldrPhaseOffset", 0, 100, 0);
+    hsldrFixtureOffset = namedSlider(Qt::Horizontal, "hsldrFixtureOffset", 0, 100, 0);
     lblSteps = new QLabel;
     lblPahseOffsetNumber = new QLabel;
     lblFixtureOffset = new QLabel;

@@ -2,6 +2,7 @@
 
 #include "effects/effectsEngine.h"
 #include "effects/ui/consoleKeys.h"
+#include "effects/ui/namedSlider.h"
 #include "effects/ui/frmEditStrobeChannels.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
@@ -28,13 +29,6 @@ void paint(QPushButton* b, const QString& colour) {
                          .arg(colour, colour == darkGrey ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
-QSlider* verticalSlider(const char* name, int lo, int hi, int value) {
-    auto* s = new QSlider(Qt::Vertical);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(lo, hi);
-    s->setValue(value);
-    return s;
-}
 } // namespace
 
 frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<StrobeControl>()) {
@@ -57,10 +51,10 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
         StrobeButton[i]->installEventFilter(this);
         connect(btnChase[i], &QPushButton::clicked, this, [this] { engine.chaseKindClick(); });
     }
-    rate = verticalSlider("rate", 1, 100, 1);
-    intensity = verticalSlider("intensity", 0, 255, 0);
+    rate = namedSlider(Qt::Vertical, "rate", 1, 100, 1);
+    intensity = namedSlider(Qt::Vertical, "intensity", 0, 255, 0);
     // Up shortens the step: 50 (0.5 s) at the bottom, 5 (0.05 s) at the top.
-    VSlider1 = verticalSlider("VSlider1", 5, 50, 50);
+    VSlider1 = namedSlider(Qt::Vertical, "VSlider1", 5, 50, 50);
     VSlider1->setInvertedAppearance(true);
     VSlider1->setInvertedControls(true);
     rate->installEventFilter(this);

@@ -178,6 +178,7 @@ public:
     void clkChangePresetrepresetation_Click();
     // ---- For the live controls (attribute wheels, encoders, colour picture) ----
     static constexpr int fadersTab = 11;
+    static constexpr int joystickTab = 12;
     PaletteLiveControls* liveControls();
     // Adds a strip between the page and the bottom button row.
     void addStripAboveButtons(QWidget* strip);

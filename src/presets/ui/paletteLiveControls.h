@@ -36,4 +36,12 @@ public:
     // Numbers 1..8 under the wheels of the chosen bank, from wheel firstWheel
     // on; none when firstWheel is 0.
     virtual void labelWingFaderBank(int firstWheel) = 0;
+    // A key pressed on the Position pad page (the page is shown): the cursor
+    // keys step pan and tilt, the strip keys size the shape, nudge the heads,
+    // step through the shape list, shift the steps and the fixture offset,
+    // notes 86/87 cycle the fan and 93/96 the step size. `ignored` is a key
+    // the repeat filter held back (nothing else may take it); `notMine` goes
+    // on to the window's other keys.
+    enum class JoystickKey { notMine, handled, ignored };
+    virtual JoystickKey wingJoystickKey(int note) = 0;
 };

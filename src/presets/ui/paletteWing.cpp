@@ -161,6 +161,13 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
     if (note == 47) wingShift = velocity > 0;
     const bool programming = masters.programingMode();
     PaletteLiveControls* live = liveControls();
+    // The Position pad's keys, unless the main window's wheel mode has the
+    // wing; only presses (velocity 1 is no press).
+    if (programming && live && marked == joystickTab && !shell().console().wingFadeTimeAdjust() && velocity > 1) {
+        using Key = PaletteLiveControls::JoystickKey;
+        const Key k = live->wingJoystickKey(note);
+        if (k != Key::notMine) return k == Key::handled;
+    }
     // The encoder bank of the attribute pages: strip k's previous and next
     // keys turn encoder k - 1; the cursor keys turn pan and tilt unless the
     // main window's wheel mode has them.
@@ -195,7 +202,17 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
     }
     // The wing's general keys, on any tab.
     if (note == 33) {
+        // With shift the selected fixtures go back to their release values,
+        // on the press and again on the release.
+        if (wingShift) {
+            release->click();
+            if (velocity <= 0) return false;
+            release->click();
+            return true;
+        }
         if (velocity > 0) Init->click();
+        // The button looks pressed while the key is held.
+        Init->setDown(velocity > 0);
         return true;
     }
     if (note >= 16 && note <= 31) {

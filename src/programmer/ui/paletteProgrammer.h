@@ -67,6 +67,13 @@ public:
     void wingEncoderStep(int encoder, int direction, bool shift) override;
     void wingWheelKey(int wheel, int direction) override;
     void labelWingFaderBank(int firstWheel) override;
+    JoystickKey wingJoystickKey(int note) override;
+    // The wing's cursor keys: one fan step of pan (horizontal -1 left, 1
+    // right) or tilt (vertical -1 up, 1 down) on the selection, kept in the
+    // running playback, then the live record.
+    void wingMovePanTilt(int vertical, int horizontal);
+    // The wing's nudge keys: one tick of the arrows' move in that direction.
+    void nudgePanTiltOnce(PanTiltPad::Arrow arrow);
     // The bank numbers under the wheels (1..8), in wheel order.
     const std::vector<QLabel*>& bankNumbers() const { return bankNumbers_; }
 

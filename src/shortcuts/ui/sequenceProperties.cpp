@@ -5,6 +5,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
 
 #include <QButtonGroup>
 #include <algorithm>
@@ -244,7 +245,9 @@ void sequenceProperties::saveButton_Click() {
         return;
     }
     hide();
-    engine.save();
+    const QString saved = engine.save();
+    // A button without a shortcut is offered to the control wing.
+    if (!saved.isEmpty()) shell().engine<ShortcutPages>().assignTessalyWing(saved);
 }
 
 // Closing the fade editor writes the playback's fade settings into its

@@ -75,6 +75,7 @@ public:
         if (tab >= 1) pages().cmdPages_Click(tab);
     }
     int32_t findPlaybackOfButton(const QString& name) override { return pages().findPlaybackOfButton(name); }
+    void autoAssignPosition(const QString& name) override { pages().autoAssignPosition(name); }
     void releaseAllOnPage(int32_t index) override { pages().releaseAllOnPage(index); }
     void releaseAllMultiOnPage(int32_t index, bool all) override { pages().releaseAllMultiOnPage(index, all); }
     void switchAutoPilotOff() override { pages().switchAutoPilotOff(); }

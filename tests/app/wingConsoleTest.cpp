@@ -1,0 +1,200 @@
+// The control wing on the running console. On the Joystick page: the wing's
+// page key opens the page (in programming mode) and lights its lamps, the
+// init key opens the heads, the cursor keys step them, a strip key starts a
+// circle and the init key with shift releases them, each seen at a
+// USB-to-DMX interface. On the button pages: a newly saved button is offered
+// to the wing, and the fader it is bound to places it in its column.
+
+#include "app/console.h"
+#include "runningDesk.h"
+#include "console/ui/ConsoleBand.h"
+#include "control/ui/frmAssignKeyboardShortcut.h"
+#include "presets/ui/frmPalettes.h"
+#include "presets/ui/paletteWindowService.h"
+#include "programmer/ui/joystickPage.h"
+#include "programmer/ui/paletteProgrammer.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/patchService.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
+#include "shortcuts/ui/sequenceProperties.h"
+#include "support/fakeFtdiPort.h"
+#include "support/fakeMidiPorts.h"
+#include "support/fakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The running console with a control wing plugged in and its show saved.
+struct WingConsole {
+    QTemporaryDir dir;
+    FakeMidiPorts* ports = nullptr;
+    std::unique_ptr<console::Console> c;
+
+    WingConsole() {
+        EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+        PlatformServices services = runningDesk::scriptedServices();
+        auto midi = std::make_unique<FakeMidiPorts>();
+        ports = midi.get();
+        ports->inputs = ports->outputs = QStringList{QStringLiteral("Tessaly Control Wing")};
+        services.midi = std::move(midi);
+        c = std::make_unique<console::Console>(dir.path(), std::move(services));
+        c->start();
+        QApplication::processEvents();
+        Shell& s = c->shell();
+        prompts().files.push_back(dir.filePath(QStringLiteral("Wing.YCF")));
+        EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts().messages.join('|').toStdString();
+        // The wing is found at start-up when it is plugged in; here it is plugged in now.
+        miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"),
+                                           QStringLiteral("Device Name"), QStringLiteral("Disable MIDI Input"));
+        s.control().closeMIDI();
+        s.control().initMidi();
+        EXPECT_TRUE(s.control().controlWingAttached());
+    }
+    Shell& shell() { return c->shell(); }
+    FakePrompts& prompts() { return static_cast<FakePrompts&>(c->shell().prompts()); }
+    void send(int status, int data1, int data2) {
+        ports->receive(uint8_t(status), uint8_t(data1), uint8_t(data2));
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(JoystickWingConsole, TheWingOpensThePadStepsTheHeadsAndReleasesThem) {
+    WingConsole wing;
+    console::Console& c = *wing.c;
+    Shell& s = wing.shell();
+    FakeMidiPorts& ports = *wing.ports;
+    FakePrompts& prompts = wing.prompts();
+
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 2);
+    prompts.messages.clear(); // the patch's own questions and notes
+    s.playback().clkAddPlaybackControl(1, false, true, false);
+    s.state.currentPlayback = 1;
+    s.patch().selectFixtures({head, head + 1}, false);
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    const int32_t pan1 = s.state.fixturePanChannel[size_t(head)], pan2 = s.state.fixturePanChannel[size_t(head + 1)];
+    const int32_t dimmer = s.state.fixtureDimmerChannel[size_t(head)];
+    ASSERT_GT(pan1, 0);
+    ASSERT_GT(dimmer, 0);
+
+    QAction* entry = c.mainWindow().menuEntry(QStringLiteral("Palettes"));
+    ASSERT_TRUE(entry && entry->isEnabled());
+    entry->trigger();
+    QApplication::processEvents();
+    frmPalettes& palette = *loadedForm<frmPalettes>();
+    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    auto key = [&](int note, int velocity = 127) { wing.send(0x90, note, velocity); };
+    auto sent = [&](const char* bytes) {
+        for (const MidiMessage& m : ports.sent)
+            if (QStringLiteral("%1 %2 %3")
+                    .arg(m.status, 2, 16, QLatin1Char('0'))
+                    .arg(m.data1, 2, 16, QLatin1Char('0'))
+                    .arg(m.data2, 2, 16, QLatin1Char('0'))
+                    .toUpper() == QLatin1String(bytes))
+                return true;
+        return false;
+    };
+
+    // Page key 28: programming mode, the Joystick page, its key and the pad's lamps lit.
+    ports.sent.clear();
+    key(28);
+    key(28, 0);
+    EXPECT_TRUE(s.masters().programingMode());
+    ASSERT_EQ(palette.markedTab(), frmPalettes::joystickTab);
+    ASSERT_TRUE(live.joystickShown());
+    for (const char* lamp : {"90 1C 7F", "91 5D 7F", "91 60 7F", "91 34 7F"}) EXPECT_TRUE(sent(lamp)) << lamp;
+
+    // The init key opens the heads.
+    key(33);
+    key(33, 0);
+    runningDesk::runTicks(s, 2);
+    EXPECT_EQ(runningDesk::lastLevel(port, dimmer), 255);
+
+    // Two presses of the left cursor key at the step 255: the first fills the
+    // fine channel, the second carries one level into pan, on both heads.
+    const int before = runningDesk::lastLevel(port, pan1);
+    ASSERT_LT(before, 255);
+    key(91);
+    key(91);
+    runningDesk::runTicks(s, 2);
+    EXPECT_EQ(runningDesk::lastLevel(port, pan1), before + 1);
+    EXPECT_EQ(runningDesk::lastLevel(port, pan2), runningDesk::lastLevel(port, pan1));
+
+    // Strip 5's next key, let through by the repeat filter on its third press: a circle runs.
+    for (int i = 0; i < 3; ++i) key(71);
+    EXPECT_EQ(live.joystick()->lstPrecaluculatedShapes->text(), "Circle");
+    EXPECT_TRUE(s.playback().getChaserFlag(1));
+
+    // Shift and init: the heads' pan to the middle and the dimmers closed at the interface.
+    s.playback().stopLoadedSequence(1);
+    key(47);
+    key(33);
+    key(33, 0);
+    key(47, 0);
+    runningDesk::runTicks(s, 2);
+    EXPECT_EQ(runningDesk::lastLevel(port, pan1), 128);
+    EXPECT_EQ(runningDesk::lastLevel(port, dimmer), 0);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
+}
+
+TEST(WingConsole, ANewButtonIsOfferedToTheWingAndItsFaderPlacesIt) {
+    WingConsole wing;
+    Shell& s = wing.shell();
+    s.shortcuts().showShortcutPages();
+    s.shortcuts().loadPageButtons();
+    s.shortcuts().showPage(1);
+    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
+
+    // One look recorded and saved as the new button "Look".
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    while (s.playback().visiblePlaybackCaptions().empty()) band->cmdCreateNew[0]->click();
+    s.state.channelType[1] = QStringLiteral("dimmer");
+    s.state.channelOwner[1] = 1;
+    s.state.channelOutput[1] = 200;
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    band->cmdRecordAndAddScene->click();
+    band->cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    ASSERT_NE(properties, nullptr);
+    properties->txtButtonName->setText(QStringLiteral("Look"));
+    properties->saveButton->click();
+    QApplication::processEvents();
+
+    // The wing is offered: the assignment dialog waits for a wing control.
+    frmAssignKeyboardShortcut* dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->lblSequenceName->text(), "Look");
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    const int32_t index = pages.buttonIndex(QStringLiteral("Look"));
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(pages.buttons[size_t(index)].top, pages.windowHeight - 1200) << "a new button's place";
+
+    // Strip 3's fader moved: bound to F::3, the button stands in that fader's column.
+    wing.send(0xB0, 58, 64);
+    EXPECT_EQ(s.control().getMyKeyboardShortcut(s.shortcuts().currentPage(), QStringLiteral("Look")), "58,33");
+    const frmAssignKeyboardShortcut* after = loadedForm<frmAssignKeyboardShortcut>();
+    EXPECT_TRUE(!after || !after->isVisible()) << "the dialog closes once bound";
+    const PageButton& placed = pages.buttons[size_t(pages.buttonIndex(QStringLiteral("Look")))];
+    EXPECT_EQ(placed.top, pages.windowHeight - 2400);
+    EXPECT_EQ(placed.left, (pages.buttonWidth + 70) * 3 - 100);
+    EXPECT_TRUE(wing.prompts().messages.isEmpty()) << wing.prompts().messages.join('|').toStdString();
+}
