@@ -31,6 +31,15 @@
 
 namespace {
 
+// The tick benchmarks' arguments: universes, playbacks, steps, fade time (ms).
+struct FadeCase {
+    int universes, playbacks, steps;
+    float fadeSeconds;
+    static FadeCase of(const benchmark::State& state) {
+        return {int(state.range(0)), int(state.range(1)), int(state.range(2)), float(state.range(3)) / 1000.0f};
+    }
+};
+
 // The tick benchmarks' desk: U universes of dimmers (every other one an
 // intensity channel), all fading, the output's send stage, and the playback
 // frame ticking every 25 ms.
@@ -64,10 +73,7 @@ PlaybackEngine& fadingPlayback(PlaybackFrame& frame, int p, int steps, float fad
 }
 
 void tickWithFadingPlaybacks(benchmark::State& state) {
-    const int universes = int(state.range(0));
-    const int playbacks = int(state.range(1));
-    const int steps = int(state.range(2));
-    const float fadeSeconds = float(state.range(3)) / 1000.0f;
+    const auto [universes, playbacks, steps, fadeSeconds] = FadeCase::of(state);
     TestShell t;
     PlaybackFrame& frame = fadingDesk(universes);
     ChannelModel& m = shell().state;
@@ -112,10 +118,7 @@ std::map<int, double>& sameWorkTickAtP8() {
 }
 
 void tickWithSameWork(benchmark::State& state) {
-    const int universes = int(state.range(0));
-    const int playbacks = int(state.range(1));
-    const int steps = int(state.range(2));
-    const float fadeSeconds = float(state.range(3)) / 1000.0f;
+    const auto [universes, playbacks, steps, fadeSeconds] = FadeCase::of(state);
     // 0: every channel holds one level in all steps (the playbacks have
     // settled and only write their levels again).
     const bool moving = state.range(4) != 0;

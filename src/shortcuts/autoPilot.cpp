@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/safeFile.h"
 #include "shell/numberText.h"
+#include "shell/services/audioService.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ void ShortcutPages::cmdStart_Click() {
     } else if (autoPilotRunning) {
         autoPilotRunning = false;
         startCaption = QStringLiteral("Start");
-        tmrLapse->setEnabled(false);
+        // A flashing new button keeps the tick; the steps are not pressed by it.
+        if (!flashButton) tmrLapse->setEnabled(false);
         runningAutoPilotName.clear();
     } else {
         autoPilotRunning = true;
@@ -71,13 +73,22 @@ void ShortcutPages::cmdStart_Click() {
 }
 
 void ShortcutPages::tmrLapse_Timer() {
-    const double minutes = numberText::leadingValue(txtTime);
-    const double beats = numberText::leadingValue(txtBeats);
     const int64_t now = shell().clock().monotonicMs();
-    const bool timeDue = double(stepStartMs) + minutes * 60000.0 <= double(now);
-    const bool beatsDue = beats <= beatCount;
-    if ((beatsDue && beatsMode) || (timeDue && !beatsMode)) pressNextAutoPilotStep(0);
-    if (flashButton) changed();
+    // The timer also runs for the new-button flash; the steps are pressed
+    // only while the auto pilot runs, never for a stopped one or for steps
+    // being recorded by the wizard.
+    if (autoPilotRunning) {
+        const double minutes = numberText::leadingValue(txtTime);
+        const double beats = numberText::leadingValue(txtBeats);
+        const bool timeDue = double(stepStartMs) + minutes * 60000.0 <= double(now);
+        const bool beatsDue = beats <= beatCount;
+        if ((beatsDue && beatsMode) || (timeDue && !beatsMode)) pressNextAutoPilotStep(0);
+    }
+    if (flashButton && now > lastFlashMs + 100) {
+        lastFlashMs = now;
+        newButtonColour = newButtonColour == newButtonGrey ? newButtonYellow : newButtonGrey;
+        changed();
+    }
 }
 
 void ShortcutPages::recieveBeat() {
@@ -160,5 +171,21 @@ void ShortcutPages::removeAutoPilotStep(int32_t step) {
     if (step < 1 || step > int32_t(autoPilotSteps.size())) return;
     autoPilotSteps.erase(autoPilotSteps.begin() + (step - 1));
     startCaption = QStringLiteral("Save Changes");
+    changed();
+}
+
+void ShortcutPages::cmdTap_Click() { shell().audio().tapTempo(); }
+
+void ShortcutPages::cmdSettings_Click(int32_t leftTwips) {
+    AudioService& audio = shell().audio();
+    if (audio.audioTriggerVisible()) {
+        audio.hideAudioTrigger();
+        settingsMark = 16512;
+        settingsCaption = QStringLiteral("Trigger Settings");
+    } else {
+        audio.showAudioTriggerAt(leftTwips);
+        settingsCaption = QStringLiteral("Press to Hide");
+        settingsMark = 255;
+    }
     changed();
 }

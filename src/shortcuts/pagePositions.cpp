@@ -40,6 +40,7 @@ void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) {
 
 void ShortcutPages::setFlashButton() {
     flashButton = true;
+    tmrLapse->setEnabled(true);
     // Only the first 200 buttons are searched for the new one.
     const int32_t last = std::min<int32_t>(200, int32_t(buttons.size()) - 1);
     for (int32_t i = 1; i <= last; ++i) {
@@ -54,6 +55,9 @@ void ShortcutPages::setFlashButton() {
 void ShortcutPages::endFlash() {
     if (!flashButton) return;
     flashButton = false;
+    newButtonColour = newButtonGrey;
+    // The lapse tick also steps a running auto pilot: placing a button must not stop it.
+    if (!autoPilotRunning) tmrLapse->setEnabled(false);
     changed();
 }
 

@@ -228,8 +228,14 @@ public:
     void assignTessalyWing(const QString& buttonName);
     void autoAssignPosition(const QString& buttonName);
     void saveNewButtonPosition(const QString& name, bool overRide);
+    // A newly saved button waits in the new-button area, which the lapse
+    // tick flashes until the button is placed.
     void setFlashButton();
     void endFlash();
+    // The new-button area's back colour (blue-green-red): yellow and dark grey
+    // in turn while a new button flashes, dark grey otherwise.
+    static constexpr int32_t newButtonGrey = 4210752, newButtonYellow = 65535;
+    int32_t newButtonColour = newButtonGrey;
     void saveButtonGroupsOfPage();
     void cmdReset_Click();
     bool hasLeftNeighbour(int32_t index) const;
@@ -300,6 +306,14 @@ public:
     static QString steppedInterval(const QString& text, bool isTime, int32_t direction);
     void removeAutoPilotStep(int32_t step);
     TickTimer& lapseTimer() { return *tmrLapse; }
+    // The trigger settings beside the panel: one tap of tap tempo (Tap Sync),
+    // and the audio trigger window shown with its left edge at leftTwips or
+    // hidden again (Trigger Settings). Its mark is 255 while the window is
+    // shown and 16512 once hidden.
+    void cmdTap_Click();
+    void cmdSettings_Click(int32_t leftTwips);
+    QString settingsCaption = QStringLiteral("Trigger Settings");
+    int32_t settingsMark = 0;
     // The step list's lines: "<name>  Release: True".
     QStringList stepLines() const;
     // Loads a multi (or auto-pilot) file: button index of the shown page, or
@@ -358,6 +372,7 @@ private:
     QString lastTimerAction; // action, page, button and minute of the last timed press
     QString lastTimerLookup; // file, minute, size and time of the timer file at the last look-up
     int64_t stepStartMs = 0; // monotonic: a wait never breaks however long the console runs
+    int64_t lastFlashMs = 0;  // the new-button area's last change of colour
     int64_t lastFadeDoneMs = -1000000;
     bool fadeDoneDeferred = false;
     bool deleteButtonFiles(const QString& page, const QString& name, shortcutFiles::ButtonKind kind);

@@ -254,7 +254,9 @@ TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTw
     // Its button stops it.
     d.press(QStringLiteral("Tour"));
     EXPECT_EQ(d.state(QStringLiteral("Tour")), "auto off");
-    EXPECT_FALSE(pages.lapseTimer().enabled());
+    EXPECT_FALSE(pages.autoPilotRunning);
+    // The lapse tick goes on only for the new button that still flashes.
+    EXPECT_EQ(pages.lapseTimer().enabled(), pages.flashButton);
 }
 
 #include "shortcuts/ui/frmAddTimer.h"
@@ -360,4 +362,107 @@ TEST(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInItsSe
     const QPoint face = d.button(Desk::names[0])->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(data->pos().y(), face.y());
     EXPECT_LE(data->pos().x() + data->frameGeometry().width(), d.pages().mapToGlobal(QPoint(d.pages().width(), 0)).x());
+}
+
+#include "audio/audioEngine.h"
+#include "audio/ui/BeatDetect.h"
+
+// Beats from the pages' own Tap Sync button: the tapped tempo is emulated by
+// the audio trigger and each emulated beat reaches the auto pilot.
+TEST(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilotInBeatsMode) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    const QString* names = Desk::names;
+
+    // An auto pilot of four beats a step, built with its wizard.
+    loadedForm<frmTop>()->cmdButtonWizard->click();
+    frmStartWizard* chooser = loadedForm<frmStartWizard>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->optWizardType[frmStartWizard::autoPilotButton]->click();
+    chooser->cmdStart->click();
+    frmAutoPilotWizard* wizard = loadedForm<frmAutoPilotWizard>();
+    ASSERT_NE(wizard, nullptr);
+    wizard->txtBeats->setText(QStringLiteral("4"));
+    wizard->cmdNext->click();
+    d.press(names[0]);
+    d.press(names[1]);
+    wizard->cmdNext->click();
+    wizard->txtFileName->setText(QStringLiteral("Groove"));
+    wizard->cmdNext->click();
+    QApplication::processEvents();
+    ASSERT_NE(d.button(QStringLiteral("Groove")), nullptr) << d.prompts().messages.join('|').toStdString();
+    loadedForm<frmTop>()->cmdReleasePage->click();
+    ASSERT_TRUE(d.waitFor(names[0], "off"));
+    ASSERT_TRUE(d.waitFor(names[1], "off"));
+    d.press(QStringLiteral("Groove"));
+    ASSERT_EQ(d.state(names[0]), "on");
+    d.run(20);
+    EXPECT_EQ(d.slot(1), 200);
+
+    // Nine taps 400 ms apart: 150 beats a minute, a beat every seventh 60 ms
+    // tick of the emulation (at the untapped 120 it would be every ninth).
+    frmSequenceShortcuts& w = d.pages();
+    auto& clock = static_cast<FakeClock&>(s.clock());
+    for (int i = 0; i < 9; ++i) {
+        clock.ms += 400;
+        w.cmdTap->click();
+    }
+    EXPECT_DOUBLE_EQ(s.audio().beatDetectorBpm(), 150.0);
+    auto& emulation = static_cast<FakeTickTimer&>(s.engine<AudioEngine>().beatDetect().hiTime1());
+    ASSERT_TRUE(emulation.enabled());
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    auto fire = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            clock.ms += 60;
+            emulation.fire();
+        }
+    };
+    fire(4 * 7);
+    EXPECT_EQ(pages.beatCount, 4);
+    EXPECT_EQ(w.cmdBeats->text(), "Beats:4");
+    EXPECT_EQ(d.state(names[1]), "off");
+    fire(6);
+    EXPECT_EQ(d.state(names[1]), "off") << "the fifth beat is not there yet";
+    fire(1);
+    EXPECT_EQ(d.state(names[1]), "on");
+    EXPECT_EQ(w.cmdBeats->text(), "Beats");
+    ASSERT_TRUE(d.waitFor(names[0], "off"));
+    d.run(20);
+    EXPECT_EQ(d.slot(2), 150);
+    EXPECT_EQ(d.slot(1), 0);
+    // Five more beats: back to the first step.
+    fire(5 * 7);
+    EXPECT_EQ(d.state(names[0]), "on");
+
+    // Trigger Settings shows the audio trigger window and hides it again.
+    w.cmdSettings->click();
+    BeatDetect* trigger = loadedForm<BeatDetect>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isVisible());
+    EXPECT_EQ(w.cmdSettings->text(), "Press to Hide");
+    w.cmdSettings->click();
+    EXPECT_FALSE(trigger->isVisible());
+    EXPECT_EQ(w.cmdSettings->text(), "Trigger Settings");
+    EXPECT_EQ(w.cmdTap->toolTip(), "Tap to the Beat or press the END key on your keyboard to activate");
+
+    // The new button waits in the new-button area, which the lapse tick
+    // flashes until a click on the page places it.
+    ASSERT_TRUE(pages.flashButton);
+    auto& lapse = static_cast<FakeTickTimer&>(pages.lapseTimer());
+    auto colour = [&] { return w.lblNewButton->property("backColour").toInt(); };
+    for (const int expected : {ShortcutPages::newButtonYellow, ShortcutPages::newButtonGrey}) {
+        clock.ms += 150;
+        lapse.fire();
+        EXPECT_EQ(colour(), expected);
+    }
+    runningDesk::click(w.pageArea(), QPoint(5, 5));
+    EXPECT_FALSE(pages.flashButton);
+    EXPECT_EQ(colour(), ShortcutPages::newButtonGrey);
+    EXPECT_TRUE(lapse.enabled()) << "the auto pilot still runs";
+    d.press(QStringLiteral("Groove"));
+    EXPECT_FALSE(lapse.enabled());
+    EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
 }

@@ -2,6 +2,7 @@
 // program folder, its windows opened from the menus and the toolbar.
 
 #include "app/console.h"
+#include "runningDesk.h"
 #include "control/ui/frmDmxInput.h"
 #include "shell/services/dmxInputService.h"
 #include "shell/services/webRemoteService.h"
@@ -10,6 +11,13 @@
 #include "effects/ui/ShapeGeneratorWin.h"
 #include "effects/ui/frmEditStrobeChannels.h"
 #include "effects/ui/frmFogControl.h"
+#include "visualizer/ui/pellamVisualizerForm.h"
+#include "shell/ui/programWindows.h"
+#include "patch/ui/frmPatchDetails.h"
+#include "matrix/ui/frmBrumalMatrix.h"
+#include "masters/ui/MasterFader.h"
+#include "effects/ui/frmStrobe.h"
+#include "effects/ui/frmRGBEditor.h"
 #include "masters/ui/Submaster.h"
 #include "masters/ui/frmTop.h"
 #include "patch/ui/NewWhat.h"
@@ -74,7 +82,9 @@
 #include "shell/ui/firstStartScreen.h"
 #include "shell/settingsKeys.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -119,9 +129,9 @@ PlatformServices scriptedServices() {
 struct RunningConsole {
     QTemporaryDir dir;
     std::unique_ptr<console::Console> c;
-    RunningConsole() {
+    explicit RunningConsole(PlatformServices services = scriptedServices()) {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        c = std::make_unique<console::Console>(dir.path(), scriptedServices());
+        c = std::make_unique<console::Console>(dir.path(), std::move(services));
         c->start();
         QApplication::processEvents();
     }
@@ -175,74 +185,236 @@ TEST(Console, registersTheServicesOfEveryBuiltSubsystem) {
     EXPECT_TRUE(s.effects().hasFogWindow());
 }
 
-TEST(Console, everyEnabledMenuEntryOpensAWindow) {
-    RunningConsole r;
+namespace {
+
+// The lines a window shows: its title, its visible labels, buttons and group
+// titles, the rows of its lists and tables and the entries of its menus.
+QStringList linesShown(QWidget* w) {
+    QStringList out{w->windowTitle()};
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) out << l->text();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w)) out << b->text();
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        if (g->isVisibleTo(w)) out << g->title();
+    for (QListWidget* list : w->findChildren<QListWidget*>())
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    for (QTableWidget* t : w->findChildren<QTableWidget*>()) {
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (t->horizontalHeaderItem(c)) out << t->horizontalHeaderItem(c)->text();
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (t->item(r, c)) out << t->item(r, c)->text();
+    }
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions()) out << a->text();
+    for (QMenu* m : w->findChildren<QMenu*>())
+        for (QAction* a : m->actions()) out << a->text();
+    return out;
+}
+
+// What one menu entry must do. An entry opens a window of its own, named by
+// its class, that shows a given line; or it opens none and asks for a file
+// (the dialog's title), asks or tells the operator something (the message),
+// or opens a page of the desktop.
+struct MenuRow {
+    enum Kind { Opens, AsksForFile, Says };
+    QString entry;
+    Kind kind = Opens;
+    QString expected; // the line shown, the dialog's title or the message
+    std::function<QWidget*()> window{};
+    int answer = msgBox::Cancel; // the answer to a question, so nothing is done
+};
+
+template <typename W> MenuRow opens(const char* entry, const char* line) {
+    return {QString::fromUtf8(entry), MenuRow::Opens, QString::fromUtf8(line),
+            [] { return static_cast<QWidget*>(loadedForm<W>()); }};
+}
+MenuRow opens(const char* entry, const char* line, std::function<QWidget*()> window) {
+    return {QString::fromUtf8(entry), MenuRow::Opens, QString::fromUtf8(line), std::move(window)};
+}
+MenuRow asksForFile(const char* entry, const char* title) {
+    return {QString::fromUtf8(entry), MenuRow::AsksForFile, QString::fromUtf8(title)};
+}
+MenuRow says(const char* entry, const char* message, int answer = msgBox::Cancel) {
+    return {QString::fromUtf8(entry), MenuRow::Says, QString::fromUtf8(message), {}, answer};
+}
+
+// The menus an operator reaches: the main window's menu bar and the top
+// bar's pop-up menus.
+QList<QMenu*> consoleMenus(Main& main) {
+    QList<QMenu*> out;
+    for (QAction* top : main.menuBar()->actions())
+        if (top->menu()) out << top->menu();
+    if (frmTop* top = loadedForm<frmTop>())
+        for (QMenu* m : top->findChildren<QMenu*>())
+            if (m->title() == QStringLiteral("Patch Menu") || m->title() == QStringLiteral("Help Menu")) out << m;
+    return out;
+}
+
+} // namespace
+
+// Every menu entry, walked as the operator finds it, opens the window it
+// names and that window shows its own content; an entry that opens no window
+// asks or says what it does. An enabled entry without a row fails: a new
+// entry needs its row here. The console runs on the fake timers and clock.
+TEST(Console, everyMenuEntryOpensItsOwnWindow) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Shell& s = r.c->shell();
     Main& main = r.c->mainWindow();
-    ASSERT_TRUE(main.isVisible());
+    patchFixtures(s.state, s.state.lightClassCount + 1, QStringLiteral("Menu Par"),
+                  {QStringLiteral("dimmer"), QStringLiteral("red")}, 1, 1);
+    s.patch().layoutFixtures(1, s.state.fixtureCount, false);
+    // No interface is open: the timing editor says why it cannot open. It
+    // opens once one is.
     main.updateMenuStates();
-    int opened = 0;
-    for (QAction* top : main.menuBar()->actions()) {
-        // The show, sequence and shape commands open no window; they have their own tests.
-        if (top->text() == QStringLiteral("File") || top->text() == QStringLiteral("Sequence") ||
-            top->text() == QStringLiteral("Shapes"))
-            continue;
-        for (QAction* entry : menuEntries(top->menu())) {
+    EXPECT_FALSE(main.menuEntry(QStringLiteral("DMX512 Timing"))->isEnabled());
+    EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
+    runningDesk::attachInterface(s);
+    main.updateMenuStates();
+    auto& patch = dynamic_cast<PatchWindowsService&>(s.patch());
+
+    const std::vector<MenuRow> rows = {
+        // File
+        asksForFile("Load Configuration", "Load Show / Configuration"),
+        asksForFile("Save Configuration", "Name and Save Show/Configuration File"),
+        opens<DialogConfirm>("Clear Configuration / Start New Show",
+                             "Are you sure you want to Clear Loaded Configuration/Show and Start a New "
+                             "Configuration/Show?"),
+        says("Backup Current configuration", "Backup was successful.  Refer to help file to restore back ups."),
+        says("Shut Down Computer", "ARE YOU SURE YOU WANT TO SHUT DOWN THE COMPUTER?", msgBox::No),
+        asksForFile("Save Workspace", "Save Workspace"),
+        asksForFile("Load Workspace", "Load Workspace"),
+        opens<About>("Credits", "Copyright (C) the VarnelDMX developers. All rights reserved."),
+        // Preferences
+        opens<Options>("Main Desk", "Change Password"),
+        opens<DialogConfirm>("Reset Strobe Minimums",
+                             "Are you sure you want to reset both Intensity and Rate Minimums to 0"),
+        // Advanced
+        opens<frmDmxOutDisplay>("Dmx Output Window", "100"),
+        opens<NewWhat>("DMX Channel Configuration", "Change Start Channel!"),
+        opens<frmPatchDetails>("Patch List", "Menu Par 1"),
+        opens<frmDmxTiming>("DMX512 Timing", "Use DMX Standard Default Settings"),
+        opens<Dmxrecord>("DMX Record", "Start Recording"),
+        opens<frmRGBEditor>("L.E.D. / RGB Editor", "Create Chase"),
+        opens<frmBrumalMatrix>("Brumal Matrix ", "Select Matrix Here"),
+        opens<ShapeGeneratorWin>("Advanced FX Tool", "Channel Chase EFX"),
+        opens<Scheduler>("TimeLine Button Scheduler", "Relative Time:"),
+        // Windows
+        opens<Light_Editor>("Fixture Editor", "Test Fixture Profile"),
+        opens("Fixture List", "Menu Par 1", [&patch] { return static_cast<QWidget*>(patch.loadedFixtureList()); }),
+        opens("Fixture Layout", "Matrix", [&patch] { return static_cast<QWidget*>(patch.loadedLayoutWindow()); }),
+        opens<frmPalettes>("Palettes", "Create New  Preset"),
+        opens<frmSequenceShortcuts>("Sequence Shortcuts", "Add New Page"),
+        opens<Shortcuts>("Master Sequence Shortcuts", "Sequence 1"),
+        opens<ShortcutsDefined>("Keyboard Shortcut List", "A = Strobe All"),
+        opens<Submaster>("Playback Submasters", "100 %"),
+        opens<MasterFader>("Grand Master", "Fade Out"),
+        opens<frmFogControl>("Fog Controller", "Fog/Haze Controller"),
+        opens<frmStrobe>("Strobe Controller", "Strobe Control"),
+        opens<frmDmxInput>("DMX Input", "Start DMX Input"),
+        // Borderless and black until a file plays: its pop-up menu is what it shows.
+        opens<frmMediaPlayer>("Media Player", "Close Video Window"),
+        opens<BeatDetect>("Audio Trigger", "Start Audio In"),
+        opens<pellamVisualizerForm>("3D Viewer", "Room View and Fixture Positions"),
+        opens<frmSequenceWizard>("Sequence Wizard", "~Sequence Wizard~"),
+        // Sequence
+        says("Clear Sequence / New Sequence ",
+             "Are you sure you want to clear Loaded Sequence and Release Current Playback?"),
+        opens<sequenceProperties>("Save Sequence", "~Save Sequence Button~"),
+        opens<sequenceProperties>("Save Sequence and View Sequence Information", "~Save Sequence Button~"),
+        // Shapes
+        asksForFile("Save current fixtures shape", "Save Sequence File"),
+        opens<dialogFileShapes>("Apply saved shape to Selected Fixtures ( append to last step )",
+                                "Apply Selected Shape"),
+        opens<dialogFileShapes>("Apply saved shape to Selected fixtures ( start at current step )",
+                                "Apply Selected Shape"),
+        // The top bar's patch and help menus
+        opens<Light_Editor>("Load / Patch New Fixture", "Test Fixture Profile"),
+        opens<Light_Editor>("Edit Fixture", "Test Fixture Profile"),
+        opens<Light_Editor>("Create New Fixture Profile", "Test Fixture Profile"),
+        says("Help", "The help page is not installed: "),
+        says("Check For Update", "No update server is set: ylc.ini [Update] Location."),
+    };
+
+    // The loaded playbacks are listed by their captions: two shown, the
+    // second in front; choosing the first brings it forward.
+    frmPlayBackControl* first = showPlaybackWindow1(s);
+    ASSERT_NE(first, nullptr);
+    s.playback().clkAddPlaybackControl(2, false, true, false);
+    auto& frame = form<frmPlayBackManager>();
+    frame.mdiArea()->setActiveSubWindow(frame.subWindowOf(2));
+
+    QStringList walked;
+    for (QMenu* menu : consoleMenus(main)) {
+        emit menu->aboutToShow(); // lists what is loaded, enables what can run
+        for (QAction* entry : menuEntries(menu)) {
+            const QString caption = entry->text();
             if (!entry->isEnabled()) {
-                EXPECT_FALSE(entry->toolTip().isEmpty()) << entry->text().toStdString();
+                EXPECT_FALSE(entry->toolTip().isEmpty()) << caption.toStdString() << " is disabled without a reason";
                 continue;
             }
-            // Tool windows the start-up showed are put away first, so each
-            // entry has to show its own.
+            const auto* owner = qobject_cast<QMenu*>(entry->parent());
+            if (owner && owner->title() == QStringLiteral("Loaded Playbacks")) {
+                if (entry->data().toInt() != 1) continue;
+                entry->trigger();
+                EXPECT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindowOf(1)) << caption.toStdString();
+                walked << QStringLiteral("Loaded Playbacks");
+                continue;
+            }
+            walked << caption;
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const MenuRow& m) { return m.entry == caption; });
+            if (row == rows.end()) {
+                ADD_FAILURE() << "the menu entry \"" << caption.toStdString()
+                              << "\" has no row: name the window it opens and a line it shows";
+                continue;
+            }
+            // Tool windows shown by the start-up or the entries before are put
+            // away first, so each entry has to show its own.
             for (QWidget* w : visibleWindows())
                 if (w != &main && w != &r.c->frame()) w->hide();
             const QList<QWidget*> before = visibleWindows();
+            const qsizetype messages = r.prompts().messages.size();
+            const size_t files = r.prompts().fileRequests.size();
+            r.prompts().answers.push_back(row->answer);
             entry->trigger();
             QApplication::processEvents();
-            bool newWindow = false;
-            for (QWidget* w : visibleWindows())
-                if (!before.contains(w)) newWindow = true;
-            EXPECT_TRUE(newWindow) << "entry " << entry->text().toStdString() << " opened no window";
-            ++opened;
+            r.prompts().answers.clear();
+            switch (row->kind) {
+            case MenuRow::Opens: {
+                QWidget* w = row->window();
+                if (!w) {
+                    ADD_FAILURE() << caption.toStdString() << " loaded no window of its class";
+                    break;
+                }
+                EXPECT_TRUE(w->isVisible() && !before.contains(w)) << caption.toStdString() << " did not show it";
+                EXPECT_TRUE(linesShown(w).contains(row->expected))
+                    << caption.toStdString() << " shows " << linesShown(w).join(QLatin1Char('|')).toStdString();
+                break;
+            }
+            case MenuRow::AsksForFile:
+                ASSERT_EQ(r.prompts().fileRequests.size(), files + 1) << caption.toStdString();
+                EXPECT_EQ(r.prompts().fileRequests.back().title, row->expected) << caption.toStdString();
+                break;
+            case MenuRow::Says:
+                ASSERT_GT(r.prompts().messages.size(), messages) << caption.toStdString() << " said nothing";
+                EXPECT_TRUE(r.prompts().messages[messages].startsWith(row->expected))
+                    << caption.toStdString() << " said " << r.prompts().messages[messages].toStdString();
+                break;
+            }
         }
     }
-    EXPECT_GT(opened, 0);
-}
-
-TEST(Console, theWindowsThatExistAreReachable) {
-    RunningConsole r;
-    Main& main = r.c->mainWindow();
-    main.updateMenuStates();
-    struct Case {
-        const char* entry;
-        std::function<QWidget*()> window;
-    };
-    const Case cases[] = {
-        {"Dmx Output Window", [] { return static_cast<QWidget*>(loadedForm<frmDmxOutDisplay>()); }},
-        {"DMX Record", [] { return static_cast<QWidget*>(loadedForm<Dmxrecord>()); }},
-        {"Fixture Editor", [] { return static_cast<QWidget*>(loadedForm<Light_Editor>()); }},
-        {"Fog Controller", [] { return static_cast<QWidget*>(loadedForm<frmFogControl>()); }},
-        {"Advanced FX Tool", [] { return static_cast<QWidget*>(loadedForm<ShapeGeneratorWin>()); }},
-        {"Sequence Shortcuts", [] { return static_cast<QWidget*>(loadedForm<frmSequenceShortcuts>()); }},
-        {"Master Sequence Shortcuts", [] { return static_cast<QWidget*>(loadedForm<Shortcuts>()); }},
-        {"Keyboard Shortcut List", [] { return static_cast<QWidget*>(loadedForm<ShortcutsDefined>()); }},
-        {"Audio Trigger", [] { return static_cast<QWidget*>(loadedForm<BeatDetect>()); }},
-        {"Palettes", [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }},
-        {"DMX Input", [] { return static_cast<QWidget*>(loadedForm<frmDmxInput>()); }},
-        {"TimeLine Button Scheduler", [] { return static_cast<QWidget*>(loadedForm<Scheduler>()); }},
-        {"Media Player", [] { return static_cast<QWidget*>(loadedForm<frmMediaPlayer>()); }},
-        {"Sequence Wizard", [] { return static_cast<QWidget*>(loadedForm<frmSequenceWizard>()); }},
-    };
-    for (const Case& c : cases) {
-        QAction* entry = main.menuEntry(QString::fromLatin1(c.entry));
-        ASSERT_NE(entry, nullptr) << c.entry;
-        ASSERT_TRUE(entry->isEnabled()) << c.entry;
-        entry->trigger();
-        QApplication::processEvents();
-        ASSERT_NE(c.window(), nullptr) << c.entry;
-        EXPECT_TRUE(c.window()->isVisible()) << c.entry;
-    }
-    // No interface is open: the timing editor says why it cannot open.
-    EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
+    // Every row names an entry the menus hold, and the loaded playbacks were there.
+    for (const MenuRow& row : rows)
+        EXPECT_TRUE(walked.contains(row.entry)) << "no menu entry \"" << row.entry.toStdString() << "\"";
+    EXPECT_TRUE(walked.contains(QStringLiteral("Loaded Playbacks")));
+    // The show dialog starts in the shows' own folder.
+    const auto load = std::find_if(r.prompts().fileRequests.begin(), r.prompts().fileRequests.end(),
+                                   [](const FileDialogRequest& q) { return q.title == "Load Show / Configuration"; });
+    ASSERT_NE(load, r.prompts().fileRequests.end());
+    EXPECT_EQ(QDir(load->folder).canonicalPath(), QDir(r.dir.filePath(QStringLiteral("Configurations"))).canonicalPath());
+    // Nothing reached the computer's power.
+    EXPECT_TRUE(static_cast<FakeSystemPower&>(*s.power()).requests.empty());
 }
 
 TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {

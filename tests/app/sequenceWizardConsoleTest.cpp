@@ -29,6 +29,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// What the window shows of its step after the layouts settle: an empty text
+// when the instructions and the shown fade-time readouts are whole, else what
+// was cut short.
+std::string cutShort(frmSequenceWizard& w) {
+    QApplication::processEvents();
+    QStringList cut;
+    const QLabel* text = w.lblInstuctions;
+    if (text->height() < text->heightForWidth(text->width())) cut << QStringLiteral("instructions");
+    for (const QLabel* readout : {w.lblFadeTime, w.lblBPM})
+        if (readout->isVisibleTo(&w) && readout->height() < readout->sizeHint().height()) cut << readout->objectName();
+    return cut.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
 TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItAsAPageButton) {
     QTemporaryDir dir;
     std::unique_ptr<console::Console> c =
@@ -83,6 +100,8 @@ TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItA
     for (int step = 4; step <= 6; ++step) w->cmdNext->click();
     EXPECT_FALSE(w->Shape1->isHidden());
     EXPECT_EQ(w->lblFadeTime->text(), QStringLiteral("1:00 Seconds"));
+    // The longer instructions and the fade-time controls are shown whole.
+    EXPECT_EQ(cutShort(*w), "");
     w->cmdNext->click(); // a head with pan: the shape page
     EXPECT_EQ(palette->markedTab(), 9);
     EXPECT_TRUE(w->Shape1->isHidden());
@@ -90,6 +109,7 @@ TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItA
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
     EXPECT_EQ(w->cmdBack->text(), QStringLiteral("Retry"));
     EXPECT_FALSE(w->cmdAddVideoFile->isHidden());
+    EXPECT_EQ(cutShort(*w), "") << "the question to save is read whole";
     EXPECT_EQ(s.playback().getMaxSteps(taken), 1);
 
     // Save: the wizard goes, Sequence Properties files the wizard's playback.

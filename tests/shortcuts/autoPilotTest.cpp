@@ -77,6 +77,97 @@ TEST(AutoPilot, BeatsModeStepsOnTheBeatAfterTheCount) {
     EXPECT_EQ(d.pages->lapseTimer().interval(), 1000);
 }
 
+// The new-button flash shares the lapse timer with the stepping.
+TEST(AutoPilot, TheNewButtonAreaFlashesOnTheLapseTickWithoutPressingStoppedSteps) {
+    TourPage d(false, 1);
+    ShortcutPages& p = *d.pages;
+    auto& lapse = static_cast<FakeTickTimer&>(p.lapseTimer());
+    // A stopped auto pilot whose steps are still loaded, long overdue.
+    d.press("Tour");
+    p.cmdStart_Click();
+    ASSERT_EQ(p.startCaption, "Start");
+    ASSERT_FALSE(lapse.enabled());
+    ASSERT_EQ(p.currentStep, 1);
+    p.setFlashButton();
+    EXPECT_TRUE(lapse.enabled());
+    struct Tick { int64_t advance; int32_t colour; };
+    for (const Tick& k : {Tick{300000, ShortcutPages::newButtonYellow}, Tick{100, ShortcutPages::newButtonYellow},
+                          Tick{1, ShortcutPages::newButtonGrey}, Tick{250, ShortcutPages::newButtonYellow}}) {
+        d.t.clock().ms += k.advance;
+        lapse.fire();
+        EXPECT_EQ(p.newButtonColour, k.colour) << k.advance;
+    }
+    EXPECT_EQ(p.currentStep, 1) << "the flash presses no step of a stopped auto pilot";
+    EXPECT_EQ(d.playing(), "A");
+    // Placing the button ends the flash and the tick.
+    p.endFlash();
+    EXPECT_EQ(p.newButtonColour, ShortcutPages::newButtonGrey);
+    EXPECT_FALSE(lapse.enabled());
+
+    // A running auto pilot goes on stepping after a flash has ended, and its
+    // Stop leaves a flash running.
+    p.cmdStart_Click();
+    ASSERT_EQ(p.startCaption, "Stop");
+    p.setFlashButton();
+    p.endFlash();
+    ASSERT_TRUE(lapse.enabled());
+    d.t.clock().ms += 60000;
+    lapse.fire();
+    EXPECT_EQ(p.currentStep, 2);
+    p.setFlashButton();
+    p.cmdStart_Click();
+    EXPECT_EQ(p.startCaption, "Start");
+    EXPECT_TRUE(lapse.enabled());
+    d.t.clock().ms += 600000;
+    lapse.fire();
+    EXPECT_EQ(p.currentStep, 2);
+}
+
+} // namespace
+
+#include "shell/services/audioService.h"
+
+namespace {
+
+// The audio side as the trigger settings see it.
+class TriggerAudio final : public AudioService {
+public:
+    int taps = 0;
+    bool shown = false;
+    int32_t shownAt = -1;
+    void tapTempo() override { ++taps; }
+    bool audioTriggerVisible() override { return shown; }
+    void showAudioTriggerAt(int32_t leftTwips) override {
+        shown = true;
+        shownAt = leftTwips;
+    }
+    void hideAudioTrigger() override { shown = false; }
+};
+
+TEST(AutoPilot, TapSyncTapsTheTempoAndTriggerSettingsShowsAndHidesTheTriggerWindow) {
+    TourPage d(true, 32);
+    TriggerAudio& audio = d.t.get().provide<AudioService>(std::make_unique<TriggerAudio>());
+    ShortcutPages& p = *d.pages;
+    p.cmdTap_Click();
+    p.cmdTap_Click();
+    EXPECT_EQ(audio.taps, 2);
+    EXPECT_EQ(p.settingsCaption, "Trigger Settings");
+    struct Click { bool shownAfter; const char* caption; int32_t mark; };
+    for (const Click& c : {Click{true, "Press to Hide", 255}, Click{false, "Trigger Settings", 16512},
+                           Click{true, "Press to Hide", 255}}) {
+        p.cmdSettings_Click(4500);
+        EXPECT_EQ(audio.shown, c.shownAfter);
+        EXPECT_EQ(p.settingsCaption, c.caption);
+        EXPECT_EQ(p.settingsMark, c.mark);
+    }
+    EXPECT_EQ(audio.shownAt, 4500);
+    // Closed by its own window: the next click shows it again.
+    audio.shown = false;
+    p.cmdSettings_Click(4500);
+    EXPECT_TRUE(audio.shown);
+    EXPECT_EQ(p.settingsCaption, "Press to Hide");
+}
+
 TEST(AutoPilot, BuiltStepsAreWrittenAndReadBackWithTheirWaits) {
     TourPage d(false, 1);
     ShortcutPages& p = *d.pages;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,7 +136,12 @@ frmTop::frmTop() : engine(mastersEngine()) {
             [] { shell().profiles().createNewFixtureProfile(); });
     helpMenu = new QMenu(QStringLiteral("Help Menu"), this);
     connect(helpMenu->addAction(QStringLiteral("Help")), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(shell().programFolder()).filePath("Help/Help.htm")));
+        // The desktop says nothing when a file is missing: the console does.
+        const QString page = QDir(shell().programFolder()).filePath(QStringLiteral("Help/Help.htm"));
+        if (!QFileInfo::exists(page))
+            shell().prompts().messageBox(QStringLiteral("The help page is not installed: ") + page, msgBox::OKOnly);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     });
     connect(helpMenu->addAction(QStringLiteral("Check For Update")), &QAction::triggered, this,
             [] { shell().support().checkForUpdate(false); });

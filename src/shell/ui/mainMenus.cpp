@@ -3,6 +3,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/mainCommands.h"
 #include "shell/services/mainWindowService.h"
+#include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/windowMenu.h"
 #include "shell/ui/workspace.h"
@@ -44,6 +45,9 @@ void Main::buildMenus() {
     file->addAction(QStringLiteral("Credits"), this, [] { shell().mainWindow().showAbout(); });
     QMenu* loaded = file->addMenu(QStringLiteral("Loaded Playbacks"));
     connect(file, &QMenu::aboutToShow, loaded, [loaded] { windowMenuUi::fillLoadedPlaybacksMenu(loaded); });
+    // A chosen entry brings its playback's window forward.
+    connect(loaded, &QMenu::triggered, this,
+            [](QAction* a) { shell().playback().showPlayback(a->data().toInt()); });
 }
 
 void Main::updateMenuStates() {

@@ -70,6 +70,9 @@ int mouseCode(Qt::MouseButton b) {
     return 0;
 }
 
+// A stored colour (blue-green-red) as the screen shows it.
+QColor bgrColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
 int shiftCode(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
@@ -164,10 +167,39 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         const int direction = a.direction;
         connect(a.button, &QToolButton::clicked, this, [this, time, direction] { engine().stepIntervalBox(time, direction); });
     }
+    frmTapSync = new QFrame(this);
+    frmTapSync->setObjectName(QStringLiteral("frmTapSync"));
+    auto* tapLayout = new QHBoxLayout(frmTapSync);
+    tapLayout->setContentsMargins(0, 0, 0, 0);
+    cmdTap = new QPushButton(QStringLiteral("Tap Sync"), frmTapSync);
+    cmdTap->setObjectName(QStringLiteral("cmdTap"));
+    cmdTap->setToolTip(QStringLiteral("Tap to the Beat or press the END key on your keyboard to activate"));
+    cmdSettings = new QPushButton(QStringLiteral("Trigger Settings"), frmTapSync);
+    cmdSettings->setObjectName(QStringLiteral("cmdSettings"));
+    cmdSettings->setToolTip(QStringLiteral("Activate audio input and adjust other settings"));
+    tapLayout->addWidget(cmdTap);
+    tapLayout->addWidget(cmdSettings);
+    connect(cmdTap, &QPushButton::clicked, this, [this] { engine().cmdTap_Click(); });
+    // The trigger window opens with its left edge at the frame's.
+    connect(cmdSettings, &QPushButton::clicked, this,
+            [this] { engine().cmdSettings_Click(frmTapSync->mapToGlobal(QPoint(0, 0)).x() * 15); });
     panel->addWidget(lstSequences, 1);
+    // The tools in two rows beside the list, so the window stays narrow.
+    auto* tools = new QVBoxLayout();
+    auto* interval = new QHBoxLayout();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdStart, cmdTime, txtTime, UdTimeUp, UdTimeDown, cmdBeats, txtBeats,
                                                       UdBeatUp, UdBeatDown})
-        panel->addWidget(w);
+        interval->addWidget(w);
+    tools->addLayout(interval);
+    auto* trigger = new QHBoxLayout();
+    trigger->addWidget(frmTapSync);
+    trigger->addStretch(1);
+    tools->addLayout(trigger);
+    panel->addLayout(tools);
+    lblNewButton = new QLabel(QStringLiteral("New Button Area"), area);
+    lblNewButton->setObjectName(QStringLiteral("lblNewButton"));
+    lblNewButton->setAlignment(Qt::AlignCenter);
+    lblNewButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addLayout(panel);
     for (int i = 0; i <= shortcutFiles::maxButtons; ++i) {
         auto* b = new QPushButton(area);
@@ -251,6 +283,10 @@ void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
 void frmSequenceShortcuts::placeGrandMasterControls() {
     grandMasterBox->move(0, area->height() - grandMasterBox->height());
     grandMasterBox->raise();
+    // Where a new button is put: the page's lower right, under the buttons.
+    const QSize label(px(1800), px(900));
+    lblNewButton->setGeometry(area->width() - label.width(), area->height() - label.height(), label.width(), label.height());
+    lblNewButton->lower();
 }
 
 // Grey from black at 0 to light grey at 100.
@@ -306,6 +342,16 @@ void frmSequenceShortcuts::mirrorAutoPilot() {
     cmdBeats->setText(e.beatCount > 0 ? QStringLiteral("Beats:%1").arg(e.beatCount) : QStringLiteral("Beats"));
     if (!txtTime->hasFocus()) txtTime->setText(e.txtTime);
     if (!txtBeats->hasFocus()) txtBeats->setText(e.txtBeats);
+    cmdSettings->setText(e.settingsCaption);
+    cmdSettings->setProperty("mark", e.settingsMark);
+    cmdSettings->setStyleSheet(e.settingsMark == 0 ? QString()
+                                                   : QStringLiteral("QPushButton { background-color: %1; color: white; }")
+                                                         .arg(bgrColour(e.settingsMark).name()));
+    lblNewButton->setProperty("backColour", e.newButtonColour);
+    lblNewButton->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
+                                    .arg(bgrColour(e.newButtonColour).name(),
+                                         e.newButtonColour == ShortcutPages::newButtonYellow ? QStringLiteral("black")
+                                                                                              : QStringLiteral("white")));
 }
 
 QString frmSequenceShortcuts::faceText(const PageButton& b) {

@@ -82,6 +82,12 @@ public:
     class QToolButton* UdTimeDown = nullptr;
     class QToolButton* UdBeatUp = nullptr;
     class QToolButton* UdBeatDown = nullptr;
+    // The trigger settings beside the panel: Tap Sync and Trigger Settings.
+    QFrame* frmTapSync = nullptr;
+    QPushButton* cmdTap = nullptr;
+    QPushButton* cmdSettings = nullptr;
+    // The new-button area at the page's lower right, flashed while a new button waits there.
+    class QLabel* lblNewButton = nullptr;
 
 private:
     void mirrorAutoPilot();

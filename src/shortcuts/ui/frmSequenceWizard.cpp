@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -129,6 +130,13 @@ void frmSequenceWizard::refresh() {
     lblMediaFileName->setVisible(e.mediaLabelVisible);
     lblMediaFileName->setText(e.mediaFileName);
     refreshing = false;
+    // The instructions and the controls shown change with the step, and a
+    // word-wrapped text does not raise a window's minimum height: the shown
+    // window grows to show them whole at its width.
+    if (QLayout* l = layout(); l && isVisible() && l->hasHeightForWidth()) {
+        const int needed = l->totalHeightForWidth(width());
+        if (needed > height()) resize(width(), needed);
+    }
 }
 
 void frmSequenceWizard::cmdNext_Click() {
