@@ -23,7 +23,6 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
-#include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
@@ -31,9 +30,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -101,16 +97,6 @@ TEST(JoystickWingConsole, TheWingOpensThePadStepsTheHeadsAndReleasesThem) {
     frmPalettes& palette = *loadedForm<frmPalettes>();
     auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
     auto key = [&](int note, int velocity = 127) { wing.send(0x90, note, velocity); };
-    auto sent = [&](const char* bytes) {
-        for (const MidiMessage& m : ports.sent)
-            if (QStringLiteral("%1 %2 %3")
-                    .arg(m.status, 2, 16, QLatin1Char('0'))
-                    .arg(m.data1, 2, 16, QLatin1Char('0'))
-                    .arg(m.data2, 2, 16, QLatin1Char('0'))
-                    .toUpper() == QLatin1String(bytes))
-                return true;
-        return false;
-    };
 
     // Page key 28: programming mode, the Joystick page, its key and the pad's lamps lit.
     ports.sent.clear();
@@ -119,7 +105,7 @@ TEST(JoystickWingConsole, TheWingOpensThePadStepsTheHeadsAndReleasesThem) {
     EXPECT_TRUE(s.masters().programingMode());
     ASSERT_EQ(palette.markedTab(), frmPalettes::joystickTab);
     ASSERT_TRUE(live.joystickShown());
-    for (const char* lamp : {"90 1C 7F", "91 5D 7F", "91 60 7F", "91 34 7F"}) EXPECT_TRUE(sent(lamp)) << lamp;
+    for (const char* lamp : {"90 1C 7F", "91 5D 7F", "91 60 7F", "91 34 7F"}) EXPECT_TRUE(ports.sentText().contains(QLatin1String(lamp))) << lamp;
 
     // The init key opens the heads.
     key(33);
@@ -165,17 +151,7 @@ TEST(WingConsole, ANewButtonIsOfferedToTheWingAndItsFaderPlacesIt) {
     // One look recorded and saved as the new button "Look".
     ConsoleBand* band = ConsoleBand::shown();
     ASSERT_NE(band, nullptr);
-    while (s.playback().visiblePlaybackCaptions().empty()) band->cmdCreateNew[0]->click();
-    s.state.channelType[1] = QStringLiteral("dimmer");
-    s.state.channelOwner[1] = 1;
-    s.state.channelOutput[1] = 200;
-    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
-    band->cmdRecordAndAddScene->click();
-    band->cmdSaveChanges->click();
-    sequenceProperties* properties = loadedForm<sequenceProperties>();
-    ASSERT_NE(properties, nullptr);
-    properties->txtButtonName->setText(QStringLiteral("Look"));
-    properties->saveButton->click();
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look"), {200}));
     QApplication::processEvents();
 
     // The wing is offered: the assignment dialog waits for a wing control.

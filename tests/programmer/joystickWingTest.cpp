@@ -66,13 +66,7 @@ struct WingDesk : programmerTest::Desk {
     }
     // The messages sent to the wing since the last look, as "91 5D 7F".
     QStringList lamps() {
-        QStringList out;
-        for (const MidiMessage& m : ports.sent)
-            out << QStringLiteral("%1 %2 %3")
-                       .arg(m.status, 2, 16, QLatin1Char('0'))
-                       .arg(m.data1, 2, 16, QLatin1Char('0'))
-                       .arg(m.data2, 2, 16, QLatin1Char('0'))
-                       .toUpper();
+        const QStringList out = ports.sentText();
         ports.sent.clear();
         return out;
     }

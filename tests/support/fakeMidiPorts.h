@@ -34,6 +34,18 @@ public:
         if (onReceived) onReceived(MidiMessage{status, d1, d2});
     }
 
+    // The sent messages as "90 2D 40" (status, data bytes in hex).
+    QStringList sentText() const {
+        QStringList out;
+        for (const MidiMessage& m : sent)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(m.status, 2, 16, QLatin1Char('0'))
+                       .arg(m.data1, 2, 16, QLatin1Char('0'))
+                       .arg(m.data2, 2, 16, QLatin1Char('0'))
+                       .toUpper();
+        return out;
+    }
+
     QStringList inputs, outputs;
     QString openIn, openOut;
     std::vector<MidiMessage> sent;
