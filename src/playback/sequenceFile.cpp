@@ -218,8 +218,13 @@ FirstRecord readFirstRecord(const QString& path) {
     FirstRecord out;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return out;
+    return firstRecordOf(file.read(recordSize));
+}
+
+FirstRecord firstRecordOf(const QByteArray& bytes) {
+    FirstRecord out;
     out.opened = true;
-    const QByteArray first = file.read(recordSize);
+    const QByteArray first = bytes.left(recordSize);
     out.complete = first.size() == recordSize;
     ByteReader r(first, at::flag);
     out.useSequenceFadeTime = r.i16() != 0;

@@ -109,6 +109,8 @@ struct FirstRecord {
     bool useMotionfade = false;
 };
 FirstRecord readFirstRecord(const QString& path);
+// The same fields from the bytes of a whole file already read (opened is true).
+FirstRecord firstRecordOf(const QByteArray& bytes);
 
 // The playback number stored in a file's first record: 1..7 as stored,
 // anything else 1; 0 for an empty name, "*.YSQ" or a missing file.

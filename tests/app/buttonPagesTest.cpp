@@ -55,7 +55,7 @@ namespace {
 // One run of the console on a program folder, with its interface open.
 struct Desk {
     explicit Desk(const QString& folder) {
-        running = std::make_unique<console::Console>(folder, runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(folder, runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         port = &runningDesk::attachInterface(running->shell());
@@ -122,7 +122,7 @@ struct Desk {
         }
     }
 
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     FakeFtdiDevice* port = nullptr;
 };
 

@@ -74,19 +74,19 @@ class ConsoleBandRound : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        running = std::make_unique<console::Console>(dir.path(), runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         band = ConsoleBand::shown();
         ASSERT_NE(band, nullptr);
     }
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     ConsoleBand* band = nullptr;
 };
 
 TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
-    console::Console& c = *running;
+    console::Desk& c = *running;
     Shell& s = c.shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     ASSERT_EQ(band->window(), &c.mainWindow());
@@ -173,7 +173,7 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
 }
 
 TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows) {
-    console::Console& c = *running;
+    console::Desk& c = *running;
     Shell& s = c.shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     // A saved show, its button pages shown (as playback mode shows them).
@@ -266,7 +266,7 @@ TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows
 // A click in the command column of a playback window's step grid opens the
 // Command Builder on that step; its command goes into the step and the grid.
 TEST_F(ConsoleBandRound, theStepGridsCommandColumnOpensTheCommandBuilder) {
-    console::Console& c = *running;
+    console::Desk& c = *running;
     Shell& s = c.shell();
     while (s.playback().visiblePlaybackCaptions().size() < 1) band->cmdCreateNew[0]->click();
     ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));

@@ -42,7 +42,7 @@
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
 #include "patch/ui/frmFixtureProperties.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "playback/playbackEngine.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
@@ -128,10 +128,10 @@ PlatformServices scriptedServices() {
 
 struct RunningConsole {
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c;
+    std::unique_ptr<console::Desk> c;
     explicit RunningConsole(PlatformServices services = scriptedServices()) {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        c = std::make_unique<console::Console>(dir.path(), std::move(services));
+        c = std::make_unique<console::Desk>(dir.path(), std::move(services));
         c->start();
         QApplication::processEvents();
     }
@@ -272,7 +272,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
     EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
     runningDesk::attachInterface(s);
     main.updateMenuStates();
-    auto& patch = dynamic_cast<PatchWindowsService&>(s.patch());
+    auto& patch = dynamic_cast<LayoutWindowService&>(s.patch());
 
     const std::vector<MenuRow> rows = {
         // File
@@ -503,7 +503,7 @@ TEST(Console, aLoadedShowReplacesTheIconsAndTheFixtureList) {
     EXPECT_EQ(m.fixtureCount, 3);
     EXPECT_EQ(layoutEngine().iconCount(), 4);
     EXPECT_EQ(s.patch().fixtureIconName(3), QStringLiteral("Par 3"));
-    auto* patch = dynamic_cast<PatchWindowsService*>(&s.patch());
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     ASSERT_NE(patch->loadedFixtureList(), nullptr);
     EXPECT_EQ(patch->loadedFixtureList()->List1->count(), 3);
@@ -564,7 +564,7 @@ TEST(Console, openedWindowsKeepTheirControlsApart) {
 TEST(Console, theTopBarsProgrammingModeHidesTheFixtureList) {
     RunningConsole r;
     Shell& s = r.c->shell();
-    auto* patch = dynamic_cast<PatchWindowsService*>(&s.patch());
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     s.patch().showFixtureList();
     ASSERT_TRUE(patch->loadedFixtureList()->isVisible());
@@ -773,7 +773,7 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorAndTheStrob
     patchFixtures(m, slot, QStringLiteral("Menu Par"), {QStringLiteral("dimmer"), QStringLiteral("red")}, 400, 1);
     s.patch().layoutFixtures(1, m.fixtureCount, false);
     s.patch().showLayoutWindow();
-    auto* patch = dynamic_cast<PatchWindowsService*>(&s.patch());
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     fixture& layout = patch->layoutWindow();
     QApplication::processEvents();
