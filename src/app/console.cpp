@@ -143,10 +143,12 @@ void Desk::start() {
         mainWindow().show();
         // The frame's load shows the top bar.
         s.masters().showTopBar();
-        // A console never placed before opens with its windows side by side.
-        if (firstScreen)
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                firstStartScreen::arrange(screen->availableGeometry());
+        // A console never placed before opens with its windows side by side;
+        // later starts keep the places the windows restored themselves and
+        // put the others beside them.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            firstStartScreen::arrange(screen->availableGeometry(),
+                                      firstScreen ? QStringList() : firstStartScreen::restoredPlaces());
         // The stored user mode, once the windows it reaches exist.
         s.engine<UserModes>().applyUserMode();
     });

@@ -170,6 +170,16 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
         EXPECT_EQ(slot(2), recorded[j - 1][1]) << "step " << j;
         EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:3").arg(j));
     }
+    // The band's step keys go back and forth over the recorded steps.
+    band->StepPrevious->click();
+    run(200);
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(slot(1), recorded[1][0]);
+    EXPECT_EQ(slot(2), recorded[1][1]);
+    band->StepFoward->click();
+    run(200);
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("3:3"));
+    EXPECT_EQ(slot(1), recorded[2][0]);
 }
 
 TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows) {

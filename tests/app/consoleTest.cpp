@@ -80,6 +80,8 @@
 #include "show/showTestSupport.h"
 #include "support/layoutCheck.h"
 #include "shell/ui/firstStartScreen.h"
+#include "shell/ui/windowFunctions.h"
+#include "platform/placementStore.h"
 #include "shell/settingsKeys.h"
 
 #include <QAbstractButton>
@@ -612,6 +614,48 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     firstStartScreen::rememberToolWindows();
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsFogControl), QStringLiteral("True"));
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsPalettes), QStringLiteral("False"));
+}
+
+TEST(Console, aLaterStartPutsTheWindowsWithoutAStoredPlaceBesideTheFrame) {
+    // Only the frame goes back to a stored place by itself; the top bar, the
+    // console band and the button pages would open at their defaults, on top
+    // of one another, unless the start arranges them around it.
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    auto start = [&dir](std::unique_ptr<PlacementStore> store) {
+        PlatformServices services = runningDesk::scriptedServices(); // fake timers: no start-up pause races the check
+        services.placement = std::move(store);
+        auto c = std::make_unique<console::Desk>(dir.path(), std::move(services));
+        c->start();
+        QApplication::processEvents();
+        return c;
+    };
+    QString framePlace;
+    QPoint frameAt;
+    {
+        auto c = start(std::make_unique<FakePlacementStore>());
+        // As the frame stores it: its frame's corner and its own size, in twips.
+        const QWidget& f = c->frame();
+        frameAt = f.pos();
+        framePlace = QStringLiteral("%1,%2,%3,%4").arg(f.x() * 15).arg(f.y() * 15).arg(f.width() * 15).arg(f.height() * 15);
+    }
+    auto store = std::make_unique<FakePlacementStore>();
+    store->values[QStringLiteral("varneldmx/Startup/frmPlayBackManager")] = framePlace;
+    auto c = start(std::move(store));
+    ASSERT_FALSE(firstStartScreen::neverPlaced());
+    EXPECT_EQ(c->frame().pos(), frameAt);
+    // The test screen is narrower than the top bar needs, so only the
+    // covering is checked here; the first-start test checks the fit on real
+    // screen sizes.
+    std::vector<QWidget*> shown;
+    for (const QString& name : firstStartScreen::screenWindows())
+        if (QWidget* w = miscGlobalFunctions::topLevelWindow(name); w && w->isVisible()) shown.push_back(w);
+    ASSERT_GE(shown.size(), 4u); // top bar, console band, frame, button pages
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t k = i + 1; k < shown.size(); ++k)
+            EXPECT_FALSE(shown[i]->frameGeometry().intersects(shown[k]->frameGeometry()))
+                << shown[i]->objectName().toStdString() << " covers " << shown[k]->objectName().toStdString();
+    }
 }
 
 TEST(Console, theTopBarsPatchMenuStartsInTheProfileEditor) {
