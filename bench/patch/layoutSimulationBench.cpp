@@ -8,7 +8,7 @@
 #include "spotRig.h"
 #include "profiles/ClsFixture.h"
 #include "patch/layoutEngine.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "patch/ui/fixture.h"
 #include "shell/roleResolution.h"
 #include "shell/shell.h"
@@ -43,7 +43,7 @@ void simulationPass(benchmark::State& state) {
     const bool changing = state.range(0) != 0;
     TestShell t;
     buildRig();
-    PatchWindowsService& service = startPatchWindows(shell());
+    LayoutWindowService& service = startLayoutWindows(shell());
     service.layoutWindow().resize(1600, 1000);
     QCoreApplication::processEvents();
     LayoutEngine& layout = layoutEngine();

@@ -5,6 +5,7 @@
 #include "platform/artNetSender.h"
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
+#include "platform/eventLoop.h"
 #include "platform/fileSystem.h"
 #include "platform/httpDownload.h"
 #include "platform/systemPower.h"
@@ -80,10 +81,11 @@ PlatformServices desktopServices() {
     services.media = std::make_unique<QtMediaPlayerFactory>();
     services.power = std::make_unique<LogindSystemPower>();
     services.http = std::make_unique<QtHttpDownload>();
+    services.eventLoop = std::make_unique<QtEventLoop>();
     return services;
 }
 
-Console::Console(const QString& folder, PlatformServices services)
+Desk::Desk(const QString& folder, PlatformServices services)
     : scope(std::make_unique<Shell>(folder, std::move(services))) {
     Shell& s = shell();
     wiring::startShell(s);
@@ -109,15 +111,15 @@ Console::Console(const QString& folder, PlatformServices services)
     wiring::startLayout(s);
 }
 
-Console::Console(const QString& folder) : Console(folder, desktopServices()) {}
+Desk::Desk(const QString& folder) : Desk(folder, desktopServices()) {}
 
-Console::~Console() = default;
+Desk::~Desk() = default;
 
-frmPlayBackManager& Console::frame() { return form<frmPlayBackManager>(); }
+frmPlayBackManager& Desk::frame() { return form<frmPlayBackManager>(); }
 
-Main& Console::mainWindow() { return form<Main>(); }
+Main& Desk::mainWindow() { return form<Main>(); }
 
-void Console::start() {
+void Desk::start() {
     Shell& s = shell();
     auto& frameWindow = frame();
     // The start-up road: settings, one instance, the last show and playbacks;
@@ -141,10 +143,12 @@ void Console::start() {
         mainWindow().show();
         // The frame's load shows the top bar.
         s.masters().showTopBar();
-        // A console never placed before opens with its windows side by side.
-        if (firstScreen)
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                firstStartScreen::arrange(screen->availableGeometry());
+        // A console never placed before opens with its windows side by side;
+        // later starts keep the places the windows restored themselves and
+        // put the others beside them.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            firstStartScreen::arrange(screen->availableGeometry(),
+                                      firstScreen ? QStringList() : firstStartScreen::restoredPlaces());
         // The stored user mode, once the windows it reaches exist.
         s.engine<UserModes>().applyUserMode();
     });

@@ -22,15 +22,17 @@ QString prepareProgramFolder(const QString& resources, const QString& folder);
 // placement and device layers.
 PlatformServices desktopServices();
 
-class Console {
+// The whole desk: named apart from the programming console's engine
+// (Console), which is one of the subsystems it starts.
+class Desk {
 public:
     // Installs the shell on the folder and starts every built subsystem,
     // on the desktop's services or on the services given.
-    explicit Console(const QString& folder);
-    Console(const QString& folder, PlatformServices services);
-    ~Console();
-    Console(const Console&) = delete;
-    Console& operator=(const Console&) = delete;
+    explicit Desk(const QString& folder);
+    Desk(const QString& folder, PlatformServices services);
+    ~Desk();
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
 
     Shell& shell() { return scope.get(); }
     frmPlayBackManager& frame();

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    console::Console c(folder);
+    console::Desk c(folder);
     // Closing the frame asks the questions of the main window's shutdown.
     QObject::connect(&c.frame(), &frmPlayBackManager::closeRequested, &app, [] { form<Main>().closeProgram(); });
     c.start();

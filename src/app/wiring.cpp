@@ -17,7 +17,7 @@
 #include "output/ui/outputWindows.h"
 #include "profiles/ui/profilesServiceImpl.h"
 #include "output/DmxOutput.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "patch/ui/patchWindowService.h"
 #include "playback/playbackFrame.h"
 #include "presets/ui/paletteWindowService.h"
@@ -60,7 +60,7 @@ void startProfiles(Shell& s) { registerProfiles(s); }
 
 void startShow(Shell& s) { s.provide<ShowService>(std::make_unique<ShowWindows>()); }
 
-void startLayout(Shell& s) { startPatchWindows(s); }
+void startLayout(Shell& s) { startLayoutWindows(s); }
 
 void startShortcuts(Shell& s) { registerShortcuts(s); }
 

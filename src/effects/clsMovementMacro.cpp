@@ -6,6 +6,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/shell.h"
 
 #include <QFile>
@@ -121,6 +122,8 @@ void clsMovementMacro::updateMovement() {
     write(m.fixtureTiltChannel[size_t(myfixture)], roundedTilt, true);
     write(m.fixturePanFineChannel[size_t(myfixture)], int32_t((currentPan - float(roundedPan)) * 255), false);
     write(m.fixtureTiltFineChannel[size_t(myfixture)], int32_t((currentTilt - float(roundedTilt)) * 255), false);
+    // The palette's M FX page shows where the head is while it is open.
+    shell().presets().positionFixtureMFX(roundedPan, roundedTilt, myfixture);
 }
 
 bool clsMovementMacro::loadshape(const QString& myFilename) {

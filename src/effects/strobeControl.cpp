@@ -55,7 +55,7 @@ int32_t StrobeControl::scaledRate(int32_t c) const {
 }
 
 bool StrobeControl::anySelected() const {
-    PatchService& patch = shell().patch();
+    PatchSelection& patch = shell().patch();
     for (int32_t f = 1; f <= model().fixtureCount; ++f)
         if (patch.isSelected(f)) return true;
     return false;

@@ -55,6 +55,7 @@ void TopBar::placeWindowsForDualView() {
     if (lastPlacement.playbackModeEnabled) playbackModeEnabled = *lastPlacement.playbackModeEnabled;
     if (lastPlacement.reloadPage) shell().shortcuts().refreshCurrentPage();
     if (!lastPlacement.dual) shell().shortcuts().showShortcutPages();
+    shell().presets().changeTODualView(lastPlacement.paletteHeight);
 }
 
 void TopBar::cmdProgramingMode_Click() {

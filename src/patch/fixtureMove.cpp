@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "profiles/ClsFixture.h"
+#include "shell/channelArrays.h"
 #include "shell/patchModel.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
@@ -55,30 +56,11 @@ Result moveFixture(int32_t oldStart, int32_t newStart) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t k = upward ? n - 1 - i : i;
         const int32_t a = oldStart + k, b = newStart + k;
-        const size_t ia = size_t(a), ib = size_t(b);
-        m.channelType[b] = m.channelType[a];
-        m.channelFixtureLabel[b] = m.channelFixtureLabel[a];
-        m.channelFades[ib] = m.channelFades[ia];
-        m.channelInvert[ib] = m.channelInvert[ia];
-        m.channelStrobeIntensityFlags[ib] = m.channelStrobeIntensityFlags[ia];
-        m.channelStrobeLow[ib] = m.channelStrobeLow[ia];
-        m.channelStrobeHigh[ib] = m.channelStrobeHigh[ia];
-        m.channelStrobeRateFlags[ib] = m.channelStrobeRateFlags[ia];
-        m.channelDmxPilotFlags[ib] = m.channelDmxPilotFlags[ia];
-        m.channelHighLimits[ib] = m.channelHighLimits[ia];
-        m.channelLowLimits[ib] = m.channelLowLimits[ia];
-        m.channelProfileName[b] = m.channelProfileName[a];
+        channelArrays::moveChannelEntry(m, a, b);
     }
     for (int32_t a = oldStart; a <= oldEnd; ++a) {
         if (a >= newStart && a <= newEnd) continue;
-        const size_t i = size_t(a);
-        m.channelType[a] = QStringLiteral("none");
-        m.channelFixtureLabel[a].clear();
-        m.channelProfileName[a].clear();
-        m.channelFades[i] = m.channelInvert[i] = m.channelStrobeIntensityFlags[i] = 0;
-        m.channelStrobeRateFlags[i] = m.channelDmxPilotFlags[i] = 0;
-        m.channelStrobeLow[i] = m.channelStrobeHigh[i] = 0;
-        m.channelHighLimits[i] = m.channelLowLimits[i] = 0;
+        channelArrays::resetLeftChannel(m, a);
     }
     patchModel::refreshLoadedFixtureTypes();
     const int32_t u = universeOf(oldStart), base = 512 * (u - 1);

@@ -3,6 +3,7 @@
 #include "patch/fixtureGroups.h"
 #include "platform/prompts.h"
 #include "profiles/ClsFixture.h"
+#include "shell/channelArrays.h"
 #include "shell/patchModel.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
@@ -17,51 +18,8 @@ namespace {
 
 const QString lastFixtureRefusal = QStringLiteral("Cannot Remove Last Fixture, Use 'Create new Show/Configuration");
 
-void resetChannel(ChannelModel& m, int32_t c) {
-    m.channelType[c] = QStringLiteral("none");
-    m.channelMixedColour[c] = QStringLiteral("0");
-    m.channelFixtureLabel[c].clear();
-    m.channelProfileName[c].clear();
-    m.channelFades[size_t(c)] = 0;
-    m.channelStrobeIntensityFlags[size_t(c)] = 0;
-    m.channelStrobeRateFlags[size_t(c)] = 0;
-    m.channelStrobeHigh[size_t(c)] = 0;
-    m.channelStrobeLow[size_t(c)] = 0;
-    m.channelStrobeState[size_t(c)] = 0;
-}
-
-void resetFixture(ChannelModel& m, int32_t f) {
-    const size_t i = size_t(f);
-    m.fixtureGoboRotationChannel[i] = m.fixtureShutterChannel[i] = 0;
-    m.fixtureIsColourMixer[i] = 0;
-    m.fixturePanChannel[i] = m.fixtureTiltChannel[i] = m.fixtureTiltFineChannel[i] = m.fixturePanFineChannel[i] = 0;
-    m.fixtureDimmerChannel[i] = m.fixtureFogChannel[i] = m.fixtureHazeFanChannel[i] = 0;
-    m.fixtureName[f].clear();
-    m.fixtureIconTop[i] = m.fixtureIconLeft[i] = 0;
-    m.fixtureView[f].clear();
-    m.fixtureRotationX[i] = m.fixtureRotationY[i] = m.fixtureRotationZ[i] = m.fixtureElevation[i] = 0;
-    m.fixtureMatrixMarker[f].clear();
-    m.fixtureMatrixColumn[i] = m.fixtureMatrixRow[i] = 0;
-    m.fixtureMatrixName[f].clear();
-}
-
 void shiftDown(ChannelModel& m, int32_t f) {
-    for (int32_t k = f; k < m.fixtureCount; ++k) {
-        const size_t a = size_t(k), b = size_t(k + 1);
-        m.fixtureName[k] = m.fixtureName[k + 1];
-        m.fixtureIconTop[a] = m.fixtureIconTop[b];
-        m.fixtureIconLeft[a] = m.fixtureIconLeft[b];
-        m.fixtureView[k] = m.fixtureView[k + 1];
-        m.fixtureRotationX[a] = m.fixtureRotationX[b];
-        m.fixtureRotationY[a] = m.fixtureRotationY[b];
-        m.fixtureRotationZ[a] = m.fixtureRotationZ[b];
-        m.fixtureElevation[a] = m.fixtureElevation[b];
-        m.fixtureMatrixMarker[k] = m.fixtureMatrixMarker[k + 1];
-        m.fixtureMatrixColumn[a] = m.fixtureMatrixColumn[b];
-        m.fixtureMatrixRow[a] = m.fixtureMatrixRow[b];
-        m.fixtureMatrixName[k] = m.fixtureMatrixName[k + 1];
-        m.fixtureStartChannel[a] = m.fixtureStartChannel[b];
-    }
+    for (int32_t k = f; k < m.fixtureCount; ++k) channelArrays::shiftFixtureEntry(m, k, k + 1);
 }
 
 bool profileUsed(const ChannelModel& m, const QString& name) {
@@ -120,9 +78,9 @@ bool removeAFixture(const QString& name) {
                 used = m.lightClass(k).ChannelsUsed;
                 break;
             }
-        for (int32_t c = start; used > 0 && c < start + used && c <= m.totalChannels; ++c) resetChannel(m, c);
+        for (int32_t c = start; used > 0 && c < start + used && c <= m.totalChannels; ++c) channelArrays::resetRemovedChannel(m, c);
     }
-    resetFixture(m, f);
+    channelArrays::resetRemovedFixture(m, f);
     fixtureGroups::removeFixtureFromGroups(f);
     s.presets().fixPresetsForFixtureRemove(f);
     shiftDown(m, f);

@@ -234,10 +234,10 @@ void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bo
     finalFaderStep();
 }
 
-void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
-                             int32_t sentDimmerValue, bool& loaded) {
+void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent,
+                             bool crossFade, int32_t sentDimmerValue, bool& loaded) {
     PlaybackEngine& e = w.engine();
-    if (!sequenceFileIo::loadSeqenceIntoMemory(e, sequenceName, crossFade ? 1 : 0)) return;
+    if (!sequenceFileIo::loadSeqenceIntoMemory(e, sequenceName, crossFade ? 1 : 0, bytes)) return;
     loaded = true;
     const int32_t number = e.myPlaybackNumber();
     QString caption = libParsePath::ParsePath(sequenceName, 4) + QStringLiteral("  (") + QStringLiteral(" Playback") +
@@ -259,6 +259,16 @@ void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName,
 
 int32_t PlaybackFrame::loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
                                          int32_t sentDimmerValue) {
+    return loadIn(doc, sequenceName, nullptr, doNotFadeCurrent, crossFade, sentDimmerValue);
+}
+
+int32_t PlaybackFrame::loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes,
+                                             bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue) {
+    return loadIn(doc, sequenceName, &bytes, doNotFadeCurrent, crossFade, sentDimmerValue);
+}
+
+int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent,
+                              bool crossFade, int32_t sentDimmerValue) {
     if (doc == 0) {
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty()) {
@@ -289,7 +299,7 @@ int32_t PlaybackFrame::loadSequenceInDoc(int32_t& doc, const QString& sequenceNa
         return 0;
     }
     bool loaded = false;
-    every(doc, [&](PlaybackWindowSlot& w) { loadInto(w, sequenceName, doNotFadeCurrent, crossFade, sentDimmerValue, loaded); });
+    every(doc, [&](PlaybackWindowSlot& w) { loadInto(w, sequenceName, bytes, doNotFadeCurrent, crossFade, sentDimmerValue, loaded); });
     return loaded ? doc : 0;
 }
 

@@ -94,6 +94,8 @@ public:
     // file could not be loaded.
     int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
                               int32_t sentDimmerValue) override;
+    int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool doNotFadeCurrent,
+                                  bool crossFade, int32_t sentDimmerValue) override;
     void reDimAllPlaybackControls() override;
 
     // ---- Refresh tick ------------------------------------------------------------------
@@ -271,7 +273,10 @@ private:
     void all(const std::function<void(PlaybackWindowSlot&)>& f) const;
     // Applies a step or record command, creating the playback once when missing.
     void withCreated(int32_t n, bool makeVisible, const std::function<void(PlaybackWindowSlot&)>& f);
-    void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
+    // The load of loadSequenceInDoc, from `bytes` when given (else the file).
+    int32_t loadIn(int32_t& doc, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
+                   int32_t sentDimmerValue);
+    void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
                   int32_t sentDimmerValue, bool& loaded);
     void redrawMatrix();
     void reportTickError(const QString& text);

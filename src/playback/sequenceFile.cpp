@@ -214,12 +214,24 @@ int32_t triggerFromText(const QString& text) {
     return int32_t(v);
 }
 
+namespace {
+int32_t homePlayback(const FirstRecord& first) {
+    const double v = first.storedPlayback;
+    return v > 0 && v < 8 ? int32_t(v) : 1;
+}
+} // namespace
+
 FirstRecord readFirstRecord(const QString& path) {
     FirstRecord out;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return out;
+    return firstRecordOf(file.read(recordSize));
+}
+
+FirstRecord firstRecordOf(const QByteArray& bytes) {
+    FirstRecord out;
     out.opened = true;
-    const QByteArray first = file.read(recordSize);
+    const QByteArray first = bytes.left(recordSize);
     out.complete = first.size() == recordSize;
     ByteReader r(first, at::flag);
     out.useSequenceFadeTime = r.i16() != 0;
@@ -233,10 +245,10 @@ int32_t readSequenceHeader(const QString& sequenceFile) {
     if (!QFileInfo(sequenceFile).isFile()) return 0;
     const FirstRecord first = readFirstRecord(sequenceFile);
     if (!first.opened) return 0;
-    const double v = first.storedPlayback;
-    if (v > 0 && v < 8) return int32_t(v);
-    return 1;
+    return homePlayback(first);
 }
+
+int32_t sequenceHeaderOf(const QByteArray& bytes) { return homePlayback(firstRecordOf(bytes)); }
 
 bool readFile(const QString& path, QByteArray& bytes, int64_t maxUniverses, QString* reason) {
     const int64_t limit = largestFileBytes(std::max<int64_t>(maxUniverses, 1));

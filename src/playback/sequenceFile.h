@@ -109,10 +109,14 @@ struct FirstRecord {
     bool useMotionfade = false;
 };
 FirstRecord readFirstRecord(const QString& path);
+// The same fields from the bytes of a whole file already read (opened is true).
+FirstRecord firstRecordOf(const QByteArray& bytes);
 
 // The playback number stored in a file's first record: 1..7 as stored,
 // anything else 1; 0 for an empty name, "*.YSQ" or a missing file.
 int32_t readSequenceHeader(const QString& sequenceFile);
+// The same from the bytes of a whole file already read.
+int32_t sequenceHeaderOf(const QByteArray& bytes);
 
 // Rewrites the trigger text (offset 578 of the last universe's mask record)
 // of an existing file of at most `maxUniverses` universes, through a

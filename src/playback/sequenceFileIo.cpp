@@ -43,16 +43,18 @@ bool fileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path)
 
 // Reads and checks a file; reports to the operator and returns false when
 // it cannot be used.
-bool readChecked(const QString& path, SequenceFileData& data, bool reportMissing) {
-    if (!fileExists(path)) {
+bool readChecked(const QString& path, SequenceFileData& data, bool reportMissing, const QByteArray* given = nullptr) {
+    if (!given && !fileExists(path)) {
         if (reportMissing)
             shell().prompts().messageBox(QStringLiteral(" The sequence button file named ") + path +
                                          QStringLiteral(" has been renamed, deleted, or moved. Please redo Multi Button to fix this issue."));
         return false;
     }
-    QByteArray bytes;
+    QByteArray read;
     QString reason;
-    if (!sequenceFile::readFile(path, bytes, showUniverses(), &reason) || !sequenceFile::decode(bytes, data, &reason)) {
+    const bool ok = given ? sequenceFile::decode(*given, data, &reason)
+                          : sequenceFile::readFile(path, read, showUniverses(), &reason) && sequenceFile::decode(read, data, &reason);
+    if (!ok) {
         shell().prompts().messageBox(notRecognized + reason);
         return false;
     }
@@ -199,12 +201,12 @@ QString pageFolder() {
     return path;
 }
 
-bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_t crossFade) {
+bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_t crossFade, const QByteArray* bytes) {
     ChannelModel& m = shell().state;
     PlaybackState& s = w.state;
-    const bool empty = fileExists(fileNameSeq) && QFileInfo(fileNameSeq).size() == 0;
+    const bool empty = bytes ? bytes->isEmpty() : fileExists(fileNameSeq) && QFileInfo(fileNameSeq).size() == 0;
     SequenceFileData d;
-    if (!empty && !readChecked(fileNameSeq, d, true)) return false;
+    if (!empty && !readChecked(fileNameSeq, d, true, bytes)) return false;
 
     const int32_t P = s.myPlaybackNumber;
     m.currentPlayback = P;

@@ -3,6 +3,7 @@
 // between the file codec (sequenceFile.h) and the playback's state. Loading
 // claims the channels by priority through the playback engine.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -17,8 +18,11 @@ namespace sequenceFileIo {
 // crossFade 0 takes the fade-from-current settings from the file, 1 forces
 // fade-from-current on, anything else leaves them. A missing file, a file
 // that needs more universes than the show has, or a damaged file is
-// reported to the operator and changes nothing. True when loaded.
-bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_t crossFade);
+// reported to the operator and changes nothing. True when loaded. With
+// `bytes`, the file's content as the caller read it is loaded (the name is
+// still the playback's file) and the file is not read again.
+bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_t crossFade,
+                           const QByteArray* bytes = nullptr);
 
 // The window's "Load Seqence Cuelist": the file dialog on the show's
 // sequence folder, the load, and the question whether the sequence plays with

@@ -2,7 +2,6 @@
 
 #include "playback/sequenceFile.h"
 #include "platform/prompts.h"
-#include "platform/safeFile.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
@@ -90,7 +89,8 @@ bool loadShortcutSequence(const QString& relativePath) {
     QByteArray bytes;
     QString reason;
     sequenceFile::SequenceFileData header;
-    if (!safeFile::readWhole(path, bytes, &reason) || !sequenceFile::decode(bytes, header, &reason)) {
+    const int64_t universes = shell().state.totalChannels / sequenceFile::channelsPerUniverse;
+    if (!sequenceFile::readFile(path, bytes, universes, &reason) || !sequenceFile::decode(bytes, header, &reason)) {
         shell().prompts().messageBox(QStringLiteral("Error loadind Sequence ") + reason);
         return false;
     }
@@ -102,8 +102,9 @@ bool loadShortcutSequence(const QString& relativePath) {
     frame.setUseSequenceFadetime(target, header.useSequenceFadeTime);
     frame.setUseMotionfade(target, header.useMotionfade);
     int32_t doc = target;
-    frame.loadSequenceInDoc(doc, path, false, false, 0);
-    shell().state.currentPlayback = std::max(1, sequenceFile::readSequenceHeader(path));
+    // What was read above is what loads: the file is read once.
+    frame.loadReadSequenceInDoc(doc, path, bytes, false, false, 0);
+    shell().state.currentPlayback = std::max(1, sequenceFile::sequenceHeaderOf(bytes));
     return true;
 }
 

@@ -283,7 +283,7 @@ bool clsPalettePreset::makeCustomPresetFile(QString& theFilename, const QString&
     QString selectedSinceLookup;
     bool lookedUp = false;
     presetFile::PresetData data;
-    PatchService& layout = s.patch();
+    PatchSelection& layout = s.patch();
     for (int32_t k = 1; k <= m.fixtureCount; ++k) {
         if (forceSelection || layout.isSelected(k)) selectedSinceLookup += QString::number(k) + QLatin1Char(',');
         const ClsFixture* p = profileOfFixture(k);

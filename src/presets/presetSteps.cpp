@@ -22,7 +22,7 @@ bool channelInRange(int32_t channel) { return channel >= 1 && channel <= shell()
 } // namespace
 
 void clsPalettePreset::selectFixturesFromList(const QString& list) {
-    PatchService& patch = shell().patch();
+    PatchSelection& patch = shell().patch();
     patch.clearSelection();
     for (const QString& entry : list.split(QLatin1Char(','))) {
         bool ok = false;

@@ -94,7 +94,7 @@ void PresetsEngine::removeEventIfInCurrentStep(int32_t step, bool allPages) {
 }
 
 void PresetsEngine::sendEventToPlayback(int32_t playbackNumber, const clsEvent& event) {
-    PlaybackService& playbacks = shell().playback();
+    const PlaybackQueries& playbacks = shell().playback();
     // Only a playback that exists takes events (every playback has a priority).
     if (playbacks.reportPlayBackPriority(playbackNumber) < 1) return;
     clsPalettePreset& instance = playbackInstance(playbackNumber);

@@ -1,5 +1,7 @@
 #include "shell/channelModel.h"
 
+#include "shell/channelArrays.h"
+
 #include "profiles/ClsFixture.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/playbackService.h"
@@ -7,19 +9,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-template <typename T> void resizeKeep(std::vector<T>& v, int32_t n, T fill = T{}) {
-    v.resize(size_t(n) + 1, fill);
-}
-
-void resizeKeep(QStringList& v, int32_t n) {
-    while (v.size() > n + 1) v.removeLast();
-    while (v.size() < n + 1) v.append(QString());
-}
-
-} // namespace
 
 ChannelModel::ChannelModel() = default;
 ChannelModel::~ChannelModel() = default;
@@ -45,28 +34,7 @@ int32_t ChannelModel::highestLightClassInUse() const {
 void ChannelModel::resize(int32_t n) {
     if (n < 512) n = 512;
     const int32_t oldTop = int32_t(channelType.size()) - 1;
-    for (auto* v : {&channelOutput, &channelLastSent, &channelLastSimulated, &channelStrobeLow, &channelStrobeHigh,
-                    &channelStrobeSavedLevel, &channelLevelSnapshot, &sceneClipboard, &masterFaderMemory,
-                    &submasterMemory, &fixtureIconTop, &fixtureIconLeft, &fixtureMatrixColumn, &fixtureMatrixRow,
-                    &fixtureShutterChannel, &fixtureGoboRotationChannel, &fixtureRotationX, &fixtureRotationY,
-                    &fixtureRotationZ, &fixtureElevation})
-        resizeKeep(*v, n);
-    channelOwner.resize(size_t(n) + 1);
-    for (auto* v : {&channelFixture, &channelLowLimits, &channelHighLimits, &channelSyncGroups,
-                    &channelDmxPilotSteps, &fixtureStartChannel, &fixtureLightClass, &fixturePanChannel,
-                    &fixturePanFineChannel, &fixtureTiltChannel, &fixtureTiltFineChannel, &fixtureDimmerChannel,
-                    &fixtureFogChannel, &fixtureHazeFanChannel, &fixtureAreaMaxX, &fixtureAreaMaxY, &fixtureAreaMinX,
-                    &fixtureAreaMinY})
-        resizeKeep(*v, n);
-    for (auto* v : {&channelInvert, &channelIsIntensity, &channelFades, &channelTouched, &channelHold,
-                    &channelBlackoutHold, &channelSyncFlags, &channelDmxPilotFlags, &channelStrobeIntensityFlags,
-                    &channelStrobeRateFlags, &channelStrobeState, &channelStrobeRangeFlags, &fixtureIconMoving, &fixtureIsColourMixer})
-        resizeKeep(*v, n);
-    for (auto* v : {&channelType, &channelFixtureLabel, &channelProfileName, &channelMixedColour, &channelExtraText,
-                    &masterShortcutFiles, &dmxPilotShortcutFiles, &fixtureName, &fixtureView, &fixtureMatrixMarker,
-                    &fixtureMatrixName, &viewNames})
-        resizeKeep(*v, n);
-    resizeKeep(fixtureGoboAngle, n);
+    channelArrays::resizeAll(*this, n);
 
     totalChannels = n;
     // A show holds at most totalChannels fixtures: the per-fixture arrays
@@ -111,7 +79,7 @@ bool checkPriorities(int32_t theChannel) {
 
 int32_t checkForLargestChaser() {
     Shell& s = shell();
-    PlaybackService& playbacks = s.playback();
+    const PlaybackFrameControl& playbacks = s.playback();
     int32_t largest = 0;
     const int32_t count = playbacks.DocumentCount();
     for (int32_t n = 1; n <= count; ++n) {

@@ -3,6 +3,8 @@
 // every subsystem reads and writes in place, and the main window's step
 // tables for playbacks 1 to 8. All per-channel and per-fixture arrays share
 // one upper bound, totalChannels; index 0 is unused (channelHold uses it).
+// Every parallel array is also listed once in shell/channelArrays.h, which
+// says what resize, clear, load, move and removal do with it.
 
 #include "shell/showTables.h"
 #include "shell/trackedArray.h"

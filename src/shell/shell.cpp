@@ -3,6 +3,7 @@
 #include "platform/artNetSender.h"
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
+#include "platform/eventLoop.h"
 #include "platform/fileSystem.h"
 #include "platform/httpDownload.h"
 #include "platform/ftdiPort.h"

@@ -28,6 +28,7 @@ class MediaPlayerFactory;
 class Monitors;
 class SystemPower;
 class HttpDownload;
+class EventLoop;
 class ConsoleService;
 class ControlService;
 class MainWindowService;
@@ -77,6 +78,8 @@ struct PlatformServices {
     std::unique_ptr<SystemPower> power;
     // HTTP downloads (the update check); may be missing (no downloads).
     std::unique_ptr<HttpDownload> http;
+    // The window event loop long work lets events through; missing where no loop runs.
+    std::unique_ptr<EventLoop> eventLoop;
 };
 
 // The services the subsystems offer each other (src/shell/services/).
@@ -116,6 +119,7 @@ public:
     MediaPlayerFactory* media() { return services.media.get(); }
     SystemPower* power() { return services.power.get(); }
     HttpDownload* http() { return services.http.get(); }
+    EventLoop* eventLoop() { return services.eventLoop.get(); }
     PlatformServices& platform() { return services; }
 
     // The window side's own state (the window registry of src/shell/ui/),

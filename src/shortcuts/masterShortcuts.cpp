@@ -1,6 +1,7 @@
 #include "shortcuts/masterShortcuts.h"
 
 #include "platform/paths.h"
+#include "playback/sequenceFile.h"
 #include "platform/prompts.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -90,14 +91,22 @@ void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone) {
         removeEntry(button);
         return;
     }
+    // The file is read once: its first record names the playback and its
+    // flags, and the same bytes are what the playback loads. A file that
+    // cannot be read whole goes the long way, where the load reports why.
+    QByteArray bytes;
+    const bool read = sequenceFile::readFile(path, bytes, shell().state.totalChannels / sequenceFile::channelsPerUniverse);
     // One number, checked once, names the playback for every call below.
-    const sequenceHeader::Header header = sequenceHeader::read(path);
+    const sequenceHeader::Header header = read ? sequenceHeader::of(bytes) : sequenceHeader::read(path);
     int32_t playbackNumber = header.playbackNumber;
     PlaybackService& playback = shell().playback();
     playback.setUseSequenceFadetime(playbackNumber, header.useSequenceFadeTime);
     playback.setUseMotionfade(playbackNumber, header.useMotionfade);
     playback.clkAddPlaybackControl(playbackNumber, false, false, false);
-    playback.loadSequenceInDoc(playbackNumber, path, false, false, 0);
+    if (read)
+        playback.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0);
+    else
+        playback.loadSequenceInDoc(playbackNumber, path, false, false, 0);
     shell().state.currentPlayback = playbackNumber;
     if (!shiftAlone) {
         for (int32_t b = 1; b <= buttonCount; ++b)

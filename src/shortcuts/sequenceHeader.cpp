@@ -6,9 +6,10 @@
 
 namespace sequenceHeader {
 
-Header read(const QString& path) {
+namespace {
+
+Header fromFirstRecord(const sequenceFile::FirstRecord& first) {
     Header h;
-    const sequenceFile::FirstRecord first = sequenceFile::readFirstRecord(path);
     if (!first.complete) return h;
     h.useSequenceFadeTime = first.useSequenceFadeTime;
     h.useMotionfade = first.useMotionfade;
@@ -17,5 +18,11 @@ Header read(const QString& path) {
     h.ok = true;
     return h;
 }
+
+} // namespace
+
+Header read(const QString& path) { return fromFirstRecord(sequenceFile::readFirstRecord(path)); }
+
+Header of(const QByteArray& bytes) { return fromFirstRecord(sequenceFile::firstRecordOf(bytes)); }
 
 } // namespace sequenceHeader

@@ -4,6 +4,7 @@
 // through the sequence file format's own reader; nothing else of the file is
 // looked at.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -21,5 +22,7 @@ struct Header {
 };
 
 Header read(const QString& path);
+// The same from the bytes of a whole file already read.
+Header of(const QByteArray& bytes);
 
 } // namespace sequenceHeader

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safeFile.h"
+#include "shell/channelArrays.h"
 #include "shell/channelModel.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/patchModel.h"
@@ -37,42 +38,8 @@ const QString loadError = QStringLiteral("Error loading Configuration File ");
 // Moves every array and table the show file holds from `from` into `into`;
 // both are sized to the same channel count.
 void takeShowArrays(ChannelModel& into, ChannelModel& from) {
+    channelArrays::takeShowFileArrays(into, from);
     using std::swap;
-    swap(into.channelFades, from.channelFades);
-    swap(into.channelType, from.channelType);
-    swap(into.channelInvert, from.channelInvert);
-    swap(into.channelSyncFlags, from.channelSyncFlags);
-    swap(into.channelSyncGroups, from.channelSyncGroups);
-    swap(into.channelDmxPilotFlags, from.channelDmxPilotFlags);
-    swap(into.channelStrobeHigh, from.channelStrobeHigh);
-    swap(into.channelStrobeLow, from.channelStrobeLow);
-    swap(into.channelStrobeIntensityFlags, from.channelStrobeIntensityFlags);
-    swap(into.channelStrobeRateFlags, from.channelStrobeRateFlags);
-    swap(into.channelFixtureLabel, from.channelFixtureLabel);
-    swap(into.channelProfileName, from.channelProfileName);
-    swap(into.channelLowLimits, from.channelLowLimits);
-    swap(into.channelHighLimits, from.channelHighLimits);
-    swap(into.fixtureIconTop, from.fixtureIconTop);
-    swap(into.fixtureIconLeft, from.fixtureIconLeft);
-    swap(into.dmxPilotShortcutFiles, from.dmxPilotShortcutFiles);
-    swap(into.masterShortcutFiles, from.masterShortcutFiles);
-    swap(into.fixtureName, from.fixtureName);
-    swap(into.channelExtraText, from.channelExtraText);
-    swap(into.channelDmxPilotSteps, from.channelDmxPilotSteps);
-    swap(into.fixtureAreaMaxX, from.fixtureAreaMaxX);
-    swap(into.fixtureAreaMaxY, from.fixtureAreaMaxY);
-    swap(into.fixtureAreaMinX, from.fixtureAreaMinX);
-    swap(into.fixtureAreaMinY, from.fixtureAreaMinY);
-    swap(into.fixtureRotationX, from.fixtureRotationX);
-    swap(into.fixtureRotationY, from.fixtureRotationY);
-    swap(into.fixtureRotationZ, from.fixtureRotationZ);
-    swap(into.fixtureElevation, from.fixtureElevation);
-    swap(into.fixtureView, from.fixtureView);
-    swap(into.viewNames, from.viewNames);
-    swap(into.fixtureMatrixMarker, from.fixtureMatrixMarker);
-    swap(into.fixtureMatrixColumn, from.fixtureMatrixColumn);
-    swap(into.fixtureMatrixRow, from.fixtureMatrixRow);
-    swap(into.fixtureMatrixName, from.fixtureMatrixName);
     swap(into.lightClasses, from.lightClasses);
     swap(into.tables, from.tables);
     into.fixtureCount = from.fixtureCount;
@@ -226,18 +193,8 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         const int32_t first = std::max(fromhowmany, 1);
         const int32_t lastFixture = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureStartChannel.size()) - 1);
         for (int32_t a = first; a <= lastFixture; ++a) {
-            const size_t f = size_t(a);
             s.patch().unloadFixtureIcon(a);
-            for (auto* v : {&m.fixturePanFineChannel, &m.fixtureTiltFineChannel, &m.fixturePanChannel,
-                            &m.fixtureTiltChannel, &m.fixtureDimmerChannel})
-                (*v)[f] = 0;
-            m.fixtureGoboRotationChannel[f] = 0;
-            m.fixtureShutterChannel[f] = 0;
-            for (auto* v : {&m.fixtureRotationX, &m.fixtureRotationY, &m.fixtureRotationZ, &m.fixtureIconTop,
-                            &m.fixtureIconLeft, &m.fixtureElevation})
-                (*v)[f] = 0;
-            m.fixtureGoboAngle[f] = 0;
-            patchModel::resetAreaLimitsForFixture(a);
+            channelArrays::clearFixtureEntry(m, a);
         }
 
         m.lightClasses.clear();
@@ -248,31 +205,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         m.tables.groupNames = QStringList(ShowTables::groupSlots);
 
         const int32_t lastChannel = std::min(tohowmany, m.totalChannels);
-        for (int32_t k = first; k <= lastChannel; ++k) {
-            const size_t c = size_t(k);
-            m.channelFades[c] = 0;
-            m.channelType[k] = QStringLiteral("none");
-            m.channelInvert[c] = 0;
-            m.channelSyncFlags[c] = 0;
-            m.channelSyncGroups[c] = 1;
-            m.channelDmxPilotFlags[c] = 0;
-            m.channelStrobeLow[c] = 0;
-            m.channelFixtureLabel[k].clear();
-            m.channelProfileName[k] = QStringLiteral("none");
-            m.channelLowLimits[c] = 0;
-            m.channelHighLimits[c] = 0;
-            m.fixtureIconTop[c] = 0;
-            m.fixtureIconLeft[c] = 0;
-            m.channelMixedColour[k] = QStringLiteral("0");
-            m.channelStrobeRateFlags[c] = 0;
-            m.channelStrobeIntensityFlags[c] = 0;
-            m.fixtureView[k].clear();
-            m.viewNames[k].clear();
-            m.fixtureMatrixMarker[k].clear();
-            m.fixtureMatrixColumn[c] = 0;
-            m.fixtureMatrixRow[c] = 0;
-            m.fixtureMatrixName[k].clear();
-        }
+        for (int32_t k = first; k <= lastChannel; ++k) channelArrays::clearChannelEntry(m, k);
 
         if (s.playback().getChaserFlag(m.currentPlayback)) {
             s.prompts().messageBox(

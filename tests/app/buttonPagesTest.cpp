@@ -55,7 +55,7 @@ namespace {
 // One run of the console on a program folder, with its interface open.
 struct Desk {
     explicit Desk(const QString& folder) {
-        running = std::make_unique<console::Console>(folder, runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(folder, runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         port = &runningDesk::attachInterface(running->shell());
@@ -122,7 +122,7 @@ struct Desk {
         }
     }
 
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     FakeFtdiDevice* port = nullptr;
 };
 
@@ -192,15 +192,15 @@ TEST(ButtonPagesOnTheRunningConsole, pressReleaseMultiAndTheStatesComeBackAfterA
 #include "shortcuts/ui/frmAutoPilotWizard.h"
 #include "support/ui/frmStartWizard.h"
 
-TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTwoButtonsOnTheClock) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
-    Shell& s = d.shell();
-    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
-    const QString* names = Desk::names;
+#include <functional>
 
-    // The top bar's button wizard opens the chooser; its auto-pilot choice the wizard.
+namespace {
+
+// An auto pilot `name` over the two looks (names[0], then names[1], both
+// releasing) built with its wizard, reached from the top bar's button wizard
+// through the chooser; `interval` sets the wizard's wait before the presses.
+// Everything is released afterwards.
+void buildAutoPilot(Desk& d, const QString& name, const std::function<void(frmAutoPilotWizard&)>& interval) {
     frmTop* top = loadedForm<frmTop>();
     ASSERT_NE(top, nullptr);
     top->cmdButtonWizard->click();
@@ -212,21 +212,34 @@ TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTw
     frmAutoPilotWizard* wizard = loadedForm<frmAutoPilotWizard>();
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(wizard->isVisible());
-    wizard->cmdTime->click(); // a minute per step
+    interval(*wizard);
     wizard->cmdNext->click();
-    d.press(names[0]);
-    d.press(names[1]);
+    d.press(Desk::names[0]);
+    d.press(Desk::names[1]);
     wizard->cmdNext->click();
-    wizard->txtFileName->setText(QStringLiteral("Tour"));
+    wizard->txtFileName->setText(name);
     wizard->cmdNext->click();
     QApplication::processEvents();
     EXPECT_EQ(loadedForm<frmAutoPilotWizard>(), nullptr);
-    ASSERT_NE(d.button(QStringLiteral("Tour")), nullptr) << d.prompts().messages.join('|').toStdString();
-
-    // Everything released; the auto pilot takes over.
+    ASSERT_NE(d.button(name), nullptr) << d.prompts().messages.join('|').toStdString();
     top->cmdReleasePage->click();
-    ASSERT_TRUE(d.waitFor(names[0], "off"));
-    ASSERT_TRUE(d.waitFor(names[1], "off"));
+    ASSERT_TRUE(d.waitFor(Desk::names[0], "off"));
+    ASSERT_TRUE(d.waitFor(Desk::names[1], "off"));
+}
+
+} // namespace
+
+TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTwoButtonsOnTheClock) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    const QString* names = Desk::names;
+    // A minute per step.
+    ASSERT_NO_FATAL_FAILURE(buildAutoPilot(d, QStringLiteral("Tour"), [](frmAutoPilotWizard& w) { w.cmdTime->click(); }));
+
+    // The auto pilot takes over.
     d.press(QStringLiteral("Tour"));
     EXPECT_EQ(d.state(QStringLiteral("Tour")), "auto on");
     EXPECT_EQ(d.state(names[0]), "on");
@@ -377,26 +390,9 @@ TEST(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilotI
     ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
     const QString* names = Desk::names;
 
-    // An auto pilot of four beats a step, built with its wizard.
-    loadedForm<frmTop>()->cmdButtonWizard->click();
-    frmStartWizard* chooser = loadedForm<frmStartWizard>();
-    ASSERT_NE(chooser, nullptr);
-    chooser->optWizardType[frmStartWizard::autoPilotButton]->click();
-    chooser->cmdStart->click();
-    frmAutoPilotWizard* wizard = loadedForm<frmAutoPilotWizard>();
-    ASSERT_NE(wizard, nullptr);
-    wizard->txtBeats->setText(QStringLiteral("4"));
-    wizard->cmdNext->click();
-    d.press(names[0]);
-    d.press(names[1]);
-    wizard->cmdNext->click();
-    wizard->txtFileName->setText(QStringLiteral("Groove"));
-    wizard->cmdNext->click();
-    QApplication::processEvents();
-    ASSERT_NE(d.button(QStringLiteral("Groove")), nullptr) << d.prompts().messages.join('|').toStdString();
-    loadedForm<frmTop>()->cmdReleasePage->click();
-    ASSERT_TRUE(d.waitFor(names[0], "off"));
-    ASSERT_TRUE(d.waitFor(names[1], "off"));
+    // Four beats a step.
+    ASSERT_NO_FATAL_FAILURE(buildAutoPilot(d, QStringLiteral("Groove"),
+                                           [](frmAutoPilotWizard& w) { w.txtBeats->setText(QStringLiteral("4")); }));
     d.press(QStringLiteral("Groove"));
     ASSERT_EQ(d.state(names[0]), "on");
     d.run(20);

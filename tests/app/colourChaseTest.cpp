@@ -37,13 +37,13 @@ namespace {
 // The running console with an interface on universe 1 and playback 1 open.
 struct Desk {
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c;
+    std::unique_ptr<console::Desk> c;
     Shell* s = nullptr;
     FakeFtdiDevice* port = nullptr;
 
     Desk() {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        c = std::make_unique<console::Console>(dir.path(), runningDesk::scriptedServices());
+        c = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
         c->start();
         QApplication::processEvents();
         s = &c->shell();

@@ -74,19 +74,19 @@ class ConsoleBandRound : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        running = std::make_unique<console::Console>(dir.path(), runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         band = ConsoleBand::shown();
         ASSERT_NE(band, nullptr);
     }
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     ConsoleBand* band = nullptr;
 };
 
 TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
-    console::Console& c = *running;
+    console::Desk& c = *running;
     Shell& s = c.shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     ASSERT_EQ(band->window(), &c.mainWindow());
@@ -170,10 +170,20 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
         EXPECT_EQ(slot(2), recorded[j - 1][1]) << "step " << j;
         EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:3").arg(j));
     }
+    // The band's step keys go back and forth over the recorded steps.
+    band->StepPrevious->click();
+    run(200);
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("2:3"));
+    EXPECT_EQ(slot(1), recorded[1][0]);
+    EXPECT_EQ(slot(2), recorded[1][1]);
+    band->StepFoward->click();
+    run(200);
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("3:3"));
+    EXPECT_EQ(slot(1), recorded[2][0]);
 }
 
 TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows) {
-    console::Console& c = *running;
+    console::Desk& c = *running;
     Shell& s = c.shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     // A saved show, its button pages shown (as playback mode shows them).
@@ -266,7 +276,7 @@ TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows
 // A click in the command column of a playback window's step grid opens the
 // Command Builder on that step; its command goes into the step and the grid.
 TEST_F(ConsoleBandRound, theStepGridsCommandColumnOpensTheCommandBuilder) {
-    console::Console& c = *running;
+    console::Desk& c = *running;
     Shell& s = c.shell();
     while (s.playback().visiblePlaybackCaptions().size() < 1) band->cmdCreateNew[0]->click();
     ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));

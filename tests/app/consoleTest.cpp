@@ -42,7 +42,7 @@
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
 #include "patch/ui/frmFixtureProperties.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "playback/playbackEngine.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
@@ -80,6 +80,8 @@
 #include "show/showTestSupport.h"
 #include "support/layoutCheck.h"
 #include "shell/ui/firstStartScreen.h"
+#include "shell/ui/windowFunctions.h"
+#include "platform/placementStore.h"
 #include "shell/settingsKeys.h"
 
 #include <QAbstractButton>
@@ -128,10 +130,10 @@ PlatformServices scriptedServices() {
 
 struct RunningConsole {
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c;
+    std::unique_ptr<console::Desk> c;
     explicit RunningConsole(PlatformServices services = scriptedServices()) {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        c = std::make_unique<console::Console>(dir.path(), std::move(services));
+        c = std::make_unique<console::Desk>(dir.path(), std::move(services));
         c->start();
         QApplication::processEvents();
     }
@@ -272,7 +274,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
     EXPECT_EQ(main.menuEntry(QStringLiteral("DMX512 Timing"))->toolTip(), QStringLiteral("No DMX interface is open"));
     runningDesk::attachInterface(s);
     main.updateMenuStates();
-    auto& patch = dynamic_cast<PatchWindowsService&>(s.patch());
+    auto& patch = dynamic_cast<LayoutWindowService&>(s.patch());
 
     const std::vector<MenuRow> rows = {
         // File
@@ -503,7 +505,7 @@ TEST(Console, aLoadedShowReplacesTheIconsAndTheFixtureList) {
     EXPECT_EQ(m.fixtureCount, 3);
     EXPECT_EQ(layoutEngine().iconCount(), 4);
     EXPECT_EQ(s.patch().fixtureIconName(3), QStringLiteral("Par 3"));
-    auto* patch = dynamic_cast<PatchWindowsService*>(&s.patch());
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     ASSERT_NE(patch->loadedFixtureList(), nullptr);
     EXPECT_EQ(patch->loadedFixtureList()->List1->count(), 3);
@@ -564,7 +566,7 @@ TEST(Console, openedWindowsKeepTheirControlsApart) {
 TEST(Console, theTopBarsProgrammingModeHidesTheFixtureList) {
     RunningConsole r;
     Shell& s = r.c->shell();
-    auto* patch = dynamic_cast<PatchWindowsService*>(&s.patch());
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     s.patch().showFixtureList();
     ASSERT_TRUE(patch->loadedFixtureList()->isVisible());
@@ -612,6 +614,48 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     firstStartScreen::rememberToolWindows();
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsFogControl), QStringLiteral("True"));
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsPalettes), QStringLiteral("False"));
+}
+
+TEST(Console, aLaterStartPutsTheWindowsWithoutAStoredPlaceBesideTheFrame) {
+    // Only the frame goes back to a stored place by itself; the top bar, the
+    // console band and the button pages would open at their defaults, on top
+    // of one another, unless the start arranges them around it.
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    auto start = [&dir](std::unique_ptr<PlacementStore> store) {
+        PlatformServices services = runningDesk::scriptedServices(); // fake timers: no start-up pause races the check
+        services.placement = std::move(store);
+        auto c = std::make_unique<console::Desk>(dir.path(), std::move(services));
+        c->start();
+        QApplication::processEvents();
+        return c;
+    };
+    QString framePlace;
+    QPoint frameAt;
+    {
+        auto c = start(std::make_unique<FakePlacementStore>());
+        // As the frame stores it: its frame's corner and its own size, in twips.
+        const QWidget& f = c->frame();
+        frameAt = f.pos();
+        framePlace = QStringLiteral("%1,%2,%3,%4").arg(f.x() * 15).arg(f.y() * 15).arg(f.width() * 15).arg(f.height() * 15);
+    }
+    auto store = std::make_unique<FakePlacementStore>();
+    store->values[QStringLiteral("varneldmx/Startup/frmPlayBackManager")] = framePlace;
+    auto c = start(std::move(store));
+    ASSERT_FALSE(firstStartScreen::neverPlaced());
+    EXPECT_EQ(c->frame().pos(), frameAt);
+    // The test screen is narrower than the top bar needs, so only the
+    // covering is checked here; the first-start test checks the fit on real
+    // screen sizes.
+    std::vector<QWidget*> shown;
+    for (const QString& name : firstStartScreen::screenWindows())
+        if (QWidget* w = miscGlobalFunctions::topLevelWindow(name); w && w->isVisible()) shown.push_back(w);
+    ASSERT_GE(shown.size(), 4u); // top bar, console band, frame, button pages
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t k = i + 1; k < shown.size(); ++k)
+            EXPECT_FALSE(shown[i]->frameGeometry().intersects(shown[k]->frameGeometry()))
+                << shown[i]->objectName().toStdString() << " covers " << shown[k]->objectName().toStdString();
+    }
 }
 
 TEST(Console, theTopBarsPatchMenuStartsInTheProfileEditor) {
@@ -773,7 +817,7 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorAndTheStrob
     patchFixtures(m, slot, QStringLiteral("Menu Par"), {QStringLiteral("dimmer"), QStringLiteral("red")}, 400, 1);
     s.patch().layoutFixtures(1, m.fixtureCount, false);
     s.patch().showLayoutWindow();
-    auto* patch = dynamic_cast<PatchWindowsService*>(&s.patch());
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     fixture& layout = patch->layoutWindow();
     QApplication::processEvents();

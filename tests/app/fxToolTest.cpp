@@ -39,7 +39,7 @@
 TEST(FxTool, aCircleOfSixteenStepsOnFourHeadsPlaysAtTheInterface) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), runningDesk::scriptedServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

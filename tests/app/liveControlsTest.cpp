@@ -59,7 +59,7 @@ protected:
     }
     int32_t start(int32_t f) { return c->shell().state.fixtureStartChannel[size_t(f)]; }
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c;
+    std::unique_ptr<console::Desk> c;
     int32_t par = 0, head = 0;
 };
 

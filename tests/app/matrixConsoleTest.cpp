@@ -96,7 +96,7 @@ void dropOn(QListWidget* list, const QStringList& files) {
 // Opens the matrix window from the main window's menu and chooses the one
 // patched matrix, "Stage", from its drop-down; the console's fade times go
 // to 0 so steps show without fades. Null (and a failure) when it cannot.
-frmBrumalMatrix* openOnStage(console::Console& c) {
+frmBrumalMatrix* openOnStage(console::Desk& c) {
     Main& main = c.mainWindow();
     main.updateMenuStates();
     QAction* entry = main.menuEntry(QStringLiteral("Brumal Matrix "));
@@ -128,7 +128,7 @@ frmBrumalMatrix* openOnStage(console::Console& c) {
 TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), runningDesk::scriptedServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();
@@ -179,7 +179,7 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
 TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     QTemporaryDir dir, desk;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), runningDesk::scriptedServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

@@ -22,7 +22,7 @@
 TEST(MovementMacroConsole, AShapeEventMovesTheHeadOnTheRefreshTickUntilItIsMarkedOff) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), runningDesk::scriptedServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

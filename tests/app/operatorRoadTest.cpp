@@ -60,7 +60,7 @@ const QString buttonName = QStringLiteral("Colours");
 // One run of the console on a program folder, its interface open.
 struct Desk {
     explicit Desk(const QString& folder) {
-        running = std::make_unique<console::Console>(folder, runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(folder, runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         port = &runningDesk::attachInterface(shell());
@@ -83,11 +83,11 @@ struct Desk {
     void press(const QString& name) { click(button(name), QPoint(button(name)->width() / 2, 3)); }
     QString messages() { return prompts().messages.join(QLatin1Char('|')); }
 
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     FakeFtdiDevice* port = nullptr;
 };
 
-QAction* mainMenuEntry(console::Console& c, const QString& text) {
+QAction* mainMenuEntry(console::Desk& c, const QString& text) {
     for (QAction* top : c.mainWindow().menuBar()->actions())
         if (top->menu())
             for (QAction* a : top->menu()->actions())

@@ -40,7 +40,7 @@ QAction* menuEntry(QMenuBar* bar, const QString& text) {
 TEST(PalettePagesConsole, APresetAddedFromTheDialogFollowsAFixtureRemoval) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), runningDesk::scriptedServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(s.state.fixtureCount, 3);
     }
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c;
+    std::unique_ptr<console::Desk> c;
     int32_t par = 0, head = 0;
 };
 

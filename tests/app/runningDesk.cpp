@@ -83,9 +83,9 @@ bool choosePlayback(ConsoleBand& band, int n) {
     return false;
 }
 
-std::unique_ptr<console::Console> startWithSavedShow(const QString& folder, const QString& showFile) {
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
     EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
-    auto c = std::make_unique<console::Console>(folder, scriptedServices());
+    auto c = std::make_unique<console::Desk>(folder, scriptedServices());
     c->start();
     QApplication::processEvents();
     Shell& s = c->shell();

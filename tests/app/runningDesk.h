@@ -16,7 +16,7 @@ class QWidget;
 class ConsoleBand;
 struct FakeFtdiDevice;
 namespace console {
-class Console;
+class Desk;
 }
 
 namespace runningDesk {
@@ -44,7 +44,7 @@ bool choosePlayback(ConsoleBand& band, int n);
 // The running console started on a fresh program folder `folder` (seeded
 // from resources) with scripted services, its empty show saved as
 // `showFile`; a failed step is a failed expectation.
-std::unique_ptr<console::Console> startWithSavedShow(const QString& folder, const QString& showFile);
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile);
 
 // Patches `count` fixtures of a shipped profile (resources/Fixtures/Generic)
 // at `start` as the patch window does; the first fixture's number.

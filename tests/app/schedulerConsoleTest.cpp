@@ -37,7 +37,7 @@ namespace {
 
 struct Desk {
     explicit Desk(const QString& folder) {
-        running = std::make_unique<console::Console>(folder, runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(folder, runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         port = &runningDesk::attachInterface(running->shell());
@@ -56,7 +56,7 @@ struct Desk {
         }
         runningDesk::runTicks(shell(), 1);
     }
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     FakeFtdiDevice* port = nullptr;
 };
 

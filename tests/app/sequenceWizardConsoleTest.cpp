@@ -48,7 +48,7 @@ std::string cutShort(frmSequenceWizard& w) {
 
 TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItAsAPageButton) {
     QTemporaryDir dir;
-    std::unique_ptr<console::Console> c =
+    std::unique_ptr<console::Desk> c =
         runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Wizard.YCF")));
     ASSERT_NE(c, nullptr);
     Shell& s = c->shell();

@@ -77,7 +77,7 @@ TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
     FakeMidiPorts& ports = *midi;
     ports.inputs = QStringList{QStringLiteral("Keys")};
     services.midi = std::move(midi);
-    console::Console c(dir.path(), std::move(services));
+    console::Desk c(dir.path(), std::move(services));
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

@@ -54,7 +54,7 @@ PlatformServices quietServices() {
 TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), quietServices());
+    console::Desk c(dir.path(), quietServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();
@@ -122,7 +122,7 @@ TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
 TEST(ConsoleVisualizer, anOpenVisualizerComesBackAfterFixturesAreRemoved) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Console c(dir.path(), quietServices());
+    console::Desk c(dir.path(), quietServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

@@ -69,7 +69,7 @@ struct RemoteDesk : ::testing::Test {
         port = freePort();
         ASSERT_GT(port, 0);
         {
-            console::Console first(dir.path(), runningDesk::scriptedServices());
+            console::Desk first(dir.path(), runningDesk::scriptedServices());
             first.start();
             QApplication::processEvents();
             Shell& s = first.shell();
@@ -89,7 +89,7 @@ struct RemoteDesk : ::testing::Test {
             band->cmdCreateNew[2]->click(); // everything cleared
             runningDesk::runTicks(s, 20);
         }
-        running = std::make_unique<console::Console>(dir.path(), runningDesk::scriptedServices());
+        running = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
         interface = &runningDesk::attachInterface(shell());
@@ -104,7 +104,7 @@ struct RemoteDesk : ::testing::Test {
 
     QTemporaryDir dir;
     int32_t port = 0;
-    std::unique_ptr<console::Console> running;
+    std::unique_ptr<console::Desk> running;
     FakeFtdiDevice* interface = nullptr;
 };
 

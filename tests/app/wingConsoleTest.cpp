@@ -40,7 +40,7 @@ namespace {
 struct WingConsole {
     QTemporaryDir dir;
     FakeMidiPorts* ports = nullptr;
-    std::unique_ptr<console::Console> c;
+    std::unique_ptr<console::Desk> c;
 
     WingConsole() {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
@@ -49,7 +49,7 @@ struct WingConsole {
         ports = midi.get();
         ports->inputs = ports->outputs = QStringList{QStringLiteral("Tessaly Control Wing")};
         services.midi = std::move(midi);
-        c = std::make_unique<console::Console>(dir.path(), std::move(services));
+        c = std::make_unique<console::Desk>(dir.path(), std::move(services));
         c->start();
         QApplication::processEvents();
         Shell& s = c->shell();
@@ -74,7 +74,7 @@ struct WingConsole {
 
 TEST(JoystickWingConsole, TheWingOpensThePadStepsTheHeadsAndReleasesThem) {
     WingConsole wing;
-    console::Console& c = *wing.c;
+    console::Desk& c = *wing.c;
     Shell& s = wing.shell();
     FakeMidiPorts& ports = *wing.ports;
     FakePrompts& prompts = wing.prompts();

@@ -6,7 +6,7 @@
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
 #include "patch/ui/frmFixtureProperties.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/profileEditorSession.h"
 #include "profiles/ui/Light_Editor.h"
@@ -52,7 +52,7 @@ void click(QWidget& w, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoi
 
 struct FixtureMenu : ::testing::Test {
     TestShell t;
-    PatchWindowsService* service = nullptr;
+    LayoutWindowService* service = nullptr;
     LayoutEngine& layout = layoutEngine();
     ChannelModel& m = shell().state;
     int wash = 0;
@@ -64,7 +64,7 @@ struct FixtureMenu : ::testing::Test {
         layoutRig::addFixture(wash, 20, 1500, 300);
         layoutRig::addFixture(wash, 532, 2700, 1800);
         registerProfiles(shell());
-        service = &startPatchWindows(shell());
+        service = &startLayoutWindows(shell());
         service->layoutWindow().resize(380, 300);
         QApplication::processEvents();
     }

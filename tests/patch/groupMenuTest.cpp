@@ -4,7 +4,7 @@
 #include "patch/layoutEngine.h"
 #include "patch/ui/FixtureList.h"
 #include "patch/ui/fixture.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "layoutRig.h"
 #include "popupAnswer.h"
 #include "shell/services/patchService.h"
@@ -32,13 +32,13 @@ QAction* entry(QMenuBar* bar, const QString& menu, const QString& caption) {
 
 struct GroupMenus : ::testing::Test {
     TestShell t;
-    PatchWindowsService* service = nullptr;
+    LayoutWindowService* service = nullptr;
     ShowTables& tables = shell().state.tables;
     void SetUp() override {
         const int k = layoutRig::addProfile(QStringLiteral("Dim"), {QStringLiteral("dimmer")});
         for (int i = 0; i < 4; ++i) layoutRig::addFixture(k, 1 + i, 300 + 1200 * i, 300);
         for (int i = 0; i < 2; ++i) layoutRig::addFixture(k, 5 + i, 300 + 1200 * i, 300, QStringLiteral("Floor"));
-        service = &startPatchWindows(shell());
+        service = &startLayoutWindows(shell());
         service->layoutWindow().resize(800, 600);
         QApplication::processEvents();
         group(1, "Front", "1,2,");

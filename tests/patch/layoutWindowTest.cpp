@@ -4,7 +4,7 @@
 #include "patch/ui/FixtureList.h"
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "shell/services/patchService.h"
 #include "layoutRig.h"
 #include "support/fakePlatform.h"
@@ -31,12 +31,12 @@ void click(QWidget& w, Qt::KeyboardModifiers mods, QPoint at) {
 
 struct LayoutWindow : ::testing::Test {
     TestShell t;
-    PatchWindowsService* service = nullptr;
+    LayoutWindowService* service = nullptr;
     LayoutEngine& layout = layoutEngine();
     void SetUp() override {
         const int k = layoutRig::addProfile(QStringLiteral("Dim"), {QStringLiteral("dimmer")});
         for (int i = 0; i < 12; ++i) layoutRig::addFixture(k, 1 + i, 300 + 1200 * (i % 6), 300 + 1500 * (i / 6));
-        service = &startPatchWindows(shell());
+        service = &startLayoutWindows(shell());
         service->layoutWindow().resize(800, 600);
         QCoreApplication::processEvents();
     }

@@ -5,6 +5,7 @@
 #include "patch/ui/patchWindowService.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/ui/Light_Editor.h"
+#include "profiles/ui/profilesServiceImpl.h"
 #include "shell/channelModel.h"
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
@@ -34,6 +35,8 @@ protected:
         channelModel::redimForMoreUniverses(1024);
         show = &t.get().provide<ShowService>(std::make_unique<ShowEngine>());
         registerPatchWindows(t.get());
+        // The patch window reads and closes the editor through the profiles service.
+        registerProfiles(t.get());
         t.get().state.showFileName = QStringLiteral("club.YCF");
     }
     // The profile editor with the RGB par loaded opens the patch window.

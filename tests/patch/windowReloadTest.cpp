@@ -8,7 +8,7 @@
 #include "patch/ui/FixtureList.h"
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "patchTestSupport.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/patchService.h"
@@ -33,12 +33,12 @@ void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDele
 
 struct PatchedConsole : ::testing::Test {
     PatchRig rig;
-    PatchWindowsService* service = nullptr;
+    LayoutWindowService* service = nullptr;
     LayoutEngine& layout = layoutEngine();
     void SetUp() override {
         rig.t.prompts().answers = {msgBox::Yes, msgBox::No}; // update the profile; no groups
         rig.patch(QStringLiteral("Par"), parTypes, 1, 3);
-        service = &startPatchWindows(shell());
+        service = &startLayoutWindows(shell());
         QCoreApplication::processEvents();
     }
     PatchService& patch() { return shell().patch(); }

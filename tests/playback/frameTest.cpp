@@ -9,6 +9,7 @@
 #include "support/fakePlatform.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace playbackTest;
@@ -335,6 +336,28 @@ TEST_F(Frame, loadSequenceInDocChoosesOrMakesThePlayback) {
     EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 11);
     EXPECT_EQ(frame().findPlayback(11)->caption(), QString("Intro  ( Playback 11)"));
     EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+TEST_F(Frame, aSequenceHandedOverAsBytesIsLoadedFromThemWithoutReadingTheFileAgain) {
+    // The caller read the file already: what it read is what plays, even when
+    // the file changed or went meanwhile; the playback still names the file.
+    const QString file = writeSequence("Intro.YSQ", 200);
+    const QByteArray bytes = readWholeFile(file);
+    writeSequence("Intro.YSQ", 17);
+    PlaybackEngine& one = add(1);
+    int32_t doc = 1;
+    EXPECT_EQ(frame().loadReadSequenceInDoc(doc, file, bytes, true, false, 100), 1);
+    EXPECT_EQ(one.state.stepValues(1, 1), 200);
+    EXPECT_EQ(one.state.theSequenceFilename, file);
+    ASSERT_TRUE(QFile::remove(file));
+    one.state.stepValues(1, 1) = 0;
+    EXPECT_EQ(frame().loadReadSequenceInDoc(doc, file, bytes, true, false, 100), 1);
+    EXPECT_EQ(one.state.stepValues(1, 1), 200);
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    // Bytes that are no sequence are refused as such a file would be.
+    EXPECT_EQ(frame().loadReadSequenceInDoc(doc, file, QByteArray(700, '\0'), true, false, 100), 0);
+    ASSERT_EQ(t.prompts().messages.size(), 1);
+    EXPECT_TRUE(t.prompts().messages[0].startsWith("Sequence Not Recognized "));
 }
 
 TEST_F(Frame, loadSequenceInDocWithABadFileStartsNothing) {

@@ -1,11 +1,13 @@
 // The Joystick page's engines: the pad's position to 16-bit pan and tilt,
 // the markers and the grab, the centre cross, the arrows with their step
 // sizes and fan modes on the 50 ms timer, the 360 flip, lamp on and off,
-// release to init, and a movement shape placed, sized, offset and re-centred.
+// release to init, a movement shape placed, sized, offset and re-centred,
+// and the movement-macro panel's dots.
 
 #include "presets/presetDesk.h"
 
 #include "programmer/fixtureCommands.h"
+#include "programmer/macroPanel.h"
 #include "programmer/shapePanel.h"
 #include "programmer/panTiltPad.h"
 #include "shell/roleResolution.h"
@@ -535,5 +537,54 @@ TEST(ShapePanel, TheWingsShapeNumbersAreClamped) {
         int32_t index = c.in;
         EXPECT_EQ(ShapePanel::shapeNameForIndex(index), c.name);
         EXPECT_EQ(index, c.clamped);
+    }
+}
+
+TEST(MacroPanel, AMacroMovesTheDotOfASelectedHeadOnlyAndKeepsItInsideTheDisplay) {
+    PadDesk d;
+    d.head(1, 1, 1);
+    d.head(2, 101, 2);
+    d.select({1});
+    MacroPanel panel;
+    panel.setDisplaySize(2650, 1325);
+    struct Case {
+        int pan, tilt;
+        double left, top;
+    };
+    // 255 at the near edge, 0 at 255/265 of the span; a level past either end stays at that end.
+    for (const Case& c : {Case{255, 255, 0, 0}, Case{0, 0, 2550, 1275}, Case{128, 0, 1270, 1275},
+                          Case{300, -40, 0, 1275}, Case{1000, 255, 0, 0}}) {
+        panel.positionFixtureMFX(c.pan, c.tilt, 1);
+        ASSERT_EQ(panel.markers.count(1), 1u) << c.pan;
+        EXPECT_DOUBLE_EQ(panel.markers[1].left, c.left) << c.pan;
+        EXPECT_DOUBLE_EQ(panel.markers[1].top, c.top) << c.tilt;
+    }
+    // A head not selected gets no dot; one deselected loses it at its next position.
+    panel.positionFixtureMFX(10, 10, 2);
+    EXPECT_EQ(panel.markers.count(2), 0u);
+    d.select({2});
+    panel.positionFixtureMFX(10, 10, 2);
+    EXPECT_EQ(panel.markers.count(2), 1u);
+    panel.positionFixtureMFX(10, 10, 1);
+    EXPECT_EQ(panel.markers.count(1), 0u);
+    // Fixture numbers the show does not have are ignored.
+    for (const int bad : {0, -3, 99}) panel.positionFixtureMFX(10, 10, bad);
+    EXPECT_EQ(panel.markers.size(), 1u);
+    // A selection change drops the dots of heads no longer selected.
+    d.select({1});
+    panel.dropUnselected();
+    EXPECT_TRUE(panel.markers.empty());
+}
+
+TEST(MacroPanel, TheOffsetSliderShowsItsFigureAndTheSpeedStaysInRange) {
+    MacroPanel panel;
+    EXPECT_EQ(panel.lblOffset, "1");
+    for (const auto& [value, shown] : {std::pair{7, "7"}, std::pair{0, "0"}, std::pair{40, "25"}}) {
+        panel.sldrOffset_Scroll(value);
+        EXPECT_EQ(panel.lblOffset, shown) << value;
+    }
+    for (const auto& [value, kept] : {std::pair{64, 64}, std::pair{-5, 0}, std::pair{140, 100}}) {
+        panel.setSpeed(value);
+        EXPECT_EQ(panel.sldrSpeed, kept) << value;
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/eventLoop.h"
 #include "platform/privateProfile.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/newDoEvents.h"
@@ -261,10 +262,9 @@ TEST(ShowStatusText, FrameCaptionOrTopBarInOneConsoleMode) {
 TEST(DoEventsIfPending, RunsPendingEventsButNeverInsideItself) {
     TestShell t;
     newDoEvents::doEventsIfPending(); // no event loop: nothing to run
-    struct EventLoop : MainWindowService {
+    struct Loop : EventLoop {
         int passes = 0;
         bool throws = false;
-        bool hasEventLoop() override { return true; }
         void processPendingEvents() override {
             if (throws) throw std::runtime_error("handler failed");
             ++passes;
@@ -272,7 +272,9 @@ TEST(DoEventsIfPending, RunsPendingEventsButNeverInsideItself) {
             newDoEvents::doEventsIfPending(); // an event handler asking again
         }
     };
-    EventLoop& loop = t.get().provide<MainWindowService>(std::make_unique<EventLoop>());
+    auto owned = std::make_unique<Loop>();
+    Loop& loop = *owned;
+    t.get().platform().eventLoop = std::move(owned);
     const int& passes = loop.passes;
     newDoEvents::doEventsIfPending();
     EXPECT_EQ(passes, 1);

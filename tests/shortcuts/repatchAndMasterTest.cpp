@@ -102,13 +102,16 @@ TEST(MasterShortcuts, PressLoadsOnTheHeadersPlaybackAndShowsItRunning) {
     struct Case { QString stored; int32_t playback; };
     for (const Case& c : {Case{" 12000", 12000}, Case{" 3", 3}, Case{"40000", 1}, Case{"0", 1}, Case{"", 1}}) {
         PagesShell t;
-        t.put("Main", "Intro.YSQ", PagesShell::sequenceBytes(1, 1, c.stored));
+        const QByteArray file = PagesShell::sequenceBytes(1, 1, c.stored);
+        t.put("Main", "Intro.YSQ", file);
         MasterShortcuts& master = t.get().engine<MasterShortcuts>();
         t.get().state.masterShortcutFiles = QStringList(600, QString());
         t.get().state.masterShortcutFiles[8] = "Club\\Main\\Intro.YSQ";
         master.pressLeft(7, false);
         ASSERT_EQ(t.playback->loads.size(), 1u) << c.stored.toStdString();
         EXPECT_EQ(t.playback->loads[0].playback, c.playback);
+        // The file was read once: the playback loads the bytes the press read.
+        EXPECT_EQ(t.playback->handedBytes, std::vector<QByteArray>{file});
         EXPECT_EQ(t.playback->added, std::vector<int32_t>{c.playback});
         EXPECT_EQ(t.get().state.currentPlayback, c.playback);
         EXPECT_EQ(master.colour(7), MasterShortcuts::runningColour);

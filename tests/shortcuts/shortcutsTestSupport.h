@@ -23,6 +23,11 @@ public:
         loaded[doc] = sequenceName;
         return doc;
     }
+    int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool a, bool b,
+                                  int32_t c) override {
+        handedBytes.push_back(bytes);
+        return loadSequenceInDoc(doc, sequenceName, a, b, c);
+    }
     void clkAddPlaybackControl(int32_t forceNumber, bool, bool, bool) override { added.push_back(forceNumber); }
     void fadeOutSequence(int32_t n) override {
         fadedOut.push_back(n);
@@ -74,6 +79,8 @@ public:
     void saveUseFadetime(int32_t n) override { fadeSettingsSaved.push_back(n); }
 
     std::vector<LoadCall> loads;
+    // The bytes each load was handed (loads that read the file themselves hand none).
+    std::vector<QByteArray> handedBytes;
     std::vector<int32_t> added, fadedOut, cleared, refreshed, shortcutPanels;
     std::map<int32_t, QString> loaded;
     bool windowActive = false;

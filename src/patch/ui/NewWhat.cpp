@@ -2,11 +2,10 @@
 
 #include "patch/fixtureMove.h"
 #include "platform/prompts.h"
-#include "profiles/profileEditorSession.h"
-#include "profiles/ui/Light_Editor.h"
 #include "shell/channelModel.h"
 #include "shell/numberText.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/profilesService.h"
 #include "shell/shell.h"
 #include "shell/tickPause.h"
 #include "shell/ui/windowFunctions.h"
@@ -37,9 +36,12 @@ QString bgr(int colour) {
         .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
+// The patch window reads the profile editor through the profiles service.
+std::optional<ProfileEditorContents> editor() { return shell().profiles().profileEditorContents(); }
+
 QString editorName() {
-    Light_Editor* e = loadedForm<Light_Editor>();
-    return e ? e->txtFields[1]->text() : QString();
+    const auto e = editor();
+    return e ? e->profileName : QString();
 }
 
 } // namespace
@@ -217,15 +219,11 @@ patchCommit::Request NewWhat::request() const {
     r.matrix = chkMatrix->isChecked();
     r.matrixName = txtMatrixName->text();
     r.columnsText = txtX->text();
-    if (Light_Editor* e = loadedForm<Light_Editor>()) {
-        r.editor.channelsText = e->txtFields[0]->text();
-        r.editor.profileName = e->txtFields[1]->text();
-        for (int row = 0; row < e->LoadLightGrid->rowCount(); ++row) {
-            const auto* label = e->LoadLightGrid->item(row, 0);
-            const auto* type = e->LoadLightGrid->item(row, 1);
-            r.editor.rows.emplace_back(label ? label->text() : QString(), type ? type->text() : QString());
-        }
-        r.editor.edited = &profileEditorSession().editedProfile();
+    if (auto e = editor()) {
+        r.editor.channelsText = e->channelsText;
+        r.editor.profileName = e->profileName;
+        r.editor.rows = std::move(e->rows);
+        r.editor.edited = e->edited;
     }
     return r;
 }
@@ -236,11 +234,11 @@ void NewWhat::newOKbutton_Click() {
     const bool closeEditor = out.closeEditor;
     // This window goes first: the editor's close asks the patch window to go too.
     unloadForm<NewWhat>();
-    if (closeEditor && loadedForm<Light_Editor>()) Light_Editor::unloadEditor();
+    if (closeEditor) shell().profiles().closeProfileEditor();
 }
 
 void NewWhat::Cancel_Click() {
-    if (loadedForm<Light_Editor>()) Light_Editor::unloadEditor();
+    shell().profiles().closeProfileEditor();
     if (loadedForm<NewWhat>()) unloadForm<NewWhat>();
 }
 
@@ -250,27 +248,25 @@ void NewWhat::closeEvent(QCloseEvent* event) {
 }
 
 void NewWhat::checkFit() {
-    Light_Editor* e = loadedForm<Light_Editor>();
-    const bool fits = e && e->isVisible() &&
-                      patchCommit::fixturesFit(currentUniverse - 1, Text1[0]->text(), Text1[1]->text(),
-                                               e->txtFields[0]->text());
+    const auto e = editor();
+    const bool fits = e && e->shown &&
+                      patchCommit::fixturesFit(currentUniverse - 1, Text1[0]->text(), Text1[1]->text(), e->channelsText);
     lblChangeStartChannel->setVisible(!fits);
     newOKbutton->setEnabled(fits);
 }
 
 void NewWhat::advanceToFit() {
-    Light_Editor* e = loadedForm<Light_Editor>();
+    const auto e = editor();
     // Boxes without a number never fit: no point asking 512 times.
-    if (e && (!numberText::isNumber(Text1[1]->text()) || !numberText::isNumber(e->txtFields[0]->text()))) {
+    if (e && (!numberText::isNumber(Text1[1]->text()) || !numberText::isNumber(e->channelsText))) {
         checkFit();
         return;
     }
     {
         const QSignalBlocker quiet(Text1[0]);
         for (int i = 0; i < 512; ++i) {
-            if (e && e->isVisible() &&
-                patchCommit::fixturesFit(currentUniverse - 1, Text1[0]->text(), Text1[1]->text(),
-                                         e->txtFields[0]->text()))
+            if (e && e->shown &&
+                patchCommit::fixturesFit(currentUniverse - 1, Text1[0]->text(), Text1[1]->text(), e->channelsText))
                 break;
             Text1[0]->setText(QString::number(int(numberText::leadingValue(Text1[0]->text())) + 1));
         }

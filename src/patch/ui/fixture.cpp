@@ -148,7 +148,11 @@ fixture::fixture(LayoutEngine& e) : engine(e) {
         const QRect g = screen->availableGeometry();
         engine.screenWidth = g.width() * twipsPerPixel;
         engine.screenHeight = g.height() * twipsPerPixel;
-        setGeometry(g.left() + g.width() / 2, g.top(), g.width() / 2 - 100 / twipsPerPixel, g.height() / 2);
+        // The right half at the screen's top; move() places the frame, so
+        // the title bar stays on the screen (setGeometry would put the
+        // client area there and the title bar above the top edge).
+        resize(g.width() / 2 - 100 / twipsPerPixel, g.height() / 2);
+        move(g.left() + g.width() / 2, g.top());
     }
     const QString picture = miscGlobalFunctions::readIniValue(s.iniFile(), section, QStringLiteral("Filename"), QString());
     if (!picture.isEmpty()) loadBackground(picture, false);

@@ -3,14 +3,14 @@
 // editor, the profile update, and the main window's patch commands (patch
 // list, DMX configuration, fixture properties, channel settings, removal).
 
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 
 class QWidget;
 class Shell;
 
 // The whole patch service of the running console: the layout's answers and
 // windows, with the patch window's commands.
-class PatchWindowService : public PatchWindowsService {
+class PatchWindowService : public LayoutWindowService {
 public:
     void showPatchWindow(bool fromFile) override;
     void closePatchWindow() override;

@@ -172,6 +172,7 @@ frmPalettes::frmPalettes() {
 
     outerLayout = outer;
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(0); // each button starts where the one before ends
     Init = new QPushButton(QStringLiteral("Init"), this);
     release = new QPushButton(QStringLiteral("Release"), this);
     btnReleaseToInit = new QPushButton(QStringLiteral("Release Fixture to Init"), this);
@@ -231,15 +232,31 @@ PresetsEngine& frmPalettes::engine() {
     return static_cast<PresetsEngine&>(shell().presets());
 }
 
-void frmPalettes::placeBelowTopBar() {
-    int top = 0;
+int frmPalettes::topBarBottom(const QRect& area) const {
+    int top = area.top();
     for (QWidget* w : windows().loadedForms())
         if (w->objectName() == QLatin1String("frmTop") && w->isVisible()) top = w->frameGeometry().bottom() + 1;
+    return std::max(top, area.top());
+}
+
+void frmPalettes::placeBelowTopBar() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     resize(std::max(minimumSizeHint().width(), area.width() - int(area.width() * 0.505)),
            std::max(minimumSizeHint().height(), area.height() / 2));
-    move(area.left(), std::max(top, area.top()));
+    move(area.left(), topBarBottom(area));
+}
+
+void frmPalettes::changeTODualView(int32_t heightTwips) {
+    // The first monitor holds the palette in either arrangement.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (heightTwips > 0) {
+        const int frame = frameGeometry().height() - height();
+        resize(width(), std::max(minimumSizeHint().height(), heightTwips / twipsPerPixel - frame));
+    }
+    // The bottom row and the encoder strip above it follow the new size through the layout.
+    move(area.left(), topBarBottom(area));
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------------

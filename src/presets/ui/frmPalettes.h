@@ -117,6 +117,9 @@ public:
 
     // Below the top bar, half the screen high and a little under half wide.
     void placeBelowTopBar();
+    // The top bar's window placement: this height (twips, frame included),
+    // the width kept, directly under the top bar at the left screen edge.
+    void changeTODualView(int32_t heightTwips);
 
     // ---- The control wing (paletteWing.cpp) ----
     // A MIDI message (channel code, note, velocity texts); true when handled.
@@ -190,6 +193,8 @@ protected:
 
 private:
     PresetsEngine& engine();
+    // The first pixel row under the shown top bar; the screen's top without one.
+    int topBarBottom(const QRect& area) const;
     void markTab(int index);
     void clearPalettePage();
     void setPresetButtonsEnabled(bool enabled);

@@ -44,4 +44,10 @@ public:
     // on to the window's other keys.
     enum class JoystickKey { notMine, handled, ignored };
     virtual JoystickKey wingJoystickKey(int note) = 0;
+
+    // ---- The M FX page's movement-macro panel (nothing while that page is not shown) ----
+    // A running movement macro put head `index` at these levels.
+    virtual void positionFixtureMFX(int pan, int tilt, int index) { (void)pan, (void)tilt, (void)index; }
+    // The panel's speed slider (0..100) takes this value.
+    virtual void setShapeSpeed(int value) { (void)value; }
 };

@@ -13,6 +13,9 @@ void PaletteWindowService::showPalettes() {
     frmPalettes& w = form<frmPalettes>();
     if (first) w.placeBelowTopBar();
     w.show();
+    // Made after the top bar placed the windows: it takes that place now,
+    // once shown (the height asked for includes the frame).
+    if (first && placedHeight > 0) w.changeTODualView(placedHeight);
     w.raise();
     if (first) w.cmdColor_Click();
 }
@@ -23,6 +26,20 @@ void PaletteWindowService::showPaletteWindow(bool visible) {
     } else if (frmPalettes* w = loadedWindow()) {
         w->hide();
     }
+}
+
+void PaletteWindowService::changeTODualView(int32_t heightTwips) {
+    placedHeight = heightTwips;
+    if (frmPalettes* w = loadedWindow()) w->changeTODualView(heightTwips);
+}
+
+// The live controls act only while the M FX page is shown.
+void PaletteWindowService::positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {
+    if (live && loadedWindow()) live->positionFixtureMFX(pan, tilt, index);
+}
+
+void PaletteWindowService::setShapeSpeedSlider(int32_t value) {
+    if (live && loadedWindow()) live->setShapeSpeed(value);
 }
 
 void PaletteWindowService::cmdColor_Click() {

@@ -17,6 +17,10 @@ public:
 
     void showPalettes() override;
     void showPaletteWindow(bool visible) override;
+    void changeTODualView(int32_t heightTwips) override;
+    // The M FX page's macro panel, while that page is open.
+    void positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) override;
+    void setShapeSpeedSlider(int32_t value) override;
     void cmdColor_Click() override;
     void cmdGroups_Click() override;
     void cmdGobo_Click() override;
@@ -45,6 +49,7 @@ public:
 
 private:
     std::unique_ptr<PaletteLiveControls> live;
+    int32_t placedHeight = 0; // twips, from the top bar's last placement; 0 before any
 };
 
 // Registers the presets service with its window.

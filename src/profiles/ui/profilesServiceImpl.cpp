@@ -1,6 +1,7 @@
 #include "profiles/ui/profilesServiceImpl.h"
 
 #include "profiles/ClsFixture.h"
+#include "profiles/profileEditorSession.h"
 #include "profiles/ui/Light_Editor.h"
 #include "shell/services/visualizerService.h"
 #include "shell/shell.h"
@@ -37,6 +38,26 @@ void ProfilesServiceImpl::editFixture() {
 void ProfilesServiceImpl::createNewFixtureProfile() {
     showProfileEditor();
     form<Light_Editor>().clkCreateNewFixtureProfile_Click();
+}
+
+std::optional<ProfileEditorContents> ProfilesServiceImpl::profileEditorContents() {
+    const Light_Editor* e = loadedForm<Light_Editor>();
+    if (!e) return std::nullopt;
+    ProfileEditorContents c;
+    c.shown = e->isVisible();
+    c.channelsText = e->txtFields[0]->text();
+    c.profileName = e->txtFields[1]->text();
+    for (int row = 0; row < e->LoadLightGrid->rowCount(); ++row) {
+        const auto* label = e->LoadLightGrid->item(row, 0);
+        const auto* type = e->LoadLightGrid->item(row, 1);
+        c.rows.emplace_back(label ? label->text() : QString(), type ? type->text() : QString());
+    }
+    c.edited = &profileEditorSession().editedProfile();
+    return c;
+}
+
+void ProfilesServiceImpl::closeProfileEditor() {
+    if (loadedForm<Light_Editor>()) Light_Editor::unloadEditor();
 }
 
 void registerProfiles(Shell& s) { s.provide<ProfilesService>(std::make_unique<ProfilesServiceImpl>()); }

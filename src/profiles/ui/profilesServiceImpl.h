@@ -10,6 +10,8 @@ public:
     void editPatchedProfile(int32_t slot) override;
     void editFixture() override;
     void createNewFixtureProfile() override;
+    std::optional<ProfileEditorContents> profileEditorContents() override;
+    void closeProfileEditor() override;
 };
 
 class Shell;

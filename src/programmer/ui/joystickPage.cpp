@@ -154,7 +154,10 @@ JoystickPage::JoystickPage(PanTiltPad& pad, ShapePanel& shapes, QWidget* parent)
     sizeX->setObjectName(QStringLiteral("sizeX"));
     sizeY = new QSlider(Qt::Vertical, this);
     sizeY->setObjectName(QStringLiteral("sizeY"));
-    for (QSlider* s : {sizeX, sizeY}) s->setRange(0, 255);
+    for (QSlider* s : {sizeX, sizeY}) {
+        s->setRange(0, 255);
+        s->setMouseTracking(true); // the pointer over a size slider aims the mouse wheel at it
+    }
     sizeX->setValue(shapes.sizeX);
     sizeY->setValue(shapes.sizeY);
     lblPan = new QLabel(this);
@@ -249,6 +252,9 @@ JoystickPage::JoystickPage(PanTiltPad& pad, ShapePanel& shapes, QWidget* parent)
         const PanTiltPad::Arrow arrow = a;
         connect(b, &QPushButton::pressed, this, [this, arrow] { pad_.pressArrow(arrow), paintButtons(); });
         connect(b, &QPushButton::released, this, [this, arrow] { pad_.releaseArrow(arrow), paintButtons(); });
+        // The push button answers the left button only; the others come here.
+        b->installEventFilter(this);
+        b->setContextMenuPolicy(Qt::PreventContextMenu);
     }
     int step = 0;
     for (QPushButton* b : {c1, c128, c255}) {
@@ -276,6 +282,33 @@ JoystickPage::JoystickPage(PanTiltPad& pad, ShapePanel& shapes, QWidget* parent)
     connect(txtRotation, &QLineEdit::textChanged, this, [this](const QString& t) { shapes_.txtRotation_Change(t); });
     paintButtons();
     refresh();
+}
+
+int JoystickPage::arrowOf(const QObject* button) const {
+    const QPushButton* const arrows[] = {cRight, cLeft, cUp, cDown}; // in PanTiltPad::Arrow order
+    for (int a = 0; a < 4; ++a)
+        if (arrows[a] == button) return a;
+    return -1;
+}
+
+bool JoystickPage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    const int a = arrowOf(watched);
+    const auto* e = static_cast<QMouseEvent*>(event);
+    if (a < 0 || e->button() == Qt::LeftButton) return QWidget::eventFilter(watched, event);
+    auto* b = static_cast<QPushButton*>(watched);
+    if (type == QEvent::MouseButtonRelease) {
+        b->setDown(false);
+        pad_.releaseArrow(PanTiltPad::Arrow(a));
+    } else {
+        b->setDown(true);
+        pad_.pressArrow(PanTiltPad::Arrow(a));
+    }
+    paintButtons();
+    return true;
 }
 
 void JoystickPage::paintButtons() {

@@ -74,8 +74,13 @@ public:
     QPushButton *lstApplyOffset = nullptr, *lstApplyRotation = nullptr, *command360Flip = nullptr;
     QLineEdit *txtTotalSteps = nullptr, *txtStepShift = nullptr, *txtFixtureOffset = nullptr, *txtRotation = nullptr;
 
+protected:
+    // The arrows nudge with any mouse button, not only the left one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void paintButtons();
+    int arrowOf(const QObject* button) const;
     PanTiltPad& pad_;
     ShapePanel& shapes_;
 };

@@ -6,6 +6,7 @@
 #include "programmer/colourPictures.h"
 #include "programmer/fixtureCommands.h"
 #include "programmer/ui/joystickPage.h"
+#include "programmer/ui/macroPanelView.h"
 #include "programmer/ui/Wheel.h"
 #include "programmer/ui/colourPicture.h"
 #include "programmer/ui/encoderStrip.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QWheelEvent>
 
@@ -34,7 +36,7 @@ namespace {
 constexpr int twipsPerPixel = 15;
 int px(int32_t twips) { return twips / twipsPerPixel; }
 
-constexpr int joystickTab = 12;
+constexpr int joystickTab = 12, movementsTab = 9;
 
 // The tabs whose pages carry no encoder strip: Faders, Joystick, Matrix, LIVE!.
 bool stripHidden(int tab) { return tab == 11 || tab == 12 || tab == 13 || tab == 15; }
@@ -73,6 +75,8 @@ void PaletteProgrammer::attach(frmPalettes& window) {
 
     joystick_ = new JoystickPage(*pad_, *shapes_, window.page);
     joystick_->hide();
+    macroView_ = new MacroPanelView(macro_, window.page);
+    macroView_->hide();
     wireBottomButtons(window);
 
     window.vsldrAdjust->setMouseTracking(true);
@@ -126,6 +130,8 @@ void PaletteProgrammer::detach(frmPalettes& window) {
     pad_->pageShown = false;
     pad_->markers.clear();
     joystick_ = nullptr;
+    macroView_ = nullptr;
+    macro_.markers.clear();
     clkFixtureList_ = nullptr;
     strip_ = nullptr;
     pctColorPalette_ = nullptr;
@@ -288,6 +294,38 @@ void PaletteProgrammer::showJoystick() {
                  std::max(page->height(), joystick_->geometry().bottom() + 10));
 }
 
+// ---- The M FX page's movement-macro panel -----------------------------------------------------------------
+
+bool PaletteProgrammer::macroPanelShown() const {
+    return window_ && macroView_ && window_->markedTab() == movementsTab && macroView_->isVisible();
+}
+
+void PaletteProgrammer::showMacroPanel() {
+    // Under the page's shape buttons, at the left.
+    QRect extent = window_->createNew->geometry();
+    for (const PaletteButton* b : window_->presetButtons)
+        if (b->isVisible()) extent = extent.united(b->geometry());
+    macroView_->adjustSize();
+    macroView_->move(window_->createNew->x(), extent.bottom() + 12);
+    macroView_->refresh();
+    macroView_->show();
+    QWidget* page = window_->page;
+    page->resize(std::max(page->width(), macroView_->geometry().right() + 10),
+                 std::max(page->height(), macroView_->geometry().bottom() + 10));
+}
+
+void PaletteProgrammer::positionFixtureMFX(int pan, int tilt, int index) {
+    if (!macroPanelShown()) return;
+    macro_.positionFixtureMFX(pan, tilt, index);
+    macroView_->frmShapeDisplay->sync();
+}
+
+void PaletteProgrammer::setShapeSpeed(int value) {
+    if (!macroPanelShown()) return;
+    macro_.setSpeed(value);
+    macroView_->refresh();
+}
+
 // ---- Pages -------------------------------------------------------------------------------------------
 
 void PaletteProgrammer::pageCleared() {
@@ -295,6 +333,11 @@ void PaletteProgrammer::pageCleared() {
     pad_->pageShown = false;
     pad_->markers.clear();
     if (joystick_) joystick_->hide();
+    macro_.markers.clear();
+    if (macroView_) {
+        macroView_->hide();
+        macroView_->frmShapeDisplay->sync();
+    }
     if (window_) window_->createNew->setToolTip(QStringLiteral("Create New  Preset"));
     if (pctColorPalette_) pctColorPalette_->hide();
     if (modeButton_) modeButton_->hide();
@@ -305,6 +348,7 @@ void PaletteProgrammer::pageBuilt() {
     const int tab = window_->markedTab();
     layoutColourPalettes();
     if (tab == joystickTab) showJoystick();
+    if (tab == movementsTab) showMacroPanel();
     if (tab < 0 || stripHidden(tab)) {
         strip_->showEncoderBank(false);
         return;
@@ -319,6 +363,10 @@ void PaletteProgrammer::selectionChanged() {
     if (joystickShown()) {
         pad_->loadAllSelectedFixturePositions(true);
         joystick_->refresh();
+    }
+    if (macroPanelShown()) {
+        macro_.dropUnselected();
+        macroView_->frmShapeDisplay->sync();
     }
     if (strip_->isVisible()) {
         strip_->bank.mapEncoderChannels();
@@ -382,6 +430,23 @@ bool PaletteProgrammer::mouseWheel(int keys, int rotation) {
     // The window's own controls first (the first encoder, the fine-adjust
     // slider), then those made at run time (the other encoders, the wheels).
     encoder(0);
+    // A notch on a shape-size slider is a whole drag of one step: press,
+    // move, release, so the shape is rebuilt as the mouse would rebuild it.
+    if (joystick_) {
+        const std::pair<QSlider*, ShapePanel::Axis> sizes[] = {{joystick_->sizeX, ShapePanel::axisX},
+                                                                   {joystick_->sizeY, ShapePanel::axisY}};
+        for (const auto& [slider, axis] : sizes) {
+            if (!slider->isVisible() || !pointInControl(slider)) continue;
+            {
+                const QSignalBlocker quiet(slider);
+                slider->setValue(slider->value() + (rotation > 0 ? 1 : -1));
+            }
+            shapes_->sizeMouseDown(axis);
+            shapes_->sizeScroll(axis, slider->value());
+            shapes_->sizeMouseUp(axis);
+            return true;
+        }
+    }
     QSlider* adjust = window_->vsldrAdjust;
     if (adjust->isVisible() && pointInControl(adjust)) {
         adjust->setValue(adjust->value() + (rotation > 0 ? 1 : -1));
@@ -408,7 +473,9 @@ bool PaletteProgrammer::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != window_ && !window_->isAncestorOf(widget)) return false;
     if (event->type() == QEvent::MouseMove) {
-        if (widget == window_->vsldrAdjust)
+        if (widget == window_->vsldrAdjust || (joystick_ && (widget == joystick_->sizeX || widget == joystick_->sizeY)) ||
+            (macroView_ && (widget == macroView_->sldrOffset || widget == macroView_->sldrSizeX ||
+                            widget == macroView_->sldrSizeY || widget == macroView_->sldrSpeed)))
             stampControl(widget);
         else if (widget == window_ || widget == window_->page)
             stampControl(window_->scroll->verticalScrollBar());

@@ -7,6 +7,7 @@
 // window when it is made.
 
 #include "presets/ui/paletteLiveControls.h"
+#include "programmer/macroPanel.h"
 #include "programmer/shapePanel.h"
 #include "programmer/panTiltPad.h"
 #include "programmer/wheelBank.h"
@@ -20,6 +21,7 @@ class Shell;
 class Wheel;
 class EncoderStrip;
 class JoystickPage;
+class MacroPanelView;
 class QMenu;
 class ColourPicture;
 class QCheckBox;
@@ -53,6 +55,11 @@ public:
     bool joystickShown() const;
     // cmdMisc1_Click's page: the pad laid out, its markers built, the centre in the middle.
     void showJoystick();
+    // The M FX page's movement-macro panel: its engine, and the panel itself
+    // (null while no window is).
+    MacroPanel& macro() { return macro_; }
+    MacroPanelView* macroPanel() const { return macroView_; }
+    bool macroPanelShown() const;
     // The window's "Fixture List" menu, one item per fixture.
     QMenu* fixtureListMenu() const { return clkFixtureList_; }
 
@@ -67,6 +74,8 @@ public:
     void wingEncoderStep(int encoder, int direction, bool shift) override;
     void wingWheelKey(int wheel, int direction) override;
     void labelWingFaderBank(int firstWheel) override;
+    void positionFixtureMFX(int pan, int tilt, int index) override;
+    void setShapeSpeed(int value) override;
     JoystickKey wingJoystickKey(int note) override;
     // The wing's cursor keys: one fan step of pan (horizontal -1 left, 1
     // right) or tilt (vertical -1 up, 1 down) on the selection, kept in the
@@ -101,12 +110,15 @@ private:
     bool pointInControl(const QWidget* control) const;
 
     void wireBottomButtons(frmPalettes& window);
+    void showMacroPanel();
     void fillFixtureList();
 
     WheelBank bank_;
     std::unique_ptr<PanTiltPad> pad_;
     std::unique_ptr<ShapePanel> shapes_;
     JoystickPage* joystick_ = nullptr;
+    MacroPanel macro_;
+    MacroPanelView* macroView_ = nullptr;
     QMenu* clkFixtureList_ = nullptr;
     frmPalettes* window_ = nullptr;
     std::vector<Wheel*> wheels_; // index - 1, children of the page

@@ -1,9 +1,10 @@
 #pragma once
 // What the main window (the programming console) offers the others: its
 // displays of the current playback (step, times, progress bars, sliders,
-// button colours and captions), its time boxes, the programming lock, the
-// caption, and the event loop the window runs. The base is "no main window":
-// displays are dropped, boxes read as empty, nothing is locked.
+// button colours and captions), its time boxes, the programming lock and the
+// caption. The base is "no main window": displays are dropped, boxes read as
+// empty, nothing is locked. It is split by concern into narrow interfaces
+// (the window, its displays, programming); MainWindowService is all of them.
 
 #include <utility>
 #include <vector>
@@ -15,15 +16,11 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-class MainWindowService {
+// The main window itself: its caption, toolbar, menus and keys, the way out.
+class MainWindowFrame {
 public:
-    virtual ~MainWindowService() = default;
+    virtual ~MainWindowFrame() = default;
 
-    // ---- Window and event loop ----------------------------------------------------
-    // Whether a window event loop runs (pending events can be let through).
-    virtual bool hasEventLoop() { return false; }
-    // Lets pending window events run once.
-    virtual void processPendingEvents() {}
     // One-console mode: the frame has no caption and the status line goes to the top bar.
     virtual bool oneConsole() { return false; }
     // Shows the About box.
@@ -42,8 +39,20 @@ public:
     virtual QString returnSequenceNameForCurrentChaser() { return {}; }
     // The operator's name of playback 1..8 (index 0..7); none when the show keeps no names.
     virtual std::optional<QString> playbackNames(int32_t index) { return std::nullopt; }
+    // Replaces the entries of the "Groups" menu after entry 0 ("Deselect All
+    // Groups "): one per group, by group number 1..256, with its caption.
+    virtual void setGroupMenu(const std::vector<std::pair<int, QString>>& entries) { (void)entries; }
+    // The console's key shortcuts, in the key codes and shift state keyCodes gives.
+    virtual void Keyshortcuts(int /*keyCode*/, int /*shift*/) {}
+    virtual void keyshortcutsup(int /*keyCode*/, int /*shift*/) {}
+    virtual void checkGroupSelected(int /*group*/) {}              // mark the chosen fixture group (0 = none)
+};
 
-    // ---- Current playback displays ---------------------------------------------------
+// The main window's displays of the current playback and its progress window.
+class MainWindowDisplays {
+public:
+    virtual ~MainWindowDisplays() = default;
+
     // The follow progress bar (percent).
     virtual void mainFollowProgress(int32_t percent) {}
     // The step label ("3:10", "0") and its colour.
@@ -72,8 +81,13 @@ public:
     virtual void closeProgressWindow() {}
     // The "  Fade Scenes" box.
     virtual void mainFadeScenes(bool on) {}
+};
 
-    // ---- Time boxes and programming ----------------------------------------------------
+// Programming from the main window: its time boxes, the lock and user modes, GO, clearing and removal.
+class MainWindowProgramming {
+public:
+    virtual ~MainWindowProgramming() = default;
+
     // Whether there is a main window whose six time boxes can be read.
     virtual bool hasFadeTimeBoxes() { return false; }
     // Time box (0 fade up, 1 fade down, 2 delay up, 3 delay down, 4 hold, 5 next scene) as text.
@@ -92,23 +106,21 @@ public:
     virtual void clearsequence_Click() {}
     // Applies a user mode: "User Only" and "Playback Only" lock the save and programming commands.
     virtual void applyUserMode(const QString& mode) {}
-
-
-    // Replaces the entries of the "Groups" menu after entry 0 ("Deselect All
-    // Groups "): one per group, by group number 1..256, with its caption.
-    virtual void setGroupMenu(const std::vector<std::pair<int, QString>>& entries) { (void)entries; }
-
     virtual QString userMode() { return {}; }                     // "User Only", "Playback Only", ... ; empty = programmer
-    // The console's key shortcuts, in the key codes and shift state keyCodes gives.
-    virtual void Keyshortcuts(int /*keyCode*/, int /*shift*/) {}
-    virtual void keyshortcutsup(int /*keyCode*/, int /*shift*/) {}
-    virtual void checkGroupSelected(int /*group*/) {}              // mark the chosen fixture group (0 = none)
     virtual bool canRemoveFixtures() { return false; }             // removal is offered
     virtual void removeSelectedFixtures() {}                       // ask and remove the selected fixtures
     virtual void removeMatrix(const QString& /*matrixName*/) {}   // ask and remove a matrix's fixtures
-
     // The main window's saving and editing controls (save changes, remove matrix, remove fixtures).
     virtual void setProgrammingControlsEnabled(bool enabled) {}
+};
+
+// The whole service, as every caller reaches it (shell().mainWindow()); code
+// that needs one concern takes the narrow interface.
+class MainWindowService : public MainWindowFrame,
+                          public MainWindowDisplays,
+                          public MainWindowProgramming {
+public:
+    ~MainWindowService() override = default;
 };
 
 #pragma GCC diagnostic pop

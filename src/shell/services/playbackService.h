@@ -3,6 +3,8 @@
 // the live playbacks and the facade that drives a playback by its number,
 // the refresh tick, and the frame's caption (the console's status line). The
 // base answers "no playback": nothing happens, queries give 0, false or "".
+// It is split by concern into narrow interfaces (frame, transport,
+// recording, files, views, queries); PlaybackService is all of them.
 
 #include <utility>
 #include <QString>
@@ -19,9 +21,11 @@ struct clsLivePlayback {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-class PlaybackService {
+// The frame of the playback windows: its caption, the refresh tick, the windows by position and adding
+// them.
+class PlaybackFrameControl {
 public:
-    virtual ~PlaybackService() = default;
+    virtual ~PlaybackFrameControl() = default;
 
     // ---- The frame ----------------------------------------------------------------------
     // Sets the frame's caption (the status line of the console).
@@ -44,8 +48,8 @@ public:
     virtual void reDimAllPlaybackControls() {}
     // Adds a playback window (forceNumber 0: the next free number).
     virtual void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) {}
-    // Loads a file into playback doc (0: the first free one) and starts it; the playback used, 0 when not loaded.
-    virtual int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue) { return 0; }
+    // The refresh interval set at start-up from the settings text: taken when 1..99 ms, else it stays.
+    virtual void applyStartupRefreshRate(const QString& settingsValue) {}
 
     // ---- Frame queries --------------------------------------------------------------------
     // Playbacks that are running.
@@ -60,14 +64,13 @@ public:
     virtual void giveMeMaxStepsInDoc(int32_t theDoc, int32_t& theAmount) const {}
     // Position of the window with this caption; 1 when none.
     virtual int32_t returnDocNumberWithCaption(const QString& caption) const { return 1; }
+};
 
-    // ---- Scene clipboard ------------------------------------------------------------------
-    // A playback copied its step onto the clipboard.
-    virtual void sceneCopied(int32_t playbackNumber, int32_t step) {}
-    // The times of the step last copied into this playback's current step (0 when nothing was copied).
-    virtual void pasteCopiedFadeTimes(int32_t pasteTo) {}
-    // Rewrites the trigger text of playback n's sequence file in place.
-    virtual void saveUseSequenceFadetimeShort(int32_t playbackNumber) {}
+// Running a playback: start, stop, pause and steps, fades from the live output, its times, dimmer,
+// priority and claims.
+class PlaybackTransport {
+public:
+    virtual ~PlaybackTransport() = default;
 
     // ---- Starting, stopping, pausing ---------------------------------------------------------
     // Starts the loaded sequence (fading from the live output with fadeFrom).
@@ -110,35 +113,6 @@ public:
     // Whether the playback fades in from the live output.
     virtual void setFadeInStatus(int32_t theplayback, bool theStatus) {}
 
-    // ---- Steps, scene data, channel values --------------------------------------------------------
-    // Records the live levels as a step (add: a new step).
-    virtual void pressRecord(int32_t playBackNumber, bool add) {}
-    // The live levels into the current step.
-    virtual void updateSceneValues(int32_t theChaser) {}
-    virtual void refreshCurrentValues(int32_t theplayback) {}
-    // Sizes the playback for maxStepNumber steps.
-    virtual void setMaxStepsValue(int32_t forPlaybackNumber, int32_t maxStepNumber) {}
-    // Sizes every playback for the present channel count.
-    virtual void resizeMyArrays() {}
-    // A step's scene name.
-    virtual void setSceneName(int32_t playBackNumber, int32_t stepNumber, const QString& scenename) {}
-    // One stored level; false when the playback is missing.
-    virtual bool recieveChaserValueData(int32_t channel, int32_t stepNumber, int32_t theValue, int32_t chasernumber) { return false; }
-    // A step's times from one playback into another's current step.
-    virtual void returnFadeTimes(int32_t playBackNumberToCopyFrom, int32_t step, int32_t playBackToPasteTo) {}
-    // Scene clipboard: copy, paste, delete, insert before / after.
-    virtual void copyscene(int32_t thePlaybackNumber) {}
-    virtual void pastescene(int32_t thePlaybackNumber) {}
-    virtual void deleteScene(int32_t thePlaybackNumber) {}
-    virtual void insertscene(int32_t thePlaybackNumber, bool blackOut) {}
-    virtual void insertSceneAfter(int32_t thePlaybackNumber, bool blackOut) {}
-    // A live change of a channel in the playback's steps.
-    virtual void adjustPlayBackValuesInRealTime(int32_t theplayback, int32_t theChannel, int32_t theValue) {}
-    // Every playback that owns the channel shifts it in all its steps.
-    virtual void movePanAndTilt(int32_t increment, int32_t channel) {}
-    // Rescales the pan/tilt movement of each moving fixture of the playback.
-    virtual void scaleSequenceForPlayback(int32_t theplayback) {}
-
     // ---- Times, dimmer, priority, claims ---------------------------------------------------------
     // Whether the playback uses its sequence's fade times.
     virtual void setUseSequenceFadetime(int32_t playBackNumber, bool valueBool) {}
@@ -169,14 +143,50 @@ public:
     virtual void updatePlaybacksColorMixers(int32_t thePlaybackNumber) {}
     // Blackout of one or every playback.
     virtual void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) {}
+};
 
-    // ---- Saving -------------------------------------------------------------------------------------
-    // Writes the playback's sequence; true when the file was written.
-    virtual bool saveSequence(int32_t playBackNumber, int32_t theplayback, const QString& autoPlay, int32_t saveMode, const QString& theString) { return false; }
-    // Saves the playback's sequence under its own name (asking unless DoNotAskMe).
-    virtual bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) { return false; }
-    // Every visible playback saved as "theString n" for a multi button; false when one failed.
-    virtual bool saveMultiSequences(const QString& autoPlay, const QString& theString) { return false; }
+// Programming a playback: its steps and stored levels, the scene clipboard, step commands and times
+// from the main window, live playbacks.
+class PlaybackRecording {
+public:
+    virtual ~PlaybackRecording() = default;
+
+    // ---- Steps, scene data, channel values --------------------------------------------------------
+    // Records the live levels as a step (add: a new step).
+    virtual void pressRecord(int32_t playBackNumber, bool add) {}
+    // The live levels into the current step.
+    virtual void updateSceneValues(int32_t theChaser) {}
+    virtual void refreshCurrentValues(int32_t theplayback) {}
+    // Sizes the playback for maxStepNumber steps.
+    virtual void setMaxStepsValue(int32_t forPlaybackNumber, int32_t maxStepNumber) {}
+    // Sizes every playback for the present channel count.
+    virtual void resizeMyArrays() {}
+    // A step's scene name.
+    virtual void setSceneName(int32_t playBackNumber, int32_t stepNumber, const QString& scenename) {}
+    // One stored level; false when the playback is missing.
+    virtual bool recieveChaserValueData(int32_t channel, int32_t stepNumber, int32_t theValue, int32_t chasernumber) { return false; }
+    // A step's times from one playback into another's current step.
+    virtual void returnFadeTimes(int32_t playBackNumberToCopyFrom, int32_t step, int32_t playBackToPasteTo) {}
+    // Scene clipboard: copy, paste, delete, insert before / after.
+    virtual void copyscene(int32_t thePlaybackNumber) {}
+    virtual void pastescene(int32_t thePlaybackNumber) {}
+    virtual void deleteScene(int32_t thePlaybackNumber) {}
+    virtual void insertscene(int32_t thePlaybackNumber, bool blackOut) {}
+    virtual void insertSceneAfter(int32_t thePlaybackNumber, bool blackOut) {}
+    // A live change of a channel in the playback's steps.
+    virtual void adjustPlayBackValuesInRealTime(int32_t theplayback, int32_t theChannel, int32_t theValue) {}
+    // Every playback that owns the channel shifts it in all its steps.
+    virtual void movePanAndTilt(int32_t increment, int32_t channel) {}
+    // Rescales the pan/tilt movement of each moving fixture of the playback.
+    virtual void scaleSequenceForPlayback(int32_t theplayback) {}
+
+    // ---- Scene clipboard ------------------------------------------------------------------
+    // A playback copied its step onto the clipboard.
+    virtual void sceneCopied(int32_t playbackNumber, int32_t step) {}
+    // The times of the step last copied into this playback's current step (0 when nothing was copied).
+    virtual void pasteCopiedFadeTimes(int32_t pasteTo) {}
+    // Rewrites the trigger text of playback n's sequence file in place.
+    virtual void saveUseSequenceFadetimeShort(int32_t playbackNumber) {}
 
     // ---- Step commands and times from the main window -------------------------------------------------
     // A step's command text (stepNumber 0: the current step).
@@ -191,18 +201,6 @@ public:
     // One beat for the playbacks on audio trigger.
     virtual void theBeat(bool fromMain) {}
 
-    // ---- Shortcut panels and sound to matrix -------------------------------------------------------------
-    // Rebuilds the shortcut panel of one playback or all.
-    virtual void refreshShortcuts(int32_t thePlaybackNumber, bool allPlaybacks) {}
-    // Marks the panel buttons of sequences that run.
-    virtual void checkForActivePlaybacks(int32_t thePlaybackNumber, const QString& theSequence) {}
-    // Whether the playback's panel has this shortcut.
-    virtual bool checkForShortcut(int32_t thePlaybackNumber, const QString& shortcutName, bool playIfFound) { return false; }
-    // Sound to matrix on the playback, off again, and the band levels.
-    virtual void startAudioMatrix(const QString& matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t theplayback) {}
-    virtual void stopAudioMatrix(int32_t theplayback) {}
-    virtual void sendAudioDataToPlaybacks(const std::vector<int32_t>& theData) {}
-
     // ---- Live playbacks --------------------------------------------------------------------------------------
     // Records into a live playback.
     virtual void pressRecordInLiveMode(int32_t theplayback) {}
@@ -212,6 +210,36 @@ public:
     virtual void setLiveCrossFadeFlag(bool status, const QString& thePlaybackName, float fadeOverRideTime) {}
     // The page crossfader (0..1) drives every playback with this file title.
     virtual void setCrossFade(float position, const QString& thePlaybackName) {}
+};
+
+// A playback's sequence file: loading it into a playback and saving it.
+class PlaybackFiles {
+public:
+    virtual ~PlaybackFiles() = default;
+
+    // ---- Loading ------------------------------------------------------------------------------------
+    // Loads a file into playback doc (0: the first free one) and starts it; the playback used, 0 when not loaded.
+    virtual int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue) { return 0; }
+    // The same with the file's bytes already read by the caller, so the file is
+    // read once; the base loads from the file.
+    virtual int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool doNotFadeCurrent,
+                                          bool crossFade, int32_t sentDimmerValue) {
+        return loadSequenceInDoc(doc, sequenceName, doNotFadeCurrent, crossFade, sentDimmerValue);
+    }
+
+    // ---- Saving -------------------------------------------------------------------------------------
+    // Writes the playback's sequence; true when the file was written.
+    virtual bool saveSequence(int32_t playBackNumber, int32_t theplayback, const QString& autoPlay, int32_t saveMode, const QString& theString) { return false; }
+    // Saves the playback's sequence under its own name (asking unless DoNotAskMe).
+    virtual bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) { return false; }
+    // Every visible playback saved as "theString n" for a multi button; false when one failed.
+    virtual bool saveMultiSequences(const QString& autoPlay, const QString& theString) { return false; }
+};
+
+// What the operator sees of the playbacks: their windows, shortcut panels and sound to matrix.
+class PlaybackViews {
+public:
+    virtual ~PlaybackViews() = default;
 
     // ---- Windows -----------------------------------------------------------------------------------------------
     // Shows / hides the playback's window.
@@ -228,6 +256,27 @@ public:
     // The keypad's value into the active playback window's grid (selected row, this column 2..7) and its
     // current step's times; false when no playback window is active or nothing was taken.
     virtual bool enterGridValue(int32_t column, double value) { return false; }
+
+    // ---- Shortcut panels and sound to matrix -------------------------------------------------------------
+    // Rebuilds the shortcut panel of one playback or all.
+    virtual void refreshShortcuts(int32_t thePlaybackNumber, bool allPlaybacks) {}
+    // Marks the panel buttons of sequences that run.
+    virtual void checkForActivePlaybacks(int32_t thePlaybackNumber, const QString& theSequence) {}
+    // Whether the playback's panel has this shortcut.
+    virtual bool checkForShortcut(int32_t thePlaybackNumber, const QString& shortcutName, bool playIfFound) { return false; }
+    // Sound to matrix on the playback, off again, and the band levels.
+    virtual void startAudioMatrix(const QString& matrixName, int32_t frontColor, int32_t backColor, int32_t eqType, int32_t theplayback) {}
+    virtual void stopAudioMatrix(int32_t theplayback) {}
+    virtual void sendAudioDataToPlaybacks(const std::vector<int32_t>& theData) {}
+
+    // The captions of the visible playback windows with their playback numbers, in window order.
+    virtual std::vector<std::pair<int32_t, QString>> visiblePlaybackCaptions() const { return {}; }
+};
+
+// Questions about the playbacks' state.
+class PlaybackQueries {
+public:
+    virtual ~PlaybackQueries() = default;
 
     // ---- Queries ---------------------------------------------------------------------------------------------------
     // Whether the playback runs a chase.
@@ -286,11 +335,18 @@ public:
     virtual std::vector<clsLivePlayback> returnLivePlaybacks() const { return {}; }
     // Level of a channel in the current step of the last other visible playback that claimed it; -1 when none (stacked says whether one answered).
     virtual int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const { stacked = false; return -1; }
+};
 
-    // The refresh interval set at start-up from the settings text: taken when 1..99 ms, else it stays.
-    virtual void applyStartupRefreshRate(const QString& settingsValue) {}
-    // The captions of the visible playback windows with their playback numbers, in window order.
-    virtual std::vector<std::pair<int32_t, QString>> visiblePlaybackCaptions() const { return {}; }
+// The whole service, as every caller reaches it (shell().playback()); code
+// that needs one concern takes the narrow interface.
+class PlaybackService : public PlaybackFrameControl,
+                        public PlaybackTransport,
+                        public PlaybackRecording,
+                        public PlaybackFiles,
+                        public PlaybackViews,
+                        public PlaybackQueries {
+public:
+    ~PlaybackService() override = default;
 };
 
 #pragma GCC diagnostic pop

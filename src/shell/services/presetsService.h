@@ -102,6 +102,15 @@ public:
 
     // The palette window shown or hidden (programming mode).
     virtual void showPaletteWindow(bool visible) {}
+    // The top bar placed the windows for one or two monitors: the palette
+    // window takes this height (twips) and stands directly under the top bar
+    // at the left screen edge, its bottom row laid out for its size.
+    virtual void changeTODualView(int32_t heightTwips) {}
+    // A running movement macro put head `index` at these pan and tilt
+    // levels: the M FX page's macro panel shows it while that page is open.
+    virtual void positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {}
+    // The M FX page's macro speed slider (0..100) takes this value while that page is open.
+    virtual void setShapeSpeedSlider(int32_t value) {}
 
     // ---- Windows opened from the main window ----
     // Shows the palette window above the others.

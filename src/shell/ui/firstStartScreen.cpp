@@ -59,19 +59,30 @@ bool neverPlaced() {
     return true;
 }
 
-void arrange(const QRect& area) {
+QStringList restoredPlaces() {
+    // Only the frame reads its stored place when it is made.
+    QStringList out;
+    if (miscGlobalFunctions::hasStoredPlacement(QStringLiteral("frmPlayBackManager")))
+        out << QStringLiteral("frmPlayBackManager");
+    return out;
+}
+
+void arrange(const QRect& area, const QStringList& keep) {
+    auto place = [&keep](QWidget* w, const QRect& frame) {
+        if (!keep.contains(w->objectName())) placeFrame(w, frame);
+    };
     int y = area.top();
     for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
         QWidget* w = topLevelWindow(name);
         if (!w) continue;
         const int h = rowHeight(w, area.height() / 3);
-        placeFrame(w, QRect(area.left(), y, area.width(), h));
+        place(w, QRect(area.left(), y, area.width(), h));
         y += h;
     }
     const QRect below(area.left(), y, area.width(), area.bottom() - y + 1);
     QWidget* frame = topLevelWindow(QStringLiteral("frmPlayBackManager"));
     const int frameWidth = std::max(below.width() * 45 / 100, frame ? leastFrameWidth(frame) : 0);
-    if (frame) placeFrame(frame, QRect(below.left(), below.top(), frameWidth, below.height()));
+    if (frame) place(frame, QRect(below.left(), below.top(), frameWidth, below.height()));
     // The right-hand pane: the layout in programming mode or the button
     // pages in playback mode (one of them is shown), the fixture list beside
     // it at the screen's edge.
@@ -80,8 +91,8 @@ void arrange(const QRect& area) {
     const int listWidth = list ? std::max(pane.width() / 4, leastFrameWidth(list)) : 0;
     const QRect upper(pane.left(), pane.top(), pane.width() - listWidth, pane.height());
     for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")})
-        if (QWidget* w = topLevelWindow(name)) placeFrame(w, upper);
-    if (list) placeFrame(list, QRect(upper.right() + 1, pane.top(), listWidth, pane.height()));
+        if (QWidget* w = topLevelWindow(name)) place(w, upper);
+    if (list) place(list, QRect(upper.right() + 1, pane.top(), listWidth, pane.height()));
 }
 
 void rememberToolWindows() {

@@ -22,8 +22,15 @@ bool neverPlaced();
 // Places those windows (the ones that exist) inside `area`, frames
 // included: the top bar and the main window across the top at their own
 // heights, below them the frame on the left and, on the right, the layout
-// or the button pages with the fixture list beside them.
-void arrange(const QRect& area);
+// or the button pages with the fixture list beside them. A window named in
+// `keep` stays where it is (it took its stored place) and the others are
+// placed around the share it would have had.
+void arrange(const QRect& area, const QStringList& keep = {});
+
+// The windows of that screen that took a stored place of their own at this
+// start; a later start arranges the others around them, since they have no
+// stored place to go back to and would open on top of the console.
+QStringList restoredPlaces();
 
 // Writes, for every tool window, whether it is open now; read back by the
 // next start.

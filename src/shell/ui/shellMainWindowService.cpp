@@ -8,10 +8,6 @@
 #include "shell/ui/mainCommands.h"
 #include "shell/ui/windowRegistry.h"
 
-#include <QCoreApplication>
-
-void ShellMainWindowService::processPendingEvents() { QCoreApplication::processEvents(); }
-
 bool ShellMainWindowService::oneConsole() {
     const Main* main = loadedForm<Main>();
     return main && main->oneConsole;

@@ -1,7 +1,8 @@
 #pragma once
-// The patch subsystem's windows and its service as the running console
-// offers it: the layout engine's answers plus opening the layout window and
-// the fixture list. startPatchWindows registers it.
+// The layout side of the patch service: the layout engine's answers plus
+// opening the layout window and the fixture list. PatchWindowService adds
+// the patch windows on top; startLayoutWindows registers the whole service
+// when none is there yet.
 
 #include "patch/layoutPatchService.h"
 
@@ -11,10 +12,10 @@ class Shell;
 class fixture;
 class FixtureList;
 
-class PatchWindowsService : public LayoutPatchService {
+class LayoutWindowService : public LayoutPatchService {
 public:
-    PatchWindowsService();
-    ~PatchWindowsService() override;
+    LayoutWindowService();
+    ~LayoutWindowService() override;
     void showLayoutWindow() override;
     void hideLayoutWindow() override;
     void showFixtureList() override;
@@ -40,4 +41,4 @@ private:
 
 // Registers the patch service with its windows in the shell, lays out the
 // show and shows the layout window and the fixture list.
-PatchWindowsService& startPatchWindows(Shell& shell);
+LayoutWindowService& startLayoutWindows(Shell& shell);

@@ -1,4 +1,4 @@
-#include "patch/ui/patchWindows.h"
+#include "patch/ui/layoutWindowService.h"
 #include "patch/ui/patchWindowService.h"
 
 #include "patch/layoutEngine.h"
@@ -26,7 +26,7 @@ template <class W> void unloadLater(std::unique_ptr<W>& window) {
 } // namespace
 
 // Keeps both windows in step with the engine.
-struct PatchWindowsService::Views : LayoutView {
+struct LayoutWindowService::Views : LayoutView {
     std::unique_ptr<fixture> layout;
     std::unique_ptr<FixtureList> list;
     void iconsChanged() override {
@@ -43,19 +43,19 @@ struct PatchWindowsService::Views : LayoutView {
     }
 };
 
-PatchWindowsService::PatchWindowsService() : views(std::make_unique<Views>()) { layoutEngine().view = views.get(); }
+LayoutWindowService::LayoutWindowService() : views(std::make_unique<Views>()) { layoutEngine().view = views.get(); }
 
-PatchWindowsService::~PatchWindowsService() {
+LayoutWindowService::~LayoutWindowService() {
     if (hasShell())
         if (LayoutEngine* e = shell().loadedEngine<LayoutEngine>(); e && e->view == views.get()) e->view = nullptr;
 }
 
-fixture& PatchWindowsService::layoutWindow() {
+fixture& LayoutWindowService::layoutWindow() {
     if (!views->layout) views->layout = std::make_unique<fixture>(layoutEngine());
     return *views->layout;
 }
 
-FixtureList& PatchWindowsService::fixtureList() {
+FixtureList& LayoutWindowService::fixtureList() {
     if (!views->list) {
         views->list = std::make_unique<FixtureList>(layoutEngine());
         // Beneath the layout window, from its right half, a quarter of the screen wide.
@@ -69,10 +69,10 @@ FixtureList& PatchWindowsService::fixtureList() {
     return *views->list;
 }
 
-fixture* PatchWindowsService::loadedLayoutWindow() const { return views->layout.get(); }
-FixtureList* PatchWindowsService::loadedFixtureList() const { return views->list.get(); }
+fixture* LayoutWindowService::loadedLayoutWindow() const { return views->layout.get(); }
+FixtureList* LayoutWindowService::loadedFixtureList() const { return views->list.get(); }
 
-void PatchWindowsService::showLayoutWindow() {
+void LayoutWindowService::showLayoutWindow() {
     layoutEngine().setSimulationEnabled(true);
     fixture& w = layoutWindow();
     w.show();
@@ -80,21 +80,21 @@ void PatchWindowsService::showLayoutWindow() {
     w.activateWindow();
 }
 
-void PatchWindowsService::hideLayoutWindow() {
+void LayoutWindowService::hideLayoutWindow() {
     if (views->layout) views->layout->hide();
 }
 
-void PatchWindowsService::showFixtureList() {
+void LayoutWindowService::showFixtureList() {
     // A list loaded now is filled from the fixture names as they are.
     if (!views->list) layoutEngine().loadFixtureList();
     fixtureList().show();
 }
 
-void PatchWindowsService::hideFixtureList() {
+void LayoutWindowService::hideFixtureList() {
     if (views->list) views->list->hide();
 }
 
-void PatchWindowsService::unloadFixtureList() {
+void LayoutWindowService::unloadFixtureList() {
     if (FixtureList* w = views->list.get()) {
         // Its place is kept unless it was parked off screen.
         if (!(w->x() * 15 == 45000 && w->y() * 15 == 45000))
@@ -104,34 +104,34 @@ void PatchWindowsService::unloadFixtureList() {
     LayoutPatchService::unloadFixtureList();
 }
 
-void PatchWindowsService::reloadFixtureList() {
+void LayoutWindowService::reloadFixtureList() {
     const bool shown = views->list && views->list->isVisible();
     unloadFixtureList();
     if (shown) showFixtureList();
 }
 
-void PatchWindowsService::unloadLayoutWindow() {
+void LayoutWindowService::unloadLayoutWindow() {
     unloadLater(views->layout);
     LayoutPatchService::unloadLayoutWindow();
 }
 
-void PatchWindowsService::reloadLayoutWindow() {
+void LayoutWindowService::reloadLayoutWindow() {
     unloadLayoutWindow();
     fixture& w = layoutWindow();
     w.show();
     w.raise();
 }
 
-void PatchWindowsService::refreshIcons() {
+void LayoutWindowService::refreshIcons() {
     LayoutPatchService::refreshIcons();
     if (views->layout) views->layout->syncIcons(true);
 }
 
-PatchWindowsService& startPatchWindows(Shell& s) {
+LayoutWindowService& startLayoutWindows(Shell& s) {
     // The service registered early (the profile editor may already use it)
     // is taken over; otherwise one is registered now.
-    auto* registered = dynamic_cast<PatchWindowsService*>(&s.patch());
-    PatchWindowsService& service =
+    auto* registered = dynamic_cast<LayoutWindowService*>(&s.patch());
+    LayoutWindowService& service =
         registered ? *registered : s.provide<PatchService>(std::make_unique<PatchWindowService>());
     layoutEngine().layoutWholeShow();
     // The layout and the fixture list are tool windows shown at start-up.
@@ -140,10 +140,10 @@ PatchWindowsService& startPatchWindows(Shell& s) {
     return service;
 }
 
-void PatchWindowsService::popupGroupMenuAtPointer() { groupMenu::popup(nullptr, QCursor::pos()); }
+void LayoutWindowService::popupGroupMenuAtPointer() { groupMenu::popup(nullptr, QCursor::pos()); }
 
 // Twips, as the windows placed beside the layout expect.
-std::pair<int32_t, int32_t> PatchWindowsService::layoutWindowTopLeft() {
+std::pair<int32_t, int32_t> LayoutWindowService::layoutWindowTopLeft() {
     const QPoint at = layoutWindow().pos();
     return {at.y() * 15, at.x() * 15};
 }

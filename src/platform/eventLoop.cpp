@@ -1,0 +1,5 @@
+#include "platform/eventLoop.h"
+
+#include <QCoreApplication>
+
+void QtEventLoop::processPendingEvents() { QCoreApplication::processEvents(); }

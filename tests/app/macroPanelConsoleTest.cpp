@@ -1,0 +1,134 @@
+// The M FX page's movement-macro panel through the running console: the
+// page shows the panel, a movement macro running on the selected head moves
+// its dot to the levels at the USB-to-DMX interface, the wheel over the
+// panel's sliders moves nothing, and the sequence wizard's fade slider sets
+// the macro speed.
+
+#include "app/console.h"
+#include "runningDesk.h"
+#include "playback/ui/frmPlayBackManager.h"
+#include "presets/ui/frmPalettes.h"
+#include "presets/ui/paletteWindowService.h"
+#include "programmer/ui/macroPanelView.h"
+#include "programmer/ui/paletteProgrammer.h"
+#include "shell/services/patchService.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/shapeFile.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/ui/frmSequenceWizard.h"
+#include "show/showTestSupport.h"
+#include "support/fakeFtdiPort.h"
+#include "support/fakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+
+TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizardsSpeed) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Macro.YCF")));
+    Shell& s = c->shell();
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
+    s.patch().selectFixtures({head}, false);
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    const int32_t pan = s.state.fixturePanChannel[size_t(head)], tilt = s.state.fixtureTiltChannel[size_t(head)];
+    ASSERT_GT(pan, 0);
+
+    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes& palette = *loadedForm<frmPalettes>();
+    palette.tabButtons[9]->click(); // M FX
+    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    MacroPanelView* panel = live.macroPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_EQ(panel->lblOffset->text(), "1");
+
+    // A macro swinging the head between two points on playback 1.
+    s.playback().clkAddPlaybackControl(1, false, true, false);
+    s.state.currentPlayback = 1;
+    s.playback().pressRecord(1, true);
+    s.playback().playLoadedSequence(1, false, false, false);
+    runningDesk::runTicks(s, 2);
+    ASSERT_GE(s.playback().returnCurrentStep(1), 1);
+    shapeFile::Shape swing;
+    swing.steps = {{100, 50}, {200, 150}};
+    QDir().mkpath(s.programPath(QStringLiteral("Shapes")));
+    ASSERT_TRUE(writeWholeFile(s.programPath(QStringLiteral("Shapes")) + QStringLiteral("/Swing.YSH"),
+                               shapeFile::encode(swing)));
+    clsEvent e;
+    e.eventType = QStringLiteral("m-fx");
+    e.eventName = QStringLiteral("Swing");
+    e.eventFixtureNumbers = QString::number(head) + QLatin1Char(',');
+    e.eventStepNumber = 1;
+    e.shapeSpeed = 50;
+    e.theXSize = e.theYSize = 100;
+    e.shortcutTop = -1;
+    s.presets().sendEventToPlayback(1, e);
+
+    MacroDisplayFrame* display = panel->frmShapeDisplay;
+    auto expected = [&](int level, int span) { return int(std::abs(level - 255) * span * 15 / 265.0) / 15; };
+    std::set<int> lefts;
+    for (int t = 0; t < 40; ++t) {
+        runningDesk::runTicks(s, 1);
+        const QRect dot = display->dotRect(head);
+        if (dot.isEmpty() && runningDesk::lastLevel(port, pan) == 0) continue; // not started yet
+        ASSERT_FALSE(dot.isEmpty()) << t;
+        EXPECT_EQ(dot.left(), expected(runningDesk::lastLevel(port, pan), display->width())) << t;
+        EXPECT_EQ(dot.top(), expected(runningDesk::lastLevel(port, tilt), display->height())) << t;
+        lefts.insert(dot.left());
+    }
+    EXPECT_GE(lefts.size(), 10u) << "the dot follows the head";
+
+    // The head deselected: its dot goes.
+    s.patch().selectFixtures({}, false);
+    runningDesk::runTicks(s, 1);
+    EXPECT_TRUE(display->dotRect(head).isEmpty());
+
+    // The wheel over the offset slider moves nothing: the caption reports the turn.
+    palette.scroll->ensureWidgetVisible(panel->sldrOffset);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(3, 3), panel->sldrOffset->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel->sldrOffset, &hover);
+    QWheelEvent up(QPointF(3, 3), panel->sldrOffset->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel->sldrOffset, &up);
+    EXPECT_EQ(panel->sldrOffset->value(), 1);
+    EXPECT_EQ(palette.windowTitle(), "Form Scroll Up");
+    panel->sldrOffset->setValue(7);
+    EXPECT_EQ(panel->lblOffset->text(), "7");
+
+    // The sequence wizard's fade slider, with the M FX page open: 500 of 5000 is speed 90.
+    s.patch().selectFixtures({head}, false);
+    s.shortcuts().showShortcutPages();
+    s.shortcuts().loadPageButtons();
+    s.shortcuts().showPage(1);
+    QAction* wizardButton = c->frame().toolbarButton(18);
+    ASSERT_TRUE(wizardButton && wizardButton->isEnabled());
+    wizardButton->trigger();
+    QApplication::processEvents();
+    frmSequenceWizard* wizard = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(wizard, nullptr);
+    for (int step = 1; step <= 5; ++step) wizard->cmdNext->click();
+    ASSERT_FALSE(wizard->Shape1->isHidden()) << "the fade step";
+    palette.tabButtons[9]->click();
+    panel = live.macroPanel();
+    ASSERT_TRUE(panel->isVisible());
+    wizard->HSlider1->setSliderDown(true);
+    wizard->HSlider1->setSliderPosition(500);
+    wizard->HSlider1->setSliderDown(false);
+    EXPECT_EQ(panel->sldrSpeed->value(), 90);
+    EXPECT_EQ(live.macro().sldrSpeed, 90);
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The udev rule that lets the operator open USB-to-DMX interfaces:
+#   install  - the install step ./run takes (tools/udev-rule.sh) puts the rule
+#              into the folder it is given, once: a second run leaves it as it
+#              is, a changed copy is put right again.
+#   parse    - udev itself reads the shipped rule without a complaint
+#              (udevadm test, in a private mount namespace whose only rules
+#              folder holds the rule); skipped, with the reason, where
+#              udevadm or a private mount namespace is not available.
+# Usage: udevRuleTest.sh <install|parse> <source folder>
+set -uo pipefail
+what=$1
+src=$2
+rule=$src/resources/udev/60-varneldmx-ftdi.rules
+skip=77
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case $what in
+install)
+  target=$work/rules.d
+  # CI runs without a terminal: the step must never ask.
+  out=$(VARNEL_UDEV_RULES_DIR=$target "$src/tools/udev-rule.sh" </dev/null 2>&1) || fail "first run failed: $out"
+  cmp -s "$rule" "$target/60-varneldmx-ftdi.rules" || fail "the rule was not installed into $target"
+  [ "$(ls -A "$target" | wc -l)" -eq 1 ] || fail "the folder holds more than the rule: $(ls -A "$target")"
+  echo "$out" | grep -q "Installing the udev rule" || fail "the first run did not say what it installed: $out"
+
+  touch -d '2001-01-01 00:00:00' "$target/60-varneldmx-ftdi.rules"
+  before=$(stat -c %Y "$target/60-varneldmx-ftdi.rules")
+  out=$(VARNEL_UDEV_RULES_DIR=$target "$src/tools/udev-rule.sh" </dev/null 2>&1) || fail "second run failed: $out"
+  [ -z "$out" ] || fail "the second run did something: $out"
+  [ "$(stat -c %Y "$target/60-varneldmx-ftdi.rules")" = "$before" ] || fail "the second run wrote the rule again"
+
+  echo '# edited by hand' >>"$target/60-varneldmx-ftdi.rules"
+  VARNEL_UDEV_RULES_DIR=$target "$src/tools/udev-rule.sh" </dev/null >/dev/null 2>&1 || fail "third run failed"
+  cmp -s "$rule" "$target/60-varneldmx-ftdi.rules" || fail "a changed copy was not replaced"
+  echo "install: ok"
+  ;;
+parse)
+  if ! command -v udevadm >/dev/null; then
+    echo "SKIPPED: udevadm is not installed (Debian package udev), so the rule cannot be parsed here"
+    exit $skip
+  fi
+  if ! unshare -m --propagation private true 2>/dev/null; then
+    echo "SKIPPED: no private mount namespace can be made here (unshare -m refused), so udev cannot be pointed at a private rules folder"
+    exit $skip
+  fi
+  mkdir -p "$work/rules.d" "$work/empty"
+  cp "$rule" "$work/rules.d/"
+  # udevadm test reads the fixed rules folders: inside the namespace the
+  # folder of the rule stands in for /etc's, the others are empty. Any
+  # network device serves as the event; the rule file is read whatever the
+  # device.
+  device=$(ls -d /sys/class/net/* 2>/dev/null | head -1)
+  [ -n "$device" ] || { echo "SKIPPED: no device in /sys to run udevadm test on"; exit $skip; }
+  log=$work/udevadm.log
+  unshare -m --propagation private sh -c '
+    mount --bind "$1" /etc/udev/rules.d || exit 90
+    for d in /usr/lib/udev/rules.d /lib/udev/rules.d /usr/local/lib/udev/rules.d /run/udev; do
+      [ -d "$d" ] && { mount -t tmpfs none "$d" || exit 90; }
+    done
+    udevadm test --action=add "$2"' sh "$work/rules.d" "$device" >"$log" 2>&1
+  rc=$?
+  if [ $rc -eq 90 ]; then
+    echo "SKIPPED: the rules folders cannot be replaced inside the namespace (mount refused)"
+    exit $skip
+  fi
+  grep -q "Reading rules file: /etc/udev/rules.d/60-varneldmx-ftdi.rules" "$log" ||
+    fail "udevadm did not read the rule (exit $rc): $(cat "$log")"
+  # udev reports every problem of a rules file as "<file>:<line> <message>".
+  if grep -E "60-varneldmx-ftdi\.rules:[0-9]+" "$log"; then fail "udev complains about the rule"; fi
+  echo "parse: ok"
+  ;;
+*)
+  fail "unknown check $what"
+  ;;
+esac
