@@ -110,7 +110,8 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
 // them; every channel is faded by exactly one playback. The tick should cost
 // what the fades cost, whatever P is. At 16 universes each case also reports
 // its tick beside the tick at 8 playbacks measured earlier in the same run
-// (sameWorkVsP8, goal at most 1.5).
+// (sameWorkVsP8, goal at most 1.5). With moving 0 the same playbacks hold
+// their levels from step to step: their tick only writes those levels again.
 std::map<int, double>& sameWorkTickAtP8() {
     static std::map<int, double> byUniverses;
     return byUniverses;
@@ -118,6 +119,9 @@ std::map<int, double>& sameWorkTickAtP8() {
 
 void tickWithSameWork(benchmark::State& state) {
     const auto [universes, playbacks, steps, fadeSeconds] = FadeCase::of(state);
+    // 0: every channel holds one level in all steps (the playbacks have
+    // settled and only write their levels again).
+    const bool moving = state.range(4) != 0;
     TestShell t;
     PlaybackFrame& frame = fadingDesk(universes);
     ChannelModel& m = shell().state;
@@ -128,7 +132,7 @@ void tickWithSameWork(benchmark::State& state) {
         const int last = p == playbacks ? m.totalChannels : p * block;
         for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
         for (int j = 1; j <= steps; ++j)
-            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (j + c) % 2 ? 255 : 0;
+            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (moving ? j + c : c) % 2 ? 255 : 0;
         e.cmdGo_Click();
     }
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
@@ -141,6 +145,7 @@ void tickWithSameWork(benchmark::State& state) {
     if (state.iterations() == 0) return;
     const double perTick = elapsed.count() / double(state.iterations());
     state.counters["periodSharePct"] = perTick / 0.025 * 100.0;
+    if (!moving) return;
     if (playbacks == 8) sameWorkTickAtP8()[universes] = perTick;
     const auto atP8 = sameWorkTickAtP8().find(universes);
     if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
@@ -210,14 +215,15 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithSameWork)
-    ->ArgNames({"U", "P", "steps", "fadeMs"})
-    ->Args({1, 1, 2, 10000})
-    ->Args({16, 8, 2, 10000})
-    ->Args({16, 40, 2, 10000})
-    ->Args({16, 100, 2, 10000})
-    ->Args({64, 10, 2, 10000})
-    ->Args({64, 10, 100, 10000})
-    ->Args({64, 10, 100, 25})
+    ->ArgNames({"U", "P", "steps", "fadeMs", "moving"})
+    ->Args({1, 1, 2, 10000, 1})
+    ->Args({16, 8, 2, 10000, 1})
+    ->Args({16, 40, 2, 10000, 1})
+    ->Args({16, 100, 2, 10000, 1})
+    ->Args({64, 10, 2, 10000, 1})
+    ->Args({64, 10, 2, 10000, 0})
+    ->Args({64, 10, 100, 10000, 1})
+    ->Args({64, 10, 100, 25, 1})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

@@ -82,9 +82,7 @@ void PlaybackEngine::ensureChannelCapacity() {
         state.resize(total, std::max(state.lastStepSlot(), 5));
         // A show that lost channels must not leave the tick's fading lists
         // pointing past the resized tables.
-        auto beyond = [total](int32_t c) { return c > total; };
-        std::erase_if(fallingChannels, beyond);
-        std::erase_if(risingChannels, beyond);
+        dropLaneChannelsBeyond(total);
     }
 }
 

@@ -246,6 +246,11 @@ public:
     bool returnAudioToMatrixStatus() const { return audioToMatrix; }
     void recieveAudioData(const std::vector<int32_t>& theData);
 
+    // Off, the tick computes again on every tick what it writes for channels
+    // whose level does not move, instead of keeping it until what it comes
+    // from changes; for comparing the two.
+    void setReuseSettledWrites(bool on) { reuseSettledWrites = on; }
+
     // The channels the refresh tick visits for this playback (ascending),
     // brought up to date.
     const std::vector<int32_t>& tickChannelList() {
@@ -294,10 +299,49 @@ private:
     void reportError(const QString& text);
     bool isPanOrTilt(int32_t channel) const;
 
-    // Channels that move in the tick (patched and fading), gathered with the
-    // step's increments so that the tick does no text comparisons: those that
-    // fall and those that rise (or stay).
-    std::vector<int32_t> fallingChannels, risingChannels;
+    // Channels that take part in the tick (patched and fading), gathered with
+    // the step's increments so that the tick does no text comparisons. Those
+    // that move lie in one contiguous array, each channel beside what its
+    // level gains per tick: the falling ones first (a negative gain), then
+    // the rising ones. Those with a rising increment of 0 stay where they are.
+    struct LaneEntry {
+        int32_t channel;
+        float step;
+    };
+    std::vector<LaneEntry> movingChannels;
+    size_t fallingCount = 0;
+    std::vector<int32_t> stillChannels;
+    uint64_t laneStamp = 0; // new whenever the channels above change
+    // A show that lost channels must not leave the lanes pointing past the
+    // resized tables.
+    void dropLaneChannelsBeyond(int32_t total);
+    // What the tick writes for the channels whose level does not move: the
+    // still channels while the rise fades (from their levels), every channel
+    // of a direction whose fade is over (from the target step). Computed once
+    // and written again on every tick, since the playback re-asserts what it
+    // owns over anything written between ticks; computed again when what
+    // they come from changes.
+    struct SettledWrite {
+        int32_t channel;
+        int16_t plain;  // unscaled, within 0..255; -1: a level outside the guard's range
+        int16_t scaled; // intensity-scaled, within 0..255
+    };
+    struct SettledWrites {
+        std::vector<SettledWrite> writes;
+        bool valid = false;
+        bool fromTarget = false;
+        float factor = 0;
+        int32_t target = -1;
+        uint64_t lanes = 0, levels = 0;
+    };
+    SettledWrites settledFalling, settledRising;
+    bool reuseSettledWrites = true;
+    struct ChannelSpan {
+        const LaneEntry* first;
+        const LaneEntry* last;
+    };
+    // Brings one direction's settled writes up to date.
+    void refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
     // The channels the tick, the step's increments and the step change visit:
     // those the sequence uses (its mask, every channel with a stored level
     // other than 0, every channel whose level is not 0) and those the

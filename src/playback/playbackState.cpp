@@ -16,6 +16,7 @@ uint8_t widthFor(int32_t level) {
 
 void StepLevels::resize(int32_t channels, int32_t lastStep) {
     channels = std::max(channels, 0);
+    levelsDirty = true;
     const size_t slotCount = size_t(std::max(lastStep + 1, 0));
     const size_t cells = size_t(channels) + 1;
     if (channels != channelCount) {
@@ -49,6 +50,7 @@ int32_t StepLevels::at(int32_t channel, int32_t step) const {
 
 void StepLevels::copyStep(int32_t from, int32_t to) {
     if (from == to) return;
+    levelsDirty = true;
     Step& target = steps[size_t(to)];
     const Step& source = steps[size_t(from)];
     if (target.width == source.width) {
@@ -61,6 +63,7 @@ void StepLevels::copyStep(int32_t from, int32_t to) {
 }
 
 void StepLevels::fillZero() {
+    levelsDirty = true;
     for (Step& s : steps) {
         s = Step{};
         s.narrow.assign(size_t(channelCount) + 1, Byte{});

@@ -86,6 +86,7 @@ public:
     void set(int32_t channel, int32_t step, int32_t level) {
         if (level != 0 && !usedMarks[size_t(channel)]) [[unlikely]]
             markUsed(channel);
+        levelsDirty = true;
         Step& s = steps[size_t(step)];
         if (s.width == 1 && uint32_t(level) <= 255u) [[likely]] {
             s.narrow[size_t(channel)] = Byte(level);
@@ -111,6 +112,16 @@ public:
     void remarkUsed();
     // A new stamp whenever the set of used channels changes.
     uint64_t usedStamp() const { return lastUsedChange; }
+    // A stamp that is new whenever some level may have changed since it was
+    // last asked for: a reader that derived values from the levels keeps it
+    // and compares. Taken lazily, so writing a level costs one store.
+    uint64_t levelStamp() const {
+        if (levelsDirty) {
+            levelsDirty = false;
+            lastLevelChange = nextChangeStamp();
+        }
+        return lastLevelChange;
+    }
 
 private:
     struct Step {
@@ -136,6 +147,8 @@ private:
     std::vector<Step> steps;
     std::vector<uint8_t> usedMarks{0}; // channels 0..channelCount
     uint64_t lastUsedChange = 0;
+    mutable bool levelsDirty = true;
+    mutable uint64_t lastLevelChange = 0;
 };
 
 struct PlaybackState {

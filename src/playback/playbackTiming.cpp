@@ -65,14 +65,14 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
         std::vector<int32_t> joined;
         std::set_difference(list.begin(), list.end(), k.list.begin(), k.list.end(), std::back_inserter(joined));
         auto beyond = [total](int32_t c) { return c > total; };
-        std::erase_if(fallingChannels, beyond);
-        std::erase_if(risingChannels, beyond);
+        dropLaneChannelsBeyond(total);
         for (const int32_t c : joined) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
             st.fadeUpSteps[size_t(c)] = 0;
             st.fadeDownSteps[size_t(c)] = 0;
-            risingChannels.push_back(c);
+            stillChannels.push_back(c);
         }
+        laneStamp = nextChangeStamp();
         std::vector<int32_t> both;
         both.reserve(list.size() + k.list.size());
         std::set_union(list.begin(), list.end(), k.list.begin(), k.list.end(), std::back_inserter(both));
@@ -89,6 +89,17 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     k.mask = st.sequenceChannels.newValueStamp();
     k.levels = st.currentLevels.newValueStamp();
     k.stepLevels = st.stepValues.usedStamp();
+}
+
+void PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
+    auto beyond = [total](int32_t c) { return c > total; };
+    // Erasing keeps the order, so the falling channels stay in front.
+    std::erase_if(movingChannels, [&](const LaneEntry& e) { return beyond(e.channel); });
+    fallingCount = size_t(std::partition_point(movingChannels.begin(), movingChannels.end(),
+                                               [](const LaneEntry& e) { return e.step < 0; }) -
+                          movingChannels.begin());
+    std::erase_if(stillChannels, beyond);
+    laneStamp = nextChangeStamp();
 }
 
 // ---- Step timing -------------------------------------------------------------------
@@ -130,9 +141,11 @@ void PlaybackEngine::calculateStepFadeValues() {
         if (nx < 0 || nx > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
         const StepLevels::Row from = st.stepValues.row(s);
         const StepLevels::Row to = st.stepValues.row(nx);
-        fallingChannels.clear();
-        risingChannels.clear();
+        movingChannels.clear();
+        stillChannels.clear();
+        laneStamp = nextChangeStamp();
         gatherTickChannels(true);
+        movingChannels.reserve(tickChannels.list.size());
         for (const int32_t c : tickChannels.list) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
             const int32_t d = from[c] - to[c];
@@ -149,9 +162,14 @@ void PlaybackEngine::calculateStepFadeValues() {
             // A channel falls by its down step, or rises by its up step while
             // its down step is 0 (a rise, or no change at all).
             const float down = st.fadeDownSteps[size_t(c)];
-            if (down > 0) fallingChannels.push_back(c);
-            else if (down == 0) risingChannels.push_back(c);
+            const float up = std::fabs(st.fadeUpSteps[size_t(c)]);
+            if (down > 0) movingChannels.push_back({c, -down});
+            else if (down == 0 && up != 0) movingChannels.push_back({c, up}); // up is positive (or not a number)
+            else if (down == 0) stillChannels.push_back(c);
         }
+        fallingCount = size_t(std::partition(movingChannels.begin(), movingChannels.end(),
+                                             [](const LaneEntry& e) { return e.step < 0; }) -
+                              movingChannels.begin());
     } catch (const std::exception& e) {
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
@@ -224,15 +242,12 @@ void PlaybackEngine::advanceChannelFades() {
             throw std::out_of_range("Subscript out of range");
         if (st.useMotionfade) {
             gatherTickChannels(false);
-            const StepLevels::Row target = st.stepValues.row(nx);
             const bool fadingOut = st.stopAndClearAfterFadeOut;
             const int16_t me = int16_t(st.myPlaybackNumber);
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
             float* level = st.currentLevels.uncounted(); // only channels of the list are written
-            const float* upStep = st.fadeUpSteps.data();
-            const float* downStep = st.fadeDownSteps.data();
             const uint8_t* held = m.channelHold.data();
             const uint8_t* touched = m.channelTouched.data();
             const uint8_t* intensity = m.channelIsIntensity.data();
@@ -240,38 +255,64 @@ void PlaybackEngine::advanceChannelFades() {
             const int16_t* owner = std::as_const(m.channelOwner).data();
             int32_t* out = m.channelOutput.data();
             bool recalculate = false;
-            // Falling and rising channels run in two passes, each with the
-            // phase flags fixed, so the loop does not branch on them per channel.
-            auto pass = [&](const std::vector<int32_t>& channels, bool falling) {
-                const bool fading = falling ? downFading : upFading;
-                const float* step = falling ? downStep : upStep;
-                for (const int32_t c : channels) {
-                    if (held[c] || touched[c]) continue;
-                    if (fading) {
-                        level[c] += falling ? -step[c] : std::fabs(step[c]);
-                        if (level[c] <= -1.0f || level[c] >= 256.0f) {
-                            recalculate = true;
-                            continue;
-                        }
+            // The channels that move: the level takes its step; one outside
+            // -1..256 is not written and the step's increments are computed
+            // again after the tick (for any channel, owned or not, as that
+            // changes the increments of the owned ones too).
+            auto move = [&](ChannelSpan span) {
+                for (const LaneEntry* e = span.first; e != span.last; ++e) {
+                    const int32_t c = e->channel;
+                    if (held[c] | touched[c]) continue;
+                    const float reached = level[c] + e->step;
+                    level[c] = reached;
+                    if (reached <= -1.0f || reached >= 256.0f) {
+                        recalculate = true;
+                        continue;
                     }
                     if (owner[c] != me) continue;
-                    if (!fadingOut) {
-                        if (fading) {
-                            // The level is inside -1..256 here, so the cast truncates as roundDown does.
-                            const int32_t whole = int32_t(level[c]);
-                            out[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
-                        } else {
-                            out[c] = clampLevel(intensity[c] ? roundHalfEven(double(target[c]) * factor) : target[c]);
-                        }
-                    } else if (fading) {
-                        if (intensity[c] || fadeOutChannel[c]) out[c] = clampLevel(int32_t(level[c]));
-                    } else {
-                        out[c] = clampLevel(target[c]);
-                    }
+                    // Inside -1..256 the cast truncates as roundDown does.
+                    const int32_t whole = int32_t(reached);
+                    if (!fadingOut)
+                        out[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+                    else if (intensity[c] || fadeOutChannel[c])
+                        out[c] = clampLevel(whole);
                 }
             };
-            if (downOpen) pass(fallingChannels, true);
-            if (upOpen) pass(risingChannels, false);
+            // The channels that do not move: what they were computed to write.
+            auto reassert = [&](const SettledWrites& w) {
+                const bool fromLevel = !w.fromTarget;
+                for (const SettledWrite& s : w.writes) {
+                    const int32_t c = s.channel;
+                    if (held[c] | touched[c]) continue;
+                    if (s.plain < 0) {
+                        recalculate = true;
+                        continue;
+                    }
+                    if (owner[c] != me) continue;
+                    if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
+                    else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
+                }
+            };
+            const LaneEntry* lanes = movingChannels.data();
+            const ChannelSpan falling{lanes, lanes + fallingCount};
+            const ChannelSpan rising{lanes + fallingCount, lanes + movingChannels.size()};
+            if (downOpen) {
+                if (downFading) {
+                    move(falling);
+                } else {
+                    refreshSettledWrites(settledFalling, true, falling, false);
+                    reassert(settledFalling);
+                }
+            }
+            if (upOpen) {
+                if (upFading) {
+                    move(rising);
+                    refreshSettledWrites(settledRising, false, {rising.last, rising.last}, true);
+                } else {
+                    refreshSettledWrites(settledRising, true, rising, true);
+                }
+                reassert(settledRising);
+            }
             if (recalculate) calculateStepFadeValues();
         }
         st.pbFadeIn = st.fadeUpCount;
@@ -289,6 +330,40 @@ void PlaybackEngine::advanceChannelFades() {
     } catch (const std::exception& e) {
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
+}
+
+void PlaybackEngine::refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+    const PlaybackState& st = state;
+    const uint64_t levels = fromTarget ? st.stepValues.levelStamp() : st.currentLevels.changeStamp();
+    if (reuseSettledWrites && w.valid && w.fromTarget == fromTarget && w.lanes == laneStamp && w.levels == levels &&
+        w.factor == st.intensityFactor && (!fromTarget || w.target == st.nextStep))
+        return;
+    const double factor = st.intensityFactor;
+    const StepLevels::Row target = st.stepValues.row(st.nextStep);
+    const float* level = std::as_const(st.currentLevels).data();
+    auto add = [&](int32_t c) {
+        int32_t value = 0;
+        if (fromTarget) {
+            value = target[c];
+        } else if (level[c] <= -1.0f || level[c] >= 256.0f) {
+            w.writes.push_back({c, -1, -1});
+            return;
+        } else {
+            value = int32_t(level[c]); // truncated, as roundDown does
+        }
+        w.writes.push_back({c, int16_t(clampLevel(value)), int16_t(clampLevel(roundHalfEven(double(value) * factor)))});
+    };
+    w.writes.clear();
+    w.writes.reserve(size_t(moving.last - moving.first) + (withStill ? stillChannels.size() : 0));
+    for (const LaneEntry* e = moving.first; e != moving.last; ++e) add(e->channel);
+    if (withStill)
+        for (const int32_t c : stillChannels) add(c);
+    w.valid = true;
+    w.fromTarget = fromTarget;
+    w.lanes = laneStamp;
+    w.levels = levels;
+    w.factor = st.intensityFactor;
+    w.target = st.nextStep;
 }
 
 void PlaybackEngine::writeFineChannels() {
