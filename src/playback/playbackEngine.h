@@ -248,8 +248,9 @@ public:
 
     // Off, the tick computes again on every tick what it writes for channels
     // whose level does not move, instead of keeping it until what it comes
-    // from changes; for comparing the two.
-    void setReuseSettledWrites(bool on) { reuseSettledWrites = on; }
+    // from changes, and its passes by fixture visit every fixture; for
+    // comparing the two.
+    void setTickShortcuts(bool on) { tickShortcuts = on; }
 
     // The channels the refresh tick visits for this playback (ascending),
     // brought up to date.
@@ -335,7 +336,7 @@ private:
         uint64_t lanes = 0, levels = 0;
     };
     SettledWrites settledFalling, settledRising;
-    bool reuseSettledWrites = true;
+    bool tickShortcuts = true;
     struct ChannelSpan {
         const LaneEntry* first;
         const LaneEntry* last;
@@ -356,7 +357,20 @@ private:
         int16_t number = 0;
         bool exact = false; // no channel stayed on only because it was on before
         uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
+        uint64_t stamp = 0; // new whenever the list changes
     } tickChannels;
+    // The fixtures the fine pan/tilt and colour passes may act on: those with
+    // a channel on the list (found through the shared fixture index), and for
+    // colour the RGB fixtures whose red channel nobody owns. Any other fixture
+    // is skipped by those passes, so leaving it out changes nothing. Gathered
+    // again when the index, an owner or the list changed.
+    struct TickFixtures {
+        std::vector<int32_t> colour, fine; // ascending
+        uint64_t index = 0, owners = 0, list = 0;
+    } tickFixtures;
+    // Brings them up to date; false when the list may lack an owned channel
+    // (an owner changed since it was gathered).
+    bool gatherTickFixtures();
     // Brings the list up to date; fresh (with the step's increments) drops
     // the channels that no longer belong, else it keeps what it had and adds
     // what joined.

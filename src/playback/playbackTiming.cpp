@@ -8,6 +8,7 @@
 #include "profiles/ClsFixture.h"
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
+#include "playback/fixtureRoleIndex.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -82,6 +83,7 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     } else {
         k.exact = true;
     }
+    if (list != k.list) k.stamp = nextChangeStamp();
     k.list.swap(list);
     k.total = total;
     k.number = me;
@@ -210,6 +212,9 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
         if (st.stopAndClearAfterFadeOut) {
+            // The button pages may load or patch anything; the fixture index
+            // is checked again before its next use.
+            fixtureRoleIndex().current = false;
             shell().shortcuts().doneWithFade(false);
             clearsequence();
             st.manualCrossfade = false;
@@ -335,7 +340,7 @@ void PlaybackEngine::advanceChannelFades() {
 void PlaybackEngine::refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
     const PlaybackState& st = state;
     const uint64_t levels = fromTarget ? st.stepValues.levelStamp() : st.currentLevels.changeStamp();
-    if (reuseSettledWrites && w.valid && w.fromTarget == fromTarget && w.lanes == laneStamp && w.levels == levels &&
+    if (tickShortcuts && w.valid && w.fromTarget == fromTarget && w.lanes == laneStamp && w.levels == levels &&
         w.factor == st.intensityFactor && (!fromTarget || w.target == st.nextStep))
         return;
     const double factor = st.intensityFactor;
@@ -366,26 +371,75 @@ void PlaybackEngine::refreshSettledWrites(SettledWrites& w, bool fromTarget, Cha
     w.target = st.nextStep;
 }
 
+bool PlaybackEngine::gatherTickFixtures() {
+    ChannelModel& m = model();
+    const TickChannels& k = tickChannels;
+    // The list holds every owned channel only while no owner changed since it
+    // was gathered; otherwise the passes visit every fixture.
+    if (!tickShortcuts || k.owners != m.channelOwner.changeStamp() || k.number != ownNumber() ||
+        k.total != m.totalChannels)
+        return false;
+    FixtureRoleIndex& index = fixtureRoleIndex();
+    if (!index.current) index.refresh(m);
+    TickFixtures& t = tickFixtures;
+    if (t.index == index.stamp() && t.owners == k.owners && t.list == k.stamp) return true;
+    t.colour.clear();
+    t.fine.clear();
+    for (const int32_t c : k.list) {
+        for (const int32_t f : index.colourFixturesOf(c)) t.colour.push_back(f);
+        for (const int32_t f : index.fineFixturesOf(c)) t.fine.push_back(f);
+    }
+    const int16_t* owner = std::as_const(m.channelOwner).data();
+    for (const FixtureRoleIndex::RedChannel& red : index.rgbRedChannels())
+        if (size_t(red.channel) < m.channelOwner.size() && owner[red.channel] == 0) t.colour.push_back(red.fixture);
+    for (std::vector<int32_t>* v : {&t.colour, &t.fine}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    t.index = index.stamp();
+    t.owners = k.owners;
+    t.list = k.stamp;
+    return true;
+}
+
 void PlaybackEngine::writeFineChannels() {
     ChannelModel& m = model();
     const int16_t me = int16_t(state.myPlaybackNumber);
     const int32_t total = m.totalChannels;
     auto valid = [total](int32_t c) { return c >= 1 && c <= total; };
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixturePanFineChannel.size()) - 1);
-    for (int32_t f = 1; f <= fixtures; ++f) {
+    // A fine channel this pass claims may be the coarse channel of a fixture
+    // further on that was not among the playback's: the rest of the pass then
+    // visits every fixture.
+    bool claimedCoarse = false;
+    auto one = [&](int32_t f) {
         const int32_t panFine = m.fixturePanFineChannel[size_t(f)];
         const int32_t tiltFine = m.fixtureTiltFineChannel[size_t(f)];
-        if (panFine == 0 || tiltFine == 0) continue;
-        if (!valid(panFine) || !valid(tiltFine) || m.channelHold[size_t(panFine)]) continue;
+        if (panFine == 0 || tiltFine == 0) return;
+        if (!valid(panFine) || !valid(tiltFine) || m.channelHold[size_t(panFine)]) return;
         auto fine = [&](int32_t coarse, int32_t fineChannel) {
             if (!valid(coarse) || m.channelOwner[size_t(coarse)] != me || m.channelTouched[size_t(fineChannel)]) return;
-            m.channelOwner[size_t(fineChannel)] = me;
+            if (m.channelOwner[size_t(fineChannel)] != me) {
+                m.channelOwner[size_t(fineChannel)] = me;
+                const FixtureRoleIndex::Range coarseOf = fixtureRoleIndex().fineFixturesOf(fineChannel);
+                if (coarseOf.begin() != coarseOf.end()) claimedCoarse = true;
+            }
             const int32_t r = roundHalfEven(double(state.currentLevels[size_t(coarse)]) * 255.0) % 255;
             if (r > 0) m.channelOutput[size_t(fineChannel)] = clampLevel(r);
         };
         fine(m.fixturePanChannel[size_t(f)], panFine);
         fine(m.fixtureTiltChannel[size_t(f)], tiltFine);
+    };
+    int32_t done = 0;
+    if (gatherTickFixtures()) {
+        for (const int32_t f : tickFixtures.fine) {
+            if (f > fixtures || claimedCoarse) break;
+            one(f);
+            done = f;
+        }
+        if (!claimedCoarse) return;
     }
+    for (int32_t f = done + 1; f <= fixtures; ++f) one(f);
 }
 
 // ---- Step advance ------------------------------------------------------------------
@@ -498,6 +552,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         const bool stopsHere = cs > 0 && st.stepStops[size_t(cs)];
         const QString command = st.stepCommands.value(cs).trimmed();
         if (!command.isEmpty() && st.isRunning && !stopsHere) {
+            fixtureRoleIndex().current = false; // a command may change the patch
             shell().scheduler().readAndExecuteEventString(command, st.myPlaybackNumber, st.theSequenceFilename);
         }
         lastLoggedError.clear();
