@@ -151,6 +151,23 @@ void tickWithSameWork(benchmark::State& state) {
     if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
 }
 
+// One RGB profile (red, green, blue on its channels 1 to 3) patched every 3
+// channels over the whole show.
+void patchRgbFixtures(ChannelModel& m) {
+    ClsFixture& rgb = m.lightClass(1);
+    rgb.ChannelsUsed = 3;
+    rgb.setRgbFixture(true);
+    rgb.setRedChannel(1);
+    rgb.setGreenChannel(2);
+    rgb.setBlueChannel(3);
+    m.lightClassCount = 1;
+    m.fixtureCount = m.totalChannels / 3;
+    for (int f = 1; f <= m.fixtureCount; ++f) {
+        m.fixtureLightClass[size_t(f)] = 1;
+        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
+    }
+}
+
 // Recording the live levels into a step and mixing the colours of the
 // colour fixtures a playback owns, over 64 universes with 10 playbacks:
 // every 3 channels one RGB fixture. Reported like the tick, as a share of a
@@ -160,22 +177,11 @@ void recordAndMixColours(benchmark::State& state) {
     TestShell t;
     ChannelModel& m = shell().state;
     m.resize(512 * universes);
-    ClsFixture& rgb = m.lightClass(1);
-    rgb.ChannelsUsed = 3;
-    rgb.setRgbFixture(true);
-    rgb.setRedChannel(1);
-    rgb.setGreenChannel(2);
-    rgb.setBlueChannel(3);
-    m.lightClassCount = 1;
+    patchRgbFixtures(m);
     const char* roles[] = {"red", "green", "blue"};
     for (int c = 1; c <= m.totalChannels; ++c) {
         m.channelType[c] = QString::fromLatin1(roles[(c - 1) % 3]);
         m.channelOutput[size_t(c)] = c % 256;
-    }
-    m.fixtureCount = m.totalChannels / 3;
-    for (int f = 1; f <= m.fixtureCount; ++f) {
-        m.fixtureLightClass[size_t(f)] = 1;
-        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
     }
     PlaybackFrame& frame = playbackFrame();
     std::vector<PlaybackEngine*> engines;
@@ -201,6 +207,43 @@ void recordAndMixColours(benchmark::State& state) {
         state.counters["periodSharePct"] = elapsed.count() / double(state.iterations()) / 0.025 * 100.0;
 }
 
+// The same-work tick at 64 universes and 10 playbacks on a patch of RGB
+// fixtures (one every 3 channels) whose pan-like first channel has fine
+// channels every 9th fixture: the colour and fine passes of each playback
+// visit only its own fixtures (fewer 1) or every fixture of the show
+// (fewer 0), in the same run.
+void tickWithColourFixtures(benchmark::State& state) {
+    const int universes = 64, playbacks = 10;
+    const bool fewer = state.range(0) != 0;
+    TestShell t;
+    PlaybackFrame& frame = fadingDesk(universes);
+    ChannelModel& m = shell().state;
+    patchRgbFixtures(m);
+    for (int f = 9; f <= m.fixtureCount; f += 9) {
+        m.fixturePanChannel[size_t(f)] = m.fixtureTiltChannel[size_t(f)] = int16_t(3 * f - 2);
+        m.fixturePanFineChannel[size_t(f)] = m.fixtureTiltFineChannel[size_t(f)] = int16_t(3 * f - 1);
+    }
+    const int block = m.totalChannels / playbacks;
+    for (int p = 1; p <= playbacks; ++p) {
+        PlaybackEngine& e = fadingPlayback(frame, p, 2, 10.0f);
+        e.setTickShortcuts(fewer);
+        const int first = (p - 1) * block + 1;
+        const int last = p == playbacks ? m.totalChannels : p * block;
+        for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
+        for (int j = 1; j <= 2; ++j)
+            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (j + c) % 2 ? 255 : 0;
+        e.cmdGo_Click();
+    }
+    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
+    tick.fire();
+    tick.fire();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) tick.fire();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (state.iterations() > 0)
+        state.counters["periodSharePct"] = elapsed.count() / double(state.iterations()) / 0.025 * 100.0;
+}
+
 } // namespace
 
 BENCHMARK(recordAndMixColours)->Unit(benchmark::kMicrosecond);
@@ -213,6 +256,8 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Args({64, 10, 100, 10000})
     ->Args({64, 10, 100, 25})
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithSameWork)
     ->ArgNames({"U", "P", "steps", "fadeMs", "moving"})

@@ -248,8 +248,9 @@ public:
 
     // Off, the tick computes again on every tick what it writes for channels
     // whose level does not move, instead of keeping it until what it comes
-    // from changes; for comparing the two.
-    void setReuseSettledWrites(bool on) { reuseSettledWrites = on; }
+    // from changes, and its passes by fixture visit every fixture; for
+    // comparing the two.
+    void setTickShortcuts(bool on) { tickShortcuts = on; }
 
     // The channels the refresh tick visits for this playback (ascending),
     // brought up to date.
@@ -309,6 +310,7 @@ private:
         float step;
     };
     std::vector<LaneEntry> movingChannels;
+    std::vector<LaneEntry> risingScratch; // the rising ones while the step's lanes are built
     size_t fallingCount = 0;
     std::vector<int32_t> stillChannels;
     uint64_t laneStamp = 0; // new whenever the channels above change
@@ -326,22 +328,31 @@ private:
         int16_t plain;  // unscaled, within 0..255; -1: a level outside the guard's range
         int16_t scaled; // intensity-scaled, within 0..255
     };
-    struct SettledWrites {
-        std::vector<SettledWrite> writes;
-        bool valid = false;
+    struct SettledKey {
         bool fromTarget = false;
         float factor = 0;
         int32_t target = -1;
         uint64_t lanes = 0, levels = 0;
+        bool operator==(const SettledKey&) const = default;
+    };
+    struct SettledWrites {
+        std::vector<SettledWrite> writes;
+        bool valid = false;
+        SettledKey key;  // what the writes were computed from
+        SettledKey seen; // what the last tick computed from, without keeping it
     };
     SettledWrites settledFalling, settledRising;
-    bool reuseSettledWrites = true;
+    bool tickShortcuts = true;
     struct ChannelSpan {
         const LaneEntry* first;
         const LaneEntry* last;
     };
-    // Brings one direction's settled writes up to date.
-    void refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
+    // What the tick writes for one channel that does not move.
+    SettledWrite settledWrite(int32_t c, bool fromTarget) const;
+    // True when one direction's settled writes are kept (made now when the
+    // last tick computed them from the same sources too; a step whose fade
+    // lasts one tick never keeps them); false: compute them as they are written.
+    bool keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
     // The channels the tick, the step's increments and the step change visit:
     // those the sequence uses (its mask, every channel with a stored level
     // other than 0, every channel whose level is not 0) and those the
@@ -356,7 +367,20 @@ private:
         int16_t number = 0;
         bool exact = false; // no channel stayed on only because it was on before
         uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
+        uint64_t stamp = 0; // new whenever the list changes
     } tickChannels;
+    // The fixtures the fine pan/tilt and colour passes may act on: those with
+    // a channel on the list (found through the shared fixture index), and for
+    // colour the RGB fixtures whose red channel nobody owns. Any other fixture
+    // is skipped by those passes, so leaving it out changes nothing. Gathered
+    // again when the index, an owner or the list changed.
+    struct TickFixtures {
+        std::vector<int32_t> colour, fine; // ascending
+        uint64_t index = 0, owners = 0, list = 0;
+    } tickFixtures;
+    // Brings them up to date; false when the list may lack an owned channel
+    // (an owner changed since it was gathered).
+    bool gatherTickFixtures();
     // Brings the list up to date; fresh (with the step's increments) drops
     // the channels that no longer belong, else it keeps what it had and adds
     // what joined.

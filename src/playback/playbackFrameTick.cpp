@@ -4,6 +4,7 @@
 #include "playback/playbackFrame.h"
 
 #include "profiles/ClsFixture.h"
+#include "playback/fixtureRoleIndex.h"
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFileIo.h"
 #include "platform/clock.h"
@@ -59,6 +60,14 @@ void PlaybackFrame::HiResTimer1_Timer() {
     // 1. Step every running playback, showing a hidden one first; as many
     // times as periods passed.
     const int32_t periods = periodsDue();
+    // The fixture index the playbacks' passes by fixture use is checked
+    // against the patch once here, not by every playback; anything in a
+    // playback's tick that may change the patch clears `current`.
+    FixtureRoleIndex& roles = fixtureRoleIndex();
+    struct Forget {
+        FixtureRoleIndex& index;
+        ~Forget() { index.current = false; }
+    } forget{roles};
     for (int32_t period = 0; period < periods; ++period) {
         const SlotList snapshot = playbackWindows;
         for (const auto& w : snapshot) {
@@ -66,8 +75,13 @@ void PlaybackFrame::HiResTimer1_Timer() {
             PlaybackEngine& e = w->engine();
             if (!e.getTimerStatus()) continue;
             if (!w->isVisible) setVisible(*w, true);
+            if (!roles.current) {
+                roles.refresh(sh.state);
+                roles.current = true;
+            }
             e.tmrPlayBackEvent_Timer();
         }
+        roles.current = false;
         // Movement macros move on the playbacks' levels.
         sh.effects().updateMovementMacros();
     }

@@ -236,11 +236,11 @@ void PlaybackEngine::updateColorMixers() {
     auto owned = [&](int32_t a, int32_t b, int32_t c) {
         return m.channelOwner[size_t(a)] == me || m.channelOwner[size_t(b)] == me || m.channelOwner[size_t(c)] == me;
     };
-    for (int32_t f = 1; f <= fixtures; ++f) {
+    auto one = [&](int32_t f) {
         const int32_t p = m.fixtureLightClass[size_t(f)];
-        if (p < 1 || size_t(p) >= m.lightClasses.size() || !m.lightClasses[size_t(p)]) continue;
+        if (p < 1 || size_t(p) >= m.lightClasses.size() || !m.lightClasses[size_t(p)]) return;
         const ClsFixture& profile = *m.lightClasses[size_t(p)];
-        if (!profile.rgbFixture() && !profile.rgbMulti() && !profile.cmyFixture()) continue;
+        if (!profile.rgbFixture() && !profile.rgbMulti() && !profile.cmyFixture()) return;
         const int32_t offset = m.fixtureStartChannel[size_t(f)] - 1;
         auto channelOf = [offset](int32_t role) { return role >= 1 ? role + offset : 0; };
         if (profile.rgbFixture()) {
@@ -266,7 +266,17 @@ void PlaybackEngine::updateColorMixers() {
                           y = channelOf(profile.YellowChannel());
             if (usable(c) && usable(mg) && usable(y) && owned(c, mg, y)) mix(c, mg, y, true, {c, mg, y});
         }
+    };
+    // Only the fixtures of the playback's channels, and the RGB fixtures
+    // nobody owns, can be mixed; the others are skipped whole.
+    if (gatherTickFixtures()) {
+        for (const int32_t f : tickFixtures.colour) {
+            if (f > fixtures) break;
+            one(f);
+        }
+        return;
     }
+    for (int32_t f = 1; f <= fixtures; ++f) one(f);
 }
 
 // ---- Main-window display and progress ------------------------------------------------------------

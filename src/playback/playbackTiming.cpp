@@ -8,6 +8,7 @@
 #include "profiles/ClsFixture.h"
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
+#include "playback/fixtureRoleIndex.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -82,6 +83,7 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     } else {
         k.exact = true;
     }
+    if (list != k.list) k.stamp = nextChangeStamp();
     k.list.swap(list);
     k.total = total;
     k.number = me;
@@ -142,6 +144,7 @@ void PlaybackEngine::calculateStepFadeValues() {
         const StepLevels::Row from = st.stepValues.row(s);
         const StepLevels::Row to = st.stepValues.row(nx);
         movingChannels.clear();
+        risingScratch.clear();
         stillChannels.clear();
         laneStamp = nextChangeStamp();
         gatherTickChannels(true);
@@ -164,12 +167,12 @@ void PlaybackEngine::calculateStepFadeValues() {
             const float down = st.fadeDownSteps[size_t(c)];
             const float up = std::fabs(st.fadeUpSteps[size_t(c)]);
             if (down > 0) movingChannels.push_back({c, -down});
-            else if (down == 0 && up != 0) movingChannels.push_back({c, up}); // up is positive (or not a number)
+            else if (down == 0 && up != 0) risingScratch.push_back({c, up}); // up is positive (or not a number)
             else if (down == 0) stillChannels.push_back(c);
         }
-        fallingCount = size_t(std::partition(movingChannels.begin(), movingChannels.end(),
-                                             [](const LaneEntry& e) { return e.step < 0; }) -
-                              movingChannels.begin());
+        fallingCount = movingChannels.size();
+        movingChannels.insert(movingChannels.end(), risingScratch.begin(), risingScratch.end());
+        risingScratch.clear();
     } catch (const std::exception& e) {
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
@@ -210,6 +213,9 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
         if (st.stopAndClearAfterFadeOut) {
+            // The button pages may load or patch anything; the fixture index
+            // is checked again before its next use.
+            fixtureRoleIndex().current = false;
             shell().shortcuts().doneWithFade(false);
             clearsequence();
             st.manualCrossfade = false;
@@ -279,39 +285,53 @@ void PlaybackEngine::advanceChannelFades() {
                 }
             };
             // The channels that do not move: what they were computed to write.
-            auto reassert = [&](const SettledWrites& w) {
-                const bool fromLevel = !w.fromTarget;
-                for (const SettledWrite& s : w.writes) {
-                    const int32_t c = s.channel;
-                    if (held[c] | touched[c]) continue;
-                    if (s.plain < 0) {
-                        recalculate = true;
-                        continue;
-                    }
-                    if (owner[c] != me) continue;
-                    if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
-                    else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
+            auto write = [&](const SettledWrite& s, bool fromLevel) {
+                const int32_t c = s.channel;
+                if (held[c] | touched[c]) return;
+                if (s.plain < 0) {
+                    recalculate = true;
+                    return;
                 }
+                if (owner[c] != me) return;
+                if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
+                else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
+            };
+            auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+                if (keepSettledWrites(w, fromTarget, moving, withStill)) {
+                    for (const SettledWrite& s : w.writes) write(s, !fromTarget);
+                    return;
+                }
+                // A target is written only by the owner and has no range to
+                // guard: other channels need nothing computed.
+                const StepLevels::Row target = st.stepValues.row(nx);
+                auto one = [&](int32_t c) {
+                    if (held[c] | touched[c]) return;
+                    if (!fromTarget) {
+                        write(settledWrite(c, false), true);
+                        return;
+                    }
+                    if (owner[c] != me) return;
+                    const int32_t v = target[c];
+                    out[c] = clampLevel(!fadingOut && intensity[c] ? roundHalfEven(double(v) * factor) : v);
+                };
+                for (const LaneEntry* e = moving.first; e != moving.last; ++e) one(e->channel);
+                if (withStill)
+                    for (const int32_t c : stillChannels) one(c);
             };
             const LaneEntry* lanes = movingChannels.data();
             const ChannelSpan falling{lanes, lanes + fallingCount};
             const ChannelSpan rising{lanes + fallingCount, lanes + movingChannels.size()};
             if (downOpen) {
-                if (downFading) {
-                    move(falling);
-                } else {
-                    refreshSettledWrites(settledFalling, true, falling, false);
-                    reassert(settledFalling);
-                }
+                if (downFading) move(falling);
+                else settled(settledFalling, true, falling, false);
             }
             if (upOpen) {
                 if (upFading) {
                     move(rising);
-                    refreshSettledWrites(settledRising, false, {rising.last, rising.last}, true);
+                    settled(settledRising, false, {rising.last, rising.last}, true);
                 } else {
-                    refreshSettledWrites(settledRising, true, rising, true);
+                    settled(settledRising, true, rising, true);
                 }
-                reassert(settledRising);
             }
             if (recalculate) calculateStepFadeValues();
         }
@@ -332,38 +352,70 @@ void PlaybackEngine::advanceChannelFades() {
     }
 }
 
-void PlaybackEngine::refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+PlaybackEngine::SettledWrite PlaybackEngine::settledWrite(int32_t c, bool fromTarget) const {
     const PlaybackState& st = state;
-    const uint64_t levels = fromTarget ? st.stepValues.levelStamp() : st.currentLevels.changeStamp();
-    if (reuseSettledWrites && w.valid && w.fromTarget == fromTarget && w.lanes == laneStamp && w.levels == levels &&
-        w.factor == st.intensityFactor && (!fromTarget || w.target == st.nextStep))
-        return;
+    int32_t value = 0;
+    if (fromTarget) {
+        value = st.stepValues.row(st.nextStep)[c];
+    } else {
+        const float level = st.currentLevels[size_t(c)];
+        if (level <= -1.0f || level >= 256.0f) return {c, -1, -1};
+        value = int32_t(level); // truncated, as roundDown does
+    }
     const double factor = st.intensityFactor;
-    const StepLevels::Row target = st.stepValues.row(st.nextStep);
-    const float* level = std::as_const(st.currentLevels).data();
-    auto add = [&](int32_t c) {
-        int32_t value = 0;
-        if (fromTarget) {
-            value = target[c];
-        } else if (level[c] <= -1.0f || level[c] >= 256.0f) {
-            w.writes.push_back({c, -1, -1});
-            return;
-        } else {
-            value = int32_t(level[c]); // truncated, as roundDown does
-        }
-        w.writes.push_back({c, int16_t(clampLevel(value)), int16_t(clampLevel(roundHalfEven(double(value) * factor)))});
-    };
+    return {c, int16_t(clampLevel(value)), int16_t(clampLevel(roundHalfEven(double(value) * factor)))};
+}
+
+bool PlaybackEngine::keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+    const PlaybackState& st = state;
+    const SettledKey key{fromTarget, st.intensityFactor, fromTarget ? st.nextStep : -1, laneStamp,
+                         fromTarget ? st.stepValues.levelStamp() : st.currentLevels.changeStamp()};
+    if (!tickShortcuts) return false;
+    if (w.valid && w.key == key) return true;
+    if (!(w.seen == key)) {
+        w.seen = key;
+        w.valid = false;
+        return false;
+    }
     w.writes.clear();
     w.writes.reserve(size_t(moving.last - moving.first) + (withStill ? stillChannels.size() : 0));
-    for (const LaneEntry* e = moving.first; e != moving.last; ++e) add(e->channel);
+    for (const LaneEntry* e = moving.first; e != moving.last; ++e) w.writes.push_back(settledWrite(e->channel, fromTarget));
     if (withStill)
-        for (const int32_t c : stillChannels) add(c);
+        for (const int32_t c : stillChannels) w.writes.push_back(settledWrite(c, fromTarget));
     w.valid = true;
-    w.fromTarget = fromTarget;
-    w.lanes = laneStamp;
-    w.levels = levels;
-    w.factor = st.intensityFactor;
-    w.target = st.nextStep;
+    w.key = key;
+    return true;
+}
+
+bool PlaybackEngine::gatherTickFixtures() {
+    ChannelModel& m = model();
+    const TickChannels& k = tickChannels;
+    // The list holds every owned channel only while no owner changed since it
+    // was gathered; otherwise the passes visit every fixture.
+    if (!tickShortcuts || k.owners != m.channelOwner.changeStamp() || k.number != ownNumber() ||
+        k.total != m.totalChannels)
+        return false;
+    FixtureRoleIndex& index = fixtureRoleIndex();
+    if (!index.current) index.refresh(m);
+    TickFixtures& t = tickFixtures;
+    if (t.index == index.stamp() && t.owners == k.owners && t.list == k.stamp) return true;
+    t.colour.clear();
+    t.fine.clear();
+    for (const int32_t c : k.list) {
+        for (const int32_t f : index.colourFixturesOf(c)) t.colour.push_back(f);
+        for (const int32_t f : index.fineFixturesOf(c)) t.fine.push_back(f);
+    }
+    const int16_t* owner = std::as_const(m.channelOwner).data();
+    for (const FixtureRoleIndex::RedChannel& red : index.rgbRedChannels())
+        if (size_t(red.channel) < m.channelOwner.size() && owner[red.channel] == 0) t.colour.push_back(red.fixture);
+    for (std::vector<int32_t>* v : {&t.colour, &t.fine}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    t.index = index.stamp();
+    t.owners = k.owners;
+    t.list = k.stamp;
+    return true;
 }
 
 void PlaybackEngine::writeFineChannels() {
@@ -372,20 +424,38 @@ void PlaybackEngine::writeFineChannels() {
     const int32_t total = m.totalChannels;
     auto valid = [total](int32_t c) { return c >= 1 && c <= total; };
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixturePanFineChannel.size()) - 1);
-    for (int32_t f = 1; f <= fixtures; ++f) {
+    // A fine channel this pass claims may be the coarse channel of a fixture
+    // further on that was not among the playback's: the rest of the pass then
+    // visits every fixture.
+    bool claimedCoarse = false;
+    auto one = [&](int32_t f) {
         const int32_t panFine = m.fixturePanFineChannel[size_t(f)];
         const int32_t tiltFine = m.fixtureTiltFineChannel[size_t(f)];
-        if (panFine == 0 || tiltFine == 0) continue;
-        if (!valid(panFine) || !valid(tiltFine) || m.channelHold[size_t(panFine)]) continue;
+        if (panFine == 0 || tiltFine == 0) return;
+        if (!valid(panFine) || !valid(tiltFine) || m.channelHold[size_t(panFine)]) return;
         auto fine = [&](int32_t coarse, int32_t fineChannel) {
             if (!valid(coarse) || m.channelOwner[size_t(coarse)] != me || m.channelTouched[size_t(fineChannel)]) return;
-            m.channelOwner[size_t(fineChannel)] = me;
+            if (m.channelOwner[size_t(fineChannel)] != me) {
+                m.channelOwner[size_t(fineChannel)] = me;
+                const FixtureRoleIndex::Range coarseOf = fixtureRoleIndex().fineFixturesOf(fineChannel);
+                if (coarseOf.begin() != coarseOf.end()) claimedCoarse = true;
+            }
             const int32_t r = roundHalfEven(double(state.currentLevels[size_t(coarse)]) * 255.0) % 255;
             if (r > 0) m.channelOutput[size_t(fineChannel)] = clampLevel(r);
         };
         fine(m.fixturePanChannel[size_t(f)], panFine);
         fine(m.fixtureTiltChannel[size_t(f)], tiltFine);
+    };
+    int32_t done = 0;
+    if (gatherTickFixtures()) {
+        for (const int32_t f : tickFixtures.fine) {
+            if (f > fixtures || claimedCoarse) break;
+            one(f);
+            done = f;
+        }
+        if (!claimedCoarse) return;
     }
+    for (int32_t f = done + 1; f <= fixtures; ++f) one(f);
 }
 
 // ---- Step advance ------------------------------------------------------------------
@@ -498,6 +568,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         const bool stopsHere = cs > 0 && st.stepStops[size_t(cs)];
         const QString command = st.stepCommands.value(cs).trimmed();
         if (!command.isEmpty() && st.isRunning && !stopsHere) {
+            fixtureRoleIndex().current = false; // a command may change the patch
             shell().scheduler().readAndExecuteEventString(command, st.myPlaybackNumber, st.theSequenceFilename);
         }
         lastLoggedError.clear();

@@ -72,7 +72,7 @@ using Scenario = std::function<void(ShowRun&, int)>;
 
 std::vector<ShowRun::Frame> runScenario(bool reuse, int ticks, const Scenario& between) {
     ShowRun r;
-    r.eng.setReuseSettledWrites(reuse);
+    r.eng.setTickShortcuts(reuse);
     r.loadShow();
     return r.play(ticks, [&](int i) { between(r, i); });
 }
