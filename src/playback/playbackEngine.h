@@ -310,7 +310,6 @@ private:
         float step;
     };
     std::vector<LaneEntry> movingChannels;
-    std::vector<LaneEntry> risingScratch; // the rising ones while the step's lanes are built
     size_t fallingCount = 0;
     std::vector<int32_t> stillChannels;
     uint64_t laneStamp = 0; // new whenever the channels above change

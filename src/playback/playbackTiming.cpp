@@ -143,12 +143,11 @@ void PlaybackEngine::calculateStepFadeValues() {
         if (nx < 0 || nx > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
         const StepLevels::Row from = st.stepValues.row(s);
         const StepLevels::Row to = st.stepValues.row(nx);
-        movingChannels.clear();
-        risingScratch.clear();
         stillChannels.clear();
         laneStamp = nextChangeStamp();
         gatherTickChannels(true);
-        movingChannels.reserve(tickChannels.list.size());
+        movingChannels.resize(tickChannels.list.size());
+        size_t front = 0, back = movingChannels.size();
         for (const int32_t c : tickChannels.list) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
             const int32_t d = from[c] - to[c];
@@ -166,14 +165,20 @@ void PlaybackEngine::calculateStepFadeValues() {
             // its down step is 0 (a rise, or no change at all).
             const float down = st.fadeDownSteps[size_t(c)];
             const float up = std::fabs(st.fadeUpSteps[size_t(c)]);
-            if (down > 0) movingChannels.push_back({c, -down});
-            else if (down == 0 && up != 0) risingScratch.push_back({c, up}); // up is positive (or not a number)
+            // Falling ones fill the array from the front, rising ones from the back.
+            if (down > 0) movingChannels[front++] = {c, -down};
+            else if (down == 0 && up != 0) movingChannels[--back] = {c, up}; // up is positive (or not a number)
             else if (down == 0) stillChannels.push_back(c);
         }
-        fallingCount = movingChannels.size();
-        movingChannels.insert(movingChannels.end(), risingScratch.begin(), risingScratch.end());
-        risingScratch.clear();
+        fallingCount = front;
+        std::copy(movingChannels.begin() + std::ptrdiff_t(back), movingChannels.end(),
+                  movingChannels.begin() + std::ptrdiff_t(front));
+        movingChannels.resize(front + (movingChannels.size() - back));
     } catch (const std::exception& e) {
+        // Lanes half built would name no channel: none moves until the next computation.
+        movingChannels.clear();
+        fallingCount = 0;
+        laneStamp = nextChangeStamp();
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
 }
