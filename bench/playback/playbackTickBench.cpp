@@ -151,6 +151,23 @@ void tickWithSameWork(benchmark::State& state) {
     if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
 }
 
+// One RGB profile (red, green, blue on its channels 1 to 3) patched every 3
+// channels over the whole show.
+void patchRgbFixtures(ChannelModel& m) {
+    ClsFixture& rgb = m.lightClass(1);
+    rgb.ChannelsUsed = 3;
+    rgb.setRgbFixture(true);
+    rgb.setRedChannel(1);
+    rgb.setGreenChannel(2);
+    rgb.setBlueChannel(3);
+    m.lightClassCount = 1;
+    m.fixtureCount = m.totalChannels / 3;
+    for (int f = 1; f <= m.fixtureCount; ++f) {
+        m.fixtureLightClass[size_t(f)] = 1;
+        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
+    }
+}
+
 // Recording the live levels into a step and mixing the colours of the
 // colour fixtures a playback owns, over 64 universes with 10 playbacks:
 // every 3 channels one RGB fixture. Reported like the tick, as a share of a
@@ -160,22 +177,11 @@ void recordAndMixColours(benchmark::State& state) {
     TestShell t;
     ChannelModel& m = shell().state;
     m.resize(512 * universes);
-    ClsFixture& rgb = m.lightClass(1);
-    rgb.ChannelsUsed = 3;
-    rgb.setRgbFixture(true);
-    rgb.setRedChannel(1);
-    rgb.setGreenChannel(2);
-    rgb.setBlueChannel(3);
-    m.lightClassCount = 1;
+    patchRgbFixtures(m);
     const char* roles[] = {"red", "green", "blue"};
     for (int c = 1; c <= m.totalChannels; ++c) {
         m.channelType[c] = QString::fromLatin1(roles[(c - 1) % 3]);
         m.channelOutput[size_t(c)] = c % 256;
-    }
-    m.fixtureCount = m.totalChannels / 3;
-    for (int f = 1; f <= m.fixtureCount; ++f) {
-        m.fixtureLightClass[size_t(f)] = 1;
-        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
     }
     PlaybackFrame& frame = playbackFrame();
     std::vector<PlaybackEngine*> engines;
@@ -212,21 +218,10 @@ void tickWithColourFixtures(benchmark::State& state) {
     TestShell t;
     PlaybackFrame& frame = fadingDesk(universes);
     ChannelModel& m = shell().state;
-    ClsFixture& rgb = m.lightClass(1);
-    rgb.ChannelsUsed = 3;
-    rgb.setRgbFixture(true);
-    rgb.setRedChannel(1);
-    rgb.setGreenChannel(2);
-    rgb.setBlueChannel(3);
-    m.lightClassCount = 1;
-    m.fixtureCount = m.totalChannels / 3;
-    for (int f = 1; f <= m.fixtureCount; ++f) {
-        m.fixtureLightClass[size_t(f)] = 1;
-        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
-        if (f % 9 == 0) {
-            m.fixturePanChannel[size_t(f)] = m.fixtureTiltChannel[size_t(f)] = int16_t(3 * f - 2);
-            m.fixturePanFineChannel[size_t(f)] = m.fixtureTiltFineChannel[size_t(f)] = int16_t(3 * f - 1);
-        }
+    patchRgbFixtures(m);
+    for (int f = 9; f <= m.fixtureCount; f += 9) {
+        m.fixturePanChannel[size_t(f)] = m.fixtureTiltChannel[size_t(f)] = int16_t(3 * f - 2);
+        m.fixturePanFineChannel[size_t(f)] = m.fixtureTiltFineChannel[size_t(f)] = int16_t(3 * f - 1);
     }
     const int block = m.totalChannels / playbacks;
     for (int p = 1; p <= playbacks; ++p) {

@@ -4,6 +4,7 @@
 // compare with the values they were designed around.
 
 #include <QString>
+#include <QUrl>
 
 namespace msgBox {
 // Buttons and icon flags, added together as the callers do.
@@ -45,6 +46,9 @@ public:
     virtual bool chooseFont(FontChoice&) { return false; }
     // A short beep.
     virtual void beep() = 0;
+    // Hands a page or web address to the desktop (its browser); false when
+    // the desktop could not take it.
+    virtual bool openInDesktop(const QUrl& address) = 0;
 };
 
 // The prompts of the desktop are QtPrompts (platform/ui/qtPrompts.h).

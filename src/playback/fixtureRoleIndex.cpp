@@ -106,6 +106,11 @@ void FixtureRoleIndex::rebuild(const ChannelModel& m) {
     auto group = [total](std::vector<std::pair<int32_t, int32_t>>& pairs, ByChannel& b) {
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        b.fixtures.clear();
+        if (pairs.empty()) {
+            std::vector<int32_t>().swap(b.start); // a show without such fixtures holds no table
+            return;
+        }
         b.start.assign(size_t(total) + 2, 0);
         for (const auto& [c, f] : pairs) ++b.start[size_t(c) + 1];
         for (size_t c = 1; c < b.start.size(); ++c) b.start[c] += b.start[c - 1];

@@ -327,13 +327,18 @@ private:
         int16_t plain;  // unscaled, within 0..255; -1: a level outside the guard's range
         int16_t scaled; // intensity-scaled, within 0..255
     };
-    struct SettledWrites {
-        std::vector<SettledWrite> writes;
-        bool valid = false;
+    struct SettledKey {
         bool fromTarget = false;
         float factor = 0;
         int32_t target = -1;
         uint64_t lanes = 0, levels = 0;
+        bool operator==(const SettledKey&) const = default;
+    };
+    struct SettledWrites {
+        std::vector<SettledWrite> writes;
+        bool valid = false;
+        SettledKey key;  // what the writes were computed from
+        SettledKey seen; // what the last tick computed from, without keeping it
     };
     SettledWrites settledFalling, settledRising;
     bool tickShortcuts = true;
@@ -341,8 +346,12 @@ private:
         const LaneEntry* first;
         const LaneEntry* last;
     };
-    // Brings one direction's settled writes up to date.
-    void refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
+    // What the tick writes for one channel that does not move.
+    SettledWrite settledWrite(int32_t c, bool fromTarget) const;
+    // True when one direction's settled writes are kept (made now when the
+    // last tick computed them from the same sources too; a step whose fade
+    // lasts one tick never keeps them); false: compute them as they are written.
+    bool keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
     // The channels the tick, the step's increments and the step change visit:
     // those the sequence uses (its mask, every channel with a stored level
     // other than 0, every channel whose level is not 0) and those the

@@ -143,11 +143,11 @@ void PlaybackEngine::calculateStepFadeValues() {
         if (nx < 0 || nx > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
         const StepLevels::Row from = st.stepValues.row(s);
         const StepLevels::Row to = st.stepValues.row(nx);
-        movingChannels.clear();
         stillChannels.clear();
         laneStamp = nextChangeStamp();
         gatherTickChannels(true);
-        movingChannels.reserve(tickChannels.list.size());
+        movingChannels.resize(tickChannels.list.size());
+        size_t front = 0, back = movingChannels.size();
         for (const int32_t c : tickChannels.list) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
             const int32_t d = from[c] - to[c];
@@ -165,14 +165,20 @@ void PlaybackEngine::calculateStepFadeValues() {
             // its down step is 0 (a rise, or no change at all).
             const float down = st.fadeDownSteps[size_t(c)];
             const float up = std::fabs(st.fadeUpSteps[size_t(c)]);
-            if (down > 0) movingChannels.push_back({c, -down});
-            else if (down == 0 && up != 0) movingChannels.push_back({c, up}); // up is positive (or not a number)
+            // Falling ones fill the array from the front, rising ones from the back.
+            if (down > 0) movingChannels[front++] = {c, -down};
+            else if (down == 0 && up != 0) movingChannels[--back] = {c, up}; // up is positive (or not a number)
             else if (down == 0) stillChannels.push_back(c);
         }
-        fallingCount = size_t(std::partition(movingChannels.begin(), movingChannels.end(),
-                                             [](const LaneEntry& e) { return e.step < 0; }) -
-                              movingChannels.begin());
+        fallingCount = front;
+        std::copy(movingChannels.begin() + std::ptrdiff_t(back), movingChannels.end(),
+                  movingChannels.begin() + std::ptrdiff_t(front));
+        movingChannels.resize(front + (movingChannels.size() - back));
     } catch (const std::exception& e) {
+        // Lanes half built would name no channel: none moves until the next computation.
+        movingChannels.clear();
+        fallingCount = 0;
+        laneStamp = nextChangeStamp();
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
 }
@@ -284,39 +290,53 @@ void PlaybackEngine::advanceChannelFades() {
                 }
             };
             // The channels that do not move: what they were computed to write.
-            auto reassert = [&](const SettledWrites& w) {
-                const bool fromLevel = !w.fromTarget;
-                for (const SettledWrite& s : w.writes) {
-                    const int32_t c = s.channel;
-                    if (held[c] | touched[c]) continue;
-                    if (s.plain < 0) {
-                        recalculate = true;
-                        continue;
-                    }
-                    if (owner[c] != me) continue;
-                    if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
-                    else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
+            auto write = [&](const SettledWrite& s, bool fromLevel) {
+                const int32_t c = s.channel;
+                if (held[c] | touched[c]) return;
+                if (s.plain < 0) {
+                    recalculate = true;
+                    return;
                 }
+                if (owner[c] != me) return;
+                if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
+                else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
+            };
+            auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+                if (keepSettledWrites(w, fromTarget, moving, withStill)) {
+                    for (const SettledWrite& s : w.writes) write(s, !fromTarget);
+                    return;
+                }
+                // A target is written only by the owner and has no range to
+                // guard: other channels need nothing computed.
+                const StepLevels::Row target = st.stepValues.row(nx);
+                auto one = [&](int32_t c) {
+                    if (held[c] | touched[c]) return;
+                    if (!fromTarget) {
+                        write(settledWrite(c, false), true);
+                        return;
+                    }
+                    if (owner[c] != me) return;
+                    const int32_t v = target[c];
+                    out[c] = clampLevel(!fadingOut && intensity[c] ? roundHalfEven(double(v) * factor) : v);
+                };
+                for (const LaneEntry* e = moving.first; e != moving.last; ++e) one(e->channel);
+                if (withStill)
+                    for (const int32_t c : stillChannels) one(c);
             };
             const LaneEntry* lanes = movingChannels.data();
             const ChannelSpan falling{lanes, lanes + fallingCount};
             const ChannelSpan rising{lanes + fallingCount, lanes + movingChannels.size()};
             if (downOpen) {
-                if (downFading) {
-                    move(falling);
-                } else {
-                    refreshSettledWrites(settledFalling, true, falling, false);
-                    reassert(settledFalling);
-                }
+                if (downFading) move(falling);
+                else settled(settledFalling, true, falling, false);
             }
             if (upOpen) {
                 if (upFading) {
                     move(rising);
-                    refreshSettledWrites(settledRising, false, {rising.last, rising.last}, true);
+                    settled(settledRising, false, {rising.last, rising.last}, true);
                 } else {
-                    refreshSettledWrites(settledRising, true, rising, true);
+                    settled(settledRising, true, rising, true);
                 }
-                reassert(settledRising);
             }
             if (recalculate) calculateStepFadeValues();
         }
@@ -337,38 +357,39 @@ void PlaybackEngine::advanceChannelFades() {
     }
 }
 
-void PlaybackEngine::refreshSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+PlaybackEngine::SettledWrite PlaybackEngine::settledWrite(int32_t c, bool fromTarget) const {
     const PlaybackState& st = state;
-    const uint64_t levels = fromTarget ? st.stepValues.levelStamp() : st.currentLevels.changeStamp();
-    if (tickShortcuts && w.valid && w.fromTarget == fromTarget && w.lanes == laneStamp && w.levels == levels &&
-        w.factor == st.intensityFactor && (!fromTarget || w.target == st.nextStep))
-        return;
+    int32_t value = 0;
+    if (fromTarget) {
+        value = st.stepValues.row(st.nextStep)[c];
+    } else {
+        const float level = st.currentLevels[size_t(c)];
+        if (level <= -1.0f || level >= 256.0f) return {c, -1, -1};
+        value = int32_t(level); // truncated, as roundDown does
+    }
     const double factor = st.intensityFactor;
-    const StepLevels::Row target = st.stepValues.row(st.nextStep);
-    const float* level = std::as_const(st.currentLevels).data();
-    auto add = [&](int32_t c) {
-        int32_t value = 0;
-        if (fromTarget) {
-            value = target[c];
-        } else if (level[c] <= -1.0f || level[c] >= 256.0f) {
-            w.writes.push_back({c, -1, -1});
-            return;
-        } else {
-            value = int32_t(level[c]); // truncated, as roundDown does
-        }
-        w.writes.push_back({c, int16_t(clampLevel(value)), int16_t(clampLevel(roundHalfEven(double(value) * factor)))});
-    };
+    return {c, int16_t(clampLevel(value)), int16_t(clampLevel(roundHalfEven(double(value) * factor)))};
+}
+
+bool PlaybackEngine::keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+    const PlaybackState& st = state;
+    const SettledKey key{fromTarget, st.intensityFactor, fromTarget ? st.nextStep : -1, laneStamp,
+                         fromTarget ? st.stepValues.levelStamp() : st.currentLevels.changeStamp()};
+    if (!tickShortcuts) return false;
+    if (w.valid && w.key == key) return true;
+    if (!(w.seen == key)) {
+        w.seen = key;
+        w.valid = false;
+        return false;
+    }
     w.writes.clear();
     w.writes.reserve(size_t(moving.last - moving.first) + (withStill ? stillChannels.size() : 0));
-    for (const LaneEntry* e = moving.first; e != moving.last; ++e) add(e->channel);
+    for (const LaneEntry* e = moving.first; e != moving.last; ++e) w.writes.push_back(settledWrite(e->channel, fromTarget));
     if (withStill)
-        for (const int32_t c : stillChannels) add(c);
+        for (const int32_t c : stillChannels) w.writes.push_back(settledWrite(c, fromTarget));
     w.valid = true;
-    w.fromTarget = fromTarget;
-    w.lanes = laneStamp;
-    w.levels = levels;
-    w.factor = st.intensityFactor;
-    w.target = st.nextStep;
+    w.key = key;
+    return true;
 }
 
 bool PlaybackEngine::gatherTickFixtures() {

@@ -14,8 +14,9 @@ namespace {
 constexpr double faderRowFromBottom = 2400, columnGap = 70, columnShift = 100;
 // Where new buttons first appear: this far in from the right and bottom edges.
 constexpr double newButtonInset = 1200;
-// The right edge of the bottom tool strip, which the fader columns start
-// from; this window has no such strip, so they start from its left edge.
+// The right edge of a tool strip along the bottom of the buttons' area,
+// which the fader columns start from; the tap tools sit in the panel beside
+// the area, not on it, so the columns start from the area's left edge.
 constexpr double bottomStripRight = 0;
 
 } // namespace

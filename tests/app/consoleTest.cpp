@@ -87,6 +87,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -335,6 +337,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<Light_Editor>("Load / Patch New Fixture", "Test Fixture Profile"),
         opens<Light_Editor>("Edit Fixture", "Test Fixture Profile"),
         opens<Light_Editor>("Create New Fixture Profile", "Test Fixture Profile"),
+        says("Product Website (Requires Internet Connection)", "No product website is set: ylc.ini [Update] Location."),
         says("Help", "The help page is not installed: "),
         says("Check For Update", "No update server is set: ylc.ini [Update] Location."),
     };
@@ -675,6 +678,62 @@ TEST(Console, theTopBarsPatchMenuStartsInTheProfileEditor) {
     ASSERT_NE(loadedForm<Light_Editor>(), nullptr);
     EXPECT_TRUE(loadedForm<Light_Editor>()->isVisible());
     EXPECT_EQ(loadedForm<NewWhat>(), nullptr);
+}
+
+TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
+    RunningConsole r;
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    QMenu* helpMenu = nullptr;
+    for (QMenu* m : top->findChildren<QMenu*>())
+        if (m->title() == QStringLiteral("Help Menu")) helpMenu = m;
+    ASSERT_NE(helpMenu, nullptr);
+    QHash<QString, QAction*> entry;
+    QStringList captions;
+    for (QAction* a : helpMenu->actions()) {
+        captions << a->text();
+        entry.insert(a->text(), a);
+    }
+    EXPECT_EQ(captions, (QStringList{"Product Website (Requires Internet Connection)", "Help", "Credits",
+                                     "Check For Update"}));
+    // The site is the host the updates come from; only an https one is opened.
+    const struct {
+        const char* location;
+        const char* opened; // empty: refused with a message
+    } sites[] = {
+        {"https://127.0.0.1:8443/varneldmx/updates/", "https://127.0.0.1:8443/"},
+        {"http://127.0.0.1/updates/", ""},
+        {"", ""},
+    };
+    for (const auto& site : sites) {
+        settingsKeys::write(settingsKeys::updateLocation, QString::fromUtf8(site.location));
+        r.prompts().opened.clear();
+        const qsizetype messages = r.prompts().messages.size();
+        entry.value(QStringLiteral("Product Website (Requires Internet Connection)"))->trigger();
+        if (*site.opened) {
+            ASSERT_EQ(r.prompts().opened.size(), 1) << site.location;
+            EXPECT_EQ(r.prompts().opened.front(), QUrl(QString::fromUtf8(site.opened)));
+            EXPECT_EQ(r.prompts().messages.size(), messages);
+        } else {
+            EXPECT_TRUE(r.prompts().opened.isEmpty()) << site.location;
+            ASSERT_EQ(r.prompts().messages.size(), messages + 1) << site.location;
+            EXPECT_EQ(r.prompts().messages.back(), "No product website is set: ylc.ini [Update] Location.");
+        }
+    }
+    // An installed help page goes to the desktop.
+    const QString page = r.dir.filePath(QStringLiteral("Help/Help.htm"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).absolutePath()));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    r.prompts().opened.clear();
+    entry.value(QStringLiteral("Help"))->trigger();
+    ASSERT_EQ(r.prompts().opened.size(), 1);
+    EXPECT_EQ(r.prompts().opened.front(), QUrl::fromLocalFile(page));
+    // Credits shows the About window.
+    entry.value(QStringLiteral("Credits"))->trigger();
+    ASSERT_NE(loadedForm<About>(), nullptr);
+    EXPECT_TRUE(loadedForm<About>()->isVisible());
 }
 
 TEST(Console, topBarBackupAndSettingsOpenTheShowWindows) {

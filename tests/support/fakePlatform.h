@@ -29,6 +29,10 @@ public:
     int chooseColour(int initialBgr) override;
     bool chooseFont(FontChoice& choice) override;
     void beep() override { ++beeps; }
+    bool openInDesktop(const QUrl& address) override {
+        opened << address;
+        return true;
+    }
 
     QStringList messages;          // texts of every message box, in order
     std::deque<int> answers;       // message-box answers; default msgBox::OK
@@ -39,6 +43,7 @@ public:
     std::deque<FontChoice> fonts;  // font answers; cancel when empty
     std::vector<FileDialogRequest> fileRequests;
     int beeps = 0;
+    QList<QUrl> opened;            // addresses handed to the desktop, in order
 };
 
 class FakeClock final : public Clock {

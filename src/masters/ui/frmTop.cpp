@@ -2,17 +2,18 @@
 
 #include "masters/ui/mastersWidgets.h"
 #include "platform/prompts.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/profilesService.h"
 #include "shell/services/showService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
+#include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/windowMenu.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -135,14 +136,35 @@ frmTop::frmTop() : engine(mastersEngine()) {
     connect(patchMenu->addAction(QStringLiteral("Create New Fixture Profile")), &QAction::triggered, this,
             [] { shell().profiles().createNewFixtureProfile(); });
     helpMenu = new QMenu(QStringLiteral("Help Menu"), this);
+    connect(helpMenu->addAction(QStringLiteral("Product Website (Requires Internet Connection)")), &QAction::triggered,
+            this, [] {
+                // The console has no address of its own built in: its site is
+                // the host its updates come from, set by the operator.
+                const QUrl server(settingsKeys::read(settingsKeys::updateLocation).trimmed());
+                if (server.scheme() != QLatin1String("https") || server.host().isEmpty()) {
+                    shell().prompts().messageBox(
+                        QStringLiteral("No product website is set: ylc.ini [Update] Location."), msgBox::OKOnly);
+                    return;
+                }
+                QUrl site;
+                site.setScheme(server.scheme());
+                site.setHost(server.host());
+                site.setPort(server.port());
+                site.setPath(QStringLiteral("/"));
+                if (!shell().prompts().openInDesktop(site))
+                    shell().prompts().messageBox(
+                        QStringLiteral("The product website could not be opened: ") + site.toString(), msgBox::OKOnly);
+            });
     connect(helpMenu->addAction(QStringLiteral("Help")), &QAction::triggered, this, [] {
         // The desktop says nothing when a file is missing: the console does.
         const QString page = QDir(shell().programFolder()).filePath(QStringLiteral("Help/Help.htm"));
         if (!QFileInfo::exists(page))
             shell().prompts().messageBox(QStringLiteral("The help page is not installed: ") + page, msgBox::OKOnly);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        else if (!shell().prompts().openInDesktop(QUrl::fromLocalFile(page)))
+            shell().prompts().messageBox(QStringLiteral("The help page could not be opened: ") + page, msgBox::OKOnly);
     });
+    connect(helpMenu->addAction(QStringLiteral("Credits")), &QAction::triggered, this,
+            [] { shell().mainWindow().showAbout(); });
     connect(helpMenu->addAction(QStringLiteral("Check For Update")), &QAction::triggered, this,
             [] { shell().support().checkForUpdate(false); });
 

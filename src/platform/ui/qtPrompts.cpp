@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -89,3 +90,5 @@ bool QtPrompts::chooseFont(FontChoice& choice) {
 }
 
 void QtPrompts::beep() { QApplication::beep(); }
+
+bool QtPrompts::openInDesktop(const QUrl& address) { return QDesktopServices::openUrl(address); }

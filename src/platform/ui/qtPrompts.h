@@ -13,4 +13,5 @@ public:
     int chooseColour(int initialBgr) override;
     bool chooseFont(FontChoice& choice) override;
     void beep() override;
+    bool openInDesktop(const QUrl& address) override;
 };
