@@ -185,8 +185,10 @@ TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMove
     pressSwing();
     EXPECT_EQ(palette->txtOffsetValue->value(), 2);
     palette->txtOffsetValue->stepBy(1);
+    QApplication::processEvents();
     EXPECT_EQ(storedShift(), 3);
     palette->txtOffsetValue->stepBy(-2);
+    QApplication::processEvents();
     EXPECT_EQ(storedShift(), 1);
     EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr);
 
@@ -202,6 +204,7 @@ TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMove
     pressSwing();
     EXPECT_EQ(palette->txtOffsetValue->value(), 1);
     palette->txtOffsetValue->stepBy(1);
+    QApplication::processEvents();
     EXPECT_EQ(storedShift(), 2);
     EXPECT_EQ(w->wizard().wizardStep, 8);
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
@@ -211,6 +214,7 @@ TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMove
     QApplication::processEvents();
     w->wizard().wizardStep = 2;
     palette->txtOffsetValue->stepBy(1);
+    QApplication::processEvents();
     EXPECT_EQ(storedShift(), 3);
     EXPECT_EQ(w->wizard().wizardStep, 2);
 }

@@ -7,6 +7,7 @@
 #include "presets/palettePage.h"
 #include "presets/specialPages.h"
 
+#include <QPointer>
 #include <QFrame>
 #include <QString>
 #include <QWidget>
@@ -152,7 +153,7 @@ public:
     // The shown page's buttons, in the order of presetButtons.
     std::vector<palettePage::PageButton> pageButtons;
     bool liveMode = false;
-    QSpinBox* txtOffsetValue = nullptr; // the step shift of the shape button last pressed
+    QPointer<QSpinBox> txtOffsetValue; // the step shift of the shape button last pressed
     QMenu *clkGroups = nullptr, *clkShapes = nullptr, *clkRGBMenu = nullptr;
     void cmdGroups_Click() { openTab(8); }
     void cmdMovements_Click() { openTab(9); }

@@ -202,7 +202,9 @@ void frmPalettes::loadShape(int index) {
         }
         // Typed digits count once the box is left, the arrows at once.
         txtOffsetValue->setKeyboardTracking(false);
-        connect(txtOffsetValue, &QSpinBox::valueChanged, this, &frmPalettes::udOffset_Click);
+        // Queued: the click restarts the shape and may move the wizard on, which can
+        // rebuild this page and its box while the box is still sending.
+        connect(txtOffsetValue, &QSpinBox::valueChanged, this, &frmPalettes::udOffset_Click, Qt::QueuedConnection);
         txtOffsetValue->show();
         txtOffsetValue->raise();
     } catch (const std::exception& e) {
