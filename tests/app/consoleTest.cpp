@@ -244,15 +244,22 @@ MenuRow says(const char* entry, const char* message, int answer = msgBox::Cancel
     return {QString::fromUtf8(entry), MenuRow::Says, QString::fromUtf8(message), {}, answer};
 }
 
+// One of the top bar's pop-up menus by its title.
+QMenu* topBarMenu(const QString& title) {
+    if (frmTop* top = loadedForm<frmTop>())
+        for (QMenu* m : top->findChildren<QMenu*>())
+            if (m->title() == title) return m;
+    return nullptr;
+}
+
 // The menus an operator reaches: the main window's menu bar and the top
 // bar's pop-up menus.
 QList<QMenu*> consoleMenus(Main& main) {
     QList<QMenu*> out;
     for (QAction* top : main.menuBar()->actions())
         if (top->menu()) out << top->menu();
-    if (frmTop* top = loadedForm<frmTop>())
-        for (QMenu* m : top->findChildren<QMenu*>())
-            if (m->title() == QStringLiteral("Patch Menu") || m->title() == QStringLiteral("Help Menu")) out << m;
+    for (const char* title : {"Patch Menu", "Help Menu"})
+        if (QMenu* m = topBarMenu(QString::fromUtf8(title))) out << m;
     return out;
 }
 
@@ -665,11 +672,7 @@ TEST(Console, theTopBarsPatchMenuStartsInTheProfileEditor) {
     // Patching needs a profile first: the entry opens the profile editor,
     // never the patch window on its own.
     RunningConsole r;
-    frmTop* top = loadedForm<frmTop>();
-    ASSERT_NE(top, nullptr);
-    QMenu* patchMenu = nullptr;
-    for (QMenu* m : top->findChildren<QMenu*>())
-        if (m->title() == QStringLiteral("Patch Menu")) patchMenu = m;
+    QMenu* patchMenu = topBarMenu(QStringLiteral("Patch Menu"));
     ASSERT_NE(patchMenu, nullptr);
     QStringList captions;
     for (QAction* a : patchMenu->actions()) captions << a->text();
@@ -682,11 +685,7 @@ TEST(Console, theTopBarsPatchMenuStartsInTheProfileEditor) {
 
 TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
     RunningConsole r;
-    frmTop* top = loadedForm<frmTop>();
-    ASSERT_NE(top, nullptr);
-    QMenu* helpMenu = nullptr;
-    for (QMenu* m : top->findChildren<QMenu*>())
-        if (m->title() == QStringLiteral("Help Menu")) helpMenu = m;
+    QMenu* helpMenu = topBarMenu(QStringLiteral("Help Menu"));
     ASSERT_NE(helpMenu, nullptr);
     QHash<QString, QAction*> entry;
     QStringList captions;

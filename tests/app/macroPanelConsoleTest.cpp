@@ -65,9 +65,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
     ASSERT_GE(s.playback().returnCurrentStep(1), 1);
     shapeFile::Shape swing;
     swing.steps = {{100, 50}, {200, 150}};
-    QDir().mkpath(s.programPath(QStringLiteral("Shapes")));
-    ASSERT_TRUE(writeWholeFile(s.programPath(QStringLiteral("Shapes")) + QStringLiteral("/Swing.YSH"),
-                               shapeFile::encode(swing)));
+    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
     clsEvent e;
     e.eventType = QStringLiteral("m-fx");
     e.eventName = QStringLiteral("Swing");

@@ -49,8 +49,7 @@ TEST(MovementMacroConsole, AShapeEventMovesTheHeadOnTheRefreshTickUntilItIsMarke
     // A stored shape of two points, swung between at speed 50 (about half a second a point).
     shapeFile::Shape swing;
     swing.steps = {{100, 50}, {200, 150}};
-    QDir().mkpath(s.programPath(QStringLiteral("Shapes")));
-    ASSERT_TRUE(writeWholeFile(s.programPath(QStringLiteral("Shapes")) + QStringLiteral("/Swing.YSH"), shapeFile::encode(swing)));
+    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
     clsEvent e;
     e.eventType = QStringLiteral("m-fx");
     e.eventName = QStringLiteral("Swing");

@@ -24,6 +24,7 @@
 #include "support/fakeSystemPower.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +148,12 @@ void click(QWidget* w, QPoint at) {
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     }
+}
+
+QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape) {
+    const QString folder = s.programPath(QStringLiteral("Shapes"));
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".YSH");
+    return QDir().mkpath(folder) && writeWholeFile(path, shapeFile::encode(shape)) ? path : QString();
 }
 
 } // namespace runningDesk

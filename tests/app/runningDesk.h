@@ -3,6 +3,7 @@
 // operator's questions scripted, and a fake USB-to-DMX interface whose
 // frames the tests read while they fire the refresh tick by hand.
 
+#include "shell/shapeFile.h"
 #include "shell/shell.h"
 
 #include <QPoint>
@@ -58,5 +59,9 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
 
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);
+
+// Stores `shape` as Shapes/<name>.YSH in the program folder; its path, or the
+// empty text when it could not be written.
+QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape);
 
 } // namespace runningDesk

@@ -157,9 +157,8 @@ TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMove
     shapeFile::Shape swing;
     swing.steps = {{100, 50}, {200, 150}, {150, 100}};
     swing.shiftSteps = 2;
-    const QString shapePath = s.programPath(QStringLiteral("Shapes")) + QStringLiteral("/Swing.YSH");
-    QDir().mkpath(s.programPath(QStringLiteral("Shapes")));
-    ASSERT_TRUE(writeWholeFile(shapePath, shapeFile::encode(swing)));
+    const QString shapePath = runningDesk::storeShape(s, QStringLiteral("Swing"), swing);
+    ASSERT_FALSE(shapePath.isEmpty());
     auto storedShift = [&] {
         QFile f(shapePath);
         shapeFile::Shape read;
