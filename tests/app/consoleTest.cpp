@@ -47,6 +47,7 @@
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
 #include "presets/ui/frmPalettes.h"
+#include "presets/ui/frmShowPresetData.h"
 #include "profiles/ui/Light_Editor.h"
 #include "scheduler/ui/Scheduler.h"
 #include "scheduler/ui/frmMediaPlayer.h"
@@ -509,6 +510,7 @@ TEST(Console, aLoadedShowReplacesTheIconsAndTheFixtureList) {
     s.patch().layoutFixtures(1, m.fixtureCount, false);
     s.patch().reloadFixtureList();
     ASSERT_EQ(layoutEngine().iconCount(), 9);
+    form<frmShowPresetData>().show(); // the old show's preset data
 
     ASSERT_TRUE(s.show().loadTheConfiguration(false, file));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -521,6 +523,7 @@ TEST(Console, aLoadedShowReplacesTheIconsAndTheFixtureList) {
     EXPECT_EQ(patch->loadedFixtureList()->List1->count(), 3);
     ASSERT_NE(patch->loadedLayoutWindow(), nullptr);
     EXPECT_TRUE(patch->loadedLayoutWindow()->isVisible()); // programming mode after a load
+    EXPECT_EQ(loadedForm<frmShowPresetData>(), nullptr);
 }
 
 TEST(Console, openedWindowsKeepTheirControlsApart) {

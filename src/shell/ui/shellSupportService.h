@@ -10,4 +10,6 @@ public:
     // Loads the splash when it is not up (a key press may have removed it).
     void showLoadingText(const QString& text) override;
     void unloadSplash() override;
+    // A show's preset data window goes with the show it describes.
+    void unloadShowPresetData() override;
 };
