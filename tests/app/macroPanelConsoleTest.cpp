@@ -57,24 +57,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
     EXPECT_EQ(panel->lblOffset->text(), "1");
 
     // A macro swinging the head between two points on playback 1.
-    s.playback().clkAddPlaybackControl(1, false, true, false);
-    s.state.currentPlayback = 1;
-    s.playback().pressRecord(1, true);
-    s.playback().playLoadedSequence(1, false, false, false);
-    runningDesk::runTicks(s, 2);
-    ASSERT_GE(s.playback().returnCurrentStep(1), 1);
-    shapeFile::Shape swing;
-    swing.steps = {{100, 50}, {200, 150}};
-    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
-    clsEvent e;
-    e.eventType = QStringLiteral("m-fx");
-    e.eventName = QStringLiteral("Swing");
-    e.eventFixtureNumbers = QString::number(head) + QLatin1Char(',');
-    e.eventStepNumber = 1;
-    e.shapeSpeed = 50;
-    e.theXSize = e.theYSize = 100;
-    e.shortcutTop = -1;
-    s.presets().sendEventToPlayback(1, e);
+    ASSERT_NO_FATAL_FAILURE(runningDesk::swingOnPlaybackOne(s, head));
 
     MacroDisplayFrame* display = panel->frmShapeDisplay;
     auto expected = [&](int level, int span) { return int(std::abs(level - 255) * span * 15 / 265.0) / 15; };

@@ -37,28 +37,11 @@ TEST(MovementMacroConsole, AShapeEventMovesTheHeadOnTheRefreshTickUntilItIsMarke
     m.fixtureLightClass[1] = 1;
     m.fixturePanChannel[1] = 1;
     m.fixtureTiltChannel[1] = 2;
-    // Playback 1 runs a step of its own.
-    s.playback().clkAddPlaybackControl(1, false, true, false);
-    m.currentPlayback = 1;
-    s.playback().pressRecord(1, true);
-    ASSERT_EQ(s.playback().getMaxSteps(1), 1);
-    s.playback().playLoadedSequence(1, false, false, false);
-    runningDesk::runTicks(s, 2);
-    ASSERT_GE(s.playback().returnCurrentStep(1), 1);
-
-    // A stored shape of two points, swung between at speed 50 (about half a second a point).
-    shapeFile::Shape swing;
-    swing.steps = {{100, 50}, {200, 150}};
-    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
+    // Playback 1 runs a step of its own and swings the head between two
+    // points at speed 50 (about half a second a point).
     clsEvent e;
-    e.eventType = QStringLiteral("m-fx");
-    e.eventName = QStringLiteral("Swing");
-    e.eventFixtureNumbers = QStringLiteral("1,");
-    e.eventStepNumber = 1;
-    e.shapeSpeed = 50;
-    e.theXSize = e.theYSize = 100;
-    e.shortcutTop = -1;
-    s.presets().sendEventToPlayback(1, e);
+    ASSERT_NO_FATAL_FAILURE(runningDesk::swingOnPlaybackOne(s, 1, &e));
+    ASSERT_EQ(s.playback().getMaxSteps(1), 1);
 
     std::set<int> pans;
     int previous = -1, changes = 0;

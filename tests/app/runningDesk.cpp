@@ -15,6 +15,7 @@
 #include "profiles/ClsFixture.h"
 #include "profiles/profileFile.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
@@ -154,6 +155,28 @@ QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape)
     const QString folder = s.programPath(QStringLiteral("Shapes"));
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".YSH");
     return QDir().mkpath(folder) && writeWholeFile(path, shapeFile::encode(shape)) ? path : QString();
+}
+
+void swingOnPlaybackOne(Shell& s, int32_t fixture, clsEvent* sent) {
+    s.playback().clkAddPlaybackControl(1, false, true, false);
+    s.state.currentPlayback = 1;
+    s.playback().pressRecord(1, true);
+    s.playback().playLoadedSequence(1, false, false, false);
+    runTicks(s, 2);
+    ASSERT_GE(s.playback().returnCurrentStep(1), 1);
+    shapeFile::Shape swing;
+    swing.steps = {{100, 50}, {200, 150}};
+    ASSERT_FALSE(storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
+    clsEvent e;
+    e.eventType = QStringLiteral("m-fx");
+    e.eventName = QStringLiteral("Swing");
+    e.eventFixtureNumbers = QString::number(fixture) + QLatin1Char(',');
+    e.eventStepNumber = 1;
+    e.shapeSpeed = 50;
+    e.theXSize = e.theYSize = 100;
+    e.shortcutTop = -1;
+    s.presets().sendEventToPlayback(1, e);
+    if (sent) *sent = e;
 }
 
 } // namespace runningDesk

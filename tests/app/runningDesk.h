@@ -15,6 +15,7 @@
 class QWidget;
 
 class ConsoleBand;
+struct clsEvent;
 struct FakeFtdiDevice;
 namespace console {
 class Desk;
@@ -63,5 +64,10 @@ void click(QWidget* w, QPoint at);
 // Stores `shape` as Shapes/<name>.YSH in the program folder; its path, or the
 // empty text when it could not be written.
 QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape);
+
+// Playback 1 records and plays a step of its own, then runs the stored shape
+// "Swing" (two points, speed 50, full size) as a movement macro on `fixture`.
+// The event sent is left in `sent` when given. Use with ASSERT_NO_FATAL_FAILURE.
+void swingOnPlaybackOne(Shell& s, int32_t fixture, clsEvent* sent = nullptr);
 
 } // namespace runningDesk
