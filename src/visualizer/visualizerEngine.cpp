@@ -103,8 +103,7 @@ void VisualizerEngine::Form_Load() {
 
 void VisualizerEngine::Form_Unload() {
     timer->setEnabled(false);
-    storeFixtureRotations();
-    storeFixturePositions();
+    storeFixturePlacements();
     myTextureCollection.clear();
 }
 
@@ -357,25 +356,16 @@ void VisualizerEngine::HiResTimer1_Timer() {
     if (total > 0) std::copy_n(m.channelOutput.begin() + 1, total, sentChannelValues.begin() + 1);
 }
 
-void VisualizerEngine::storeFixtureRotations() {
+void VisualizerEngine::storeFixturePlacements() {
     ChannelModel& m = shell().state;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(fixtureInScene.size()) - 1);
     for (int32_t i = 1; i <= fixtures; ++i) {
-        // Only what this scene holds: other fixtures keep their stored rotation.
+        // Only what this scene holds: other fixtures keep their stored placement.
         if (!fixtureInScene[size_t(i)] || isMatrixPixel(m, i)) continue;
         const auto f = int16_t(i);
         m.fixtureRotationX[size_t(i)] = roundLong((double(control_.getRotationX(f)) - 0.03) * 100.0);
         m.fixtureRotationY[size_t(i)] = roundLong(double(control_.getRotationY(f)) * 100.0);
         m.fixtureRotationZ[size_t(i)] = roundLong(double(control_.getRotationZ(f)) * 100.0);
-    }
-}
-
-void VisualizerEngine::storeFixturePositions() {
-    ChannelModel& m = shell().state;
-    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(fixtureInScene.size()) - 1);
-    for (int32_t i = 1; i <= fixtures; ++i) {
-        if (!fixtureInScene[size_t(i)] || isMatrixPixel(m, i)) continue;
-        const auto f = int16_t(i);
         m.fixtureIconLeft[size_t(i)] = roundLong(double(control_.getPositionX(f)) * 700.0) + 5600 + screenWidth / 2;
         m.fixtureIconTop[size_t(i)] = roundLong(double(control_.getPositionZ(f)) * 200.0) + 1600;
         m.fixtureElevation[size_t(i)] = roundLong(double(control_.getPositionY(f)) * 100.0);
@@ -463,8 +453,7 @@ void VisualizerEngine::fixedView(float a, float b, float c) {
 // ---- Scene editing ----
 
 void VisualizerEngine::storeBack() {
-    storeFixtureRotations();
-    storeFixturePositions();
+    storeFixturePlacements();
     shell().patch().setFixturePosition();
 }
 

@@ -61,8 +61,8 @@ public:
     void addFixturesToScene();
     void addObjectsToScene();
     void sendFixtureLook(int32_t fixture);
-    void storeFixtureRotations();
-    void storeFixturePositions();
+    // Copies the scene's fixture rotations and positions back to the show.
+    void storeFixturePlacements();
     // Sizes and resets the sent-value copies when the channel count changed.
     void sizeSentValues();
     void changeRoomSize(float heigth, float Width, float length);

@@ -2,6 +2,7 @@
 // a patched show, it streams what a running sequence outputs.
 
 #include "app/console.h"
+#include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
 #include "playback/playbackFrame.h"
 #include "platform/artNetSender.h"
@@ -34,27 +35,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-PlatformServices quietServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.timers = std::make_unique<FakeTimerFactory>();
-    services.clock = std::make_unique<FakeClock>();
-    services.ftdi.reset();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    return services;
-}
-
-} // namespace
-
 TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), quietServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();
@@ -106,12 +90,7 @@ TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
 
     // GO, and the refresh ticks play the step out.
     band->BTON->click();
-    auto& refresh = static_cast<FakeTickTimer&>(s.engine<PlaybackFrame>().HiResTimer1());
-    auto& clock = static_cast<FakeClock&>(s.clock());
-    for (int i = 0; i < 40; ++i) {
-        clock.ms += 50;
-        refresh.fire(true);
-    }
+    runningDesk::runTicks(s, 40);
     ASSERT_EQ(m.channelOutput[6], 200);
     visualizerTick->fire();
     EXPECT_TRUE(control->calls.contains(QStringLiteral("setPan 2 25500")))
@@ -122,7 +101,7 @@ TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
 TEST(ConsoleVisualizer, anOpenVisualizerComesBackAfterFixturesAreRemoved) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), quietServices());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
     c.start();
     QApplication::processEvents();
     Shell& s = c.shell();

@@ -44,6 +44,25 @@ const char* const boxCaptions[6] = {
     "X Rot   (L+R click moves Up&Dn)", "Y Rot (L + R click moves L&R)", "Z Rot  ( L+R click + Shiftl)",
 };
 
+// A submenu of three exclusive, checkable choices; picking one hands its
+// value to `choose`.
+template <typename Value, typename Choose>
+std::array<QAction*, 3> addChoices(QMenu* parent, const char* title, QObject* owner,
+                                   const std::pair<const char*, Value> (&choices)[3], Choose choose) {
+    QMenu* menu = parent->addMenu(QString::fromLatin1(title));
+    auto* group = new QActionGroup(owner);
+    std::array<QAction*, 3> actions{};
+    for (size_t k = 0; k < 3; ++k) {
+        QAction* a = menu->addAction(QString::fromLatin1(choices[k].first));
+        a->setCheckable(true);
+        group->addAction(a);
+        const Value v = choices[k].second;
+        QObject::connect(a, &QAction::triggered, owner, [choose, v] { choose(v); });
+        actions[k] = a;
+    }
+    return actions;
+}
+
 } // namespace
 
 frmObjectDeleteStatus::frmObjectDeleteStatus(QWidget* parent) : QWidget(parent, Qt::Tool) {
@@ -99,33 +118,16 @@ pellamVisualizerForm::~pellamVisualizerForm() {
 void pellamVisualizerForm::buildMenus() {
     QMenuBar* bar = menuBar();
     QMenu* rendering = bar->addMenu(QStringLiteral("Rendering Properties"));
-    QMenu* beam = rendering->addMenu(QStringLiteral("Beam Quality"));
-    auto* beamGroup = new QActionGroup(this);
     const std::pair<const char*, VisualizerEngine::Quality> qualities[] = {
         {"Normal Beam Quality (Low CPU Video Card )", VisualizerEngine::Quality::normal},
         {"Medium Beam Quality (Average CPU Video Card )", VisualizerEngine::Quality::medium},
         {"High Detail Beam Quality ( Fast CPU Video Card  )", VisualizerEngine::Quality::high},
     };
-    for (size_t k = 0; k < 3; ++k) {
-        QAction* a = beam->addAction(QString::fromLatin1(qualities[k].first));
-        a->setCheckable(true);
-        beamGroup->addAction(a);
-        const auto q = qualities[k].second;
-        connect(a, &QAction::triggered, this, [this, q] { engine_->chooseBeamQuality(q); });
-        quality[k] = a;
-    }
-    QMenu* fogMenu = rendering->addMenu(QStringLiteral("Fog Density"));
-    auto* fogGroup = new QActionGroup(this);
+    quality = addChoices(rendering, "Beam Quality", this, qualities,
+                         [this](VisualizerEngine::Quality q) { engine_->chooseBeamQuality(q); });
     const std::pair<const char*, float> factors[] = {
         {"Low Fog Density", 0.45f}, {"Medium Fog Density", 0.65f}, {"Dense Fog", 1.0f}};
-    for (size_t k = 0; k < 3; ++k) {
-        QAction* a = fogMenu->addAction(QString::fromLatin1(factors[k].first));
-        a->setCheckable(true);
-        fogGroup->addAction(a);
-        const float f = factors[k].second;
-        connect(a, &QAction::triggered, this, [this, f] { engine_->chooseFogDensity(f); });
-        fog[k] = a;
-    }
+    fog = addChoices(rendering, "Fog Density", this, factors, [this](float f) { engine_->chooseFogDensity(f); });
     QMenu* shadows = rendering->addMenu(QStringLiteral("Shadows"));
     clkShadowsOn = shadows->addAction(QStringLiteral("Shadows On"));
     clkShadowsOff = shadows->addAction(QStringLiteral("Shadows Off"));

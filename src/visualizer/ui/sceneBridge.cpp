@@ -69,9 +69,13 @@ QVector3D SceneBridge::viewRotation() const {
 }
 
 QString SceneBridge::imageUrl(int16_t texture) const {
+    if (const auto at = urls.constFind(texture); at != urls.cend()) return *at;
     const QString path = model.texturePath(texture);
     // A picture that is not there draws as no picture.
-    return !path.isEmpty() && QFileInfo(path).isFile() ? QUrl::fromLocalFile(path).toString() : QString();
+    const QString url =
+        !path.isEmpty() && QFileInfo(path).isFile() ? QUrl::fromLocalFile(path).toString() : QString();
+    urls.insert(texture, url);
+    return url;
 }
 
 QStringList SceneBridge::walls() const {
@@ -81,6 +85,7 @@ QStringList SceneBridge::walls() const {
 }
 
 void SceneBridge::sceneChanged(bool structure) {
+    if (structure) urls.clear();
     pendingStructure = pendingStructure || structure;
     if (pending) return;
     pending = true;
@@ -93,6 +98,7 @@ void SceneBridge::flush() {
     pending = false;
     const bool structure = pendingStructure;
     pendingStructure = false;
+    if (structure) urls.clear();
     std::vector<SceneListModel::Row> rows;
     for (size_t n = 0; n < model.fixtures.size(); ++n) {
         const SceneFixture& f = model.fixtures[n];

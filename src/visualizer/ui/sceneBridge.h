@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QUrl>
 #include <vector>
@@ -65,5 +66,8 @@ private:
     SceneListModel* fixtureModel;
     SceneListModel* objectModel;
     bool pending = false, pendingStructure = false;
+    // Image URLs by texture number, looked up once per structure change
+    // rather than on every flush of a streaming tick.
+    mutable QHash<int16_t, QString> urls;
     QString imageUrl(int16_t texture) const;
 };
