@@ -53,15 +53,24 @@ FixtureRoleIndex& fixtureRoleIndex() {
 }
 
 void FixtureRoleIndex::refresh(const ChannelModel& m) {
+    // One walk over the patch both compares and takes the values that differ.
     size_t i = 0;
-    bool same = true;
+    bool same = builtStamp != 0;
     forEachPatchValue(m, [&](int32_t v) {
-        same = same && i < patch.size() && patch[i] == v;
+        if (i == patch.size()) {
+            patch.push_back(v);
+            same = false;
+        } else if (patch[i] != v) {
+            patch[i] = v;
+            same = false;
+        }
         ++i;
     });
-    if (same && i == patch.size() && builtStamp != 0) return;
-    patch.clear();
-    forEachPatchValue(m, [&](int32_t v) { patch.push_back(v); });
+    if (i != patch.size()) {
+        patch.resize(i);
+        same = false;
+    }
+    if (same) return;
     rebuild(m);
     builtStamp = nextChangeStamp();
 }

@@ -314,8 +314,8 @@ private:
     std::vector<int32_t> stillChannels;
     uint64_t laneStamp = 0; // new whenever the channels above change
     // A show that lost channels must not leave the lanes pointing past the
-    // resized tables.
-    void dropLaneChannelsBeyond(int32_t total);
+    // resized tables; true (and a new lane stamp) when any was dropped.
+    bool dropLaneChannelsBeyond(int32_t total);
     // What the tick writes for the channels whose level does not move: the
     // still channels while the rise fades (from their levels), every channel
     // of a direction whose fade is over (from the target step). Computed once

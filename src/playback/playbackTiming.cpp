@@ -66,14 +66,17 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
         std::vector<int32_t> joined;
         std::set_difference(list.begin(), list.end(), k.list.begin(), k.list.end(), std::back_inserter(joined));
         auto beyond = [total](int32_t c) { return c > total; };
-        dropLaneChannelsBeyond(total);
+        bool lanesChanged = dropLaneChannelsBeyond(total);
         for (const int32_t c : joined) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
             st.fadeUpSteps[size_t(c)] = 0;
             st.fadeDownSteps[size_t(c)] = 0;
             stillChannels.push_back(c);
+            lanesChanged = true;
         }
-        laneStamp = nextChangeStamp();
+        // Only a change of the lanes makes the settled writes computed from
+        // them stale; a list gathered again with the same lanes keeps them.
+        if (lanesChanged) laneStamp = nextChangeStamp();
         std::vector<int32_t> both;
         both.reserve(list.size() + k.list.size());
         std::set_union(list.begin(), list.end(), k.list.begin(), k.list.end(), std::back_inserter(both));
@@ -93,15 +96,17 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     k.stepLevels = st.stepValues.usedStamp();
 }
 
-void PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
+bool PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
     auto beyond = [total](int32_t c) { return c > total; };
     // Erasing keeps the order, so the falling channels stay in front.
-    std::erase_if(movingChannels, [&](const LaneEntry& e) { return beyond(e.channel); });
+    const size_t dropped = std::erase_if(movingChannels, [&](const LaneEntry& e) { return beyond(e.channel); }) +
+                           std::erase_if(stillChannels, beyond);
+    if (dropped == 0) return false;
     fallingCount = size_t(std::partition_point(movingChannels.begin(), movingChannels.end(),
                                                [](const LaneEntry& e) { return e.step < 0; }) -
                           movingChannels.begin());
-    std::erase_if(stillChannels, beyond);
     laneStamp = nextChangeStamp();
+    return true;
 }
 
 // ---- Step timing -------------------------------------------------------------------
