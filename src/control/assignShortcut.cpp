@@ -1,9 +1,9 @@
 #include "control/assignShortcut.h"
 
+#include "control/midiEngine.h"
 #include "control/shortcutAssignments.h"
 #include "control/shortcutTriggers.h"
 #include "platform/prompts.h"
-#include "shell/numberText.h"
 #include "shell/services/controlService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
@@ -11,7 +11,7 @@
 namespace sa = shortcutAssignments;
 
 namespace {
-int32_t number(const QString& text) { return int32_t(numberText::leadingValue(text)); }
+int32_t number(const QString& text) { return midiEngine::wholeNumber(text); }
 bool keyboardMode(const QString& mode) { return mode == QLatin1String("keyboard"); }
 bool midiMode(const QString& mode) { return mode == QLatin1String("midi"); }
 // The page's buttons or tabs show the new binding.

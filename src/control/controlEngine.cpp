@@ -204,14 +204,12 @@ void ControlEngine::pageShown(int32_t tab) {
 
 void ControlEngine::assignShortcut(const QString& item, const QString& mode) {
     const QString page = shell().shortcuts().currentPage();
-    QString current, latch;
-    if (item.isEmpty()) {
-        current = mode == QLatin1String("keyboard") ? sa::getPageShortcut(page) : sa::getMyKeyboardShortcut(page, page);
-    } else {
-        current = sa::getMyKeyboardShortcut(page, item);
+    // A page's own binding is read as an item named after the page.
+    const QString current = sa::getMyKeyboardShortcut(page, item.isEmpty() ? page : item);
+    QString latch;
+    if (!item.isEmpty())
         latch = mode == QLatin1String("keyboard") ? sa::getMyKeyboardShortcutLatch(current, item)
                                                   : sa::getMyMIDIAssignmentLatch(current, item);
-    }
     dialog.setParamaters(item, page, current, mode, latch);
     dialog.load();
     if (windows) windows->showAssignDialog();

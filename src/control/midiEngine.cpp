@@ -15,6 +15,11 @@ NoteTexts decode(const MidiMessage& m) {
     return {QString::number(m.data1), QString::number(int32_t(m.status) - 143), QString::number(m.data2)};
 }
 
+int32_t wholeNumber(const QString& text) {
+    const double v = numberText::leadingValue(text);
+    return int32_t(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
+
 QString rateName(int rate) {
     switch (rate & 3) {
     case 0: return QStringLiteral("SMPTE 24");
@@ -62,7 +67,7 @@ QString TimeCodeDecoder::showTimecode() const {
 
 bool RepeatFilter::midiValueChanged(const QString& valueText) {
     const double v = numberText::leadingValue(valueText);
-    const int32_t value = int32_t(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
+    const int32_t value = wholeNumber(valueText);
     if (v != double(previous) || count < 2) {
         previous = value;
         ++count;

@@ -22,6 +22,10 @@ struct NoteTexts {
 };
 NoteTexts decode(const MidiMessage& m);
 
+// The whole number a received or stored text leads with, rounded half to
+// even and held to 32 bits (0 when the text has none).
+int32_t wholeNumber(const QString& text);
+
 // The rate names of MIDI time code, by the two rate bits.
 QString rateName(int rate);
 

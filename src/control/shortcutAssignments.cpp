@@ -38,6 +38,20 @@ void remove(const QString& file, const QString& section, const QString& key) {
     miscGlobalFunctions::writeIniValue(file, section, key, std::nullopt);
 }
 
+namespace {
+// Unbinds a key from an item on a page, or from the page itself when there
+// is no item.
+void removeBinding(const QString& file, const QString& page, const QString& item, const QString& key) {
+    if (item.isEmpty()) {
+        remove(file, key, pageNameKey);
+        remove(file, page, page);
+        return;
+    }
+    remove(file, key, page);
+    remove(file, item, page);
+}
+} // namespace
+
 QString getMyKeyboardShortcut(const QString& page, const QString& item) {
     const QString key = read(keyboardFile(), item, page);
     return key.isEmpty() ? read(midiFile(), item, page) : key;
@@ -71,22 +85,12 @@ void assignKey(const QString& page, const QString& item, const QString& key, boo
 
 void deleteKey(const QString& page, const QString& item, const QString& key) {
     const QString file = keyboardFile();
-    if (item.isEmpty()) {
-        remove(file, key, pageNameKey);
-        remove(file, page, page);
-        return;
-    }
-    remove(file, key, page);
-    remove(file, item, page);
-    remove(file, key, trigger(item));
+    removeBinding(file, page, item, key);
+    if (!item.isEmpty()) remove(file, key, trigger(item));
 }
 
 void deleteKeyboardShortcut(const QString& page, const QString& buttonName) {
-    const QString key = getMyKeyboardShortcut(page, buttonName);
-    const QString file = keyboardFile();
-    remove(file, key, page);
-    remove(file, key, trigger(buttonName));
-    remove(file, buttonName, page);
+    if (!buttonName.isEmpty()) deleteKey(page, buttonName, getMyKeyboardShortcut(page, buttonName));
 }
 
 QString midiAssign(const QString& page, const QString& currentShortcut, const QString& item, const QString& channel,
@@ -120,14 +124,7 @@ QString midiAssign(const QString& page, const QString& currentShortcut, const QS
 }
 
 void deleteMidi(const QString& page, const QString& item, const QString& midiKey) {
-    const QString file = midiFile();
-    if (item.isEmpty()) {
-        remove(file, midiKey, pageNameKey);
-        remove(file, page, page);
-        return;
-    }
-    remove(file, midiKey, page);
-    remove(file, item, page);
+    removeBinding(midiFile(), page, item, midiKey);
 }
 
 } // namespace shortcutAssignments

@@ -1,8 +1,8 @@
 #include "control/shortcutTriggers.h"
 
+#include "control/midiEngine.h"
 #include "control/shortcutAssignments.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/numberText.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
@@ -17,10 +17,7 @@ namespace sa = shortcutAssignments;
 
 namespace {
 
-int32_t number(const QString& text) {
-    const double v = numberText::leadingValue(text);
-    return int32_t(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
-}
+int32_t number(const QString& text) { return midiEngine::wholeNumber(text); }
 
 // The trigger of a binding: "1" latch when absent.
 QString triggerOf(const QString& file, const QString& key, const QString& button) {

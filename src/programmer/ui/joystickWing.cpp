@@ -116,13 +116,12 @@ void PaletteProgrammer::wingMovePanTilt(int vertical, int horizontal) {
     ChannelModel& m = s.state;
     const bool running = s.playback().getChaserFlag(m.currentPlayback);
     // The first selected head with both pan and tilt.
-    int32_t head = 0;
-    for (int32_t f = 1; f <= m.fixtureCount && size_t(f) < m.fixtureStartChannel.size() && head == 0; ++f) {
-        const HeadChannels h = HeadChannels::of(f);
-        if (s.patch().isSelected(f) && h.pan > 0 && h.tilt > 0) head = f;
+    HeadChannels h;
+    for (int32_t f = 1; f <= m.fixtureCount && size_t(f) < m.fixtureStartChannel.size() && h.pan == 0; ++f) {
+        const HeadChannels c = HeadChannels::of(f);
+        if (s.patch().isSelected(f) && c.pan > 0 && c.tilt > 0) h = c;
     }
-    if (head > 0) {
-        const HeadChannels h = HeadChannels::of(head);
+    if (h.pan > 0) {
         const PanTiltPad::Arrow arrow = horizontal == 1    ? PanTiltPad::right
                                         : horizontal == -1 ? PanTiltPad::left
                                         : vertical == 1    ? PanTiltPad::down
