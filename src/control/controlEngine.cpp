@@ -46,6 +46,20 @@ QStringList ControlEngine::midiInputDevices() {
 }
 
 void ControlEngine::initMidi() {
+    fillAndOpen();
+    showMidi();
+}
+
+ControlService::MidiShown ControlEngine::midiShown() {
+    MidiShown m;
+    m.inputs = cmbMidiList;
+    m.chosen = selectedInput;
+    if (!last.note.isEmpty()) m.lastNote = noteCaption();
+    m.timeCode = shownTimeCode;
+    return m;
+}
+
+void ControlEngine::fillAndOpen() {
     MidiPorts* ports = shell().midi();
     if (!ports) return;
     ports->setBackEnd(miscGlobalFunctions::readIniValue(shell().iniFile(), midiSection, QStringLiteral("Back End"),
@@ -97,12 +111,17 @@ void ControlEngine::closeMIDI() {
 void ControlEngine::received(const MidiMessage& m) {
     if (m.status == 0xF1) {
         decoder.decodeMtcQuarterFrame(m.data1);
+        if (!timeCodeSource) {
+            shownTimeCode = decoder.showTimecode();
+            showMidi();
+        }
         return;
     }
     // While the scheduler reads time code from the input, its notes are not
     // the console's.
     if (timeCodeSource) return;
     last = midiEngine::decode(m);
+    showMidi();
     armGoTimer();
     dispatchMidiNote();
     // The wing gets back exactly what it sent for its lit keys.

@@ -46,6 +46,8 @@ public:
     void initMidi() override;
     void closeMIDI() override;
     QStringList midiInputDevices() override;
+    MidiShown midiShown() override;
+    void setMidiDisplay(std::function<void()> changed) override { display = std::move(changed); }
     // The list initMidi filled and the entry chosen (0: nothing opened).
     QStringList cmbMidiList;
     int32_t selectedInput = 0;
@@ -96,6 +98,10 @@ private:
     void armGoTimer();
     void midiGoTimerProc();
     bool openInput(const QString& name);
+    void fillAndOpen();
+    void showMidi() const {
+        if (display) display();
+    }
 
     AssignShortcut dialog{triggers};
     std::unique_ptr<ControlWindows> windows;
@@ -103,4 +109,8 @@ private:
     midiEngine::RepeatFilter filter;
     std::vector<GoTimer> goTimers;
     bool timeCodeSource = false;
+    std::function<void()> display;
+    // The top bar's time code: shown from the first quarter frame on, and
+    // not while the scheduler reads time code from its own input.
+    QString shownTimeCode;
 };

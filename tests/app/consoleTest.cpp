@@ -73,6 +73,7 @@
 #include "show/ui/Options.h"
 #include "show/ui/frmBackupRestore.h"
 #include "support/fakePlatform.h"
+#include "support/fakeMidiPorts.h"
 #include "support/fakeSystemPower.h"
 #include "support/ui/Dialog.h"
 #include "support/ui/DialogConfirm.h"
@@ -128,6 +129,7 @@ PlatformServices scriptedServices() {
     services.artNet.reset();
     services.waveInput.reset();
     services.power = std::make_unique<FakeSystemPower>(); // never the real computer
+    services.midi = std::make_unique<FakeMidiPorts>();       // nor its MIDI devices
     return services;
 }
 

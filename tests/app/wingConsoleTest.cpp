@@ -9,6 +9,7 @@
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
 #include "control/ui/frmAssignKeyboardShortcut.h"
+#include "masters/ui/frmTop.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "programmer/ui/joystickPage.h"
@@ -29,7 +30,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -55,11 +58,9 @@ struct WingConsole {
         Shell& s = c->shell();
         prompts().files.push_back(dir.filePath(QStringLiteral("Wing.YCF")));
         EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts().messages.join('|').toStdString();
-        // The wing is found at start-up when it is plugged in; here it is plugged in now.
-        miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"),
-                                           QStringLiteral("Device Name"), QStringLiteral("Disable MIDI Input"));
-        s.control().closeMIDI();
-        s.control().initMidi();
+        // The top bar's load found the wing and opened its keys and lamps.
+        EXPECT_EQ(ports->openIn, QStringLiteral("Tessaly Control Wing"));
+        EXPECT_EQ(ports->openOut, QStringLiteral("Tessaly Control Wing"));
         EXPECT_TRUE(s.control().controlWingAttached());
     }
     Shell& shell() { return c->shell(); }
@@ -173,4 +174,37 @@ TEST(WingConsole, ANewButtonIsOfferedToTheWingAndItsFaderPlacesIt) {
     EXPECT_EQ(placed.top, pages.windowHeight - 2400);
     EXPECT_EQ(placed.left, (pages.buttonWidth + 70) * 3 - 100);
     EXPECT_TRUE(wing.prompts().messages.isEmpty()) << wing.prompts().messages.join('|').toStdString();
+}
+
+TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
+    WingConsole wing;
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->isVisible());
+    ASSERT_EQ(top->cmbMidiList->count(), 2);
+    EXPECT_EQ(top->cmbMidiList->itemText(0), "Disable MIDI Input");
+    EXPECT_EQ(top->cmbMidiList->currentText(), "Tessaly Control Wing");
+    EXPECT_EQ(top->txtMidiTimeIn->text(), "Label1");
+    EXPECT_EQ(top->cmdTop[8]->text(), "Settings");
+
+    // Settings shows each message's note and velocity.
+    wing.send(0x90, 60, 100);
+    EXPECT_EQ(top->cmdTop[8]->text(), "60:100");
+    wing.send(0xB0, 7, 0);
+    EXPECT_EQ(top->cmdTop[8]->text(), "7:0");
+    // Time code 01:02:03 frame 4 at 25 frames, quarter frame by quarter frame.
+    for (int q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) wing.send(0xF1, q, 0);
+    EXPECT_EQ(top->txtMidiTimeIn->text(), "01:02:03.04");
+    EXPECT_EQ(top->cmdTop[8]->text(), "7:0") << "time code is no note";
+
+    // Another input chosen in Settings and opened: the list follows.
+    Shell& s = wing.shell();
+    miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
+                                       QStringLiteral("Keys"));
+    wing.ports->inputs = QStringList{QStringLiteral("Keys"), QStringLiteral("Tessaly Control Wing")};
+    s.control().closeMIDI();
+    s.control().initMidi();
+    ASSERT_EQ(top->cmbMidiList->count(), 3);
+    EXPECT_EQ(top->cmbMidiList->currentText(), "Keys");
+    EXPECT_EQ(wing.ports->openIn, "Keys");
 }

@@ -225,3 +225,38 @@ TEST(PaletteWindow, TheWingsPadKeysRecallTheShownPresetsAndLightForThem) {
     EXPECT_TRUE(wing.lamps.contains("80 10 00"));
     EXPECT_EQ(wing.lamps.filter(" 7F").first(), "90 11 7F");
 }
+
+TEST(PaletteWindow, TheShownPresetsOfAnAttributePageCarryTheirLabels) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    d.select({3});
+    d.service.refreshButtons();
+    // Each shown preset is labelled with its first channel's name, at the
+    // lower left inside its picture; a click there still reaches the preset.
+    ASSERT_EQ(w.presetLabels.size(), 3u);
+    for (size_t i = 0; i < w.presetLabels.size(); ++i) {
+        const QLabel* l = w.presetLabels[i];
+        const QLabel* face = w.presetButtons[i]->face;
+        EXPECT_EQ(l->text(), w.model[i].firstChannelName.trimmed());
+        EXPECT_FALSE(l->text().isEmpty());
+        ASSERT_EQ(l->parentWidget(), face);
+        EXPECT_TRUE(face->rect().contains(l->geometry())) << i;
+        EXPECT_GT(l->y(), face->rect().center().y()) << i;
+        EXPECT_LT(l->x(), face->rect().center().x()) << i;
+        EXPECT_TRUE(l->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    EXPECT_TRUE(w.padNumbers.empty()) << "pad numbers only with a wing";
+
+    // A preset the selection cannot use carries none; nor does a page
+    // without presets, nor one of the pages that are not attributes.
+    d.select({1, 2});
+    d.service.refreshButtons();
+    EXPECT_EQ(w.presetLabels.size(), 2u);
+    d.select({});
+    d.service.refreshButtons();
+    EXPECT_TRUE(w.presetLabels.empty());
+    d.select({3});
+    w.tabButtons[7]->click();
+    EXPECT_EQ(w.paletteCurrentlyActive, "Position");
+    EXPECT_TRUE(w.presetLabels.empty());
+}

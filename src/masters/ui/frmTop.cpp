@@ -2,6 +2,7 @@
 
 #include "masters/ui/mastersWidgets.h"
 #include "platform/prompts.h"
+#include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/profilesService.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/windowFunctions.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -69,6 +71,18 @@ frmTop::frmTop() : engine(mastersEngine()) {
         else connect(cmdTop[size_t(i)], &QPushButton::clicked, this, [this, i] { commandRow(i); });
     }
     left->addStretch();
+    // The input is chosen in Settings; the list shows which one is open.
+    cmbMidiList = new QComboBox(this);
+    cmbMidiList->setObjectName(QStringLiteral("cmbMidiList"));
+    cmbMidiList->setToolTip(QStringLiteral("MIDI input (chosen in Settings)"));
+    cmbMidiList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbMidiList->setMinimumContentsLength(14);
+    cmbMidiList->setEnabled(false);
+    left->addWidget(cmbMidiList);
+    txtMidiTimeIn = new QLabel(QStringLiteral("Label1"), this);
+    txtMidiTimeIn->setObjectName(QStringLiteral("txtMidiTimeIn"));
+    txtMidiTimeIn->setToolTip(QStringLiteral("MIDI time code"));
+    left->addWidget(txtMidiTimeIn);
     // The commands and the page buttons take a row each, so the bar fits a
     // 1366-pixel screen with every caption whole.
     grid->addLayout(left, 1, 0, 1, 2);
@@ -171,9 +185,34 @@ frmTop::frmTop() : engine(mastersEngine()) {
     engine.top.height = 1245;
     engine.attach(this);
     mastersChanged();
+
+    // The bar's load opens the MIDI input and the wing's output; its unload closes them.
+    ControlService& control = shell().control();
+    control.setMidiDisplay([this] { midiChanged(); });
+    control.initMidi();
+    midiChanged();
 }
 
-frmTop::~frmTop() { engine.detach(this); }
+frmTop::~frmTop() {
+    ControlService& control = shell().control();
+    control.setMidiDisplay({});
+    control.closeMIDI();
+    engine.detach(this);
+}
+
+void frmTop::midiChanged() {
+    const ControlService::MidiShown m = shell().control().midiShown();
+    QStringList listed;
+    for (int i = 0; i < cmbMidiList->count(); ++i) listed << cmbMidiList->itemText(i);
+    if (listed != m.inputs) {
+        cmbMidiList->clear();
+        cmbMidiList->addItems(m.inputs);
+    }
+    cmbMidiList->setCurrentIndex(m.inputs.isEmpty() ? -1 : int(m.chosen));
+    // Settings shows the last message's note and velocity.
+    if (!m.lastNote.isEmpty()) cmdTop[8]->setText(m.lastNote);
+    if (!m.timeCode.isEmpty()) txtMidiTimeIn->setText(m.timeCode);
+}
 
 void frmTop::commandRow(int index) {
     Prompts& prompts = shell().prompts();

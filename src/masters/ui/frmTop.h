@@ -9,6 +9,7 @@
 
 class QPushButton;
 class QLabel;
+class QComboBox;
 class QMenu;
 class QHBoxLayout;
 
@@ -35,6 +36,11 @@ public:
     std::array<QPushButton*, TopBar::layerButtons> cmdLayers{};
     QMenu* layerMenu = nullptr;
     QLabel* statusText = nullptr;
+    // MIDI: the inputs with the one opened, and the time code read from it.
+    QComboBox* cmbMidiList = nullptr;
+    QLabel* txtMidiTimeIn = nullptr;
+    // Brings the MIDI list, the last note on Settings and the time code up to date.
+    void midiChanged();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -363,8 +363,7 @@ void frmPalettes::clearPalettePage() {
         b->deleteLater();
     }
     presetButtons.clear();
-    for (QLabel* l : padNumbers) delete l;
-    padNumbers.clear();
+    clearPrintedTexts();
     model.clear();
     pageButtons.clear();
     movingPresetIndex = 0;

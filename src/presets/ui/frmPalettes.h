@@ -134,11 +134,16 @@ public:
     void deleteHighlightedPreset();
     void refreshAfterPresetRelease();
     int getHighlightedPreset() const;
-    // Pad numbers under the shown presets and the pad keys' lamps.
+    // The shown presets' labels (their first channel's name, on the
+    // attribute pages), pad numbers under them and the pad keys' lamps.
     void paintPresetLabels();
     // Whether button i (1..) of the page is shown (the selection can use it).
     bool presetShown(int index) const;
     std::vector<QLabel*> padNumbers;
+    // On the preset's face, so they go with it.
+    std::vector<QPointer<QLabel>> presetLabels;
+    // Removes the labels and pad numbers printed on the page.
+    void clearPrintedTexts();
     bool wingShift = false;
     // The Faders page's bank of eight wheels the wing's strips work (1..3).
     int faderBank = 1;

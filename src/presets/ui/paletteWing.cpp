@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 
 namespace {
 
@@ -95,9 +96,52 @@ void frmPalettes::deleteHighlightedPreset() {
 
 void frmPalettes::refreshAfterPresetRelease() { paintPresetLabels(); }
 
-void frmPalettes::paintPresetLabels() {
+void frmPalettes::clearPrintedTexts() {
     for (QLabel* l : padNumbers) delete l;
     padNumbers.clear();
+    for (const QPointer<QLabel>& l : presetLabels) delete l.data();
+    presetLabels.clear();
+}
+
+namespace {
+
+// A text printed in white on the page or a preset's face, letting clicks
+// through to the preset.
+QLabel* printOn(QWidget* parent, const QString& text, const QString& name, bool bold) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: transparent; font-size: 9pt; %2 }")
+                         .arg(name, bold ? QStringLiteral("font-weight: bold;") : QString()));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+void frmPalettes::paintPresetLabels() {
+    clearPrintedTexts();
+    // The attribute pages print each shown preset's label at the lower left
+    // inside its picture, so presets that look alike can be told apart.
+    static const QStringList labelledPages{QStringLiteral("Gobo"),     QStringLiteral("Color"),
+                                           QStringLiteral("Shutter"),  QStringLiteral("Beam"),
+                                           QStringLiteral("Function"), QStringLiteral("Rotation"),
+                                           QStringLiteral("Speed")};
+    if (labelledPages.contains(paletteCurrentlyActive)) {
+        for (size_t i = 0; i < presetButtons.size() && i < model.size(); ++i) {
+            const QString text = model[i].firstChannelName.trimmed();
+            PaletteButton* b = presetButtons[i];
+            if (text.isEmpty() || !presetShown(int(i) + 1) || b->isHidden()) continue;
+            QLabel* l = printOn(b->face, text, QStringLiteral("presetLabel%1").arg(i + 1), false);
+            // A long name is cut short with an ellipsis rather than run into the next preset.
+            const int room = std::max(b->face->width() - 4, 1);
+            l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, room));
+            l->adjustSize();
+            l->move(2, b->face->height() - l->height() - 2);
+            l->show();
+            presetLabels.push_back(l);
+        }
+    }
     if (!wingAttached()) return;
     ControlService& wing = shell().control();
     int count = 0;
@@ -105,10 +149,7 @@ void frmPalettes::paintPresetLabels() {
         if (!presetShown(int(i) + 1)) continue;
         ++count;
         PaletteButton* b = presetButtons[i];
-        auto* l = new QLabel(QString::number(count), page);
-        l->setObjectName(QStringLiteral("padNumber%1").arg(count));
-        l->setStyleSheet(QStringLiteral("QLabel#padNumber%1 { color: white; font-weight: bold; font-size: 9pt; }").arg(count));
-        l->adjustSize();
+        QLabel* l = printOn(page, QString::number(count), QStringLiteral("padNumber%1").arg(count), true);
         l->move(b->x() + b->width() / 2 - l->width() / 2, b->y() + b->height() + 2);
         l->show();
         padNumbers.push_back(l);

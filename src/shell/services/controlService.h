@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
@@ -63,6 +64,21 @@ public:
     // Closes MIDI output and input; reopens them with the device ylc.ini names.
     virtual void closeMIDI() {}
     virtual void initMidi() {}
+
+    // What the top bar shows of MIDI: the inputs as initMidi listed them
+    // (entry 0 "Disable MIDI Input") and the entry opened (0: none), the last
+    // message's "note:velocity" and the time code read from the opened input
+    // (both empty before the first).
+    struct MidiShown {
+        QStringList inputs;
+        int32_t chosen = 0;
+        QString lastNote;
+        QString timeCode;
+    };
+    virtual MidiShown midiShown() { return {}; }
+    // `changed` runs on the user-interface thread whenever what midiShown
+    // answers has changed; an empty function stops it.
+    virtual void setMidiDisplay(std::function<void()> changed) {}
 
     // MIDI time code from input device n (the schedule's time source): opened and started,
     // false when it cannot; closed again. The last received time code as hh:mm:ss.ff
