@@ -113,6 +113,7 @@ QLabel* printOn(QWidget* parent, const QString& text, const QString& name, bool 
     l->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: transparent; font-size: 9pt; %2 }")
                          .arg(name, bold ? QStringLiteral("font-weight: bold;") : QString()));
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->ensurePolished(); // the style sheet's font, for measuring
     l->adjustSize();
     return l;
 }
