@@ -13,6 +13,7 @@
 #include "effects/ui/frmFogControl.h"
 #include "visualizer/ui/pellamVisualizerForm.h"
 #include "shell/ui/programWindows.h"
+#include "shell/miscGlobalFunctions.h"
 #include "patch/ui/frmPatchDetails.h"
 #include "matrix/ui/frmBrumalMatrix.h"
 #include "masters/ui/MasterFader.h"
@@ -871,7 +872,7 @@ TEST(Console, aTimeTypedOnTheKeypadFromAPlaybackGridBecomesTheCurrentStepsFadeUp
     EXPECT_EQ(w->msfgSequenceDetail->item(2, 2)->text(), QStringLiteral("3.25"));
 }
 
-TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorAndTheStrobeSettings) {
+TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorTheStrobeSettingsAndTheLabelColour) {
     RunningConsole r;
     Shell& s = r.c->shell();
     ChannelModel& m = s.state;
@@ -920,6 +921,14 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorAndTheStrob
     EXPECT_EQ(strobe->pos(), layout.pos());
     EXPECT_EQ(strobe->intensityChannels, std::vector<int32_t>{400});
     EXPECT_TRUE(strobe->rateChannels.empty());
+
+    // The labels' back colour: asked for, kept for the next start.
+    r.prompts().colours.push_back(0x00FF00);
+    popUpAndChoose(QStringLiteral("Change Text BackColor"));
+    EXPECT_TRUE(r.prompts().colours.empty()) << "no colour was asked for";
+    EXPECT_EQ(miscGlobalFunctions::readIniValue(s.iniFile(), QStringLiteral("Fixture Window"),
+                                                QStringLiteral("BackColor"), QString()),
+              QStringLiteral("65280"));
 }
 
 // Answers the text-entry dialog once it is up (it is modal): types the name

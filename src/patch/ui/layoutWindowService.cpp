@@ -142,6 +142,11 @@ LayoutWindowService& startLayoutWindows(Shell& s) {
 
 void LayoutWindowService::popupGroupMenuAtPointer() { groupMenu::popup(nullptr, QCursor::pos()); }
 
+// Asked from the layout window's fixture menu, so the window is there.
+void LayoutWindowService::changeTextBackColor() {
+    if (fixture* w = loadedLayoutWindow()) w->changeTextBackground_Click();
+}
+
 // Twips, as the windows placed beside the layout expect.
 std::pair<int32_t, int32_t> LayoutWindowService::layoutWindowTopLeft() {
     const QPoint at = layoutWindow().pos();

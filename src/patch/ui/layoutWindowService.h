@@ -27,6 +27,8 @@ public:
     void refreshIcons() override;
     void popupGroupMenuAtPointer() override;
     std::pair<int32_t, int32_t> layoutWindowTopLeft() override;
+    // The labels' back colour is the layout window's own command.
+    void changeTextBackColor() override;
 
     // The windows, loaded on first use; or the loaded one, null when none.
     fixture& layoutWindow();
