@@ -14,6 +14,7 @@
 #include "visualizer/ui/pellamVisualizerForm.h"
 #include "shell/ui/programWindows.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/userModes.h"
 #include "patch/ui/frmPatchDetails.h"
 #include "matrix/ui/frmBrumalMatrix.h"
 #include "masters/ui/MasterFader.h"
@@ -929,6 +930,54 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorTheStrobeSe
     EXPECT_EQ(miscGlobalFunctions::readIniValue(s.iniFile(), QStringLiteral("Fixture Window"),
                                                 QStringLiteral("BackColor"), QString()),
               QStringLiteral("65280"));
+}
+
+TEST(Console, theFixtureListsDeleteKeyAndTheLayoutsMatrixDeleteRemoveFixtures) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    ChannelModel& m = s.state;
+    patchFixtures(m, m.lightClassCount + 1, QStringLiteral("Del Par"), {QStringLiteral("dimmer")}, 300, 3);
+    const int32_t patched = m.fixtureCount;
+    for (int32_t f = patched - 1; f <= patched; ++f) {
+        m.fixtureMatrixMarker[f] = QStringLiteral("YesMatrix");
+        m.fixtureMatrixName[f] = QStringLiteral("Wall");
+    }
+    s.patch().layoutFixtures(1, patched, false);
+    s.patch().showFixtureList();
+    auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
+    ASSERT_NE(patch, nullptr);
+    ASSERT_NE(patch->loadedFixtureList(), nullptr);
+    // The layout's menu offers removal in programming; the user modes lock it.
+    EXPECT_TRUE(s.mainWindow().canRemoveFixtures());
+
+    // Delete in the fixture list asks and removes the selected fixture.
+    s.patch().selectFixtures({patched - 2}, false);
+    r.prompts().answers.push_back(msgBox::Yes);
+    const qsizetype messages = r.prompts().messages.size();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(patch->loadedFixtureList()->List1, &del);
+    ASSERT_GT(r.prompts().messages.size(), messages);
+    EXPECT_TRUE(r.prompts().messages[messages].startsWith(
+        QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENTLY SELECTED FIXTURE(s): ")));
+    EXPECT_EQ(m.fixtureCount, patched - 1);
+
+    // The layout window's "Delete Matrix" removes the matrix's pixels.
+    s.patch().showLayoutWindow();
+    QAction* deleteMatrix = nullptr;
+    for (QAction* top : patch->layoutWindow().menuBar()->actions())
+        if (top->menu() && top->text() == QStringLiteral("Matrix"))
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == QStringLiteral("Delete Matrix")) deleteMatrix = a;
+    ASSERT_NE(deleteMatrix, nullptr);
+    layoutEngine().currentFixtureLayer = QStringLiteral("Wall");
+    r.prompts().answers.push_back(msgBox::Yes);
+    deleteMatrix->trigger();
+    EXPECT_EQ(r.prompts().messages.back(), QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENT MATRIX: Wall"));
+    EXPECT_EQ(m.fixtureCount, patched - 3);
+
+    s.engine<UserModes>().userMode = UserModes::userOnly;
+    s.engine<UserModes>().applyUserMode();
+    EXPECT_FALSE(s.mainWindow().canRemoveFixtures());
 }
 
 // Answers the text-entry dialog once it is up (it is modal): types the name

@@ -157,6 +157,7 @@ void ConsoleMainWindowService::play(int32_t playbackNumber, bool fromKey) {
 }
 
 void ConsoleMainWindowService::setProgrammingControlsEnabled(bool enabled) {
+    ShellMainWindowService::setProgrammingControlsEnabled(enabled);
     if (ConsoleBand* b = band()) b->cmdSaveChanges->setEnabled(enabled);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/shellMainWindowService.h"
 
 #include "platform/prompts.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
@@ -35,3 +36,7 @@ bool ShellMainWindowService::toolbarButtonAvailable(int32_t index) {
 }
 
 void ShellMainWindowService::toolbarButtonClick(int32_t index) { form<Main>().Toolbar1_ButtonClick(index); }
+
+void ShellMainWindowService::removeSelectedFixtures() { shell().patch().removeSelectedFixtures(); }
+
+void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().patch().removeMatrix(matrixName); }

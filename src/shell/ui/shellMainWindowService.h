@@ -1,6 +1,7 @@
 #pragma once
 // The main window service as far as the shell's own main window (Main) goes:
-// one-console mode, the caption, the About box and the way out. The programming
+// one-console mode, the caption, the About box, the way out and the removal
+// of fixtures the layout and the fixture list ask for. The programming
 // console extends it with its displays when it is built.
 
 #include "shell/services/mainWindowService.h"
@@ -15,4 +16,13 @@ public:
     bool closeProgram(const QString& startNew) override;
     bool toolbarButtonAvailable(int32_t index) override;
     void toolbarButtonClick(int32_t index) override;
+    // Removal is offered while the programming controls are enabled (the
+    // user modes lock it); it asks and removes through the patch service.
+    bool canRemoveFixtures() override { return removalOffered; }
+    void removeSelectedFixtures() override;
+    void removeMatrix(const QString& matrixName) override;
+    void setProgrammingControlsEnabled(bool enabled) override { removalOffered = enabled; }
+
+private:
+    bool removalOffered = true;
 };
