@@ -980,6 +980,25 @@ TEST(Console, theFixtureListsDeleteKeyAndTheLayoutsMatrixDeleteRemoveFixtures) {
     EXPECT_FALSE(s.mainWindow().canRemoveFixtures());
 }
 
+TEST(Console, aHeldIconFollowsThePointerOnlyOutsideUserOnlyMode) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    ChannelModel& m = s.state;
+    patchFixtures(m, m.lightClassCount + 1, QStringLiteral("Drag Par"), {QStringLiteral("dimmer")}, 300, 1);
+    s.patch().layoutFixtures(1, m.fixtureCount, false);
+    LayoutEngine& layout = layoutEngine();
+    FixtureIcon& icon = *layout.icon(m.fixtureCount);
+    for (const QString& mode : {QString(), UserModes::userOnly}) {
+        s.engine<UserModes>().userMode = mode;
+        const int32_t left = icon.Left, top = icon.Top;
+        layout.Form_MouseDown(1, 0, left + 10, top + 10);
+        layout.pressTicks = 5; // held long enough to drag
+        layout.Form_MouseMove(1, 0, left + 1010, top + 510);
+        EXPECT_EQ(icon.Left, mode.isEmpty() ? left + 1000 : left) << mode.toStdString();
+        layout.Form_MouseUp(1, 0, left + 1010, top + 510);
+    }
+}
+
 // Answers the text-entry dialog once it is up (it is modal): types the name
 // and presses OK.
 static void answerTextEntry(const QString& name) {

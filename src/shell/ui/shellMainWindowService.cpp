@@ -8,6 +8,7 @@
 #include "shell/ui/programWindows.h"
 #include "shell/ui/mainCommands.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/userModes.h"
 
 bool ShellMainWindowService::oneConsole() {
     const Main* main = loadedForm<Main>();
@@ -40,3 +41,5 @@ void ShellMainWindowService::toolbarButtonClick(int32_t index) { form<Main>().To
 void ShellMainWindowService::removeSelectedFixtures() { shell().patch().removeSelectedFixtures(); }
 
 void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().patch().removeMatrix(matrixName); }
+
+QString ShellMainWindowService::userMode() { return shell().engine<UserModes>().userMode; }

@@ -22,6 +22,8 @@ public:
     void removeSelectedFixtures() override;
     void removeMatrix(const QString& matrixName) override;
     void setProgrammingControlsEnabled(bool enabled) override { removalOffered = enabled; }
+    // The user mode chosen last ("User Only", ...; empty for the programmer).
+    QString userMode() override;
 
 private:
     bool removalOffered = true;
