@@ -1044,6 +1044,16 @@ TEST(Console, playbacksAndSequencesAreRenamedThroughTheTextEntryDialog) {
     answerTextEntry(QStringLiteral("Opening"));
     alias->trigger();
     EXPECT_EQ(s.state.tables.playbackNames[0], QStringLiteral("Opening"));
+    // A sequence loaded into the named playback carries the name in its caption.
+    const QString sequence = s.programPath(QStringLiteral("Sequences\\Named.YSQ"));
+    s.playback().pressRecord(1, true);
+    r.prompts().files.push_back(sequence);
+    ASSERT_TRUE(s.playback().saveTheSequence(1, true)) << r.prompts().messages.join('|').toStdString();
+    int32_t doc = 1;
+    ASSERT_EQ(s.playback().loadSequenceInDoc(doc, sequence, true, false, 100), 1);
+    const auto captions = s.playback().visiblePlaybackCaptions();
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), std::make_pair(1, QStringLiteral("Named  ( Playback 1)'Opening'")));
 
     const QString folder = r.dir.filePath(QStringLiteral("Sequences/Club"));
     ASSERT_TRUE(QDir().mkpath(folder));

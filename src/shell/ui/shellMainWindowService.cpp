@@ -43,3 +43,9 @@ void ShellMainWindowService::removeSelectedFixtures() { shell().patch().removeSe
 void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().patch().removeMatrix(matrixName); }
 
 QString ShellMainWindowService::userMode() { return shell().engine<UserModes>().userMode; }
+
+std::optional<QString> ShellMainWindowService::playbackNames(int32_t index) {
+    const QStringList& names = shell().state.tables.playbackNames;
+    if (index < 0 || index >= names.size() || names[index].isEmpty()) return std::nullopt;
+    return names[index];
+}
