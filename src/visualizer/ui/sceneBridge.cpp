@@ -98,7 +98,6 @@ void SceneBridge::flush() {
     pending = false;
     const bool structure = pendingStructure;
     pendingStructure = false;
-    if (structure) urls.clear();
     std::vector<SceneListModel::Row> rows;
     for (size_t n = 0; n < model.fixtures.size(); ++n) {
         const SceneFixture& f = model.fixtures[n];
