@@ -950,7 +950,10 @@ TEST(Console, theFixtureListsDeleteKeyAndTheLayoutsMatrixDeleteRemoveFixtures) {
     // The layout's menu offers removal in programming; the user modes lock it.
     EXPECT_TRUE(s.mainWindow().canRemoveFixtures());
 
-    // Delete in the fixture list asks and removes the selected fixture.
+    // Delete in the fixture list asks and removes the selected fixture; the
+    // list made again for the smaller patch stays where the old one was.
+    const QRect listPlace(40, 50, 300, 200);
+    patch->loadedFixtureList()->setGeometry(listPlace);
     s.patch().selectFixtures({patched - 2}, false);
     r.prompts().answers.push_back(msgBox::Yes);
     const qsizetype messages = r.prompts().messages.size();
@@ -960,6 +963,8 @@ TEST(Console, theFixtureListsDeleteKeyAndTheLayoutsMatrixDeleteRemoveFixtures) {
     EXPECT_TRUE(r.prompts().messages[messages].startsWith(
         QStringLiteral("ARE YOU SURE YOU WANT TO REMOVE CURRENTLY SELECTED FIXTURE(s): ")));
     EXPECT_EQ(m.fixtureCount, patched - 1);
+    ASSERT_NE(patch->loadedFixtureList(), nullptr);
+    EXPECT_EQ(patch->loadedFixtureList()->geometry(), listPlace);
 
     // The layout window's "Delete Matrix" removes the matrix's pixels.
     s.patch().showLayoutWindow();

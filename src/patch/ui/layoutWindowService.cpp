@@ -106,8 +106,14 @@ void LayoutWindowService::unloadFixtureList() {
 
 void LayoutWindowService::reloadFixtureList() {
     const bool shown = views->list && views->list->isVisible();
+    const QRect place = shown ? views->list->geometry() : QRect();
     unloadFixtureList();
-    if (shown) showFixtureList();
+    if (!shown) return;
+    showFixtureList();
+    // A reload (a patch, a removal) keeps the list where the operator sees
+    // it; a new list's own place is beneath the layout, which is off the
+    // screen when the layout fills the height below the console.
+    views->list->setGeometry(place);
 }
 
 void LayoutWindowService::unloadLayoutWindow() {
