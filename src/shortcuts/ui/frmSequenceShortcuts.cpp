@@ -255,10 +255,16 @@ frmSequenceShortcuts::~frmSequenceShortcuts() {
 
 void frmSequenceShortcuts::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!started) return;
+    if (started) measurePage();
+}
+
+// The buttons stand on the page area, under the tabs and above the auto
+// pilot's panel: the page's size is that area's, so a new button put in
+// from its lower right corner is on the page, not under the panel.
+void frmSequenceShortcuts::measurePage() {
     ShortcutPages& e = engine();
-    e.windowWidth = width() * 15.0;
-    e.windowHeight = height() * 15.0;
+    e.windowWidth = area->width() * 15.0;
+    e.windowHeight = area->height() * 15.0;
 }
 
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
@@ -267,8 +273,8 @@ void frmSequenceShortcuts::open() {
     if (!started) {
         started = true;
         ShortcutPages& e = engine();
-        e.windowWidth = width() * 15.0;
-        e.windowHeight = height() * 15.0;
+        layout()->activate(); // lays the area out before the window is first shown
+        measurePage();
         e.buttonWidth = 1125;
         e.buttonHeight = 666;
         e.start();
