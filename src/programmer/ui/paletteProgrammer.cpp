@@ -317,7 +317,7 @@ void PaletteProgrammer::showMacroPanel() {
 void PaletteProgrammer::positionFixtureMFX(int pan, int tilt, int index) {
     if (!macroPanelShown()) return;
     macro_.positionFixtureMFX(pan, tilt, index);
-    macroView_->frmShapeDisplay->sync();
+    macroView_->frmShapeDisplay->sync(index);
 }
 
 void PaletteProgrammer::setShapeSpeed(int value) {
