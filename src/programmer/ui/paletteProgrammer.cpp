@@ -338,7 +338,6 @@ void PaletteProgrammer::pageCleared() {
         macroView_->hide();
         macroView_->frmShapeDisplay->sync();
     }
-    if (window_) window_->createNew->setToolTip(QStringLiteral("Create New  Preset"));
     if (pctColorPalette_) pctColorPalette_->hide();
     if (modeButton_) modeButton_->hide();
 }
