@@ -93,9 +93,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
 
     // The sequence wizard's fade slider, with the M FX page open: 500 of 5000 is speed 90.
     s.patch().selectFixtures({head}, false);
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
+    runningDesk::showFirstPage(s);
     QAction* wizardButton = c->frame().toolbarButton(18);
     ASSERT_TRUE(wizardButton && wizardButton->isEnabled());
     wizardButton->trigger();

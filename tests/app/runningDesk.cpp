@@ -16,6 +16,7 @@
 #include "profiles/profileFile.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
@@ -116,6 +117,13 @@ int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count
     EXPECT_EQ(out.added, count) << file.toStdString() << " "
                                 << static_cast<FakePrompts&>(s.prompts()).messages.join(QLatin1Char('|')).toStdString();
     return out.first;
+}
+
+QString showFirstPage(Shell& s) {
+    s.shortcuts().showShortcutPages();
+    s.shortcuts().loadPageButtons();
+    s.shortcuts().showPage(1);
+    return s.shortcuts().currentPage();
 }
 
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels) {

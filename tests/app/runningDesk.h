@@ -52,6 +52,10 @@ std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const Q
 // at `start` as the patch window does; the first fixture's number.
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count);
 
+// Shows the button pages with their buttons loaded and page 1 in front; that
+// page's name, empty when the show has none.
+QString showFirstPage(Shell& s);
+
 // Records a one-step look on playback n with the band (dimmer channels
 // 1..levels.size() at those levels, playback n owning the lit ones) and files
 // it as a "Manual Start" button of the shown page; false when a window of
