@@ -105,6 +105,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
     palette.tabButtons[9]->click();
     panel = live.macroPanel();
     ASSERT_TRUE(panel->isVisible());
+    ASSERT_NE(panel->sldrSpeed->value(), 90) << "the speed is the slider's doing";
     wizard->HSlider1->setSliderDown(true);
     wizard->HSlider1->setSliderPosition(500);
     wizard->HSlider1->setSliderDown(false);
