@@ -24,6 +24,7 @@
 #include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
 #include "support/fakeSystemPower.h"
+#include "support/mouseInput.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,7 +33,6 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -152,11 +152,8 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
 }
 
 void click(QWidget* w, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    mouseInput::send(w, QEvent::MouseButtonPress, Qt::LeftButton, at);
+    mouseInput::send(w, QEvent::MouseButtonRelease, Qt::LeftButton, at);
 }
 
 QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape) {
