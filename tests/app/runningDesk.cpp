@@ -22,6 +22,7 @@
 #include "shell/services/showService.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMediaPlayer.h"
+#include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
 #include "support/fakeSystemPower.h"
 #include "support/mouseInput.h"
@@ -51,6 +52,7 @@ PlatformServices scriptedServices() {
     services.waveInput.reset(); // no sound card in a test run
     services.media = std::make_unique<FakeMediaPlayerFactory>();
     services.power = std::make_unique<FakeSystemPower>();
+    services.midi = std::make_unique<FakeMidiPorts>(); // no devices of the computer's own
     return services;
 }
 
