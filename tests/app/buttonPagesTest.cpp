@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
