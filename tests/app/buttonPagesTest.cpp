@@ -93,7 +93,6 @@ struct Desk {
         ASSERT_FALSE(runningDesk::showFirstPage(shell()).isEmpty());
 
         // Two one-step looks recorded on playbacks 1 and 2 and filed as buttons.
-        const QString names[2] = {QStringLiteral("Look A"), QStringLiteral("Look B")};
         ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, names[0], {200, 0}));
         ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, names[1], {0, 150}));
         // Everything cleared; the page shows both buttons off.
