@@ -144,10 +144,7 @@ TEST(JoystickWingConsole, TheWingOpensThePadStepsTheHeadsAndReleasesThem) {
 TEST(WingConsole, ANewButtonIsOfferedToTheWingAndItsFaderPlacesIt) {
     WingConsole wing;
     Shell& s = wing.shell();
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
-    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
 
     // One look recorded and saved as the new button "Look".
     ConsoleBand* band = ConsoleBand::shown();
