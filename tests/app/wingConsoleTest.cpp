@@ -58,7 +58,7 @@ struct WingConsole {
         Shell& s = c->shell();
         prompts().files.push_back(dir.filePath(QStringLiteral("Wing.YCF")));
         EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts().messages.join('|').toStdString();
-        // The top bar's load found the wing and opened its keys and lamps.
+        // The start-up found the wing and opened its keys and lamps.
         EXPECT_EQ(ports->openIn, QStringLiteral("Tessaly Control Wing"));
         EXPECT_EQ(ports->openOut, QStringLiteral("Tessaly Control Wing"));
         EXPECT_TRUE(s.control().controlWingAttached());
