@@ -72,6 +72,38 @@ PlaybackEngine& fadingPlayback(PlaybackFrame& frame, int p, int steps, float fad
     return e;
 }
 
+// Playbacks 1..P on the desk, each claiming one contiguous block of the
+// channels (512 x U / P of them) and stepping through `steps` steps of them:
+// moving, a channel alternates between 0 and 255 from step to step, else it
+// holds one of the two in every step. Started with GO.
+void blockPlaybacks(PlaybackFrame& frame, int playbacks, int steps, float fadeSeconds, bool moving,
+                    bool tickShortcuts = true) {
+    ChannelModel& m = shell().state;
+    const int block = m.totalChannels / playbacks;
+    for (int p = 1; p <= playbacks; ++p) {
+        PlaybackEngine& e = fadingPlayback(frame, p, steps, fadeSeconds);
+        e.setTickShortcuts(tickShortcuts);
+        const int first = (p - 1) * block + 1;
+        const int last = p == playbacks ? m.totalChannels : p * block;
+        for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
+        for (int j = 1; j <= steps; ++j)
+            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (moving ? j + c : c) % 2 ? 255 : 0;
+        e.cmdGo_Click();
+    }
+}
+
+// Runs `body` once per iteration; the time of one run in seconds, reported
+// as its share of a 25 ms refresh period (0 when nothing ran).
+template <typename Body> double timePerIteration(benchmark::State& state, Body&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) body();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (state.iterations() == 0) return 0;
+    const double each = elapsed.count() / double(state.iterations());
+    state.counters["periodSharePct"] = each / 0.025 * 100.0;
+    return each;
+}
+
 void tickWithFadingPlaybacks(benchmark::State& state) {
     const auto [universes, playbacks, steps, fadeSeconds] = FadeCase::of(state);
     TestShell t;
@@ -97,12 +129,7 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
     }
     state.counters["levelsMiB"] = levelBytes / 1048576.0;
     state.counters["levelsMiBAt32Bit"] = levelBytesAt32Bit / 1048576.0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) tick.fire();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    // Time per tick as a percentage of 25 ms.
-    if (state.iterations() > 0)
-        state.counters["periodSharePct"] = elapsed.count() / double(state.iterations()) / 0.025 * 100.0;
+    timePerIteration(state, [&] { tick.fire(); });
 }
 
 // The same amount of fading spread over P playbacks: each playback's sequence
@@ -124,28 +151,13 @@ void tickWithSameWork(benchmark::State& state) {
     const bool moving = state.range(4) != 0;
     TestShell t;
     PlaybackFrame& frame = fadingDesk(universes);
-    ChannelModel& m = shell().state;
-    const int block = m.totalChannels / playbacks;
-    for (int p = 1; p <= playbacks; ++p) {
-        PlaybackEngine& e = fadingPlayback(frame, p, steps, fadeSeconds);
-        const int first = (p - 1) * block + 1;
-        const int last = p == playbacks ? m.totalChannels : p * block;
-        for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
-        for (int j = 1; j <= steps; ++j)
-            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (moving ? j + c : c) % 2 ? 255 : 0;
-        e.cmdGo_Click();
-    }
+    blockPlaybacks(frame, playbacks, steps, fadeSeconds, moving);
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     tick.fire();
     tick.fire(); // settle anything the first ticks gather once
     state.counters["residentMiB"] = residentMiB();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) tick.fire();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (state.iterations() == 0) return;
-    const double perTick = elapsed.count() / double(state.iterations());
-    state.counters["periodSharePct"] = perTick / 0.025 * 100.0;
-    if (!moving) return;
+    const double perTick = timePerIteration(state, [&] { tick.fire(); });
+    if (state.iterations() == 0 || !moving) return;
     if (playbacks == 8) sameWorkTickAtP8()[universes] = perTick;
     const auto atP8 = sameWorkTickAtP8().find(universes);
     if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
@@ -195,16 +207,12 @@ void recordAndMixColours(benchmark::State& state) {
         engines.push_back(&e);
     }
     for (int c = 1; c <= m.totalChannels; ++c) m.channelOwner[size_t(c)] = int16_t(1 + (c - 1) / 3 % playbacks);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    timePerIteration(state, [&] {
         for (PlaybackEngine* e : engines) {
             e->updateCurrentSceneValues();
             e->updateColorMixers();
         }
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (state.iterations() > 0)
-        state.counters["periodSharePct"] = elapsed.count() / double(state.iterations()) / 0.025 * 100.0;
+    });
 }
 
 // The same-work tick at 64 universes and 10 playbacks on a patch of RGB
@@ -223,25 +231,11 @@ void tickWithColourFixtures(benchmark::State& state) {
         m.fixturePanChannel[size_t(f)] = m.fixtureTiltChannel[size_t(f)] = int16_t(3 * f - 2);
         m.fixturePanFineChannel[size_t(f)] = m.fixtureTiltFineChannel[size_t(f)] = int16_t(3 * f - 1);
     }
-    const int block = m.totalChannels / playbacks;
-    for (int p = 1; p <= playbacks; ++p) {
-        PlaybackEngine& e = fadingPlayback(frame, p, 2, 10.0f);
-        e.setTickShortcuts(fewer);
-        const int first = (p - 1) * block + 1;
-        const int last = p == playbacks ? m.totalChannels : p * block;
-        for (int c = first; c <= last; ++c) e.claimMaskChannel(c);
-        for (int j = 1; j <= 2; ++j)
-            for (int c = first; c <= last; ++c) e.state.stepValues(c, j) = (j + c) % 2 ? 255 : 0;
-        e.cmdGo_Click();
-    }
+    blockPlaybacks(frame, playbacks, 2, 10.0f, true, fewer);
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     tick.fire();
     tick.fire();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) tick.fire();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (state.iterations() > 0)
-        state.counters["periodSharePct"] = elapsed.count() / double(state.iterations()) / 0.025 * 100.0;
+    timePerIteration(state, [&] { tick.fire(); });
 }
 
 } // namespace

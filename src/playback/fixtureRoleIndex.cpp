@@ -83,9 +83,9 @@ void FixtureRoleIndex::rebuild(const ChannelModel& m) {
     redChannels.clear();
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
-        const int32_t k = m.fixtureLightClass[size_t(f)];
-        if (k < 1 || size_t(k) >= m.lightClasses.size() || !m.lightClasses[size_t(k)]) continue;
-        const ClsFixture& p = *m.lightClasses[size_t(k)];
+        const ClsFixture* profile = m.profileInSlot(m.fixtureLightClass[size_t(f)]);
+        if (!profile) continue;
+        const ClsFixture& p = *profile;
         const int32_t offset = cell(m.fixtureStartChannel, f) - 1;
         auto add = [&](int32_t role) {
             const int32_t c = role >= 1 ? role + offset : 0;

@@ -6,6 +6,7 @@
 // (the fixtures' channels and the profiles' colour roles) once per refresh
 // tick by the frame, and on every use outside the tick.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

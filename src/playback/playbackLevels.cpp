@@ -237,9 +237,9 @@ void PlaybackEngine::updateColorMixers() {
         return m.channelOwner[size_t(a)] == me || m.channelOwner[size_t(b)] == me || m.channelOwner[size_t(c)] == me;
     };
     auto one = [&](int32_t f) {
-        const int32_t p = m.fixtureLightClass[size_t(f)];
-        if (p < 1 || size_t(p) >= m.lightClasses.size() || !m.lightClasses[size_t(p)]) return;
-        const ClsFixture& profile = *m.lightClasses[size_t(p)];
+        const ClsFixture* slot = m.profileInSlot(m.fixtureLightClass[size_t(f)]);
+        if (!slot) return;
+        const ClsFixture& profile = *slot;
         if (!profile.rgbFixture() && !profile.rgbMulti() && !profile.cmyFixture()) return;
         const int32_t offset = m.fixtureStartChannel[size_t(f)] - 1;
         auto channelOf = [offset](int32_t role) { return role >= 1 ? role + offset : 0; };

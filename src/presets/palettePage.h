@@ -31,6 +31,9 @@ const std::array<Tab, 16>& tabs();
 int tabIndex(const QString& control);
 // Whether the tab opens a page of preset files.
 bool isPresetTab(int index);
+// Whether the tab is one of the seven attribute pages, Color to Speed (their
+// presets carry labels and the wing's strips turn their encoders).
+inline bool isAttributeTab(int index) { return index >= 0 && index <= 6; }
 // The control-wing page key the tab lights.
 inline int wingKey(int index) { return 16 + index; }
 

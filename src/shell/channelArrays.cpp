@@ -1,37 +1,25 @@
 #include "shell/channelArrays.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace channelArrays {
 
 namespace {
 
-template <typename T> void resizeKeep(std::vector<T>& v, int32_t n) { v.resize(size_t(n) + 1, T{}); }
-void resizeKeep(TrackedArray<int16_t>& v, int32_t n) { v.resize(size_t(n) + 1); }
-void resizeKeep(QStringList& v, int32_t n) {
-    while (v.size() > n + 1) v.removeLast();
-    while (v.size() < n + 1) v.append(QString());
-}
+// The arrays are std::vector, TrackedArray or QStringList: all three resize
+// keeping contents (new entries value-initialised) and index by position.
+template <typename Array> void resizeKeep(Array& a, int32_t n) { a.resize(n + 1); }
 
 // Entry k of an array, when it has one.
 template <typename Array> bool has(const Array& a, int32_t k) { return k >= 0 && size_t(k) < size_t(a.size()); }
-template <typename T, typename Value> void put(std::vector<T>& a, int32_t k, const Value& v) {
-    if (has(a, k)) a[size_t(k)] = T(v);
+template <typename Array, typename Value> void put(Array& a, int32_t k, const Value& v) {
+    using Element = std::remove_cvref_t<decltype(std::as_const(a)[0])>;
+    if (has(a, k)) a[k] = Element(v);
 }
-template <typename Value> void put(TrackedArray<int16_t>& a, int32_t k, const Value& v) {
-    if (has(a, k)) a[size_t(k)] = int16_t(v);
-}
-void put(QStringList& a, int32_t k, const QString& v) {
-    if (has(a, k)) a[k] = v;
-}
-template <typename T> void copy(std::vector<T>& a, int32_t from, int32_t to) {
-    if (has(a, from) && has(a, to)) a[size_t(to)] = a[size_t(from)];
-}
-void copy(TrackedArray<int16_t>& a, int32_t from, int32_t to) {
-    if (has(a, from) && has(a, to)) a[size_t(to)] = int16_t(a[size_t(from)]);
-}
-void copy(QStringList& a, int32_t from, int32_t to) {
-    if (has(a, from) && has(a, to)) a[to] = a[from];
+template <typename Array> void copy(Array& a, int32_t from, int32_t to) {
+    using Element = std::remove_cvref_t<decltype(std::as_const(a)[0])>;
+    if (has(a, from) && has(a, to)) a[to] = Element(std::as_const(a)[from]);
 }
 
 bool resetOnRemoval(Removal r) { return r == Removal::fixtureReset || r == Removal::fixtureResetShift; }

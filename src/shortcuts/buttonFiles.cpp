@@ -183,8 +183,8 @@ bool ShortcutPages::copyMoveButton(const QString& sourcePage, const QString& nam
     if (shell().prompts().messageBox(question, msgBox::YesNo) == msgBox::Yes && !deleteButtonFiles(sourcePage, name, kind))
         shell().prompts().messageBox(QStringLiteral("The button \"%1\" was copied but its file could not be moved to the trash.").arg(name));
     pressPageButton(targetPage);
-    pageSettings::writePosition(targetPage, targetName, float(windowHeight - 1200), float(windowWidth - 1200),
-                                currentPage == targetPage ? groupAtPoint(float(windowWidth - 1200), float(windowHeight - 1200)) : 0);
+    const float top = float(windowHeight - newButtonInset), left = float(windowWidth - newButtonInset);
+    pageSettings::writePosition(targetPage, targetName, top, left, currentPage == targetPage ? groupAtPoint(left, top) : 0);
     shell().control().updateWebInterface();
     pressActivePageButton();
     currentButtonName = targetName;

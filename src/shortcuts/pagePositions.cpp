@@ -34,7 +34,7 @@ void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) {
         shell().prompts().messageBox(QString::fromStdString(e.what()));
         return;
     }
-    pageSettings::writePosition(currentPage, name, float(windowHeight - 1200), float(windowWidth - 1200), -1);
+    pageSettings::writePosition(currentPage, name, float(windowHeight - newButtonInset), float(windowWidth - newButtonInset), -1);
     currentButtonName = name;
 }
 

@@ -221,6 +221,9 @@ public:
     // ---- Positions and moving ----------------------------------------------------------
     // Saves a button's position and group; an empty name saves the current button.
     void savePosition(const QString& name, float x, float y);
+    // Where a new, copied or moved button first stands: this many twips in
+    // from the window's right and bottom edges.
+    static constexpr double newButtonInset = 1200;
     // The control wing (wingPlacement.cpp): a newly saved button without a
     // shortcut is offered for a wing control (on a page without button
     // groups); a button bound to a wing fader and still where new buttons

@@ -12,8 +12,6 @@ namespace {
 // Twips above the window's bottom edge where fader-bound buttons stand, and
 // between the columns beside the button width.
 constexpr double faderRowFromBottom = 2400, columnGap = 70, columnShift = 100;
-// Where new buttons first appear: this far in from the right and bottom edges.
-constexpr double newButtonInset = 1200;
 // The right edge of a tool strip along the bottom of the buttons' area,
 // which the fader columns start from; the tap tools sit in the panel beside
 // the area, not on it, so the columns start from the area's left edge.

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +49,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -88,13 +90,9 @@ struct Desk {
         QDir().mkpath(QDir(folder).filePath(QStringLiteral("Configurations")));
         prompts().files.push_back(QDir(folder).filePath(QStringLiteral("Configurations/Band.YCF")));
         ASSERT_TRUE(shell().show().saveConfiguration(false, true, false)) << prompts().messages.join('|').toStdString();
-        shell().shortcuts().showShortcutPages();
-        shell().shortcuts().loadPageButtons();
-        shell().shortcuts().showPage(1);
-        ASSERT_FALSE(shell().shortcuts().currentPage().isEmpty());
+        ASSERT_FALSE(runningDesk::showFirstPage(shell()).isEmpty());
 
         // Two one-step looks recorded on playbacks 1 and 2 and filed as buttons.
-        const QString names[2] = {QStringLiteral("Look A"), QStringLiteral("Look B")};
         ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, names[0], {200, 0}));
         ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, names[1], {0, 150}));
         // Everything cleared; the page shows both buttons off.
@@ -126,13 +124,28 @@ struct Desk {
     FakeFtdiDevice* port = nullptr;
 };
 
+// Each test's own program folder, seeded from resources, with the console
+// running on it.
+class ButtonPagesOnTheRunningConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+        desk.emplace(dir.path());
+    }
+    // The console quits and starts again on the same program folder.
+    Desk& restart() {
+        desk.reset();
+        return desk.emplace(dir.path());
+    }
+    QTemporaryDir dir;
+    std::optional<Desk> desk;
+};
+
 } // namespace
 
-TEST(ButtonPagesOnTheRunningConsole, pressReleaseMultiAndTheStatesComeBackAfterARestart) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+TEST_F(ButtonPagesOnTheRunningConsole, pressReleaseMultiAndTheStatesComeBackAfterARestart) {
     {
-        Desk d(dir.path());
+        Desk& d = *desk;
         Shell& s = d.shell();
         ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
         const QString* names = Desk::names;
@@ -173,7 +186,7 @@ TEST(ButtonPagesOnTheRunningConsole, pressReleaseMultiAndTheStatesComeBackAfterA
         EXPECT_EQ(d.slot(2), 150);
     }
     // The console quits and starts again on the same program folder.
-    Desk d(dir.path());
+    Desk& d = restart();
     Shell& s = d.shell();
     ASSERT_NE(loadedForm<frmSequenceShortcuts>(), nullptr);
     ShortcutPages& pages = s.engine<ShortcutPages>();
@@ -229,10 +242,8 @@ void buildAutoPilot(Desk& d, const QString& name, const std::function<void(frmAu
 
 } // namespace
 
-TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTwoButtonsOnTheClock) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
+TEST_F(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTwoButtonsOnTheClock) {
+    Desk& d = *desk;
     Shell& s = d.shell();
     ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
     const QString* names = Desk::names;
@@ -277,10 +288,8 @@ TEST(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTw
 #include <QCheckBox>
 #include <QTimeEdit>
 
-TEST(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheButtonAtItsTime) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
+TEST_F(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheButtonAtItsTime) {
+    Desk& d = *desk;
     Shell& s = d.shell();
     ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
     const QString look = Desk::names[1];
@@ -315,10 +324,8 @@ TEST(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTheB
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
 }
 
-TEST(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
+TEST_F(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) {
+    Desk& d = *desk;
     Shell& s = d.shell();
     // Two dimmers on channels 1 and 2, whose levels a master scales.
     ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, 2), 1);
@@ -340,10 +347,8 @@ TEST(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) {
     }
 }
 
-TEST(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInItsSequence) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
+TEST_F(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInItsSequence) {
+    Desk& d = *desk;
     Shell& s = d.shell();
     ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
     // Look A carries two colour events beside its sequence; Look B none.
@@ -382,10 +387,8 @@ TEST(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInItsSe
 
 // Beats from the pages' own Tap Sync button: the tapped tempo is emulated by
 // the audio trigger and each emulated beat reaches the auto pilot.
-TEST(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilotInBeatsMode) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
+TEST_F(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilotInBeatsMode) {
+    Desk& d = *desk;
     Shell& s = d.shell();
     ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
     const QString* names = Desk::names;

@@ -26,8 +26,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -155,10 +157,14 @@ TEST(ColourChase, StrobeChaseRunsAndEveryLevelComesBack) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Strobe Controller"));
-    // At the screen's right edge, under the fixture list.
+    // At the screen's right edge, under the fixture list, or as low as the
+    // screen allows when the list reaches down to its bottom.
     const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(w->pos().y(), list->frameGeometry().bottom() + 1 + 100 / 15);
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_EQ(w->pos().y(), std::min(list->frameGeometry().bottom() + 1 + 100 / 15,
+                                     screen.y() + screen.height() - w->frameGeometry().height()));
+    EXPECT_TRUE(screen.contains(w->frameGeometry()));
 
     // Blackout while strobing, full intensity, then the chase.
     QMouseEvent blackout(QEvent::MouseButtonPress, QPointF(1, 1), w->blackOutLabel->mapToGlobal(QPointF(1, 1)),

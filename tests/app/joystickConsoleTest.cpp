@@ -27,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QSlider>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -199,12 +198,7 @@ TEST(JoystickConsole, TheArrowsTakeAnyMouseButtonAndTheWheelSizesTheRunningShape
         return high - low;
     };
     const int narrow = panSpan();
-    send(page->sizeX, QEvent::MouseMove, Qt::NoButton, QPoint(3, 3));
-    for (int i = 0; i < 20; ++i) {
-        QWheelEvent up(QPointF(3, 3), page->sizeX->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(page->sizeX, &up);
-    }
+    mouseInput::wheel(page->sizeX, 20);
     EXPECT_EQ(page->sizeX->value(), 60);
     EXPECT_EQ(live.shapes().sizeX, 60);
     const int wide = panSpan();

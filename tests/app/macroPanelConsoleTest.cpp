@@ -22,17 +22,16 @@
 #include "show/showTestSupport.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
+#include "support/mouseInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
@@ -80,12 +79,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
 
     // The wheel over the offset slider moves nothing: the caption reports the turn.
     palette.scroll->ensureWidgetVisible(panel->sldrOffset);
-    QMouseEvent hover(QEvent::MouseMove, QPointF(3, 3), panel->sldrOffset->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(panel->sldrOffset, &hover);
-    QWheelEvent up(QPointF(3, 3), panel->sldrOffset->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, 120),
-                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(panel->sldrOffset, &up);
+    mouseInput::wheel(panel->sldrOffset, 1);
     EXPECT_EQ(panel->sldrOffset->value(), 1);
     EXPECT_EQ(palette.windowTitle(), "Form Scroll Up");
     panel->sldrOffset->setValue(7);
@@ -93,9 +87,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
 
     // The sequence wizard's fade slider, with the M FX page open: 500 of 5000 is speed 90.
     s.patch().selectFixtures({head}, false);
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
+    runningDesk::showFirstPage(s);
     QAction* wizardButton = c->frame().toolbarButton(18);
     ASSERT_TRUE(wizardButton && wizardButton->isEnabled());
     wizardButton->trigger();
@@ -107,6 +99,7 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
     palette.tabButtons[9]->click();
     panel = live.macroPanel();
     ASSERT_TRUE(panel->isVisible());
+    ASSERT_NE(panel->sldrSpeed->value(), 90) << "the speed is the slider's doing";
     wizard->HSlider1->setSliderDown(true);
     wizard->HSlider1->setSliderPosition(500);
     wizard->HSlider1->setSliderDown(false);

@@ -164,9 +164,7 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         ASSERT_EQ(s.playback().getMaxSteps(1), 2);
 
         // The pages shown, the first page named "Main", the steps saved as its button.
-        s.shortcuts().showShortcutPages();
-        s.shortcuts().loadPageButtons();
-        s.shortcuts().showPage(1);
+        runningDesk::showFirstPage(s);
         ShortcutPages& pages = s.engine<ShortcutPages>();
         d.prompts().inputs.push_back(QStringLiteral("Main"));
         pages.clkRenamePage_Click();
@@ -214,9 +212,7 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
     Shell& s = d.shell();
     EXPECT_TRUE(d.prompts().fileRequests.empty());
     EXPECT_EQ(s.state.fixtureCount, 4);
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
+    runningDesk::showFirstPage(s);
     EXPECT_EQ(s.engine<ShortcutPages>().currentPage, QStringLiteral("Main"));
     ASSERT_NE(d.button(buttonName), nullptr);
     d.run(3);

@@ -49,10 +49,16 @@ TEST(PaletteDualView, ProgrammingModePlacesThePaletteForOneOrTwoMonitors) {
     EXPECT_EQ(palette->frameGeometry().top(), underTheBar);
     EXPECT_EQ(palette->frameGeometry().height(), 1024 * 15 * 7 / 10 / 15) << "0.7 of the second monitor";
 
-    // Wide enough for every caption: the row fills the width 4 : 2 : 2 : 1 : 1, each button where the last ends.
+    // Widened (enough for every caption) and moved off its place by the
+    // operator: the next switch puts it back, and the row fills the width
+    // 4 : 2 : 2 : 1 : 1, each button where the last ends.
     palette->resize(1200, palette->height());
+    palette->move(palette->pos() + QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_NE(palette->frameGeometry().top(), underTheBar);
     top->cmdProgramingMode->click();
     QApplication::processEvents();
+    EXPECT_EQ(palette->frameGeometry().left(), screenLeft) << "placed again";
     EXPECT_EQ(palette->frameGeometry().top(), underTheBar) << "placed again, width kept";
     EXPECT_EQ(palette->width(), 1200);
     const QPushButton* row[] = {palette->Init, palette->release, palette->btnReleaseToInit, palette->LampOn,

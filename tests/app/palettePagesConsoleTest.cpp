@@ -18,9 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,6 +79,13 @@ TEST(PalettePagesConsole, APresetAddedFromTheDialogFollowsAFixtureRemoval) {
     for (size_t i = 0; i < palette->model.size(); ++i)
         if (palette->model[i].presetName == QStringLiteral("Deep Red") && palette->presetButtons[i]->isVisible()) shown = int(i);
     ASSERT_GE(shown, 0) << "the new preset is on the Color page";
+    // Its picture carries a label: the first channel it sets.
+    const QLabel* label = nullptr;
+    for (const QPointer<QLabel>& l : palette->presetLabels)
+        if (l && l->parentWidget() == palette->presetButtons[size_t(shown)]->face) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), "red");
 
     // The first par leaves the patch: the preset's par 3 is par 2 now.
     s.patch().selectFixtures({1}, false);

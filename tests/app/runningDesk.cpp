@@ -16,13 +16,16 @@
 #include "profiles/profileFile.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMediaPlayer.h"
+#include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
 #include "support/fakeSystemPower.h"
+#include "support/mouseInput.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,7 +34,6 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,7 @@ PlatformServices scriptedServices() {
     services.waveInput.reset(); // no sound card in a test run
     services.media = std::make_unique<FakeMediaPlayerFactory>();
     services.power = std::make_unique<FakeSystemPower>();
+    services.midi = std::make_unique<FakeMidiPorts>(); // no devices of the computer's own
     return services;
 }
 
@@ -118,6 +121,13 @@ int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count
     return out.first;
 }
 
+QString showFirstPage(Shell& s) {
+    s.shortcuts().showShortcutPages();
+    s.shortcuts().loadPageButtons();
+    s.shortcuts().showPage(1);
+    return s.shortcuts().currentPage();
+}
+
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels) {
     Shell& s = shell();
     ChannelModel& m = s.state;
@@ -144,11 +154,8 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
 }
 
 void click(QWidget* w, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    mouseInput::send(w, QEvent::MouseButtonPress, Qt::LeftButton, at);
+    mouseInput::send(w, QEvent::MouseButtonRelease, Qt::LeftButton, at);
 }
 
 QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape) {

@@ -25,8 +25,8 @@ namespace runningDesk {
 
 // The desktop's services with scripted questions, a placement store of its
 // own, timers that tick when told, a clock that moves when told, a fake USB
-// driver, no port I/O, device arrival or Art-Net, and a power layer that
-// never reaches the computer.
+// driver, MIDI ports with no devices, no port I/O, device arrival or
+// Art-Net, and a power layer that never reaches the computer.
 PlatformServices scriptedServices();
 
 // Plugs a fake interface set to universe 1 into the running console and
@@ -51,6 +51,10 @@ std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const Q
 // Patches `count` fixtures of a shipped profile (resources/Fixtures/Generic)
 // at `start` as the patch window does; the first fixture's number.
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count);
+
+// Shows the button pages with their buttons loaded and page 1 in front; that
+// page's name, empty when the show has none.
+QString showFirstPage(Shell& s);
 
 // Records a one-step look on playback n with the band (dimmer channels
 // 1..levels.size() at those levels, playback n owning the lit ones) and files

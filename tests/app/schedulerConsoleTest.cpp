@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,10 +87,7 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/Clock.YCF")));
     ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << d.prompts().messages.join('|').toStdString();
     ASSERT_GT(runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, 1), 0);
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
-    const QString page = s.shortcuts().currentPage();
+    const QString page = runningDesk::showFirstPage(s);
     ASSERT_FALSE(page.isEmpty());
     const qsizetype messagesOfTheSetUp = d.prompts().messages.size();
 

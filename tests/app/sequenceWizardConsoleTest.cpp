@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -50,22 +49,28 @@ std::string cutShort(frmSequenceWizard& w) {
     return cut.join(QLatin1Char(' ')).toStdString();
 }
 
+// The console on a fresh program folder with its show saved, one shipped
+// moving head patched at channel 20 and selected.
+class SequenceWizardOnTheRunningConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Wizard.YCF")));
+        ASSERT_NE(c, nullptr);
+        head = runningDesk::patchShipped(c->shell(), QStringLiteral("Moving Head Spot.fix"), 20, 1);
+        ASSERT_GT(head, 0);
+        c->shell().patch().setSelected(head, true);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<console::Desk> c;
+    int32_t head = 0;
+};
+
 } // namespace
 
-TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItAsAPageButton) {
-    QTemporaryDir dir;
-    std::unique_ptr<console::Desk> c =
-        runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Wizard.YCF")));
-    ASSERT_NE(c, nullptr);
+TEST_F(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItAsAPageButton) {
     Shell& s = c->shell();
-    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
-    ASSERT_GT(head, 0);
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
-    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
-    s.patch().setSelected(head, true);
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
 
     QAction* button = c->frame().toolbarButton(18);
     ASSERT_NE(button, nullptr);
@@ -145,15 +150,8 @@ TEST(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesItA
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
 }
 
-TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMoveOnlyAnOpenWizardToItsPreview) {
-    QTemporaryDir dir;
-    std::unique_ptr<console::Desk> c =
-        runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Offset.YCF")));
-    ASSERT_NE(c, nullptr);
+TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMoveOnlyAnOpenWizardToItsPreview) {
     Shell& s = c->shell();
-    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
-    ASSERT_GT(head, 0);
-    s.patch().setSelected(head, true);
     shapeFile::Shape swing;
     swing.steps = {{100, 50}, {200, 150}, {150, 100}};
     swing.shiftSteps = 2;
@@ -172,11 +170,7 @@ TEST(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMove
     auto pressSwing = [&] {
         palette->tabButtons[9]->click(); // M FX
         ASSERT_EQ(palette->presetButtons.size(), 1u);
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(palette->presetButtons[0], &e);
-        }
+        runningDesk::click(palette->presetButtons[0], QPoint(5, 5));
         ASSERT_NE(palette->txtOffsetValue, nullptr);
     };
 

@@ -85,10 +85,7 @@ TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
     QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
     prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Keys.YCF")));
     ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
-    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
 
     // One look recorded and filed as the button "Look".
     ConsoleBand* band = ConsoleBand::shown();

@@ -82,9 +82,7 @@ struct RemoteDesk : ::testing::Test {
             auto& prompts = static_cast<FakePrompts&>(s.prompts());
             prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Remote.YCF")));
             ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
-            s.shortcuts().showShortcutPages();
-            s.shortcuts().loadPageButtons();
-            s.shortcuts().showPage(1);
+            runningDesk::showFirstPage(s);
             ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look A"), {200}));
             band->cmdCreateNew[2]->click(); // everything cleared
             runningDesk::runTicks(s, 20);

@@ -58,7 +58,7 @@ struct WingConsole {
         Shell& s = c->shell();
         prompts().files.push_back(dir.filePath(QStringLiteral("Wing.YCF")));
         EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts().messages.join('|').toStdString();
-        // The top bar's load found the wing and opened its keys and lamps.
+        // The start-up found the wing and opened its keys and lamps.
         EXPECT_EQ(ports->openIn, QStringLiteral("Tessaly Control Wing"));
         EXPECT_EQ(ports->openOut, QStringLiteral("Tessaly Control Wing"));
         EXPECT_TRUE(s.control().controlWingAttached());
@@ -144,10 +144,7 @@ TEST(JoystickWingConsole, TheWingOpensThePadStepsTheHeadsAndReleasesThem) {
 TEST(WingConsole, ANewButtonIsOfferedToTheWingAndItsFaderPlacesIt) {
     WingConsole wing;
     Shell& s = wing.shell();
-    s.shortcuts().showShortcutPages();
-    s.shortcuts().loadPageButtons();
-    s.shortcuts().showPage(1);
-    ASSERT_FALSE(s.shortcuts().currentPage().isEmpty());
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
 
     // One look recorded and saved as the new button "Look".
     ConsoleBand* band = ConsoleBand::shown();

@@ -276,3 +276,25 @@ TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {
     d.service.refreshButtons();
     EXPECT_EQ(w.presetButtons.size(), 1u) << "a change of the selection rebuilds the page";
 }
+
+TEST(PalettePages, TheCreateButtonTakesThePresetCaptionBackAfterASpecialPage) {
+    PagesDesk d;
+    d.folder(QStringLiteral("Shapes"));
+    d.live.live = {{3, QStringLiteral("Red")}};
+    frmPalettes& w = d.window();
+    const struct {
+        void (frmPalettes::*open)();
+        const char* caption;
+    } pages[] = {
+        {&frmPalettes::cmdMisc4_Click, "LIVE OFF"},
+        {&frmPalettes::cmdMovements_Click, "Create New Shape in current catagory"},
+        {&frmPalettes::cmdGroups_Click, "Create New  Fixture Group"},
+    };
+    for (const auto& p : pages) {
+        (w.*p.open)();
+        EXPECT_EQ(w.createNew->face->text(), p.caption);
+        w.tabButtons[1]->click(); // Gobo
+        EXPECT_EQ(w.createNew->face->text(), "Create New  Preset") << p.caption;
+        EXPECT_EQ(w.createNew->toolTip(), "Create New  Preset") << p.caption;
+    }
+}

@@ -216,6 +216,7 @@ TEST(JoystickWing, TheShapeListAndTheShapeBoxesStepBehindTheRepeatFilterWithinTh
         {page.txtStepShift, "0", 75, "0", false},
         {page.txtStepShift, "19", 76, "20", true},
         {page.txtStepShift, "20", 76, "20", false}, // no more than the steps
+        {page.txtStepShift, "1e30", 75, "999999999", true}, // a typed figure past int is held, not wrapped
         {page.txtStepShift, "", 76, "1", true},     // an empty box counts as 0
     };
     for (const Case& c : cases) {

@@ -105,4 +105,31 @@ TEST(ShortcutWindows, ServiceAnswersTheCurrentPageAndPlacesNewButtons) {
     EXPECT_TRUE(pageSettings::readButtonPosition("Main", "Saved", x, y));
 }
 
+// A new button is put in from the page's lower right corner: it must stand
+// on the page area, in the new-button area, not under the auto pilot's
+// panel below the page, at the window's first size and after a resize.
+TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
+    PagesShell t;
+    registerShortcuts(t.get());
+    t.put("Main", "A.YSQ");
+    t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = t.get().engine<ShortcutPages>();
+    const QSize first = w->size();
+    for (const QSize size : {first, first + QSize(200, 300)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        const QString name = QStringLiteral("New%1").arg(size.height());
+        t.put("Main", name + ".YSQ");
+        t.get().shortcuts().saveNewButtonPosition(name, false);
+        pages.refreshCurrentPage();
+        const int index = pages.buttonIndex(name);
+        ASSERT_GT(index, 0) << name.toStdString();
+        const QRect face = w->pageButton(index)->geometry();
+        EXPECT_TRUE(w->pageArea()->rect().contains(face)) << name.toStdString();
+        EXPECT_TRUE(face.intersects(w->lblNewButton->geometry())) << name.toStdString();
+    }
+}
+
 } // namespace

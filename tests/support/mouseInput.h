@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace mouseInput {
@@ -13,6 +14,17 @@ inline void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint a
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// The pointer moved over `at`, then the wheel turned `notches` notches up
+// (down when negative) there, one event a notch.
+inline void wheel(QWidget* w, int notches, QPoint at = QPoint(3, 3)) {
+    send(w, QEvent::MouseMove, Qt::NoButton, at);
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+        QWheelEvent e(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    }
 }
 
 } // namespace mouseInput

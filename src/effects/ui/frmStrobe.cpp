@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,13 +93,21 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     engine.loadWindowSettings();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        const int width = std::max(area.width() / 4 - 100 / twipsPerPixel, 200);
-        const int height = std::max(int(area.height() * 0.21), 180);
-        resize(width, height);
+        // No smaller than its controls need: the size placed is the size shown.
+        const QSize size = QSize(std::max(area.width() / 4 - 100 / twipsPerPixel, 200),
+                                 std::max(int(area.height() * 0.21), 180))
+                               .expandedTo(minimumSizeHint());
+        resize(size);
         int top = area.y();
-        if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList")))
+        if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"))) {
             top = list->frameGeometry().bottom() + 1 + 100 / twipsPerPixel;
-        move(area.x() + int(area.width() * 0.995) - width, top);
+            // A list reaching down to the screen's bottom would put the
+            // window off the screen: it then stands as low as the screen
+            // allows (its frame taken as thick as the list's).
+            const int frame = list->frameGeometry().height() - list->height();
+            top = std::max(area.y(), std::min(top, area.y() + area.height() - size.height() - frame));
+        }
+        move(area.x() + int(area.width() * 0.995) - size.width(), top);
     }
     if (engine.anySelected()) setSelectionCaptions(true);
     strobeStateChanged();

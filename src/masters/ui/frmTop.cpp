@@ -186,10 +186,9 @@ frmTop::frmTop() : engine(mastersEngine()) {
     engine.attach(this);
     mastersChanged();
 
-    // The bar's load opens the MIDI input and the wing's output; its unload closes them.
-    ControlService& control = shell().control();
-    control.setMidiDisplay([this] { midiChanged(); });
-    control.initMidi();
+    // External control opened MIDI as it started, before the start-up show
+    // lit the wing; the bar shows what is open, and its unload closes it.
+    shell().control().setMidiDisplay([this] { midiChanged(); });
     midiChanged();
 }
 

@@ -356,6 +356,10 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
 
 void frmPalettes::clearPalettePage() {
     if (PaletteLiveControls* live = liveControls()) live->pageCleared();
+    // The special pages put their own caption on the create button; every
+    // other page starts from the preset one again.
+    createNew->face->setText(QStringLiteral("Create New  Preset"));
+    createNew->setToolTip(QStringLiteral("Create New  Preset"));
     // A press on a button may rebuild its own page: the old buttons go once it has returned.
     for (PaletteButton* b : presetButtons) {
         b->hide();

@@ -124,11 +124,7 @@ void frmPalettes::paintPresetLabels() {
     clearPrintedTexts();
     // The attribute pages print each shown preset's label at the lower left
     // inside its picture, so presets that look alike can be told apart.
-    static const QStringList labelledPages{QStringLiteral("Gobo"),     QStringLiteral("Color"),
-                                           QStringLiteral("Shutter"),  QStringLiteral("Beam"),
-                                           QStringLiteral("Function"), QStringLiteral("Rotation"),
-                                           QStringLiteral("Speed")};
-    if (labelledPages.contains(paletteCurrentlyActive)) {
+    if (palettePage::isAttributeTab(marked)) {
         for (size_t i = 0; i < presetButtons.size() && i < model.size(); ++i) {
             const QString text = model[i].firstChannelName.trimmed();
             PaletteButton* b = presetButtons[i];
@@ -213,7 +209,7 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
     // The encoder bank of the attribute pages: strip k's previous and next
     // keys turn encoder k - 1; the cursor keys turn pan and tilt unless the
     // main window's wheel mode has them.
-    if (programming && live && marked >= 0 && marked <= 6) {
+    if (programming && live && palettePage::isAttributeTab(marked)) {
         if (note >= 50 && note <= 87 && velocity > 1) {
             if ((note - 51) % 5 == 0) {
                 live->wingEncoderStep((note - 51) / 5, 1, wingShift);

@@ -1,5 +1,7 @@
 #include "programmer/ui/Wheel.h"
 
+#include "shell/ui/windowFunctions.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -133,11 +135,8 @@ bool Wheel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 namespace {
-// A style sheet set again re-polishes the widget even when it is the same:
-// the wheels are redrawn on every refresh tick, so only a change is set.
-void setSheet(QWidget* w, const QString& sheet) {
-    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
-}
+// The wheels are redrawn on every refresh tick: only a changed sheet is set.
+constexpr auto setSheet = miscGlobalFunctions::setStyleSheetIfChanged;
 } // namespace
 
 bool Wheel::showPicture(const QString& path) {

@@ -21,12 +21,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 
 namespace {
 
 using Key = PaletteLiveControls::JoystickKey;
 
-int value(const QLineEdit* box) { return int(numberText::leadingValue(box->text())); }
+// A box's figure, cut to a whole number. Whatever is typed, it is held well
+// inside int, so neither the cast nor the bound checks' +1 / -1 can overflow.
+int value(const QLineEdit* box) { return int(std::clamp(numberText::leadingValue(box->text()), -1e9, 1e9)); }
 
 // Keys that would act on every message are held back by the wing's repeat
 // filter: true when this one may act.

@@ -25,12 +25,29 @@ QRect MacroDisplayFrame::dotRect(int fixture) const {
     return it == drawn_.end() ? QRect() : it->second;
 }
 
+QRect MacroDisplayFrame::dotAt(double left, double top) {
+    return QRect(int(left) / twipsPerPixel, int(top) / twipsPerPixel, dotPixels, dotPixels);
+}
+
 void MacroDisplayFrame::sync() {
     std::map<int, QRect> now;
-    for (const auto& [fixture, m] : panel_.markers)
-        now[fixture] = QRect(int(m.left) / twipsPerPixel, int(m.top) / twipsPerPixel, dotPixels, dotPixels);
+    for (const auto& [fixture, m] : panel_.markers) now[fixture] = dotAt(m.left, m.top);
     if (now == drawn_) return; // nothing moved: no repaint
     drawn_ = std::move(now);
+    update();
+}
+
+void MacroDisplayFrame::sync(int fixture) {
+    const auto marker = panel_.markers.find(fixture);
+    const auto drawn = drawn_.find(fixture);
+    if (marker == panel_.markers.end()) {
+        if (drawn == drawn_.end()) return;
+        drawn_.erase(drawn);
+    } else {
+        const QRect dot = dotAt(marker->second.left, marker->second.top);
+        if (drawn != drawn_.end() && drawn->second == dot) return; // not moved: no repaint
+        drawn_[fixture] = dot;
+    }
     update();
 }
 

@@ -17,6 +17,9 @@ public:
     MacroDisplayFrame(MacroPanel& panel, QWidget* parent);
     // Repaints when a dot moved, came or went.
     void sync();
+    // The same for head f's dot alone: a running macro places one head at a
+    // time, every tick, so the others are not looked at again for it.
+    void sync(int fixture);
     // Head f's dot as drawn (pixels); empty when none is.
     QRect dotRect(int fixture) const;
     static constexpr int twipsPerPixel = 15, dotPixels = 10;
@@ -26,6 +29,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    static QRect dotAt(double left, double top);
     MacroPanel& panel_;
     std::map<int, QRect> drawn_;
 };

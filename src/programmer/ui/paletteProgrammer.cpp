@@ -317,7 +317,7 @@ void PaletteProgrammer::showMacroPanel() {
 void PaletteProgrammer::positionFixtureMFX(int pan, int tilt, int index) {
     if (!macroPanelShown()) return;
     macro_.positionFixtureMFX(pan, tilt, index);
-    macroView_->frmShapeDisplay->sync();
+    macroView_->frmShapeDisplay->sync(index);
 }
 
 void PaletteProgrammer::setShapeSpeed(int value) {
@@ -338,7 +338,6 @@ void PaletteProgrammer::pageCleared() {
         macroView_->hide();
         macroView_->frmShapeDisplay->sync();
     }
-    if (window_) window_->createNew->setToolTip(QStringLiteral("Create New  Preset"));
     if (pctColorPalette_) pctColorPalette_->hide();
     if (modeButton_) modeButton_->hide();
 }

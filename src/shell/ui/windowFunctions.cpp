@@ -111,4 +111,8 @@ void unloadAllForms(const QString& keepName) {
     }
 }
 
+void setStyleSheetIfChanged(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
 } // namespace miscGlobalFunctions

@@ -24,4 +24,8 @@ bool hasStoredPlacement(const QString& windowName);
 // "frmPalettes".
 void unloadAllForms(const QString& keepName);
 
+// Sets a widget's style sheet only when it differs: setting the same sheet
+// again re-polishes the widget, which windows redrawn often cannot afford.
+void setStyleSheetIfChanged(QWidget* widget, const QString& sheet);
+
 } // namespace miscGlobalFunctions

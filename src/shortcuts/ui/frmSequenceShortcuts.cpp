@@ -9,6 +9,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shell/ui/Formontop.h"
@@ -69,6 +70,10 @@ int mouseCode(Qt::MouseButton b) {
     if (b == Qt::MiddleButton) return 4;
     return 0;
 }
+
+// The window is mirrored on every change of its engine (the new-button
+// flash, fades, beats): only sheets that differ are set again.
+using miscGlobalFunctions::setStyleSheetIfChanged;
 
 // A stored colour (blue-green-red) as the screen shows it.
 QColor bgrColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -250,10 +255,16 @@ frmSequenceShortcuts::~frmSequenceShortcuts() {
 
 void frmSequenceShortcuts::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!started) return;
+    if (started) measurePage();
+}
+
+// The buttons stand on the page area, under the tabs and above the auto
+// pilot's panel: the page's size is that area's, so a new button put in
+// from its lower right corner is on the page, not under the panel.
+void frmSequenceShortcuts::measurePage() {
     ShortcutPages& e = engine();
-    e.windowWidth = width() * 15.0;
-    e.windowHeight = height() * 15.0;
+    e.windowWidth = area->width() * 15.0;
+    e.windowHeight = area->height() * 15.0;
 }
 
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
@@ -262,8 +273,8 @@ void frmSequenceShortcuts::open() {
     if (!started) {
         started = true;
         ShortcutPages& e = engine();
-        e.windowWidth = width() * 15.0;
-        e.windowHeight = height() * 15.0;
+        layout()->activate(); // lays the area out before the window is first shown
+        measurePage();
         e.buttonWidth = 1125;
         e.buttonHeight = 666;
         e.start();
@@ -337,21 +348,23 @@ void frmSequenceShortcuts::mirrorAutoPilot() {
     cmdStart->setText(e.startCaption);
     cmdStart->setProperty("running", e.autoPilotRunning);
     const QString marked = QStringLiteral("QPushButton { background-color: #ff0000; color: white; }");
-    cmdTime->setStyleSheet(e.beatsMode ? QString() : marked);
-    cmdBeats->setStyleSheet(e.beatsMode ? marked : QString());
+    setStyleSheetIfChanged(cmdTime, e.beatsMode ? QString() : marked);
+    setStyleSheetIfChanged(cmdBeats, e.beatsMode ? marked : QString());
     cmdBeats->setText(e.beatCount > 0 ? QStringLiteral("Beats:%1").arg(e.beatCount) : QStringLiteral("Beats"));
     if (!txtTime->hasFocus()) txtTime->setText(e.txtTime);
     if (!txtBeats->hasFocus()) txtBeats->setText(e.txtBeats);
     cmdSettings->setText(e.settingsCaption);
     cmdSettings->setProperty("mark", e.settingsMark);
-    cmdSettings->setStyleSheet(e.settingsMark == 0 ? QString()
-                                                   : QStringLiteral("QPushButton { background-color: %1; color: white; }")
-                                                         .arg(bgrColour(e.settingsMark).name()));
+    const QString settingsSheet = e.settingsMark == 0 ? QString()
+                                                      : QStringLiteral("QPushButton { background-color: %1; color: white; }")
+                                                            .arg(bgrColour(e.settingsMark).name());
+    setStyleSheetIfChanged(cmdSettings, settingsSheet);
     lblNewButton->setProperty("backColour", e.newButtonColour);
-    lblNewButton->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
-                                    .arg(bgrColour(e.newButtonColour).name(),
-                                         e.newButtonColour == ShortcutPages::newButtonYellow ? QStringLiteral("black")
-                                                                                              : QStringLiteral("white")));
+    const QString newButtonSheet = QStringLiteral("QLabel { background-color: %1; color: %2; }")
+                                       .arg(bgrColour(e.newButtonColour).name(),
+                                            e.newButtonColour == ShortcutPages::newButtonYellow ? QStringLiteral("black")
+                                                                                                 : QStringLiteral("white"));
+    setStyleSheetIfChanged(lblNewButton, newButtonSheet);
 }
 
 QString frmSequenceShortcuts::faceText(const PageButton& b) {
@@ -397,7 +410,7 @@ void frmSequenceShortcuts::mirror() {
                         .arg(playing ? QStringLiteral("#00ff00") : QStringLiteral("#404040"))
                         .arg(playing ? QStringLiteral("black") : QStringLiteral("white"))
                         .arg(i == e.selectedTab ? QStringLiteral("border: 3px solid #00ff00; font-weight: bold;") : QString());
-        t->setStyleSheet(style);
+        setStyleSheetIfChanged(t, style);
         t->setProperty("playing", playing);
     }
     cmdLockorStack->setText(e.pageModeCaption());
@@ -430,8 +443,8 @@ void frmSequenceShortcuts::mirror() {
         const pageSettings::GroupRect& r = e.groups[size_t(g)];
         f->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
         const int c = r.color;
-        f->setStyleSheet(QStringLiteral("QFrame#shpGroup%1 { background-color: rgb(%2,%3,%4); }")
-                             .arg(g + 1).arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+        setStyleSheetIfChanged(f, QStringLiteral("QFrame#shpGroup%1 { background-color: rgb(%2,%3,%4); }")
+                                      .arg(g + 1).arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
         f->lower();
         f->show();
     }
@@ -447,7 +460,7 @@ void frmSequenceShortcuts::mirror() {
         b->setToolTip(pb.name);
         b->setProperty("state", pb.tag);
         b->setProperty("fading", pb.fading);
-        b->setStyleSheet(faceStyle(pb));
+        setStyleSheetIfChanged(b, faceStyle(pb));
         b->setEnabled(e.movingButtonIndex == 0);
         b->show();
     }

@@ -63,6 +63,7 @@ private:
     QPushButton* cmdLockorStack = nullptr;
     void paintGrandMaster(int value);
     void placeGrandMasterControls();
+    void measurePage();
     QWidget* grandMasterBox = nullptr;
 
 public:
