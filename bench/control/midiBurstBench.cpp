@@ -9,16 +9,17 @@
 // The notes (channel 1, note 84, velocity sweeping up and down) are a key
 // that no receiver claims, so each goes the whole way: the palette, the page
 // triggers, the page submasters, the main window and the top bar each see
-// it. The console echoes wing
-// keys back to the wing, so the echoes show every message was dispatched
-// once and in order.
+// it. The MIDI ports are RtMidi's, watched on their way into the console:
+// every message handed over is checked against the order sent.
 //
 // Reported: maxTickGapPeriods, the longest gap between two refresh ticks
 // from the first note until the last one is dispatched, in refresh periods
 // (goal: at most 2); lastNoteLagMs, how long after the last note was sent it
-// was dispatched; echoed and outOfOrder (every note seen once and in order:
-// echoed = notes, outOfOrder = 0); masterUpdates, how often the master
-// windows were asked to show the engine again.
+// was dispatched; dispatched and outOfOrder (every note seen once and in
+// order: dispatched = notes, outOfOrder = 0); masterUpdates, how often the
+// master windows were asked to show the engine again; echoed, the notes the
+// wing got back (JACK drops what does not fit in one period's MIDI buffer,
+// so a batch of echoes may come back short).
 
 #include "app/console.h"
 #include "benchMain.h"
@@ -62,6 +63,7 @@ struct Wing {
         lamps.openVirtualPort("lamps");
         lamps.setCallback(&Wing::onLamp, this);
     }
+    // Counts the echoes of the burst's notes.
     static void onLamp(double, std::vector<unsigned char>* bytes, void* self) {
         auto* w = static_cast<Wing*>(self);
         std::lock_guard lock(w->guard);
@@ -83,6 +85,37 @@ uint8_t sweep(int i) {
     return uint8_t(v < 127 ? v : 253 - v);
 }
 
+// RtMidi's ports, with what they hand to the console watched: the
+// velocities in order, and when the last one was dispatched.
+class WatchedPorts final : public MidiPorts {
+public:
+    QStringList inputNames() override { return real.inputNames(); }
+    QStringList outputNames() override { return real.outputNames(); }
+    bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) override {
+        return real.openInput(name, [this, received](const MidiBatch& batch) {
+            for (const MidiMessage& m : batch) {
+                if (m.status != 0x90 || m.data1 != 84) continue;
+                if (m.data2 != sweep(int(dispatched))) ++outOfOrder;
+                ++dispatched;
+            }
+            received(batch);
+            lastDispatched = steady::now();
+        });
+    }
+    bool openOutput(const QString& name) override { return real.openOutput(name); }
+    void closeInput() override { real.closeInput(); }
+    void closeOutput() override { real.closeOutput(); }
+    bool outputOpen() const override { return real.outputOpen(); }
+    void send(const MidiMessage& m) override { real.send(m); }
+    QString lastError() const override { return real.lastError(); }
+    void setBackEnd(const QString& name) override { real.setBackEnd(name); }
+
+    RtMidiPorts real;
+    size_t dispatched = 0;
+    int outOfOrder = 0;
+    steady::time_point lastDispatched;
+};
+
 // Counts how often the masters engine asks its windows to show it again.
 struct CountingView final : MastersView {
     void mastersChanged() override { ++updates; }
@@ -100,6 +133,7 @@ PlatformServices benchServices() {
     services.waveInput.reset();
     services.media = std::make_unique<FakeMediaPlayerFactory>();
     services.power = std::make_unique<FakeSystemPower>();
+    services.midi = std::make_unique<WatchedPorts>();
     return services;
 }
 
@@ -168,11 +202,11 @@ void noteBurst(benchmark::State& state) {
             }
             lastSentNs = (steady::now() - start).count();
         });
-        // The last note is dispatched once its echo is back (the echo leaves
-        // as the note is dispatched; JACK adds a period at most).
-        const bool all = runUntil(300000, [&] { return wing.echoCount() >= size_t(notes); });
-        const steady::time_point done = steady::now();
+        auto& watched = static_cast<WatchedPorts&>(*s.midi());
+        const bool all = runUntil(300000, [&] { return watched.dispatched >= size_t(notes); });
+        const steady::time_point done = all ? watched.lastDispatched : steady::now();
         sender.join();
+        runUntil(200, [] { return false; }); // the last echoes
         mastersEngine().detach(&view);
         tick.onTick = [&frame] { frame.HiResTimer1_Timer(); };
 
@@ -184,23 +218,19 @@ void noteBurst(benchmark::State& state) {
             previous = t;
         }
         longest = std::max(longest, std::chrono::duration<double, std::milli>(done - previous).count());
-        int outOfOrder = 0;
-        {
-            std::lock_guard lock(wing.guard);
-            for (size_t i = 0; i < wing.echoes.size(); ++i)
-                if (i >= size_t(notes) || wing.echoes[i] != sweep(int(i))) ++outOfOrder;
-        }
         const double period = frame.refreshIntervalMs();
         state.counters["periodMs"] = period;
         state.counters["maxTickGapPeriods"] = longest / period;
         state.counters["lastNoteLagMs"] =
             std::chrono::duration<double, std::milli>(done - start).count() - double(lastSentNs.load()) / 1e6;
+        state.counters["dispatched"] = double(watched.dispatched);
+        state.counters["outOfOrder"] = watched.outOfOrder;
         state.counters["echoed"] = double(wing.echoCount());
-        state.counters["outOfOrder"] = outOfOrder;
         state.counters["masterUpdates"] = view.updates;
         state.counters["ticks"] = double(ticks.size());
         if (!all)
-            state.SkipWithError(("only " + std::to_string(wing.echoCount()) + " notes came back within five minutes").c_str());
+            state.SkipWithError(
+                ("only " + std::to_string(watched.dispatched) + " notes were dispatched within five minutes").c_str());
     }
 }
 BENCHMARK(noteBurst)->ArgName("notes")->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);

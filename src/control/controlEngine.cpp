@@ -3,6 +3,7 @@
 #include "control/shortcutAssignments.h"
 #include "platform/midiPorts.h"
 #include "platform/tickTimer.h"
+#include "shell/afterTick.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/mastersService.h"
@@ -31,6 +32,7 @@ bool namesDevice(const QString& port, const QString& device) {
 ControlEngine::ControlEngine() = default;
 
 ControlEngine::~ControlEngine() {
+    if (AfterTick* after = shell().loadedEngine<AfterTick>()) after->forget(this);
     for (GoTimer& g : goTimers) g.timer->setEnabled(false);
     if (MidiPorts* ports = shell().midi()) {
         ports->closeInput();
@@ -94,12 +96,14 @@ void ControlEngine::fillAndOpen() {
 bool ControlEngine::openInput(const QString& name) {
     MidiPorts* ports = shell().midi();
     if (!ports) return false;
-    if (ports->openInput(name, [this](const MidiMessage& m) { received(m); })) return true;
+    ++inputsOpened;
+    if (ports->openInput(name, [this](const MidiBatch& batch) { received(batch); })) return true;
     qWarning("%s", qPrintable(ports->lastError()));
     return false;
 }
 
 void ControlEngine::closeMIDI() {
+    ++inputsOpened;
     if (MidiPorts* ports = shell().midi()) {
         ports->closeInput();
         ports->closeOutput();
@@ -107,6 +111,22 @@ void ControlEngine::closeMIDI() {
 }
 
 // ---- Messages -------------------------------------------------------------------------------
+
+void ControlEngine::showMidi() {
+    shell().engine<AfterTick>().mark(this, 0, [this] {
+        if (display) display();
+    });
+}
+
+void ControlEngine::received(const MidiBatch& batch) {
+    // The engines mark what the messages change; the windows follow once.
+    AfterTick::Scope after(shell().engine<AfterTick>());
+    const uint64_t input = inputsOpened;
+    for (const MidiMessage& m : batch) {
+        if (inputsOpened != input) break; // a message closed the input
+        received(m);
+    }
+}
 
 void ControlEngine::received(const MidiMessage& m) {
     if (m.status == 0xF1) {
@@ -177,6 +197,7 @@ size_t ControlEngine::pendingGoTimers() const {
 bool ControlEngine::openTimeCodeInput(int32_t device) {
     MidiPorts* ports = shell().midi();
     if (!ports) return false;
+    ++inputsOpened;
     ports->closeInput();
     const QStringList inputs = ports->inputNames();
     if (device < 0 || device >= inputs.size()) return false;
@@ -185,6 +206,7 @@ bool ControlEngine::openTimeCodeInput(int32_t device) {
 }
 
 void ControlEngine::closeTimeCodeInput() {
+    ++inputsOpened;
     if (MidiPorts* ports = shell().midi()) ports->closeInput();
     timeCodeSource = false;
 }

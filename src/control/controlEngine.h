@@ -17,6 +17,7 @@
 
 class TickTimer;
 struct MidiMessage;
+using MidiBatch = std::vector<MidiMessage>;
 
 // The windows of external control, attached by controlUi.
 class ControlWindows {
@@ -53,7 +54,12 @@ public:
     int32_t selectedInput = 0;
 
     // ---- Messages ----
-    // A short message from the input (also the tests' way in).
+    // Messages that arrived together, each handled once and in order; what
+    // they change is shown once the batch is done (the windows repaint once
+    // per batch, not per message). Messages after one that closed the input
+    // are dropped.
+    void received(const MidiBatch& batch);
+    // One short message from the input.
     void received(const MidiMessage& m);
     // Offers the last message to the receivers; true when one handled it.
     bool dispatchMidiNote();
@@ -99,9 +105,9 @@ private:
     void midiGoTimerProc();
     bool openInput(const QString& name);
     void fillAndOpen();
-    void showMidi() const {
-        if (display) display();
-    }
+    // The top bar's MIDI display is brought up to date once the batch or
+    // tick that changed it is done.
+    void showMidi();
 
     AssignShortcut dialog{triggers};
     std::unique_ptr<ControlWindows> windows;
@@ -109,6 +115,7 @@ private:
     midiEngine::RepeatFilter filter;
     std::vector<GoTimer> goTimers;
     bool timeCodeSource = false;
+    uint64_t inputsOpened = 0; // counts the inputs opened and closed
     std::function<void()> display;
     // The top bar's time code: shown from the first quarter frame on, and
     // not while the scheduler reads time code from its own input.

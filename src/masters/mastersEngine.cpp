@@ -1,5 +1,6 @@
 #include "masters/mastersEngine.h"
 
+#include "shell/afterTick.h"
 #include "shell/services/controlService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
@@ -9,7 +10,10 @@
 
 MastersEngine::MastersEngine() : submasters(*this), fadeOut(*this), top(*this) {}
 
-MastersEngine::~MastersEngine() = default;
+MastersEngine::~MastersEngine() {
+    if (hasShell())
+        if (AfterTick* after = shell().loadedEngine<AfterTick>()) after->forget(this);
+}
 
 // ---- Grand master and blackout -------------------------------------------------
 
@@ -245,8 +249,15 @@ void MastersEngine::attach(MastersView* v) {
 void MastersEngine::detach(MastersView* v) { views.erase(std::remove(views.begin(), views.end(), v), views.end()); }
 
 void MastersEngine::changed() {
-    const auto snapshot = views;
-    for (MastersView* v : snapshot) v->mastersChanged();
+    // Inside the tick or a batch of input the windows follow once it is
+    // done, however many changes it made; otherwise at once.
+    auto show = [this] {
+        const auto snapshot = views;
+        for (MastersView* v : snapshot)
+            if (std::find(views.begin(), views.end(), v) != views.end()) v->mastersChanged();
+    };
+    if (hasShell()) shell().engine<AfterTick>().mark(this, 0, show);
+    else show();
 }
 
 MastersEngine& mastersEngine() {

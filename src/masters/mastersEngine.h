@@ -105,6 +105,8 @@ public:
 
     void attach(MastersView* v);
     void detach(MastersView* v);
+    // Something the windows show changed: they read the engine again, once
+    // after the tick or batch of input that changed it (at once outside one).
     void changed();
     MastersView* firstView() const { return views.empty() ? nullptr : views.front(); }
 

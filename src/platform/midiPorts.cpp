@@ -22,8 +22,43 @@ int indexOf(RtMidi& r, const QString& name) {
 
 } // namespace
 
-RtMidiPorts::RtMidiPorts()
-    : uiThread(std::make_unique<QObject>()), generation(std::make_shared<std::atomic<uint32_t>>(0)) {}
+MidiInbox::MidiInbox() : uiThread(std::make_unique<QObject>()) {}
+
+MidiInbox::~MidiInbox() = default;
+
+void MidiInbox::setReceiver(std::function<void(const MidiBatch&)> received) {
+    {
+        std::lock_guard lock(mutex);
+        waiting.clear();
+    }
+    receiver = std::move(received);
+}
+
+void MidiInbox::add(const MidiMessage& m) {
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex);
+        wake = waiting.empty();
+        waiting.push_back(m);
+    }
+    // One wake-up for everything that comes before it runs. Queued calls on
+    // an object that is gone are dropped by Qt.
+    if (wake) QMetaObject::invokeMethod(uiThread.get(), [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void MidiInbox::deliver() {
+    MidiBatch batch;
+    {
+        std::lock_guard lock(mutex);
+        batch.swap(waiting);
+    }
+    // A copy: the receiver may close the input (and drop its function) while
+    // it handles the batch.
+    const std::function<void(const MidiBatch&)> handler = receiver;
+    if (handler && !batch.empty()) handler(batch);
+}
+
+RtMidiPorts::RtMidiPorts() = default;
 
 RtMidiPorts::~RtMidiPorts() {
     closeInput();
@@ -79,22 +114,18 @@ QStringList RtMidiPorts::outputNames() {
 }
 
 void RtMidiPorts::onMessage(double, std::vector<unsigned char>* bytes, void* self) {
-    // RtMidi's own thread: copy the bytes and post them, one event per
-    // message, to the user-interface thread; nothing here waits for it or
-    // touches anything it owns.
+    // RtMidi's own thread: copy the bytes into the inbox; nothing here waits
+    // for the user-interface thread or touches anything it owns.
     auto* p = static_cast<RtMidiPorts*>(self);
     if (!bytes || bytes->empty() || bytes->size() > 3) return;
     MidiMessage m;
     m.status = (*bytes)[0];
     if (bytes->size() > 1) m.data1 = (*bytes)[1];
     if (bytes->size() > 2) m.data2 = (*bytes)[2];
-    const uint32_t sentBy = p->generation->load();
-    QMetaObject::invokeMethod(p->uiThread.get(), [p, m, sentBy] {
-        if (p->generation->load() == sentBy && p->onReceived) p->onReceived(m);
-    }, Qt::QueuedConnection);
+    p->inbox.add(m);
 }
 
-bool RtMidiPorts::openInput(const QString& name, std::function<void(const MidiMessage&)> received) {
+bool RtMidiPorts::openInput(const QString& name, std::function<void(const MidiBatch&)> received) {
     closeInput();
     if (!makeIn()) return false;
     try {
@@ -103,7 +134,7 @@ bool RtMidiPorts::openInput(const QString& name, std::function<void(const MidiMe
             error = QStringLiteral("MIDI input not found: ") + name;
             return false;
         }
-        onReceived = std::move(received);
+        inbox.setReceiver(std::move(received));
         in->openPort(unsigned(i), "VarnelDMX in");
         // System exclusive and active sensing stay out; timing messages come
         // in, as MIDI time code is among them.
@@ -141,8 +172,7 @@ void RtMidiPorts::closeInput() {
         in->closePort();
     } catch (const RtMidiError&) {
     }
-    generation->fetch_add(1);
-    onReceived = nullptr;
+    inbox.setReceiver(nullptr);
 }
 
 void RtMidiPorts::closeOutput() {

@@ -8,15 +8,49 @@
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct MidiMessage {
     uint8_t status = 0;
     uint8_t data1 = 0;
     uint8_t data2 = 0;
+};
+
+// Messages in the order they arrived.
+using MidiBatch = std::vector<MidiMessage>;
+
+class QObject;
+
+// Hands messages from a device's thread to the user-interface thread in
+// batches: the device thread adds each message and wakes the user-interface
+// thread only when nothing is waiting yet; there every message that came
+// meanwhile is handed over in one call. A fader sending hundreds of
+// messages a second then costs the window thread one wake-up per batch, and
+// whoever receives them can repaint once per batch rather than per message.
+class MidiInbox {
+public:
+    // Made on the user-interface thread.
+    MidiInbox();
+    ~MidiInbox();
+    MidiInbox(const MidiInbox&) = delete;
+    MidiInbox& operator=(const MidiInbox&) = delete;
+    // User-interface thread: batches from now on go to `received` (none:
+    // messages are dropped); messages still waiting are dropped, so nothing
+    // of an input closed reaches the next one.
+    void setReceiver(std::function<void(const MidiBatch&)> received);
+    // Any thread. Never waits for the user-interface thread.
+    void add(const MidiMessage& m);
+
+private:
+    void deliver();
+    std::mutex mutex;
+    MidiBatch waiting;
+    std::function<void(const MidiBatch&)> receiver;
+    std::unique_ptr<QObject> uiThread; // the wake-ups are queued calls on it
 };
 
 class MidiPorts {
@@ -25,9 +59,11 @@ public:
     // Names of the input and output ports there are; empty when none or no sequencer.
     virtual QStringList inputNames() = 0;
     virtual QStringList outputNames() = 0;
-    // Opens the named input; `received` runs on the user-interface thread for
-    // every short message. False (reason in lastError()) when it cannot.
-    virtual bool openInput(const QString& name, std::function<void(const MidiMessage&)> received) = 0;
+    // Opens the named input; `received` runs on the user-interface thread
+    // with the short messages that arrived since it last ran, in order
+    // (never for an input closed since). False (reason in lastError()) when
+    // it cannot.
+    virtual bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) = 0;
     virtual bool openOutput(const QString& name) = 0;
     virtual void closeInput() = 0;
     virtual void closeOutput() = 0;
@@ -42,7 +78,6 @@ public:
 
 class RtMidiIn;
 class RtMidiOut;
-class QObject;
 
 class RtMidiPorts final : public MidiPorts {
 public:
@@ -50,7 +85,7 @@ public:
     ~RtMidiPorts() override;
     QStringList inputNames() override;
     QStringList outputNames() override;
-    bool openInput(const QString& name, std::function<void(const MidiMessage&)> received) override;
+    bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) override;
     bool openOutput(const QString& name) override;
     void closeInput() override;
     void closeOutput() override;
@@ -65,11 +100,7 @@ private:
     static void onMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
     std::unique_ptr<RtMidiIn> in;
     std::unique_ptr<RtMidiOut> out;
-    std::unique_ptr<QObject> uiThread; // messages are handed to the UI thread through it
-    std::function<void(const MidiMessage&)> onReceived;
-    // Counts the inputs opened: a message posted by an input that has since
-    // been closed is dropped on arrival, not given to the next one.
-    std::shared_ptr<std::atomic<uint32_t>> generation;
+    MidiInbox inbox; // the open input's messages on their way to the UI thread
     bool jack = false;
     bool outOpen = false;
     QString error;

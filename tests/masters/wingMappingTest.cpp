@@ -187,3 +187,36 @@ TEST_F(WingMapping, layerKeysSwitchToProgrammingModeAndStepOnRelease) {
     note(107, 0);
     EXPECT_EQ(m.top.shownLayer, QStringLiteral("Stage"));
 }
+
+namespace {
+// What the master windows were asked to show, and when.
+struct WatchingView final : MastersView {
+    explicit WatchingView(MastersEngine& engine) : m(engine) {}
+    void mastersChanged() override { shownFaders.push_back(m.submasters.strip(2).groupFader); }
+    MastersEngine& m;
+    std::vector<int> shownFaders; // strip 2's fader at each update
+};
+} // namespace
+
+TEST_F(WingMapping, aBurstActsOnEveryMessageInOrderAndTheWindowsFollowOnce) {
+    attachWing();
+    loadGroups(3);
+    WatchingView view(m);
+    m.attach(&view);
+    pages.calls.clear();
+    // A fader swept on the wing, with a key that no receiver claims between
+    // its moves; they arrive together as one batch.
+    ports.receive(MidiBatch{{176, 53, 64}, {144, 84, 10}, {176, 53, 127}, {176, 53, 0}, {144, 84, 20}, {176, 53, 1}});
+    QStringList faderCalls = pages.calls.filter(QStringLiteral("dimmer 2 "));
+    EXPECT_EQ(faderCalls, (QStringList{QStringLiteral("dimmer 2 50"), QStringLiteral("dimmer 2 100"),
+                                       QStringLiteral("dimmer 2 0"), QStringLiteral("dimmer 2 1")}));
+    EXPECT_EQ(m.submasters.bumpMemory[2], 0); // the value before the last move
+    EXPECT_EQ(ports.sentText(), (QStringList{QStringLiteral("90 54 0A"), QStringLiteral("90 54 14")}));
+    // The windows are shown the end of the batch once, not each message.
+    EXPECT_EQ(view.shownFaders, std::vector<int>{1});
+    EXPECT_EQ(wing.noteCaption(), QStringLiteral("53:1"));
+    // A message on its own is a batch of one, shown at once.
+    controller(53, 127);
+    EXPECT_EQ(view.shownFaders, (std::vector<int>{1, 100}));
+    m.detach(&view);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// MIDI ports a test drives: named ports, messages delivered at once, every
-// sent message recorded.
+// MIDI ports a test drives: named ports, messages delivered at once (one
+// batch per call), every sent message recorded.
 
 #include "platform/midiPorts.h"
 #include "platform/monitors.h"
@@ -11,7 +11,7 @@ class FakeMidiPorts final : public MidiPorts {
 public:
     QStringList inputNames() override { return inputs; }
     QStringList outputNames() override { return outputs; }
-    bool openInput(const QString& name, std::function<void(const MidiMessage&)> received) override {
+    bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) override {
         if (!inputs.contains(name)) return false;
         openIn = name;
         onReceived = std::move(received);
@@ -30,8 +30,12 @@ public:
     }
     QString lastError() const override { return {}; }
     // A message arriving on the open input.
-    void receive(uint8_t status, uint8_t d1, uint8_t d2) {
-        if (onReceived) onReceived(MidiMessage{status, d1, d2});
+    void receive(uint8_t status, uint8_t d1, uint8_t d2) { receive(MidiBatch{MidiMessage{status, d1, d2}}); }
+    // Messages that arrived together, handed over as one batch.
+    void receive(const MidiBatch& batch) {
+        // A copy: the receiver may close the input meanwhile.
+        const auto handler = onReceived;
+        if (handler) handler(batch);
     }
 
     // The sent messages as "90 2D 40" (status, data bytes in hex).
@@ -49,7 +53,7 @@ public:
     QStringList inputs, outputs;
     QString openIn, openOut;
     std::vector<MidiMessage> sent;
-    std::function<void(const MidiMessage&)> onReceived;
+    std::function<void(const MidiBatch&)> onReceived;
 };
 
 class FakeMonitors final : public Monitors {

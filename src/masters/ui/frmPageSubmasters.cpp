@@ -172,8 +172,9 @@ void frmPageSubmasters::placeStrips() {
 void frmPageSubmasters::mastersChanged() {
     mirroring = true;
     sldrGrandMaster->setValue(engine.grandMaster());
-    sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider#sldrGrandMaster { background-color: %1; }")
-                                       .arg(mastersUi::bgr(MastersEngine::faderGrey(engine.grandMaster())).name()));
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        sldrGrandMaster, QStringLiteral("QSlider#sldrGrandMaster { background-color: %1; }")
+                             .arg(mastersUi::bgr(MastersEngine::faderGrey(engine.grandMaster())).name()));
     mastersUi::paintFace(cmdBlackOut, engine.submastersBlackoutFace);
     cmdBlackOut->setText(engine.submastersBlackoutCaption);
     placeStrips();
@@ -188,7 +189,8 @@ void frmPageSubmasters::mastersChanged() {
         s.fader->setValue(d.groupFader);
         s.crossFader->setValue(d.crossFader);
         s.sequence->setText(d.next);
-        s.sequence->setStyleSheet(
+        miscGlobalFunctions::setStyleSheetIfChanged(
+            s.sequence,
             QStringLiteral("QLineEdit#txtSequence%1 { background-color: %2; }").arg(k).arg(mastersUi::bgr(d.colour).name()));
         s.current->setText(d.current);
         for (QPushButton* b : {s.go, s.previous, s.next}) mastersUi::paintFace(b, d.colour);

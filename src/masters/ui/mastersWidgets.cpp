@@ -1,6 +1,7 @@
 #include "masters/ui/mastersWidgets.h"
 
 #include "masters/gradientCaption.h"
+#include "shell/ui/windowFunctions.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,8 +10,11 @@ namespace mastersUi {
 void paintFace(QWidget* button, int32_t colour) {
     const QColor c = bgr(colour);
     const QColor text = c.lightness() > 128 ? Qt::black : Qt::white;
-    button->setStyleSheet(QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; }")
-                              .arg(button->objectName(), c.name(), text.name()));
+    // The faces are painted again whenever the master section changes: a
+    // sheet set again would re-polish the button for nothing.
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        button, QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; }")
+                    .arg(button->objectName(), c.name(), text.name()));
 }
 } // namespace mastersUi
 
