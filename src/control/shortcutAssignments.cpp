@@ -1,5 +1,6 @@
 #include "control/shortcutAssignments.h"
 
+#include "platform/paths.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 
@@ -29,6 +30,17 @@ QString read(const QString& file, const QString& section, const QString& key) {
     if (section.isEmpty() || key.isEmpty()) return {};
     return miscGlobalFunctions::readIniValue(file, section, key, QString()).trimmed();
 }
+Reading::Reading(const QString& file) : snapshot(paths::realPath(file)) {}
+
+QString Reading::read(const QString& section, const QString& key) const {
+    if (section.isEmpty() || key.isEmpty()) return {};
+    return snapshot.getString(section, key, QString()).trimmed();
+}
+
+QString Reading::readOr(const QString& section, const QString& key, const QString& fallback) const {
+    return snapshot.getString(section, key, fallback).trimmed();
+}
+
 void write(const QString& file, const QString& section, const QString& key, const QString& value) {
     if (section.isEmpty() || key.isEmpty()) return;
     miscGlobalFunctions::writeIniValue(file, section, key, value);

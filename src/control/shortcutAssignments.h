@@ -4,8 +4,11 @@
 // section ([key] page = button, [key] "PageName" = page, [key]
 // button + "Trigger" = "1" latch / "0" bump, MIDI also [key] "Channel") and
 // a reverse entry under the item's ([button] page = key, [page] page = key).
-// Every look-up reads the file afresh. Renames and deletes of buttons and
+// Every look-up reads the file afresh (one Reading serves the look-ups of
+// one key press or one MIDI message). Renames and deletes of buttons and
 // pages are the control service's base (shell/services/controlService).
+
+#include "platform/privateProfile.h"
 
 #include <QString>
 
@@ -20,6 +23,21 @@ QString keyName(int32_t keyCode);
 bool isKeyName(const QString& shortcut);
 
 QString read(const QString& file, const QString& section, const QString& key);
+
+// An assignment file read once for the look-ups of one key press or one MIDI
+// message: a fader's burst of messages would otherwise find and read the
+// file several times for each.
+class Reading {
+public:
+    explicit Reading(const QString& file);
+    // As read(file, section, key).
+    QString read(const QString& section, const QString& key) const;
+    // The trimmed value, `fallback` when there is none.
+    QString readOr(const QString& section, const QString& key, const QString& fallback) const;
+
+private:
+    privateProfile::Snapshot snapshot;
+};
 void write(const QString& file, const QString& section, const QString& key, const QString& value);
 void remove(const QString& file, const QString& section, const QString& key);
 

@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 
 #include <cmath>
+#include <optional>
 
 namespace sa = shortcutAssignments;
 
@@ -20,9 +21,8 @@ namespace {
 int32_t number(const QString& text) { return midiEngine::wholeNumber(text); }
 
 // The trigger of a binding: "1" latch when absent.
-QString triggerOf(const QString& file, const QString& key, const QString& button) {
-    return miscGlobalFunctions::readIniValue(file, key, button + QStringLiteral("Trigger"), QStringLiteral("1"))
-        .trimmed();
+QString triggerOf(const sa::Reading& file, const QString& key, const QString& button) {
+    return file.readOr(key, button + QStringLiteral("Trigger"), QStringLiteral("1"));
 }
 
 bool isOnState(const QString& tag) {
@@ -47,10 +47,10 @@ void ShortcutTriggers::press(int32_t index, float y) { shell().shortcuts().cmdSe
 void ShortcutTriggers::Form_KeyDown(int32_t keyCode, int32_t shiftState) {
     ShortcutsService& pages = shell().shortcuts();
     const QString k = sa::keyName(keyCode);
-    const QString file = sa::keyboardFile();
+    const sa::Reading file(sa::keyboardFile());
     const QString page = pages.currentPage();
-    const QString button = sa::read(file, k, page);
-    const QString pageName = sa::read(file, k, QStringLiteral("PageName"));
+    const QString button = file.read(k, page);
+    const QString pageName = file.read(k, QStringLiteral("PageName"));
     if (button.isEmpty() && pageName.isEmpty()) {
         shell().console().Keyshortcuts(keyCode, shiftState);
         return;
@@ -75,9 +75,9 @@ void ShortcutTriggers::Form_KeyDown(int32_t keyCode, int32_t shiftState) {
 void ShortcutTriggers::Form_KeyUp(int32_t keyCode, int32_t shiftState) {
     ShortcutsService& pages = shell().shortcuts();
     const QString k = sa::keyName(keyCode);
-    const QString file = sa::keyboardFile();
-    const QString button = sa::read(file, k, pages.currentPage());
-    const QString pageName = sa::read(file, k, QStringLiteral("PageName"));
+    const sa::Reading file(sa::keyboardFile());
+    const QString button = file.read(k, pages.currentPage());
+    const QString pageName = file.read(k, QStringLiteral("PageName"));
     if (button.isEmpty() && pageName.isEmpty()) {
         shell().console().keyshortcutsup(keyCode, shiftState);
         return;
@@ -110,12 +110,12 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
         channel = QStringLiteral("33");
         if (velocity > 0) velocity = 127;
     }
-    const QString file = sa::midiFile();
+    const sa::Reading file(sa::midiFile());
     const QString key = QString::number(note) + QLatin1Char(',') + channel;
     const QString page = pages.currentPage();
-    const QString button = sa::read(file, key, page);
-    const QString pageName = sa::read(file, key, QStringLiteral("PageName"));
-    const QString storedChannel = sa::read(file, key, QStringLiteral("Channel"));
+    const QString button = file.read(key, page);
+    const QString pageName = file.read(key, QStringLiteral("PageName"));
+    const QString storedChannel = file.read(key, QStringLiteral("Channel"));
     const QString trigger = triggerOf(file, key, button);
     if (channel != storedChannel) return handled;
     const int32_t value = velocity + 1;
@@ -206,8 +206,11 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     // programming mode.
     if (masters.programingMode() && shell().presets().wingOwnsStrips()) return handled;
     if (note < 48 || note > 87) return handled;
-    auto boundTo = [&pages](int32_t strip) {
-        return sa::returnIfMidiIsAssigned(pages.currentPage(), QString::number(48 + 5 * (strip - 1)) + QStringLiteral(",33"));
+    // The assignments are read once, when a key needs them.
+    std::optional<sa::Reading> assignments;
+    auto boundTo = [&](int32_t strip) {
+        if (!assignments) assignments.emplace(sa::midiFile());
+        return assignments->read(QString::number(48 + 5 * (strip - 1)) + QStringLiteral(",33"), pages.currentPage());
     };
     PlaybackService& pb = shell().playback();
     if ((note - 50) % 5 == 0) {

@@ -5,12 +5,37 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+
 namespace paths {
+
+namespace {
+
+// The entry of `folder` named `part` without regard to case; the first in
+// name order when several are, empty when none is. Names only, read
+// straight from the folder: nothing is asked of each entry.
+QString entryIgnoringCase(const QString& folder, const QString& part) {
+    DIR* dir = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir) return {};
+    QString best;
+    while (const dirent* entry = readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && (best.isEmpty() || name < best)) best = name;
+    }
+    closedir(dir);
+    return best;
+}
+
+} // namespace
 
 QString realPath(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (p.isEmpty()) return p;
+    // A path that names something as it stands is its own real path: one
+    // look-up instead of one per component (settings are read often).
+    if (!p.contains(QStringLiteral("//")) && QFileInfo::exists(p)) return p;
     const bool absolute = p.startsWith(QLatin1Char('/'));
     const QStringList parts = p.split(QLatin1Char('/'), Qt::KeepEmptyParts);
     QString built = absolute ? QStringLiteral("/") : QString();
@@ -25,12 +50,9 @@ QString realPath(const QString& path) {
         if (resolving && part != QLatin1String(".") && part != QLatin1String("..")) {
             const QDir dir(built.isEmpty() ? QStringLiteral(".") : built);
             if (!QFileInfo::exists(dir.filePath(part))) {
-                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                bool found = false;
-                for (const QString& entry : entries) {
-                    if (entry.compare(part, Qt::CaseInsensitive) == 0) { name = entry; found = true; break; }
-                }
-                if (!found) resolving = false;
+                const QString entry = entryIgnoringCase(built, part);
+                if (entry.isEmpty()) resolving = false;
+                else name = entry;
             }
         }
         if (!built.isEmpty() && !built.endsWith(QLatin1Char('/'))) built += QLatin1Char('/');

@@ -124,7 +124,13 @@ namespace privateProfile {
 
 QString getString(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue, int maxChars) {
-    const QStringList lines = readLines(file);
+    return Snapshot(file).getString(section, key, defaultValue, maxChars);
+}
+
+Snapshot::Snapshot(const QString& file) : lines(readLines(file)) {}
+
+QString Snapshot::getString(const QString& section, const QString& key, const QString& defaultValue,
+                            int maxChars) const {
     const SectionSpan span = findSection(lines, oneLine(section));
     QString result = defaultValue;
     if (span.header >= 0) {

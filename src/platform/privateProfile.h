@@ -7,6 +7,7 @@
 // and the order of the file.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace privateProfile {
@@ -15,6 +16,18 @@ namespace privateProfile {
 // The result is cut to `maxChars` characters, as the console's readers expect.
 QString getString(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue, int maxChars = 254);
+
+// A file read once, for look-ups that belong together (those of one key
+// press or one MIDI message), each answered as getString would.
+class Snapshot {
+public:
+    explicit Snapshot(const QString& file);
+    QString getString(const QString& section, const QString& key, const QString& defaultValue,
+                      int maxChars = 254) const;
+
+private:
+    QStringList lines;
+};
 
 // Writes key = value in section, creating the file, the section or the key as
 // needed (a new key goes at the end of its section, a new section at the end

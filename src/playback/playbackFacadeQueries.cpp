@@ -138,10 +138,14 @@ QString PlaybackFrame::sequencesPath(const QString& theFilename) const {
 }
 
 bool PlaybackFrame::returnIfFilenameIsRunning(const QString& theFilename, int32_t& theChaser) const {
-    const QString path = sequencesPath(theFilename);
+    // The path is found on disk only when some playback could match it: the
+    // wing asks for every key it sends.
+    QString path;
     bool found = false;
     for (const auto& w : playbackWindows) {
-        if (!w->engine().getTimerStatus() || w->engine().state.theSequenceFilename != path) continue;
+        if (!w->engine().getTimerStatus() || w->engine().state.theSequenceFilename.isEmpty()) continue;
+        if (path.isEmpty()) path = sequencesPath(theFilename);
+        if (w->engine().state.theSequenceFilename != path) continue;
         theChaser = w->engine().myPlaybackNumber();
         found = true;
     }
@@ -149,8 +153,10 @@ bool PlaybackFrame::returnIfFilenameIsRunning(const QString& theFilename, int32_
 }
 
 bool PlaybackFrame::returnIfFilenameIsLoaded(const QString& theFilename, int32_t& theChaser) const {
-    const QString path = sequencesPath(theFilename);
+    QString path;
     for (const auto& w : playbackWindows) {
+        if (w->engine().state.theSequenceFilename.isEmpty()) continue;
+        if (path.isEmpty()) path = sequencesPath(theFilename);
         if (w->engine().state.theSequenceFilename != path) continue;
         theChaser = w->engine().myPlaybackNumber();
         return true;
