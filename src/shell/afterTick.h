@@ -1,7 +1,9 @@
 #pragma once
 // Work the refresh tick leaves for after its own: window updates and file
 // writes, so the tick computes and publishes its frame without painting or
-// opening a file. The tick's owner brackets its work with begin() and end();
+// opening a file. A batch of input (the MIDI messages that arrived together)
+// is bracketed the same way, so its windows repaint once, not per message.
+// The tick's owner brackets its work with begin() and end();
 // in between, engines mark what changed and the work is kept: a later mark
 // of the same display (owner and what) replaces the earlier one, so the
 // windows show the newest state once, however many periods the tick caught
