@@ -1,5 +1,9 @@
 #include "platform/outputClock.h"
 
+#include "platform/tickTimer.h"
+
+#include <QMetaObject>
+#include <QObject>
 #include <algorithm>
 #include <chrono>
 
@@ -55,6 +59,75 @@ void FrameLane::detach() {
     clock = nullptr;
 }
 
+// ---- The refresh tick on the clock ------------------------------------------------
+
+class OutputClock::Tick final : public TickTimer {
+public:
+    explicit Tick(OutputClock& c) : clock(&c), receiver(std::make_unique<QObject>()) {
+        std::lock_guard lock(c.tickMutex);
+        if (c.tick) c.tick->clock = nullptr; // one tick at a time: the earlier one stops
+        c.tick = this;
+    }
+    ~Tick() override {
+        setEnabled(false);
+        if (clock) {
+            std::lock_guard lock(clock->tickMutex);
+            clock->tick = nullptr;
+        }
+        // The receiver goes last; a wake still queued for it is dropped with it.
+    }
+    void setInterval(int milliseconds) override {
+        if (clock) clock->setPeriodMs(milliseconds);
+    }
+    int interval() const override { return clock ? clock->periodMs() : 0; }
+    void setEnabled(bool on) override {
+        if (on == on_.load()) return;
+        on_ = on;
+        if (!clock) return;
+        clock->wanted = on;
+        clock->tickWantedChanged();
+    }
+    bool enabled() const override { return on_.load(); }
+
+    // The clock's side, under its tick lock.
+    void wake() {
+        if (!on_.load()) return;
+        if (waiting.exchange(true)) {
+            ++clock->late;
+            return;
+        }
+        QMetaObject::invokeMethod(receiver.get(), [this] { run(); }, Qt::QueuedConnection);
+    }
+
+private:
+    friend class OutputClock;
+    void run() {
+        if (on_.load() && onTick) onTick();
+        // Only now may a deadline wake the tick again: one that came while it
+        // worked found the wake waiting (the window thread is late, the wire
+        // gets the last frame again), so the frame this tick made is not
+        // replaced by the next tick's before it has left.
+        waiting = false;
+    }
+    OutputClock* clock; // none once the clock went or made another tick
+    std::atomic<bool> on_{false}, waiting{false};
+    std::unique_ptr<QObject> receiver; // lives on the user-interface thread
+};
+
+OutputClock::~OutputClock() {
+    std::lock_guard lock(tickMutex);
+    if (tick) tick->clock = nullptr;
+}
+
+std::unique_ptr<TickTimer> OutputClock::createTick() { return std::make_unique<Tick>(*this); }
+
+void OutputClock::wakeTick() {
+    std::lock_guard lock(tickMutex);
+    if (tick) tick->wake();
+}
+
+// ---- The clock's thread ---------------------------------------------------------------
+
 ThreadedOutputClock::ThreadedOutputClock(int periodMs)
     : period(std::max(periodMs, 1)), worker([this] { run(); }) {}
 
@@ -85,6 +158,13 @@ void ThreadedOutputClock::addLane(FrameLane& lane) {
     wake.notify_all();
 }
 
+void ThreadedOutputClock::tickWantedChanged() {
+    {
+        std::lock_guard lock(mutex); // the thread checks the wish under it
+    }
+    wake.notify_all();
+}
+
 void ThreadedOutputClock::removeLane(FrameLane& lane) {
     std::unique_lock lock(mutex);
     lanes.erase(std::remove(lanes.begin(), lanes.end(), &lane), lanes.end());
@@ -98,9 +178,9 @@ void ThreadedOutputClock::run() {
     auto start = clock::now();
     int64_t n = 0;
     for (;;) {
-        if (lanes.empty()) {
-            // Nothing to send: wait for a lane without waking at the rate.
-            wake.wait(lock, [this] { return stopping || !lanes.empty(); });
+        if (lanes.empty() && !tickWanted()) {
+            // Nothing to send or wake: wait without waking at the rate.
+            wake.wait(lock, [this] { return stopping || !lanes.empty() || tickWanted(); });
             if (stopping) return;
             start = clock::now();
             n = 0;
@@ -115,11 +195,13 @@ void ThreadedOutputClock::run() {
             n = 0;
             continue;
         }
-        if (lanes.empty()) continue;
         const std::vector<FrameLane*> now = lanes;
         sendingNow = true;
         lock.unlock();
-        for (FrameLane* lane : now) lane->sendNewest();
+        // The newest frame goes first, then the tick makes the next one.
+        for (FrameLane* lane : now)
+            if (lane->sendNewest() == FrameLane::Result::skipped) ++busy;
+        wakeTick();
         lock.lock();
         sendingNow = false;
         laneFree.notify_all();

@@ -4,6 +4,7 @@
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFileIo.h"
 #include "platform/prompts.h"
+#include "platform/outputClock.h"
 #include "platform/tickTimer.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -34,7 +35,10 @@ void PlaybackWindowSlot::showWindow() { frame.setVisible(*this, true); }
 void PlaybackWindowSlot::hideWindow() { frame.setVisible(*this, false); }
 
 PlaybackFrame::PlaybackFrame() {
-    tick = shell().timers().create();
+    // With an output clock its deadlines drive the tick, so each frame the
+    // tick makes leaves exactly once; without one (tests) a timer does.
+    OutputClock* clock = shell().outputClock();
+    tick = clock ? clock->createTick() : shell().timers().create();
     tick->setInterval(designIntervalMs);
     tick->onTick = [this] { HiResTimer1_Timer(); };
     tick->setEnabled(true);

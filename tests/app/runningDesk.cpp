@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
 #include "platform/ftdiPort.h"
+#include "platform/outputClock.h"
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
 #include "platform/waveInput.h"
@@ -53,6 +54,7 @@ PlatformServices scriptedServices() {
     services.media = std::make_unique<FakeMediaPlayerFactory>();
     services.power = std::make_unique<FakeSystemPower>();
     services.midi = std::make_unique<FakeMidiPorts>(); // no devices of the computer's own
+    services.outputClock.reset(); // the tests fire the refresh tick themselves
     return services;
 }
 

@@ -25,8 +25,8 @@ namespace runningDesk {
 
 // The desktop's services with scripted questions, a placement store of its
 // own, timers that tick when told, a clock that moves when told, a fake USB
-// driver, MIDI ports with no devices, no port I/O, device arrival or
-// Art-Net, and a power layer that never reaches the computer.
+// driver, MIDI ports with no devices, no port I/O, device arrival, Art-Net
+// or output clock, and a power layer that never reaches the computer.
 PlatformServices scriptedServices();
 
 // Plugs a fake interface set to universe 1 into the running console and

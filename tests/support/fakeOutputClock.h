@@ -1,0 +1,29 @@
+#pragma once
+// An output clock whose deadlines a test calls. deadline() hands every lane
+// its newest frame and then wakes the refresh tick as the real clock does:
+// a queued call that runs when the test lets the event loop run, as an idle
+// window thread would. A test that does not let it run plays a window
+// thread that is late.
+
+#include "platform/outputClock.h"
+
+#include <algorithm>
+#include <vector>
+
+class FakeOutputClock final : public OutputClock {
+public:
+    void setPeriodMs(int milliseconds) override { period = milliseconds; }
+    int periodMs() const override { return period; }
+    void addLane(FrameLane& lane) override {
+        if (std::find(lanes.begin(), lanes.end(), &lane) == lanes.end()) lanes.push_back(&lane);
+    }
+    void removeLane(FrameLane& lane) override { lanes.erase(std::remove(lanes.begin(), lanes.end(), &lane), lanes.end()); }
+    void deadline() {
+        for (FrameLane* lane : std::vector<FrameLane*>(lanes)) lane->sendNewest();
+        wakeTick();
+    }
+    bool wantsTick() const { return tickWanted(); }
+
+    int period = 25;
+    std::vector<FrameLane*> lanes;
+};
