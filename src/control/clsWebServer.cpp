@@ -1,6 +1,7 @@
 #include "control/clsWebServer.h"
 
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/tickTimer.h"
 #include "shell/shell.h"
 
@@ -157,7 +158,7 @@ QString clsWebServer::getTheIP() const {
 void clsWebServer::accept() {
     while (QTcpSocket* socket = listener->nextPendingConnection()) {
         // A few connections at once: a phone or two, not a crowd.
-        if (connections.size() >= maxConnections) {
+        if (connections.size() >= maxConnections && !makeRoom()) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -165,7 +166,11 @@ void clsWebServer::accept() {
         // Qt reads no more than this ahead of us, so a client that sends
         // without end cannot fill memory before its head is judged.
         socket->setReadBufferSize(2 * maxHeadBytes);
-        connections.insert(socket, Connection{{}, shell().clock().monotonicMs()});
+        const int64_t now = shell().clock().monotonicMs();
+        Connection c;
+        c.lastActivityMs = c.openedMs = now;
+        c.number = ++accepted;
+        connections.insert(socket, c);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { dataArrived(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { drop(socket); });
         QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError error) {
@@ -174,6 +179,29 @@ void clsWebServer::accept() {
                 qInfo("Web remote connection: %s", qPrintable(socket->errorString()));
         });
     }
+}
+
+bool clsWebServer::makeRoom() {
+    // Clients that hold connections and send slowly, or not at all, must not
+    // keep a new request out: the longest wait for a request ends first.
+    using Age = std::pair<int64_t, uint64_t>; // since when, then the order accepted
+    QTcpSocket* leaving = nullptr;
+    Age oldest;
+    bool leavingWaits = false;
+    for (auto it = connections.cbegin(); it != connections.cend(); ++it) {
+        if (it.key() == answering) continue;
+        const Connection& c = it.value();
+        const bool waits = c.waitingSinceMs() >= 0;
+        const Age age{waits ? c.waitingSinceMs() : c.lastActivityMs, c.number};
+        if (!leaving || (waits && !leavingWaits) || (waits == leavingWaits && age < oldest)) {
+            leaving = it.key();
+            oldest = age;
+            leavingWaits = waits;
+        }
+    }
+    if (!leaving) return false;
+    drop(leaving);
+    return true;
 }
 
 void clsWebServer::drop(QTcpSocket* socket) {
@@ -186,8 +214,12 @@ void clsWebServer::drop(QTcpSocket* socket) {
 void clsWebServer::dataArrived(QTcpSocket* socket) {
     auto it = connections.find(socket);
     if (it == connections.end()) return;
-    it->received += socket->readAll();
-    it->lastActivityMs = shell().clock().monotonicMs();
+    const QByteArray bytes = socket->readAll();
+    const int64_t now = shell().clock().monotonicMs();
+    // A head's time runs from its first byte; later bytes do not renew it.
+    if (it->received.isEmpty() && !bytes.isEmpty()) it->headStartedMs = now;
+    it->received += bytes;
+    it->lastActivityMs = now;
     for (;;) {
         const qsizetype end = it->received.indexOf("\r\n\r\n");
         if (end < 0) {
@@ -197,8 +229,13 @@ void clsWebServer::dataArrived(QTcpSocket* socket) {
         if (end + 4 > maxHeadBytes) return drop(socket);
         const QByteArray head = it->received.left(end + 4);
         it->received.remove(0, end + 4);
+        // What follows the head is the next request's first bytes.
+        it->headStartedMs = it->received.isEmpty() ? -1 : now;
+        it->answered = true;
         processing = true;
+        answering = socket;
         const QByteArray answer = ProcessRequest(head);
+        answering = nullptr;
         processing = false;
         // The press may have stopped the server, or the peer gone.
         if (!isRunning) return;
@@ -211,8 +248,14 @@ void clsWebServer::dataArrived(QTcpSocket* socket) {
 
 void clsWebServer::closeIdle() {
     const int64_t now = shell().clock().monotonicMs();
-    for (QTcpSocket* s : connections.keys())
-        if (now - connections.value(s).lastActivityMs >= idleMs) drop(s);
+    for (QTcpSocket* s : connections.keys()) {
+        if (s == answering) continue;
+        const Connection c = connections.value(s);
+        // A head still incomplete a few seconds after its first byte is a
+        // client too slow to serve, however steadily it trickles.
+        const bool slowHead = c.headStartedMs >= 0 && now - c.headStartedMs >= headMs;
+        if (slowHead || now - c.lastActivityMs >= idleMs) drop(s);
+    }
 }
 
 void clsWebServer::parseQueryString(const QString& text) {
@@ -258,8 +301,10 @@ QString clsWebServer::fileFor(const QString& path) const {
             return {};
     const QString rootCanonical = QFileInfo(root).canonicalFilePath();
     if (rootCanonical.isEmpty()) return {};
-    QString name = QDir(root).filePath(segments.join(QLatin1Char('/')));
-    if (QFileInfo(name).isDir()) name = QDir(name).filePath(QStringLiteral("Index.htm"));
+    // Names match without regard to case, as everywhere in the program
+    // folder ("/INDEX.HTM" is Index.htm); what they lead to is checked below.
+    QString name = paths::realPath(QDir(root).filePath(segments.join(QLatin1Char('/'))));
+    if (QFileInfo(name).isDir()) name = paths::realPath(QDir(name).filePath(QStringLiteral("Index.htm")));
     const QFileInfo file(name);
     if (!file.isFile()) return {};
     const QString canonical = file.canonicalFilePath();

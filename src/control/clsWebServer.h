@@ -3,9 +3,14 @@
 // Web folder, the page data at "/CGI/GETDATA.ASP" and button presses at
 // "/CGI/BUTTONCLICK.ASP". It runs on the user-interface thread over
 // QTcpServer; the wire is fixed byte by byte (header lines in a fixed
-// order). A request never reaches a file outside the Web folder, a request
-// head is at most 8 KiB, idle connections are closed, and only a few
-// connections are held at once. Network failures are logged, never shown.
+// order). A request never reaches a file outside the Web folder (file names
+// match without regard to case, as everywhere in the program folder), a
+// request head is at most 8 KiB and must arrive whole within a few seconds
+// of its first byte, idle connections are closed, and only a few
+// connections are held at once: when all are taken, the oldest one still
+// waiting for its request makes room for a new one, so clients that send
+// slowly cannot keep the operator out. Network failures are logged, never
+// shown.
 
 #include "control/webPageModel.h"
 
@@ -33,6 +38,8 @@ public:
     static constexpr int maxHeadBytes = 8 * 1024;
     static constexpr int maxConnections = 32;
     static constexpr int64_t idleMs = 30000;
+    // From the first byte of a request head until the whole head is there.
+    static constexpr int64_t headMs = 5000;
     static constexpr int sweepMs = 1000;
 
     clsWebServer();
@@ -62,16 +69,28 @@ private:
     struct Connection {
         QByteArray received;
         int64_t lastActivityMs = 0;
+        int64_t openedMs = 0;
+        uint64_t number = 0;        // in the order accepted: the older goes first on a tie
+        int64_t headStartedMs = -1; // the first byte of the head not yet whole; -1: none
+        bool answered = false;      // a request on it was answered
+        // Since when it waits for a request: its head began, or it opened
+        // and none came yet; -1 for one answered that waits with nothing.
+        int64_t waitingSinceMs() const { return headStartedMs >= 0 ? headStartedMs : answered ? -1 : openedMs; }
     };
     QString root;
     bool isRunning = false;
     bool processing = false;
     std::unique_ptr<QTcpServer> listener;
     QMap<QTcpSocket*, Connection> connections;
+    QTcpSocket* answering = nullptr; // the connection whose request is answered now
+    uint64_t accepted = 0;
     std::unique_ptr<TickTimer> sweep;
     QMap<QString, QString> query; // keys upper-cased
 
     void accept();
+    // Room for one more connection: the one waiting longest for its
+    // request goes, else the one idle longest; false when none may.
+    bool makeRoom();
     void dataArrived(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
     void closeIdle();

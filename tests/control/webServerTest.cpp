@@ -37,6 +37,7 @@ protected:
         writeWholeFile(web + QStringLiteral("/style.CSS"), "body{}");
         writeWholeFile(web + QStringLiteral("/app.js"), "go();");
         writeWholeFile(web + QStringLiteral("/README"), "plain");
+        writeWholeFile(web + QStringLiteral("/Sub/page.htm"), "page");
         writeWholeFile(QDir(t.folder()).filePath(QStringLiteral("secret.txt")), "ylc secret");
         ASSERT_TRUE(server.StartServer(web, 0));
         server.host = &presses;
@@ -105,10 +106,16 @@ TEST_F(WebServer, staticFilesFoldersAndTheCgiAnswerByteForByte) {
     EXPECT_EQ(ask("GET / HTTP/1.1\r\nHost: x\r\n\r\n"),
               header("200 OK", 19, "text/html", day) + "<html>remote</html>");
     struct Case { const char* target; const char* type; const char* body; };
+    // Names match without regard to case, as in the rest of the program folder.
     const Case files[] = {{"/style.CSS", "text/css", "body{}"},
-                          {"/APP.JS", nullptr, nullptr}, // names match exactly on this machine
+                          {"/STYLE.css", "text/css", "body{}"},
+                          {"/APP.JS", "text/javascript; charset=utf-8", "go();"},
                           {"/app.js", "text/javascript; charset=utf-8", "go();"},
+                          {"/INDEX.HTM", "text/html", "<html>remote</html>"},
+                          {"/index.htm", "text/html", "<html>remote</html>"},
                           {"//README/", "text/html", "plain"},
+                          {"/sub/Page.HTM", "text/html", "page"},
+                          {"/app.jss", nullptr, nullptr},
                           {"/Sub", nullptr, nullptr}}; // a folder without Index.htm
     for (const Case& c : files) {
         const QByteArray answer = ask(QByteArray("GET ") + c.target + " HTTP/1.1\r\n\r\n");
@@ -135,16 +142,18 @@ TEST_F(WebServer, aPressReachesOnlyAButtonTheRemoteWasShown) {
 }
 
 TEST_F(WebServer, nothingOutsideTheWebFolderIsServed) {
-    const char* hostile[] = {"/../secret.txt", "/Sub/../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%5Csecret.txt",
+    const char* hostile[] = {"/../secret.txt", "/Sub/../../secret.txt", "/SUB/../../SECRET.TXT", "/%2e%2e/secret.txt", "/%2E%2E%5Csecret.txt",
                              "/%252e%252e/secret.txt", "/..%5c..%5csecret.txt", "//etc/passwd", "/C:/secret.txt"};
     for (const char* target : hostile) {
         const QByteArray answer = ask(QByteArray("GET ") + target + " HTTP/1.1\r\n\r\n");
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 404 Not Found\r\n")) << target;
         EXPECT_FALSE(answer.contains("secret")) << target;
     }
-    // A link inside the folder does not lead out of it either.
+    // A link inside the folder does not lead out of it either, whatever the
+    // case it is named in.
     ASSERT_TRUE(QFile::link(QDir(t.folder()).filePath(QStringLiteral("secret.txt")), web + QStringLiteral("/link.txt")));
     EXPECT_TRUE(ask("GET /link.txt HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_TRUE(ask("GET /LINK.TXT HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404 Not Found\r\n"));
     // An unknown CGI path comes back escaped, as plain text.
     const QByteArray unknown = ask("GET /CGI/%3Cscript%3E'x HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(unknown.contains("Content-Type: text/plain; charset=utf-8\r\n"));
@@ -175,16 +184,76 @@ TEST_F(WebServer, connectionsAreBoundedInSizeTimeAndNumber) {
     pumpUntil([&] { return slow.state() == QAbstractSocket::UnconnectedState; });
     EXPECT_EQ(slow.state(), QAbstractSocket::UnconnectedState);
 
-    // Beyond the limit a connection is refused; the held ones are served.
+    // Beyond the limit the connection waiting longest for its request makes
+    // room: a crowd that connects and sends nothing holds no more than the
+    // limit beside the answered connection, which stays, and is served.
+    // (A crowd within the listener's backlog, so every one is accepted.)
+    QTcpSocket answered;
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &answered).endsWith("go();"));
+    constexpr int crowdSize = clsWebServer::maxConnections + 8;
     std::vector<std::unique_ptr<QTcpSocket>> crowd;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < crowdSize; ++i) {
         crowd.push_back(std::make_unique<QTcpSocket>());
         crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
     }
-    pumpUntil([&] { return server.connectionCount() >= clsWebServer::maxConnections; });
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto inState = [&](QAbstractSocket::SocketState state) {
+        return std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return s->state() == state; });
+    };
+    const int held = clsWebServer::maxConnections - 1;
+    pumpUntil([&] {
+        return inState(QAbstractSocket::ConnectedState) == held &&
+               inState(QAbstractSocket::UnconnectedState) == crowdSize - held;
+    });
     EXPECT_EQ(server.connectionCount(), clsWebServer::maxConnections);
-    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", crowd.front().get()).endsWith("go();"));
+    EXPECT_EQ(inState(QAbstractSocket::ConnectedState), held);
+    ASSERT_EQ(answered.state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &answered).endsWith("go();"));
+    for (auto& s : crowd)
+        if (s->state() == QAbstractSocket::ConnectedState) {
+            EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", s.get()).endsWith("go();"));
+            break;
+        }
+}
+
+TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
+    // Every connection taken by clients that send a request head one byte a
+    // second, which would take hours to fill 8 KiB.
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < clsWebServer::maxConnections; ++i) {
+        slow.push_back(std::make_unique<QTcpSocket>());
+        send("G", *slow.back());
+        t.clock().ms += 10;
+    }
+    ASSERT_EQ(server.connectionCount(), clsWebServer::maxConnections);
+    auto trickle = [&] {
+        t.clock().ms += 1000;
+        for (auto& s : slow)
+            if (s->state() == QAbstractSocket::ConnectedState) s->write("E");
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t.timers().created.back()->fire(); // the sweep
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    trickle();
+    // The operator's request is answered while they are held: the one that
+    // began first made room.
+    QTcpSocket operatorPhone;
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &operatorPhone).endsWith("go();"));
+    pumpUntil([&] { return slow.front()->state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_EQ(slow.front()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(slow[1]->state(), QAbstractSocket::ConnectedState);
+    // Bytes that keep coming do not buy more time: a few seconds after a
+    // head's first byte the connection is closed; the answered one stays.
+    for (int s = 2; s * 1000 <= clsWebServer::headMs; ++s) trickle();
+    pumpUntil([&] { return server.connectionCount() == 1; });
+    EXPECT_EQ(server.connectionCount(), 1);
+    for (size_t i = 1; i < slow.size(); ++i) EXPECT_EQ(slow[i]->state(), QAbstractSocket::UnconnectedState) << i;
+    EXPECT_TRUE(ask("GET /style.CSS HTTP/1.1\r\n\r\n", &operatorPhone).endsWith("body{}"));
+    // A client as slow that completes its head in time is answered.
+    QTcpSocket patient;
+    send("GET /app.js HT", patient);
+    t.clock().ms += clsWebServer::headMs - 1000;
+    t.timers().created.back()->fire();
+    EXPECT_TRUE(ask("TP/1.1\r\n\r\n", &patient).endsWith("go();"));
 }
 
 TEST(WebPageModel, pageDataListsPagesInOrderAndCachesUntilAChange) {
