@@ -124,7 +124,7 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
     for (int p = 1; p <= playbacks; ++p) {
         const StepLevels& levels = frame.playback(p)->state.stepValues;
         const double cells = double(levels.channels()) + 1;
-        for (int32_t j = 0; j <= levels.lastStep(); ++j) levelBytes += cells * levels.bytesPerLevel(j);
+        levelBytes += double(levels.heldBytes());
         levelBytesAt32Bit += cells * 4 * (levels.lastStep() + 1);
     }
     state.counters["levelsMiB"] = levelBytes / 1048576.0;
@@ -260,6 +260,7 @@ BENCHMARK(tickWithSameWork)
     ->Args({16, 40, 2, 10000, 1})
     ->Args({16, 100, 2, 10000, 1})
     ->Args({64, 10, 2, 10000, 1})
+    ->Args({64, 100, 2, 10000, 1})
     ->Args({64, 10, 2, 10000, 0})
     ->Args({64, 10, 100, 10000, 1})
     ->Args({64, 10, 100, 25, 1})

@@ -308,6 +308,7 @@ private:
     struct LaneEntry {
         int32_t channel;
         float step;
+        float* level; // the channel's cell of currentLevels, whose page stays while the lanes do
     };
     std::vector<LaneEntry> movingChannels;
     size_t fallingCount = 0;

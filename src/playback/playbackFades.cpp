@@ -201,12 +201,17 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
     const double factor = st.intensityFactor;
     const StepLevels::Row from = st.stepValues.row(cs);
     const StepLevels::Row to = st.stepValues.row(nx);
-    for (int32_t c = 1; c <= m.totalChannels; ++c) {
-        const float step = rising ? st.fadeUpSteps[size_t(c)] : st.fadeDownSteps[size_t(c)];
-        if ((rising ? !(step < 0) : !(step > 0)) || m.channelOwner[size_t(c)] != me || !m.channelFades[size_t(c)] ||
-            from[c] == to[c])
+    // The step's rising or falling channels, each with what it gains a tick
+    // (a fall as a loss): the slider stands for that many ticks of the fade.
+    const LaneEntry* lanes = movingChannels.data();
+    const ChannelSpan span = rising ? ChannelSpan{lanes + fallingCount, lanes + movingChannels.size()}
+                                    : ChannelSpan{lanes, lanes + fallingCount};
+    for (const LaneEntry* e = span.first; e != span.last; ++e) {
+        const int32_t c = e->channel;
+        if (!(std::fabs(e->step) > 0) || c > m.totalChannels || m.channelOwner[size_t(c)] != me ||
+            !m.channelFades[size_t(c)] || from[c] == to[c])
             continue;
-        const float level = float(double(from[c]) - double(step) * double(v));
+        const float level = float(double(from[c]) + double(e->step) * double(v));
         st.currentLevels[size_t(c)] = level;
         m.channelOutput[size_t(c)] =
             clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));

@@ -23,19 +23,26 @@ void StepLevels::resize(int32_t channels, int32_t lastStep) {
         const size_t keep = std::min(slotCount, steps.size());
         for (size_t i = 0; i < keep; ++i) {
             Step& s = steps[i];
-            s.narrow.resize(s.width == 1 ? cells : 0, Byte{});
-            s.mid.resize(s.width == 2 ? cells : 0, 0);
-            s.wide.resize(s.width == 4 ? cells : 0, 0);
+            s.narrow.resize(s.width == 1 ? cells : 0);
+            s.mid.resize(s.width == 2 ? cells : 0);
+            s.wide.resize(s.width == 4 ? cells : 0);
             // Levels of the channels that went may have been the wide ones.
             if (channels < channelCount && s.width != 1) recount(s);
         }
         channelCount = channels;
-        usedMarks.resize(cells, 0);
+        usedMarks.resize(cells);
         lastUsedChange = nextChangeStamp();
     }
     const size_t before = steps.size();
     steps.resize(slotCount);
-    for (size_t i = before; i < slotCount; ++i) steps[i].narrow.assign(cells, Byte{});
+    for (size_t i = before; i < slotCount; ++i) steps[i].narrow.resize(cells);
+}
+
+size_t StepLevels::heldBytes() const {
+    size_t bytes = 0;
+    for (const Step& s : steps)
+        bytes += (s.narrow.pagesMade() + 2 * s.mid.pagesMade() + 4 * s.wide.pagesMade()) * ChannelPages<Byte>::pageSize;
+    return bytes;
 }
 
 StepLevels::Cell StepLevels::at(int32_t channel, int32_t step) {
@@ -51,35 +58,41 @@ int32_t StepLevels::at(int32_t channel, int32_t step) const {
 void StepLevels::copyStep(int32_t from, int32_t to) {
     if (from == to) return;
     levelsDirty = true;
-    Step& target = steps[size_t(to)];
-    const Step& source = steps[size_t(from)];
-    if (target.width == source.width) {
-        target = source; // reuses the target's array
-    } else {
-        // A copy assigned over the target would leave its old array allocated.
-        Step copy = source;
-        target = std::move(copy);
-    }
+    // The target's pages go; it gets copies of the source's.
+    steps[size_t(to)] = steps[size_t(from)];
 }
 
 void StepLevels::fillZero() {
     levelsDirty = true;
     for (Step& s : steps) {
         s = Step{};
-        s.narrow.assign(size_t(channelCount) + 1, Byte{});
+        s.narrow.resize(size_t(channelCount) + 1);
     }
-    std::fill(usedMarks.begin(), usedMarks.end(), uint8_t(0));
+    usedMarks.clear();
     lastUsedChange = nextChangeStamp();
 }
 
 void StepLevels::remarkUsed() {
-    std::vector<uint8_t> marks(usedMarks.size(), 0);
-    for (int32_t j = 0; j <= lastStep(); ++j) {
-        const Row levels = row(j);
-        for (int32_t c = 1; c <= channelCount; ++c) marks[size_t(c)] |= uint8_t(levels[c] != 0);
+    ChannelPages<uint8_t> marks;
+    marks.resize(usedMarks.size());
+    // Only pages made can hold a level other than 0.
+    auto markFrom = [&](const auto& table) {
+        table.forEachPage([&](size_t first, const auto* page) {
+            for (size_t k = 0; k < ChannelPages<Byte>::pageSize && first + k < marks.size(); ++k)
+                if (page[k] != std::remove_cvref_t<decltype(page[k])>{}) marks.set(first + k, 1);
+        });
+    };
+    for (const Step& s : steps) {
+        markFrom(s.narrow);
+        markFrom(s.mid);
+        markFrom(s.wide);
     }
-    if (marks == usedMarks) return;
-    usedMarks.swap(marks);
+    marks.set(0, 0);
+    const ChannelPages<uint8_t>::Reader now = usedMarks.reader(), fresh = marks.reader();
+    bool same = true;
+    for (size_t c = 0; c < marks.size() && same; ++c) same = now[c] == fresh[c];
+    if (same) return;
+    usedMarks = std::move(marks);
     lastUsedChange = nextChangeStamp();
 }
 
@@ -91,9 +104,9 @@ void StepLevels::setOutsideByte(Step& s, int32_t channel, int32_t level) {
     const uint8_t needed = s.beyondMid > 0 ? 4 : s.beyondByte > 0 ? 2 : 1;
     if (needed > s.width) relayout(s, needed, cells);
     switch (s.width) {
-    case 1: s.narrow[size_t(channel)] = Byte(level); break;
-    case 2: s.mid[size_t(channel)] = uint16_t(level); break;
-    default: s.wide[size_t(channel)] = level; break;
+    case 1: s.narrow.set(size_t(channel), Byte(level)); break;
+    case 2: s.mid.set(size_t(channel), uint16_t(level)); break;
+    default: s.wide.set(size_t(channel), level); break;
     }
     if (needed < s.width) relayout(s, needed, cells);
 }
@@ -101,31 +114,44 @@ void StepLevels::setOutsideByte(Step& s, int32_t channel, int32_t level) {
 void StepLevels::relayout(Step& s, uint8_t width, size_t cells) {
     if (width == s.width) return;
     auto moveInto = [&](auto& target) {
+        using Level = typename std::remove_reference_t<decltype(target)>::Value;
+        target.clear();
         target.resize(cells);
-        const Row levels(s);
-        using Level = typename std::remove_reference_t<decltype(target)>::value_type;
-        for (size_t c = 0; c < cells; ++c) target[c] = Level(levels[int32_t(c)]);
+        auto copyFrom = [&](const auto& source) {
+            source.forEachPage([&](size_t first, const auto* page) {
+                for (size_t k = 0; k < ChannelPages<Byte>::pageSize && first + k < cells; ++k)
+                    target.set(first + k, Level(int32_t(page[k])));
+            });
+        };
+        if (s.width == 1) copyFrom(s.narrow);
+        else if (s.width == 2) copyFrom(s.mid);
+        else copyFrom(s.wide);
     };
     if (width == 1) moveInto(s.narrow);
     else if (width == 2) moveInto(s.mid);
     else moveInto(s.wide);
-    // Only the array in use keeps its memory.
-    if (width != 1) std::vector<Byte>().swap(s.narrow);
-    if (width != 2) std::vector<uint16_t>().swap(s.mid);
-    if (width != 4) std::vector<int32_t>().swap(s.wide);
+    // Only the table in use keeps its memory.
+    if (width != 1) s.narrow = ChannelPages<Byte>();
+    if (width != 2) s.mid = ChannelPages<uint16_t>();
+    if (width != 4) s.wide = ChannelPages<int32_t>();
     s.width = width;
 }
 
 void StepLevels::recount(Step& s) {
-    const Row levels(s);
-    const int32_t cells = int32_t(s.width == 2 ? s.mid.size() : s.wide.size());
     s.beyondByte = s.beyondMid = 0;
-    for (int32_t c = 0; c < cells; ++c) {
-        const uint8_t w = widthFor(levels[c]);
-        s.beyondByte += int32_t(w > 1);
-        s.beyondMid += int32_t(w > 2);
-    }
-    relayout(s, s.beyondMid > 0 ? 4 : s.beyondByte > 0 ? 2 : 1, size_t(cells));
+    auto count = [&](const auto& table) {
+        table.forEachPage([&](size_t first, const auto* page) {
+            for (size_t k = 0; k < ChannelPages<Byte>::pageSize && first + k < table.size(); ++k) {
+                const uint8_t w = widthFor(int32_t(page[k]));
+                s.beyondByte += int32_t(w > 1);
+                s.beyondMid += int32_t(w > 2);
+            }
+        });
+    };
+    const size_t cells = s.width == 2 ? s.mid.size() : s.wide.size();
+    if (s.width == 2) count(s.mid);
+    else count(s.wide);
+    relayout(s, s.beyondMid > 0 ? 4 : s.beyondByte > 0 ? 2 : 1, cells);
 }
 
 void PlaybackState::resize(int32_t channels, int32_t lastStep) {
@@ -141,10 +167,8 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
 
     const size_t ch = size_t(std::max(channels, 0)) + 1;
     currentLevels.resize(ch, 0.0f);
-    fadeUpSteps.resize(ch, 0.0f);
-    fadeDownSteps.resize(ch, 0.0f);
-    fadeOutChannels.resize(ch, 0);
+    fadeOutChannels.resize(ch);
     sequenceChannels.resize(ch, 0);
-    savedStepValues.resize(ch, 0);
-    heldBeforeBlackout.resize(ch, 0);
+    savedStepValues.resize(ch);
+    heldBeforeBlackout.resize(ch);
 }

@@ -10,6 +10,7 @@
 // fade-out; every per-step table is sized together, to at least
 // stepCount + 5. Truth values are 1/0 in memory (-1/0 in files).
 
+#include "shell/channelPages.h"
 #include "shell/trackedArray.h"
 
 #include <QString>
@@ -25,8 +26,11 @@
 // width that keeps all of its levels exactly: one byte while they are all
 // 0..255, two bytes while they are all 0..65535, else four. A step widens
 // when a level that does not fit is written and narrows again when the last
-// such level is overwritten. Each step is one array indexed by channel, so a
-// tick reading one step for all channels walks memory in order.
+// such level is overwritten. Each step is indexed by channel in pages of a
+// universe (ChannelPages): only universes where the step holds a level
+// other than 0 take memory, so a playback of a few channels in a show of
+// many universes stays small, and a tick reading one step for its channels
+// walks memory in order.
 class StepLevels {
     struct Step;
     // A one-byte level. Not a character type, so the compiler knows a store
@@ -42,8 +46,35 @@ public:
     public:
         int32_t operator[](int32_t channel) const {
             if (step->width == 1) [[likely]]
-                return int32_t(step->narrow[size_t(channel)]);
-            return step->width == 2 ? int32_t(step->mid[size_t(channel)]) : step->wide[size_t(channel)];
+                return int32_t(std::as_const(step->narrow)[size_t(channel)]);
+            return step->width == 2 ? int32_t(std::as_const(step->mid)[size_t(channel)])
+                                    : std::as_const(step->wide)[size_t(channel)];
+        }
+
+        // The levels of one universe of the step, for a loop over ascending
+        // channels that takes it once per universe (cell k of the page is
+        // channel page * 512 + k). Valid while no level of the step is written.
+        class Page {
+        public:
+            int32_t operator[](size_t k) const {
+                if (width == 1) [[likely]]
+                    return int32_t(static_cast<const Byte*>(cells)[k]);
+                return width == 2 ? int32_t(static_cast<const uint16_t*>(cells)[k])
+                                  : static_cast<const int32_t*>(cells)[k];
+            }
+
+        private:
+            friend class Row;
+            const void* cells = nullptr;
+            int16_t width = 1;
+        };
+        Page page(size_t channel) const {
+            Page p;
+            p.width = step->width;
+            if (p.width == 1) p.cells = step->narrow.pageCells(channel);
+            else if (p.width == 2) p.cells = step->mid.pageCells(channel);
+            else p.cells = step->wide.pageCells(channel);
+            return p;
         }
 
     private:
@@ -70,6 +101,7 @@ public:
         int32_t channel, step;
     };
 
+    StepLevels() { usedMarks.resize(1); }
     // Channels 1..channels, steps 0..lastStep; contents of the cells that
     // remain are kept, new cells are 0.
     void resize(int32_t channels, int32_t lastStep);
@@ -84,12 +116,12 @@ public:
     int32_t operator()(int32_t channel, int32_t step) const { return row(step)[channel]; }
     Cell operator()(int32_t channel, int32_t step) { return Cell(*this, channel, step); }
     void set(int32_t channel, int32_t step, int32_t level) {
-        if (level != 0 && !usedMarks[size_t(channel)]) [[unlikely]]
+        if (level != 0 && !std::as_const(usedMarks)[size_t(channel)]) [[unlikely]]
             markUsed(channel);
         levelsDirty = true;
         Step& s = steps[size_t(step)];
         if (s.width == 1 && uint32_t(level) <= 255u) [[likely]] {
-            s.narrow[size_t(channel)] = Byte(level);
+            s.narrow.set(size_t(channel), Byte(level));
             return;
         }
         setOutsideByte(s, channel, level);
@@ -103,10 +135,14 @@ public:
     void fillZero();
     // Bytes per level step `step` is held in now: 1, 2 or 4.
     int32_t bytesPerLevel(int32_t step) const { return steps[size_t(step)].width; }
+    // The memory the levels take (the pages made, at their steps' widths).
+    size_t heldBytes() const;
     // A channel is used once a level other than 0 was written for it in any
     // step; it stays used until the table is cleared or loses the channel.
     // Every channel that is not used holds 0 in every step.
     bool used(int32_t channel) const { return usedMarks[size_t(channel)] != 0; }
+    // For loops over many channels.
+    ChannelPages<uint8_t>::Reader usedReader() const { return usedMarks.reader(); }
     // Marks again exactly the channels with a level other than 0 in some step
     // (after levels were cleared one by one).
     void remarkUsed();
@@ -125,27 +161,27 @@ public:
 
 private:
     struct Step {
-        // Exactly one array is in use, the one `width` names (1, 2 or 4
-        // bytes); each has channelCount + 1 elements. Not a character type,
-        // so stores of other tables in a read loop do not force the width
-        // to be read again for every level.
+        // Exactly one table is in use, the one `width` names (1, 2 or 4
+        // bytes), of channelCount + 1 cells; the others are empty. Not a
+        // character type, so stores of other tables in a read loop do not
+        // force the width to be read again for every level.
         int16_t width = 1;
-        std::vector<Byte> narrow;
-        std::vector<uint16_t> mid;
-        std::vector<int32_t> wide;
+        ChannelPages<Byte> narrow;
+        ChannelPages<uint16_t> mid;
+        ChannelPages<int32_t> wide;
         int32_t beyondByte = 0;  // levels outside 0..255
         int32_t beyondMid = 0;   // levels outside 0..65535
     };
     void setOutsideByte(Step& s, int32_t channel, int32_t level);
     void markUsed(int32_t channel) {
-        usedMarks[size_t(channel)] = 1;
+        usedMarks.set(size_t(channel), 1);
         lastUsedChange = nextChangeStamp();
     }
     static void relayout(Step& s, uint8_t width, size_t cells);
     static void recount(Step& s);
     int32_t channelCount = 0;
     std::vector<Step> steps;
-    std::vector<uint8_t> usedMarks{0}; // channels 0..channelCount
+    ChannelPages<uint8_t> usedMarks; // channels 0..channelCount
     uint64_t lastUsedChange = 0;
     mutable bool levelsDirty = true;
     mutable uint64_t lastLevelChange = 0;
@@ -183,13 +219,13 @@ struct PlaybackState {
     QStringList stepCommands;             // trimmed
 
     // ---- Per-channel state (indexed 1..totalChannels) -----------------------
-    TrackedArray<float> currentLevels;    // fractional level reached in the running fade
-    std::vector<float> fadeUpSteps;       // per tick, stored negative, applied by magnitude
-    std::vector<float> fadeDownSteps;     // per tick; 0 for a channel that rises or stays
-    std::vector<uint8_t> fadeOutChannels; // non-intensity channel that takes part in a fade-out
-    TrackedArray<uint8_t> sequenceChannels; // claimed by this playback (the mask)
-    std::vector<int32_t> savedStepValues; // levels of step savedStepNumber before a snapshot
-    std::vector<uint8_t> heldBeforeBlackout;
+    // In pages of a universe: a playback takes memory for the universes its
+    // sequence uses and its channels lie in, not for every universe.
+    TrackedArray<float, ChannelPages> currentLevels;    // fractional level reached in the running fade
+    ChannelPages<uint8_t> fadeOutChannels;              // non-intensity channel that takes part in a fade-out
+    TrackedArray<uint8_t, ChannelPages> sequenceChannels; // claimed by this playback (the mask)
+    ChannelPages<int32_t> savedStepValues;              // levels of step savedStepNumber before a snapshot
+    ChannelPages<uint8_t> heldBeforeBlackout;
 
     // ---- Timing state of the current step ------------------------------------
     int32_t stepCount = 0;

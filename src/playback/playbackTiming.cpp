@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -50,13 +51,13 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
                       k.stepLevels == st.stepValues.usedStamp();
     if (same && (k.exact || !fresh)) return;
     const int16_t* owner = std::as_const(m.channelOwner).data();
-    const uint8_t* mask = std::as_const(st.sequenceChannels).data();
-    const float* level = std::as_const(st.currentLevels).data();
-    const StepLevels& levels = st.stepValues;
+    const auto mask = st.sequenceChannels.reader();
+    const auto level = st.currentLevels.reader();
+    const auto used = st.stepValues.usedReader();
     std::vector<int32_t> list;
     list.reserve(k.list.size());
     for (int32_t c = 1; c <= total; ++c)
-        if (owner[c] == me || mask[c] || level[c] != 0.0f || levels.used(c)) list.push_back(c);
+        if (owner[c] == me || mask[size_t(c)] || level[size_t(c)] != 0.0f || used[size_t(c)]) list.push_back(c);
     st.sequenceChannels.remark();
     st.currentLevels.remark();
     if (!fresh) {
@@ -69,8 +70,6 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
         bool lanesChanged = dropLaneChannelsBeyond(total);
         for (const int32_t c : joined) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
-            st.fadeUpSteps[size_t(c)] = 0;
-            st.fadeDownSteps[size_t(c)] = 0;
             stillChannels.push_back(c);
             lanesChanged = true;
         }
@@ -86,7 +85,17 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     } else {
         k.exact = true;
     }
-    if (list != k.list) k.stamp = nextChangeStamp();
+    if (list != k.list) {
+        k.stamp = nextChangeStamp();
+        // The tick writes the levels of the list's channels in place: their
+        // pages are made here, together, so the tick walks them in order.
+        size_t made = SIZE_MAX;
+        for (const int32_t c : list)
+            if (size_t(c) >> ChannelPages<float>::pageBits != made) {
+                made = size_t(c) >> ChannelPages<float>::pageBits;
+                st.currentLevels.uncountedPageOf(size_t(c));
+            }
+    }
     k.list.swap(list);
     k.total = total;
     k.number = me;
@@ -153,26 +162,33 @@ void PlaybackEngine::calculateStepFadeValues() {
         gatherTickChannels(true);
         movingChannels.resize(tickChannels.list.size());
         size_t front = 0, back = movingChannels.size();
+        // The list ascends: the pages of a universe's channels are taken once.
+        size_t page = SIZE_MAX;
+        float* levels = nullptr;
+        StepLevels::Row::Page fromPage, toPage;
         for (const int32_t c : tickChannels.list) {
             if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
-            const int32_t d = from[c] - to[c];
-            if (d < 0) {
-                st.fadeDownSteps[size_t(c)] = 0;
-                st.fadeUpSteps[size_t(c)] = float(double(d) / double(st.fadeUpTicks));
-            } else if (d > 0) {
-                st.fadeUpSteps[size_t(c)] = 0;
-                st.fadeDownSteps[size_t(c)] = float(double(d) / double(st.fadeDownTicks));
-            } else {
-                st.fadeUpSteps[size_t(c)] = 0;
-                st.fadeDownSteps[size_t(c)] = 0;
+            if (size_t(c) >> ChannelPages<float>::pageBits != page) {
+                page = size_t(c) >> ChannelPages<float>::pageBits;
+                levels = st.currentLevels.uncountedPageOf(size_t(c)); // the tick moves them in place
+                fromPage = from.page(size_t(c));
+                toPage = to.page(size_t(c));
             }
+            const size_t k = size_t(c) & ChannelPages<float>::inPage;
+            const int32_t d = fromPage[k] - toPage[k];
+            // The increments per tick: a rise is worked out negative and
+            // applied by its magnitude.
+            float upStep = 0, downStep = 0;
+            if (d < 0) upStep = float(double(d) / double(st.fadeUpTicks));
+            else if (d > 0) downStep = float(double(d) / double(st.fadeDownTicks));
             // A channel falls by its down step, or rises by its up step while
             // its down step is 0 (a rise, or no change at all).
-            const float down = st.fadeDownSteps[size_t(c)];
-            const float up = std::fabs(st.fadeUpSteps[size_t(c)]);
-            // Falling ones fill the array from the front, rising ones from the back.
-            if (down > 0) movingChannels[front++] = {c, -down};
-            else if (down == 0 && up != 0) movingChannels[--back] = {c, up}; // up is positive (or not a number)
+            const float down = downStep;
+            const float up = std::fabs(upStep);
+            // Falling ones fill the array from the front, rising ones from the
+            // back; the tick moves their levels in place.
+            if (down > 0) movingChannels[front++] = {c, -down, levels + k};
+            else if (down == 0 && up != 0) movingChannels[--back] = {c, up, levels + k}; // up is positive (or not a number)
             else if (down == 0) stillChannels.push_back(c);
         }
         fallingCount = front;
@@ -263,11 +279,10 @@ void PlaybackEngine::advanceChannelFades() {
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
-            float* level = st.currentLevels.uncounted(); // only channels of the list are written
             const uint8_t* held = m.channelHold.data();
             const uint8_t* touched = m.channelTouched.data();
             const uint8_t* intensity = m.channelIsIntensity.data();
-            const uint8_t* fadeOutChannel = st.fadeOutChannels.data();
+            const auto fadeOutChannel = st.fadeOutChannels.reader();
             const int16_t* owner = std::as_const(m.channelOwner).data();
             int32_t* out = m.channelOutput.data();
             bool recalculate = false;
@@ -279,8 +294,9 @@ void PlaybackEngine::advanceChannelFades() {
                 for (const LaneEntry* e = span.first; e != span.last; ++e) {
                     const int32_t c = e->channel;
                     if (held[c] | touched[c]) continue;
-                    const float reached = level[c] + e->step;
-                    level[c] = reached;
+                    // Only the levels of the lanes are written, in place.
+                    const float reached = *e->level + e->step;
+                    *e->level = reached;
                     if (reached <= -1.0f || reached >= 256.0f) {
                         recalculate = true;
                         continue;
@@ -533,17 +549,27 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
             gatherTickChannels(false);
             const std::vector<int32_t>& channels = tickChannels.list;
             const int16_t* owner = std::as_const(m.channelOwner).data();
-            float* level = st.currentLevels.uncounted();
             stepMemoryValues.resize(channels.size());
+            // The list ascends: the pages of a universe's channels are taken once.
+            size_t page = SIZE_MAX;
+            float* levelPage = nullptr;
+            StepLevels::Row::Page stepPage;
             for (size_t i = 0; i < channels.size(); ++i) {
                 const int32_t c = channels[i];
+                const size_t k = size_t(c) & ChannelPages<float>::inPage;
+                if (size_t(c) >> ChannelPages<float>::pageBits != page) {
+                    page = size_t(c) >> ChannelPages<float>::pageBits;
+                    levelPage = st.currentLevels.uncountedPageOf(size_t(c));
+                    stepPage = levels.page(size_t(c));
+                }
+                const int32_t level = stepPage[k];
                 if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !isNone(m, c)) {
                     if (owner[c] == me)
                         m.channelOutput[size_t(c)] = clampLevel(
-                            m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(levels[c]) * factor) : levels[c]);
-                    level[c] = float(levels[c]);
+                            m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(level) * factor) : level);
+                    levelPage[k] = float(level);
                 }
-                stepMemoryValues[i] = int16_t(std::clamp(levels[c], -32768, 32767));
+                stepMemoryValues[i] = int16_t(std::clamp(level, -32768, 32767));
             }
             shell().masters().setStepValueMemories(m.totalChannels, channels, stepMemoryValues);
         }

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Stamps for change counters, unique across all arrays: a reader that kept a
@@ -23,20 +25,28 @@ inline uint64_t nextChangeStamp() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-template <typename T>
+// Dense storage: one cell per channel of the show.
+template <typename U>
+using DenseCells = std::vector<U>;
+
+// Cells is the storage of the values and of their marks: DenseCells, or
+// ChannelPages (shell/channelPages.h) for an owner that uses few channels.
+template <typename T, template <typename> class Cells = DenseCells>
 class TrackedArray {
+    static constexpr bool dense = std::is_same_v<Cells<T>, std::vector<T>>;
+
 public:
     class Ref {
     public:
-        operator T() const { return array->cells[index]; }
+        operator T() const { return std::as_const(array->cells)[index]; }
         Ref& operator=(T value) {
             array->write(index, value);
             return *this;
         }
         Ref& operator=(const Ref& other) { return *this = T(other); }
         Ref(const Ref&) = default;
-        Ref& operator+=(T step) { return *this = T(array->cells[index] + step); }
-        Ref& operator-=(T step) { return *this = T(array->cells[index] - step); }
+        Ref& operator+=(T step) { return *this = T(T(*this) + step); }
+        Ref& operator-=(T step) { return *this = T(T(*this) - step); }
 
     private:
         friend class TrackedArray;
@@ -49,18 +59,25 @@ public:
     Ref operator[](size_t i) { return Ref(*this, i); }
     size_t size() const { return cells.size(); }
     bool empty() const { return cells.empty(); }
-    const T* data() const { return cells.data(); }
-    const T* begin() const { return cells.data(); }
-    const T* end() const { return cells.data() + cells.size(); }
-    T* data() {
+    const T* data() const requires dense { return cells.data(); }
+    const T* begin() const requires dense { return cells.data(); }
+    const T* end() const requires dense { return cells.data() + cells.size(); }
+    T* data() requires dense {
         touchAll();
         return cells.data();
     }
-    T* begin() { return data(); }
-    T* end() { return data() + cells.size(); }
+    T* begin() requires dense { return data(); }
+    T* end() requires dense { return data() + cells.size(); }
     // Writes that are not counted: for a loop that writes only cells its
     // caller already visits (the refresh tick's own channels).
-    T* uncounted() { return cells.data(); }
+    T* uncounted() requires dense { return cells.data(); }
+    // The same in pages: the page of cell i (made when it was not), to write
+    // its cells in place while the page stays, and a write that makes the
+    // page only when it must.
+    T* uncountedPageOf(size_t i) requires(!dense) { return cells.pageOf(i); }
+    void setUncounted(size_t i, T value) requires(!dense) { cells.set(i, value); }
+    auto reader() const requires(!dense) { return cells.reader(); }
+    size_t pagesMade() const requires(!dense) { return cells.pagesMade(); }
 
     void resize(size_t n, T value = T()) {
         if (n == cells.size()) return;
@@ -69,7 +86,7 @@ public:
         marks.resize(n, 0);
         lastChange = nextChangeStamp();
         if (value != T() && n > before) {
-            std::fill(marks.begin() + std::ptrdiff_t(before), marks.end(), uint8_t(1));
+            for (size_t i = before; i < n; ++i) marks[i] = uint8_t(1);
             lastNewValue = nextChangeStamp();
         }
     }
@@ -81,25 +98,34 @@ public:
     // Marks again exactly the cells that are not zero now, so the next value
     // written into a zero cell counts as new.
     void remark() {
-        for (size_t i = 0; i < cells.size(); ++i) marks[i] = cells[i] != T() ? 1 : 0;
+        if constexpr (dense) {
+            for (size_t i = 0; i < cells.size(); ++i) marks[i] = cells[i] != T() ? 1 : 0;
+        } else {
+            // Only pages that were made can hold a value.
+            marks.clear();
+            cells.forEachPage([this](size_t first, const T* page) {
+                for (size_t k = 0; k < Cells<T>::pageSize && first + k < cells.size(); ++k)
+                    if (page[k] != T()) marks[first + k] = uint8_t(1);
+            });
+        }
     }
 
 private:
     void write(size_t i, T value) {
-        if (cells[i] == value) return;
+        if (std::as_const(cells)[i] == value) return;
         cells[i] = value;
         lastChange = nextChangeStamp();
-        if (value != T() && !marks[i]) {
-            marks[i] = 1;
+        if (value != T() && !std::as_const(marks)[i]) {
+            marks[i] = uint8_t(1);
             lastNewValue = nextChangeStamp();
         }
     }
-    void touchAll() {
+    void touchAll() requires dense {
         lastChange = nextChangeStamp();
         std::fill(marks.begin(), marks.end(), uint8_t(1));
         lastNewValue = nextChangeStamp();
     }
-    std::vector<T> cells;
-    std::vector<uint8_t> marks; // 1: the cell may hold a value other than zero
+    Cells<T> cells;
+    Cells<uint8_t> marks; // 1: the cell may hold a value other than zero
     uint64_t lastChange = 0, lastNewValue = 0;
 };

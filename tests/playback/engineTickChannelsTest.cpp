@@ -105,3 +105,26 @@ TEST_F(TickChannelsTest, aStepChangeHandsItsLevelsToTheValueMemories) {
 }
 
 } // namespace
+
+TEST_F(TickChannelsTest, aPlaybackHoldsMemoryForTheUniversesItUsesNotForTheShow) {
+    m.resize(64 * 512);
+    eng.ensureChannelCapacity();
+    patchDimmer(600);
+    load({{255, 0, 128, 128, 0, 0, 10, 0}, {0, 255, 128, 128, 0, 0, 0, 20}});
+    ASSERT_TRUE(eng.claimStepChannel(1, 600, 200)); // universe 2
+    startStep(1, 2);
+    ticks(10);
+    EXPECT_EQ(out(600), 100); // fading as in a small show
+    EXPECT_EQ(out(dim2), 127);
+    const PlaybackState& st = eng.state;
+    // Universes 1 and 2 of the 64, in the steps that hold levels there.
+    EXPECT_EQ(st.stepValues.heldBytes(), size_t(3 * 512));
+    EXPECT_EQ(st.currentLevels.pagesMade(), 2u);
+    EXPECT_EQ(st.sequenceChannels.pagesMade(), 2u); // the mask of channels 1..8 and 600
+    EXPECT_EQ(st.fadeOutChannels.pagesMade(), 0u);
+    EXPECT_EQ(st.savedStepValues.pagesMade(), 0u);
+    // The whole show is still there to write into.
+    eng.updateChaserValue(30000, 2, 90, 1);
+    EXPECT_EQ(st.stepValues(30000, 2), 90);
+    EXPECT_EQ(st.stepValues.heldBytes(), size_t(4 * 512));
+}

@@ -96,6 +96,38 @@ TEST(StepLevels, copiesAndResizesKeepWideLevelsWithTheirSteps) {
     EXPECT_THROW(t.at(4, 0), std::out_of_range);
 }
 
+TEST(StepLevels, onlyTheUniversesAStepHasLevelsInTakeMemory) {
+    constexpr int32_t universe = 512;
+    StepLevels t;
+    t.resize(64 * universe, 7);
+    EXPECT_EQ(t.heldBytes(), 0u);
+    t(600, 1) = 200;    // universe 2
+    t(5000, 1) = 0;     // a zero takes nothing
+    EXPECT_EQ(t.heldBytes(), size_t(universe));
+    t(30000, 1) = 70000; // universe 59, four bytes a level: the step widens
+    EXPECT_EQ(t.heldBytes(), size_t(2 * 4 * universe));
+    EXPECT_EQ(t(600, 1), 200);
+    EXPECT_EQ(t(30000, 1), 70000);
+    EXPECT_EQ(t(30001, 1), 0);
+    EXPECT_EQ(t(600, 2), 0);
+    t(30000, 1) = 0; // narrow again, and the universe holds nothing
+    EXPECT_EQ(t.bytesPerLevel(1), 1);
+    EXPECT_EQ(t.heldBytes(), size_t(universe));
+    t.copyStep(1, 2);
+    EXPECT_EQ(t(600, 2), 200);
+    EXPECT_EQ(t.heldBytes(), size_t(2 * universe));
+    EXPECT_TRUE(t.used(600));
+    EXPECT_TRUE(t.used(30000));
+    t.remarkUsed();
+    EXPECT_FALSE(t.used(30000)) << "its only level went";
+    // Channels that go take their levels with them.
+    t.resize(500, 7);
+    t.resize(64 * universe, 7);
+    EXPECT_EQ(t(600, 1), 0);
+    EXPECT_FALSE(t.used(600));
+    EXPECT_EQ(t.heldBytes(), 0u);
+}
+
 namespace {
 
 class StepLevelEdits : public ::testing::Test {
