@@ -308,6 +308,11 @@ public:
     // A box's text stepped as those arrows step it.
     static QString steppedInterval(const QString& text, bool isTime, int32_t direction);
     void removeAutoPilotStep(int32_t step);
+    // The step list's menu: "Insert Event" waits for the next press and says
+    // so; "Delete Event" removes the selected row's step (selectedStepRow)
+    // and goes back to step 1, or says that no row is selected.
+    void clkInsertAutoEvent_Click();
+    void clkDeleteAutoEvent_Click();
     TickTimer& lapseTimer() { return *tmrLapse; }
     // The trigger settings beside the panel: one tap of tap tempo (Tap Sync),
     // and the audio trigger window shown with its left edge at leftTwips or

@@ -138,8 +138,8 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         QAction* del = menu.addAction(QStringLiteral("Delete Event"));
         QAction* ins = menu.addAction(QStringLiteral("Insert Event"));
         QAction* chosen = menu.exec(lstSequences->mapToGlobal(p));
-        if (chosen == del) e.removeAutoPilotStep(row + 1);
-        else if (chosen == ins) e.insertStepPending = true;
+        if (chosen == del) e.clkDeleteAutoEvent_Click();
+        else if (chosen == ins) e.clkInsertAutoEvent_Click();
     });
     cmdStart = new QPushButton(QStringLiteral("Start"), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
