@@ -20,7 +20,9 @@
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
 #include "playback/playbackFrame.h"
+#include "presets/ui/frmPalettes.h"
 #include "profiles/ClsFixture.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -250,4 +252,33 @@ TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     for (int points : {9, 14})
         EXPECT_EQ(layoutCheck::problemsAtFontSize(*window, points).join(QLatin1Char('\n')).toStdString(), "")
             << points << " pt";
+}
+
+// The palette window's Matrix tab, as a new user finds it: the matrix window
+// opens on the matrix of the layout's view, above the others.
+TEST(MatrixConsole, thePalettesMatrixTabOpensTheWindowOnTheLayoutsMatrix) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
+    c.start();
+    QApplication::processEvents();
+    Shell& s = c.shell();
+    patchStage(s.state);
+    s.patch().changeFixtureLayer(QStringLiteral("Stage"));
+    ASSERT_EQ(loadedForm<frmBrumalMatrix>(), nullptr);
+
+    c.mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    runningDesk::click(palette->tabButtons[frmPalettes::matrixTab], QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(palette->markedTab(), frmPalettes::matrixTab);
+    frmBrumalMatrix* window = loadedForm<frmBrumalMatrix>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->cmboMatrixList->text(), QStringLiteral("Stage"));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
 }

@@ -211,3 +211,41 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMo
     EXPECT_EQ(storedShift(), 3);
     EXPECT_EQ(w->wizard().wizardStep, 2);
 }
+
+// Step 7 waits for a movement: picking a stored shape on the palette's M FX
+// page takes the wizard to its preview (step 8). With the wizard closed the
+// same press makes no wizard.
+TEST_F(SequenceWizardOnTheRunningConsole, aShapePickedOnThePaletteTakesTheWizardFromItsMovementStepToItsPreview) {
+    Shell& s = c->shell();
+    shapeFile::Shape swing;
+    swing.steps = {{100, 50}, {200, 150}, {150, 100}};
+    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
+    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    palette->tabButtons[9]->click(); // M FX
+    ASSERT_EQ(palette->presetButtons.size(), 1u);
+    runningDesk::click(palette->presetButtons[0], QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr) << "no wizard is made behind the operator's back";
+
+    QAction* toolbar = c->frame().toolbarButton(18);
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->trigger();
+    QApplication::processEvents();
+    frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 6 && w->wizard().wizardStep < 7; ++i) w->cmdNext->click();
+    ASSERT_EQ(w->wizard().wizardStep, 7);
+    ASSERT_EQ(palette->markedTab(), 9) << "the moving head's step shows the shapes";
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
+    const int32_t taken = s.state.currentPlayback;
+    ASSERT_EQ(palette->presetButtons.size(), 1u);
+    runningDesk::click(palette->presetButtons[0], QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(w->wizard().wizardStep, 8);
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
+    EXPECT_EQ(w->cmdBack->text(), QStringLiteral("Retry"));
+    EXPECT_EQ(s.playback().getMaxSteps(taken), 3) << "the shape's steps, no extra look recorded";
+}
