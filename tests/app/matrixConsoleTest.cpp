@@ -129,10 +129,8 @@ frmBrumalMatrix* openOnStage(console::Desk& c) {
 
 TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
     Shell& s = c.shell();
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     patchStage(s.state);
@@ -180,10 +178,8 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
 
 TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     QTemporaryDir dir, desk;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
     Shell& s = c.shell();
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     patchStage(s.state, 16, 8);
@@ -258,10 +254,8 @@ TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
 // opens on the matrix of the layout's view, above the others.
 TEST(MatrixConsole, thePalettesMatrixTabOpensTheWindowOnTheLayoutsMatrix) {
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
     Shell& s = c.shell();
     patchStage(s.state);
     s.patch().changeFixtureLayer(QStringLiteral("Stage"));

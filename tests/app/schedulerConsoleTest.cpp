@@ -228,12 +228,9 @@ bool fileClipLook(Shell& s, const QString& name, const QString& clip) {
 // stops when it is released, fade and all; a button released beside it stops nothing.
 TEST(SchedulerOnTheRunningConsole, releasingAButtonStopsTheClipItsFirstStepStarted) {
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
-    Shell& s = d.shell();
-    QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
-    d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/Clips.YCF")));
-    ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << d.prompts().messages.join('|').toStdString();
+    const auto running = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Clips.YCF")));
+    Shell& s = running->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
     ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
     const QString clip = dir.filePath(QStringLiteral("intro.avi"));
     ASSERT_TRUE(writeWholeFile(clip, "not really a film"));
@@ -247,7 +244,7 @@ TEST(SchedulerOnTheRunningConsole, releasingAButtonStopsTheClipItsFirstStepStart
     frmSequenceShortcuts& pages = *loadedForm<frmSequenceShortcuts>();
     ShortcutPages& engine = s.engine<ShortcutPages>();
     auto face = [&](const char* name) { return pages.pageButton(engine.buttonIndex(QLatin1String(name))); };
-    ASSERT_NE(face("Intro"), nullptr) << d.prompts().messages.join('|').toStdString();
+    ASSERT_NE(face("Intro"), nullptr) << prompts.messages.join('|').toStdString();
     ASSERT_NE(face("Wash"), nullptr);
     // Low on the face: the press stacks, so neither button releases the other.
     auto press = [&](const char* name) {

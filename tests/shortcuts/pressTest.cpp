@@ -24,6 +24,12 @@ struct GroupedPage : PressDesk {
         button("Main", "D", 3000, 30, 0);
         open();
     }
+    // A and D pressed in Stack mode: both on.
+    void stackAAndD() {
+        pages->pageMode = QStringLiteral("Stack");
+        press("A");
+        press("D");
+    }
 };
 
 TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
@@ -64,9 +70,7 @@ struct MediaStops final : SchedulerService {
 TEST(ButtonPress, ReleasingAButtonStopsTheMediaOfItsOwnSequenceOnly) {
     GroupedPage d;
     auto& media = d.t.get().provide<SchedulerService>(std::make_unique<MediaStops>());
-    d.pages->pageMode = QStringLiteral("Stack");
-    d.press("A");
-    d.press("D");
+    d.stackAAndD();
     EXPECT_TRUE(media.stopped.isEmpty()) << "switching on stops nothing";
     d.press("A");
     EXPECT_EQ(media.stopped, QStringList{"A"});
@@ -395,9 +399,7 @@ public:
 TEST(ButtonFaces, WingLampsFollowTheButtonsAndOnlyGroupsOneToTenLight) {
     GroupedPage d;
     auto& wing = d.t.get().provide<ControlService>(std::make_unique<FakeWing>());
-    d.pages->pageMode = QStringLiteral("Stack");
-    d.press("A");
-    d.press("D");
+    d.stackAAndD();
     EXPECT_EQ(wing.sent, (QStringList{"on 145 54 64", "on 145 5 64"}));
     wing.sent.clear();
     d.pages->refreshCurrentlyPlaying();
