@@ -229,15 +229,20 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_check_engine_in
 
 # varnel_test(name LABEL label SOURCES ... LIBS ...)
 function(varnel_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE testSupport ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # SCREEN: the offscreen platform's screen, a file as in tests/app/screens.
+  set(platform offscreen)
+  if(ARG_SCREEN)
+    set(platform "offscreen:configfile=${ARG_SCREEN}")
+  endif()
   # Each case is its own CTest test, listed when ctest runs (listing starts
   # a QApplication, so it is not done at build time).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABEL}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNELDMX_LOOPBACK_ONLY=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};VARNELDMX_LOOPBACK_ONLY=1"
     TIMEOUT 600)
 endfunction()
 

@@ -29,6 +29,7 @@
 #include "shell/userModes.h"
 #include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,9 @@ Main& Desk::mainWindow() { return form<Main>(); }
 void Desk::start() {
     Shell& s = shell();
     auto& frameWindow = frame();
+    // From here every window the console shows opens on the screen, clear
+    // of the top bar and the band unless it has a place of its own.
+    windowPlaces::install(&frameWindow);
     // The start-up road: settings, one instance, the last show and playbacks;
     // a second after the windows are up the interfaces open (and with them
     // the refresh tick), then Art-Net starts when it is enabled and the

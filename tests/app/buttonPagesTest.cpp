@@ -38,6 +38,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -376,9 +378,12 @@ TEST_F(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInIts
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->isVisible());
     EXPECT_EQ(data->msfgShowStepProperties->rowCount(), 2);
-    // Beside the button, inside the page window.
+    // Beside the button, inside the page window; raised where the screen
+    // would cut it at the button's height.
     const QPoint face = d.button(Desk::names[0])->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(data->pos().y(), face.y());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(data->pos().y(), face.y());
+    EXPECT_TRUE(screen.contains(data->frameGeometry()));
     EXPECT_LE(data->pos().x() + data->frameGeometry().width(), d.pages().mapToGlobal(QPoint(d.pages().width(), 0)).x());
 }
 

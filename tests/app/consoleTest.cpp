@@ -91,6 +91,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHash>
 #include <QApplication>
 #include <QDir>
@@ -249,6 +251,36 @@ MenuRow says(const char* entry, const char* message, int answer = msgBox::Cancel
     return {QString::fromUtf8(entry), MenuRow::Says, QString::fromUtf8(message), {}, answer};
 }
 
+// The windows that stand over the top bar or the console band on purpose,
+// by class, with the reason their place is theirs.
+const QHash<QString, QString>& placedOverTheBars() {
+    static const QHash<QString, QString> placed = {
+    };
+    return placed;
+}
+
+std::string rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A window as the operator finds it: inside the screen's available area,
+// clear of the top bar and the console band (unless its place is theirs by
+// purpose), and nothing in it cut.
+void expectSeenWhole(QWidget* w, const QString& how) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const QString name = QString::fromLatin1(w->metaObject()->className());
+    const std::string where = how.toStdString() + " (" + name.toStdString() + " at " + rectText(frame) + ")";
+    EXPECT_TRUE(area.contains(frame)) << where << " is not inside the screen " << rectText(area);
+    for (const char* bar : {"frmTop", "Main"}) {
+        const QWidget* b = miscGlobalFunctions::topLevelWindow(QString::fromLatin1(bar));
+        if (b && b != w && b->isVisible() && !placedOverTheBars().contains(name)) {
+            EXPECT_FALSE(frame.intersects(b->frameGeometry())) << where << " covers " << bar;
+        }
+    }
+    EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "") << where;
+}
+
 // One of the top bar's pop-up menus by its title.
 QMenu* topBarMenu(const QString& title) {
     if (frmTop* top = loadedForm<frmTop>())
@@ -271,10 +303,15 @@ QList<QMenu*> consoleMenus(Main& main) {
 } // namespace
 
 // Every menu entry, walked as the operator finds it, opens the window it
-// names and that window shows its own content; an entry that opens no window
-// asks or says what it does. An enabled entry without a row fails: a new
-// entry needs its row here. The console runs on the fake timers and clock.
+// names and that window shows its own content, on the screen, clear of the
+// top bar and the console band and with nothing cut; an entry that opens no
+// window asks or says what it does. An enabled entry without a row fails: a
+// new entry needs its row here. The console runs on the fake timers and
+// clock, on a screen of 1366x768 and once more of 1920x1080 (tests/app).
 TEST(Console, everyMenuEntryOpensItsOwnWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 1366) << "run through ctest: the console needs a screen of 1366x768 at least";
+    ASSERT_GE(screen.height(), 768) << "run through ctest: the console needs a screen of 1366x768 at least";
     RunningConsole r(runningDesk::scriptedServices());
     Shell& s = r.c->shell();
     Main& main = r.c->mainWindow();
@@ -387,9 +424,10 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
                 continue;
             }
             // Tool windows shown by the start-up or the entries before are put
-            // away first, so each entry has to show its own.
+            // away first, so each entry has to show its own; the top bar, the
+            // band and the frame stay, as they do for the operator.
             for (QWidget* w : visibleWindows())
-                if (w != &main && w != &r.c->frame()) w->hide();
+                if (w != &main && w != &r.c->frame() && w != loadedForm<frmTop>()) w->hide();
             const QList<QWidget*> before = visibleWindows();
             const qsizetype messages = r.prompts().messages.size();
             const size_t files = r.prompts().fileRequests.size();
@@ -407,6 +445,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
                 EXPECT_TRUE(w->isVisible() && !before.contains(w)) << caption.toStdString() << " did not show it";
                 EXPECT_TRUE(linesShown(w).contains(row->expected))
                     << caption.toStdString() << " shows " << linesShown(w).join(QLatin1Char('|')).toStdString();
+                expectSeenWhole(w, caption);
                 break;
             }
             case MenuRow::AsksForFile:
@@ -606,6 +645,7 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         const QRect area(QPoint(0, 0), size);
         firstStartScreen::arrange(area);
+        QApplication::processEvents(); // the layouts take the new sizes
         std::vector<QWidget*> shown;
         for (const QString& name : firstStartScreen::screenWindows()) {
             QWidget* found = nullptr;

@@ -24,6 +24,7 @@
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
+#include "support/layoutCheck.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,7 +123,7 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     ScheduleEngine& schedule = scheduler::schedule();
     const QString look = m.showName + QLatin1Char('\\') + page + QStringLiteral("\\Look.YSQ");
     pick(*w, 1, 0, QStringLiteral("Sequence Button"));
-    pick(*w, 1, 1, look);
+    pick(*w, 1, 1, QStringLiteral("Look")); // the button by its name; its path is kept
     time(*w, 1, QStringLiteral("00:00:01.00"));
     schedule.addEvent();
     pick(*w, 2, 0, QStringLiteral("Blackout Playback"));
@@ -133,10 +134,16 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     pick(*w, 3, 2, QStringLiteral("Relative Time"));
     time(*w, 3, QStringLiteral("00:00:03.00"));
     ASSERT_EQ(w->ScheduleGrid->rowCount(), 3);
-    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), look);
+    EXPECT_EQ(schedule.cell(1, 1), look);
+    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), QStringLiteral("Look"));
+    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->toolTip(), look);
     EXPECT_EQ(w->ScheduleGrid->item(0, 2)->text(), QStringLiteral("Relative Time"));
     EXPECT_EQ(w->ScheduleGrid->item(1, 6)->text(), QStringLiteral("1"));
     EXPECT_EQ(w->ScheduleGrid->item(2, 4)->text(), QStringLiteral("00:00:03.00"));
+    // As opened from the menu, the event types, the headings and the names
+    // are whole.
+    QApplication::processEvents();
+    EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "");
 
     // Run on simulated time: the look, its blackout, the blackout released.
     w->startButton->click();

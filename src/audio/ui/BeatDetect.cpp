@@ -6,20 +6,19 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -261,13 +260,14 @@ void BeatDetect::beatDetectChanged() {
     mirroring = false;
 }
 
-// A quarter of the screen wide (less 100 twips), a fifth high, centred.
+// A quarter of the screen wide (less 100 twips), a fifth high, centred, as
+// high as the strobe window.
 void BeatDetect::placeAtLoad() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = windowPlaces::availableArea();
     const int widthTwips = screen.width() * 15 / 4 - 100;
     const int heightTwips = int(screen.height() * 15 * 0.21);
     resize(std::max(widthTwips / 15, minimumSizeHint().width()), std::max(heightTwips / 15, minimumSizeHint().height()));
-    move(screen.x() + (screen.width() - width()) / 2, screen.y());
+    move(screen.x() + (screen.width() - width()) / 2, windowPlaces::strobeRowTop());
 }
 
 void BeatDetect::storePlacement() {

@@ -7,16 +7,15 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -81,13 +80,14 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
     connect(sldrFreQuency, &QSlider::valueChanged, this, [this](int v) { engine.setFrequency(v); });
     connect(cmdEnableFogTimer, &QPushButton::clicked, this, [this] { engine.toggleTimer(); });
 
-    // Load: the stored settings onto the sliders, then the place beside the strobe window.
+    // Load: the stored settings onto the sliders, then the place beside the
+    // strobe window: at the screen's left, as high as the strobe window.
     engine.attachView(this);
     engine.loadSettings();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
+    {
+        const QRect area = windowPlaces::availableArea();
         resize(std::max(area.width() / 4 - 100 / twipsPerPixel, 240), std::max(int(area.height() * 0.21), 200));
-        move(area.x(), area.y());
+        move(area.x(), windowPlaces::strobeRowTop());
     }
     fogStateChanged();
 }

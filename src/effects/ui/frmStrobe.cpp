@@ -7,15 +7,14 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -91,14 +90,15 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     engine.attachView(this);
     engine.setChaseSpeed(50);
     engine.loadWindowSettings();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
+    {
+        const QRect area = windowPlaces::availableArea();
         // No smaller than its controls need: the size placed is the size shown.
         const QSize size = QSize(std::max(area.width() / 4 - 100 / twipsPerPixel, 200),
                                  std::max(int(area.height() * 0.21), 180))
                                .expandedTo(minimumSizeHint());
         resize(size);
-        int top = area.y();
+        // Without a fixture list, under the top bar and the band.
+        int top = windowPlaces::toolArea().top();
         if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"))) {
             top = list->frameGeometry().bottom() + 1 + 100 / twipsPerPixel;
             // A list reaching down to the screen's bottom would put the

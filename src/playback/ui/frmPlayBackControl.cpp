@@ -12,6 +12,7 @@
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/tableColumns.h"
 #include "shell/ui/windowRegistry.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/services/mainWindowService.h"
@@ -114,6 +115,9 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     msfgSequenceDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msfgSequenceDetail->verticalHeader()->hide();
     msfgSequenceDetail->horizontalHeader()->hide();
+    // The headings are the grid's first row; each column as wide as designed
+    // or as its texts need.
+    tableColumns::keepFitted(msfgSequenceDetail, [](int col) { return col < 9 ? gridWidthsTwips[col] / 15 : 0; });
     buildSceneNameBox();
 
     auto* transport = new QHBoxLayout;
@@ -607,10 +611,7 @@ void frmPlayBackControl::displaySequenceData() {
     g->setRowCount(std::max(steps + 1, 2));
     if (steps == 0)
         for (int col = 0; col < 9; ++col) g->setItem(1, col, new QTableWidgetItem);
-    for (int col = 0; col < 9; ++col) {
-        g->setItem(0, col, new QTableWidgetItem(QString::fromLatin1(gridHeaders[col])));
-        g->setColumnWidth(col, gridWidthsTwips[col] / 15);
-    }
+    for (int col = 0; col < 9; ++col) g->setItem(0, col, new QTableWidgetItem(QString::fromLatin1(gridHeaders[col])));
     auto set = [g](int row, int col, const QString& text) { g->setItem(row, col, new QTableWidgetItem(text)); };
     const bool stepTimes = !st.isDeskPlayback || st.useSequenceFadeTime;
     for (int d = 1; d <= steps; ++d) {

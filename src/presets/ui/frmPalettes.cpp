@@ -13,6 +13,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/programWindows.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -233,31 +233,28 @@ PresetsEngine& frmPalettes::engine() {
     return static_cast<PresetsEngine&>(shell().presets());
 }
 
-int frmPalettes::topBarBottom(const QRect& area) const {
-    int top = area.top();
-    for (QWidget* w : windows().loadedForms())
-        if (w->objectName() == QLatin1String("frmTop") && w->isVisible()) top = w->frameGeometry().bottom() + 1;
-    return std::max(top, area.top());
-}
-
 void frmPalettes::placeBelowTopBar() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // Under the top bar and the console band below it, so the band's GO and
+    // REC stay in sight; half the screen high where the room allows.
+    const QRect area = windowPlaces::availableArea();
+    const QRect room = windowPlaces::toolArea();
+    const int frame = windowPlaces::frameOf(this).height() - height();
     resize(std::max(minimumSizeHint().width(), area.width() - int(area.width() * 0.505)),
-           std::max(minimumSizeHint().height(), area.height() / 2));
-    move(area.left(), topBarBottom(area));
+           std::max(minimumSizeHint().height(), std::min(area.height() / 2, room.height() - frame)));
+    move(area.left(), room.top());
 }
 
 void frmPalettes::changeTODualView(int32_t heightTwips) {
-    // The first monitor holds the palette in either arrangement.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    if (heightTwips > 0) {
-        const int frame = frameGeometry().height() - height();
-        resize(width(), std::max(minimumSizeHint().height(), heightTwips / twipsPerPixel - frame));
-    }
+    // The first monitor holds the palette in either arrangement, under the
+    // top bar and the band, as high as asked where the room allows.
+    const QRect area = windowPlaces::availableArea();
+    const QRect room = windowPlaces::toolArea();
+    const int frame = windowPlaces::frameOf(this).height() - height();
+    if (heightTwips > 0)
+        resize(width(), std::max(minimumSizeHint().height(),
+                                 std::min(heightTwips / twipsPerPixel, room.height()) - frame));
     // The bottom row and the encoder strip above it follow the new size through the layout.
-    move(area.left(), topBarBottom(area));
+    move(area.left(), room.top());
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------------

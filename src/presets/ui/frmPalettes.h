@@ -118,10 +118,12 @@ public:
     void pageMouseMove(int32_t xTwips, int32_t yTwips);
     void pageMousePress(Qt::MouseButton button);
 
-    // Below the top bar, half the screen high and a little under half wide.
+    // Below the top bar and the console band, half the screen high (at most
+    // the room there) and a little under half wide.
     void placeBelowTopBar();
-    // The top bar's window placement: this height (twips, frame included),
-    // the width kept, directly under the top bar at the left screen edge.
+    // The top bar's window placement: this height (twips, frame included; at
+    // most the room below the band), the width kept, directly under the top
+    // bar and the band at the left screen edge.
     void changeTODualView(int32_t heightTwips);
 
     // ---- The control wing (paletteWing.cpp) ----
@@ -204,8 +206,6 @@ protected:
 
 private:
     PresetsEngine& engine();
-    // The first pixel row under the shown top bar; the screen's top without one.
-    int topBarBottom(const QRect& area) const;
     void markTab(int index);
     void clearPalettePage();
     void setPresetButtonsEnabled(bool enabled);

@@ -16,6 +16,7 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/tableColumns.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,19 @@ void paint(QWidget* w, int32_t bgr) {
                          .arg(w->objectName(), c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
 }
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+// The share of the grid's width each column takes.
+constexpr double columnShares[7] = {0.15, 0.35, 0.1, 0.1, 0.1, 0.095, 0.095};
+
+// What an Event To Execute cell shows: a button by its name, a media file or
+// schedule by its file name (the path they are kept as is the cell's tip).
+QString shownTarget(const QString& type, const QString& target) {
+    if (type == QStringLiteral("Sequence Button") || type == QStringLiteral("Multi Button"))
+        return libParsePath::ParsePath(target.trimmed(), 4);
+    if (type == QStringLiteral("Start Media File") || type == QStringLiteral("Load Schedule"))
+        return libParsePath::ParsePath(target.trimmed(), 6);
+    return target;
+}
 } // namespace
 
 Scheduler::Scheduler() : engine(scheduler::schedule()) {
@@ -75,6 +89,10 @@ void Scheduler::build() {
     ScheduleGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ScheduleGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ScheduleGrid->horizontalHeader()->setStretchLastSection(true);
+    // Each column its share of the grid's width.
+    tableColumns::keepFitted(ScheduleGrid, [this](int c) {
+        return c < 7 ? int(std::lround(ScheduleGrid->viewport()->width() * columnShares[c])) : 0;
+    });
     ScheduleGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     ScheduleGrid->viewport()->setAcceptDrops(true);
     ScheduleGrid->viewport()->installEventFilter(this);
@@ -204,7 +222,11 @@ void Scheduler::scheduleChanged() {
         for (int c = 0; c < 7; ++c) {
             QTableWidgetItem* item = ScheduleGrid->item(r - 1, c);
             if (!item) ScheduleGrid->setItem(r - 1, c, item = new QTableWidgetItem);
-            if (item->text() != engine.cell(r, c)) item->setText(engine.cell(r, c));
+            const QString cell = engine.cell(r, c);
+            const QString shown = c == eventToExecute ? shownTarget(engine.cell(r, eventType).trimmed(), cell) : cell;
+            if (item->text() != shown) item->setText(shown);
+            const QString tip = shown == cell ? QString() : cell.trimmed();
+            if (item->toolTip() != tip) item->setToolTip(tip);
         }
     const QString labels[6] = {engine.systemClockLabel,   engine.weekdayLabel,      engine.relativeClockLabel,
                                engine.statusLabel,        engine.mediaClockLabel,   engine.mediaFractionLabel};
@@ -301,11 +323,12 @@ void Scheduler::fillList(int row, int column) {
             if (!name.trimmed().isEmpty()) out << prefix + name;
         return out;
     };
+    QStringList paths; // the buttons' paths, behind the names the list shows
     switch (column) {
     case eventType: items = QStringList{QString()} + eventTypes; break;
     case eventToExecute:
-        if (type == QStringLiteral("Sequence Button")) items = QStringList{QString()} + pageButtons(QStringLiteral("*.YSQ"));
-        else if (type == QStringLiteral("Multi Button")) items = QStringList{QString()} + pageButtons(QStringLiteral("*.mul"));
+        if (type == QStringLiteral("Sequence Button")) paths = QStringList{QString()} + pageButtons(QStringLiteral("*.YSQ"));
+        else if (type == QStringLiteral("Multi Button")) paths = QStringList{QString()} + pageButtons(QStringLiteral("*.mul"));
         else if (type == QStringLiteral("Set Volume Level")) {
             for (int i = 1; i <= 100; ++i) items << QString::number(i);
             text = QStringLiteral("1");
@@ -323,6 +346,7 @@ void Scheduler::fillList(int row, int column) {
     default: break;
     }
     Combo1->addItems(items);
+    for (const QString& path : paths) Combo1->addItem(shownTarget(type, path), path);
     Combo1->setEditText(text);
 }
 
@@ -334,7 +358,8 @@ void Scheduler::defaultTrigger(int row) {
 
 void Scheduler::Combo1_Click(int index) {
     if (editRow < 1 || editRow >= engine.rows() || index < 0) return;
-    engine.setCell(editRow, editColumn, Combo1->itemText(index));
+    const QVariant path = Combo1->itemData(index);
+    engine.setCell(editRow, editColumn, path.isValid() ? path.toString() : Combo1->itemText(index));
     Combo1->hide();
     engine.scheduleEdited = true;
 }
@@ -397,7 +422,8 @@ void Scheduler::chooseMediaFile(int row) {
 void Scheduler::listButtonsForCurrentPage() {
     Combo1->clear();
     const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcuts().currentPage() + QLatin1Char('\\');
-    for (const QString& name : shell().shortcuts().pageFiles(QStringLiteral("*.YSQ"))) Combo1->addItem(prefix + name);
+    for (const QString& name : shell().shortcuts().pageFiles(QStringLiteral("*.YSQ")))
+        Combo1->addItem(shownTarget(QStringLiteral("Sequence Button"), prefix + name), prefix + name);
     Combo1->setEditText(Combo1->count() ? Combo1->itemText(0) : QString());
     if (editRow >= 1 && editRow < engine.rows()) engine.setCell(editRow, playback, QStringLiteral("1"));
 }
