@@ -127,7 +127,18 @@ void checkText(const QWidget* w, QStringList& out) {
     }
     QString text;
     if (auto* l = qobject_cast<const QLabel*>(w)) {
-        if (l->wordWrap() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return;
+        if (!l->pixmap().isNull()) return;
+        // A wrapped text needs its lines' height.
+        if (l->wordWrap()) {
+            const int needed = l->heightForWidth(l->width());
+            if (!l->text().trimmed().isEmpty() && needed > l->height())
+                out << QStringLiteral("%1 cuts the lines of \"%2\" (%3 px high, room %4 px)")
+                           .arg(nameOf(w), l->text())
+                           .arg(needed)
+                           .arg(l->height());
+            return;
+        }
+        if (l->textFormat() == Qt::RichText) return;
         text = l->text();
     } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
         if (auto* t = qobject_cast<const QToolButton*>(w); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) return;

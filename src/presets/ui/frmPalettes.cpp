@@ -51,7 +51,9 @@ QString cssColour(int32_t bgr) {
 PaletteButton::PaletteButton(int index, QWidget* page) : QFrame(page), index_(index) {
     setObjectName(QStringLiteral("preset%1").arg(index));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 3);
+    // A thin margin inside the border leaves the face room for a caption of
+    // three lines.
+    layout->setContentsMargins(2, 2, 2, 2);
     face = new QLabel(this);
     face->setObjectName(QStringLiteral("imgProperty%1").arg(index));
     face->setAlignment(Qt::AlignCenter);
@@ -233,28 +235,26 @@ PresetsEngine& frmPalettes::engine() {
     return static_cast<PresetsEngine&>(shell().presets());
 }
 
-void frmPalettes::placeBelowTopBar() {
-    // Under the top bar and the console band below it, so the band's GO and
-    // REC stay in sight; half the screen high where the room allows.
+int frmPalettes::heightUnderTheBand(int wanted) const {
     const QRect area = windowPlaces::availableArea();
     const QRect room = windowPlaces::toolArea();
     const int frame = windowPlaces::frameOf(this).height() - height();
+    const int high = room.height() * 5 < area.height() * 3 ? room.height() : std::min(wanted, room.height());
+    return std::max(minimumSizeHint().height(), high - frame);
+}
+
+void frmPalettes::placeBelowTopBar() {
+    const QRect area = windowPlaces::availableArea();
     resize(std::max(minimumSizeHint().width(), area.width() - int(area.width() * 0.505)),
-           std::max(minimumSizeHint().height(), std::min(area.height() / 2, room.height() - frame)));
-    move(area.left(), room.top());
+           heightUnderTheBand(area.height() / 2));
+    move(area.left(), windowPlaces::toolArea().top());
 }
 
 void frmPalettes::changeTODualView(int32_t heightTwips) {
-    // The first monitor holds the palette in either arrangement, under the
-    // top bar and the band, as high as asked where the room allows.
-    const QRect area = windowPlaces::availableArea();
-    const QRect room = windowPlaces::toolArea();
-    const int frame = windowPlaces::frameOf(this).height() - height();
-    if (heightTwips > 0)
-        resize(width(), std::max(minimumSizeHint().height(),
-                                 std::min(heightTwips / twipsPerPixel, room.height()) - frame));
+    // The first monitor holds the palette in either arrangement.
+    if (heightTwips > 0) resize(width(), heightUnderTheBand(heightTwips / twipsPerPixel));
     // The bottom row and the encoder strip above it follow the new size through the layout.
-    move(area.left(), room.top());
+    move(windowPlaces::availableArea().left(), windowPlaces::toolArea().top());
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------------

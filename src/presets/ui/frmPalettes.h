@@ -118,12 +118,12 @@ public:
     void pageMouseMove(int32_t xTwips, int32_t yTwips);
     void pageMousePress(Qt::MouseButton button);
 
-    // Below the top bar and the console band, half the screen high (at most
-    // the room there) and a little under half wide.
+    // Below the top bar and the console band (so the band's GO and REC stay
+    // in sight), half the screen high and a little under half wide.
     void placeBelowTopBar();
-    // The top bar's window placement: this height (twips, frame included; at
-    // most the room below the band), the width kept, directly under the top
-    // bar and the band at the left screen edge.
+    // The top bar's window placement: this height (twips, frame included),
+    // the width kept, directly under the top bar and the band at the left
+    // screen edge.
     void changeTODualView(int32_t heightTwips);
 
     // ---- The control wing (paletteWing.cpp) ----
@@ -206,6 +206,11 @@ protected:
 
 private:
     PresetsEngine& engine();
+    // The height to take for `wanted` pixels (frame included): no more than
+    // the room under the band, and all of it on a small screen, where the
+    // band leaves little more than half the screen (a page's first rows of
+    // presets whole).
+    int heightUnderTheBand(int wanted) const;
     void markTab(int index);
     void clearPalettePage();
     void setPresetButtonsEnabled(bool enabled);

@@ -7,7 +7,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/tableColumns.h"
-#include "shell/ui/wholeMenuBar.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCloseEvent>
@@ -35,7 +35,7 @@ frmShowPresetData::frmShowPresetData() {
     connect(clkClearDataStep, &QAction::triggered, this, [this] { clkClearDataStep_Click(); });
     connect(clkClearEventDataAll, &QAction::triggered, this, [this] { clkClearEventDataAll_Click(); });
     layout->setMenuBar(bar);
-    wholeMenuBar::keep(this, bar);
+    wholeCaptions::keepMenuBar(this, bar);
     msfgShowStepProperties = new QTableWidget(1, 12, this);
     msfgShowStepProperties->setObjectName(QStringLiteral("msfgShowStepProperties"));
     msfgShowStepProperties->setEditTriggers(QAbstractItemView::NoEditTriggers);
