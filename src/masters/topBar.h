@@ -63,6 +63,8 @@ public:
 
 private:
     bool isMatrixLayer() const;
+    // Programming mode hid the fixture list, which playback mode shows again.
+    bool fixtureListPutAway = false;
     void showLayerOnWing(int note);
     void placeWindowsForDualView();
     MastersEngine& masters;

@@ -2,6 +2,7 @@
 // program folder, its windows opened from the menus and the toolbar.
 
 #include "app/console.h"
+#include "console/ui/ConsoleBand.h"
 #include "runningDesk.h"
 #include "control/ui/frmDmxInput.h"
 #include "shell/services/dmxInputService.h"
@@ -619,19 +620,41 @@ TEST(Console, openedWindowsKeepTheirControlsApart) {
         EXPECT_FALSE(QRect(w->mapTo(editor.centralWidget(), QPoint(0, 0)), w->size()).intersects(grid));
 }
 
-TEST(Console, theTopBarsProgrammingModeHidesTheFixtureList) {
+// Programming mode puts the fixture list away and shows the palette and the
+// layout, clear of the top bar and the band (GO and REC in sight); playback
+// mode brings the list back to its place instead of leaving a hole.
+TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) {
     RunningConsole r;
     Shell& s = r.c->shell();
     auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     s.patch().showFixtureList();
     ASSERT_TRUE(patch->loadedFixtureList()->isVisible());
+    const QRect listPlace = patch->loadedFixtureList()->frameGeometry();
     frmTop* top = loadedForm<frmTop>();
     ASSERT_NE(top, nullptr);
     top->cmdProgramingMode->click();
+    QApplication::processEvents();
     ASSERT_NE(patch->loadedFixtureList(), nullptr); // hidden, not unloaded
     EXPECT_FALSE(patch->loadedFixtureList()->isVisible());
     EXPECT_TRUE(patch->loadedLayoutWindow()->isVisible());
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_TRUE(palette && palette->isVisible());
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    for (QPushButton* b : {band->BTON, band->bt_store}) { // GO and REC
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_FALSE(palette->frameGeometry().intersects(onScreen)) << b->text().toStdString();
+        EXPECT_FALSE(patch->loadedLayoutWindow()->frameGeometry().intersects(onScreen)) << b->text().toStdString();
+    }
+    expectSeenWhole(palette, QStringLiteral("Programming Mode"));
+
+    top->cmdPlaybackMode->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(palette->isVisible());
+    ASSERT_NE(patch->loadedFixtureList(), nullptr);
+    EXPECT_TRUE(patch->loadedFixtureList()->isVisible());
+    EXPECT_EQ(patch->loadedFixtureList()->frameGeometry(), listPlace);
 }
 
 TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
