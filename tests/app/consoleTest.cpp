@@ -696,6 +696,36 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsPalettes), QStringLiteral("False"));
 }
 
+// An RGB par and a moving head, both of the shipped "Generic" types, patched
+// from their profiles: the layout's labels tell them apart, each with its
+// number whole.
+TEST(Console, theLayoutTellsFixturesOfTwoTypesApart) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Configurations/Rig.YCF")));
+    Shell& s = c->shell();
+    const int32_t par = runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 1);
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
+    ASSERT_GT(par, 0);
+    ASSERT_GT(head, 0);
+    auto& patch = dynamic_cast<LayoutWindowService&>(s.patch());
+    s.patch().showLayoutWindow();
+    QApplication::processEvents();
+    fixture& layout = patch.layoutWindow();
+    ASSERT_NE(layout.iconWidget(par), nullptr);
+    ASSERT_NE(layout.iconWidget(head), nullptr);
+    const QString parLabel = layout.iconWidget(par)->shownLabel();
+    const QString headLabel = layout.iconWidget(head)->shownLabel();
+    ASSERT_TRUE(s.state.fixtureName[par].startsWith(QStringLiteral("Generic ")));
+    ASSERT_TRUE(s.state.fixtureName[head].startsWith(QStringLiteral("Generic ")));
+    EXPECT_NE(parLabel, headLabel);
+    for (const auto& [f, label] : {std::pair{par, parLabel}, std::pair{head, headLabel}}) {
+        const QString name = s.state.fixtureName[f];
+        const QString number = name.mid(name.lastIndexOf(QLatin1Char(' ')));
+        EXPECT_TRUE(label.endsWith(number)) << label.toStdString() << " for " << name.toStdString();
+        EXPECT_FALSE(label.startsWith(QStringLiteral("Generi"))) << label.toStdString() << ": the shared maker goes first";
+    }
+}
+
 TEST(Console, aLaterStartPutsTheWindowsWithoutAStoredPlaceBesideTheFrame) {
     // Only the frame goes back to a stored place by itself; the top bar, the
     // console band and the button pages would open at their defaults, on top
