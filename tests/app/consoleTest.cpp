@@ -835,6 +835,31 @@ TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
     EXPECT_TRUE(loadedForm<About>()->isVisible());
 }
 
+// The top bar's Save and Load tell first how shows move between computers:
+// a notice, shown as information, not as an error; then the save goes ahead.
+TEST(Console, theTopBarsSaveAndLoadNoticesAreInformation) {
+    RunningConsole r;
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(QDir(r.dir.path()).mkpath(QStringLiteral("Configurations")));
+    const QString file = r.dir.filePath(QStringLiteral("Configurations/Noticed.YCF"));
+    struct Case {
+        int button;
+        const char* notice;
+    } cases[] = {{4, "This function is only meant for saving a show to THIS Computer."},
+                 {3, "This function is only meant for loading a show from THIS Computer."}};
+    for (const Case& c : cases) {
+        const size_t before = r.prompts().messageButtons.size();
+        r.prompts().files.push_back(file);
+        top->cmdTop[c.button]->click();
+        ASSERT_GT(r.prompts().messageButtons.size(), before) << c.button;
+        EXPECT_TRUE(r.prompts().messages[qsizetype(before)].startsWith(QString::fromUtf8(c.notice)));
+        const int icon = r.prompts().messageButtons[before] & 0x70;
+        EXPECT_EQ(icon, msgBox::Information) << c.notice;
+    }
+    EXPECT_TRUE(QFile::exists(file)) << r.prompts().messages.join(QLatin1Char('|')).toStdString();
+}
+
 TEST(Console, topBarBackupAndSettingsOpenTheShowWindows) {
     RunningConsole r;
     frmTop* top = loadedForm<frmTop>();

@@ -220,16 +220,18 @@ void frmTop::commandRow(int index) {
         if (QWidget* frame = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmPlayBackManager"))) frame->close();
         break;
     case 2: shell().show().clearall(); break;
+    // The notices before a load or a save tell how shows move between
+    // computers; nothing went wrong, so they carry the information icon.
     case 3:
         prompts.messageBox(QStringLiteral("This function is only meant for loading a show from THIS Computer. Use "
                                           "backup to move the show to another computer."),
-                           msgBox::Critical);
+                           msgBox::Information);
         shell().show().loadTheConfiguration(true, QString());
         break;
     case 4:
         prompts.messageBox(QStringLiteral("This function is only meant for saving a show to THIS Computer. Use "
                                           "backup/restore to move this show to another computer."),
-                           msgBox::Critical);
+                           msgBox::Information);
         shell().show().saveConfiguration(true, true, true);
         break;
     case 5: patchMenu->popup(QCursor::pos()); break;
