@@ -470,3 +470,41 @@ TEST_F(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilo
     EXPECT_FALSE(lapse.enabled());
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
 }
+
+// A new button waits flashing in the new-button area until the operator
+// places it: held, dragged over the page and let go (the release reaches the
+// button, which holds the mouse since the press). Then the area stops
+// flashing, the button stands where it was dropped, and it was not played.
+TEST_F(ButtonPagesOnTheRunningConsole, theNewButtonAreaStopsFlashingOnceTheNewButtonIsPlaced) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
+    hold.fire(true); // the hold timer's first tick, the start-up replay
+    QApplication::processEvents();
+    ASSERT_TRUE(pages.flashButton) << "the last button filed waits to be placed";
+    const QString newest = Desk::names[1];
+    QPushButton* face = d.button(newest);
+    ASSERT_NE(face, nullptr);
+    QWidget* page = face->parentWidget();
+    auto mouse = [](QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, to->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    mouse(face, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+    for (int tick = 0; tick < 5; ++tick) hold.fire(); // held: the button follows the mouse
+    ASSERT_GT(pages.movingButtonIndex, 0);
+    const QPoint drop(page->width() / 4, page->height() / 4);
+    mouse(page, QEvent::MouseMove, drop, Qt::LeftButton);
+    mouse(face, QEvent::MouseButtonRelease, face->mapFrom(page, QPointF(drop)), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(pages.movingButtonIndex, 0) << "let go, the button is placed";
+    EXPECT_FALSE(pages.flashButton);
+    EXPECT_FALSE(pages.lapseTimer().enabled());
+    EXPECT_EQ(pages.newButtonColour, ShortcutPages::newButtonGrey);
+    EXPECT_EQ(d.state(newest), "off") << "placing a button does not play it";
+    const QPoint placed = d.button(newest)->pos();
+    EXPECT_LT((placed - drop).manhattanLength(), d.button(newest)->width()) << placed.x() << "," << placed.y();
+}

@@ -569,6 +569,13 @@ bool frmSequenceShortcuts::buttonEvent(int index, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
+        // A button being moved holds the mouse since its press: letting go
+        // drops it on the page, as a release on the page does; it is not
+        // pressed.
+        if (e.movingButtonIndex > 0) {
+            releaseOnPage(m->button());
+            return true;
+        }
         float x = 0, y = 0;
         face(m->position(), x, y);
         e.cmdSequence_MouseUp(index, mouseCode(m->button()), shiftCode(m->modifiers()), x, y);
@@ -635,14 +642,18 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
         e.followMove(float(m->position().x() * 15), float(m->position().y() * 15),
                      m->modifiers() == Qt::ShiftModifier);
     } else if (event->type() == QEvent::MouseButtonRelease) {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton) e.dropMove();
-        e.endFlash();
+        releaseOnPage(static_cast<QMouseEvent*>(event)->button());
     } else if (event->type() == QEvent::ContextMenu) {
         groupMenu(static_cast<QContextMenuEvent*>(event)->pos());
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmSequenceShortcuts::releaseOnPage(Qt::MouseButton button) {
+    ShortcutPages& e = engine();
+    if (button == Qt::LeftButton) e.dropMove();
+    e.endFlash();
 }
 
 void frmSequenceShortcuts::openCopyMoveDialog() {

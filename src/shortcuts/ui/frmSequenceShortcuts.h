@@ -49,6 +49,9 @@ protected:
 private:
     void buttonMenu(const ShortcutPages::MenuRequest& request);
     bool buttonEvent(int index, QEvent* event);
+    // A mouse button let go over the page: a button being moved is dropped
+    // (left button), and the new-button area stops flashing.
+    void releaseOnPage(Qt::MouseButton button);
     void pageMenu(int index, const QPoint& at);
     void groupMenu(const QPoint& areaPoint);
     void openCopyMoveDialog();
