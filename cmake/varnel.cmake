@@ -191,9 +191,8 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_check_engines)
 # Headers of one subsystem that the engines of others may include: data and
 # formats every side shares, not a subsystem's state or its engine.
 set(VARNEL_SHARED_HEADERS
-  profiles/ClsFixture.h   # the profile model, a leaf below the shell
-  playback/sequenceFile.h # the sequence file format (.YSQ)
-  show/showNames.h)       # the program's version text
+  profiles/ClsFixture.h    # the profile model, a leaf below the shell
+  playback/sequenceFile.h) # the sequence file format (.YSQ)
 
 # Fails the configure step when a subsystem's engine includes a header of
 # another subsystem that offers a service (src/shell/services/<name>Service.h):

@@ -11,6 +11,7 @@
 #include "shell/afterTick.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/programVersion.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/settingsKeys.h"
@@ -124,9 +125,7 @@ void DmxOutput::clkCorvellDmxDongle_Click() {
 
     for (size_t n = 1; n <= dmxDongleCollection.size(); ++n)
         setMainCaption(QStringLiteral("Activating USB to DMX Interface:") + QString::number(n));
-    const QString version = QString::number(versionMajor) + QLatin1Char('.') + QString::number(versionMinor) +
-                            QString::number(versionRevision);
-    const QString tail = version + QStringLiteral(" || Show Name: ") +
+    const QString tail = programVersion::text() + QStringLiteral(" || Show Name: ") +
                          libParsePath::ParsePath(shell().state.showFileName, 4);
     if (!dmxDongleCollection.empty()) {
         copyLength = universeSize * 4;

@@ -105,9 +105,6 @@ public:
     void deviceArrived();
     static constexpr int arrivalDelayMs = 4000;
 
-    // The program's version as major, minor, revision.
-    int versionMajor = 0, versionMinor = 1, versionRevision = 0;
-
     static constexpr int openRetries = 3;
     static constexpr int maxInterfaces = 64;
     static constexpr int maxRebuildAttempts = 3;

@@ -474,6 +474,23 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
     EXPECT_TRUE(static_cast<FakeSystemPower&>(*s.power()).requests.empty());
 }
 
+// One version everywhere, the project's: the caption once the interfaces
+// are open, the About box and the splash.
+TEST(Console, theCaptionsAndTheAboutBoxShowTheOneVersionOfTheBuild) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Shell& s = r.c->shell();
+    runningDesk::attachInterface(s);
+    QApplication::processEvents();
+    const QString version = QStringLiteral(VARNEL_PROJECT_VERSION);
+    EXPECT_TRUE(r.c->frame().windowTitle().contains(QLatin1Char(' ') + version + QStringLiteral(" || ")))
+        << r.c->frame().windowTitle().toStdString();
+    s.mainWindow().showAbout();
+    ASSERT_NE(loadedForm<About>(), nullptr);
+    EXPECT_EQ(loadedForm<About>()->lblVersion->text(), QStringLiteral("Version ") + version);
+    EXPECT_EQ(form<frmSplash>().lblVersion->text(), QStringLiteral("Version ") + version);
+    unloadForm<frmSplash>();
+}
+
 TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
     RunningConsole r;
     frmPlayBackManager& frame = r.c->frame();
