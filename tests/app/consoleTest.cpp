@@ -49,6 +49,7 @@
 #include "playback/playbackEngine.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
+#include "presets/ui/frmAddPreset.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/frmShowPresetData.h"
 #include "profiles/ui/Light_Editor.h"
@@ -461,6 +462,56 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
             }
         }
     }
+    // The dialogs the walked windows open, placed and captioned the same way:
+    // each is checked once it is up (inside its own loop when it is modal)
+    // and closed again.
+    auto actionOf = [](QWidget* w, const QString& caption) -> QAction* {
+        for (QMenu* m : w->findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->text() == caption) return a;
+        return nullptr;
+    };
+    struct DialogRow {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> dialog;
+    };
+    const DialogRow dialogs[] = {
+        {"Create New Preset (the palette's Preset Menu)",
+         [&] {
+             s.presets().showPalettes();
+             if (QAction* a = actionOf(loadedForm<frmPalettes>(),
+                                      QStringLiteral("Add Preset on Current Palette From CURRENT Look")))
+                 a->trigger();
+         },
+         [] { return static_cast<QWidget*>(loadedForm<frmAddPreset>()); }},
+        {"text entry (a playback's Rename/Name Playback Alias)",
+         [&] {
+             if (QAction* a = actionOf(first, QStringLiteral("Rename/Name Playback Alias"))) a->trigger();
+         },
+         [] { return static_cast<QWidget*>(loadedForm<Dialog>()); }},
+        {"confirmation (Clear Configuration / Start New Show)",
+         [&] { main.menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger(); },
+         [] { return static_cast<QWidget*>(loadedForm<DialogConfirm>()); }},
+    };
+    for (const DialogRow& d : dialogs) {
+        for (QWidget* w : visibleWindows())
+            if (w != &main && w != &r.c->frame() && w != loadedForm<frmTop>()) w->hide();
+        bool seen = false;
+        auto check = [&d, &seen] {
+            QWidget* w = d.dialog();
+            if (seen || !w || !w->isVisible()) return;
+            seen = true;
+            expectSeenWhole(w, QString::fromUtf8(d.name));
+            w->close();
+        };
+        QTimer::singleShot(0, check); // a modal dialog's own loop runs it
+        d.open();
+        QApplication::processEvents();
+        check();
+        EXPECT_TRUE(seen) << d.name << " did not open";
+    }
+
     // Every row names an entry the menus hold, and the loaded playbacks were there.
     for (const MenuRow& row : rows)
         EXPECT_TRUE(walked.contains(row.entry)) << "no menu entry \"" << row.entry.toStdString() << "\"";
@@ -472,6 +523,31 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
     EXPECT_EQ(QDir(load->folder).canonicalPath(), QDir(r.dir.filePath(QStringLiteral("Configurations"))).canonicalPath());
     // Nothing reached the computer's power.
     EXPECT_TRUE(static_cast<FakeSystemPower&>(*s.power()).requests.empty());
+}
+
+// The scheduler opens under the button pages, from the main window's left
+// edge, 100 twips narrower than the screen and 0.23 of it high; pages down
+// to the screen's bottom would put it below the screen, so it is held on
+// the screen, clear of the top bar and the band.
+TEST(Console, theSchedulerOpensUnderTheButtonPagesHeldOnTheScreen) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Shell& s = r.c->shell();
+    s.shortcuts().showShortcutPages();
+    QApplication::processEvents();
+    QWidget* pages = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmSequenceShortcuts"));
+    ASSERT_TRUE(pages && pages->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(pages->frameGeometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom())
+        << "the first screen puts the pages down to the bottom";
+    // Opened twice: the second time it is shown already and only placed again.
+    for (int i = 0; i < 2; ++i) r.c->mainWindow().menuEntry(QStringLiteral("TimeLine Button Scheduler"))->trigger();
+    QApplication::processEvents();
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->width(), (screen.width() * 15 - 100) / 15);
+    EXPECT_EQ(w->height(), std::max(int(screen.height() * 15 * 0.23) / 15, w->minimumSizeHint().height()));
+    EXPECT_NEAR(w->frameGeometry().left(), r.c->mainWindow().frameGeometry().left(), 2) << "the main window's left";
+    expectSeenWhole(w, QStringLiteral("TimeLine Button Scheduler"));
 }
 
 // One version everywhere, the project's: the caption once the interfaces

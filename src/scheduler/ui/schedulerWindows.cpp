@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowMenu.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 namespace {
@@ -14,6 +15,9 @@ public:
         if (width > 0 && height > 0) w.setGeometry(left / 15, top / 15, width / 15, height / 15);
         Formontop::setFormOnTop(&w, -1);
         w.show();
+        // Shown already, it was placed again without being shown anew: it is
+        // held on the screen here as a window being shown is.
+        windowPlaces::keepOnScreen(&w);
         w.raise();
     }
     void openFromMenu() override { windowMenuUi::openScheduler(); }
