@@ -254,10 +254,12 @@ MenuRow says(const char* entry, const char* message, int answer = msgBox::Cancel
 }
 
 // The windows that stand over the top bar or the console band on purpose,
-// by class, with the reason their place is theirs.
+// by class, with the reason their own placing rule gives for it. None does
+// at present: the rules that put windows there (the palette under the top
+// bar, the fog and audio trigger windows at the screen's top) were mended to
+// stand under the band. A new one needs its row and reason here.
 const QHash<QString, QString>& placedOverTheBars() {
-    static const QHash<QString, QString> placed = {
-    };
+    static const QHash<QString, QString> placed;
     return placed;
 }
 
@@ -548,6 +550,31 @@ TEST(Console, theSchedulerOpensUnderTheButtonPagesHeldOnTheScreen) {
     EXPECT_EQ(w->height(), std::max(int(screen.height() * 15 * 0.23) / 15, w->minimumSizeHint().height()));
     EXPECT_NEAR(w->frameGeometry().left(), r.c->mainWindow().frameGeometry().left(), 2) << "the main window's left";
     expectSeenWhole(w, QStringLiteral("TimeLine Button Scheduler"));
+}
+
+// A tool window without a place of its own opens clear of the top bar and
+// the band, and after the operator moved and closed it, it comes back where
+// it was left, unloaded in between or not.
+TEST(Console, aToolWindowComesBackWhereTheOperatorLeftIt) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Main& main = r.c->mainWindow();
+    main.updateMenuStates();
+    QAction* entry = main.menuEntry(QStringLiteral("Dmx Output Window"));
+    ASSERT_TRUE(entry && entry->isEnabled());
+    entry->trigger();
+    QApplication::processEvents();
+    frmDmxOutDisplay* w = loadedForm<frmDmxOutDisplay>();
+    ASSERT_TRUE(w && w->isVisible());
+    expectSeenWhole(w, QStringLiteral("Dmx Output Window"));
+    const QPoint left = w->pos() + QPoint(-40, 25);
+    w->move(left);
+    w->close();
+    unloadForm<frmDmxOutDisplay>();
+    entry->trigger();
+    QApplication::processEvents();
+    w = loadedForm<frmDmxOutDisplay>();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->pos(), left);
 }
 
 // One version everywhere, the project's: the caption once the interfaces
