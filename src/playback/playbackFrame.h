@@ -279,6 +279,9 @@ private:
     void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
                   int32_t sentDimmerValue, bool& loaded);
     void redrawMatrix();
+    // Gives `recorder` the channels held by playbacks with neither steps nor
+    // a sequence, where its priority allows.
+    void takeUnrecordedLook(PlaybackEngine& recorder);
     void reportTickError(const QString& text);
     QString sequencesPath(const QString& theFilename) const;
 
