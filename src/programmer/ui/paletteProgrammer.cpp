@@ -209,6 +209,9 @@ void PaletteProgrammer::updateDMXValueDisplay(bool firstTime) {
         pad_->loadAllSelectedFixturePositions(false);
         joystick_->frmJoystick->sync();
     }
+    // The strip shows the selection's levels whoever set them; it is redrawn
+    // only when one of them moved.
+    if (strip_ && strip_->isVisible() && strip_->bank.followLevels()) strip_->refresh();
     if (!fadersShown()) return;
     bank_.updateDMXValueDisplay(firstTime);
 }
