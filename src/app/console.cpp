@@ -122,6 +122,10 @@ Main& Desk::mainWindow() { return form<Main>(); }
 void Desk::start() {
     Shell& s = shell();
     auto& frameWindow = frame();
+    // Closing the frame (its close box, the top bar's Exit) asks the
+    // questions of the main window's shutdown.
+    QObject::connect(&frameWindow, &frmPlayBackManager::closeRequested, &frameWindow,
+                     [this] { mainWindow().closeProgram(); });
     // The start-up road: settings, one instance, the last show and playbacks;
     // a second after the windows are up the interfaces open (and with them
     // the refresh tick), then Art-Net starts when it is enabled and the

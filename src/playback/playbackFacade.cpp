@@ -396,6 +396,17 @@ bool PlaybackFrame::saveSequence(int32_t playBackNumber, int32_t theplayback, co
     return saved;
 }
 
+std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
+    std::vector<int32_t> unsaved;
+    all([&](PlaybackWindowSlot& w) {
+        const PlaybackEngine& e = w.engine();
+        if (e.state.stepsUnsaved && e.giveMeMaxStep() > 0) unsaved.push_back(e.myPlaybackNumber());
+    });
+    std::sort(unsaved.begin(), unsaved.end());
+    unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());
+    return unsaved;
+}
+
 bool PlaybackFrame::saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) {
     bool saved = false;
     first(playBackNumber, [&](PlaybackWindowSlot& w) {

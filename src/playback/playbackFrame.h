@@ -187,6 +187,7 @@ public:
     bool saveSequence(int32_t playBackNumber, int32_t theplayback, const QString& autoPlay, int32_t saveMode,
                       const QString& theString) override;
     bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) override;
+    std::vector<int32_t> playbacksWithUnsavedSteps() const override;
     // Every visible playback saved as "theString n" into the show's folder
     // for a multi button. False when one of the saves failed.
     bool saveMultiSequences(const QString& autoPlay, const QString& theString) override;

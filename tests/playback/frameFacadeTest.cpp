@@ -254,3 +254,37 @@ TEST_F(FrameFacade, aRecordingTakesTheLookLeftOnAPlaybackWithoutStepsAndNothingE
     EXPECT_EQ(bare.giveMeMaxStep(), 0);
     EXPECT_EQ(locked.giveMeMaxStep(), 0);
 }
+
+TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrSave) {
+    ChannelModel& m = shell().state;
+    add(1);
+    add(2);
+    m.currentPlayback = 1;
+    m.channelOwner[1] = 1;
+    m.channelOutput[1] = 200;
+    using List = std::vector<int32_t>;
+    auto unsaved = [&] { return frame().playbacksWithUnsavedSteps(); };
+
+    // A live look that nothing recorded is no sequence.
+    frame().updateSceneValues(1);
+    EXPECT_EQ(unsaved(), List{});
+    // Recorded: unsaved until saved.
+    frame().pressRecord(1, true);
+    EXPECT_EQ(unsaved(), List{1});
+    const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Look.YSQ"));
+    t.prompts().files.push_back(file);
+    ASSERT_TRUE(frame().saveTheSequence(1, true));
+    EXPECT_EQ(unsaved(), List{});
+    // A tool (a colour or channel chase) writes steps into the saved playback,
+    // and a step is recorded on the other one.
+    frame().recieveChaserValueData(1, 3, 120, 1);
+    m.currentPlayback = 2;
+    m.channelOwner[2] = 2;
+    frame().pressRecord(2, true);
+    EXPECT_EQ(unsaved(), (List{1, 2}));
+    // Loaded again from its file, playback 1 holds nothing unsaved; cleared, neither does 2.
+    int32_t doc = 1;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    frame().clearSequenceInChaser(2);
+    EXPECT_EQ(unsaved(), List{});
+}

@@ -234,6 +234,8 @@ public:
     virtual bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) { return false; }
     // Every visible playback saved as "theString n" for a multi button; false when one failed.
     virtual bool saveMultiSequences(const QString& autoPlay, const QString& theString) { return false; }
+    // The playbacks whose steps changed since they were loaded or saved, by number.
+    virtual std::vector<int32_t> playbacksWithUnsavedSteps() const { return {}; }
 };
 
 // What the operator sees of the playbacks: their windows, shortcut panels and sound to matrix.
