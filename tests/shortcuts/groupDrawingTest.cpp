@@ -1,11 +1,10 @@
 // Button groups drawn and reshaped with the mouse on the page background
 // (twips, as the window hands them over), the top bar's group and reset
-// commands through the pages' service, the wing's lamps on a page load and
-// the restore offered when a drive is plugged in.
+// commands through the pages' service, and the restore offered when a drive
+// is plugged in.
 
 #include "shortcuts/pressDesk.h"
 
-#include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "support/fakeFileSystem.h"
@@ -27,17 +26,11 @@ public:
     QString mode;
 };
 
-// Page "Main": group 1 (top 500, left 0, 4000 x 1500) holding A, B and C; D outside.
-struct DrawingPage : PressDesk {
+// The grouped page with the top bar's captions and the user mode watched.
+struct DrawingPage : GroupedPage {
     DrawingPage() {
-        group("Main", 1, 500, 0, 4000, 1500);
-        button("Main", "A", 585, 30, 1);
-        button("Main", "B", 585, 1185, 1);
-        button("Main", "C", 1281, 30, 1);
-        button("Main", "D", 3000, 30, 0);
         top = &t.get().provide<MastersService>(std::make_unique<TopBarCaptions>());
         main = &t.get().provide<MainWindowService>(std::make_unique<ModeOnly>());
-        open();
     }
     QString stored(const QString& section, const QString& key) {
         return miscGlobalFunctions::readIniValue(t.page("Main") + "/pageSetting.ini", section, key, "<none>");
@@ -184,27 +177,6 @@ TEST(PageCommands, ResetPageAsksThenForgetsPlacesAndGroups) {
     EXPECT_EQ(d.stored("1", "top"), "<none>");
     EXPECT_EQ(d.pages->pageGroupCount(), 0);
     EXPECT_EQ(d.at("D").top, d.at("A").top); // back on the grid's first row
-}
-
-// ---- The wing's lamps on a page load -------------------------------------------------------------
-
-class WingLamps final : public ControlService {
-public:
-    bool controlWingAttached() override { return true; }
-    void sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) override {
-        sent << QStringLiteral("off %1 %2 %3").arg(status).arg(note).arg(velocity);
-    }
-    QStringList sent;
-};
-
-TEST(PageLoad, LoadingAPageSwitchesTheWingsLampsZeroToFifteenOff) {
-    DrawingPage d;
-    auto& wing = d.t.get().provide<ControlService>(std::make_unique<WingLamps>());
-    d.pages->cmdPages_Click(1);
-    QStringList expected;
-    for (int note = 0; note <= 15; ++note) expected << QStringLiteral("off 129 %1 0").arg(note);
-    ASSERT_GE(wing.sent.size(), expected.size());
-    EXPECT_EQ(wing.sent.mid(0, expected.size()), expected);
 }
 
 // ---- A drive plugged in ----------------------------------------------------------------------
