@@ -195,9 +195,10 @@ void ShortcutPages::setGroupCreate(bool cancel) {
 void ShortcutPages::saveButtonGroup(int32_t group, bool askColor, bool askForName) {
     if (group < 1 || group > pageGroupCount() || currentPage.isEmpty()) return;
     GroupRect& rect = groups[size_t(group) - 1];
-    const bool colourChosen = askColor && askColour(rect);
+    // A cancelled colour question keeps the colour the group has, and stores it.
+    if (askColor) askColour(rect);
     const bool nameChosen = askForName && askName(rect);
-    pageSettings::saveGroupRect(currentPage, group, rect, colourChosen, nameChosen);
+    pageSettings::saveGroupRect(currentPage, group, rect, askColor, nameChosen);
     groupShapeSizes[size_t(group)] = {rect.width, rect.height};
     saveButtonGroupsOfPage();
 }

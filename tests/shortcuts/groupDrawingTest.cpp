@@ -98,6 +98,8 @@ TEST(GroupDrawing, ADragShorterThanAButtonKeepsThatSideAtTheRectanglesLastSize) 
         d.drag({5974, 2900}, c.to);
         EXPECT_EQ(d.stored("2", "width"), c.width) << c.to.x();
         EXPECT_EQ(d.stored("2", "height"), c.height) << c.to.y();
+        // The colour question was cancelled: the group keeps the grey it was drawn in.
+        EXPECT_EQ(d.stored("2", "color"), QString::number(0x808080));
     }
 }
 
