@@ -178,10 +178,11 @@ public:
     void clearLivePresets(int index, bool all);
     // A shape button: a plain press runs the shape on the selected heads as a
     // movement macro; with a modifier its points are added after the current
-    // playback's last step, as the FX tool writes shapes.
+    // playback's last step, and for the open sequence wizard they become the
+    // playback's steps, as the FX tool writes shapes.
     void activateShape(int index, bool append);
     void runShapeMacro(int index);
-    void appendShapeSteps(int index);
+    void writeShapeSteps(int index, bool append);
     void activateRgbEffect(int index);
     void clkDeleteGroup_Click();
     void clkRenameGroup_Click();

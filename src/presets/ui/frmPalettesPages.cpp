@@ -319,7 +319,10 @@ void frmPalettes::clearLivePresets(int index, bool all) {
 
 void frmPalettes::activateShape(int index, bool append) {
     if (index < 1 || size_t(index) > pageButtons.size()) return;
-    if (append) appendShapeSteps(index);
+    // The sequence wizard builds a sequence: the shape's points become its
+    // steps, as they do after the playback's steps with a modifier held.
+    // Otherwise the shape runs live on the heads.
+    if (append || shell().shortcuts().sequenceWizardOpen()) writeShapeSteps(index, append);
     else runShapeMacro(index);
 }
 
@@ -361,11 +364,11 @@ void frmPalettes::runShapeMacro(int index) {
     }
 }
 
-void frmPalettes::appendShapeSteps(int index) {
+void frmPalettes::writeShapeSteps(int index, bool append) {
     Shell& s = shell();
     try {
         const QString name = pageButtons[size_t(index) - 1].tag;
-        if (!s.console().ShapeGenerator(true, s.programPath(QStringLiteral("Shapes\\") + name + QStringLiteral(".YSH")),
+        if (!s.console().ShapeGenerator(append, s.programPath(QStringLiteral("Shapes\\") + name + QStringLiteral(".YSH")),
                                         0, 0, 0, 0))
             return; // the console has said why
         const int32_t current = s.state.currentPlayback;

@@ -212,6 +212,10 @@ public:
         // mode, stop the beat emulation and take a playback behind the operator's back.
         if (frmSequenceWizard* w = loadedForm<frmSequenceWizard>(); w && w->isVisible()) w->recieveStateChange(state);
     }
+    bool sequenceWizardOpen() override {
+        const frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+        return w && w->isVisible();
+    }
     void turnOnLights(bool forceCenter) override { SequenceWizard::turnOnLights(forceCenter); }
     void showAutoPilotWizard() override {
         unloadForm<frmAutoPilotWizard>();
