@@ -38,14 +38,6 @@ namespace {
 
 const QString sequenceQuestion = QStringLiteral("A Sequence was created, Do you want to save sequence?");
 
-QAction* menuEntry(QMenuBar* bar, const QString& text) {
-    for (QAction* top : bar->actions())
-        if (top->menu())
-            for (QAction* a : top->menu()->actions())
-                if (a->text() == text) return a;
-    return nullptr;
-}
-
 int storedSteps(const QString& file) {
     QByteArray bytes;
     sequenceFile::SequenceFileData data;
@@ -84,7 +76,7 @@ TEST(QuitQuestions, TheFirstExitAsksAboutExactlyTheUnsavedWorkAndYesSavesTheStep
     runningDesk::click(live.wheelWidget(1)->LBL255, QPoint(2, 2));
     runningDesk::runTicks(s, 2);
     palette.cmdColor_Click();
-    QAction* add = menuEntry(palette.menuBar, QStringLiteral("Add Preset on Current Palette From CURRENT Look"));
+    QAction* add = runningDesk::menuBarEntry(palette.menuBar, QStringLiteral("Add Preset on Current Palette From CURRENT Look"));
     ASSERT_TRUE(add && add->isEnabled());
     add->trigger();
     frmAddPreset* dialog = loadedForm<frmAddPreset>();

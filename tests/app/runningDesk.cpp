@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,14 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
     properties->saveButton->click();
     unloadForm<sequenceProperties>();
     return true;
+}
+
+QAction* menuBarEntry(QMenuBar* bar, const QString& text) {
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == text) return a;
+    return nullptr;
 }
 
 void click(QWidget* w, QPoint at) {

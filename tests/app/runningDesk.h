@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QAction;
+class QMenuBar;
 class QWidget;
 
 class ConsoleBand;
@@ -69,6 +71,9 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
 
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);
+
+// The entry of a menu bar's menus with that text; null when there is none.
+QAction* menuBarEntry(QMenuBar* bar, const QString& text);
 
 // Stores `shape` as Shapes/<name>.YSH in the program folder; its path, or the
 // empty text when it could not be written.

@@ -12,28 +12,13 @@
 #include "control/controlEngine.h"
 #include "control/shortcutAssignments.h"
 #include "platform/midiPorts.h"
-#include "shell/miscGlobalFunctions.h"
 #include "../controlFixture.h"
+#include "jackSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
 
-namespace {
-
-template <typename F> bool waitFor(int ms, F done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
-
-} // namespace
+using jackSupport::waitUntilFor;
 
 TEST(JackMidiLearn, AfterSaveTheVeryNextNoteThatArrivesPressesItsButtonForTwoBindings) {
     TestShell t;
@@ -52,12 +37,7 @@ TEST(JackMidiLearn, AfterSaveTheVeryNextNoteThatArrivesPressesItsButtonForTwoBin
 
     RtMidiOut keys(RtMidi::UNIX_JACK, "Keys");
     keys.openVirtualPort("keys");
-    const QString ini = shell().iniFile();
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
-                                       QStringLiteral("JACK"));
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
-                                       QStringLiteral("Keys:keys"));
-    control.initMidi();
+    jackSupport::openJackInput(control, QStringLiteral("Keys:keys"));
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Keys:keys"))
         << control.cmbMidiList.join('|').toStdString();
     ASSERT_FALSE(control.controlWingAttached());
@@ -65,13 +45,13 @@ TEST(JackMidiLearn, AfterSaveTheVeryNextNoteThatArrivesPressesItsButtonForTwoBin
     // Sends a note until the console shows it arrived; false when it never does.
     auto play = [&](int note, int velocity) {
         const QString shown = QStringLiteral("%1:%2").arg(note).arg(velocity);
-        return waitFor(10000, [&] {
+        return waitUntilFor(10000, [&] {
             // A different message first, so the arrival of this one shows.
             std::vector<unsigned char> marker{0xB0, 119, 0}, bytes{0x90, (unsigned char)note, (unsigned char)velocity};
             keys.sendMessage(&marker);
-            if (!waitFor(500, [&] { return control.noteCaption() == QLatin1String("119:0"); })) return false;
+            if (!waitUntilFor(500, [&] { return control.noteCaption() == QLatin1String("119:0"); })) return false;
             keys.sendMessage(&bytes);
-            return waitFor(500, [&] { return control.noteCaption() == shown; });
+            return waitUntilFor(500, [&] { return control.noteCaption() == shown; });
         });
     };
     auto tag = [&](int i) { return pages.buttons[size_t(i - 1)].tag.toStdString(); };

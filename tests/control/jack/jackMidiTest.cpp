@@ -8,28 +8,18 @@
 #include "platform/midiPorts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "../controlFixture.h"
+#include "jackSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <rtmidi/RtMidi.h>
 
 namespace {
 
-// Lets queued messages arrive until the condition holds (at most ms).
-template <typename F> bool waitUntilFor(int ms, F done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
-template <typename F> bool waitUntil(F done) { return waitUntilFor(10000, done); }
+using jackSupport::waitUntil;
+using jackSupport::waitUntilFor;
 
 // The wing's side: its keys send from "Wing Keys:keys"; its lamps are the
 // input port "Tessaly Control Wing:lamps", which the console finds by name.
@@ -87,12 +77,7 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
     control.setWindows(std::move(windows));
 
     JackWing wing;
-    const QString ini = shell().iniFile();
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
-                                       QStringLiteral("JACK"));
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
-                                       QStringLiteral("Wing Keys:keys"));
-    control.initMidi();
+    jackSupport::openJackInput(control, QStringLiteral("Wing Keys:keys"));
     ASSERT_TRUE(control.cmbMidiList.contains(QStringLiteral("Wing Keys:keys"))) << control.cmbMidiList.join('|').toStdString();
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Wing Keys:keys"));
     ASSERT_TRUE(control.controlWingAttached()) << shell().midi()->lastError().toStdString();
