@@ -156,6 +156,16 @@ void MastersEngine::showTopBarText(const QString& text) {
     changed();
 }
 
+void MastersEngine::setProgramingModeEnabled(bool enabled) {
+    top.programingModeEnabled = enabled;
+    changed();
+}
+
+void MastersEngine::setProgrammingControlsEnabled(bool enabled) {
+    top.programmingControlsEnabled = enabled;
+    changed();
+}
+
 void MastersEngine::setGroupButtonText(const QString& text) {
     top.groupButtonText = text;
     changed();

@@ -2,7 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/programSession.h"
+#include "shell/userModes.h"
 #include "shell/services/controlService.h"
 #include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
@@ -48,7 +48,7 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     settingsKeys::write(settingsKeys::interfaceOn, s.output().dmxInterfaceOpen() ? QStringLiteral("7")
                                                                                   : QStringLiteral("0"));
     // The other modes are never asked to save.
-    if (s.engine<ProgramSession>().userMode != QLatin1String("Programmer/User")) {
+    if (s.engine<UserModes>().userMode != UserModes::programmerUser) {
         m.showChanged = false;
         m.sequenceChanged = false;
     }

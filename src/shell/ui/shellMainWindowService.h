@@ -24,6 +24,8 @@ public:
     void setProgrammingControlsEnabled(bool enabled) override { removalOffered = enabled; }
     // The user mode chosen last ("User Only", ...; empty for the programmer).
     QString userMode() override;
+    // Makes the mode the one in force and locks what it locks.
+    void applyUserMode(const QString& mode) override;
     // The show's name for playback 1..8 (index 0..7); none when it has none.
     std::optional<QString> playbackNames(int32_t index) override;
 

@@ -414,6 +414,7 @@ void frmSequenceShortcuts::mirror() {
         t->setProperty("playing", playing);
     }
     cmdLockorStack->setText(e.pageModeCaption());
+    cmdLockorStack->setEnabled(e.programmingControlsEnabled);
     mirrorAutoPilot();
     for (int g = 0; g < int(groupFrames.size()); ++g) {
         QFrame* f = groupFrames[size_t(g)];
@@ -499,7 +500,7 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         [name] { shell().control().assignShortcut(name, QStringLiteral("keyboard")); });
     add(r.midiCaption, [name] { shell().control().assignShortcut(name, QStringLiteral("midi")); });
     add(QStringLiteral("Rename Button"), [&e] { e.clkRenameShortcut_Click(); });
-    add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); });
+    add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); })->setEnabled(e.programmingControlsEnabled);
     add(QStringLiteral("Show Embedded Preset Data"), [this, index = r.index] { showEmbeddedPresetData(index); });
     add(QStringLiteral("Refresh This Button Sequence"), [&e] { e.clkRefreshButtonSequecne_Click(); });
     add(QStringLiteral("Set To Timer"), [&e] {
@@ -558,7 +559,9 @@ void frmSequenceShortcuts::pageMenu(int index, const QPoint& at) {
     e.currentPage = e.pages[index - 1];
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("Rename Page")), &QAction::triggered, this, [&e] { e.clkRenamePage_Click(); });
-    connect(menu.addAction(QStringLiteral("Delete Page")), &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
+    QAction* deletePage = menu.addAction(QStringLiteral("Delete Page"));
+    deletePage->setEnabled(e.programmingControlsEnabled);
+    connect(deletePage, &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
     connect(menu.addAction(QStringLiteral("Assign/Delete Keyboard Shortcut")), &QAction::triggered, this,
             [] { shell().control().assignShortcut({}, QStringLiteral("keyboard")); });
     connect(menu.addAction(QStringLiteral("Assign/Delete MIDI Shortcut")), &QAction::triggered, this,
@@ -577,6 +580,8 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
     for (QAction* a : {del, name, colour}) a->setEnabled(group >= 1);
     QAction* create = menu.addAction(QStringLiteral("Create Button Group"));
     QAction* reset = menu.addAction(QStringLiteral("Reset Button Positions and Delete Button Groups"));
+    // The user modes lock deleting, creating and resetting groups.
+    for (QAction* a : {del, create, reset}) a->setEnabled(a->isEnabled() && e.programmingControlsEnabled);
     QAction* chosen = menu.exec(mapToGlobal(area->mapTo(this, areaPoint)));
     if (chosen == del) e.deleteGroup(group);
     else if (chosen == name) e.renameGroup(group);
