@@ -220,6 +220,9 @@ void fixture::popupFixtureMenu(double x, double y) {
     QAction* joy = menu.addAction(QStringLiteral("Enable Joystick"), this, [this] { joystick = !joystick; });
     joy->setCheckable(true);
     joy->setChecked(joystick);
+    // The channel settings of the fixture's first channel, opened afresh and modal.
+    menu.addAction(QStringLiteral("View Properties for Current Channel"), this,
+                   [this] { shell().patch().showChannelSettings(engine.currentStartChannel, true); });
     // The main window's own fixture commands: "Strobe Settings" and "Change Text BackColor".
     windowMenuUi::fillEditFixtureMenu(&menu);
     const bool canRemove = shell().mainWindow().canRemoveFixtures();

@@ -44,6 +44,10 @@ void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().p
 
 QString ShellMainWindowService::userMode() { return shell().engine<UserModes>().userMode; }
 
+void ShellMainWindowService::showGrandBlackout(bool on) {
+    if (Main* main = loadedForm<Main>()) main->showGrandBlackout(on);
+}
+
 void ShellMainWindowService::applyUserMode(const QString& mode) {
     UserModes& modes = shell().engine<UserModes>();
     modes.userMode = mode;

@@ -22,6 +22,7 @@ public:
     void removeSelectedFixtures() override;
     void removeMatrix(const QString& matrixName) override;
     void setProgrammingControlsEnabled(bool enabled) override { removalOffered = enabled; }
+    void showGrandBlackout(bool on) override;
     // The user mode chosen last ("User Only", ...; empty for the programmer).
     QString userMode() override;
     // Makes the mode the one in force and locks what it locks.
