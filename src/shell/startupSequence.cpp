@@ -105,6 +105,8 @@ StartupSequence::Outcome StartupSequence::start() {
     modes.userMode = settingsKeys::read(settingsKeys::currentMode);
     modes.passWord = settingsKeys::read(settingsKeys::theThing);
     s.mainWindow().applyUserMode(modes.userMode);
+    // The shape previews of the first start are drawn once the console runs.
+    s.effects().checkShapePreviews();
 
     // The layout is part of the console's screen; a tool window comes back
     // only when it was open at the last quit, so a start does not pile

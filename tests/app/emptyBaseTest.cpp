@@ -51,9 +51,6 @@ const QMap<QString, QString> answeredByTheBase = {
     {QStringLiteral("ShortcutsService::globalTempoSelected"),
      QStringLiteral("the button pages carry no \"Global\" tempo option: only a playback in Audio mode follows the "
                     "detected tempo")},
-    {QStringLiteral("ShortcutsService::checkForDrive"), QStringLiteral("built by the button-page work")},
-    {QStringLiteral("ShortcutsService::setGroupCreate"), QStringLiteral("built by the button-page work")},
-    {QStringLiteral("ShortcutsService::cmdReset_Click"), QStringLiteral("built by the button-page work")},
 };
 
 // The text of a source file with comments, string and character literals
