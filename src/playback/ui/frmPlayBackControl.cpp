@@ -91,15 +91,16 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     cmbBeatSync->installEventFilter(this);
     cmdGo->installEventFilter(this);
     // Recording into this playback and its own blackout, under the transport.
-    cmdRecordScene = new QPushButton(QStringLiteral("REC"), this);
-    cmdRecordScene->setObjectName(QStringLiteral("cmdRecordScene"));
-    cmdRecordScene->setToolTip(QStringLiteral("Record Over current scene"));
-    cmdRecordAndAddScene = new QPushButton(QStringLiteral("REC +"), this);
-    cmdRecordAndAddScene->setObjectName(QStringLiteral("cmdRecordAndAddScene"));
-    cmdRecordAndAddScene->setToolTip(QStringLiteral("Record scene and add new scene"));
-    cmdBlackOut = new QPushButton(QStringLiteral("B/O"), this);
-    cmdBlackOut->setObjectName(QStringLiteral("cmdBlackOut"));
-    cmdBlackOut->setToolTip(QStringLiteral("Black Out all Fixtures controlled By This Playback"));
+    const auto named = [this](const char* name, const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        return b;
+    };
+    cmdRecordScene = named("cmdRecordScene", QStringLiteral("REC"), QStringLiteral("Record Over current scene"));
+    cmdRecordAndAddScene =
+        named("cmdRecordAndAddScene", QStringLiteral("REC +"), QStringLiteral("Record scene and add new scene"));
+    cmdBlackOut = named("cmdBlackOut", QStringLiteral("B/O"), QStringLiteral("Black Out all Fixtures controlled By This Playback"));
     const char* modeTexts[] = {"Auto Trigger", "Play Trigger", "Audio"};
     modeGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
