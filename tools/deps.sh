@@ -13,7 +13,7 @@ packages=(
   libftdi1-dev librtmidi-dev libudev-dev udev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   chromium chromium-driver python3-selenium
 )

@@ -1,17 +1,22 @@
 // The media players for real: Qt Multimedia plays a WAV file the test
-// writes into a private PulseAudio server's null sink, the media clock
-// follows its position and a Media Time row fires at its time.
-// withPulseAudio.sh starts the server.
+// writes into a private PulseAudio server's null sink, whose monitor the test
+// records (the tone reached the server), the media clock follows its
+// position and a Media Time row fires at its time. withPulseAudio.sh starts
+// the server. Without a sound server (withoutSoundServer.sh) the file plays
+// without sound and the operator is told so once, instead of a crash.
 
 #include "../scheduleFixture.h"
 #include "platform/clock.h"
 #include "platform/mediaPlayer.h"
 #include "scheduler/mediaWindowEngine.h"
+#include "support/fakePlatform.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,6 +42,31 @@ bool writeWav(const QString& path, double seconds) {
     for (uint32_t n = 0; n < samples; ++n) out << int16_t(std::lround(8000 * std::sin(2 * M_PI * 440 * n / rate)));
     return f.error() == QFile::NoError;
 }
+// What the server's null sink played, recorded from its monitor as 16-bit
+// mono at 22050 samples a second: the tenths of a second that were loud, and
+// the zero crossings a second in the loudest tenth (880 for a 440 Hz tone).
+struct Heard {
+    int loudTenths = 0;
+    int crossingsPerSecond = 0;
+};
+Heard listenTo(const QByteArray& raw) {
+    Heard h;
+    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
+    const qsizetype count = raw.size() / 2, tenth = 2205;
+    double loudest = 0;
+    for (qsizetype start = 0; start + tenth <= count; start += tenth) {
+        double sum = 0;
+        int crossings = 0;
+        for (qsizetype i = start; i < start + tenth; ++i) {
+            sum += double(samples[i]) * samples[i];
+            if (i > start && (samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+        }
+        const double rms = std::sqrt(sum / double(tenth));
+        if (rms > 200) ++h.loudTenths;
+        if (rms > loudest) loudest = rms, h.crossingsPerSecond = crossings * 10;
+    }
+    return h;
+}
 } // namespace
 
 TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
@@ -52,6 +82,14 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     ASSERT_TRUE(writeWav(wav, 3.0));
     engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
                          {"Stop Playback", "", "Media Time", "", "00:00:01.50", "", "7"}});
+    // The null sink's monitor, recorded while the file plays.
+    QProcess monitor;
+    monitor.start(QStringLiteral("parec"), {QStringLiteral("--device=varnel_null.monitor"), QStringLiteral("--format=s16le"),
+                                            QStringLiteral("--rate=22050"), QStringLiteral("--channels=1")});
+    ASSERT_TRUE(monitor.waitForStarted(10000)) << "parec: " << monitor.errorString().toStdString();
+    QByteArray recorded;
+    QObject::connect(&monitor, &QProcess::readyReadStandardOutput, &monitor,
+                     [&] { recorded += monitor.readAllStandardOutput(); });
     engine.Command2_Click(0);
 
     QElapsedTimer clock;
@@ -78,4 +116,43 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     EXPECT_LT(positionAtRow, 1.5 + 0.5) << "within a few ticks of its time";
     engine.Command2_Click(1);
     EXPECT_NE(media.player(1)->playState(), MediaPlayer::playing);
+    monitor.terminate();
+    ASSERT_TRUE(monitor.waitForFinished(10000));
+    recorded += monitor.readAllStandardOutput();
+    // The tone reached the server: at least half a second of it, at its pitch.
+    const Heard heard = listenTo(recorded);
+    EXPECT_GE(heard.loudTenths, 5) << recorded.size() << " bytes recorded";
+    EXPECT_NEAR(heard.crossingsPerSecond, 880, 90);
+    EXPECT_TRUE(f.t.prompts().messages.isEmpty()) << f.t.prompts().messages.join('|').toStdString();
+}
+
+TEST(MediaWithoutASoundServer, aMediaFilePlaysWithoutSoundAndTheOperatorIsToldOnce) {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    ASSERT_TRUE(server.startsWith("unix:") && !QFileInfo::exists(QString::fromLocal8Bit(server.mid(5))))
+        << "run through withoutSoundServer.sh";
+    Fixture f;
+    shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
+    shell().platform().clock = std::make_unique<SystemClock>();
+    shell().platform().timers = std::make_unique<QtTimerFactory>();
+    MediaWindowEngine media;
+    ScheduleEngine engine;
+    engine.setMedia(&media);
+    const QString wav = f.t.folder() + QStringLiteral("/tone.wav");
+    ASSERT_TRUE(writeWav(wav, 1.0));
+    // Two rows start the file, one after the other.
+    engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
+                         {"Start Media File", wav, "Relative Time", "", "00:00:00.30", "", ""}});
+    engine.Command2_Click(0);
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    // The file plays, silently, on the player the last row started.
+    MediaPlayer* playing = media.player(engine.activeMediaPlayer);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->url(), wav);
+    EXPECT_EQ(playing->playState(), MediaPlayer::playing);
+    ASSERT_EQ(f.t.prompts().messages.size(), 1) << f.t.prompts().messages.join('|').toStdString();
+    EXPECT_EQ(f.t.prompts().messages.front(),
+              QStringLiteral("No sound device is available (is a sound server running?): tone.wav plays without sound."));
+    engine.Command2_Click(1);
 }
