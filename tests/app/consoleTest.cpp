@@ -120,26 +120,14 @@
 
 namespace {
 
-// The desktop's services with the operator's questions scripted (a modal box
-// would wait for ever offscreen) and no devices.
-PlatformServices scriptedServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi.reset();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    services.waveInput.reset();
-    services.power = std::make_unique<FakeSystemPower>(); // never the real computer
-    services.midi = std::make_unique<FakeMidiPorts>();       // nor its MIDI devices
-    return services;
-}
-
+// The running console on a temporary program folder, with the shared
+// scripted services (tests/app/runningDesk.h): the operator's questions
+// scripted (a modal box would wait for ever offscreen), timers that tick and a
+// clock that moves only when a test says so, and no devices of the computer.
 struct RunningConsole {
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> c;
-    explicit RunningConsole(PlatformServices services = scriptedServices()) {
+    explicit RunningConsole(PlatformServices services = runningDesk::scriptedServices()) {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
         c = std::make_unique<console::Desk>(dir.path(), std::move(services));
         c->start();
@@ -280,7 +268,7 @@ QList<QMenu*> consoleMenus(Main& main) {
 // asks or says what it does. An enabled entry without a row fails: a new
 // entry needs its row here. The console runs on the fake timers and clock.
 TEST(Console, everyMenuEntryOpensItsOwnWindow) {
-    RunningConsole r(runningDesk::scriptedServices());
+    RunningConsole r;
     Shell& s = r.c->shell();
     Main& main = r.c->mainWindow();
     patchFixtures(s.state, s.state.lightClassCount + 1, QStringLiteral("Menu Par"),
