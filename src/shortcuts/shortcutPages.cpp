@@ -186,6 +186,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
             b.name = name;
             b.kind = list.kind;
             b.timer = returnIfTimerIsActive(name, page);
+            readShortcutLabel(n);
             // A hand-edited place that is no number fails the load: the page shows no buttons.
             try {
                 placeButton(n, per);
@@ -334,7 +335,7 @@ void ShortcutPages::refreshPageOnly() {
         }
         if (b.kind == ButtonKind::timeline)
             b.tag = b.name == scheduleTitle && scheduleRunning ? QStringLiteral("timeline on") : QStringLiteral("timeline off");
-        wingLamp(i);
+        wingLamp(i, readShortcutLabel(i));
     }
     changed();
 }

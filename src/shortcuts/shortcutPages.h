@@ -33,7 +33,18 @@ struct PageButton {
     bool locked = false;     // the pressed button's playback is locked (priority 10)
     bool audio = false;      // ... and steps on beats
     bool timer = false;      // an ON time of the daily timers is set (the face's clock mark)
+    QString shortcutLabel;   // the key, MIDI assignment or wing control that fires it; empty when none
 };
+
+namespace buttonFace {
+// The name as a face prints it. One that fits on one line shows its base name
+// (no text after a last backslash or from a last dot on); a wider one is
+// printed whole on two lines, the first taking half of its characters,
+// rounded to the nearest whole number with halves going to the even one.
+QStringList nameLines(const QString& name, bool fitsOnOneLine);
+// A single key is printed larger (10 points) than a longer label (7 points).
+int shortcutPointSize(const QString& label);
+} // namespace buttonFace
 
 class ShortcutPages {
 public:
@@ -308,6 +319,11 @@ public:
     // A box's text stepped as those arrows step it.
     static QString steppedInterval(const QString& text, bool isTime, int32_t direction);
     void removeAutoPilotStep(int32_t step);
+    // The step list's menu: "Insert Event" waits for the next press and says
+    // so; "Delete Event" removes the selected row's step (selectedStepRow)
+    // and goes back to step 1, or says that no row is selected.
+    void clkInsertAutoEvent_Click();
+    void clkDeleteAutoEvent_Click();
     TickTimer& lapseTimer() { return *tmrLapse; }
     // The trigger settings beside the panel: one tap of tap tempo (Tap Sync),
     // and the audio trigger window shown with its left edge at leftTwips or
@@ -369,7 +385,9 @@ private:
     void pressSequence(int32_t index, int32_t shift, float x, float y, int32_t playback);
     void stopLongPress();
     bool pressedFor(const QString& page, int32_t index) const;
-    void wingLamp(int32_t index);
+    // Reads the button's shortcut into its face label; the shortcut as stored.
+    QString readShortcutLabel(int32_t index);
+    void wingLamp(int32_t index, const QString& shortcut);
     std::unique_ptr<TickTimer> buttonTimer;
     std::unique_ptr<TickTimer> tmrLapse;
     QString lastTimerAction; // action, page, button and minute of the last timed press

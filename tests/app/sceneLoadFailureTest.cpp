@@ -21,13 +21,10 @@ TEST(ConsoleVisualizerWithoutAQmlModule, opensAWindowThatSaysWhyAndTellsTheOpera
     ASSERT_TRUE(QuickVisualizer::sceneLoadProblem().contains(QStringLiteral("QtQml.WorkerScript")))
         << "run through withoutQmlModule.sh with the WorkerScript module hidden";
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
-    auto& prompts = static_cast<FakePrompts&>(c.shell().prompts());
+    const auto running = runningDesk::startFresh(dir.path());
+    auto& prompts = static_cast<FakePrompts&>(running->shell().prompts());
     const qsizetype before = prompts.messages.size();
-    Main& main = c.mainWindow();
+    Main& main = running->mainWindow();
     const auto openView = [&] {
         unloadForm<pellamVisualizerForm>();
         main.updateMenuStates();

@@ -6,6 +6,7 @@
 
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/schedulerService.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,6 +23,12 @@ struct GroupedPage : PressDesk {
         button("Main", "C", 1281, 30, 1);
         button("Main", "D", 3000, 30, 0);
         open();
+    }
+    // A and D pressed in Stack mode: both on.
+    void stackAAndD() {
+        pages->pageMode = QStringLiteral("Stack");
+        press("A");
+        press("D");
     }
 };
 
@@ -52,6 +59,26 @@ TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
     // The cleared playback is reused by the next press.
     d.press("B");
     EXPECT_EQ(d.playbackOf("B"), p);
+}
+
+// The media side as a release reaches it: the names whose media were stopped.
+struct MediaStops final : SchedulerService {
+    void checkIfINeedToStopVideo(const QString& sequenceName) override { stopped << sequenceName; }
+    QStringList stopped;
+};
+
+TEST(ButtonPress, ReleasingAButtonStopsTheMediaOfItsOwnSequenceOnly) {
+    GroupedPage d;
+    auto& media = d.t.get().provide<SchedulerService>(std::make_unique<MediaStops>());
+    d.stackAAndD();
+    EXPECT_TRUE(media.stopped.isEmpty()) << "switching on stops nothing";
+    d.press("A");
+    EXPECT_EQ(media.stopped, QStringList{"A"});
+    // A locked button is not released, so its media play on.
+    const int32_t p = d.playbackOf("D");
+    d.pb->setPlaybackPriority(p, 10, false);
+    d.press("D");
+    EXPECT_EQ(media.stopped, QStringList{"A"});
 }
 
 TEST(ButtonPress, ThePageModeDecidesWhetherAPressReleasesItsGroup) {
@@ -372,9 +399,7 @@ public:
 TEST(ButtonFaces, WingLampsFollowTheButtonsAndOnlyGroupsOneToTenLight) {
     GroupedPage d;
     auto& wing = d.t.get().provide<ControlService>(std::make_unique<FakeWing>());
-    d.pages->pageMode = QStringLiteral("Stack");
-    d.press("A");
-    d.press("D");
+    d.stackAAndD();
     EXPECT_EQ(wing.sent, (QStringList{"on 145 54 64", "on 145 5 64"}));
     wing.sent.clear();
     d.pages->refreshCurrentlyPlaying();

@@ -10,7 +10,10 @@
 #include "shortcuts/ui/shortcutsServiceImpl.h"
 #include "shell/ui/windowRegistry.h"
 
+#include "shell/services/controlService.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -130,6 +133,80 @@ TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
         EXPECT_TRUE(w->pageArea()->rect().contains(face)) << name.toStdString();
         EXPECT_TRUE(face.intersects(w->lblNewButton->geometry())) << name.toStdString();
     }
+}
+
+TEST(ButtonFaces, ALongNameTakesTwoLinesSplitAtItsHalfAndAShortOneLosesItsDottedEnd) {
+    const struct {
+        const char* name;
+        bool fits;
+        QStringList lines;
+    } cases[] = {
+        {"Intro.v2", true, {"Intro"}},
+        {"Intro", true, {"Intro"}},
+        {"ABCDE", false, {"AB", "CDE"}},       // 2.5 goes down to 2
+        {"ABCDEFG", false, {"ABCD", "EFG"}},   // 3.5 goes up to 4
+        {"ABCDEFGHI", false, {"ABCD", "EFGHI"}},
+        {"ABCDEFGHIJK", false, {"ABCDEF", "GHIJK"}},
+        {"Big.Chase", false, {"Big.", "Chase"}}, // two lines show the whole name
+    };
+    for (const auto& c : cases) EXPECT_EQ(buttonFace::nameLines(c.name, c.fits), c.lines) << c.name;
+    EXPECT_EQ(buttonFace::shortcutPointSize("K"), 10);
+    EXPECT_EQ(buttonFace::shortcutPointSize("F::3"), 7);
+    EXPECT_EQ(buttonFace::shortcutPointSize("60,1"), 7);
+}
+
+// Bindings as the control side stores them: a key, or a note with its
+// channel that a wing control may stand for.
+class Bindings final : public ControlService {
+public:
+    std::map<QString, QString> bound; // button -> key or "note,channel"
+    QString getMyKeyboardShortcut(const QString&, const QString& name) override {
+        const auto it = bound.find(name);
+        return it == bound.end() ? QString() : it->second;
+    }
+    QString returnMidiWingString(const QString& key) override {
+        return key == "58,33" ? QStringLiteral("F::3") : QString();
+    }
+};
+
+TEST(ButtonFaces, TheFaceShowsItsNameOnOneOrTwoLinesAndItsShortcutUntilItIsRemoved) {
+    PagesShell t;
+    auto& bindings = t.get().provide<ControlService>(std::make_unique<Bindings>());
+    registerShortcuts(t.get());
+    for (const char* name : {"Intro.v2", "Spotlight Chase Big Finale", "Wash", "Strobe"})
+        t.put("Main", QString(name) + ".YSQ");
+    bindings.bound = {{"Intro.v2", "K"}, {"Wash", "58,33"}, {"Strobe", "60,1"}};
+    t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = t.get().engine<ShortcutPages>();
+    auto face = [&](const char* name) { return w->pageButton(pages.buttonIndex(name)); };
+    auto key = [&](const char* name) {
+        return face(name)->findChild<QLabel*>(QStringLiteral("lblShortcut"), Qt::FindDirectChildrenOnly);
+    };
+    EXPECT_EQ(face("Intro.v2")->text(), "Intro");
+    EXPECT_EQ(face("Spotlight Chase Big Finale")->text(), "Spotlight Cha\nse Big Finale");
+    const struct {
+        const char* name;
+        const char* label;
+        int points;
+    } labels[] = {{"Intro.v2", "K", 10}, {"Wash", "F::3", 7}, {"Strobe", "60,1", 7}};
+    for (const auto& c : labels) {
+        ASSERT_NE(key(c.name), nullptr);
+        EXPECT_TRUE(key(c.name)->isVisible()) << c.name;
+        EXPECT_EQ(key(c.name)->text(), c.label);
+        EXPECT_EQ(key(c.name)->font().pointSize(), c.points) << c.name;
+        EXPECT_TRUE(face(c.name)->rect().contains(key(c.name)->geometry())) << c.name;
+    }
+    EXPECT_FALSE(key("Spotlight Chase Big Finale")->isVisible());
+
+    // The assignment dialog refreshes the page when it saves or deletes a binding.
+    bindings.bound.erase("Intro.v2");
+    bindings.bound["Spotlight Chase Big Finale"] = "Q";
+    t.get().shortcuts().refreshPageOnly();
+    EXPECT_FALSE(key("Intro.v2")->isVisible());
+    EXPECT_TRUE(key("Spotlight Chase Big Finale")->isVisible());
+    EXPECT_EQ(key("Spotlight Chase Big Finale")->text(), "Q");
 }
 
 } // namespace

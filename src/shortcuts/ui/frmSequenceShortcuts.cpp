@@ -46,11 +46,13 @@ QString faceStyle(const PageButton& b) {
     else if (b.tag.endsWith(QLatin1String(" on"))) colour = QStringLiteral("#0000c0");
     if (b.fading && b.fadePercent > 0) {
         const double stop = std::clamp(b.fadePercent / 100.0, 0.0, 0.999);
-        return QStringLiteral("QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+        return QStringLiteral("QPushButton { color: white; padding: 0px; "
+                              "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                               "stop:0 #404040, stop:%1 #404040, stop:%2 %3, stop:1 %3); }")
             .arg(stop).arg(stop + 0.001).arg(colour);
     }
-    return QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(colour);
+    // No padding: a face is small, and its text may use the whole of it.
+    return QStringLiteral("QPushButton { background-color: %1; color: white; padding: 0px; }").arg(colour);
 }
 
 // Qt keys to the arrow codes the buttons take.
@@ -138,8 +140,8 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         QAction* del = menu.addAction(QStringLiteral("Delete Event"));
         QAction* ins = menu.addAction(QStringLiteral("Insert Event"));
         QAction* chosen = menu.exec(lstSequences->mapToGlobal(p));
-        if (chosen == del) e.removeAutoPilotStep(row + 1);
-        else if (chosen == ins) e.insertStepPending = true;
+        if (chosen == del) e.clkDeleteAutoEvent_Click();
+        else if (chosen == ins) e.clkInsertAutoEvent_Click();
     });
     cmdStart = new QPushButton(QStringLiteral("Start"), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
@@ -209,6 +211,18 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     for (int i = 0; i <= shortcutFiles::maxButtons; ++i) {
         auto* b = new QPushButton(area);
         b->setObjectName(QStringLiteral("cmdSequence%1").arg(i));
+        // At 8 points "FADING OUT" and the two lines of a long name fit the face.
+        QFont face = b->font();
+        face.setPointSize(8);
+        b->setFont(face);
+        // The key or MIDI control that fires the button, at the foot of its face.
+        auto* key = new QLabel(b);
+        key->setObjectName(QStringLiteral("lblShortcut"));
+        key->setAttribute(Qt::WA_TransparentForMouseEvents);
+        key->setAlignment(Qt::AlignCenter);
+        key->setStyleSheet(QStringLiteral("QLabel#lblShortcut { color: rgb(0, 0, 64); background-color: #c8c8c8; "
+                                          "border-radius: 2px; padding: 0px 2px; }"));
+        key->hide();
         b->hide();
         b->setContextMenuPolicy(Qt::PreventContextMenu);
         b->setProperty("buttonIndex", i);
@@ -367,8 +381,8 @@ void frmSequenceShortcuts::mirrorAutoPilot() {
     setStyleSheetIfChanged(lblNewButton, newButtonSheet);
 }
 
-QString frmSequenceShortcuts::faceText(const PageButton& b) {
-    QString text = b.name;
+QString frmSequenceShortcuts::faceText(const PageButton& b, bool nameFits) {
+    QString text = buttonFace::nameLines(b.name, nameFits).join(QLatin1Char('\n'));
     if (b.fading) text = QStringLiteral("FADING OUT\n") + text;
     if (b.tag == QLatin1String("on") && (b.locked || b.audio)) {
         text += QLatin1Char('\n');
@@ -456,7 +470,10 @@ void frmSequenceShortcuts::mirror() {
             continue;
         }
         b->setGeometry(px(pb.left), px(pb.top), px(e.buttonWidth), px(e.buttonHeight));
-        b->setText(faceText(pb));
+        // A name as wide as the face or wider goes on two lines.
+        const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
+        b->setText(faceText(pb, fits));
+        showShortcutLabel(b, pb.shortcutLabel);
         b->setToolTip(pb.name);
         b->setProperty("state", pb.tag);
         b->setProperty("fading", pb.fading);
@@ -464,6 +481,24 @@ void frmSequenceShortcuts::mirror() {
         b->setEnabled(e.movingButtonIndex == 0);
         b->show();
     }
+}
+
+void frmSequenceShortcuts::showShortcutLabel(QPushButton* b, const QString& label) {
+    auto* key = b->findChild<QLabel*>(QStringLiteral("lblShortcut"), Qt::FindDirectChildrenOnly);
+    if (!key) return;
+    if (label.isEmpty()) {
+        key->hide();
+        return;
+    }
+    if (key->text() != label || key->font().pointSize() != buttonFace::shortcutPointSize(label)) {
+        QFont f = key->font();
+        f.setPointSize(buttonFace::shortcutPointSize(label));
+        key->setFont(f);
+        key->setText(label);
+        key->adjustSize();
+    }
+    key->move((b->width() - key->width()) / 2, b->height() - key->height() - 1);
+    key->show();
 }
 
 void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {

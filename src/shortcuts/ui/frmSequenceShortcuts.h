@@ -30,9 +30,10 @@ public:
     QPushButton* modeButton() const { return cmdLockorStack; }
     QSlider* groupDimmer(int group) const;
     QFrame* groupHighlight(int group) const;
-    // The face text of a button: its name, "FADING OUT" while it fades, the
-    // lock and audio marks of a playing one.
-    static QString faceText(const PageButton& b);
+    // The face text of a button: its name (on two lines when it does not fit
+    // on one), "FADING OUT" while it fades, the lock and audio marks of a
+    // playing one. Its shortcut stands apart at the foot of the face.
+    static QString faceText(const PageButton& b, bool nameFits);
     // Redraws tabs, buttons and groups from the engine.
     void mirror();
 
@@ -52,6 +53,7 @@ private:
     void groupMenu(const QPoint& areaPoint);
     void openCopyMoveDialog();
     void showEmbeddedPresetData(int index);
+    static void showShortcutLabel(QPushButton* b, const QString& label);
     static int px(double twips) { return int(twips / 15.0); }
     QHBoxLayout* tabRow = nullptr;
     std::vector<QPushButton*> tabs;
