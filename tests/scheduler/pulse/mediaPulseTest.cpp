@@ -70,20 +70,32 @@ Heard listenTo(const QByteArray& raw) {
     }
     return h;
 }
+// The schedule with the media window's real players on the real clock.
+struct RealPlayers {
+    Fixture f;
+    bool real = [] {
+        shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
+        shell().platform().clock = std::make_unique<SystemClock>();
+        shell().platform().timers = std::make_unique<QtTimerFactory>();
+        return true;
+    }();
+    MediaWindowEngine media;
+    ScheduleEngine engine;
+    RealPlayers() { engine.setMedia(&media); }
+    // A tone of that many seconds as a WAV file in the program folder; its path.
+    QString tone(double seconds) {
+        const QString wav = f.t.folder() + QStringLiteral("/tone.wav");
+        return writeWav(wav, seconds) ? wav : QString();
+    }
+};
 } // namespace
 
 TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run through withPulseAudio.sh";
-    Fixture f;
-    shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
-    shell().platform().clock = std::make_unique<SystemClock>();
-    shell().platform().timers = std::make_unique<QtTimerFactory>();
-    MediaWindowEngine media;
-    ScheduleEngine engine;
-    engine.setMedia(&media);
-    const QString wav = f.t.folder() + QStringLiteral("/tone.wav");
-    ASSERT_TRUE(writeWav(wav, 3.0));
-    engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
+    RealPlayers r;
+    const QString wav = r.tone(3.0);
+    ASSERT_FALSE(wav.isEmpty());
+    r.engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
                          {"Stop Playback", "", "Media Time", "", "00:00:01.50", "", "7"}});
     // The null sink's monitor, recorded while the file plays.
     QProcess monitor;
@@ -93,7 +105,7 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     QByteArray recorded;
     QObject::connect(&monitor, &QProcess::readyReadStandardOutput, &monitor,
                      [&] { recorded += monitor.readAllStandardOutput(); });
-    engine.Command2_Click(0);
+    r.engine.Command2_Click(0);
 
     QElapsedTimer clock;
     clock.start();
@@ -101,9 +113,9 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        MediaPlayer* p = media.player(1);
+        MediaPlayer* p = r.media.player(1);
         if (firstPosition < 0 && p && p->currentPosition() > 0) firstPosition = p->currentPosition();
-        if (positionAtRow < 0 && f.playbacks.calls.contains(QStringLiteral("stop 7"))) {
+        if (positionAtRow < 0 && r.f.playbacks.calls.contains(QStringLiteral("stop 7"))) {
             positionAtRow = p->currentPosition();
             loop.quit();
         }
@@ -111,14 +123,14 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     });
     poll.start(10);
     loop.exec();
-    EXPECT_EQ(engine.activeMediaPlayer, 1);
-    EXPECT_EQ(media.player(1)->url(), wav);
+    EXPECT_EQ(r.engine.activeMediaPlayer, 1);
+    EXPECT_EQ(r.media.player(1)->url(), wav);
     EXPECT_GT(firstPosition, 0.0) << "the position advances";
     ASSERT_GE(positionAtRow, 0.0) << "the Media Time row fired";
     EXPECT_GE(positionAtRow, 1.5);
     EXPECT_LT(positionAtRow, 1.5 + 0.5) << "within a few ticks of its time";
-    engine.Command2_Click(1);
-    EXPECT_NE(media.player(1)->playState(), MediaPlayer::playing);
+    r.engine.Command2_Click(1);
+    EXPECT_NE(r.media.player(1)->playState(), MediaPlayer::playing);
     monitor.terminate();
     ASSERT_TRUE(monitor.waitForFinished(10000));
     recorded += monitor.readAllStandardOutput();
@@ -126,38 +138,32 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     const Heard heard = listenTo(recorded);
     EXPECT_GE(heard.loudTenths, 5) << recorded.size() << " bytes recorded";
     EXPECT_NEAR(heard.crossingsPerSecond, 880, 90);
-    EXPECT_TRUE(f.t.prompts().messages.isEmpty()) << f.t.prompts().messages.join('|').toStdString();
+    EXPECT_TRUE(r.f.t.prompts().messages.isEmpty()) << r.f.t.prompts().messages.join('|').toStdString();
 }
 
 TEST(MediaWithoutASoundServer, aMediaFilePlaysWithoutSoundAndTheOperatorIsToldOnce) {
     const QByteArray server = qgetenv("PULSE_SERVER");
     ASSERT_TRUE(server.startsWith("unix:") && !QFileInfo::exists(QString::fromLocal8Bit(server.mid(5))))
         << "run through withoutSoundServer.sh";
-    Fixture f;
-    shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
-    shell().platform().clock = std::make_unique<SystemClock>();
-    shell().platform().timers = std::make_unique<QtTimerFactory>();
-    MediaWindowEngine media;
-    ScheduleEngine engine;
-    engine.setMedia(&media);
-    const QString wav = f.t.folder() + QStringLiteral("/tone.wav");
-    ASSERT_TRUE(writeWav(wav, 1.0));
+    RealPlayers r;
+    const QString wav = r.tone(1.0);
+    ASSERT_FALSE(wav.isEmpty());
     // Two rows start the file, one after the other.
-    engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
+    r.engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
                          {"Start Media File", wav, "Relative Time", "", "00:00:00.30", "", ""}});
-    engine.Command2_Click(0);
+    r.engine.Command2_Click(0);
     QEventLoop loop;
     QTimer::singleShot(1500, &loop, &QEventLoop::quit);
     loop.exec();
     // The file plays, silently, on the player the last row started.
-    MediaPlayer* playing = media.player(engine.activeMediaPlayer);
+    MediaPlayer* playing = r.media.player(r.engine.activeMediaPlayer);
     ASSERT_NE(playing, nullptr);
     EXPECT_EQ(playing->url(), wav);
     EXPECT_EQ(playing->playState(), MediaPlayer::playing);
-    ASSERT_EQ(f.t.prompts().messages.size(), 1) << f.t.prompts().messages.join('|').toStdString();
-    EXPECT_EQ(f.t.prompts().messages.front(),
+    ASSERT_EQ(r.f.t.prompts().messages.size(), 1) << r.f.t.prompts().messages.join('|').toStdString();
+    EXPECT_EQ(r.f.t.prompts().messages.front(),
               QStringLiteral("No sound device is available (is a sound server running?): tone.wav plays without sound."));
-    engine.Command2_Click(1);
+    r.engine.Command2_Click(1);
 }
 
 // Waits (at most eight seconds) until the player's position moves past `past` seconds.
