@@ -26,7 +26,6 @@
 #include "shell/services/showService.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/consoleStartup.h"
-#include "shell/userModes.h"
 #include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -153,8 +152,6 @@ void Desk::start() {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             firstStartScreen::arrange(screen->availableGeometry(),
                                       firstScreen ? QStringList() : firstStartScreen::restoredPlaces());
-        // The stored user mode, once the windows it reaches exist.
-        s.engine<UserModes>().applyUserMode();
     });
 }
 

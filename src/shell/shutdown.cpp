@@ -2,7 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/programSession.h"
+#include "shell/userModes.h"
 #include "shell/services/controlService.h"
 #include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
@@ -55,7 +55,7 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     const std::vector<int32_t> unsaved = s.playback().playbacksWithUnsavedSteps();
     bool stepsUnsaved = !unsaved.empty();
     // The other modes are never asked to save.
-    if (s.engine<ProgramSession>().userMode != QLatin1String("Programmer/User")) {
+    if (s.engine<UserModes>().userMode != UserModes::programmerUser) {
         m.showChanged = false;
         stepsUnsaved = false;
     }

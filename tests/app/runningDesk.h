@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <typeinfo>
 #include <vector>
 
 #include <memory>
@@ -68,6 +69,16 @@ QString showFirstPage(Shell& s);
 // it as a "Manual Start" button of the shown page; false when a window of
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
+
+// Every service of src/shell/services as the running wiring holds it: its
+// class name, the base's type and the type of what is registered (the base
+// itself when nothing is).
+struct RegisteredService {
+    QString name;
+    const std::type_info* base;
+    const std::type_info* registered;
+};
+std::vector<RegisteredService> registeredServices(Shell& s);
 
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);

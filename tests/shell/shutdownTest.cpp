@@ -1,5 +1,5 @@
 #include "platform/prompts.h"
-#include "shell/programSession.h"
+#include "shell/userModes.h"
 #include "shell/settingsKeys.h"
 #include "shell/shutdown.h"
 #include "startupFakes.h"
@@ -77,7 +77,7 @@ TEST(Shutdown, TheQuestionsKeepEachUnsavedWorkUntilItsOwnSaveOrNo) {
         show.saveWorks = c.showSaves;
         playback.saveWorks = c.sequenceSaves;
         playback.unsaved = c.unsaved;
-        t.get().engine<ProgramSession>().userMode = QString::fromLatin1(c.mode);
+        t.get().engine<UserModes>().userMode = QString::fromLatin1(c.mode);
         t.get().state.showChanged = c.show;
         // The shared mark alone is no unsaved sequence: only steps are asked about.
         t.get().state.sequenceChanged = true;
@@ -104,6 +104,32 @@ TEST(Shutdown, TheInterfaceStateAndThePlaceAreKeptEvenWhenTheQuitIsRefused) {
     }
     EXPECT_EQ(view.saved, 2);
     EXPECT_EQ(view.ended, 0);
+}
+
+// The quit follows the mode in force, also one changed in the options
+// window after the start: a console switched to "Programmer/User" asks to
+// save its changes, one switched away no longer asks.
+TEST(Shutdown, TheQuestionsFollowAModeChangedAfterTheStart) {
+    struct Change {
+        const char* from;
+        const char* to;
+        bool asked;
+    };
+    for (const Change& c : {Change{"User Only", "Programmer/User", true}, Change{"Programmer/User", "User Only", false}}) {
+        TestShell t;
+        t.get().provide<ShowService>(std::make_unique<RecordingShow>());
+        settingsKeys::write(settingsKeys::currentMode, QString::fromLatin1(c.from));
+        UserModes& modes = t.get().engine<UserModes>();
+        ASSERT_EQ(modes.userMode, QString::fromLatin1(c.from));
+        t.prompts().inputs.push_back(modes.passWord);
+        ASSERT_TRUE(modes.changeMode(QString::fromLatin1(c.to)));
+        t.get().state.showChanged = true;
+        t.prompts().messages.clear();
+        t.prompts().answers = {msgBox::Yes, msgBox::Yes};
+        RecordingView view;
+        EXPECT_TRUE(shutdown::closeProgram(view)) << c.to;
+        EXPECT_EQ(t.prompts().messages.contains(showQuestion), c.asked) << c.to;
+    }
 }
 
 TEST(Shutdown, AnInstallerHandOverEndsWithoutTheConfirmation) {

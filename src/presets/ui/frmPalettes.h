@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -76,6 +77,9 @@ public:
     QPushButton *Init = nullptr, *release = nullptr, *btnReleaseToInit = nullptr, *LampOn = nullptr, *LampOff = nullptr;
     QMenuBar* menuBar = nullptr;
     QMenu *clkPresetMenu = nullptr, *clkPresetMenuButton = nullptr, *clkTabMenu = nullptr;
+    // "Delete Preset" and the groups' "Delete Group", locked by the user modes.
+    QAction *deletePreset = nullptr, *deleteGroup = nullptr;
+    void followProgrammingControls();
 
     QString paletteCurrentlyActive;
     QString clickedTabName;

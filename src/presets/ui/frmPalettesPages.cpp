@@ -41,8 +41,8 @@ QString what(const std::exception& e) { return QString::fromStdString(e.what());
 
 void frmPalettes::makePageMenus() {
     clkGroups = new QMenu(QStringLiteral("Groups Menu"), this);
-    connect(clkGroups->addAction(QStringLiteral("Delete Group")), &QAction::triggered, this,
-            [this] { clkDeleteGroup_Click(); });
+    deleteGroup = clkGroups->addAction(QStringLiteral("Delete Group"));
+    connect(deleteGroup, &QAction::triggered, this, [this] { clkDeleteGroup_Click(); });
     connect(clkGroups->addAction(QStringLiteral("Rename Group")), &QAction::triggered, this,
             [this] { clkRenameGroup_Click(); });
     connect(clkGroups->addAction(QStringLiteral("Create Group From Selected Fixtures")), &QAction::triggered, this,

@@ -316,8 +316,12 @@ public:
     virtual float getSliderValue(int32_t theplayback) const { return 0.0f; }
     // The playback's priority; 0 when there is no such playback.
     virtual int32_t reportPlayBackPriority(int32_t theplayback) const { return 0; }
-    // Whether the playback is blacked out.
+    // The playback's blackoutOff: true while its channels carry their levels,
+    // false after a toggle into its blackout and in a window that never
+    // loaded or cleared a sequence.
     virtual bool reportBlackoutStatus(int32_t theplayback) const { return false; }
+    // Whether the playback's own blackout holds its channels at 0 now.
+    virtual bool playbackBlackedOut(int32_t theplayback) const { return false; }
     // The loaded sequence's file ("" when none); playBackNumber receives the playback's number.
     virtual QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const { return {}; }
     // A step's scene name.

@@ -140,6 +140,10 @@ public:
         unloadForm<frmSequenceShortcuts>();
     }
     void showShortcutPages() override { form<frmSequenceShortcuts>().open(); }
+    void hideShortcutPages() override {
+        if (frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>()) w->hide();
+    }
+    void setProgrammingControlsEnabled(bool enabled) override { pages().setProgrammingControlsEnabled(enabled); }
     void showMasterShortcuts() override {
         Shortcuts& w = form<Shortcuts>();
         w.show();

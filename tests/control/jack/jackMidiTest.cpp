@@ -35,6 +35,11 @@ struct JackWing {
         w->received.push_back(*bytes);
     }
     void send(std::vector<unsigned char> bytes) { keys.sendMessage(&bytes); }
+    // Forgets what came back so far: a check after it sees only later lamps.
+    void forget() {
+        std::lock_guard<std::mutex> lock(guard);
+        received.clear();
+    }
     bool lit(std::vector<unsigned char> bytes) {
         std::lock_guard<std::mutex> lock(guard);
         return std::find(received.begin(), received.end(), bytes) != received.end();
@@ -110,11 +115,31 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
                     wing.send({0x90, 3, 127});
                     return waitUntilFor(500, lampLit);
                 }));
-    // Released and pressed again, the key presses the button again.
-    ASSERT_TRUE(sendUntil({0x90, 3, 0}, [&] { return control.noteCaption() == QLatin1String("3:0"); }));
-    const int pressed = pages.presses;
-    ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
-    EXPECT_TRUE(waitUntil([&] { return wing.lit({0x81, 3, 0}) || wing.lit({0x91, 3, 64}); }));
+    // Released and pressed again: the wing's key acts on the button at its
+    // release and at its press, and the lamp follows each time. Both the
+    // lamp of "on" and that of "off" are seen, each sent after its key (what
+    // came back before is forgotten).
+    const auto lampFollows = [&] {
+        return pages.tag == QLatin1String("on") ? wing.lit({0x91, 3, 64}) : wing.lit({0x81, 3, 0});
+    };
+    QStringList lampsSeen;
+    for (const unsigned char velocity : {0, 127}) {
+        const int pressed = pages.presses;
+        wing.forget();
+        ASSERT_TRUE(sendUntil({0x90, 3, velocity}, [&] { return pages.presses > pressed; }));
+        // A lamp the server dropped comes again with a release and a press,
+        // which leave the button as it was.
+        EXPECT_TRUE(waitUntilFor(2000, lampFollows) || waitUntil([&] {
+                        wing.forget();
+                        wing.send({0x90, 3, 0});
+                        wing.send({0x90, 3, 127});
+                        return waitUntilFor(500, lampFollows);
+                    }))
+            << "the button is " << pages.tag.toStdString() << "; no lamp of that state came back";
+        lampsSeen << pages.tag;
+    }
+    EXPECT_TRUE(lampsSeen.contains(QStringLiteral("on")) && lampsSeen.contains(QStringLiteral("off")))
+        << lampsSeen.join(' ').toStdString();
 
     // A controller moves a submaster.
     shortcutAssignments::midiAssign(QStringLiteral("Page 1"), {}, QStringLiteral("Sub,2"), QStringLiteral("33"),
