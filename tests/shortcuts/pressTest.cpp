@@ -13,25 +13,6 @@
 
 namespace {
 
-// Page "Main": A and B side by side in group 1, C below them in group 1, D
-// outside every group.
-struct GroupedPage : PressDesk {
-    GroupedPage() {
-        group("Main", 1, 500, 0, 4000, 1500);
-        button("Main", "A", 585, 30, 1);
-        button("Main", "B", 585, 1185, 1);
-        button("Main", "C", 1281, 30, 1);
-        button("Main", "D", 3000, 30, 0);
-        open();
-    }
-    // A and D pressed in Stack mode: both on.
-    void stackAAndD() {
-        pages->pageMode = QStringLiteral("Stack");
-        press("A");
-        press("D");
-    }
-};
-
 TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
     GroupedPage d;
     d.press("A");
@@ -410,6 +391,16 @@ TEST(ButtonFaces, WingLampsFollowTheButtonsAndOnlyGroupsOneToTenLight) {
     d.press("D");
     d.pb->finishFade(p); // the lamp goes out with the button, after its fade
     EXPECT_TRUE(wing.sent.contains("off 129 5 0")) << wing.sent.join("|").toStdString();
+}
+
+TEST(ButtonFaces, LoadingAPageSwitchesTheWingsLampsZeroToFifteenOffFirst) {
+    GroupedPage d;
+    auto& wing = d.t.get().provide<ControlService>(std::make_unique<FakeWing>());
+    d.pages->cmdPages_Click(1);
+    QStringList expected;
+    for (int note = 0; note <= 15; ++note) expected << QStringLiteral("off 129 %1 0").arg(note);
+    ASSERT_GE(wing.sent.size(), expected.size());
+    EXPECT_EQ(wing.sent.mid(0, expected.size()), expected);
 }
 
 TEST(ButtonPress, ABumpButtonPlaysWhileHeld) {

@@ -8,11 +8,20 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/ui/windowRegistry.h"
 
 #include "shell/services/controlService.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLayout>
+#include <QScreen>
+#include <QToolButton>
+#include <functional>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -132,6 +141,116 @@ TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
         const QRect face = w->pageButton(index)->geometry();
         EXPECT_TRUE(w->pageArea()->rect().contains(face)) << name.toStdString();
         EXPECT_TRUE(face.intersects(w->lblNewButton->geometry())) << name.toStdString();
+    }
+}
+
+// ---- The window's own tools ---------------------------------------------------------------------
+
+class PlayOnly final : public MainWindowService {
+public:
+    QString userMode() override { return mode; }
+    QString mode = QStringLiteral("Programmer/User");
+};
+
+// The show "Club" with a page, the page window opened through the service.
+struct OpenPageWindow {
+    explicit OpenPageWindow(const std::function<void(PagesShell&)>& before = {}) {
+        registerShortcuts(t.get());
+        main = &t.get().provide<MainWindowService>(std::make_unique<PlayOnly>());
+        t.put("Main", "A.YSQ");
+        if (before) before(t);
+        t.get().shortcuts().showShortcutPages();
+        w = loadedForm<frmSequenceShortcuts>();
+    }
+    QString setting(const char* section) {
+        return miscGlobalFunctions::readIniValue(t.get().iniFile(), QString::fromLatin1(section), "value", "<none>");
+    }
+    PagesShell t;
+    PlayOnly* main = nullptr;
+    frmSequenceShortcuts* w = nullptr;
+};
+
+int screenShare(double share) { return int(QGuiApplication::primaryScreen()->availableSize().height() * share); }
+
+TEST(ShortcutWindows, ThePagesOwnToolsStayHiddenAndTheTapToolsShow) {
+    OpenPageWindow p;
+    ASSERT_NE(p.w, nullptr);
+    for (QWidget* tool : std::initializer_list<QWidget*>{p.w->lstSequences, p.w->cmdStart, p.w->cmdTime, p.w->cmdBeats,
+                                                         p.w->txtTime, p.w->txtBeats, p.w->UdTimeUp, p.w->UdBeatDown,
+                                                         p.w->modeButton()})
+        EXPECT_FALSE(tool->isVisible()) << tool->objectName().toStdString();
+    EXPECT_TRUE(p.w->frmTapSync->isVisible());
+    EXPECT_TRUE(p.w->cmdShowHideBottom->isVisible());
+    EXPECT_TRUE(p.w->cmdSizeUpDown->isVisible());
+}
+
+TEST(ShortcutWindows, TheArrowExpandsAndShrinksTheWindowAndRemembersIt) {
+    OpenPageWindow p;
+    ASSERT_EQ(p.w->height(), screenShare(0.625));
+    p.w->cmdSizeUpDown->click();
+    EXPECT_EQ(p.w->height(), screenShare(0.84));
+    EXPECT_EQ(p.setting("expandShortcutWindow"), "True");
+    p.w->cmdSizeUpDown->click();
+    EXPECT_EQ(p.w->height(), screenShare(0.625));
+    EXPECT_EQ(p.setting("expandShortcutWindow"), "False");
+    // The arrow stays centred on the page's bottom edge.
+    const QRect arrow = p.w->cmdSizeUpDown->geometry();
+    EXPECT_LE(std::abs(arrow.center().x() - p.w->pageArea()->width() / 2), 1);
+    EXPECT_EQ(arrow.bottom(), p.w->pageArea()->height() - 1);
+    // The play-only modes change nothing.
+    p.main->mode = "Playback Only";
+    p.w->cmdSizeUpDown->click();
+    EXPECT_EQ(p.w->height(), screenShare(0.625));
+    EXPECT_EQ(p.setting("expandShortcutWindow"), "False");
+    // A window made anew opens at the remembered size.
+    miscGlobalFunctions::writeIniValue(p.t.get().iniFile(), "expandShortcutWindow", "value", "True");
+    unloadForm<frmSequenceShortcuts>();
+    p.t.get().shortcuts().showShortcutPages();
+    EXPECT_EQ(loadedForm<frmSequenceShortcuts>()->height(), screenShare(0.84));
+}
+
+TEST(ShortcutWindows, TheBottomArrowHidesAndShowsTheTapToolsAndARemadeWindowKeepsThem) {
+    OpenPageWindow p;
+    frmSequenceShortcuts* w = p.w;
+    w->cmdShowHideBottom->click();
+    EXPECT_FALSE(w->frmTapSync->isVisible());
+    EXPECT_EQ(p.setting("HideBottomTools"), "True");
+    QApplication::processEvents();
+    EXPECT_LE(w->cmdShowHideBottom->mapTo(w, QPoint(0, 0)).x(), w->layout()->contentsMargins().left());
+    unloadForm<frmSequenceShortcuts>();
+    p.t.get().shortcuts().showShortcutPages();
+    w = loadedForm<frmSequenceShortcuts>();
+    EXPECT_FALSE(w->frmTapSync->isVisible());
+    p.main->mode = "User Only";
+    w->cmdShowHideBottom->click();
+    EXPECT_FALSE(w->frmTapSync->isVisible());
+    p.main->mode = "Programmer/User";
+    w->cmdShowHideBottom->click();
+    EXPECT_TRUE(w->frmTapSync->isVisible());
+    EXPECT_EQ(p.setting("HideBottomTools"), "False");
+}
+
+TEST(ShortcutWindows, TheBackgroundPictureIsTheProgramFoldersJpegElseItsBitmap) {
+    auto picture = [](PagesShell& t, const char* name, Qt::GlobalColor colour) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(t.folder() + "/" + name));
+    };
+    struct Case {
+        bool bitmap, jpeg;
+        QColor expected; // none: no picture
+    };
+    for (const Case& c : {Case{true, false, QColor(Qt::red)}, Case{true, true, QColor(Qt::blue)}, Case{false, false, {}}}) {
+        OpenPageWindow p([&](PagesShell& t) {
+            if (c.bitmap) picture(t, "background.bmp", Qt::red);
+            if (c.jpeg) picture(t, "background.jpg", Qt::blue);
+        });
+        ASSERT_NE(p.w, nullptr);
+        EXPECT_EQ(p.w->background().isNull(), !c.expected.isValid());
+        if (!c.expected.isValid()) continue;
+        const QColor seen = p.w->pageArea()->grab().toImage().pixelColor(10, 10);
+        EXPECT_LE(std::abs(seen.red() - c.expected.red()) + std::abs(seen.blue() - c.expected.blue()), 8)
+            << seen.name().toStdString();
     }
 }
 

@@ -68,7 +68,7 @@ public:
                                   int32_t activeUniverse);
     // Empties every page of the loaded show (a new show starts).
     virtual void deleteAllPages();
-    // A device arrived (a drive may have been plugged in).
+    // A device arrived: when it added a drive, the restore window is offered.
     virtual void checkForDrive();
     // Opening the windows: the page window, the MASTER window, the key list.
     virtual void showShortcutPages();
@@ -101,7 +101,7 @@ public:
     // open the button wizard (false), toggle group creation, reset the
     // page's positions and groups, cycle the press mode.
     virtual void releaseAllAndCreateNew(bool releaseOnly) {}
-    virtual void setGroupCreate(bool fromWing) {}
+    virtual void setGroupCreate(bool cancel) {}
     virtual void cmdReset_Click() {}
     virtual void cmdLockorStack_Click() {}
 
@@ -171,6 +171,8 @@ public:
     // The sequence wizard's step runner from outside (the palette's shape offsets send 8); does
     // nothing unless the wizard window is open.
     virtual void sequenceWizardStateChange(int32_t state) {}
+    // Whether the sequence wizard is open before the operator.
+    virtual bool sequenceWizardOpen() { return false; }
     // Drives the selected fixtures to a visible look: shutter open, dimmer full, pan and tilt
     // centred (forceCenter, or when both are free) and their "init" ranges applied.
     virtual void turnOnLights(bool forceCenter) {}

@@ -106,7 +106,7 @@ public:
         for (int32_t b = 1; b <= MasterShortcuts::buttonCount; ++b)
             if (master.entry(b) == entry) {
                 shell().state.currentPlayback = 1;
-                master.pressLeft(b, false);
+                master.pressLeft(b, false, true);
                 return true;
             }
         return false;
@@ -116,6 +116,9 @@ public:
 
     // ---- Page mode and groups ----
     void cmdLockorStack_Click() override { pages().cmdLockorStack_Click(); }
+    void setGroupCreate(bool cancel) override { pages().setGroupCreate(cancel); }
+    void cmdReset_Click() override { pages().cmdReset_Click(); }
+    void checkForDrive() override { pages().checkForDrive(); }
     void pressGoFromSubmaster(int32_t group, int32_t crossFade, float overrideTime, int32_t) override {
         pages().pressGoFromSubmaster(group, crossFade, overrideTime);
     }
@@ -137,6 +140,10 @@ public:
         unloadForm<frmSequenceShortcuts>();
     }
     void showShortcutPages() override { form<frmSequenceShortcuts>().open(); }
+    void hideShortcutPages() override {
+        if (frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>()) w->hide();
+    }
+    void setProgrammingControlsEnabled(bool enabled) override { pages().setProgrammingControlsEnabled(enabled); }
     void showMasterShortcuts() override {
         Shortcuts& w = form<Shortcuts>();
         w.show();
@@ -208,6 +215,10 @@ public:
         // Only a wizard the operator has open is moved on: making a hidden one would switch to programming
         // mode, stop the beat emulation and take a playback behind the operator's back.
         if (frmSequenceWizard* w = loadedForm<frmSequenceWizard>(); w && w->isVisible()) w->recieveStateChange(state);
+    }
+    bool sequenceWizardOpen() override {
+        const frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+        return w && w->isVisible();
     }
     void turnOnLights(bool forceCenter) override { SequenceWizard::turnOnLights(forceCenter); }
     void showAutoPilotWizard() override {
