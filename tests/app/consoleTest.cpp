@@ -741,8 +741,9 @@ TEST(Console, openedWindowsKeepTheirControlsApart) {
 }
 
 // Programming mode puts the fixture list away and shows the palette and the
-// layout, clear of the top bar and the band (GO and REC in sight); playback
-// mode brings the list back to its place instead of leaving a hole.
+// layout side by side, clear of the top bar and the band (GO and REC in
+// sight); playback mode brings the list back to its place instead of
+// leaving a hole.
 TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) {
     RunningConsole r;
     Shell& s = r.c->shell();
@@ -768,6 +769,8 @@ TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) 
         EXPECT_FALSE(patch->loadedLayoutWindow()->frameGeometry().intersects(onScreen)) << b->text().toStdString();
     }
     expectSeenWhole(palette, QStringLiteral("Programming Mode"));
+    EXPECT_FALSE(palette->frameGeometry().intersects(patch->loadedLayoutWindow()->frameGeometry()))
+        << "the palette and the layout side by side: " << rectText(palette->frameGeometry()) << " and " << rectText(patch->loadedLayoutWindow()->frameGeometry());
 
     top->cmdPlaybackMode->click();
     QApplication::processEvents();

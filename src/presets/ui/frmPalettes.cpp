@@ -252,7 +252,8 @@ int frmPalettes::heightUnderTheBand(int wanted) const {
 
 void frmPalettes::placeBelowTopBar() {
     const QRect area = windowPlaces::availableArea();
-    resize(std::max(minimumSizeHint().width(), area.width() - int(area.width() * 0.505)),
+    const int frame = windowPlaces::frameOf(this).width() - width();
+    resize(std::max(minimumSizeHint().width(), windowPlaces::leftColumnWidth(area) - frame),
            heightUnderTheBand(area.height() / 2));
     move(area.left(), windowPlaces::toolArea().top());
 }

@@ -89,9 +89,10 @@ void Scheduler::build() {
     ScheduleGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ScheduleGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ScheduleGrid->horizontalHeader()->setStretchLastSection(true);
-    // Each column its share of the grid's width.
+    // Each column its share of the grid's width; the last one, stretched,
+    // takes what is left.
     tableColumns::keepFitted(ScheduleGrid, [this](int c) {
-        return c < 7 ? int(std::lround(ScheduleGrid->viewport()->width() * columnShares[c])) : 0;
+        return c < 6 ? int(std::floor(ScheduleGrid->viewport()->width() * columnShares[c])) : 0;
     });
     ScheduleGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     ScheduleGrid->viewport()->setAcceptDrops(true);

@@ -18,7 +18,9 @@ namespace {
 class Fitter final : public QObject {
 public:
     Fitter(QTableWidget* grid, std::function<int(int)> design) : QObject(grid), grid(grid), design(std::move(design)) {
+        // The grid's font; its viewport's size (a share of it may be the design).
         grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
         QAbstractItemModel* model = grid->model();
         connect(model, &QAbstractItemModel::dataChanged, this, &Fitter::later);
         connect(model, &QAbstractItemModel::rowsInserted, this, &Fitter::later);
@@ -35,7 +37,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == grid && (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)) now();
+        if ((watched == grid && event->type() == QEvent::FontChange) ||
+            (watched == grid->viewport() && event->type() == QEvent::Resize))
+            now();
         return false;
     }
 

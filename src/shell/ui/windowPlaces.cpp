@@ -171,6 +171,8 @@ void placeByDefault(QWidget* w) {
     w->setProperty(centreWhenShown, true);
 }
 
+int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }
+
 int strobeRowTop() {
     const QWidget* strobe = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmStrobe"));
     return strobe ? frameOf(strobe).top() : toolArea().top();

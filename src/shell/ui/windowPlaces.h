@@ -49,6 +49,11 @@ void centreInToolArea(QWidget* w);
 // until then.
 void placeByDefault(QWidget* w);
 
+// The width of the screen's left column under the band, frames included: the
+// palette's in programming mode and the frame's, so the layout or the button
+// pages beside it stand clear of both (a little under half the screen).
+int leftColumnWidth(const QRect& area);
+
 // The top of the row the strobe, fog and audio trigger windows share: the
 // strobe window's frame top, else the top of the tool area.
 int strobeRowTop();
