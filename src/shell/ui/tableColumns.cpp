@@ -17,10 +17,11 @@ namespace {
 // changes of the moment are done (a grid is often filled cell by cell).
 class Fitter final : public QObject {
 public:
-    Fitter(QTableWidget* grid, std::function<int(int)> design) : QObject(grid), grid(grid), design(std::move(design)) {
+    Fitter(QTableWidget* grid, std::function<int(int)> design)
+        : QObject(grid), grid(grid), viewport(grid->viewport()), design(std::move(design)) {
         // The grid's font; its viewport's size (a share of it may be the design).
         grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
+        viewport->installEventFilter(this);
         QAbstractItemModel* model = grid->model();
         connect(model, &QAbstractItemModel::dataChanged, this, &Fitter::later);
         connect(model, &QAbstractItemModel::rowsInserted, this, &Fitter::later);
@@ -37,8 +38,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Pointers compared only: the events of a grid being destroyed come here too.
         if ((watched == grid && event->type() == QEvent::FontChange) ||
-            (watched == grid->viewport() && event->type() == QEvent::Resize))
+            (watched == viewport && event->type() == QEvent::Resize))
             now();
         return false;
     }
@@ -53,6 +55,7 @@ private:
     }
 
     QTableWidget* grid;
+    QObject* viewport;
     std::function<int(int)> design;
     bool pending = false;
 };
