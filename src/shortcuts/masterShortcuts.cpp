@@ -7,6 +7,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/showService.h"
 #include "shell/shell.h"
 #include "shortcuts/sequenceHeader.h"
@@ -82,9 +83,13 @@ void MasterShortcuts::pressRight(int32_t button) {
     shell().state.showChanged = true;
 }
 
-void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone) {
+void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram) {
     const QString e = entry(button);
     const QString path = entryPathOk(e) ? entryRealPath(e) : QString();
+    // What the operator starts here is part of a show being recorded; what
+    // a schedule or DMX input presses is not.
+    if (!byProgram && shell().scheduler().schedulerRecording())
+        shell().scheduler().recordEvent(e, QStringLiteral("Sequence"));
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         shell().prompts().messageBox(QStringLiteral("Sequence File Does Not Exits, Removing Sequence Shortcut Assignment."));
         selectedMasterShortcut = button;

@@ -28,8 +28,9 @@ public:
     void setShowNumbers(bool on);
 
     // A left press: loads the entry's sequence on the playback its header
-    // names and starts it; a missing file offers to remove the entry.
-    void pressLeft(int32_t button, bool shiftAlone);
+    // names and starts it; a missing file offers to remove the entry. An
+    // operator's press (not byProgram) is recorded into a recording schedule.
+    void pressLeft(int32_t button, bool shiftAlone, bool byProgram = false);
     // A right press chooses the button for the console's entry commands.
     void pressRight(int32_t button);
     int32_t selectedMasterShortcut = 0;

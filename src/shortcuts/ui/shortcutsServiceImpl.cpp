@@ -106,7 +106,7 @@ public:
         for (int32_t b = 1; b <= MasterShortcuts::buttonCount; ++b)
             if (master.entry(b) == entry) {
                 shell().state.currentPlayback = 1;
-                master.pressLeft(b, false);
+                master.pressLeft(b, false, true);
                 return true;
             }
         return false;
