@@ -7,16 +7,15 @@
 #include "patch/ui/groupMenu.h"
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/matrixService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowMenu.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -88,8 +87,6 @@ protected:
         window.engine.Form_MouseUp(buttonOf(e->button()), keyCodes::shiftState(e->modifiers()), t.x(), t.y());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { window.engine.Form_DblClick(); }
-    void keyPressEvent(QKeyEvent* e) override { shell().control().shortcutKeyDown(keyCodes::keyCode(*e), keyCodes::shiftState(*e)); }
-    void keyReleaseEvent(QKeyEvent* e) override { shell().control().shortcutKeyUp(keyCodes::keyCode(*e), keyCodes::shiftState(*e)); }
 
 private:
     void popupMatrixMenu(const QPoint& at) {
@@ -109,6 +106,8 @@ private:
 
 fixture::fixture(LayoutEngine& e) : engine(e) {
     setObjectName(QStringLiteral("fixture"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     setWindowTitle(QStringLiteral(" Fixture Layout"));
     canvas = new fixtureCanvas(*this);
     setCentralWidget(canvas);

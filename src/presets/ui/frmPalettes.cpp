@@ -12,6 +12,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/programWindows.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QDir>
@@ -108,6 +109,8 @@ frmPalettes::frmPalettes() {
     setObjectName(QStringLiteral("frmPalettes"));
     setWindowTitle(QStringLiteral("Control Palette"));
     setWindowFlag(Qt::Tool, true);
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* outer = new QVBoxLayout(this);
 
     menuBar = new QMenuBar(this);
