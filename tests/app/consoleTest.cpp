@@ -52,6 +52,7 @@
 #include "presets/ui/frmShowPresetData.h"
 #include "profiles/ui/Light_Editor.h"
 #include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "scheduler/ui/frmMediaPlayer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
@@ -316,6 +317,8 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<frmBrumalMatrix>("Brumal Matrix ", "Select Matrix Here"),
         opens<ShapeGeneratorWin>("Advanced FX Tool", "Channel Chase EFX"),
         opens<Scheduler>("TimeLine Button Scheduler", "Relative Time:"),
+        // It asks for the schedule it shows; cancelled, it shows none.
+        opens<frmTimeLine>("TimeLine Editor", "Brumal Timeline Show Tool"),
         // Windows
         opens<Light_Editor>("Fixture Editor", "Test Fixture Profile"),
         opens("Fixture List", "Menu Par 1", [&patch] { return static_cast<QWidget*>(patch.loadedFixtureList()); }),

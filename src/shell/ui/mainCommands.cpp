@@ -74,7 +74,8 @@ std::vector<Menu> menus() {
            {}},
           {QStringLiteral("Advanced Tools"),
            {{C::AdvancedFx, QStringLiteral("Advanced FX Tool")},
-            {C::Scheduler, QStringLiteral("TimeLine Button Scheduler")}},
+            {C::Scheduler, QStringLiteral("TimeLine Button Scheduler")},
+            {C::TimeLineEditor, QStringLiteral("TimeLine Editor")}},
            {}}}},
         {QStringLiteral("Windows"),
          {{C::ProfileEditor, QStringLiteral("Fixture Editor")},
@@ -136,6 +137,7 @@ QString unavailableReason(Command c) {
     case C::Palettes: return needs<PresetsService>();
     case C::DmxInput: return needs<DmxInputService>();
     case C::Scheduler:
+    case C::TimeLineEditor:
     case C::MediaPlayer: return needs<SchedulerService>();
     // Their subsystems (submasters, the console's blackout button)
     // are not built yet.
@@ -197,6 +199,7 @@ void run(Command c) {
     case C::Palettes: windowMenu::showPalettes(); break;
     case C::DmxInput: s.control().showDmxInput(); break;
     case C::Scheduler: windowMenuUi::openScheduler(); break;
+    case C::TimeLineEditor: windowMenu::clkTimeLineEditor_Click(); break;
     case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;
     }
