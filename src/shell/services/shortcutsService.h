@@ -165,9 +165,9 @@ public:
     virtual bool saveMultiButtonClicked(const QString& multiName) { return false; }
 
     // ---- Windows opened from the main window ----
-    // Shows the sequence wizard above the others (centred: in the middle of the screen, as the start
-    // wizard places it; else beside the palette window).
-    virtual void showSequenceWizard(bool centred = false) {}
+    // Shows the sequence wizard above the others. afresh (the start wizard's Start): a wizard
+    // already open is closed and a new one starts, centred across the screen at 0.45 of its height.
+    virtual void showSequenceWizard(bool afresh = false) {}
     // The sequence wizard's step runner from outside (the palette's shape offsets send 8); does
     // nothing unless the wizard window is open.
     virtual void sequenceWizardStateChange(int32_t state) {}

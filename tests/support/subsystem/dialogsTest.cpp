@@ -220,7 +220,7 @@ TEST(ShutDown, askedRefusedAndGranted) {
 class RecordingShortcuts final : public ShortcutsService {
 public:
     void showMultiWizard(const QString& mode) override { opened.append(QStringLiteral("multi:") + mode); }
-    void showSequenceWizard(bool centred) override { opened.append(centred ? QStringLiteral("sequence centred") : QStringLiteral("sequence")); }
+    void showSequenceWizard(bool afresh) override { opened.append(afresh ? QStringLiteral("sequence afresh") : QStringLiteral("sequence")); }
     void showAutoPilotWizard() override { opened.append(QStringLiteral("auto pilot")); }
     QStringList opened;
 };
@@ -245,14 +245,16 @@ TEST(StartWizard, startOpensTheChosenWizard) {
     EXPECT_EQ(pages.opened, QStringList{QStringLiteral("multi:")});
     EXPECT_EQ(masters.playbackMode, 1);
     EXPECT_FALSE(w.isVisible());
+    // The auto-pilot wizard too brings the pages on screen for its buttons.
     w.image_Click(frmStartWizard::autoPilotButton);
     w.cmdStart_Click();
-    // The sequence wizard comes up in the middle of the screen.
+    EXPECT_EQ(masters.playbackMode, 2);
+    // The sequence wizard starts afresh, and leaves the mode as it is.
     w.image_Click(frmStartWizard::sequenceButton);
     w.cmdStart_Click();
     EXPECT_EQ(pages.opened, (QStringList{QStringLiteral("multi:"), QStringLiteral("auto pilot"),
-                                         QStringLiteral("sequence centred")}));
-    EXPECT_EQ(masters.playbackMode, 1);
+                                         QStringLiteral("sequence afresh")}));
+    EXPECT_EQ(masters.playbackMode, 2);
 }
 
 } // namespace
