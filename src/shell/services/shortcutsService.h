@@ -157,6 +157,9 @@ public:
     // Makes playback 1 current and presses the lowest-numbered MASTER shortcut whose entry is
     // the text, as the program presses it (never recorded into a schedule); false when none holds it.
     virtual bool pressMasterShortcut(const QString& entry) { return false; }
+    // The MASTER button the operator last right-clicked (1..511), 0 when none; the console's
+    // commands on a MASTER entry act on it.
+    virtual int32_t selectedMasterShortcut() { return 0; }
     // Names of the running multi buttons.
     virtual QStringList runningMultis() { return {}; }
     // One beat (tap tempo or the beat detector) for the auto pilot's beats mode.

@@ -111,6 +111,7 @@ public:
             }
         return false;
     }
+    int32_t selectedMasterShortcut() override { return shell().engine<MasterShortcuts>().selectedMasterShortcut; }
     void recieveBeat() override { pages().recieveBeat(); }
     bool saveMultiButtonClicked(const QString& name) override { return pages().saveMultiButtonClicked(name); }
 

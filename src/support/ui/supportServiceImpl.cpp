@@ -66,6 +66,27 @@ bool SupportServiceImpl::renamePlaybackSequence(const QString& originalName) {
                    textEntry::sequenceBaseName(originalName));
 }
 
+bool SupportServiceImpl::renameMasterSequence(int32_t button) {
+    const QStringList& table = shell().state.masterShortcutFiles;
+    const QString entry = button >= 1 && button + 1 < table.size() ? table[button + 1].trimmed() : QString();
+    if (entry.isEmpty()) return false;
+    textEntry::Request r;
+    r.dialogMode = textEntry::renameSequence;
+    r.masterButton = button;
+    return askName(r, QStringLiteral("Rename Sequence File"), QStringLiteral("Please enter new name for sequence"),
+                   textEntry::masterSequenceText(entry));
+}
+
+bool SupportServiceImpl::assignScheduleShortcut(int32_t slot) {
+    const QStringList& names = shell().state.tables.scheduleShortcutNames;
+    if (slot < 1 || slot > names.size()) return false;
+    textEntry::Request r;
+    r.dialogMode = textEntry::editScheduleShortcut;
+    r.slot = slot;
+    return askName(r, QStringLiteral("Assign Schedule Shortcut"), QStringLiteral("Select Schedule"),
+                   names[slot - 1].trimmed());
+}
+
 void SupportServiceImpl::confirmClearSequence() {
     form<DialogConfirm>().ask(confirmActions::clearSequenceCaption(), confirmActions::clearSequenceText);
 }
