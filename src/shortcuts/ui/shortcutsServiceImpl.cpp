@@ -117,6 +117,9 @@ public:
 
     // ---- Page mode and groups ----
     void cmdLockorStack_Click() override { pages().cmdLockorStack_Click(); }
+    void setGroupCreate(bool cancel) override { pages().setGroupCreate(cancel); }
+    void cmdReset_Click() override { pages().cmdReset_Click(); }
+    void checkForDrive() override { pages().checkForDrive(); }
     void pressGoFromSubmaster(int32_t group, int32_t crossFade, float overrideTime, int32_t) override {
         pages().pressGoFromSubmaster(group, crossFade, overrideTime);
     }
