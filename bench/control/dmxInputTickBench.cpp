@@ -13,28 +13,18 @@
 #include "platform/tickTimer.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
+#include "tickPeriod.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr int periodMs = 25;
 
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(std::ceil(q * double(v.size()))) - 1)];
-}
-
 void tickPeriodWithSilentInput(benchmark::State& state) {
-    const char* env = std::getenv("VARNEL_INPUT_SECONDS");
-    const int seconds = env ? std::max(1, std::atoi(env)) : 10;
+    const int seconds = tickPeriod::secondsFrom("VARNEL_INPUT_SECONDS", 10);
     TestShell t;
     // The input engine's timers are the real ones, as in the console.
     t.get().platform().timers = std::make_unique<QtTimerFactory>();
@@ -56,27 +46,9 @@ void tickPeriodWithSilentInput(benchmark::State& state) {
     if (state.range(0)) input.cmdActivate_Click();
 
     std::vector<double> deviations;
-    for (auto _ : state) {
-        std::unique_ptr<TickTimer> tick = QtTimerFactory().create();
-        QElapsedTimer clock;
-        qint64 last = -1;
-        tick->onTick = [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0) deviations.push_back(std::abs(double(now - last) / 1e6 - periodMs));
-            last = now;
-        };
-        tick->setInterval(periodMs);
-        clock.start();
-        tick->setEnabled(true);
-        QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
-        qApp->exec();
-        tick->setEnabled(false);
-    }
+    for (auto _ : state) tickPeriod::measure(periodMs, seconds, deviations);
     if (state.range(0)) input.cmdActivate_Click();
-    state.counters["ticks"] = double(deviations.size());
-    state.counters["median_dev_ms"] = percentile(deviations, 0.5);
-    state.counters["p99_dev_ms"] = percentile(deviations, 0.99);
-    state.counters["max_dev_ms"] = deviations.empty() ? 0 : *std::max_element(deviations.begin(), deviations.end());
+    tickPeriod::report(state, deviations);
 }
 BENCHMARK(tickPeriodWithSilentInput)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -35,9 +35,7 @@ QStringList& MasterShortcuts::table() {
 }
 
 QString MasterShortcuts::entry(int32_t button) const {
-    const QStringList& t = shell().state.masterShortcutFiles;
-    if (button < 1 || button > buttonCount || button + 1 >= t.size()) return {};
-    return t[button + 1].trimmed();
+    return button > buttonCount ? QString() : shell().state.masterShortcutEntry(button);
 }
 
 bool MasterShortcuts::showNumbers() const {

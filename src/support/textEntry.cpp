@@ -87,8 +87,7 @@ bool plainFolders(const QString& name) {
 Result renameMasterSequence(const Request& r, const QString& typed) {
     Shell& s = shell();
     QStringList& table = s.state.masterShortcutFiles;
-    const int32_t slot = r.masterButton + 1;
-    const QString old = r.masterButton >= 1 && slot < table.size() ? table[slot].trimmed() : QString();
+    const QString old = s.state.masterShortcutEntry(r.masterButton);
     if (old.isEmpty()) return refused(QStringLiteral("The MASTER button holds no sequence any more."));
     const QString name = QString(typed.trimmed()).replace(QLatin1Char('/'), QLatin1Char('\\'));
     if (name.isEmpty()) return refused(enterName);

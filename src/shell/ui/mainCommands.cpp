@@ -38,13 +38,6 @@ template <typename S> bool running() { return typeid(shell().service<S>()) != ty
 
 template <typename S> QString needs() { return running<S>() ? QString() : notYet; }
 
-// The sequence of the MASTER button last right-clicked; empty when none.
-QString selectedMasterEntry() {
-    const int32_t button = shell().shortcuts().selectedMasterShortcut();
-    const QStringList& table = shell().state.masterShortcutFiles;
-    return button >= 1 && button + 1 < table.size() ? table[button + 1].trimmed() : QString();
-}
-
 // Asks which schedule shortcut (1..256) the operator means; 0 when cancelled.
 int32_t askScheduleShortcut() {
     const QString typed = shell().prompts().inputBox(QStringLiteral("Schedule shortcut number (1 to 256)"),
@@ -160,7 +153,7 @@ QString unavailableReason(Command c) {
     case C::AssignScheduleShortcut: return needs<SupportService>();
     case C::RenameMasterSequence:
         if (!needs<SupportService>().isEmpty() || !needs<ShortcutsService>().isEmpty()) return notYet;
-        return selectedMasterEntry().isEmpty()
+        return shell().state.masterShortcutEntry(shell().shortcuts().selectedMasterShortcut()).isEmpty()
                    ? QStringLiteral("Right-click the MASTER button of a sequence first")
                    : QString();
     case C::Scheduler:

@@ -29,6 +29,12 @@ bool askName(const textEntry::Request& request, const QString& caption, const QS
     return done;
 }
 
+// Both sequence renames ask alike.
+bool askSequenceName(const textEntry::Request& request, const QString& text) {
+    return askName(request, QStringLiteral("Rename Sequence File"), QStringLiteral("Please enter new name for sequence"),
+                   text);
+}
+
 } // namespace
 
 bool SupportServiceImpl::renameFixture(int32_t fixture) {
@@ -62,19 +68,16 @@ bool SupportServiceImpl::renamePlaybackSequence(const QString& originalName) {
     textEntry::Request r;
     r.dialogMode = textEntry::renameSequenceOnPlayback;
     r.originalName = originalName;
-    return askName(r, QStringLiteral("Rename Sequence File"), QStringLiteral("Please enter new name for sequence"),
-                   textEntry::sequenceBaseName(originalName));
+    return askSequenceName(r, textEntry::sequenceBaseName(originalName));
 }
 
 bool SupportServiceImpl::renameMasterSequence(int32_t button) {
-    const QStringList& table = shell().state.masterShortcutFiles;
-    const QString entry = button >= 1 && button + 1 < table.size() ? table[button + 1].trimmed() : QString();
+    const QString entry = shell().state.masterShortcutEntry(button);
     if (entry.isEmpty()) return false;
     textEntry::Request r;
     r.dialogMode = textEntry::renameSequence;
     r.masterButton = button;
-    return askName(r, QStringLiteral("Rename Sequence File"), QStringLiteral("Please enter new name for sequence"),
-                   textEntry::masterSequenceText(entry));
+    return askSequenceName(r, textEntry::masterSequenceText(entry));
 }
 
 bool SupportServiceImpl::assignScheduleShortcut(int32_t slot) {
