@@ -224,8 +224,11 @@ void fixture::popupFixtureMenu(double x, double y) {
     // step, pasted onto another fixture of the same profile.
     using ConsoleCommand = void (ConsoleService::*)();
     const auto addCommands = [this](QMenu* into, std::initializer_list<std::pair<const char*, ConsoleCommand>> entries) {
-        for (const auto& [caption, command] : entries)
-            into->addAction(QString::fromLatin1(caption), this, [command] { (shell().console().*command)(); });
+        // A named copy for the lambda: clang does not capture structured bindings.
+        for (const auto& entry : entries) {
+            const ConsoleCommand command = entry.second;
+            into->addAction(QString::fromLatin1(entry.first), this, [command] { (shell().console().*command)(); });
+        }
     };
     addCommands(menu.addMenu(QStringLiteral("Copy")),
                 {{"Copy Fixture Scene", &ConsoleService::copyfixturescene_Click},
