@@ -60,7 +60,7 @@ void clkShowPresetData_Click() {
 }
 
 void clkViewBrumalPixel_Click() { shell().matrix().showBrumalMatrix(); }
-void clkViewDmxOutWindow_Click() { shell().output().showDmxOutputWindow(); }
+void clkViewDmxOutWindow_Click() { shell().output().showOutputMonitor(); }
 
 void clkViewStrobeSettings_Click() {
     try {

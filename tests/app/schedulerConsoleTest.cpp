@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,4 +367,44 @@ TEST(SchedulerOnTheRunningConsole, releasingAButtonStopsTheClipItsFirstStepStart
     EXPECT_NE(player.playState(), MediaPlayer::playing);
     EXPECT_TRUE(player.url().isEmpty());
     EXPECT_NE(media.made[1]->playState(), MediaPlayer::playing);
+}
+
+// The figures typed into the time box fill it from the hours, whatever the
+// box showed and wherever its cursor was: 040530 is 04:05:30.
+TEST(SchedulerOnTheRunningConsole, theTypedFiguresOfATimeFillTheBoxFromTheHours) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    schedule.addEvent();
+    struct Case {
+        const char* typed;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"040530", "04:05:30.00"}, Case{"12", "12:00:00.00"}, Case{"00001525", "00:00:15.25"}}) {
+        SCOPED_TRACE(c.typed);
+        // A time already in the cell: the box opens on it, the typing replaces it.
+        schedule.setCell(1, 4, QStringLiteral("23:59:58.99"));
+        w->DTPicker1->setCursorPosition(1); // left after the minutes' first figure last time
+        w->ScheduleGrid_Click(1, 4);
+        ASSERT_TRUE(w->DTPicker1->isVisible());
+        for (const char* k = c.typed; *k; ++k) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(w->DTPicker1, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(w->DTPicker1, &release);
+        }
+        EXPECT_EQ(schedule.cell(1, 4), QLatin1String(c.expected));
+        EXPECT_EQ(w->ScheduleGrid->item(0, 4)->text(), QLatin1String(c.expected));
+        // Away and back: the box opens again on what is now in the cell.
+        w->ScheduleGrid_Click(1, 5);
+        w->ScheduleGrid_Click(1, 4);
+        EXPECT_EQ(w->DTPicker1->text(), QLatin1String(c.expected));
+        w->ScheduleGrid_Click(1, 5);
+    }
+    schedule.clearScheduler();
+    w->close();
 }

@@ -67,14 +67,11 @@ TEST(ScrollingWindows, eachWindowScrollsToItsFarthestControl) {
         std::function<QWidget*()> window;
         QSize size; // smaller than what it shows
         bool horizontal;
-        bool wheelScrolls;
     };
-    // The palette keeps its wheel turns for the wheels and encoders under the
-    // pointer; the others scroll with the wheel.
     const Row rows[] = {
-        {"Palettes", [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }, {420, 300}, false, false},
-        {"Playback Submasters", [] { return static_cast<QWidget*>(loadedForm<Submaster>()); }, {200, 440}, true, true},
-        {"TimeLine Editor", [] { return static_cast<QWidget*>(loadedForm<frmTimeLine>()); }, {840, 160}, true, true},
+        {"Palettes", [] { return static_cast<QWidget*>(loadedForm<frmPalettes>()); }, {420, 300}, false},
+        {"Playback Submasters", [] { return static_cast<QWidget*>(loadedForm<Submaster>()); }, {200, 440}, true},
+        {"TimeLine Editor", [] { return static_cast<QWidget*>(loadedForm<frmTimeLine>()); }, {840, 160}, true},
     };
     // Eight playbacks, a fader strip each.
     for (int32_t n = 1; n <= 8; ++n) s.playback().clkAddPlaybackControl(n, false, false, false);
@@ -93,8 +90,7 @@ TEST(ScrollingWindows, eachWindowScrollsToItsFarthestControl) {
         ASSERT_NE(area, nullptr) << row.entry;
         const QWidget* far = farthest(*area->widget(), row.horizontal);
         ASSERT_NE(far, nullptr) << row.entry;
-        EXPECT_EQ(scrollCheck::farContentReached(*area, *far, row.horizontal, row.wheelScrolls).toStdString(), "")
-            << row.entry;
+        EXPECT_EQ(scrollCheck::farContentReached(*area, *far, row.horizontal).toStdString(), "") << row.entry;
         prompts.files.clear();
     }
     frmTimeLine* timeline = loadedForm<frmTimeLine>();

@@ -9,7 +9,7 @@
 
 namespace scrollCheck {
 
-QString farContentReached(QScrollArea& area, const QWidget& far, bool horizontal, bool wheelScrolls) {
+QString farContentReached(QScrollArea& area, const QWidget& far, bool horizontal) {
     QApplication::processEvents();
     QScrollBar* bar = horizontal ? area.horizontalScrollBar() : area.verticalScrollBar();
     if (!bar->isVisibleTo(&area) || bar->maximum() <= 0) return QStringLiteral("no bar for the content that overflows");
@@ -24,14 +24,13 @@ QString farContentReached(QScrollArea& area, const QWidget& far, bool horizontal
     QKeyEvent key(QEvent::KeyPress, horizontal ? Qt::Key_Right : Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(&area, &key);
     if (bar->value() <= 0) return QStringLiteral("a key did not scroll");
-    // A turn of the wheel on the bar moves it back, unless the window keeps it.
+    // A turn of the wheel on the bar moves it back.
     const int before = bar->value();
     const QPointF at = QRectF(bar->rect()).center();
     QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &wheel);
-    if (wheelScrolls && bar->value() >= before) return QStringLiteral("the wheel did not scroll");
-    if (!wheelScrolls && bar->value() != before) return QStringLiteral("the wheel scrolled the window that keeps it");
+    if (bar->value() >= before) return QStringLiteral("the wheel did not scroll");
     // The bars reach as far as the farthest control: moved there, it is in view.
     const QRect farAt(far.mapTo(area.widget(), QPoint(0, 0)), far.size());
     for (QScrollBar* b : {area.horizontalScrollBar(), area.verticalScrollBar()}) {

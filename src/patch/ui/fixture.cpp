@@ -220,6 +220,9 @@ void fixture::popupFixtureMenu(double x, double y) {
     QAction* joy = menu.addAction(QStringLiteral("Enable Joystick"), this, [this] { joystick = !joystick; });
     joy->setCheckable(true);
     joy->setChecked(joystick);
+    // The channel settings of the fixture's first channel, opened afresh and modal.
+    menu.addAction(QStringLiteral("View Properties for Current Channel"), this,
+                   [this] { shell().patch().showChannelSettings(engine.currentStartChannel, true); });
     // The console's fixture clipboard: this fixture's levels, live or in every
     // step, pasted onto another fixture of the same profile.
     using ConsoleCommand = void (ConsoleService::*)();

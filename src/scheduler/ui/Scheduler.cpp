@@ -268,6 +268,10 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
         if (!text.isEmpty()) DTPicker1->setText(text);
         DTPicker1->show();
         DTPicker1->setFocus();
+        // The box opens with the whole time selected: the figures typed next
+        // replace it from the hours on (040530 is 04:05:30), wherever the
+        // cursor was left the last time.
+        DTPicker1->selectAll();
         break;
     }
     case length:

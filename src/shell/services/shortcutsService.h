@@ -174,6 +174,8 @@ public:
     // The sequence wizard's step runner from outside (the palette's shape offsets send 8); does
     // nothing unless the wizard window is open.
     virtual void sequenceWizardStateChange(int32_t state) {}
+    // Whether the sequence wizard is open before the operator.
+    virtual bool sequenceWizardOpen() { return false; }
     // Drives the selected fixtures to a visible look: shutter open, dimmer full, pan and tilt
     // centred (forceCenter, or when both are free) and their "init" ranges applied.
     virtual void turnOnLights(bool forceCenter) {}

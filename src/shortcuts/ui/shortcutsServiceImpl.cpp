@@ -141,6 +141,10 @@ public:
         unloadForm<frmSequenceShortcuts>();
     }
     void showShortcutPages() override { form<frmSequenceShortcuts>().open(); }
+    void hideShortcutPages() override {
+        if (frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>()) w->hide();
+    }
+    void setProgrammingControlsEnabled(bool enabled) override { pages().setProgrammingControlsEnabled(enabled); }
     void showMasterShortcuts() override {
         Shortcuts& w = form<Shortcuts>();
         w.show();
@@ -206,6 +210,10 @@ public:
         // Only a wizard the operator has open is moved on: making a hidden one would switch to programming
         // mode, stop the beat emulation and take a playback behind the operator's back.
         if (frmSequenceWizard* w = loadedForm<frmSequenceWizard>(); w && w->isVisible()) w->recieveStateChange(state);
+    }
+    bool sequenceWizardOpen() override {
+        const frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+        return w && w->isVisible();
     }
     void turnOnLights(bool forceCenter) override { SequenceWizard::turnOnLights(forceCenter); }
     void showAutoPilotWizard() override {
