@@ -86,6 +86,7 @@ void showFixtureList() {
 
 void lblMaster_Click() { shell().masters().showGrandMaster(); }
 void mediaplayermain_Click() { shell().scheduler().showMediaPlayer(); }
+void clkTimeLineEditor_Click() { shell().scheduler().showTimeLine(); }
 
 void showMasterShortcuts() {
     shell().shortcuts().showMasterShortcuts();

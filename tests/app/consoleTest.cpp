@@ -54,6 +54,7 @@
 #include "presets/ui/frmShowPresetData.h"
 #include "profiles/ui/Light_Editor.h"
 #include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "scheduler/ui/frmMediaPlayer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
@@ -350,6 +351,9 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<frmBrumalMatrix>("Brumal Matrix ", "Select Matrix Here"),
         opens<ShapeGeneratorWin>("Advanced FX Tool", "Channel Chase EFX"),
         opens<Scheduler>("TimeLine Button Scheduler", "Relative Time:"),
+        // It asks for the schedule it shows; cancelled, it shows none.
+        opens<frmTimeLine>("TimeLine Editor", "Brumal Timeline Show Tool"),
+        says("Assign Schedule Shortcut", "Schedule shortcut number (1 to 256)"),
         // Windows
         opens<Light_Editor>("Fixture Editor", "Test Fixture Profile"),
         opens("Fixture List", "Menu Par 1", [&patch] { return static_cast<QWidget*>(patch.loadedFixtureList()); }),
@@ -1353,6 +1357,74 @@ TEST(Console, playbacksAndSequencesAreRenamedThroughTheTextEntryDialog) {
     EXPECT_TRUE(s.support().renamePlaybackSequence(QStringLiteral("Club\\Intro.YSQ")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+}
+
+// The Advanced Tools commands on the text-entry dialog: a right-click on a
+// MASTER button makes its sequence the one "Rename MASTER Sequence File"
+// renames (a taken name refused with the reason, nothing changed), and
+// "Assign Schedule Shortcut" asks for the slot, browses for its schedule and
+// saves it.
+TEST(Console, aMasterSequenceIsRenamedAndAScheduleShortcutAssignedThroughTheTextEntryDialog) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    Main& main = r.c->mainWindow();
+    const QString folder = r.dir.filePath(QStringLiteral("Sequences/Club"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Intro.YSQ"), QByteArray("seq")));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Finale.YSQ"), QByteArray("seq")));
+    s.state.masterShortcutFiles[8] = QStringLiteral("Club\\Intro.YSQ"); // MASTER button 7
+    main.menuEntry(QStringLiteral("Master Sequence Shortcuts"))->trigger();
+    Shortcuts* master = loadedForm<Shortcuts>();
+    ASSERT_NE(master, nullptr);
+    master->mirror();
+    QAction* rename = main.menuEntry(QStringLiteral("Rename MASTER Sequence File"));
+    ASSERT_NE(rename, nullptr);
+    main.updateMenuStates();
+    EXPECT_FALSE(rename->isEnabled()) << "no MASTER button chosen yet";
+    EXPECT_FALSE(rename->toolTip().isEmpty());
+
+    QPushButton* button = master->ShortcutCommand(7);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &right);
+    main.updateMenuStates();
+    ASSERT_TRUE(rename->isEnabled());
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        seen << d->windowTitle() << d->Label1->text() << d->Text1->text();
+        d->Text1->setText(QStringLiteral("Club\\Finale"));
+        d->OKButton->click();
+        seen << d->lblProblem->text();
+        d->Text1->setText(QStringLiteral("Club\\Walk In"));
+        d->OKButton->click();
+        if (d->isVisible()) d->CancelButton->click();
+    });
+    rename->trigger();
+    EXPECT_EQ(seen, (QStringList{"Rename Sequence File", "Please enter new name for sequence", "Club\\Intro",
+                                 "A sequence named Club\\Finale already exists."}));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Finale.YSQ")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+    EXPECT_EQ(s.state.masterShortcutFiles[8], QStringLiteral("Club\\Walk In.YSQ"));
+    EXPECT_EQ(button->text(), QStringLiteral("Walk In"));
+
+    // Schedule shortcut 12: Browse picks the schedule, Save keeps it.
+    const QString night = r.dir.filePath(QStringLiteral("Night.YSC"));
+    r.prompts().inputs.push_back(QStringLiteral("12"));
+    r.prompts().files.push_back(night);
+    QTimer::singleShot(0, [&seen] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        seen = QStringList{d->windowTitle(), d->Label1->text(), d->OKButton->text(), d->CancelButton->text()};
+        d->OKButton->click();
+        seen << d->Text1->text();
+        d->CancelButton->click();
+    });
+    main.menuEntry(QStringLiteral("Assign Schedule Shortcut"))->trigger();
+    EXPECT_EQ(seen, (QStringList{"Assign Schedule Shortcut", "Select Schedule", "Browse", "Save", night}));
+    EXPECT_EQ(s.state.tables.scheduleShortcutNames[11], night);
 }
 
 TEST(Console, theStartWizardUpdateCheckAndShutDownAreReachable) {

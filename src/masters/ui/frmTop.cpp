@@ -12,6 +12,7 @@
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/windowMenu.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowMenu.h"
 
@@ -54,6 +55,8 @@ QPushButton* frmTop::button(const QString& name, const QString& caption, const Q
 frmTop::frmTop() : engine(mastersEngine()) {
     setObjectName(QStringLiteral("frmTop"));
     setWindowTitle(QStringLiteral("VarnelDMX"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* grid = new QGridLayout(this);
     cmdPlaybackMode = button(QStringLiteral("cmdPlaybackMode"), QStringLiteral("Playback Mode"),
                              QStringLiteral("Show sceen that shows the programmed buttons"));

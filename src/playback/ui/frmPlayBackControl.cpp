@@ -5,13 +5,12 @@
 #include "platform/prompts.h"
 #include "playback/shortcutPanel.h"
 #include "playback/ui/toolbarIcons.h"
-#include "platform/ui/keyCodes.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
-#include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/tableColumns.h"
 #include "shell/ui/windowRegistry.h"
 #include "playback/sequenceFileIo.h"
@@ -492,8 +491,7 @@ bool frmPlayBackControl::shortcutButtonEvent(QPushButton* b, int index, QEvent* 
         const auto* key = static_cast<QKeyEvent*>(event);
         // Tab moves between the buttons as usual.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
-        if (event->type() == QEvent::KeyPress) forwardKey(*key, true);
-        else if (!key->isAutoRepeat()) forwardKey(*key, false);
+        forwardKey(*key);
         return true;
     }
     case QEvent::FocusIn:
@@ -544,21 +542,17 @@ bool frmPlayBackControl::shortcutButtonEvent(QPushButton* b, int index, QEvent* 
     return true;
 }
 
-void frmPlayBackControl::forwardKey(const QKeyEvent& event, bool down) {
+void frmPlayBackControl::forwardKey(const QKeyEvent& event) {
     // Tab belongs to the focus chain.
     if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) return;
-    const int code = keyCodes::keyCode(event);
-    if (code == 0) return;
-    const int shift = keyCodes::shiftState(event);
     // Releases, like presses, go to the keyboard triggers alone: they pass
     // unassigned keys to the main window, which so sees each release once.
-    if (down) shell().control().shortcutKeyDown(code, shift);
-    else shell().control().shortcutKeyUp(code, shift);
+    shortcutKeys::pass(event);
 }
 
 void frmPlayBackControl::keyPressEvent(QKeyEvent* event) {
     // Keys typed into the scene-name box are the name's, not triggers.
-    if (!txtSceneName->hasFocus()) forwardKey(*event, true);
+    if (!txtSceneName->hasFocus()) forwardKey(*event);
     event->accept();
 }
 
@@ -568,7 +562,7 @@ void frmPlayBackControl::focusInEvent(QFocusEvent* event) {
 }
 
 void frmPlayBackControl::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat() && !txtSceneName->hasFocus()) forwardKey(*event, false);
+    if (!txtSceneName->hasFocus()) forwardKey(*event);
     event->accept();
 }
 

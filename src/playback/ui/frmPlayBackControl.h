@@ -154,7 +154,7 @@ private:
     void buildViewMenu();
     void pressShortcut(QPushButton* button);
     bool shortcutButtonEvent(QPushButton* button, int index, QEvent* event);
-    void forwardKey(const QKeyEvent& event, bool down);
+    void forwardKey(const QKeyEvent& event);
     void showRunningIcon(bool running);
     void fitCanvas();
     QWidget* shortcutCanvas = nullptr;

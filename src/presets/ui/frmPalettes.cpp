@@ -13,6 +13,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/programWindows.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -111,6 +112,8 @@ frmPalettes::frmPalettes() {
     setObjectName(QStringLiteral("frmPalettes"));
     setWindowTitle(QStringLiteral("Control Palette"));
     setWindowFlag(Qt::Tool, true);
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* outer = new QVBoxLayout(this);
 
     menuBar = new QMenuBar(this);

@@ -8,13 +8,12 @@
 #include "scheduler/mediaWindowEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/frmMediaPlayer.h"
-#include "scheduler/ui/frmTimeLine.h"
 #include "shell/libParsePath.h"
 #include "shell/services/controlService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
-#include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/tableColumns.h"
 #include "shell/ui/windowRegistry.h"
@@ -201,12 +200,7 @@ void Scheduler::build() {
     connect(StepFoward, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, 1); });
     connect(StepPrevious, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, -1); });
     connect(cmdRealTimeRecord, &QPushButton::clicked, this, [this] { engine.cmdRealTimeRecord_Click(); });
-    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] {
-        frmTimeLine& w = form<frmTimeLine>();
-        Formontop::setFormOnTop(&w, -1);
-        w.show();
-        w.raise();
-    });
+    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] { shell().scheduler().showTimeLine(); });
     connect(cmdFIle, &QPushButton::clicked, this, [this] { fileMenu->popup(QCursor::pos()); });
     resize(900, 400);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));

@@ -1,15 +1,14 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/firstStartScreen.h"
 
-#include "platform/ui/keyCodes.h"
 #include "shell/fileDrop.h"
 #include "shell/roleResolution.h"
 #include "shell/services/consoleService.h"
-#include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/shutdown.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCloseEvent>
@@ -119,15 +118,11 @@ void Main::dropEvent(QDropEvent* event) {
 void Main::setConsoleBand(QWidget* band) { setCentralWidget(band); }
 
 void Main::keyPressEvent(QKeyEvent* event) {
-    if (sequenceDetailsHasFocus || !hasShell()) return QMainWindow::keyPressEvent(event);
     // A key bound on the shown page presses its button; any other goes on to
     // the console's keys.
-    if (const int32_t key = keyCodes::keyCode(*event)) shell().control().shortcutKeyDown(key, keyCodes::shiftState(*event));
+    if (sequenceDetailsHasFocus || !shortcutKeys::pass(*event)) QMainWindow::keyPressEvent(event);
 }
 
 void Main::keyReleaseEvent(QKeyEvent* event) {
-    if (sequenceDetailsHasFocus || !hasShell()) return QMainWindow::keyReleaseEvent(event);
-    // A held key repeats as press-release pairs; only the real release lets go.
-    if (event->isAutoRepeat()) return;
-    if (const int32_t key = keyCodes::keyCode(*event)) shell().control().shortcutKeyUp(key, keyCodes::shiftState(*event));
+    if (sequenceDetailsHasFocus || !shortcutKeys::pass(*event)) QMainWindow::keyReleaseEvent(event);
 }
