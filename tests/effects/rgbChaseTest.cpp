@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -135,6 +136,47 @@ TEST(RgbChaseFile, SavingReplacesTheWholeFileAndABadFileChangesNothing) {
     EXPECT_EQ(d.chase.colours, std::vector<int32_t>{blue});
     ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
     EXPECT_TRUE(d.ts.prompts().messages[0].startsWith("openRGBShortcut:"));
+}
+
+TEST(RgbChaseFile, StepsPastWhatAChaseCanUseAndBackwardRotationsAreRefusedWhenRead) {
+    const struct {
+        int32_t steps, phase;
+        bool read;
+    } cases[] = {
+        {rgbChaseFile::maxSteps, 2, true},
+        {rgbChaseFile::maxSteps + 1, 2, false},
+        {1 << 30, 2, false}, // twice the steps no longer fits 32 bits
+        {20'000'000, 0, false},
+        {8, -1, false},
+        {8, std::numeric_limits<int32_t>::max(), true}, // a large rotation wraps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        ColourDesk d;
+        d.sel.selected = {1, 2, 3};
+        const QString path = d.ts.folder() + QStringLiteral("/RGB/Hostile.YCP");
+        QDir().mkpath(RgbChase::profileFolder());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rgbChaseFile::encode({{red, green, blue}, c.steps, c.phase, 0}));
+        f.close();
+        rgbChaseFile::Profile p;
+        QString why;
+        EXPECT_EQ(rgbChaseFile::decode(rgbChaseFile::encode({{red}, c.steps, c.phase, 0}), p, &why), c.read);
+        if (c.read && c.steps > 100) continue; // building so long a chase is not this test's business
+        d.chase.executeRGBProfile(path);
+        if (c.read) {
+            EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+            EXPECT_EQ(d.pb.steps[1], c.steps);
+            EXPECT_EQ(d.column(1, 3), (V{0, 0, 255})) << "every fixture of one group advanced by one step";
+            continue;
+        }
+        ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
+        EXPECT_TRUE(d.ts.prompts().messages[0].startsWith(QStringLiteral("openRGBShortcut:")))
+            << qPrintable(d.ts.prompts().messages[0]);
+        EXPECT_TRUE(d.pb.levels.empty());
+        EXPECT_EQ(d.chase.steps, 1) << "the editor keeps its settings";
+    }
 }
 
 TEST(RgbChase, ColourTablesOverAdditiveSubtractiveAndCellFixtures) {
