@@ -141,11 +141,7 @@ bool writeString(const QString& file, const QString& sectionName,
     const std::optional<QString> value = valueText ? std::optional<QString>(oneLine(*valueText)) : std::nullopt;
     // Names that could not be read back as written are refused.
     if (section.contains(QLatin1Char(']'))) return false;
-    if (key) {
-        const QString k = key->trimmed();
-        if (k.isEmpty() || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('[')))
-            return false;
-    }
+    if (key && !isStorableKey(*key)) return false;
 
     bool readable = true;
     QStringList lines = readLines(file, &readable);
@@ -189,6 +185,17 @@ bool writeString(const QString& file, const QString& sectionName,
         out.append("\r\n");
     }
     return safeFile::writeWhole(file, out);
+}
+
+bool isStorableKey(const QString& name) {
+    const QString k = oneLine(name).trimmed();
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';')) &&
+           !k.startsWith(QLatin1Char('['));
+}
+
+bool isStorableSection(const QString& name) {
+    const QString s = oneLine(name).trimmed();
+    return !s.isEmpty() && !s.contains(QLatin1Char(']'));
 }
 
 QStringList sectionNames(const QString& file) {

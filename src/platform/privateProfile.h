@@ -31,4 +31,11 @@ bool writeString(const QString& file, const QString& section,
 // Every section name of the file, in file order.
 QStringList sectionNames(const QString& file);
 
+// Whether a name, stored as a key, reads back as itself: not blank, no "=",
+// not starting with ";" or "[" (after blanks and line breaks).
+bool isStorableKey(const QString& name);
+// Whether a name, stored as a section, reads back as itself and apart from
+// every other: not blank, no "]".
+bool isStorableSection(const QString& name);
+
 } // namespace privateProfile

@@ -111,6 +111,16 @@ TEST_F(PrivateProfile, NamesThatCannotBeReadBackAreRefused) {
         EXPECT_FALSE(privateProfile::writeString(file(), "A", QString::fromLatin1(key), "v")) << key;
     EXPECT_FALSE(privateProfile::writeString(file(), "A]", "k", "v"));
     EXPECT_EQ(readWholeFile(file()), before);
+    // What the console checks before a typed name becomes a section or key.
+    const struct {
+        const char* name;
+        bool key, section;
+    } names[] = {{"Intro", true, true}, {"a=b", false, true}, {"x]", true, false}, {" ;x", false, true},
+                 {"[x", false, true},   {"", false, false},   {" \t\r\n", false, false}, {"a;b[c", true, true}};
+    for (const auto& n : names) {
+        EXPECT_EQ(privateProfile::isStorableKey(QString::fromLatin1(n.name)), n.key) << n.name;
+        EXPECT_EQ(privateProfile::isStorableSection(QString::fromLatin1(n.name)), n.section) << n.name;
+    }
 }
 
 TEST_F(PrivateProfile, UnreadableFileIsNotReplaced) {
