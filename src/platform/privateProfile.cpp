@@ -145,7 +145,7 @@ bool Document::writeString(const QString& sectionName, const std::optional<QStri
     const std::optional<QString> key = keyName ? std::optional<QString>(oneLine(*keyName)) : std::nullopt;
     const std::optional<QString> value = valueText ? std::optional<QString>(oneLine(*valueText)) : std::nullopt;
     // Names that could not be read back as written are refused.
-    if (section.contains(QLatin1Char(']'))) return false;
+    if (section.contains(QLatin1Char(']')) || !isInCodePage(section)) return false;
     if (key && !isStorableKey(*key)) return false;
     const SectionSpan span = findSection(lines, section);
 
@@ -214,15 +214,17 @@ bool writeString(const QString& file, const QString& section,
     return d.save(file);
 }
 
+bool isInCodePage(const QString& text) { return text1252::decode(text1252::encode(text)) == text; }
+
 bool isStorableKey(const QString& name) {
     const QString k = oneLine(name).trimmed();
     return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';')) &&
-           !k.startsWith(QLatin1Char('['));
+           !k.startsWith(QLatin1Char('[')) && isInCodePage(k);
 }
 
 bool isStorableSection(const QString& name) {
     const QString s = oneLine(name).trimmed();
-    return !s.isEmpty() && !s.contains(QLatin1Char(']'));
+    return !s.isEmpty() && !s.contains(QLatin1Char(']')) && isInCodePage(s);
 }
 
 QStringList sectionNames(const QString& file) {

@@ -24,8 +24,8 @@ QString getString(const QString& file, const QString& section, const QString& ke
 // over the file). Line breaks in a name or value become blanks. Returns
 // false, changing nothing, when the file exists but cannot be read, when a
 // name could not be read back as written (a section name holding "]", a key
-// that is empty, holds "=" or starts with ";" or "["), or when the file could
-// not be written.
+// that is empty, holds "=" or starts with ";" or "[", a name with a character
+// Windows-1252 lacks), or when the file could not be written.
 bool writeString(const QString& file, const QString& section,
                  const std::optional<QString>& key, const std::optional<QString>& value);
 
@@ -51,11 +51,13 @@ struct Document {
     bool save(const QString& file) const;
 };
 
+// Whether a text is made only of characters of the files' code page.
+bool isInCodePage(const QString& text);
 // Whether a name, stored as a key, reads back as itself: not blank, no "=",
-// not starting with ";" or "[" (after blanks and line breaks).
+// not starting with ";" or "[" (after blanks and line breaks), in the code page.
 bool isStorableKey(const QString& name);
 // Whether a name, stored as a section, reads back as itself and apart from
-// every other: not blank, no "]".
+// every other: not blank, no "]", in the code page.
 bool isStorableSection(const QString& name);
 
 } // namespace privateProfile

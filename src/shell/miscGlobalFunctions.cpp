@@ -118,6 +118,8 @@ QString truthText(bool value) { return value ? QStringLiteral("True") : QStringL
 
 QString iniNameProblem(const QString& name) {
     if (privateProfile::isStorableKey(name) && privateProfile::isStorableSection(name)) return {};
+    if (!privateProfile::isInCodePage(name))
+        return QStringLiteral("The name \"%1\" holds a character the show's settings files cannot keep.").arg(name);
     return QStringLiteral("The name \"%1\" cannot hold \"=\" or \"]\", nor start with \";\" or \"[\".").arg(name);
 }
 

@@ -27,8 +27,8 @@ void writeIniValue(const QString& iniFile, const QString& section, const std::op
 
 // Why a name cannot be kept in a settings file as both a section and a key
 // (the show's button states, timers and key assignments file page and
-// button names so): it holds "=" or "]" or starts with ";" or "["; empty
-// when it can.
+// button names so): it holds "=" or "]", starts with ";" or "[", or holds
+// a character outside the files' code page (Windows-1252); empty when it can.
 QString iniNameProblem(const QString& name);
 
 // Truth values in settings files: written "True" / "False", read back from

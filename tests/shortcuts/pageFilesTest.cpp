@@ -190,7 +190,8 @@ TEST_F(ButtonFiles, RenameMovesCompanionPositionAndKeyAndRefusesUnfitNames) {
                           // The button's states, timers and keys could not be kept under these.
                           Case{"A=B", "Error Renaming Button:The name \"A=B\" cannot hold"},
                           Case{"X]", "Error Renaming Button:The name \"X]\" cannot hold"},
-                          Case{";X", "Error Renaming Button:"}, Case{"[X", "Error Renaming Button:"}}) {
+                          Case{";X", "Error Renaming Button:"}, Case{"[X", "Error Renaming Button:"},
+                          Case{QString::fromUtf8("\u03a9mega"), "Error Renaming Button:The name \"\u03a9mega\" holds a character"}}) {
         t.prompts().inputs.push_back(c.answer);
         pages.currentButtonName = "Chase";
         pages.clkRenameShortcut_Click();
