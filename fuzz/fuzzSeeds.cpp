@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -111,6 +112,28 @@ QByteArray preset(bool generated) {
     return presetFile::encode(d);
 }
 
+// A record whose channel name is blank: no profile has such a channel.
+QByteArray presetWithBlankChannel() {
+    presetFile::PresetData d;
+    d.records.push_back({QStringLiteral("Fixture 1"), 1, 15, 5, QStringLiteral("Red"), QString()});
+    d.trailer.presetName = QStringLiteral("Blank");
+    return presetFile::encode(d);
+}
+
+// A macro placed, sized and timed beyond what 32 bits hold.
+QByteArray farMacro() {
+    clsEvent e;
+    e.eventType = QStringLiteral("m-fx");
+    e.eventName = QStringLiteral("Ring");
+    e.eventFixtureNumbers = QStringLiteral("1,");
+    e.eventStepNumber = 1;
+    e.shapeSpeed = std::numeric_limits<int32_t>::min();
+    e.theXSize = e.theYSize = 2'000'000'000;
+    e.shortcutLeft = 1e20f;
+    e.shortcutTop = -1;
+    return presetEventFile::encode({e}, 4);
+}
+
 // Movement macros on the two heads of presetEventsFuzz, and a colour preset event.
 QByteArray macroEvents() {
     EventCollection events;
@@ -191,7 +214,11 @@ int main(int argc, char** argv) {
     put("dongleInput", "short", dongleAnswers("12", 3));
     put("presetFile", "live.USF", preset(false));
     put("presetFile", "generated.USF", preset(true));
+    put("presetFile", "blankChannel.USF", presetWithBlankChannel());
     put("presetEvents", "macros.UQF", macroEvents());
+    put("presetEvents", "far.UQF", farMacro());
+    put("rgbChase", "hugeSteps.YCP", rgbChaseFile::encode({{0x0000FF}, 1 << 30, 0, 0}));
+    put("rgbChase", "backwards.YCP", rgbChaseFile::encode({{0x0000FF, 0xFF0000}, 8, -3, 0}));
     put("rgbChase", "three.YCP", rgbChaseFile::encode({{0x0000FF, 0x00FF00, 0xFF0000}, 8, 2, 1}));
     put("rgbChase", "cells.YCP", rgbChaseFile::encode({{0x123456, 0xFFFFFF}, 2, 0, 0}));
     put("schedule", "relative.YSC", scheduleFile::encode(scheduleRows(true)));

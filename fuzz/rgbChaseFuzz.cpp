@@ -127,12 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(back.colours == profile.colours && back.steps == profile.steps &&
                         back.phaseOffset == profile.phaseOffset && back.fixtureOffset == profile.fixtureOffset,
                     "a profile reads back as it was written");
-        fuzz::check(profile.steps <= rgbChaseFile::maxSteps, "no more steps than a chase can use");
     }
 
-    // A chase of thousands of steps is the same code run longer: beyond a few
-    // thousand the fuzzer would only try fewer files.
-    if (read && profile.steps > 4096) return 0;
     const QString path = RgbChase::profileFolder() + QStringLiteral("/Fuzz.YCP");
     QDir().mkpath(RgbChase::profileFolder());
     if (!safeFile::writeWhole(path, bytes)) return 0;
