@@ -220,6 +220,13 @@ void ControlEngine::pageShown(int32_t tab) {
     sendWingNoteOn(144, lit, 127);
 }
 
+void ControlEngine::releaseWingFaderOfGroup(const QString& page, int32_t group) {
+    if (!TessalyControlWing || group < 1) return;
+    const QString fader = QString::number((group - 1) * 5 + 48) + QStringLiteral(",33");
+    const QString owner = sa::returnIfMidiIsAssigned(page, fader);
+    if (!owner.isEmpty()) sa::deleteMidi(page, owner, fader);
+}
+
 // ---- The assignment dialog -----------------------------------------------------------------
 
 void ControlEngine::assignShortcut(const QString& item, const QString& mode) {

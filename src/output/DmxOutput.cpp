@@ -58,7 +58,7 @@ DmxOutput::DmxOutput() : dmxSendBuffer(universeSize + 1, 0), deferral(std::make_
     dmxRecordStopChannel = shell().state.totalChannels;
     shell().lend<OutputService>(*this);
     if (DeviceArrival* arrival = shell().deviceArrival()) {
-        if (!arrival->start([this] { deviceArrived(); }))
+        if (!arrival->start([this](DeviceArrival::Kind kind) { deviceArrived(kind == DeviceArrival::Kind::dmxInterface); }))
             qWarning("Plugged-in DMX interfaces are not noticed: %s", qPrintable(arrival->lastError()));
     }
 }
@@ -146,22 +146,28 @@ void DmxOutput::reportOnce(bool& reported, const QString& text) {
     miscGlobalFunctions::showStatusText(text);
 }
 
-void DmxOutput::deviceArrived() {
-    // The tick stays off until the enumeration; whatever else holds it off
-    // (a show load, a universe change) keeps it off past that. A second
-    // arrival within the wait is covered by the first one's pause.
-    if (!arrivalPause) arrivalPause.emplace();
-    currentDmxClass.reset();
-    // The enumeration below replaces whatever rebuild was still to come.
-    rebuildQueued = false;
-    rebuildAttempts = 0;
+void DmxOutput::deviceArrived(bool dmxInterface) {
+    if (dmxInterface) {
+        // The tick stays off until the enumeration; whatever else holds it off
+        // (a show load, a universe change) keeps it off past that. A second
+        // arrival within the wait is covered by the first one's pause.
+        if (!arrivalPause) arrivalPause.emplace();
+        currentDmxClass.reset();
+        // The enumeration below replaces whatever rebuild was still to come.
+        rebuildQueued = false;
+        rebuildAttempts = 0;
+        enumerationDue = true;
+    }
     if (!arrivalWait) {
         arrivalWait = shell().timers().create();
         arrivalWait->onTick = [this] {
             arrivalWait->setEnabled(false);
-            clkCorvellDmxDongle_Click();
-            // The new device may be a MIDI device or a drive as well.
-            shell().control().initMidi();
+            if (enumerationDue) {
+                enumerationDue = false;
+                clkCorvellDmxDongle_Click();
+                // The new device may be a MIDI device as well.
+                shell().control().initMidi();
+            }
             shell().shortcuts().checkForDrive();
             arrivalPause.reset();
         };

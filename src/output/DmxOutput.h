@@ -101,8 +101,11 @@ public:
 
     // A USB-to-DMX interface was plugged in: the refresh tick is held off,
     // and the interfaces are enumerated arrivalDelayMs later (which lets it
-    // go); a further arrival meanwhile restarts the wait.
-    void deviceArrived();
+    // go); a further arrival meanwhile restarts the wait. After the wait,
+    // whatever arrived, the button pages look for a drive plugged in (the
+    // wait also lets the desktop mount it); another device leaves the
+    // output alone.
+    void deviceArrived(bool dmxInterface = true);
     static constexpr int arrivalDelayMs = 4000;
 
     // The program's version as major, minor, revision.
@@ -135,6 +138,7 @@ private:
     int rebuildAttempts = 0;
     QString reportedTickError;
     std::unique_ptr<TickTimer> arrivalWait;
+    bool enumerationDue = false; // an interface arrived: enumerate after the wait
     // Held from a device's arrival until the interfaces are enumerated.
     std::optional<TickPause> arrivalPause;
     bool openProblemReported = false;

@@ -137,6 +137,12 @@ bool EventEngine::scheduleRunning() {
     return s && s->scheduleRunning;
 }
 
+// Media were only started when the media window's engine was made: a release
+// must not make it (and its two players) for nothing.
+void EventEngine::checkIfINeedToStopVideo(const QString& sequenceName) {
+    if (MediaWindowEngine* m = shell().loadedEngine<MediaWindowEngine>()) m->checkIfINeedToStopVideo(sequenceName);
+}
+
 QString EventEngine::currentScheduleFile() const {
     const ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>();
     return s ? s->currentScheduleFile : QString();

@@ -26,6 +26,7 @@ public:
     bool schedulerRecording() override;
     void recordEvent(const QString& eventToExecute, const QString& eventType) override;
     bool scheduleRunning() override;
+    void checkIfINeedToStopVideo(const QString& sequenceName) override;
     QString currentScheduleFile() const override;
     void callTheTrigger(int32_t triggerType, int32_t triggerValue) override;
     void stopSchedule() override;

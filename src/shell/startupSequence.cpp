@@ -103,6 +103,8 @@ StartupSequence::Outcome StartupSequence::start() {
     session.userMode = settingsKeys::read(settingsKeys::currentMode);
     session.passWord = settingsKeys::read(settingsKeys::theThing);
     s.mainWindow().applyUserMode(session.userMode);
+    // The shape previews of the first start are drawn once the console runs.
+    s.effects().checkShapePreviews();
 
     // The layout is part of the console's screen; a tool window comes back
     // only when it was open at the last quit, so a start does not pile

@@ -88,11 +88,16 @@ bool choosePlayback(ConsoleBand& band, int n) {
     return false;
 }
 
-std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
+std::unique_ptr<console::Desk> startFresh(const QString& folder) {
     EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
     auto c = std::make_unique<console::Desk>(folder, scriptedServices());
     c->start();
     QApplication::processEvents();
+    return c;
+}
+
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
+    auto c = startFresh(folder);
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     prompts.files.push_back(showFile);

@@ -44,6 +44,11 @@ int lastLevel(const FakeFtdiDevice& port, int channel);
 bool choosePlayback(ConsoleBand& band, int n);
 
 // The running console started on a fresh program folder `folder` (seeded
+// from resources) with scripted services; a failed seeding is a failed
+// expectation.
+std::unique_ptr<console::Desk> startFresh(const QString& folder);
+
+// The running console started on a fresh program folder `folder` (seeded
 // from resources) with scripted services, its empty show saved as
 // `showFile`; a failed step is a failed expectation.
 std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile);

@@ -18,9 +18,11 @@
 #include "shell/ui/mainCommands.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
+#include "shortcuts/stepCommands.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
+#include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
 
 #include <QApplication>
@@ -199,4 +201,88 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     d.run(500);
     EXPECT_EQ(d.slot(1), 0);
     EXPECT_EQ(d.prompts().messages.size(), messagesOfTheSetUp) << d.prompts().messages.join('|').toStdString();
+}
+
+namespace {
+
+// A one-step look on playback 1 (channel 1 at 200) whose step starts `clip`
+// (the step command "play a file for the sequence"), filed with "Auto Start"
+// as the button `name` of the shown page; false when a window of the road is missing.
+bool fileClipLook(Shell& s, const QString& name, const QString& clip) {
+    ConsoleBand* band = ConsoleBand::shown();
+    if (!band) return false;
+    for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+    while (s.playback().visiblePlaybackCaptions().empty()) band->cmdCreateNew[0]->click();
+    if (!runningDesk::choosePlayback(*band, 1)) return false;
+    s.state.channelType[1] = QStringLiteral("dimmer");
+    s.state.channelFades[1] = 1;
+    s.state.channelOwner[1] = 1;
+    s.state.channelOutput[1] = 200;
+    band->cmdRecordAndAddScene->click();
+    s.playback().setSceneStringLong(1, stepCommands::encode(stepCommands::positionOf(8), clip, QStringLiteral("100"),
+                                                            QStringLiteral("Clip")), 1);
+    band->cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    if (!properties) return false;
+    properties->optPlayStart[0]->click(); // "Auto Start": the step runs, and with it its command
+    properties->txtButtonName->setText(name);
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    return true;
+}
+
+} // namespace
+
+// The clip a button's first step starts plays while the button is pressed and
+// stops when it is released, fade and all; a button released beside it stops nothing.
+TEST(SchedulerOnTheRunningConsole, releasingAButtonStopsTheClipItsFirstStepStarted) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Clips.YCF")));
+    Shell& s = running->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
+    const QString clip = dir.filePath(QStringLiteral("intro.avi"));
+    ASSERT_TRUE(writeWholeFile(clip, "not really a film"));
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(fileClipLook(s, QStringLiteral("Intro"), clip));
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, QStringLiteral("Wash"), {0, 150}));
+    band->cmdCreateNew[2]->click(); // everything cleared
+    runningDesk::runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    frmSequenceShortcuts& pages = *loadedForm<frmSequenceShortcuts>();
+    ShortcutPages& engine = s.engine<ShortcutPages>();
+    auto face = [&](const char* name) { return pages.pageButton(engine.buttonIndex(QLatin1String(name))); };
+    ASSERT_NE(face("Intro"), nullptr) << prompts.messages.join('|').toStdString();
+    ASSERT_NE(face("Wash"), nullptr);
+    // Low on the face: the press stacks, so neither button releases the other.
+    auto press = [&](const char* name) {
+        runningDesk::click(face(name), QPoint(face(name)->width() / 2, face(name)->height() - 3));
+    };
+
+    auto& media = static_cast<FakeMediaPlayerFactory&>(*s.media());
+    press("Intro");
+    runningDesk::runTicks(s, 5);
+    ASSERT_EQ(media.made.size(), 2u) << "the clip opened the media window's players";
+    FakeMediaPlayer& player = *media.made[0];
+    EXPECT_EQ(player.url(), clip);
+    EXPECT_EQ(player.playState(), MediaPlayer::playing);
+
+    press("Wash");
+    runningDesk::runTicks(s, 5);
+    press("Wash");
+    runningDesk::runTicks(s, 40);
+    EXPECT_EQ(player.playState(), MediaPlayer::playing) << "another button's release leaves the clip";
+
+    player.calls.clear();
+    press("Intro");
+    EXPECT_TRUE(player.calls.startsWith("stop")) << player.calls.join('|').toStdString();
+    EXPECT_NE(player.playState(), MediaPlayer::playing);
+    // Through the fade-out and after it the clip stays stopped.
+    for (int i = 0; i < 200 && face("Intro")->property("state").toString() != "off"; ++i) runningDesk::runTicks(s, 1);
+    EXPECT_EQ(face("Intro")->property("state").toString(), "off");
+    runningDesk::runTicks(s, 20);
+    EXPECT_NE(player.playState(), MediaPlayer::playing);
+    EXPECT_TRUE(player.url().isEmpty());
+    EXPECT_NE(media.made[1]->playState(), MediaPlayer::playing);
 }

@@ -128,6 +128,12 @@ TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
     dialog->cmdSaveShortcut->click();
     QApplication::processEvents();
     EXPECT_EQ(loadedForm<frmAssignKeyboardShortcut>(), nullptr) << "closed after Save";
+    // The face shows the key at once, at its foot.
+    QLabel* faceKey =
+        window.pageButton(index)->findChild<QLabel*>(QStringLiteral("lblShortcut"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(faceKey, nullptr);
+    EXPECT_TRUE(faceKey->isVisible());
+    EXPECT_EQ(faceKey->text(), "K");
 
     // K typed on the pages, or on the main window, latches the button.
     key(&window, Qt::Key_K, QStringLiteral("k"));
@@ -158,6 +164,16 @@ TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
     ports.receive(0x90, 60, 0);
     for (int i = 0; i < 200 && state() != "off"; ++i) runningDesk::runTicks(s, 1);
     EXPECT_EQ(state(), "off");
+
+    // The key deleted in the dialog leaves the face at once; the note shows in its place.
+    chooseFromNextMenu(QStringLiteral("Assign/Delete  Keyboard Shortcut"));
+    rightClick(window.pageButton(index));
+    dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lblKey->text(), "K");
+    dialog->cmdDeleteShortcut->click();
+    QApplication::processEvents();
+    EXPECT_EQ(faceKey->text(), "60,1");
 
     // The page submasters' menu offers the grand master's MIDI note.
     s.masters().showPageSubmasters();

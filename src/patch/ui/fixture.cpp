@@ -7,6 +7,7 @@
 #include "patch/ui/groupMenu.h"
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/matrixService.h"
@@ -220,6 +221,21 @@ void fixture::popupFixtureMenu(double x, double y) {
     QAction* joy = menu.addAction(QStringLiteral("Enable Joystick"), this, [this] { joystick = !joystick; });
     joy->setCheckable(true);
     joy->setChecked(joystick);
+    // The console's fixture clipboard: this fixture's levels, live or in every
+    // step, pasted onto another fixture of the same profile.
+    using ConsoleCommand = void (ConsoleService::*)();
+    const auto addCommands = [this](QMenu* into, std::initializer_list<std::pair<const char*, ConsoleCommand>> entries) {
+        for (const auto& [caption, command] : entries)
+            into->addAction(QString::fromLatin1(caption), this, [command] { (shell().console().*command)(); });
+    };
+    addCommands(menu.addMenu(QStringLiteral("Copy")),
+                {{"Copy Fixture Scene", &ConsoleService::copyfixturescene_Click},
+                 {"Copy Fixture Sequence", &ConsoleService::copyfixturesequence_Click}});
+    addCommands(menu.addMenu(QStringLiteral("Paste")),
+                {{"Paste Fixture Scene", &ConsoleService::pastefixturescene_Click},
+                 {"Paste Fixture Scene w/o Pan&Tilt", &ConsoleService::pastefixscenewopanandtilt_Click},
+                 {"Paste Fixture Sequence", &ConsoleService::pastefixturesequence_Click},
+                 {"Paste Fixture Sequence w/o Pan/Tilt", &ConsoleService::pastefixseqwopanandtilt_Click}});
     // The main window's own fixture commands: "Strobe Settings" and "Change Text BackColor".
     windowMenuUi::fillEditFixtureMenu(&menu);
     const bool canRemove = shell().mainWindow().canRemoveFixtures();

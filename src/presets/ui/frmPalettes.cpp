@@ -7,6 +7,7 @@
 #include "shell/libParsePath.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/matrixService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -318,6 +319,19 @@ void frmPalettes::openTab(int index) {
     }
     folder = path;
     buildPresetPage(false);
+    if (index == matrixTab) openMatrixWindow();
+}
+
+// A matrix's pixels are patched into a layout view named after the matrix, so
+// the view on show names the matrix to work on; an empty matrix window would
+// offer nothing, so a show without a matrix is told instead.
+void frmPalettes::openMatrixWindow() {
+    Shell& s = shell();
+    if (!s.matrix().pickFirstMatrix(s.patch().currentFixtureLayer())) {
+        s.prompts().messageBox(QStringLiteral("This show has no pixel matrix: patch fixtures as a matrix first."));
+        return;
+    }
+    s.matrix().showBrumalMatrix();
 }
 
 void frmPalettes::clkRenameTab_Click() {
@@ -339,7 +353,10 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    // A press on the Matrix or user tab with the right button offers the tab menu.
+    // The Matrix and user tabs open on the press of any button, and the right
+    // button offers the tab menu too. The press is kept from the button: its
+    // click would open the tab a second time (and the matrix window, or the
+    // word that there is no matrix, twice).
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == tabButtons[13] || watched == tabButtons[14])) {
         const auto* e = static_cast<QMouseEvent*>(event);
@@ -347,7 +364,7 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
         openTab(index);
         clickedTabName = tabButtons[size_t(index)]->objectName();
         if (e->button() == Qt::RightButton) clkTabMenu->popup(e->globalPosition().toPoint());
-        return e->button() != Qt::LeftButton;
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

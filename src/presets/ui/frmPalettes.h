@@ -89,6 +89,8 @@ public:
 
     // Tabs.
     void openTab(int index);
+    // The Matrix tab's second half: the pixel matrix window on the layout's matrix.
+    void openMatrixWindow();
     void cmdColor_Click() { openTab(0); }
     // The preset page built again in full, or only re-evaluated for a new selection.
     void buildPresetPage(bool refreshOnly);
@@ -190,6 +192,7 @@ public:
     // ---- For the live controls (attribute wheels, encoders, colour picture) ----
     static constexpr int fadersTab = 11;
     static constexpr int joystickTab = 12;
+    static constexpr int matrixTab = 13;
     PaletteLiveControls* liveControls();
     // Adds a strip between the page and the bottom button row.
     void addStripAboveButtons(QWidget* strip);

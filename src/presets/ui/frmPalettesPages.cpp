@@ -286,6 +286,10 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
         s.playback().setPlaybackAlias(alias, current, QStringLiteral("rgb-fx"));
         activateRgbEffect(index);
     }
+    // A shape or colour chase is what the sequence wizard's movement step
+    // waits for: a running wizard moves on to play it (after the chase is in
+    // the playback, so it finds the steps); a closed one is left closed.
+    if (marked == 9 || marked == 10) s.shortcuts().sequenceWizardStateChange(8);
     return true;
 }
 

@@ -68,7 +68,7 @@ public:
                                   int32_t activeUniverse);
     // Empties every page of the loaded show (a new show starts).
     virtual void deleteAllPages();
-    // A device arrived (a drive may have been plugged in).
+    // A device arrived: when it added a drive, the restore window is offered.
     virtual void checkForDrive();
     // Opening the windows: the page window, the MASTER window, the key list.
     virtual void showShortcutPages();
@@ -101,7 +101,7 @@ public:
     // open the button wizard (false), toggle group creation, reset the
     // page's positions and groups, cycle the press mode.
     virtual void releaseAllAndCreateNew(bool releaseOnly) {}
-    virtual void setGroupCreate(bool fromWing) {}
+    virtual void setGroupCreate(bool cancel) {}
     virtual void cmdReset_Click() {}
     virtual void cmdLockorStack_Click() {}
 

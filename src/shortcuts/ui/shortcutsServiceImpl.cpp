@@ -106,7 +106,7 @@ public:
         for (int32_t b = 1; b <= MasterShortcuts::buttonCount; ++b)
             if (master.entry(b) == entry) {
                 shell().state.currentPlayback = 1;
-                master.pressLeft(b, false);
+                master.pressLeft(b, false, true);
                 return true;
             }
         return false;
@@ -116,6 +116,9 @@ public:
 
     // ---- Page mode and groups ----
     void cmdLockorStack_Click() override { pages().cmdLockorStack_Click(); }
+    void setGroupCreate(bool cancel) override { pages().setGroupCreate(cancel); }
+    void cmdReset_Click() override { pages().cmdReset_Click(); }
+    void checkForDrive() override { pages().checkForDrive(); }
     void pressGoFromSubmaster(int32_t group, int32_t crossFade, float overrideTime, int32_t) override {
         pages().pressGoFromSubmaster(group, crossFade, overrideTime);
     }

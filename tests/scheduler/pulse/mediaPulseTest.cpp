@@ -1,12 +1,15 @@
 // The media players for real: Qt Multimedia plays a WAV file the test
 // writes into a private PulseAudio server's null sink, the media clock
-// follows its position and a Media Time row fires at its time.
+// follows its position and a Media Time row fires at its time; a page
+// button's release stops the tone its sequence started.
 // withPulseAudio.sh starts the server.
 
 #include "../scheduleFixture.h"
 #include "platform/clock.h"
 #include "platform/mediaPlayer.h"
+#include "scheduler/eventEngine.h"
 #include "scheduler/mediaWindowEngine.h"
+#include "shortcuts/pressDesk.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -16,7 +19,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-using namespace scheduleTest;
+using scheduleTest::Fixture;
 
 namespace {
 // Seconds of a 440 Hz tone as a 16-bit mono WAV file at 22050 samples a second.
@@ -78,4 +81,47 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     EXPECT_LT(positionAtRow, 1.5 + 0.5) << "within a few ticks of its time";
     engine.Command2_Click(1);
     EXPECT_NE(media.player(1)->playState(), MediaPlayer::playing);
+}
+
+// Waits (at most eight seconds) until the player's position moves past `past` seconds.
+bool playsPast(MediaPlayer& p, double past) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (p.playState() == MediaPlayer::playing && p.currentPosition() > past) return true;
+    }
+    return false;
+}
+
+TEST(MediaPulse, releasingAPageButtonStopsTheToneItsSequenceStarted) {
+    ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run through withPulseAudio.sh";
+    PressDesk d;
+    shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
+    EventEngine events;
+    d.button("Main", "Intro", 585, 30);
+    d.button("Main", "Wash", 585, 1185);
+    d.open();
+    const QString wav = d.t.folder() + QStringLiteral("/tone.wav");
+    ASSERT_TRUE(writeWav(wav, 6.0));
+    // Low on the faces: the presses stack.
+    d.press("Intro", 1000);
+    d.press("Wash", 1000);
+    const int32_t p = d.playbackOf("Intro");
+    ASSERT_GT(p, 0);
+    // The playback entering its first step runs the step's command with its sequence file.
+    shell().scheduler().readAndExecuteEventString(QStringLiteral("8,") + wav, p, d.pb->run(p).path);
+    MediaPlayer* tone = scheduler::mediaWindow().player(1);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_TRUE(playsPast(*tone, 0.3)) << "the tone plays";
+
+    d.press("Wash");
+    EXPECT_TRUE(playsPast(*tone, tone->currentPosition() + 0.2)) << "another button's release leaves it playing";
+    d.press("Intro");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000 && tone->playState() == MediaPlayer::playing)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_NE(tone->playState(), MediaPlayer::playing);
+    EXPECT_TRUE(tone->url().isEmpty());
 }
