@@ -8,6 +8,7 @@
 #include "fuzzSupport.h"
 
 #include "console/consoleFakes.h"
+#include "effects/effectsDesks.h"
 #include "effects/movementMacros.h"
 #include "platform/byteRecord.h"
 #include "presets/presetEventFile.h"
@@ -35,14 +36,7 @@ struct MacroDesk {
     explicit MacroDesk(Shell& s)
         : pb(s.provide<PlaybackService>(std::make_unique<FakePlaybacks>())), m(s.state) {
         s.provide<PresetsService>(std::make_unique<QuietPresets>());
-        m.resize(16);
-        m.fixtureCount = 2;
-        m.fixturePanChannel[1] = 1;
-        m.fixtureTiltChannel[1] = 2;
-        m.fixturePanChannel[2] = 4;
-        m.fixtureTiltChannel[2] = 5;
-        m.fixturePanFineChannel[2] = 3;
-        m.fixtureTiltFineChannel[2] = 6;
+        effectsDesks::twoMovingHeads(m, true);
         pb.currentStep[1] = 1;
         const QString shapes = s.programPath(QStringLiteral("Shapes"));
         QDir().mkpath(shapes);

@@ -9,6 +9,7 @@
 #include "fuzzSupport.h"
 
 #include "console/consoleFakes.h"
+#include "effects/effectsDesks.h"
 #include "effects/rgbChase.h"
 #include "effects/rgbChaseFile.h"
 #include "platform/safeFile.h"
@@ -98,18 +99,9 @@ struct ColourDesk {
         }
     }
     ClsFixture& profile(int k, const std::vector<const char*>& types) {
-        ClsFixture& p = m.lightClass(k);
-        p.ChannelsUsed = int16_t(types.size());
-        for (size_t c = 0; c < types.size(); ++c) p.setChannel_prop(int(c) + 1, QLatin1String(types[c]));
-        return p;
+        return effectsDesks::colourProfile(m, k, types);
     }
-    void place(int f, int cls, int start) {
-        m.fixtureStartChannel[size_t(f)] = int16_t(start);
-        m.fixtureLightClass[size_t(f)] = int16_t(cls);
-        m.fixtureIsColourMixer[size_t(f)] = 1;
-        const ClsFixture& p = m.lightClass(cls);
-        for (int c = 1; c <= p.ChannelsUsed; ++c) m.channelType[start + c - 1] = p.Channel_prop(c);
-    }
+    void place(int f, int cls, int start) { effectsDesks::placeColourMixer(m, f, cls, start); }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // every refresh tick, set from an "m-fx" event and written back into one.
 
 #include "console/consoleFakes.h"
+#include "effectsDesks.h"
 #include "effects/clsMovementMacro.h"
 #include "effects/movementMacros.h"
 #include "platform/byteRecord.h"
@@ -35,13 +36,7 @@ struct MacroDesk {
     RecordingPresets& presets = ts.get().provide<PresetsService>(std::make_unique<RecordingPresets>());
     ChannelModel& m = ts.get().state;
     MacroDesk() {
-        m.resize(16);
-        m.fixtureCount = 2;
-        m.fixturePanChannel[1] = 1;
-        m.fixtureTiltChannel[1] = 2;
-        m.fixturePanChannel[2] = 4;
-        m.fixtureTiltChannel[2] = 5;
-        m.fixturePanFineChannel[2] = 3;
+        effectsDesks::twoMovingHeads(m);
         QDir(ts.folder()).mkpath(QStringLiteral("Shapes"));
         pb.currentStep[1] = 1;
     }

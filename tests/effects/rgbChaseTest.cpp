@@ -2,6 +2,7 @@
 // subtractive and multi-cell fixtures, and the rotation between fixture groups.
 
 #include "console/consoleFakes.h"
+#include "effectsDesks.h"
 #include "effects/rgbChase.h"
 #include "effects/rgbChaseFile.h"
 #include "profiles/ClsFixture.h"
@@ -40,19 +41,10 @@ struct ColourDesk {
         m.fixtureCount = 5;
         m.currentPlayback = 1;
     }
-    ClsFixture& profile(int k, std::vector<const char*> types) {
-        ClsFixture& p = m.lightClass(k);
-        p.ChannelsUsed = int16_t(types.size());
-        for (size_t c = 0; c < types.size(); ++c) p.setChannel_prop(int(c) + 1, QLatin1String(types[c]));
-        return p;
+    ClsFixture& profile(int k, const std::vector<const char*>& types) {
+        return effectsDesks::colourProfile(m, k, types);
     }
-    void place(int f, int cls, int start) {
-        m.fixtureStartChannel[size_t(f)] = int16_t(start);
-        m.fixtureLightClass[size_t(f)] = int16_t(cls);
-        m.fixtureIsColourMixer[size_t(f)] = 1;
-        const ClsFixture& p = m.lightClass(cls);
-        for (int c = 1; c <= p.ChannelsUsed; ++c) m.channelType[start + c - 1] = p.Channel_prop(c);
-    }
+    void place(int f, int cls, int start) { effectsDesks::placeColourMixer(m, f, cls, start); }
     V column(int channel, int steps) {
         V v;
         for (int s = 1; s <= steps; ++s) {
