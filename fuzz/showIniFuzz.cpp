@@ -6,6 +6,8 @@
 // own readers: the button's state (replayed at the next start), its timers,
 // its key and its MIDI note; and another button's entries stay as they were.
 // Refused names are replaced by plain ones, so the files are still written.
+// Nothing outside the show folder is written, and nothing in it but the
+// pages and the four files.
 //
 // Input: a selector byte (which file), the page name, a line feed, the
 // button name, a line feed, three bytes for the key, the note and the
@@ -20,6 +22,7 @@
 #include "shortcuts/shortcutsTestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <algorithm>
 #include <array>
 
@@ -73,6 +76,18 @@ bool sameSides(const buttonTimers::Settings& a, const buttonTimers::Settings& b)
     return (!on || a.onTime == b.onTime) && (!off || a.offTime == b.offTime);
 }
 
+// Every file under the program folder, the show folder's apart.
+QStringList filesOutsideTheShow(const QString& root, const QString& show) {
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.startsWith(show + QLatin1Char('/'))) out << path;
+    }
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -98,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool otherIsOurs = page.compare(QStringLiteral("Other"), Qt::CaseInsensitive) == 0;
     if (!otherIsOurs) t.put(QStringLiteral("Other"), QStringLiteral("Keep.YSQ"));
     writeWholeFile(show + QLatin1Char('/') + QLatin1String(fileNames[which]), content);
+
+    const QStringList outside = filesOutsideTheShow(t.folder(), show);
 
     // The readers over whatever the file holds.
     buttonTimers::dueAction(t.clock().now());
@@ -169,6 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(replayed, "a button's state is replayed");
 
 
+    fuzz::check(filesOutsideTheShow(t.folder(), show) == outside, "nothing outside the show folder is written");
+    const QStringList kept = {QStringLiteral("Other"), page, QLatin1String(fileNames[0]), QLatin1String(fileNames[1]),
+                              QLatin1String(fileNames[2]), QLatin1String(fileNames[3])};
+    for (const QString& entry : QDir(show).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        fuzz::check(kept.contains(entry), "the show folder holds only its pages and its four settings files");
     t.playback->loads.clear();
     t.playback->loaded.clear();
     return 0;
