@@ -226,7 +226,7 @@ void fixture::popupFixtureMenu(double x, double y) {
     using ConsoleCommand = void (ConsoleService::*)();
     const auto addCommands = [this](QMenu* into, std::initializer_list<std::pair<const char*, ConsoleCommand>> entries) {
         for (const auto& [caption, command] : entries)
-            into->addAction(QString::fromLatin1(caption), this, [command] { (shell().console().*command)(); });
+            into->addAction(QString::fromLatin1(caption), this, [run = command] { (shell().console().*run)(); });
     };
     addCommands(menu.addMenu(QStringLiteral("Copy")),
                 {{"Copy Fixture Scene", &ConsoleService::copyfixturescene_Click},
