@@ -26,7 +26,6 @@
 #include "shell/services/showService.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/consoleStartup.h"
-#include "shell/userModes.h"
 #include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -122,6 +121,10 @@ Main& Desk::mainWindow() { return form<Main>(); }
 void Desk::start() {
     Shell& s = shell();
     auto& frameWindow = frame();
+    // Closing the frame (its close box, the top bar's Exit) asks the
+    // questions of the main window's shutdown.
+    QObject::connect(&frameWindow, &frmPlayBackManager::closeRequested, &frameWindow,
+                     [this] { mainWindow().closeProgram(); });
     // The start-up road: settings, one instance, the last show and playbacks;
     // a second after the windows are up the interfaces open (and with them
     // the refresh tick), then Art-Net starts when it is enabled and the
@@ -149,8 +152,6 @@ void Desk::start() {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             firstStartScreen::arrange(screen->availableGeometry(),
                                       firstScreen ? QStringList() : firstStartScreen::restoredPlaces());
-        // The stored user mode, once the windows it reaches exist.
-        s.engine<UserModes>().applyUserMode();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "masters/mastersEngine.h"
 
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 
@@ -18,6 +19,7 @@ void MastersEngine::lblBlackout_Click() {
     // visible playback; hidden ones are left alone.
     blackoutOn = !blackoutOn;
     labelTextColour = blackoutOn ? 0x80FF : 0xFFFFFF;
+    shell().mainWindow().showGrandBlackout(blackoutOn);
     shell().playback().blackOutPlaybacks(1, blackoutOn, true, false, false);
     changed();
 }
@@ -153,6 +155,16 @@ void MastersEngine::unloadPlaybackFaders() {
 
 void MastersEngine::showTopBarText(const QString& text) {
     topBarText = text;
+    changed();
+}
+
+void MastersEngine::setProgramingModeEnabled(bool enabled) {
+    top.programingModeEnabled = enabled;
+    changed();
+}
+
+void MastersEngine::setProgrammingControlsEnabled(bool enabled) {
+    top.programmingControlsEnabled = enabled;
     changed();
 }
 

@@ -391,11 +391,8 @@ void DmxOutput::switchInterfaceToOutput(int32_t i) {
     d->myReadMode = false;
 }
 
-void DmxOutput::readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {
-    clsCorvellDongle* d = inputInterface(i);
-    if (!d) return;
-    d->readBuffer(levels);
-    d->purgeData();
+void DmxOutput::listenToInterfaceInput(int32_t i, std::function<void(const std::vector<int32_t>&)> frame) {
+    if (clsCorvellDongle* d = inputInterface(i)) d->listenToInput(std::move(frame));
 }
 
 void DmxOutput::attachWindows(std::unique_ptr<OutputWindows> w) { windows = std::move(w); }

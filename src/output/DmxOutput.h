@@ -78,7 +78,7 @@ public:
     int32_t dmxInterfaceUniverse(int32_t i) override;
     void switchInterfaceToInput(int32_t i) override;
     void switchInterfaceToOutput(int32_t i) override;
-    void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) override;
+    void listenToInterfaceInput(int32_t i, std::function<void(const std::vector<int32_t>&)> frame) override;
 
     // DMX record: switches every interface to DMX input (tick off meanwhile),
     // and back to output when recording stops.

@@ -93,9 +93,11 @@ struct Commit {
         s.presets().regeneratePalettes();
         if (r.matrix) s.matrix().setMatrixName(r.matrixName);
         out.closed = true;
-        s.show().saveConfiguration(false, false, false);
+        // The show stays marked changed until it is written; a save that
+        // fails has said why, and quitting offers to save again.
+        m.showChanged = true;
+        if (s.show().saveConfiguration(false, false, false)) m.showChanged = false;
         s.patch().setSimulationEnabled(true);
-        m.showChanged = false;
     }
 
     void updateOnly(int32_t slot) {

@@ -183,6 +183,10 @@ void EventEngine::showMediaPlayer() {
     scheduler::mediaWindow().show();
 }
 
+void EventEngine::showTimeLine() {
+    if (windows) windows->showTimeLine();
+}
+
 void EventEngine::clkVideoOptions_Click() {
     if (windows) windows->videoOptions();
 }

@@ -36,6 +36,7 @@ public:
     void attachWindows(std::unique_ptr<SchedulerWindows> w) { windows = std::move(w); }
     void showScheduler(int32_t top, int32_t left, int32_t width, int32_t height) override;
     void showMediaPlayer() override;
+    void showTimeLine() override;
     void clkVideoOptions_Click() override;
 
 private:

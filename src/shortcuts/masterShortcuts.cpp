@@ -35,9 +35,7 @@ QStringList& MasterShortcuts::table() {
 }
 
 QString MasterShortcuts::entry(int32_t button) const {
-    const QStringList& t = shell().state.masterShortcutFiles;
-    if (button < 1 || button > buttonCount || button + 1 >= t.size()) return {};
-    return t[button + 1].trimmed();
+    return button > buttonCount ? QString() : shell().state.masterShortcutEntry(button);
 }
 
 bool MasterShortcuts::showNumbers() const {
@@ -89,6 +87,10 @@ void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram)
     if (!byProgram) shell().scheduler().stopSchedule();
     const QString e = entry(button);
     const QString path = entryPathOk(e) ? entryRealPath(e) : QString();
+    // What the operator starts here is part of a show being recorded; what
+    // a schedule or DMX input presses is not.
+    if (!byProgram && shell().scheduler().schedulerRecording())
+        shell().scheduler().recordEvent(e, QStringLiteral("Sequence"));
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         shell().prompts().messageBox(QStringLiteral("Sequence File Does Not Exits, Removing Sequence Shortcut Assignment."));
         selectedMasterShortcut = button;

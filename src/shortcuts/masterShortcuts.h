@@ -30,7 +30,8 @@ public:
     // A left press: loads the entry's sequence on the playback its header
     // names and starts it; a missing file offers to remove the entry. An
     // operator's press (not byProgram: the event engine's) also stops a
-    // schedule that is timing its rows.
+    // schedule that is timing its rows and is recorded into a recording
+    // schedule.
     void pressLeft(int32_t button, bool shiftAlone, bool byProgram = false);
     // A right press chooses the button for the console's entry commands.
     void pressRight(int32_t button);

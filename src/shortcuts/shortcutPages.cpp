@@ -36,6 +36,11 @@ void ShortcutPages::changed() {
     if (onChanged) onChanged();
 }
 
+void ShortcutPages::setProgrammingControlsEnabled(bool enabled) {
+    programmingControlsEnabled = enabled;
+    changed();
+}
+
 // ---- Window start and page tabs ------------------------------------------------------
 
 bool ShortcutPages::start() {

@@ -71,6 +71,10 @@ public:
     bool flashButton = false;
     bool restoringButtonStates = false; // the start-up replay runs
     int32_t movingButtonIndex = 0;
+    // The user modes lock the pages' deleting and editing controls: delete
+    // group, page and button, group creation, reset and the press mode.
+    bool programmingControlsEnabled = true;
+    void setProgrammingControlsEnabled(bool enabled);
 
     // The window redraws from the engine's state after any change.
     std::function<void()> onChanged;

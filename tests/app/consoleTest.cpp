@@ -52,6 +52,7 @@
 #include "presets/ui/frmShowPresetData.h"
 #include "profiles/ui/Light_Editor.h"
 #include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "scheduler/ui/frmMediaPlayer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
@@ -108,6 +109,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -119,26 +121,14 @@
 
 namespace {
 
-// The desktop's services with the operator's questions scripted (a modal box
-// would wait for ever offscreen) and no devices.
-PlatformServices scriptedServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi.reset();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    services.waveInput.reset();
-    services.power = std::make_unique<FakeSystemPower>(); // never the real computer
-    services.midi = std::make_unique<FakeMidiPorts>();       // nor its MIDI devices
-    return services;
-}
-
+// The running console on a temporary program folder, with the shared
+// scripted services (tests/app/runningDesk.h): the operator's questions
+// scripted (a modal box would wait for ever offscreen), timers that tick and a
+// clock that moves only when a test says so, and no devices of the computer.
 struct RunningConsole {
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> c;
-    explicit RunningConsole(PlatformServices services = scriptedServices()) {
+    explicit RunningConsole(PlatformServices services = runningDesk::scriptedServices()) {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
         c = std::make_unique<console::Desk>(dir.path(), std::move(services));
         c->start();
@@ -227,7 +217,7 @@ QStringList linesShown(QWidget* w) {
 // (the dialog's title), asks or tells the operator something (the message),
 // or opens a page of the desktop.
 struct MenuRow {
-    enum Kind { Opens, AsksForFile, Says };
+    enum Kind { Opens, AsksForFile, Says, HandsToDesktop };
     QString entry;
     Kind kind = Opens;
     QString expected; // the line shown, the dialog's title or the message
@@ -247,6 +237,10 @@ MenuRow asksForFile(const char* entry, const char* title) {
 }
 MenuRow says(const char* entry, const char* message, int answer = msgBox::Cancel) {
     return {QString::fromUtf8(entry), MenuRow::Says, QString::fromUtf8(message), {}, answer};
+}
+// The entry hands a file of the program folder (its path relative to it) to the desktop.
+MenuRow handsToDesktop(const char* entry, const char* file) {
+    return {QString::fromUtf8(entry), MenuRow::HandsToDesktop, QString::fromUtf8(file)};
 }
 
 // One of the top bar's pop-up menus by its title.
@@ -275,7 +269,7 @@ QList<QMenu*> consoleMenus(Main& main) {
 // asks or says what it does. An enabled entry without a row fails: a new
 // entry needs its row here. The console runs on the fake timers and clock.
 TEST(Console, everyMenuEntryOpensItsOwnWindow) {
-    RunningConsole r(runningDesk::scriptedServices());
+    RunningConsole r;
     Shell& s = r.c->shell();
     Main& main = r.c->mainWindow();
     patchFixtures(s.state, s.state.lightClassCount + 1, QStringLiteral("Menu Par"),
@@ -316,6 +310,9 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<frmBrumalMatrix>("Brumal Matrix ", "Select Matrix Here"),
         opens<ShapeGeneratorWin>("Advanced FX Tool", "Channel Chase EFX"),
         opens<Scheduler>("TimeLine Button Scheduler", "Relative Time:"),
+        // It asks for the schedule it shows; cancelled, it shows none.
+        opens<frmTimeLine>("TimeLine Editor", "Brumal Timeline Show Tool"),
+        says("Assign Schedule Shortcut", "Schedule shortcut number (1 to 256)"),
         // Windows
         opens<Light_Editor>("Fixture Editor", "Test Fixture Profile"),
         opens("Fixture List", "Menu Par 1", [&patch] { return static_cast<QWidget*>(patch.loadedFixtureList()); }),
@@ -350,7 +347,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<Light_Editor>("Edit Fixture", "Test Fixture Profile"),
         opens<Light_Editor>("Create New Fixture Profile", "Test Fixture Profile"),
         says("Product Website (Requires Internet Connection)", "No product website is set: ylc.ini [Update] Location."),
-        says("Help", "The help page is not installed: "),
+        handsToDesktop("Help", "Help/Help.htm"),
         says("Check For Update", "No update server is set: ylc.ini [Update] Location."),
     };
 
@@ -393,6 +390,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
             const QList<QWidget*> before = visibleWindows();
             const qsizetype messages = r.prompts().messages.size();
             const size_t files = r.prompts().fileRequests.size();
+            const qsizetype handedOver = r.prompts().opened.size();
             r.prompts().answers.push_back(row->answer);
             entry->trigger();
             QApplication::processEvents();
@@ -417,6 +415,12 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
                 ASSERT_GT(r.prompts().messages.size(), messages) << caption.toStdString() << " said nothing";
                 EXPECT_TRUE(r.prompts().messages[messages].startsWith(row->expected))
                     << caption.toStdString() << " said " << r.prompts().messages[messages].toStdString();
+                break;
+            case MenuRow::HandsToDesktop:
+                ASSERT_EQ(r.prompts().opened.size(), handedOver + 1)
+                    << caption.toStdString() << " said " << r.prompts().messages.mid(messages).join('|').toStdString();
+                EXPECT_EQ(r.prompts().opened.back(), QUrl::fromLocalFile(r.dir.filePath(row->expected)));
+                EXPECT_EQ(r.prompts().messages.size(), messages) << caption.toStdString();
                 break;
             }
         }
@@ -726,20 +730,65 @@ TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
             EXPECT_EQ(r.prompts().messages.back(), "No product website is set: ylc.ini [Update] Location.");
         }
     }
-    // An installed help page goes to the desktop.
+    // The shipped help page, seeded into the program folder, goes to the desktop.
     const QString page = r.dir.filePath(QStringLiteral("Help/Help.htm"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).absolutePath()));
-    QFile file(page);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    QFile seeded(page), shipped(QStringLiteral(VARNEL_RESOURCES_DIR "/Help/Help.htm"));
+    ASSERT_TRUE(seeded.open(QIODevice::ReadOnly)) << "the first start seeds the help page";
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(seeded.readAll(), shipped.readAll());
+    seeded.close();
     r.prompts().opened.clear();
+    const qsizetype messages = r.prompts().messages.size();
     entry.value(QStringLiteral("Help"))->trigger();
     ASSERT_EQ(r.prompts().opened.size(), 1);
     EXPECT_EQ(r.prompts().opened.front(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(r.prompts().messages.size(), messages);
+    // A page the operator deleted is named, not handed over.
+    ASSERT_TRUE(QFile::remove(page));
+    entry.value(QStringLiteral("Help"))->trigger();
+    EXPECT_EQ(r.prompts().opened.size(), 1);
+    ASSERT_EQ(r.prompts().messages.size(), messages + 1);
+    EXPECT_EQ(r.prompts().messages.back(), QStringLiteral("The help page is not installed: ") + page);
     // Credits shows the About window.
     entry.value(QStringLiteral("Credits"))->trigger();
     ASSERT_NE(loadedForm<About>(), nullptr);
     EXPECT_TRUE(loadedForm<About>()->isVisible());
+}
+
+// Every menu path the shipped help page names ("Windows > Palettes",
+// "Patch > ..." for the top bar's Patch button) is one the running console has.
+TEST(Console, theMenuPathsTheHelpPageNamesAreTheConsolesOwn) {
+    RunningConsole r;
+    Main& main = r.c->mainWindow();
+    QFile file(r.dir.filePath(QStringLiteral("Help/Help.htm")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    // The menus by the name the operator knows them: the menu bar's titles,
+    // and the top bar's buttons that pop a menu.
+    QHash<QString, QMenu*> roots;
+    for (QAction* top : main.menuBar()->actions())
+        if (top->menu()) roots.insert(top->text(), top->menu());
+    roots.insert(QStringLiteral("Patch"), topBarMenu(QStringLiteral("Patch Menu")));
+    roots.insert(QStringLiteral("Help"), topBarMenu(QStringLiteral("Help Menu")));
+    const QRegularExpression named(QStringLiteral("<span class=\"menu\">(.*?)</span>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    int paths = 0;
+    for (auto it = named.globalMatch(page); it.hasNext(); ++paths) {
+        const QString path = it.next().captured(1).simplified().replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        const QStringList parts = path.split(QStringLiteral(" > "));
+        QMenu* menu = roots.value(parts.front());
+        QAction* found = nullptr;
+        for (qsizetype i = 1; menu && i < parts.size(); ++i) {
+            emit menu->aboutToShow();
+            found = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().trimmed() == parts[i]) found = a;
+            menu = found && i + 1 < parts.size() ? found->menu() : nullptr;
+        }
+        EXPECT_TRUE(found && parts.size() > 1) << "the help page names \"" << path.toStdString()
+                                               << "\", which no menu holds";
+    }
+    EXPECT_GE(paths, 5);
 }
 
 TEST(Console, topBarBackupAndSettingsOpenTheShowWindows) {
@@ -1067,6 +1116,74 @@ TEST(Console, playbacksAndSequencesAreRenamedThroughTheTextEntryDialog) {
     EXPECT_TRUE(s.support().renamePlaybackSequence(QStringLiteral("Club\\Intro.YSQ")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+}
+
+// The Advanced Tools commands on the text-entry dialog: a right-click on a
+// MASTER button makes its sequence the one "Rename MASTER Sequence File"
+// renames (a taken name refused with the reason, nothing changed), and
+// "Assign Schedule Shortcut" asks for the slot, browses for its schedule and
+// saves it.
+TEST(Console, aMasterSequenceIsRenamedAndAScheduleShortcutAssignedThroughTheTextEntryDialog) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    Main& main = r.c->mainWindow();
+    const QString folder = r.dir.filePath(QStringLiteral("Sequences/Club"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Intro.YSQ"), QByteArray("seq")));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Finale.YSQ"), QByteArray("seq")));
+    s.state.masterShortcutFiles[8] = QStringLiteral("Club\\Intro.YSQ"); // MASTER button 7
+    main.menuEntry(QStringLiteral("Master Sequence Shortcuts"))->trigger();
+    Shortcuts* master = loadedForm<Shortcuts>();
+    ASSERT_NE(master, nullptr);
+    master->mirror();
+    QAction* rename = main.menuEntry(QStringLiteral("Rename MASTER Sequence File"));
+    ASSERT_NE(rename, nullptr);
+    main.updateMenuStates();
+    EXPECT_FALSE(rename->isEnabled()) << "no MASTER button chosen yet";
+    EXPECT_FALSE(rename->toolTip().isEmpty());
+
+    QPushButton* button = master->ShortcutCommand(7);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &right);
+    main.updateMenuStates();
+    ASSERT_TRUE(rename->isEnabled());
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        seen << d->windowTitle() << d->Label1->text() << d->Text1->text();
+        d->Text1->setText(QStringLiteral("Club\\Finale"));
+        d->OKButton->click();
+        seen << d->lblProblem->text();
+        d->Text1->setText(QStringLiteral("Club\\Walk In"));
+        d->OKButton->click();
+        if (d->isVisible()) d->CancelButton->click();
+    });
+    rename->trigger();
+    EXPECT_EQ(seen, (QStringList{"Rename Sequence File", "Please enter new name for sequence", "Club\\Intro",
+                                 "A sequence named Club\\Finale already exists."}));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Finale.YSQ")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+    EXPECT_EQ(s.state.masterShortcutFiles[8], QStringLiteral("Club\\Walk In.YSQ"));
+    EXPECT_EQ(button->text(), QStringLiteral("Walk In"));
+
+    // Schedule shortcut 12: Browse picks the schedule, Save keeps it.
+    const QString night = r.dir.filePath(QStringLiteral("Night.YSC"));
+    r.prompts().inputs.push_back(QStringLiteral("12"));
+    r.prompts().files.push_back(night);
+    QTimer::singleShot(0, [&seen] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        seen = QStringList{d->windowTitle(), d->Label1->text(), d->OKButton->text(), d->CancelButton->text()};
+        d->OKButton->click();
+        seen << d->Text1->text();
+        d->CancelButton->click();
+    });
+    main.menuEntry(QStringLiteral("Assign Schedule Shortcut"))->trigger();
+    EXPECT_EQ(seen, (QStringList{"Assign Schedule Shortcut", "Select Schedule", "Browse", "Save", night}));
+    EXPECT_EQ(s.state.tables.scheduleShortcutNames[11], night);
 }
 
 TEST(Console, theStartWizardUpdateCheckAndShutDownAreReachable) {

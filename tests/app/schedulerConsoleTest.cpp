@@ -12,6 +12,9 @@
 #include "scheduler/scheduleEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmTimeLine.h"
+#include "shell/ui/Main.h"
+#include "shortcuts/ui/masterShortcutWindows.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
@@ -29,6 +32,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +208,92 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     EXPECT_EQ(d.prompts().messages.size(), messagesOfTheSetUp) << d.prompts().messages.join('|').toStdString();
 }
 
+// Presses of a MASTER button recorded into a schedule, shown in the timeline
+// view opened from its menu entry: one box per row at its start (a hundredth
+// of a second is a twip) carrying the sequence; a start edited in the
+// scheduler and saved moves the box when the view is opened again.
+TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEditedStartMovesItsBox) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    Main& main = d.running->mainWindow();
+    QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
+    d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/Record.YCF")));
+    ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << d.prompts().messages.join('|').toStdString();
+    const QString page = runningDesk::showFirstPage(s);
+    ASSERT_FALSE(page.isEmpty());
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look"), {200}));
+    const QString look = s.state.showName + QLatin1Char('\\') + page + QStringLiteral("\\Look.YSQ");
+    s.state.masterShortcutFiles[2] = look; // MASTER button 1
+
+    // Record mode on in the scheduler; MASTER button 1 pressed at once and 10 s later.
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    w->cmdRealTimeRecord->click();
+    mainCommands::run(mainCommands::Command::MasterShortcuts);
+    Shortcuts* master = loadedForm<Shortcuts>();
+    ASSERT_NE(master, nullptr);
+    master->ShortcutCommand(1)->click();
+    d.run(10000);
+    master->ShortcutCommand(1)->click();
+    w->cmdRealTimeRecord->click();
+    ScheduleEngine& schedule = scheduler::schedule();
+    // Each press starts the look on its playback, whose shutters follow the
+    // grand blackout as it loads: that is recorded too.
+    ASSERT_EQ(schedule.rows(), 6) << "headings, two presses with their loads, the empty row after them";
+    for (int row : {1, 3}) {
+        EXPECT_EQ(schedule.cell(row, 0), QStringLiteral("Sequence Button")) << row;
+        EXPECT_EQ(schedule.cell(row, 1), look) << row;
+    }
+    EXPECT_EQ(schedule.cell(2, 0), QStringLiteral("Blackout Playback"));
+    EXPECT_EQ(schedule.cell(3, 4), QStringLiteral("00:00:10.00"));
+    const QString file = dir.filePath(QStringLiteral("Configurations/Record.YSC"));
+    d.prompts().files.push_back(file);
+    w->savescheduleclick_Click();
+    ASSERT_TRUE(QFileInfo::exists(file)) << d.prompts().messages.join('|').toStdString();
+
+    // The timeline view from its menu entry asks for the schedule and shows it.
+    QAction* entry = main.menuEntry(QStringLiteral("TimeLine Editor"));
+    ASSERT_NE(entry, nullptr);
+    d.prompts().files.push_back(file);
+    entry->trigger();
+    frmTimeLine* view = loadedForm<frmTimeLine>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(d.prompts().fileRequests.back().title, QStringLiteral("Open Schedule File"));
+    ASSERT_EQ(view->cmdTrack.size(), 5u) << "one box per row, the empty one too";
+    EXPECT_EQ(view->cmdTrack[0]->toolTip(), look);
+    EXPECT_EQ(view->cmdTrack[0]->text(), look);
+    EXPECT_EQ(view->cmdTrack[0]->x(), 0);
+    EXPECT_EQ(view->cmdTrack[2]->toolTip(), look);
+    EXPECT_EQ(view->cmdTrack[2]->x(), 1000 / 15) << "10 s is 1000 twips along";
+    EXPECT_EQ(view->cmdTrack[2]->width(), 2000 / 15) << "every box spans 20 s";
+    // Opened again while open, it comes forward as it is, without asking.
+    const size_t asked = d.prompts().fileRequests.size();
+    entry->trigger();
+    EXPECT_EQ(d.prompts().fileRequests.size(), asked);
+    EXPECT_EQ(loadedForm<frmTimeLine>(), view);
+
+    // The second press moved to 30 s in the scheduler and saved; the view,
+    // closed and opened again, shows it there.
+    time(*w, 3, QStringLiteral("00:00:30.00"));
+    d.prompts().files.push_back(file);
+    w->savescheduleclick_Click();
+    view->close();
+    unloadForm<frmTimeLine>();
+    d.prompts().files.push_back(file);
+    entry->trigger();
+    view = loadedForm<frmTimeLine>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->cmdTrack.size(), 5u);
+    EXPECT_EQ(view->cmdTrack[2]->x(), 3000 / 15);
+    EXPECT_EQ(view->cmdTrack[2]->toolTip(), look);
+}
+
 namespace {
 
 // A one-step look on playback 1 (channel 1 at 200) whose step starts `clip`
@@ -285,4 +376,44 @@ TEST(SchedulerOnTheRunningConsole, releasingAButtonStopsTheClipItsFirstStepStart
     EXPECT_NE(player.playState(), MediaPlayer::playing);
     EXPECT_TRUE(player.url().isEmpty());
     EXPECT_NE(media.made[1]->playState(), MediaPlayer::playing);
+}
+
+// The figures typed into the time box fill it from the hours, whatever the
+// box showed and wherever its cursor was: 040530 is 04:05:30.
+TEST(SchedulerOnTheRunningConsole, theTypedFiguresOfATimeFillTheBoxFromTheHours) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    schedule.addEvent();
+    struct Case {
+        const char* typed;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"040530", "04:05:30.00"}, Case{"12", "12:00:00.00"}, Case{"00001525", "00:00:15.25"}}) {
+        SCOPED_TRACE(c.typed);
+        // A time already in the cell: the box opens on it, the typing replaces it.
+        schedule.setCell(1, 4, QStringLiteral("23:59:58.99"));
+        w->DTPicker1->setCursorPosition(1); // left after the minutes' first figure last time
+        w->ScheduleGrid_Click(1, 4);
+        ASSERT_TRUE(w->DTPicker1->isVisible());
+        for (const char* k = c.typed; *k; ++k) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(w->DTPicker1, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(w->DTPicker1, &release);
+        }
+        EXPECT_EQ(schedule.cell(1, 4), QLatin1String(c.expected));
+        EXPECT_EQ(w->ScheduleGrid->item(0, 4)->text(), QLatin1String(c.expected));
+        // Away and back: the box opens again on what is now in the cell.
+        w->ScheduleGrid_Click(1, 5);
+        w->ScheduleGrid_Click(1, 4);
+        EXPECT_EQ(w->DTPicker1->text(), QLatin1String(c.expected));
+        w->ScheduleGrid_Click(1, 5);
+    }
+    schedule.clearScheduler();
+    w->close();
 }

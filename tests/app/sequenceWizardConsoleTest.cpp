@@ -6,8 +6,10 @@
 
 #include "app/console.h"
 #include "runningDesk.h"
+#include "masters/ui/frmTop.h"
 #include "playback/ui/frmPlayBackManager.h"
 #include "presets/ui/frmPalettes.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -16,6 +18,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/sequenceWizard.h"
+#include "shortcuts/ui/frmAutoPilotWizard.h"
 #include "shortcuts/ui/frmSequenceWizard.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
@@ -28,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -213,6 +217,43 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMo
     QApplication::processEvents();
     EXPECT_EQ(storedShift(), 3);
     EXPECT_EQ(w->wizard().wizardStep, 2);
+}
+
+// The top bar's button wizard opens the chooser: its sequence choice starts
+// a wizard afresh even while one is open mid-way; its auto-pilot choice
+// brings the desk to playback mode, where the pages are, as the multi does.
+TEST_F(SequenceWizardOnTheRunningConsole, TheChooserRestartsAnOpenWizardAndAutoPilotSwitchesToPlaybackMode) {
+    Shell& s = c->shell();
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    auto choose = [&](int type) {
+        top->cmdButtonWizard->click();
+        frmStartWizard* chooser = loadedForm<frmStartWizard>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->isVisible());
+        chooser->optWizardType[type]->click();
+        chooser->cmdStart->click();
+        QApplication::processEvents();
+    };
+
+    c->mainWindow().menuEntry(QStringLiteral("Sequence Wizard"))->trigger();
+    QPointer<frmSequenceWizard> open = loadedForm<frmSequenceWizard>();
+    ASSERT_FALSE(open.isNull());
+    open->cmdNext->click();
+    ASSERT_GT(open->wizard().wizardStep, 0) << "mid-way";
+    ASSERT_NO_FATAL_FAILURE(choose(frmStartWizard::sequenceButton));
+    EXPECT_TRUE(open.isNull()) << "the open wizard was closed";
+    frmSequenceWizard* fresh = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(fresh->wizard().wizardStep, 0);
+
+    top->cmdProgramingMode->click();
+    ASSERT_TRUE(s.masters().programingMode());
+    ASSERT_NO_FATAL_FAILURE(choose(frmStartWizard::autoPilotButton));
+    ASSERT_NE(loadedForm<frmAutoPilotWizard>(), nullptr);
+    EXPECT_TRUE(loadedForm<frmAutoPilotWizard>()->isVisible());
+    EXPECT_FALSE(s.masters().programingMode()) << "playback mode";
 }
 
 // Step 7 waits for a movement: picking a stored shape on the palette's M FX

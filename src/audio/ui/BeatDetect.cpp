@@ -1,10 +1,9 @@
 #include "audio/ui/BeatDetect.h"
 
 #include "audio/audioEngine.h"
-#include "platform/ui/keyCodes.h"
-#include "shell/services/controlService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -288,13 +287,9 @@ void BeatDetect::closeEvent(QCloseEvent* event) {
     });
 }
 
-void BeatDetect::keyPressEvent(QKeyEvent* event) {
-    shell().control().shortcutKeyDown(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
-}
+void BeatDetect::keyPressEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
-void BeatDetect::keyReleaseEvent(QKeyEvent* event) {
-    shell().control().shortcutKeyUp(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
-}
+void BeatDetect::keyReleaseEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
 // A key typed into the skip box puts it back to "0" first; only choosing an item applies it.
 bool BeatDetect::eventFilter(QObject* watched, QEvent* event) {

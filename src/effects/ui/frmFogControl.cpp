@@ -1,17 +1,16 @@
 #include "effects/ui/frmFogControl.h"
 
 #include "effects/effectsEngine.h"
-#include "effects/ui/consoleKeys.h"
 #include "effects/ui/namedSlider.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -35,6 +34,8 @@ QString minutes(int seconds) { return QString::asprintf("%05.2f", seconds / 60.0
 frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().engine<FogControl>()) {
     setObjectName(QStringLiteral("frmFogControl"));
     setWindowTitle(QStringLiteral("Fog Control"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* grid = new QGridLayout(this);
     Label3 = new QLabel(QStringLiteral("Fog/Haze Controller"));
     sldrFogIntensity = namedSlider(Qt::Vertical, "sldrFogIntensity", 0, 255, 0);
@@ -138,12 +139,6 @@ bool frmFogControl::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool frmFogControl::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        consoleKeys::pass(*static_cast<QKeyEvent*>(event));
-    return QWidget::event(event);
 }
 
 namespace {

@@ -1,17 +1,16 @@
 #include "effects/ui/frmStrobe.h"
 
 #include "effects/effectsEngine.h"
-#include "effects/ui/consoleKeys.h"
 #include "effects/ui/namedSlider.h"
 #include "effects/ui/frmEditStrobeChannels.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -35,6 +34,8 @@ void paint(QPushButton* b, const QString& colour) {
 frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<StrobeControl>()) {
     setObjectName(QStringLiteral("frmStrobe"));
     setWindowTitle(QStringLiteral("Strobe Controller"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* grid = new QGridLayout(this);
 
     Label3 = new QLabel(QStringLiteral("Strobe Control"));
@@ -172,13 +173,9 @@ bool frmStrobe::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmStrobe::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        forwardKey(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::WindowActivate) engine.setChaseSpeed(VSlider1->value());
     return QWidget::event(event);
 }
-
-void frmStrobe::forwardKey(QKeyEvent* key) { consoleKeys::pass(*key); }
 
 void frmStrobe::closeEvent(QCloseEvent* event) {
     engine.saveWindowSettings();

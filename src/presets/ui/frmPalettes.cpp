@@ -13,6 +13,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/programWindows.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QDir>
@@ -109,6 +110,8 @@ frmPalettes::frmPalettes() {
     setObjectName(QStringLiteral("frmPalettes"));
     setWindowTitle(QStringLiteral("Control Palette"));
     setWindowFlag(Qt::Tool, true);
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* outer = new QVBoxLayout(this);
 
     menuBar = new QMenuBar(this);
@@ -190,8 +193,8 @@ frmPalettes::frmPalettes() {
     outer->addLayout(bottom);
 
     clkPresetMenuButton = new QMenu(QStringLiteral("Preset Menu Button"), this);
-    connect(clkPresetMenuButton->addAction(QStringLiteral("Delete Preset")), &QAction::triggered, this,
-            [this] { clkDeletePreset_Click(); });
+    deletePreset = clkPresetMenuButton->addAction(QStringLiteral("Delete Preset"));
+    connect(deletePreset, &QAction::triggered, this, [this] { clkDeletePreset_Click(); });
     connect(clkPresetMenuButton->addAction(QStringLiteral("Re-Save Preset USING Current Look")), &QAction::triggered,
             this, [this] { clkPresetCurrentLook_Click(); });
     connect(clkPresetMenuButton->addAction(QStringLiteral("Change/Edit  Preset Representation")), &QAction::triggered,
@@ -207,9 +210,16 @@ frmPalettes::frmPalettes() {
     clkTabMenu = new QMenu(QStringLiteral("Tab Menu"), this);
     connect(clkTabMenu->addAction(QStringLiteral("Rename Tab")), &QAction::triggered, this, [this] { clkRenameTab_Click(); });
     makePageMenus();
+    followProgrammingControls();
 
     markTab(-1);
     if (PaletteLiveControls* live = liveControls()) live->attach(*this);
+}
+
+void frmPalettes::followProgrammingControls() {
+    const bool enabled = static_cast<PresetsEngine&>(shell().presets()).programmingControlsEnabled;
+    deletePreset->setEnabled(enabled);
+    deleteGroup->setEnabled(enabled);
 }
 
 frmPalettes::~frmPalettes() {

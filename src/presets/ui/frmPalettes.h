@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -76,6 +77,9 @@ public:
     QPushButton *Init = nullptr, *release = nullptr, *btnReleaseToInit = nullptr, *LampOn = nullptr, *LampOff = nullptr;
     QMenuBar* menuBar = nullptr;
     QMenu *clkPresetMenu = nullptr, *clkPresetMenuButton = nullptr, *clkTabMenu = nullptr;
+    // "Delete Preset" and the groups' "Delete Group", locked by the user modes.
+    QAction *deletePreset = nullptr, *deleteGroup = nullptr;
+    void followProgrammingControls();
 
     QString paletteCurrentlyActive;
     QString clickedTabName;
@@ -176,7 +180,13 @@ public:
     void buildLivePage();
     void setLiveMode(bool on);
     void clearLivePresets(int index, bool all);
+    // A shape button: a plain press runs the shape on the selected heads as a
+    // movement macro; with a modifier its points are added after the current
+    // playback's last step, and for the open sequence wizard they become the
+    // playback's steps, as the FX tool writes shapes.
     void activateShape(int index, bool append);
+    void runShapeMacro(int index);
+    void writeShapeSteps(int index, bool append);
     void activateRgbEffect(int index);
     void clkDeleteGroup_Click();
     void clkRenameGroup_Click();

@@ -8,14 +8,13 @@
 #include "scheduler/mediaWindowEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/frmMediaPlayer.h"
-#include "scheduler/ui/frmTimeLine.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
-#include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -183,12 +182,7 @@ void Scheduler::build() {
     connect(StepFoward, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, 1); });
     connect(StepPrevious, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, -1); });
     connect(cmdRealTimeRecord, &QPushButton::clicked, this, [this] { engine.cmdRealTimeRecord_Click(); });
-    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] {
-        frmTimeLine& w = form<frmTimeLine>();
-        Formontop::setFormOnTop(&w, -1);
-        w.show();
-        w.raise();
-    });
+    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] { shell().scheduler().showTimeLine(); });
     connect(cmdFIle, &QPushButton::clicked, this, [this] { fileMenu->popup(QCursor::pos()); });
     resize(900, 400);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
@@ -275,6 +269,10 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
         if (!text.isEmpty()) DTPicker1->setText(text);
         DTPicker1->show();
         DTPicker1->setFocus();
+        // The box opens with the whole time selected: the figures typed next
+        // replace it from the hours on (040530 is 04:05:30), wherever the
+        // cursor was left the last time.
+        DTPicker1->selectAll();
         break;
     }
     case length:

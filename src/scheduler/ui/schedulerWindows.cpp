@@ -1,6 +1,7 @@
 #include "scheduler/eventEngine.h"
 #include "scheduler/ui/Scheduler.h"
 #include "scheduler/ui/frmMediaPlayer.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowMenu.h"
@@ -25,6 +26,13 @@ public:
     }
     void showMediaPlayer() override {
         frmMediaPlayer& w = form<frmMediaPlayer>();
+        w.show();
+        w.raise();
+    }
+    // Kept above the others; an open view comes forward as it is.
+    void showTimeLine() override {
+        frmTimeLine& w = form<frmTimeLine>();
+        Formontop::setFormOnTop(&w, -1);
         w.show();
         w.raise();
     }

@@ -46,6 +46,9 @@ public:
     virtual void showScheduler(int32_t top, int32_t left, int32_t width, int32_t height) {}
     // Shows the media player.
     virtual void showMediaPlayer() {}
+    // Shows the timeline view above the others; opening it asks for the
+    // schedule it shows.
+    virtual void showTimeLine() {}
 };
 
 #pragma GCC diagnostic pop

@@ -519,6 +519,7 @@ void frmSequenceShortcuts::mirror() {
         t->setProperty("playing", playing);
     }
     cmdLockorStack->setText(e.pageModeCaption());
+    cmdLockorStack->setEnabled(e.programmingControlsEnabled);
     mirrorAutoPilot();
     switch (e.groupPointer) {
     case ShortcutPages::GroupPointer::sizeAll: area->setCursor(Qt::SizeAllCursor); break;
@@ -642,7 +643,7 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         [name] { shell().control().assignShortcut(name, QStringLiteral("keyboard")); });
     add(r.midiCaption, [name] { shell().control().assignShortcut(name, QStringLiteral("midi")); });
     add(QStringLiteral("Rename Button"), [&e] { e.clkRenameShortcut_Click(); });
-    add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); });
+    add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); })->setEnabled(e.programmingControlsEnabled);
     add(QStringLiteral("Show Embedded Preset Data"), [this, index = r.index] { showEmbeddedPresetData(index); });
     add(QStringLiteral("Refresh This Button Sequence"), [&e] { e.clkRefreshButtonSequecne_Click(); });
     add(QStringLiteral("Set To Timer"), [&e] {
@@ -701,7 +702,9 @@ void frmSequenceShortcuts::pageMenu(int index, const QPoint& at) {
     e.currentPage = e.pages[index - 1];
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("Rename Page")), &QAction::triggered, this, [&e] { e.clkRenamePage_Click(); });
-    connect(menu.addAction(QStringLiteral("Delete Page")), &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
+    QAction* deletePage = menu.addAction(QStringLiteral("Delete Page"));
+    deletePage->setEnabled(e.programmingControlsEnabled);
+    connect(deletePage, &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
     connect(menu.addAction(QStringLiteral("Assign/Delete Keyboard Shortcut")), &QAction::triggered, this,
             [] { shell().control().assignShortcut({}, QStringLiteral("keyboard")); });
     connect(menu.addAction(QStringLiteral("Assign/Delete MIDI Shortcut")), &QAction::triggered, this,
@@ -718,6 +721,8 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
     QAction* name = menu.addAction(QStringLiteral("Edit Group Name "));
     QAction* colour = menu.addAction(QStringLiteral("Edit Group Color"));
     for (QAction* a : {del, name, colour}) a->setEnabled(group >= 1);
+    // The user modes lock deleting a group.
+    del->setEnabled(del->isEnabled() && e.programmingControlsEnabled);
     // Always there: the same start of a new button as the top bar's Button Wizard.
     QAction* create = menu.addAction(QStringLiteral("Create New Button"));
     QAction* chosen = menu.exec(mapToGlobal(area->mapTo(this, areaPoint)));
