@@ -124,9 +124,10 @@ void ControlEngine::received(const MidiMessage& m) {
     showMidi();
     armGoTimer();
     dispatchMidiNote();
-    // The wing gets back exactly what it sent for its lit keys.
+    // The wing gets back exactly what it sent for its lit keys; a velocity
+    // no MIDI message can carry (a damaged stream) is not sent on.
     const int32_t note = m.data1;
-    if (TessalyControlWing && last.channel == QLatin1String("1") && note >= 33 && note <= 95)
+    if (TessalyControlWing && last.channel == QLatin1String("1") && note >= 33 && note <= 95 && m.data2 < 0x80)
         if (MidiPorts* ports = shell().midi()) ports->send(m);
 }
 

@@ -1,5 +1,6 @@
 #include "control/shortcutAssignments.h"
 
+#include "platform/privateProfile.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 
@@ -20,7 +21,8 @@ QString midiFile() { return assignmentFile(QStringLiteral("MIDIShortcuts.ini"));
 QString keyName(int32_t keyCode) {
     if (keyCode == 32) return QStringLiteral("spaceBar");
     if (keyCode <= 0 || keyCode > 0xFFFF) return {};
-    return QString(QChar(char16_t(keyCode)));
+    const QString name = QChar(char16_t(keyCode));
+    return privateProfile::isStorableSection(name) ? name : QString();
 }
 
 bool isKeyName(const QString& shortcut) { return shortcut.size() == 1 || shortcut == QLatin1String("spaceBar"); }

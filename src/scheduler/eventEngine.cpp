@@ -18,8 +18,10 @@ namespace {
 constexpr double stopSequence = 0, startSequence = 1, pauseSequence = 2, loadStartSequence = 3, goToStep = 4,
                  startSchedule = 5, loadMedia = 6, startMedia = 7, loadAndStartMedia = 8;
 
+// Held to 32 bits at both ends (a "-1e20" in a row is a number too).
 int32_t wholeNumber(double v) {
     if (!(v < 2147483647.0)) return 2147483647;
+    if (!(v > -2147483648.0)) return -2147483647 - 1;
     return int32_t(std::nearbyint(v)); // the default rounding: halves to even
 }
 

@@ -128,7 +128,9 @@ void ShortcutPages::wingLamp(int32_t index, const QString& shortcut) {
     if (!control.controlWingAttached()) return;
     const PageButton& b = buttons[size_t(index)];
     if (shortcut.size() < 3) return;
-    const int32_t note = int32_t(numberText::leadingValue(shortcut.section(QLatin1Char(','), 0, 0)));
+    // The note comes from the show's shortcut files: anything beyond a note lights no lamp.
+    const double stored = numberText::leadingValue(shortcut.section(QLatin1Char(','), 0, 0));
+    const int32_t note = stored > -1 && stored < 128 ? int32_t(stored) : -1;
     int32_t lamp = -1;
     if (note >= 0 && note < 16) lamp = note;
     else if (note >= 48 && note <= 84) lamp = note + 1;

@@ -201,6 +201,13 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         sequenceProperties* properties = loadedForm<sequenceProperties>();
         ASSERT_NE(properties, nullptr);
         properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
+        // A name the page's settings files could not keep is refused; the dialog stays.
+        properties->txtButtonName->setText(QStringLiteral("Look=1"));
+        properties->saveButton->click();
+        ASSERT_FALSE(d.prompts().messages.isEmpty());
+        EXPECT_EQ(d.prompts().messages.takeLast(),
+                  QStringLiteral("The name \"Look=1\" cannot hold \"=\" or \"]\", nor start with \";\" or \"[\"."));
+        EXPECT_TRUE(properties->isVisible());
         properties->txtButtonName->setText(buttonName);
         properties->saveButton->click();
         unloadForm<sequenceProperties>();

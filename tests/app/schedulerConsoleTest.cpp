@@ -168,6 +168,15 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
 
     // Saved into the page folder, it becomes the time-line button "Night".
     const QString pageFolder = s.programPath(QStringLiteral("Sequences\\") + m.showName + QLatin1Char('\\') + page);
+    // A title the page's settings files cannot keep is refused before anything is written.
+    schedule.scheduleEdited = true;
+    d.prompts().files.push_back(pageFolder + QStringLiteral("/Night=1.YSC"));
+    w->savescheduleclick_Click();
+    EXPECT_FALSE(QFileInfo::exists(pageFolder + QStringLiteral("/Night=1.YSC")));
+    ASSERT_FALSE(d.prompts().messages.isEmpty());
+    EXPECT_EQ(d.prompts().messages.takeLast(),
+              QStringLiteral("Error saving file The name \"Night=1\" cannot hold \"=\" or \"]\", nor start with \";\" or \"[\"."));
+    EXPECT_TRUE(schedule.scheduleEdited) << "the edits are still unsaved";
     d.prompts().files.push_back(pageFolder + QStringLiteral("/Night.YSC"));
     w->savescheduleclick_Click();
     ASSERT_TRUE(QFileInfo::exists(pageFolder + QStringLiteral("/Night.YSC")))

@@ -9,6 +9,7 @@
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/frmMediaPlayer.h"
 #include "shell/libParsePath.h"
+#include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/mainWindowService.h"
@@ -444,12 +445,21 @@ void Scheduler::dropFiles(const QStringList& paths) {
 }
 
 void Scheduler::savescheduleclick_Click() {
+    const bool edited = engine.scheduleEdited;
     engine.scheduleEdited = false;
     const QString title = libParsePath::ParsePath(shell().state.showFileName, 4);
     const QString folder = shell().programPath(QStringLiteral("Sequences\\") + title + QLatin1Char('\\') +
                                                shell().shortcuts().currentPage());
     const QString path = shell().prompts().saveFileName(
         {QStringLiteral("Save Schedule File"), folder, QStringLiteral("*.YSC"), QStringLiteral("Schedules (*.YSC)")});
+    // The schedule becomes a button of the page under its file title, which
+    // the page's settings files must be able to keep.
+    if (const QString problem = miscGlobalFunctions::iniNameProblem(libParsePath::ParsePath(path, 4));
+        !path.isEmpty() && !problem.isEmpty()) {
+        shell().prompts().messageBox(QStringLiteral("Error saving file ") + problem);
+        engine.scheduleEdited = edited; // nothing was saved
+        return;
+    }
     if (!engine.saveSchedule(path)) return;
     ShortcutsService& pages = shell().shortcuts();
     pages.saveNewButtonPosition(libParsePath::ParsePath(path, 4), false);
