@@ -115,20 +115,21 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
                     wing.send({0x90, 3, 127});
                     return waitUntilFor(500, lampLit);
                 }));
-    // Released and pressed again: the wing's key acts on the button at its
-    // release and at its press, and the lamp follows each time. Both the
-    // lamp of "on" and that of "off" are seen, each sent after its key (what
-    // came back before is forgotten).
+    // Let go and pressed again, twice: a latching key acts at its press only,
+    // and the lamp follows the button each time. Both the lamp of "on" and
+    // that of "off" are seen, each sent after its key (what came back before
+    // is forgotten).
     const auto lampFollows = [&] {
         return pages.tag == QLatin1String("on") ? wing.lit({0x91, 3, 64}) : wing.lit({0x81, 3, 0});
     };
     QStringList lampsSeen;
-    for (const unsigned char velocity : {0, 127}) {
+    for (int round = 0; round < 2; ++round) {
+        wing.send({0x90, 3, 0});
         const int pressed = pages.presses;
         wing.forget();
-        ASSERT_TRUE(sendUntil({0x90, 3, velocity}, [&] { return pages.presses > pressed; }));
-        // A lamp the server dropped comes again with a release and a press,
-        // which leave the button as it was.
+        ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
+        // A lamp the server dropped comes again with another release and
+        // press, which turn the button over once more: its new lamp is waited for.
         EXPECT_TRUE(waitUntilFor(2000, lampFollows) || waitUntil([&] {
                         wing.forget();
                         wing.send({0x90, 3, 0});

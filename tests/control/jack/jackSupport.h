@@ -12,15 +12,18 @@
 
 namespace jackSupport {
 
-// Lets queued messages arrive until the condition holds (at most ms).
+// Lets queued messages arrive until the condition holds (at most ms). The
+// condition is asked once per round and never again after it held: some
+// conditions send a message, and a second sending would be a second press.
 template <typename F> bool waitUntilFor(int ms, F done) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < ms) {
+    for (;;) {
+        if (done()) return true;
+        if (clock.elapsed() >= ms) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
-    return done();
 }
 template <typename F> bool waitUntil(F done) { return waitUntilFor(10000, done); }
 
