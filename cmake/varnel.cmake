@@ -191,9 +191,8 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_check_engines)
 # Headers of one subsystem that the engines of others may include: data and
 # formats every side shares, not a subsystem's state or its engine.
 set(VARNEL_SHARED_HEADERS
-  profiles/ClsFixture.h   # the profile model, a leaf below the shell
-  playback/sequenceFile.h # the sequence file format (.YSQ)
-  show/showNames.h)       # the program's version text
+  profiles/ClsFixture.h    # the profile model, a leaf below the shell
+  playback/sequenceFile.h) # the sequence file format (.YSQ)
 
 # Fails the configure step when a subsystem's engine includes a header of
 # another subsystem that offers a service (src/shell/services/<name>Service.h):
@@ -229,16 +228,41 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_check_engine_in
 
 # varnel_test(name LABEL label SOURCES ... LIBS ...)
 function(varnel_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE testSupport ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # SCREEN: the offscreen platform's screen, a file as in tests/app/screens.
+  set(platform offscreen)
+  if(ARG_SCREEN)
+    set(platform "offscreen:configfile=${ARG_SCREEN}")
+  endif()
   # Each case is its own CTest test, listed when ctest runs (listing starts
   # a QApplication, so it is not done at build time).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABEL}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNELDMX_LOOPBACK_ONLY=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};VARNELDMX_LOOPBACK_ONLY=1"
     TIMEOUT 600)
+endfunction()
+
+# varnel_display_test(name target LABELS ...): runs a test executable on a
+# real X server with Mesa's software OpenGL (xvfb-run starts its own Xvfb for
+# the run and stops that process when the test ends). Without xvfb-run the
+# test is still there, and fails saying what is missing: a test that
+# vanished would leave the suite green on a machine that cannot draw.
+function(varnel_display_test name target)
+  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name}
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:${target}>)
+  else()
+    add_test(NAME ${name}
+      COMMAND sh -c "echo 'xvfb-run is not installed: run tools/deps.sh' >&2; exit 1")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
+    # Mesa's and the X libraries' own allocations are not ours to report.
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1;VARNELDMX_LOOPBACK_ONLY=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=0")
 endfunction()
 
 # varnel_folder_library(name LIBS ...): every .cpp of the current folder.

@@ -3,9 +3,11 @@
 #include "fuzzSupport.h"
 
 #include "output/clsCorvellDongle.h"
+#include "platform/ftdiPort.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 
+#include <memory>
 #include <vector>
 
 // Input: capacity byte, 16 bytes of universe record, then what the interface
@@ -28,12 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     device.replies[0x04] = answers; // serial number query
     dongle.dmxReadSerialNumber();
 
+    dongle.closeUSB();
+
+    // Input frames as the reading thread takes them from the port.
+    std::unique_ptr<FtdiPort> port;
+    if (driver.open(0, port) != 0 || !port) return 0;
     device.input.assign(answers.begin(), answers.end());
-    std::vector<int32_t> values(size_t(data[0]) * 2 + 1, 0);
+    std::vector<int32_t> values;
+    const uint32_t capacity = uint32_t(data[0]) * 2;
     for (size_t before = device.input.size() + 1; !device.input.empty() && device.input.size() < before;) {
         before = device.input.size();
-        dongle.readBuffer(values);
+        if (clsCorvellDongle::readInputFrame(*port, values, capacity))
+            fuzz::check(values.size() <= capacity + 1, "a frame gave more levels than there are channels");
     }
-    dongle.closeUSB();
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the console needs, only when some are missing.
 # Works as root, or as a normal user through sudo; never asks questions.
+# With --list it only prints the packages, one a line (the tests compare
+# what the console loads at run time with this list).
 set -euo pipefail
 
 packages=(
@@ -11,14 +13,19 @@ packages=(
   libftdi1-dev librtmidi-dev libudev-dev udev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   chromium chromium-driver python3-selenium
 )
 
+if [ "${1:-}" = --list ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
+
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg -s "$p" >/dev/null 2>&1; then missing+=("$p"); fi
+  # Installed means unpacked and configured: a package removed with its
+  # configuration files left behind is still known to dpkg, but missing.
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  if [ "$status" != installed ]; then missing+=("$p"); fi
 done
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 

@@ -4,17 +4,13 @@
 // of the tick period from 25 ms, in milliseconds. Goal: p99 within 1 ms.
 
 #include "benchMain.h"
-#include "platform/tickTimer.h"
+#include "tickPeriod.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -48,43 +44,18 @@ private:
     QTimer again;
 };
 
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t at = std::min(v.size() - 1, size_t(std::ceil(q * double(v.size()))) - (q > 0 ? 1 : 0));
-    return v[at];
-}
-
 void tickPeriodWhileRepainting(benchmark::State& state) {
-    const char* env = std::getenv("VARNEL_JITTER_SECONDS");
-    const int seconds = env ? std::max(1, std::atoi(env)) : 30;
+    const int seconds = tickPeriod::secondsFrom("VARNEL_JITTER_SECONDS", 30);
     std::vector<double> deviations;
     int paints = 0;
     for (auto _ : state) {
         BusyWindow window;
         window.show();
-        QtTimerFactory factory;
-        std::unique_ptr<TickTimer> tick = factory.create();
-        QElapsedTimer clock;
-        qint64 last = -1;
-        tick->onTick = [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0) deviations.push_back(std::abs(double(now - last) / 1e6 - periodMs));
-            last = now;
-        };
-        tick->setInterval(periodMs);
-        clock.start();
-        tick->setEnabled(true);
-        QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
-        qApp->exec();
-        tick->setEnabled(false);
+        tickPeriod::measure(periodMs, seconds, deviations);
         paints = window.paints;
     }
-    state.counters["ticks"] = double(deviations.size());
+    tickPeriod::report(state, deviations);
     state.counters["paints"] = double(paints);
-    state.counters["median_dev_ms"] = percentile(deviations, 0.5);
-    state.counters["p99_dev_ms"] = percentile(deviations, 0.99);
-    state.counters["max_dev_ms"] = deviations.empty() ? 0 : *std::max_element(deviations.begin(), deviations.end());
 }
 BENCHMARK(tickPeriodWhileRepainting)->Iterations(1)->Unit(benchmark::kSecond);
 

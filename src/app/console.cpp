@@ -26,9 +26,9 @@
 #include "shell/services/showService.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/consoleStartup.h"
-#include "shell/userModes.h"
 #include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QCoreApplication>
@@ -122,6 +122,13 @@ Main& Desk::mainWindow() { return form<Main>(); }
 void Desk::start() {
     Shell& s = shell();
     auto& frameWindow = frame();
+    // From here every window the console shows opens on the screen, clear
+    // of the top bar and the band unless it has a place of its own.
+    windowPlaces::install(&frameWindow);
+    // Closing the frame (its close box, the top bar's Exit) asks the
+    // questions of the main window's shutdown.
+    QObject::connect(&frameWindow, &frmPlayBackManager::closeRequested, &frameWindow,
+                     [this] { mainWindow().closeProgram(); });
     // The start-up road: settings, one instance, the last show and playbacks;
     // a second after the windows are up the interfaces open (and with them
     // the refresh tick), then Art-Net starts when it is enabled and the
@@ -149,8 +156,6 @@ void Desk::start() {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             firstStartScreen::arrange(screen->availableGeometry(),
                                       firstScreen ? QStringList() : firstStartScreen::restoredPlaces());
-        // The stored user mode, once the windows it reaches exist.
-        s.engine<UserModes>().applyUserMode();
     });
 }
 

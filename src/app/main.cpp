@@ -3,9 +3,6 @@
 
 #include "app/console.h"
 #include "platform/ui/qtMonitors.h"
-#include "playback/ui/frmPlayBackManager.h"
-#include "shell/ui/Main.h"
-#include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,8 +42,6 @@ int main(int argc, char** argv) {
     }
 
     console::Desk c(folder);
-    // Closing the frame asks the questions of the main window's shutdown.
-    QObject::connect(&c.frame(), &frmPlayBackManager::closeRequested, &app, [] { form<Main>().closeProgram(); });
     c.start();
 
     if (parser.isSet(quitAfterOption)) {

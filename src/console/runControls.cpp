@@ -106,8 +106,12 @@ void RunControls::toggleLock() {
 }
 
 void RunControls::toggleBlackout() {
-    blackoutLatched = !blackoutLatched;
-    pb().blackOutPlaybacks(current(), blackoutLatched, false, false, false);
+    // Each playback keeps its own blackout: the press turns over the state of
+    // the playback it is for, whatever the button showed for the last one.
+    // (The playback paints this button on the way; the press has the last word.)
+    const bool darken = !pb().playbackBlackedOut(current());
+    pb().blackOutPlaybacks(current(), darken, false, false, false);
+    blackoutLatched = darken;
     blackoutColour = blackoutLatched ? black : white;
 }
 
@@ -140,7 +144,7 @@ QString RunControls::returnSequenceNameForCurrentChaser() {
         lockLatched = true;
         lockColour = red;
     }
-    blackoutLatched = !pb().reportBlackoutStatus(n);
+    blackoutLatched = pb().playbackBlackedOut(n);
     blackoutColour = blackoutLatched ? black : white;
     return name;
 }

@@ -144,9 +144,10 @@ void ControlEngine::received(const MidiMessage& m) {
     showMidi();
     armGoTimer();
     dispatchMidiNote();
-    // The wing gets back exactly what it sent for its lit keys.
+    // The wing gets back exactly what it sent for its lit keys; a velocity
+    // no MIDI message can carry (a damaged stream) is not sent on.
     const int32_t note = m.data1;
-    if (TessalyControlWing && last.channel == QLatin1String("1") && note >= 33 && note <= 95)
+    if (TessalyControlWing && last.channel == QLatin1String("1") && note >= 33 && note <= 95 && m.data2 < 0x80)
         if (MidiPorts* ports = shell().midi()) ports->send(m);
 }
 
@@ -239,6 +240,13 @@ void ControlEngine::pageShown(int32_t tab) {
     for (int32_t n = 98; n <= 103; ++n)
         if (n != lit) sendWingNoteOff(128, n, 0);
     sendWingNoteOn(144, lit, 127);
+}
+
+void ControlEngine::releaseWingFaderOfGroup(const QString& page, int32_t group) {
+    if (!TessalyControlWing || group < 1) return;
+    const QString fader = QString::number((group - 1) * 5 + 48) + QStringLiteral(",33");
+    const QString owner = sa::returnIfMidiIsAssigned(page, fader);
+    if (!owner.isEmpty()) sa::deleteMidi(page, owner, fader);
 }
 
 // ---- The assignment dialog -----------------------------------------------------------------

@@ -84,6 +84,7 @@ public:
     bool midiValueChanged(const QString& value) override { return filter.midiValueChanged(value); }
     QString returnMidiWingString(const QString& key) override { return triggers.returnMidiWingString(key); }
     void pageShown(int32_t tab) override;
+    void releaseWingFaderOfGroup(const QString& page, int32_t group) override;
 
     // ---- Keys ----
     void shortcutKeyDown(int keyCode, int shift) override { triggers.Form_KeyDown(keyCode, shift); }

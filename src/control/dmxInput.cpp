@@ -2,7 +2,6 @@
 
 #include "platform/byteRecord.h"
 #include "platform/safeFile.h"
-#include "platform/tickTimer.h"
 #include "shell/numberText.h"
 #include "shell/services/outputService.h"
 #include "shell/services/schedulerService.h"
@@ -63,14 +62,9 @@ std::optional<std::vector<Row>> decode(const QByteArray& bytes, QString* error) 
 
 using dmxInputProfile::Row;
 
-DmxInput::DmxInput()
-    : dmxInputLevels(inputChannels + 1, 0), lastDmxInputLevels(inputChannels + 1, 0),
-      timer(shell().timers().create()) {
-    timer->setInterval(pollMs);
-    timer->onTick = [this] { tmrDmxInput_Timer(); };
-}
+DmxInput::DmxInput() : dmxInputLevels(inputChannels + 1, 0), lastDmxInputLevels(inputChannels + 1, 0) {}
 
-DmxInput::~DmxInput() { timer->setEnabled(false); }
+DmxInput::~DmxInput() = default;
 
 QStringList DmxInput::eventTypes() {
     return {QStringLiteral("Patch 1 To 1"), QStringLiteral("Sequence Shortcut"), QStringLiteral("Start Media File"),
@@ -148,17 +142,31 @@ void DmxInput::listDmxDevices() {
     changed();
 }
 
-bool DmxInput::running() const { return timer->enabled(); }
-
 void DmxInput::cmdActivate_Click() {
     if (running()) {
+        listen(false);
         switchToOutputMode();
-        timer->setEnabled(false);
     } else {
         switchToInputMode();
-        timer->setEnabled(true);
+        listen(true);
     }
     changed();
+}
+
+void DmxInput::listen(bool on) {
+    OutputService& out = shell().output();
+    const std::weak_ptr<int> engine = alive;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (!isSelected(size_t(line))) continue;
+        if (!on) {
+            out.listenToInterfaceInput(int32_t(line + 1), {});
+            continue;
+        }
+        out.listenToInterfaceInput(int32_t(line + 1), [this, engine](const std::vector<int32_t>& levels) {
+            if (!engine.expired()) dmxInputFrame(levels);
+        });
+    }
+    listening = on;
 }
 
 void DmxInput::switchToInputMode() {
@@ -184,12 +192,14 @@ void DmxInput::switchToOutputMode() {
     }
 }
 
-void DmxInput::stopPolling() { timer->setEnabled(false); }
+void DmxInput::stopListening() {
+    if (listening) listen(false);
+}
 
-void DmxInput::tmrDmxInput_Timer() {
-    OutputService& out = shell().output();
-    for (qsizetype line = 0; line < lines.size(); ++line)
-        if (isSelected(size_t(line))) out.readInterfaceInput(int32_t(line + 1), dmxInputLevels);
+void DmxInput::dmxInputFrame(const std::vector<int32_t>& levels) {
+    // Slots the frame does not reach keep their levels.
+    const size_t n = std::min(levels.size(), dmxInputLevels.size());
+    for (size_t k = 1; k < n; ++k) dmxInputLevels[k] = levels[k];
     if (dmxInputLevels == lastDmxInputLevels) return;
     processDmxInput();
     lastDmxInputLevels = dmxInputLevels;

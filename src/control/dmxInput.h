@@ -1,7 +1,8 @@
 #pragma once
-// DMX input: USB-to-DMX interfaces switched to receiving, polled every 33 ms
-// into one table of 512 input levels, and the event table applied whenever
-// a level changed: "Patch 1 To 1" rows copy input channels onto output
+// DMX input: USB-to-DMX interfaces switched to receiving, each read on its
+// own thread; every complete frame reaches the window thread queued, goes
+// into one table of 512 input levels, and the event table is applied
+// whenever a level changed: "Patch 1 To 1" rows copy input channels onto output
 // channels, threshold rows fire sequence shortcuts, media files and playback
 // master faders through the scheduler's events. The table is stored in .YDI
 // profiles of 358-byte records. One per shell: shell().engine<DmxInput>();
@@ -16,8 +17,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class TickTimer;
 
 namespace dmxInputProfile {
 
@@ -48,7 +47,6 @@ public:
     DmxInput(const DmxInput&) = delete;
     DmxInput& operator=(const DmxInput&) = delete;
 
-    static constexpr int pollMs = 33;
     static constexpr int inputChannels = 512;
 
     // The event types offered in the first column, in order.
@@ -75,26 +73,25 @@ public:
     // save keeps the old profile whole.
     bool saveDmxInputProfile(const QString& path, QString* error = nullptr) const;
 
-    // ---- Interfaces and polling ----
+    // ---- Interfaces and their frames ----
     // One line per open interface, in the output's order.
     QStringList lines;
     // The lines used for input (index 0 is line 1).
     std::vector<bool> selected;
     // Rebuilds the lines from the open interfaces.
     void listDmxDevices();
-    bool running() const;
-    // Starts input (selected lines to input mode, polling on) or stops it
-    // (selected lines back to output, polling off).
+    bool running() const { return listening; }
+    // Starts input (selected lines to input mode, their frames taken) or
+    // stops it (frames no longer taken, selected lines back to output).
     void cmdActivate_Click();
     void switchToInputMode();
     void switchToOutputMode();
-    // Polling off, the interfaces left as they are (the window closed).
-    void stopPolling();
-    // One poll: the selected interfaces read into dmxInputLevels, and the
-    // table applied when any level changed.
-    void tmrDmxInput_Timer();
+    // Frames no longer taken, the interfaces left as they are (the window closed).
+    void stopListening();
+    // A frame from an interface: its levels (slot 1 at index 1) into
+    // dmxInputLevels, and the table applied when any level changed.
+    void dmxInputFrame(const std::vector<int32_t>& levels);
     void processDmxInput();
-    TickTimer& pollTimer() { return *timer; }
 
     // Levels by input channel 1..512 (index 0 unused).
     std::vector<int32_t> dmxInputLevels, lastDmxInputLevels;
@@ -102,7 +99,10 @@ public:
     std::function<void()> onChanged;
 
 private:
-    std::unique_ptr<TickTimer> timer;
+    bool listening = false;
+    // Frames that arrive after this engine has gone are dropped.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    void listen(bool on);
     void changed();
     bool isSelected(size_t line) const { return line < selected.size() && selected[line]; }
 };

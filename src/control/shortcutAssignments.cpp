@@ -1,6 +1,7 @@
 #include "control/shortcutAssignments.h"
 
 #include "platform/paths.h"
+#include "platform/privateProfile.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 
@@ -21,7 +22,8 @@ QString midiFile() { return assignmentFile(QStringLiteral("MIDIShortcuts.ini"));
 QString keyName(int32_t keyCode) {
     if (keyCode == 32) return QStringLiteral("spaceBar");
     if (keyCode <= 0 || keyCode > 0xFFFF) return {};
-    return QString(QChar(char16_t(keyCode)));
+    const QString name = QChar(char16_t(keyCode));
+    return privateProfile::isStorableSection(name) ? name : QString();
 }
 
 bool isKeyName(const QString& shortcut) { return shortcut.size() == 1 || shortcut == QLatin1String("spaceBar"); }
@@ -30,15 +32,16 @@ QString read(const QString& file, const QString& section, const QString& key) {
     if (section.isEmpty() || key.isEmpty()) return {};
     return miscGlobalFunctions::readIniValue(file, section, key, QString()).trimmed();
 }
-Reading::Reading(const QString& file) : snapshot(paths::realPath(file)) {}
+// A file that cannot be read answers as one that is not there, as read() does.
+Reading::Reading(const QString& file) { document.load(paths::realPath(file)); }
 
 QString Reading::read(const QString& section, const QString& key) const {
     if (section.isEmpty() || key.isEmpty()) return {};
-    return snapshot.getString(section, key, QString()).trimmed();
+    return document.getString(section, key, QString()).trimmed();
 }
 
 QString Reading::readOr(const QString& section, const QString& key, const QString& fallback) const {
-    return snapshot.getString(section, key, fallback).trimmed();
+    return document.getString(section, key, fallback).trimmed();
 }
 
 void write(const QString& file, const QString& section, const QString& key, const QString& value) {

@@ -18,6 +18,8 @@ QString keyboardFile();
 QString midiFile();
 // The section name of a key code: "spaceBar" for 32, else the character of
 // the code (F1, 112, is "p", and the files compare names without case).
+// Empty for a key whose character the file cannot keep as a section name
+// (Tab, 9, and Enter, 13, are blanks there): such keys are not assignable.
 QString keyName(int32_t keyCode);
 // A key name is one character or "spaceBar"; anything else is a MIDI key.
 bool isKeyName(const QString& shortcut);
@@ -36,7 +38,7 @@ public:
     QString readOr(const QString& section, const QString& key, const QString& fallback) const;
 
 private:
-    privateProfile::Snapshot snapshot;
+    privateProfile::Document document;
 };
 void write(const QString& file, const QString& section, const QString& key, const QString& value);
 void remove(const QString& file, const QString& section, const QString& key);

@@ -13,15 +13,18 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
 ChannelModel& model() { return shell().state; }
 int32_t level(int32_t v) { return std::clamp(v, 0, 255); }
+// A scaled point as a level: sizes and centres come from event files and may be any 32-bit value.
+int32_t level(double v) { return int32_t(std::clamp(std::trunc(v), 0.0, 255.0)); }
 } // namespace
 
 float clsMovementMacro::speedFormula(int32_t speedValue, int32_t points) {
-    const int32_t away = std::abs(speedValue - 100);
+    const int64_t away = std::abs(int64_t(speedValue) - 100);
     float seconds = float(away) / 100.0f + float(points) * 0.01f * 0.1f;
     if (away > 90) seconds *= 3;
     return seconds;
@@ -60,7 +63,10 @@ void clsMovementMacro::adjustSpeed(int32_t theSpeed) {
     const float old = ticksPerStep;
     ticksPerStep = secondsPerStepValue * float(ticksPerSecond);
     // The position within the present step stays where it was.
-    if (old > 0) tickCounter = int32_t(float(tickCounter) / old * std::floor(ticksPerStep));
+    if (old > 0) {
+        const float scaled = float(tickCounter) / old * std::floor(ticksPerStep);
+        tickCounter = scaled < 2147483648.0f ? int32_t(scaled) : std::numeric_limits<int32_t>::max();
+    }
     computeStepIncrements();
 }
 
@@ -98,11 +104,12 @@ void clsMovementMacro::advanceShapeStep() {
 
 void clsMovementMacro::updateMovement() {
     if (!isActive) return;
-    if (tickCounter >= int32_t(ticksPerStep)) {
+    // Compared as numbers: a slow speed from an event file gives more ticks than 32 bits hold.
+    if (double(tickCounter) >= std::trunc(double(ticksPerStep))) {
         advanceShapeStep();
         // A point shorter than one tick (a fast speed on few points) is still
         // written: every tick then shows the next point, instead of none.
-        if (int32_t(ticksPerStep) > 0) return;
+        if (ticksPerStep >= 1.0f) return;
     } else {
         ++tickCounter;
         currentPan += panIncrement;
@@ -151,8 +158,8 @@ void clsMovementMacro::sizeShape(bool doLoad) {
     const int32_t n = pointCount();
     for (int32_t i = 1; i <= n; ++i) {
         // Scaled and centred points stay DMX levels.
-        pan[size_t(i)] = level(int32_t(std::trunc(myXSize / 100.0 * (pan[size_t(i)] - 127) + xCenter)));
-        tilt[size_t(i)] = level(int32_t(std::trunc(myYSize / 100.0 * (tilt[size_t(i)] - 127) + yCenter)));
+        pan[size_t(i)] = level(myXSize / 100.0 * (pan[size_t(i)] - 127) + xCenter);
+        tilt[size_t(i)] = level(myYSize / 100.0 * (tilt[size_t(i)] - 127) + yCenter);
     }
     if (n >= 1) {
         currentPan = float(pan[size_t(stepIndex)]);
@@ -232,7 +239,9 @@ void clsMovementMacro::loadShapeFromFile(const clsEvent& theClass, int32_t thepl
     ChannelModel& m = model();
     try {
         const bool mfx = theClass.eventType == QStringLiteral("m-fx");
-        const int32_t fixture = int32_t(numberText::leadingValue(theClass.eventFixtureNumbers));
+        // The first fixture of the event's list; a number no fixture can have is none.
+        const double listed = numberText::leadingValue(theClass.eventFixtureNumbers);
+        const int32_t fixture = listed >= 1 && listed <= m.fixtureCount ? int32_t(listed) : 0;
         // A macro is not started for a playback that is not running; an
         // event marked off always stops it, or it would drive the head on.
         if (mfx && !fromPresetForm && theClass.shortcutTop != 0 && fixture >= 1 && fixture <= m.fixtureCount) {
@@ -276,7 +285,8 @@ void clsMovementMacro::loadShapeFromFile(const clsEvent& theClass, int32_t thepl
             yCenter = y;
             rebuild = true;
         }
-        fixturePosition = int32_t(std::nearbyint(ev.shortcutLeft));
+        // The position is stored as a float: one beyond 32 bits reads as the first place.
+        fixturePosition = numberText::toInt32(double(ev.shortcutLeft)).value_or(0);
         if (isNew) {
             myPlayback = theplayback;
             refreshTicks();

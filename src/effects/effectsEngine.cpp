@@ -57,6 +57,9 @@ void EffectsEngine::showShapeBrowser(bool append) {
 void EffectsEngine::updateShapePictures() {
     if (shapeBrowser) shapeBrowser->updateShapePictures();
 }
+void EffectsEngine::checkShapePreviews() {
+    if (shapeBrowser) shapeBrowser->checkShapePreviews();
+}
 
 void EffectsEngine::executeRGBProfile(const QString& path) { shell().engine<RgbChase>().executeRGBProfile(path); }
 

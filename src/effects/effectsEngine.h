@@ -36,6 +36,7 @@ public:
     virtual ~ShapeBrowserWindow() = default;
     virtual void show(bool append) = 0;
     virtual void updateShapePictures() = 0;
+    virtual void checkShapePreviews() = 0;
 };
 class ShapeToolWindow {
 public:
@@ -81,6 +82,7 @@ public:
     // Shape browser.
     void showShapeBrowser(bool append) override;
     void updateShapePictures() override;
+    void checkShapePreviews() override;
 
     // RGB colour chases.
     void executeRGBProfile(const QString& path) override;

@@ -26,6 +26,12 @@ int32_t channelNamed(int32_t fixture, const char* name) { return firstChannelOfT
 void write(int32_t fixture, const char* name, int32_t step, int32_t value) {
     if (const int32_t ch = channelNamed(fixture, name)) writeClaimed(ch, step, value);
 }
+
+// The steps a chase can be built with: at least one, at most what a playback holds.
+void checkSteps(int32_t steps) {
+    if (steps < 1) throw std::invalid_argument("the chase needs at least one step");
+    if (steps > rgbChaseFile::maxSteps) throw std::invalid_argument("the chase has more steps than a playback holds");
+}
 } // namespace
 
 QString RgbChase::profileFolder() { return shell().programPath(QStringLiteral("RGB")); }
@@ -37,7 +43,7 @@ QString RgbChase::thumbnailPath(const QString& profilePath) {
 
 RgbChase::Tables RgbChase::colourTables(const std::vector<int32_t>& list, int32_t S) {
     const size_t n = list.size();
-    const size_t size = std::max(n, size_t(2 * std::max(S, 0))) + 3;
+    const size_t size = std::max(n, 2 * size_t(std::max(S, 0))) + 3;
     Tables t;
     for (auto* v : {&t.red, &t.green, &t.blue, &t.white, &t.white1, &t.amber}) v->assign(size + 1, 0);
     for (size_t j = 1; j <= size; ++j) {
@@ -63,7 +69,7 @@ void RgbChase::createRgbChase(int32_t playback) {
     PlaybackService& pb = s.playback();
     const int32_t S = steps;
     try {
-        if (S < 1) throw std::invalid_argument("the chase needs at least one step");
+        checkSteps(S);
         const Tables t = colourTables(colours, S);
         bool plain = false, cells = false, subtractive = false;
         for (int32_t i = 1; i <= m.fixtureCount; ++i) {
@@ -125,23 +131,31 @@ void RgbChase::rgbShiftShape(const QString& channelName) {
     ChannelModel& m = model();
     const int32_t S = steps;
     try {
-        if (S < 1) throw std::invalid_argument("the chase needs at least one step");
-        std::vector<int32_t> g(size_t(2 * S) + 1, 0);
+        checkSteps(S);
+        // Positions are counted wide: the offsets are any 32-bit values.
+        const int64_t n = S, P = phaseOffset;
+        std::vector<int32_t> g(size_t(2 * n) + 1, 0);
         for (int32_t f = 1; f <= m.fixtureCount; ++f) {
             if (!isSelected(f)) continue;
             if (const int32_t ch = firstChannelOfType(f, channelName))
-                for (int32_t j = 1; j <= S; ++j) g[size_t(j)] = g[size_t(j + S)] = stored(ch, j);
+                for (int64_t j = 1; j <= n; ++j) g[size_t(j)] = g[size_t(j + n)] = stored(ch, int32_t(j));
         }
-        int32_t r = 1, c = 1;
+        int64_t r = 1;
+        int32_t c = 1;
         for (int32_t f = 1; f <= m.fixtureCount; ++f) {
             if (!isSelected(f)) continue;
-            if (r > S) r = 1;
+            if (r > n) r = 1;
             ++c;
             if (const int32_t ch = firstChannelOfType(f, channelName))
-                for (int32_t j = 1; j <= S; ++j) writeClaimed(ch, j, g[size_t(r + j <= S ? r + j + S : r + j - S)]);
+                for (int64_t j = 1; j <= n; ++j) {
+                    const int64_t at = r + j <= n ? r + j + n : r + j - n;
+                    // Only a negative phase offset (never the editor's) reaches outside the sequence.
+                    if (at < 0 || at > 2 * n) throw std::out_of_range("the phase offset is outside the chase");
+                    writeClaimed(ch, int32_t(j), g[size_t(at)]);
+                }
             if (fixtureOffset < c) {
-                if (r > 0) r = r < S ? r + phaseOffset : r + phaseOffset - S;
-                else r = r >= -S ? r + phaseOffset + S : r + phaseOffset;
+                if (r > 0) r = r < n ? r + P : r + P - n;
+                else r = r >= -n ? r + P + n : r + P;
                 c = 1;
             }
         }

@@ -45,6 +45,16 @@ bool decode(const QByteArray& bytes, Profile& out, QString* why) {
         p.phaseOffset = r.i32();
         p.fixtureOffset = r.i32();
     }
+    // The chase is sized by the steps and rotated by the phase offset: a count
+    // no playback can hold, or a rotation backwards, is not a chase we wrote.
+    if (p.steps > maxSteps) {
+        if (why) *why = QStringLiteral("the file asks for %1 steps; a chase has at most %2").arg(p.steps).arg(maxSteps);
+        return false;
+    }
+    if (p.phaseOffset < 0) {
+        if (why) *why = QStringLiteral("the file holds a negative phase offset (%1)").arg(p.phaseOffset);
+        return false;
+    }
     out = std::move(p);
     return true;
 }

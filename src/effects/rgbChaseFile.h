@@ -12,6 +12,9 @@
 
 namespace rgbChaseFile {
 
+// The most steps a chase can use: a playback numbers its steps in 16 bits.
+constexpr int32_t maxSteps = 32767;
+
 struct Profile {
     std::vector<int32_t> colours;
     int32_t steps = 0;
@@ -23,7 +26,8 @@ struct Profile {
 QByteArray encode(const Profile& profile);
 // Reads min(the first record's count, whole records in the file) colours; the
 // last record read gives the steps and offsets. False with a reason when not
-// even one colour can be read (out is then left alone).
+// even one colour can be read, or when the steps are more than a chase can
+// use or the phase offset is negative (out is then left alone).
 bool decode(const QByteArray& bytes, Profile& out, QString* why = nullptr);
 
 } // namespace rgbChaseFile

@@ -32,6 +32,11 @@ QString previewBitmapPath(const QString& fileName) {
                                QStringLiteral(".bmp"));
 }
 
+bool checkIfDirecotoryWasCreated() {
+    const QStringList files = listShapeFiles();
+    return !files.isEmpty() && QFileInfo::exists(previewBitmapPath(files.front()));
+}
+
 bool loadPreviewShape(const QString& path, std::vector<Point>& steps, QString* why) {
     auto refuse = [&](const QString& text) {
         if (why) *why = text;

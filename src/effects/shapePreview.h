@@ -29,6 +29,10 @@ QStringList listShapeFiles();
 bool drawable(const QString& fileName);
 // The preview bitmap of a file: Images\Shapes\<title>.bmp in the program folder.
 QString previewBitmapPath(const QString& fileName);
+// Whether the first listed file has its preview bitmap, as after an earlier
+// start; false (the previews are to be drawn) also when no file is listed,
+// which leaves nothing to draw and is no fault.
+bool checkIfDirecotoryWasCreated();
 
 // Reads a file's step count and its pan/tilt pairs. A damaged file (no
 // step, or a size other than that of its step count) gives false and a

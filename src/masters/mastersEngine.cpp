@@ -2,6 +2,7 @@
 
 #include "shell/afterTick.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 
@@ -22,6 +23,7 @@ void MastersEngine::lblBlackout_Click() {
     // visible playback; hidden ones are left alone.
     blackoutOn = !blackoutOn;
     labelTextColour = blackoutOn ? 0x80FF : 0xFFFFFF;
+    shell().mainWindow().showGrandBlackout(blackoutOn);
     shell().playback().blackOutPlaybacks(1, blackoutOn, true, false, false);
     changed();
 }
@@ -157,6 +159,16 @@ void MastersEngine::unloadPlaybackFaders() {
 
 void MastersEngine::showTopBarText(const QString& text) {
     topBarText = text;
+    changed();
+}
+
+void MastersEngine::setProgramingModeEnabled(bool enabled) {
+    top.programingModeEnabled = enabled;
+    changed();
+}
+
+void MastersEngine::setProgrammingControlsEnabled(bool enabled) {
+    top.programmingControlsEnabled = enabled;
     changed();
 }
 

@@ -77,6 +77,8 @@ public:
     void cmdPlaybackMode_Click() override { top.cmdPlaybackMode_Click(); }
     bool programingMode() override { return top.programingMode; }
     bool getDualMode() override { return top.getDualMode(); }
+    void setProgramingModeEnabled(bool enabled) override;
+    void setProgrammingControlsEnabled(bool enabled) override;
     void setGroupButtonText(const QString& text) override;
     void setButtonModeText(const QString& text) override;
     void changeButtonColors(const QString& setToLayer) override { top.changeButtonColors(setToLayer); }

@@ -39,6 +39,10 @@ void TopBar::cmdPlaybackMode_Click() {
     shell().shortcuts().refreshPageOnly();
     shell().presets().showPaletteWindow(false);
     shell().patch().hideLayoutWindow();
+    // The fixture list programming mode put away comes back to its place
+    // beside the pages, rather than leaving a hole in the screen.
+    if (fixtureListPutAway) shell().patch().showFixtureList();
+    fixtureListPutAway = false;
     programingModeColour = grey;
     playbackModeColour = blue;
     programingMode = dual;
@@ -73,6 +77,7 @@ void TopBar::cmdProgramingMode_Click() {
     if (!dual) pageButtonsVisible = false;
     pageButtonsDual = dual;
     layers[0].visible = true;
+    if (shell().patch().fixtureListShown()) fixtureListPutAway = true;
     shell().patch().hideFixtureList();
     programingMode = true;
     showTime();

@@ -46,6 +46,10 @@ public:
     bool programingMode = false;
     int32_t playbackModeColour = blue, programingModeColour = grey;
     bool playbackModeEnabled = true;
+    // The user modes: the "Programming Mode" button is disabled in "Playback
+    // Only"; the saving and editing controls outside "Programmer/User".
+    bool programingModeEnabled = true;
+    bool programmingControlsEnabled = true;
     bool pageButtonsVisible = true;
     bool pageButtonsDual = false; // laid out right of Programming Mode (dual view)
     QString clock = QStringLiteral("12:20 PM");
@@ -63,6 +67,8 @@ public:
 
 private:
     bool isMatrixLayer() const;
+    // Programming mode hid the fixture list, which playback mode shows again.
+    bool fixtureListPutAway = false;
     void showLayerOnWing(int note);
     void placeWindowsForDualView();
     MastersEngine& masters;

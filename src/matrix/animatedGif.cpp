@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +22,8 @@ qsizetype headerEnd(const QByteArray& bytes) {
     const qsizetype first = bytes.indexOf(separator);
     return first < 0 ? 1 : first + 2;
 }
+
+QString tooManyFrames() { return QStringLiteral("The GIF has too many frames to keep."); }
 
 QString tooLarge(const QSize& s) {
     return QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(s.width()).arg(s.height());
@@ -62,7 +65,7 @@ animatedGif::Split wholeFile(const QByteArray& bytes) {
         }
         stored += int64_t(frame.width()) * frame.height();
         if (stored > animatedGif::maxStoredPixels) {
-            result.error = QStringLiteral("The GIF has too many frames to keep.");
+            result.error = tooManyFrames();
             break;
         }
         result.frames.push_back(std::move(frame));
@@ -123,31 +126,45 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
 animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes) {
     Split result;
     // The logical screen every frame is drawn on: refused before any decoding when too large.
+    int64_t screenPixels = 0;
     if (bytes.size() >= 10) {
         const auto byte = [&](int i) { return int(uint8_t(bytes[i])); };
         const QSize screen(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
-        if (int64_t(screen.width()) * screen.height() > maxPicturePixels) {
+        screenPixels = int64_t(screen.width()) * screen.height();
+        if (screenPixels > maxPicturePixels) {
             result.error = tooLarge(screen);
             return result;
         }
     }
-    // Every piece repeats the header: a long one (comments, extensions) ahead
-    // of many frames would copy the file over and over. Such a file is read
-    // frame by frame instead.
-    if (int64_t(headerEnd(bytes)) * bytes.count(separator) > maxPieceBytes) return wholeFile(bytes);
-    const std::vector<QByteArray> parts = pieces(bytes);
-    // The split only holds where the file's frames each start at a separator
-    // preceded by a block's end: a first frame without that byte, or the
-    // separator's bytes inside image or comment data, give pieces that are not
-    // the file's frames. Then the whole file is read frame by frame.
+    const qsizetype separators = bytes.count(separator);
+    // The frames as the reader counts them, from the file's blocks alone (no
+    // image is decoded for this).
+    int counted = 0;
     {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "gif");
-        const int frames = reader.imageCount();
-        if (frames > 0 && size_t(frames) != parts.size()) return wholeFile(bytes);
+        counted = reader.imageCount();
     }
+    // Every frame is decoded onto the whole screen, so the work of a file is
+    // its screen times its frames: a file of a few bytes can declare a screen
+    // just inside the picture limit and many frames. Beyond what the frames
+    // kept may hold it is refused before anything is decoded.
+    if (screenPixels * std::max<int64_t>({int64_t(separators), int64_t(counted), 1}) > maxStoredPixels) {
+        result.error = tooManyFrames();
+        return result;
+    }
+    // Every piece repeats the header: a long one (comments, extensions) ahead
+    // of many frames would copy the file over and over. Such a file is read
+    // frame by frame instead.
+    if (int64_t(headerEnd(bytes)) * separators > maxPieceBytes) return wholeFile(bytes);
+    const std::vector<QByteArray> parts = pieces(bytes);
+    // The split only holds where the file's frames each start at a separator
+    // preceded by a block's end: a first frame without that byte, or the
+    // separator's bytes inside image or comment data, give pieces that are not
+    // the file's frames. Then the whole file is read frame by frame.
+    if (counted > 0 && size_t(counted) != parts.size()) return wholeFile(bytes);
     int64_t stored = 0;
     for (const QByteArray& piece : parts) {
         QString why;
@@ -161,7 +178,7 @@ animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes) {
         }
         stored += int64_t(frame.width()) * frame.height();
         if (stored > maxStoredPixels) {
-            result.error = QStringLiteral("The GIF has too many frames to keep.");
+            result.error = tooManyFrames();
             return result;
         }
         result.frames.push_back(std::move(frame));

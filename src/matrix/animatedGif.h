@@ -17,7 +17,9 @@ namespace animatedGif {
 // Pictures whose declared size is above this many pixels are refused, before
 // anything is decoded (a small file can declare an enormous picture).
 constexpr int64_t maxPicturePixels = 4096 * 4096;
-// The frames of one file together may hold at most this many pixels.
+// The frames of one file together may hold at most this many pixels. Each
+// frame is decoded onto the whole logical screen, so a file whose screen
+// times its frames is above this is refused before anything is decoded.
 constexpr int64_t maxStoredPixels = int64_t(64) * 1024 * 1024;
 // The repeated headers of all pieces together may come to at most this many
 // bytes; beyond it the file is read frame by frame.

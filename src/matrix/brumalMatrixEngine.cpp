@@ -101,7 +101,7 @@ void BrumalMatrixEngine::chooseMatrix(const QString& caption) {
     changed();
 }
 
-void BrumalMatrixEngine::pickFirstMatrix(const QString& theMatrixLayer) {
+bool BrumalMatrixEngine::pickFirstMatrix(const QString& theMatrixLayer) {
     const QStringList names = fillMatrixList();
     QString chosen;
     if (names.contains(theMatrixLayer)) chosen = theMatrixLayer;
@@ -112,6 +112,7 @@ void BrumalMatrixEngine::pickFirstMatrix(const QString& theMatrixLayer) {
     }
     transferFromPlayback();
     changed();
+    return !names.isEmpty();
 }
 
 void BrumalMatrixEngine::resizeMatrix() {

@@ -63,7 +63,8 @@ public:
     void selectMatrix(const QString& name);
     // A choice from the drop-down.
     void chooseMatrix(const QString& caption);
-    void pickFirstMatrix(const QString& theMatrixLayer);
+    // The matrix named theMatrixLayer, else the first; false when the show has none.
+    bool pickFirstMatrix(const QString& theMatrixLayer);
     // The size boxes applied to currentAnimation and the grid; reports a failure.
     void resizeMatrix();
     void resizeGrid();

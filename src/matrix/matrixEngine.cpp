@@ -78,6 +78,8 @@ void MatrixEngine::showMatrixAddressing() {
     if (windows) windows->showMatrixAddressing();
 }
 
+bool MatrixEngine::pickFirstMatrix(const QString& theMatrixLayer) { return brumal().pickFirstMatrix(theMatrixLayer); }
+
 void MatrixEngine::showBrumalMatrix() {
     if (windows) windows->showBrumalMatrix();
 }

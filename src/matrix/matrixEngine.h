@@ -44,6 +44,7 @@ public:
     void setMatrixName(const QString& name) override;
     void showMatrixAddressing() override;
     void showBrumalMatrix() override;
+    bool pickFirstMatrix(const QString& theMatrixLayer) override;
 
 private:
     std::unique_ptr<MatrixWindows> windows;

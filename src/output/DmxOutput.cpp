@@ -11,6 +11,7 @@
 #include "shell/afterTick.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/programVersion.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/settingsKeys.h"
@@ -58,7 +59,7 @@ DmxOutput::DmxOutput() : dmxSendBuffer(universeSize + 1, 0), deferral(std::make_
     dmxRecordStopChannel = shell().state.totalChannels;
     shell().lend<OutputService>(*this);
     if (DeviceArrival* arrival = shell().deviceArrival()) {
-        if (!arrival->start([this] { deviceArrived(); }))
+        if (!arrival->start([this](DeviceArrival::Kind kind) { deviceArrived(kind == DeviceArrival::Kind::dmxInterface); }))
             qWarning("Plugged-in DMX interfaces are not noticed: %s", qPrintable(arrival->lastError()));
     }
 }
@@ -124,9 +125,7 @@ void DmxOutput::clkCorvellDmxDongle_Click() {
 
     for (size_t n = 1; n <= dmxDongleCollection.size(); ++n)
         setMainCaption(QStringLiteral("Activating USB to DMX Interface:") + QString::number(n));
-    const QString version = QString::number(versionMajor) + QLatin1Char('.') + QString::number(versionMinor) +
-                            QString::number(versionRevision);
-    const QString tail = version + QStringLiteral(" || Show Name: ") +
+    const QString tail = programVersion::text() + QStringLiteral(" || Show Name: ") +
                          libParsePath::ParsePath(shell().state.showFileName, 4);
     if (!dmxDongleCollection.empty()) {
         copyLength = universeSize * 4;
@@ -146,22 +145,28 @@ void DmxOutput::reportOnce(bool& reported, const QString& text) {
     miscGlobalFunctions::showStatusText(text);
 }
 
-void DmxOutput::deviceArrived() {
-    // The tick stays off until the enumeration; whatever else holds it off
-    // (a show load, a universe change) keeps it off past that. A second
-    // arrival within the wait is covered by the first one's pause.
-    if (!arrivalPause) arrivalPause.emplace();
-    currentDmxClass.reset();
-    // The enumeration below replaces whatever rebuild was still to come.
-    rebuildQueued = false;
-    rebuildAttempts = 0;
+void DmxOutput::deviceArrived(bool dmxInterface) {
+    if (dmxInterface) {
+        // The tick stays off until the enumeration; whatever else holds it off
+        // (a show load, a universe change) keeps it off past that. A second
+        // arrival within the wait is covered by the first one's pause.
+        if (!arrivalPause) arrivalPause.emplace();
+        currentDmxClass.reset();
+        // The enumeration below replaces whatever rebuild was still to come.
+        rebuildQueued = false;
+        rebuildAttempts = 0;
+        enumerationDue = true;
+    }
     if (!arrivalWait) {
         arrivalWait = shell().timers().create();
         arrivalWait->onTick = [this] {
             arrivalWait->setEnabled(false);
-            clkCorvellDmxDongle_Click();
-            // The new device may be a MIDI device or a drive as well.
-            shell().control().initMidi();
+            if (enumerationDue) {
+                enumerationDue = false;
+                clkCorvellDmxDongle_Click();
+                // The new device may be a MIDI device as well.
+                shell().control().initMidi();
+            }
             shell().shortcuts().checkForDrive();
             arrivalPause.reset();
         };
@@ -385,11 +390,8 @@ void DmxOutput::switchInterfaceToOutput(int32_t i) {
     d->myReadMode = false;
 }
 
-void DmxOutput::readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {
-    clsCorvellDongle* d = inputInterface(i);
-    if (!d) return;
-    d->readBuffer(levels);
-    d->purgeData();
+void DmxOutput::listenToInterfaceInput(int32_t i, std::function<void(const std::vector<int32_t>&)> frame) {
+    if (clsCorvellDongle* d = inputInterface(i)) d->listenToInput(std::move(frame));
 }
 
 void DmxOutput::attachWindows(std::unique_ptr<OutputWindows> w) { windows = std::move(w); }

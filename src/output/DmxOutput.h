@@ -78,7 +78,7 @@ public:
     int32_t dmxInterfaceUniverse(int32_t i) override;
     void switchInterfaceToInput(int32_t i) override;
     void switchInterfaceToOutput(int32_t i) override;
-    void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) override;
+    void listenToInterfaceInput(int32_t i, std::function<void(const std::vector<int32_t>&)> frame) override;
 
     // DMX record: switches every interface to DMX input (tick off meanwhile),
     // and back to output when recording stops.
@@ -101,12 +101,12 @@ public:
 
     // A USB-to-DMX interface was plugged in: the refresh tick is held off,
     // and the interfaces are enumerated arrivalDelayMs later (which lets it
-    // go); a further arrival meanwhile restarts the wait.
-    void deviceArrived();
+    // go); a further arrival meanwhile restarts the wait. After the wait,
+    // whatever arrived, the button pages look for a drive plugged in (the
+    // wait also lets the desktop mount it); another device leaves the
+    // output alone.
+    void deviceArrived(bool dmxInterface = true);
     static constexpr int arrivalDelayMs = 4000;
-
-    // The program's version as major, minor, revision.
-    int versionMajor = 0, versionMinor = 1, versionRevision = 0;
 
     static constexpr int openRetries = 3;
     static constexpr int maxInterfaces = 64;
@@ -135,6 +135,7 @@ private:
     int rebuildAttempts = 0;
     QString reportedTickError;
     std::unique_ptr<TickTimer> arrivalWait;
+    bool enumerationDue = false; // an interface arrived: enumerate after the wait
     // Held from a device's arrival until the interfaces are enumerated.
     std::optional<TickPause> arrivalPause;
     bool openProblemReported = false;

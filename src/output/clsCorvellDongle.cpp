@@ -1,6 +1,7 @@
 #include "output/clsCorvellDongle.h"
 
 
+#include "platform/deviceReader.h"
 #include "platform/ftdiPort.h"
 #include "platform/outputClock.h"
 #include "platform/prompts.h"
@@ -49,7 +50,7 @@ uint8_t toByte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 } // namespace
 
 clsCorvellDongle::clsCorvellDongle() = default;
-clsCorvellDongle::~clsCorvellDongle() = default;
+clsCorvellDongle::~clsCorvellDongle() { reader.reset(); }
 
 // Everything but output frames is said to the device directly, so the
 // output clock is kept off the line until the next frame is published (a
@@ -161,6 +162,7 @@ FrameLane* clsCorvellDongle::outputLane() {
 }
 
 void clsCorvellDongle::dropPort() {
+    reader.reset(); // no read of a port that is going
     lane = nullptr; // the port leaves the clock as it goes
     port.reset();
 }
@@ -285,30 +287,45 @@ void clsCorvellDongle::switchToReadMode() {
     myReadMode = moved != 0;
 }
 
-QString clsCorvellDongle::readBuffer(std::vector<int32_t>& values) {
-    uint8_t low = 0, high = 0, header = 0;
-    if (!readByte(low) || !readByte(high)) return QString();
-    if (high >= 128) { // not a slot count: out of step with the interface
-        purge(ftPurge::rx);
-        return QString();
+bool clsCorvellDongle::readInputFrame(FtdiPort& port, std::vector<int32_t>& levels, uint32_t capacity) {
+    auto readBytes = [&port](uint8_t* into, uint32_t n) {
+        uint32_t got = 0;
+        return n == 0 || (port.read(into, n, got) == ftStatus::ok && got == n);
+    };
+    uint8_t head[3] = {};
+    if (!readBytes(head, 2)) return false;
+    if (head[1] >= 128) { // not a slot count: out of step with the interface
+        port.purge(ftPurge::rx);
+        return false;
     }
-    const int32_t count = low + 256 * high;
-    if (!readByte(header)) return QString();
-    // count - 1 slot values follow; only as many as the caller's array holds
-    // are kept, the rest of the frame is read and dropped.
-    const int32_t capacity = values.empty() ? 0 : int32_t(values.size()) - 1;
-    for (int32_t k = 1; k <= count - 1; ++k) {
-        uint8_t b = 0;
-        if (!readByte(b)) return QString();
-        if (k <= capacity) {
-            values[size_t(k)] = b;
-        } else {
-            for (int32_t rest = k + 1; rest <= count - 1 && readByte(b); ++rest) {}
-            purge(ftPurge::rx);
-            return QString();
-        }
-    }
-    return QString();
+    const uint32_t count = head[0] + 256u * head[1];
+    if (!readBytes(head + 2, 1)) return false; // the start code
+    const uint32_t levelCount = count > 0 ? count - 1 : 0;
+    const uint32_t kept = std::min(levelCount, capacity);
+    std::vector<uint8_t> bytes(levelCount);
+    if (!readBytes(bytes.data(), levelCount)) return false;
+    levels.assign(kept + 1, 0);
+    for (uint32_t k = 1; k <= kept; ++k) levels[k] = bytes[k - 1];
+    // Only as many levels as there are channels are kept; the line after so
+    // long a frame is out of step, so what waits is dropped.
+    if (levelCount > capacity) port.purge(ftPurge::rx);
+    return true;
+}
+
+void clsCorvellDongle::listenToInput(std::function<void(const std::vector<int32_t>&)> frame) {
+    reader.reset();
+    if (!frame || !port) return;
+    FtdiPort* device = port.get();
+    reader = std::make_unique<DeviceReader>(
+        [device](std::vector<int32_t>& levels) {
+            const bool whole = readInputFrame(*device, levels);
+            // A backlog of more than one frame is dropped, so the next frame
+            // read is a fresh one.
+            uint32_t rx = 0, tx = 0, events = 0;
+            if (device->getStatus(rx, tx, events) == ftStatus::ok && rx > rxPurgeThreshold) device->purge(ftPurge::rx);
+            return whole;
+        },
+        std::move(frame));
 }
 
 void clsCorvellDongle::purgeData() {

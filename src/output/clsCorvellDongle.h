@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class DeviceReader;
 class FrameLane;
 class FtdiPort;
 
@@ -60,8 +62,20 @@ public:
     // Writes the timing block from the properties.
     void setMyConfigurationData(bool unused = false);
     void switchToReadMode();
-    // Reads one input frame into values[1..]; never beyond values' end.
-    QString readBuffer(std::vector<int32_t>& values);
+    // Input frames, read on a thread of their own once the interface is in
+    // read mode: the levels of each complete frame (slot 1 at index 1, 512 at
+    // most) go to `frame` on the window thread, in order. An empty function
+    // stops it, and so does anything that drops the device (switching back
+    // to output, closing).
+    void listenToInput(std::function<void(const std::vector<int32_t>&)> frame);
+    bool listening() const { return reader != nullptr; }
+    // One input frame from the port: two bytes of slot count (the high one
+    // below 128), the start code, then count - 1 levels, which go to
+    // levels[1..] (levels is sized to hold them, at most `capacity`; a longer
+    // frame is read to its end and the receive queue purged). False when
+    // nothing, or less than a whole frame, came within the read time-out.
+    // Touches nothing but the port.
+    static bool readInputFrame(FtdiPort& port, std::vector<int32_t>& levels, uint32_t capacity = 512);
     void purgeData();
     void closeUSB();
     void Class_Terminate();
@@ -98,6 +112,8 @@ private:
     void dropPort();
 
     std::unique_ptr<FtdiPort> port;
+    // Reads the port while listening; it goes before the port does.
+    std::unique_ptr<DeviceReader> reader;
     FrameLane* lane = nullptr;
     uint64_t laneFailuresSeen = 0;
     int32_t handle = 0;

@@ -124,8 +124,9 @@ void refreshAfterRemoveAFixture() {
     }
     m.lightClassCount = std::max(m.lightClassCount, m.highestLightClassInUse());
     patchModel::refreshLoadedFixtureTypes();
-    s.show().saveConfiguration(false, false, false);
-    m.showChanged = false;
+    // A show that could not be written keeps its changed mark (the save has
+    // said why), so quitting still offers to save the removal.
+    if (s.show().saveConfiguration(false, false, false)) m.showChanged = false;
     s.patch().setSimulationEnabled(true);
 }
 

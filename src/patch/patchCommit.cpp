@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -92,9 +93,11 @@ struct Commit {
         s.presets().regeneratePalettes();
         if (r.matrix) s.matrix().setMatrixName(r.matrixName);
         out.closed = true;
-        s.show().saveConfiguration(false, false, false);
+        // The show stays marked changed until it is written; a save that
+        // fails has said why, and quitting offers to save again.
+        m.showChanged = true;
+        if (s.show().saveConfiguration(false, false, false)) m.showChanged = false;
         s.patch().setSimulationEnabled(true);
-        m.showChanged = false;
     }
 
     void updateOnly(int32_t slot) {
@@ -419,17 +422,20 @@ bool fixturesFit(int32_t universeIndex, const QString& startText, const QString&
         shell().prompts().messageBox(more);
         return false;
     }
-    const int32_t s = universeIndex * 512 + int32_t(startValue);
+    // Counted wide: typed numbers may be any size, and beyond the last
+    // channel the answer is the same however far they reach.
+    const double reach = double(m.totalChannels) + 1;
+    const int64_t s = int64_t(universeIndex) * 512 + int64_t(std::min(startValue, reach));
     const double count = numberText::leadingValue(countText) * numberText::leadingValue(channelsText);
-    const int32_t n = int32_t(std::nearbyint(count));
+    const int64_t n = int64_t(std::nearbyint(std::clamp(count, -1.0, reach)));
     if (n <= 0) return false;
-    for (int32_t ch = s; ch <= s + n - 1; ++ch) {
+    for (int64_t ch = s; ch <= s + n - 1; ++ch) {
         if (ch < 1) return false;
         if (ch > m.totalChannels) {
             shell().prompts().messageBox(more);
             return true;
         }
-        if (m.channelType[ch] != QLatin1String("none")) return false;
+        if (m.channelType[qsizetype(ch)] != QLatin1String("none")) return false;
     }
     return true;
 }

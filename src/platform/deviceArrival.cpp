@@ -9,7 +9,7 @@ UdevDeviceArrival::UdevDeviceArrival() = default;
 
 UdevDeviceArrival::~UdevDeviceArrival() { stop(); }
 
-bool UdevDeviceArrival::start(std::function<void()> arrived) {
+bool UdevDeviceArrival::start(std::function<void(Kind)> arrived) {
     stop();
     error.clear();
     context = udev_new();
@@ -19,6 +19,8 @@ bool UdevDeviceArrival::start(std::function<void()> arrived) {
     }
     monitor = udev_monitor_new_from_netlink(context, "udev");
     if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor, "usb", "usb_device") < 0 ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor, "block", "disk") < 0 ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor, "block", "partition") < 0 ||
         udev_monitor_enable_receiving(monitor) < 0) {
         error = QStringLiteral("udev device events cannot be received");
         stop();
@@ -40,18 +42,22 @@ void UdevDeviceArrival::stop() {
 }
 
 // Every queued event is taken (the socket stays readable until then); only
-// an FTDI device being added counts, so plugging in a keyboard or a memory
-// stick does not disturb the output.
+// devices being added count. An FTDI device is told apart, so plugging in a
+// keyboard or a memory stick does not disturb the output.
 void UdevDeviceArrival::readEvents() {
-    bool ftdiArrived = false;
+    bool ftdiArrived = false, otherArrived = false;
     while (monitor) {
         udev_device* device = udev_monitor_receive_device(monitor);
         if (!device) break;
         const char* action = udev_device_get_action(device);
-        const char* vendor = udev_device_get_sysattr_value(device, "idVendor");
-        if (action && vendor && std::strcmp(action, "add") == 0 && std::strcmp(vendor, "0403") == 0)
-            ftdiArrived = true;
+        if (action && std::strcmp(action, "add") == 0) {
+            const char* vendor = udev_device_get_sysattr_value(device, "idVendor");
+            if (vendor && std::strcmp(vendor, "0403") == 0) ftdiArrived = true;
+            else otherArrived = true;
+        }
         udev_device_unref(device);
     }
-    if (ftdiArrived && onArrival) onArrival();
+    if (!onArrival) return;
+    if (ftdiArrived) onArrival(Kind::dmxInterface);
+    else if (otherArrived) onArrival(Kind::other);
 }

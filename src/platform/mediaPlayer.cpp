@@ -1,7 +1,9 @@
 #include "platform/mediaPlayer.h"
 
 #include <QAudioOutput>
+#include <QAudioDevice>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -40,7 +42,22 @@ public:
         default: return path.isEmpty() ? undefined : stopped;
         }
     }
-    void play() override { player.play(); }
+    void play() override {
+        // Qt's FFmpeg back end writes sound into an output device that never
+        // opened when there is none (no sound server): it crashes. Without a
+        // device the player goes on without its sound output, so the picture
+        // and the media clock still run, and the caller is told.
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            player.setAudioOutput(nullptr);
+            if (onSoundMissing)
+                onSoundMissing(QStringLiteral("No sound device is available (is a sound server running?): %1 plays "
+                                              "without sound.")
+                                   .arg(QFileInfo(path).fileName()));
+        } else if (!player.audioOutput()) {
+            player.setAudioOutput(&output);
+        }
+        player.play();
+    }
     void pause() override { player.pause(); }
     void stop() override { player.stop(); }
     double currentPosition() const override { return double(player.position()) / 1000.0; }

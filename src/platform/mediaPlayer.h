@@ -37,6 +37,9 @@ public:
     // Called on the user-interface thread when the open or play state changes.
     std::function<void(int)> onOpenStateChange;
     std::function<void(int)> onPlayStateChange;
+    // Called by play() when no sound device can be had (no sound server, say):
+    // the media then plays without sound, and the text says why.
+    std::function<void(const QString&)> onSoundMissing;
 };
 
 class MediaPlayerFactory {

@@ -122,14 +122,13 @@ QStringList withoutKeys(const QStringList& lines, const SectionSpan& span, const
 
 namespace privateProfile {
 
-QString getString(const QString& file, const QString& section, const QString& key,
-                  const QString& defaultValue, int maxChars) {
-    return Snapshot(file).getString(section, key, defaultValue, maxChars);
+bool Document::load(const QString& file) {
+    bool readable = true;
+    lines = readLines(file, &readable);
+    return readable;
 }
 
-Snapshot::Snapshot(const QString& file) : lines(readLines(file)) {}
-
-QString Snapshot::getString(const QString& section, const QString& key, const QString& defaultValue,
+QString Document::getString(const QString& section, const QString& key, const QString& defaultValue,
                             int maxChars) const {
     const SectionSpan span = findSection(lines, oneLine(section));
     QString result = defaultValue;
@@ -140,22 +139,14 @@ QString Snapshot::getString(const QString& section, const QString& key, const QS
     return result.left(maxChars);
 }
 
-bool writeString(const QString& file, const QString& sectionName,
-                 const std::optional<QString>& keyName, const std::optional<QString>& valueText) {
+bool Document::writeString(const QString& sectionName, const std::optional<QString>& keyName,
+                           const std::optional<QString>& valueText) {
     const QString section = oneLine(sectionName);
     const std::optional<QString> key = keyName ? std::optional<QString>(oneLine(*keyName)) : std::nullopt;
     const std::optional<QString> value = valueText ? std::optional<QString>(oneLine(*valueText)) : std::nullopt;
     // Names that could not be read back as written are refused.
-    if (section.contains(QLatin1Char(']'))) return false;
-    if (key) {
-        const QString k = key->trimmed();
-        if (k.isEmpty() || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('[')))
-            return false;
-    }
-
-    bool readable = true;
-    QStringList lines = readLines(file, &readable);
-    if (!readable) return false;
+    if (section.contains(QLatin1Char(']')) || !isInCodePage(section)) return false;
+    if (key && !isStorableKey(*key)) return false;
     const SectionSpan span = findSection(lines, section);
 
     // A removal takes every copy of the section or key that a reader could
@@ -164,12 +155,9 @@ bool writeString(const QString& file, const QString& sectionName,
     // Both are done in one pass over the file: a file holding thousands of
     // copies is still cleaned at once.
     if (!key) {
-        if (span.header < 0) return true;
-        lines = withoutSections(lines, section);
+        if (span.header >= 0) lines = withoutSections(lines, section);
     } else if (!value) {
-        if (span.header < 0) return true;
-        if (findKey(lines, span, *key) < 0) return true;
-        lines = withoutKeys(lines, span, *key);
+        if (span.header >= 0 && findKey(lines, span, *key) >= 0) lines = withoutKeys(lines, span, *key);
     } else {
         const QString entry = key->trimmed() + QLatin1Char('=') + value->trimmed();
         if (span.header < 0) {
@@ -188,7 +176,18 @@ bool writeString(const QString& file, const QString& sectionName,
             }
         }
     }
+    return true;
+}
 
+QStringList Document::sectionNames() const {
+    QStringList names;
+    for (const QString& line : lines) {
+        if (const auto name = sectionOf(line)) names.append(*name);
+    }
+    return names;
+}
+
+bool Document::save(const QString& file) const {
     QByteArray out;
     for (const QString& line : lines) {
         out.append(text1252::encode(line));
@@ -197,12 +196,41 @@ bool writeString(const QString& file, const QString& sectionName,
     return safeFile::writeWhole(file, out);
 }
 
+QString getString(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultValue, int maxChars) {
+    Document d;
+    d.load(file);
+    return d.getString(section, key, defaultValue, maxChars);
+}
+
+bool writeString(const QString& file, const QString& section,
+                 const std::optional<QString>& key, const std::optional<QString>& value) {
+    Document d;
+    if (!d.load(file)) return false;
+    const QStringList before = d.lines;
+    if (!d.writeString(section, key, value)) return false;
+    // A removal of what is not there leaves the file as it is.
+    if (d.lines == before && !value) return true;
+    return d.save(file);
+}
+
+bool isInCodePage(const QString& text) { return text1252::decode(text1252::encode(text)) == text; }
+
+bool isStorableKey(const QString& name) {
+    const QString k = oneLine(name).trimmed();
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';')) &&
+           !k.startsWith(QLatin1Char('[')) && isInCodePage(k);
+}
+
+bool isStorableSection(const QString& name) {
+    const QString s = oneLine(name).trimmed();
+    return !s.isEmpty() && !s.contains(QLatin1Char(']')) && isInCodePage(s);
+}
+
 QStringList sectionNames(const QString& file) {
-    QStringList names;
-    for (const QString& line : readLines(file)) {
-        if (const auto name = sectionOf(line)) names.append(*name);
-    }
-    return names;
+    Document d;
+    d.load(file);
+    return d.sectionNames();
 }
 
 } // namespace privateProfile

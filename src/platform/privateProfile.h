@@ -17,18 +17,6 @@ namespace privateProfile {
 QString getString(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue, int maxChars = 254);
 
-// A file read once, for look-ups that belong together (those of one key
-// press or one MIDI message), each answered as getString would.
-class Snapshot {
-public:
-    explicit Snapshot(const QString& file);
-    QString getString(const QString& section, const QString& key, const QString& defaultValue,
-                      int maxChars = 254) const;
-
-private:
-    QStringList lines;
-};
-
 // Writes key = value in section, creating the file, the section or the key as
 // needed (a new key goes at the end of its section, a new section at the end
 // of the file). With no value the key is removed; with no key the whole
@@ -36,12 +24,41 @@ private:
 // over the file). Line breaks in a name or value become blanks. Returns
 // false, changing nothing, when the file exists but cannot be read, when a
 // name could not be read back as written (a section name holding "]", a key
-// that is empty, holds "=" or starts with ";" or "["), or when the file could
-// not be written.
+// that is empty, holds "=" or starts with ";" or "[", a name with a character
+// Windows-1252 lacks), or when the file could not be written.
 bool writeString(const QString& file, const QString& section,
                  const std::optional<QString>& key, const std::optional<QString>& value);
 
 // Every section name of the file, in file order.
 QStringList sectionNames(const QString& file);
+
+// A settings file held in memory, read and written by the rules above and
+// replaced whole in one step: for a writer whose keys only make sense
+// together, so that no reader (nor a kill during the save) sees half of them,
+// and for look-ups that belong together (one MIDI message's), read once.
+struct Document {
+    // The file's lines without their line ends.
+    QStringList lines;
+
+    // Reads the file (none: no lines); false when it exists but cannot be read.
+    bool load(const QString& file);
+    QString getString(const QString& section, const QString& key, const QString& defaultValue,
+                      int maxChars = 254) const;
+    // As the function writeString, in memory; false (nothing changed) when a
+    // name could not be read back as written.
+    bool writeString(const QString& section, const std::optional<QString>& key, const std::optional<QString>& value);
+    QStringList sectionNames() const;
+    // Replaces the file with the lines (a temporary beside it, renamed over it).
+    bool save(const QString& file) const;
+};
+
+// Whether a text is made only of characters of the files' code page.
+bool isInCodePage(const QString& text);
+// Whether a name, stored as a key, reads back as itself: not blank, no "=",
+// not starting with ";" or "[" (after blanks and line breaks), in the code page.
+bool isStorableKey(const QString& name);
+// Whether a name, stored as a section, reads back as itself and apart from
+// every other: not blank, no "]", in the code page.
+bool isStorableSection(const QString& name);
 
 } // namespace privateProfile

@@ -147,6 +147,7 @@ void PlaybackEngine::updateChaserValue(int16_t channel, int16_t step, int16_t va
         }
         ensureStepSlot(step);
         state.stepValues(channel, step) = value;
+        state.stepsUnsaved = true;
         if (!state.theSequenceFilename.isEmpty()) {
             state.alteredPlayback = true;
             state.livePlaybackName = QFileInfo(state.theSequenceFilename).completeBaseName();

@@ -208,6 +208,7 @@ void PlaybackEngine::recordScene(bool addscene) {
         st.sceneNames[st.currentStep] = QStringLiteral("Scene ") + QString::number(st.currentStep);
     if (!st.sceneJustRecorded) showFadetimeOnMain();
     if (st.currentStep < st.stepCount) st.sceneJustRecorded = false;
+    st.stepsUnsaved = true;
     if (!addscene) advanceToNextStep(false);
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
@@ -222,6 +223,7 @@ void PlaybackEngine::updateCurrentSceneValues() {
     const float factor = st.intensityFactor;
     StepLevels& levels = st.stepValues;
     const int32_t s = st.currentStep;
+    if (s >= 1) st.stepsUnsaved = true;
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != me) continue;
         const int32_t out = m.channelOutput[size_t(c)];

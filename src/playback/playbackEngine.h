@@ -175,7 +175,11 @@ public:
     void blackOutMyControlledShutters(bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
     // Colour of the playback's blackout button: 0 normal, 16777215 blacked
     // out, 14737632 before the first toggle.
-    int32_t cmdBlackOutColour = 0xE0E0E0;
+    static constexpr int32_t blackOutNormal = 0, blackOutHeld = 16777215, blackOutUntouched = 0xE0E0E0;
+    int32_t cmdBlackOutColour = blackOutUntouched;
+    // Whether the blackout holds the playback's channels now: blackoutOff is
+    // false in a window never toggled too, where nothing is held.
+    bool blackedOut() const { return !state.blackoutOff && cmdBlackOutColour == blackOutHeld; }
     // The mixed colour of every colour fixture the playback owns, into
     // channelMixedColour.
     void updateColorMixers();
@@ -197,6 +201,9 @@ public:
     // Manual crossfade: v ticks into the fade up / fade down of this step.
     void pbFadeIn_Scroll(int32_t v);
     void pbFadeOut_Scroll(int32_t v);
+    // The delay sliders dragged: the playback stops and its delay count takes v ticks.
+    void pbDelayIn_Scroll(int32_t v);
+    void pbDelayOut_Scroll(int32_t v);
     // Both fade sliders to position (0..1) x their range, through the drag handlers.
     void setCrossFadeStatus(float position);
     void increaseFadeTimeSliderValue();

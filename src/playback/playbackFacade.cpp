@@ -172,7 +172,29 @@ void PlaybackFrame::setFadeInStatus(int32_t theplayback, bool theStatus) {
 void PlaybackFrame::pressRecord(int32_t playBackNumber, bool add) {
     ChannelModel& m = shell().state;
     if (m.currentPlayback == 0) m.currentPlayback = 1;
-    withCreated(playBackNumber, true, [&](PlaybackWindowSlot& w) { w.engine().recordScene(add); });
+    withCreated(playBackNumber, true, [&](PlaybackWindowSlot& w) {
+        takeUnrecordedLook(w.engine());
+        w.engine().recordScene(add);
+    });
+}
+
+void PlaybackFrame::takeUnrecordedLook(PlaybackEngine& recorder) {
+    // A look set live on a playback that holds no steps and no sequence is
+    // kept nowhere but on stage (the operator set it, then opened a new
+    // playback to record it): the playback that records takes those channels,
+    // so the step holds what is live, as any priority claim would.
+    ChannelModel& m = shell().state;
+    std::vector<int16_t> bare;
+    all([&](PlaybackWindowSlot& w) {
+        const PlaybackEngine& e = w.engine();
+        if (&e != &recorder && e.giveMeMaxStep() == 0 && e.state.theSequenceFilename.isEmpty())
+            bare.push_back(int16_t(e.myPlaybackNumber()));
+    });
+    if (bare.empty()) return;
+    for (int32_t c = 1; c <= m.totalChannels && size_t(c) < m.channelOwner.size(); ++c) {
+        const int16_t owner = m.channelOwner[size_t(c)];
+        if (owner > 0 && std::find(bare.begin(), bare.end(), owner) != bare.end()) recorder.claimMaskChannel(c);
+    }
 }
 
 void PlaybackFrame::updateSceneValues(int32_t theChaser) {
@@ -372,6 +394,17 @@ bool PlaybackFrame::saveSequence(int32_t playBackNumber, int32_t theplayback, co
         saved = sequenceFileIo::saveSequence(w.engine(), !theString.isEmpty(), theplayback, autoPlay, saveMode, theString);
     });
     return saved;
+}
+
+std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
+    std::vector<int32_t> unsaved;
+    all([&](PlaybackWindowSlot& w) {
+        const PlaybackEngine& e = w.engine();
+        if (e.state.stepsUnsaved && e.giveMeMaxStep() > 0) unsaved.push_back(e.myPlaybackNumber());
+    });
+    std::sort(unsaved.begin(), unsaved.end());
+    unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());
+    return unsaved;
 }
 
 bool PlaybackFrame::saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) {

@@ -114,6 +114,11 @@ bool PlaybackFrame::reportBlackoutStatus(int32_t n) const {
     return e && e->returnMyBlackOutStatus();
 }
 
+bool PlaybackFrame::playbackBlackedOut(int32_t n) const {
+    const PlaybackEngine* e = playback(n);
+    return e && e->blackedOut();
+}
+
 QString PlaybackFrame::getCurrentSequence(int32_t n, int32_t& playBackNumber) const {
     const PlaybackEngine* e = playback(n);
     if (!e) return QString();

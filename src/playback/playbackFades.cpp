@@ -224,6 +224,18 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
 void PlaybackEngine::pbFadeIn_Scroll(int32_t v) { crossfadeDrag(v, true); }
 void PlaybackEngine::pbFadeOut_Scroll(int32_t v) { crossfadeDrag(v, false); }
 
+void PlaybackEngine::pbDelayIn_Scroll(int32_t v) {
+    state.isRunning = false;
+    state.delayUpCount = state.pbDelayIn = v;
+    displayChanged();
+}
+
+void PlaybackEngine::pbDelayOut_Scroll(int32_t v) {
+    state.isRunning = false;
+    state.delayDownCount = state.pbDelayOut = v;
+    displayChanged();
+}
+
 void PlaybackEngine::setCrossFadeStatus(float position) {
     // A crossfader outside its travel stops at the end of the slider.
     const double p = std::isfinite(position) ? std::clamp(double(position), 0.0, 1.0) : 0.0;

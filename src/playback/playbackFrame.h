@@ -187,6 +187,7 @@ public:
     bool saveSequence(int32_t playBackNumber, int32_t theplayback, const QString& autoPlay, int32_t saveMode,
                       const QString& theString) override;
     bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) override;
+    std::vector<int32_t> playbacksWithUnsavedSteps() const override;
     // Every visible playback saved as "theString n" into the show's folder
     // for a multi button. False when one of the saves failed.
     bool saveMultiSequences(const QString& autoPlay, const QString& theString) override;
@@ -250,6 +251,7 @@ public:
     float intensityFactor(int32_t theplayback) const override;
     int32_t reportPlayBackPriority(int32_t theplayback) const override;
     bool reportBlackoutStatus(int32_t theplayback) const override;
+    bool playbackBlackedOut(int32_t theplayback) const override;
     QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const override;
     QString getSceneName(int32_t playBackNumber, int32_t stepNumber) const override;
     int32_t sendChaserValueFromPlayback(int32_t channel, int32_t stepNumber, int32_t chasernumber) override;
@@ -279,6 +281,9 @@ private:
     void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
                   int32_t sentDimmerValue, bool& loaded);
     void redrawMatrix();
+    // Gives `recorder` the channels held by playbacks with neither steps nor
+    // a sequence, where its priority allows.
+    void takeUnrecordedLook(PlaybackEngine& recorder);
     void reportTickError(const QString& text);
     QString sequencesPath(const QString& theFilename) const;
 

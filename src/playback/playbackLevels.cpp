@@ -160,11 +160,11 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
         if (forceStartState) st.blackoutOff = theBlackoutState;
         QString eventType;
         if (!st.blackoutOff) {
-            cmdBlackOutColour = 0;
+            cmdBlackOutColour = blackOutNormal;
             st.blackoutOff = true;
             eventType = QStringLiteral("Blackout Playback");
         } else {
-            cmdBlackOutColour = 16777215;
+            cmdBlackOutColour = blackOutHeld;
             st.blackoutOff = false;
             eventType = QStringLiteral("Restore Blackout");
         }

@@ -205,6 +205,9 @@ struct PlaybackState {
     bool overRideCrossFadeTimes = false;
     bool iAmLivePlayback = false;
     bool alteredPlayback = false;
+    // The steps were recorded or edited since the sequence was loaded or
+    // saved: quitting asks to save them.
+    bool stepsUnsaved = false;
 
     // ---- Per-step store (indexed by step, sized together) -------------------
     StepLevels stepValues;                // (channel, step)

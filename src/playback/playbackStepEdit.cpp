@@ -68,7 +68,10 @@ void PlaybackEngine::clkPasteScene_Click() {
             st.stepValues.set(c, st.currentStep, m.sceneClipboard[size_t(c)]);
             wrote = true;
         }
-        if (wrote) markAltered();
+        if (wrote) {
+            st.stepsUnsaved = true;
+            markAltered();
+        }
         shell().playback().pasteCopiedFadeTimes(st.myPlaybackNumber);
         st.currentStep = std::max(st.currentStep - 1, 0);
         cmdFoward_Click();
@@ -127,6 +130,7 @@ void PlaybackEngine::clkDeleteScene_Click() {
         shell().presets().changeMyStepNumber(s + 1, s);
     }
     st.stepCount -= 1;
+    st.stepsUnsaved = true;
     view().displaySequenceData();
     cmdBack_Click();
 }
@@ -156,6 +160,7 @@ void PlaybackEngine::adjustChaserValuesInRealTime(int32_t theChannel, int32_t /*
         if (owner == ownNumber() || owner == 0) {
             for (int32_t s = 1; s <= last; ++s) st.stepValues(theChannel, s) = v;
             st.currentLevels[size_t(theChannel)] = float(v);
+            if (last >= 1) st.stepsUnsaved = true;
         }
     } else {
         st.currentLevels[size_t(theChannel)] = float(v);
@@ -173,6 +178,7 @@ void PlaybackEngine::movementMoveChannel(int32_t channel, int32_t increment) {
             const int32_t n = std::clamp(st.stepValues(channel, s) + increment, 0, 255);
             st.stepValues(channel, s) = n;
             if (s == st.currentStep) st.currentLevels[size_t(channel)] = float(n);
+            st.stepsUnsaved = true;
         }
     }
     st.fadeUpTicks = st.fadeDownTicks = 1000000.0f;

@@ -188,6 +188,7 @@ void PlaybackEngine::clearLoadedSequence() {
     }
     st.stepValues.remarkUsed(); // the channels it used leave the tick's list
     st.stepCount = 0;
+    st.stepsUnsaved = false; // nothing is left to save
     st.currentStep = 0;
     setFadeStatus(false);
     st.theSequenceFilename.clear();

@@ -212,6 +212,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     m.currentPlayback = P;
     s.iAmLivePlayback = false;
     s.alteredPlayback = false;
+    s.stepsUnsaved = false;
     s.livePlaybackName.clear();
     s.stopAndClearAfterFadeOut = false;
     s.theSequenceFilename = fileNameSeq;
@@ -379,6 +380,7 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
     }
     for (const int32_t c : toFree) shell().state.channelOwner[size_t(c)] = 0;
     shell().state.sequenceChanged = false;
+    s.stepsUnsaved = false;
     shell().presets().savePresetEvents(libParsePath::ParsePath(fileName, 7) + QStringLiteral(".UQF"), s.myPlaybackNumber);
 
     s.theSequenceFilename = fileName;

@@ -147,8 +147,10 @@ const clsPalettePreset::ProfileKeys& clsPalettePreset::keysOf(const ClsFixture& 
 }
 
 int32_t clsPalettePreset::channelIndex(const ClsFixture* p, const QString& type) {
-    if (!p) return 0;
     const QString wanted = type.trimmed().toLower();
+    // A blank name is no channel: it would match the profile's first unused
+    // slot, and a recall would then set a channel past the fixture's own.
+    if (!p || wanted.isEmpty()) return 0;
     if (generating) return keysOf(*p).channelByType.value(wanted, 0);
     for (int i = 1; i <= 36; ++i)
         if (p->Channel_prop(i).trimmed().toLower() == wanted) return i;
@@ -177,7 +179,8 @@ int32_t clsPalettePreset::returnAValueForAPropertyName(int32_t fixtureNumber, co
     const int32_t i = channelIndex(p, theChannelType);
     const int32_t start = startOf(fixtureNumber);
     lookupChannel = start + i - 1;
-    const int32_t row = findRow(p, i + 1, propertyName);
+    // Slot 1 belongs to no channel: a profile without the channel has no range.
+    const int32_t row = i > 0 ? findRow(p, i + 1, propertyName) : 0;
     if (row == 0) {
         lookupValue = notFound;
         return notFound;
@@ -192,7 +195,7 @@ void clsPalettePreset::returnMaxandMinValuesForAPropertyName(int32_t fixtureNumb
     const ClsFixture* p = profileOfFixture(fixtureNumber);
     const int32_t i = channelIndex(p, theChannelType);
     lookupChannel = startOf(fixtureNumber) + i - 1;
-    const int32_t row = findRow(p, i + 1, propertyName);
+    const int32_t row = i > 0 ? findRow(p, i + 1, propertyName) : 0;
     if (row == 0) {
         lookupValue = notFound;
         return;

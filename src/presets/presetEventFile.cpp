@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace presetEventFile {
 namespace {
@@ -22,6 +23,13 @@ int32_t wholeField(const QString& field) {
 }
 
 QString floatText(float v) { return QString::number(double(v), 'g', 7); }
+
+// A number held to what a float holds: one beyond it would be written back as
+// "inf", which reads as 0 (a saved event would not read back as it was).
+float floatField(const QString& field) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    return float(std::clamp(numberText::leadingValue(field), -largest, largest));
+}
 
 } // namespace
 
@@ -75,8 +83,8 @@ EventCollection decode(const QByteArray& bytes) {
         e.shapeSpeed = wholeField(field(4));
         e.theXSize = wholeField(field(5));
         e.theYSize = wholeField(field(6));
-        e.shortcutLeft = float(numberText::leadingValue(field(7)));
-        e.shortcutTop = float(numberText::leadingValue(field(8)));
+        e.shortcutLeft = floatField(field(7));
+        e.shortcutTop = floatField(field(8));
         const bool active = trimmedBlanks(r.fixedText(activeWidth)) == QLatin1String("1");
         r.skip(spareWidth);
         if (!r.ok()) break;

@@ -19,6 +19,8 @@ public:
     clsPalettePreset myPaletteCls;
     // The name of the palette page shown (the palette window sets it).
     QString paletteCurrentlyActive;
+    // The user modes lock the palette's "Delete Group" and "Delete Preset".
+    bool programmingControlsEnabled = true;
 
     // The events of the sequence being programmed or last loaded
     // (Main.eventCollection); made empty on first use after a release.

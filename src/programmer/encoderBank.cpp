@@ -79,6 +79,13 @@ void EncoderBank::mapEncoderChannels() {
         if (!mapped[size_t(e)]) tags[size_t(e)].clear();
 }
 
+bool EncoderBank::followLevels() {
+    const std::array<QString, count> before = tags;
+    const bool cmyBefore = encoderCmyMode;
+    mapEncoderChannels();
+    return tags != before || encoderCmyMode != cmyBefore;
+}
+
 QString EncoderBank::captionOf(int e) const {
     if (e < 0 || e >= count) return {};
     return e < 3 && encoderCmyMode ? encoderAltNames[size_t(e)] : encoderNames[size_t(e)];

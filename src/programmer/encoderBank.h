@@ -39,6 +39,9 @@ public:
     // Each encoder takes the level of the matching channel of the
     // highest-numbered selected fixture that has its attribute.
     void mapEncoderChannels();
+    // The same on the refresh tick, so the encoders follow levels set from
+    // anywhere (colour picture, preset, wing, MIDI); true when one changed.
+    bool followLevels();
     // The name encoder e shows (its alternative in CMY mode).
     QString captionOf(int e) const;
     // A caption of ten characters or more shows its first two words on two lines.

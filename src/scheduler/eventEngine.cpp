@@ -18,8 +18,10 @@ namespace {
 constexpr double stopSequence = 0, startSequence = 1, pauseSequence = 2, loadStartSequence = 3, goToStep = 4,
                  startSchedule = 5, loadMedia = 6, startMedia = 7, loadAndStartMedia = 8;
 
+// Held to 32 bits at both ends (a "-1e20" in a row is a number too).
 int32_t wholeNumber(double v) {
     if (!(v < 2147483647.0)) return 2147483647;
+    if (!(v > -2147483648.0)) return -2147483647 - 1;
     return int32_t(std::nearbyint(v)); // the default rounding: halves to even
 }
 
@@ -135,6 +137,12 @@ bool EventEngine::scheduleRunning() {
     return s && s->scheduleRunning;
 }
 
+// Media were only started when the media window's engine was made: a release
+// must not make it (and its two players) for nothing.
+void EventEngine::checkIfINeedToStopVideo(const QString& sequenceName) {
+    if (MediaWindowEngine* m = shell().loadedEngine<MediaWindowEngine>()) m->checkIfINeedToStopVideo(sequenceName);
+}
+
 QString EventEngine::currentScheduleFile() const {
     const ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>();
     return s ? s->currentScheduleFile : QString();
@@ -173,6 +181,10 @@ void EventEngine::showScheduler(int32_t top, int32_t left, int32_t width, int32_
 void EventEngine::showMediaPlayer() {
     if (windows) windows->showMediaPlayer();
     scheduler::mediaWindow().show();
+}
+
+void EventEngine::showTimeLine() {
+    if (windows) windows->showTimeLine();
 }
 
 void EventEngine::clkVideoOptions_Click() {

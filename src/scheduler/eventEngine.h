@@ -26,6 +26,7 @@ public:
     bool schedulerRecording() override;
     void recordEvent(const QString& eventToExecute, const QString& eventType) override;
     bool scheduleRunning() override;
+    void checkIfINeedToStopVideo(const QString& sequenceName) override;
     QString currentScheduleFile() const override;
     void callTheTrigger(int32_t triggerType, int32_t triggerValue) override;
     void stopSchedule() override;
@@ -35,6 +36,7 @@ public:
     void attachWindows(std::unique_ptr<SchedulerWindows> w) { windows = std::move(w); }
     void showScheduler(int32_t top, int32_t left, int32_t width, int32_t height) override;
     void showMediaPlayer() override;
+    void showTimeLine() override;
     void clkVideoOptions_Click() override;
 
 private:

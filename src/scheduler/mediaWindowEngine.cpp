@@ -15,6 +15,11 @@ MediaWindowEngine::MediaWindowEngine() {
             players[size_t(i)]->setPlayCount(999);
             players[size_t(i)]->onOpenStateChange = [this, i](int s) { openStateChange(i, s); };
             players[size_t(i)]->onPlayStateChange = [this, i](int s) { playStateChange(i, s); };
+            players[size_t(i)]->onSoundMissing = [this](const QString& why) {
+                if (soundMissingTold) return;
+                soundMissingTold = true;
+                shell().prompts().messageBox(why, msgBox::OKOnly);
+            };
         }
 }
 
@@ -23,6 +28,7 @@ MediaWindowEngine::~MediaWindowEngine() {
         if (p) {
             p->onOpenStateChange = nullptr;
             p->onPlayStateChange = nullptr;
+            p->onSoundMissing = nullptr;
         }
 }
 

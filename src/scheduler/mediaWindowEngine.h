@@ -57,5 +57,7 @@ private:
     void changed();
     MediaWindowView* view = nullptr;
     bool opening = false;
+    // The operator hears once a run that media plays without sound.
+    bool soundMissingTold = false;
     std::array<std::unique_ptr<MediaPlayer>, 2> players;
 };

@@ -484,15 +484,22 @@ void ScheduleEngine::executeEvent(int row) {
     const QString type = cell(r, eventType).trimmed();
     const QString target = cell(r, eventToExecute).trimmed();
     const QString playbackText = cell(r, playback);
+    // A number too large for a whole number names no playback.
+    const std::optional<int32_t> playbackNumber = numberText::isNumber(playbackText.trimmed())
+                                                      ? numberText::toInt32(numberText::leadingValue(playbackText.trimmed()))
+                                                      : std::nullopt;
     if (playbackText == QStringLiteral("All Playbacks")) {
         eventPlayback = m.currentPlayback;
         eventAllPlaybacks = true;
-    } else if (!playbackText.trimmed().isEmpty() && numberText::isNumber(playbackText.trimmed())) {
-        eventPlayback = int32_t(std::nearbyint(numberText::leadingValue(playbackText.trimmed())));
+    } else if (playbackNumber) {
+        eventPlayback = *playbackNumber;
         m.currentPlayback = eventPlayback;
         eventAllPlaybacks = false;
     } else if (!playbackText.trimmed().isEmpty() && usesPlayback(type)) {
-        reportBadRow(r, QStringLiteral("the playback \"%1\" is not a number").arg(playbackText.trimmed()));
+        reportBadRow(r, QStringLiteral("the playback \"%1\" is not a %2")
+                            .arg(playbackText.trimmed(), numberText::isNumber(playbackText.trimmed())
+                                                             ? QStringLiteral("playback number")
+                                                             : QStringLiteral("number")));
         shell().shortcuts().refreshPageOnly();
         return changed();
     } else {

@@ -17,6 +17,7 @@ public:
     virtual void openFromMenu() = 0;
     virtual void closeScheduler() = 0;
     virtual void showMediaPlayer() = 0;
+    virtual void showTimeLine() = 0;
     virtual void videoOptions() = 0;
 };
 

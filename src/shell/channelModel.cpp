@@ -13,6 +13,10 @@
 ChannelModel::ChannelModel() = default;
 ChannelModel::~ChannelModel() = default;
 
+QString ChannelModel::masterShortcutEntry(int32_t button) const {
+    return button >= 1 && button + 1 < masterShortcutFiles.size() ? masterShortcutFiles[button + 1].trimmed() : QString();
+}
+
 ClsFixture& ChannelModel::lightClass(int k) {
     if (k < 1) throw std::out_of_range("profile index below 1");
     if (size_t(k) >= lightClasses.size()) lightClasses.resize(size_t(k) + 1);

@@ -60,6 +60,9 @@ struct ChannelModel {
     QStringList channelMixedColour, channelExtraText;
     std::vector<int32_t> sceneClipboard, masterFaderMemory, submasterMemory;
     QStringList masterShortcutFiles, dmxPilotShortcutFiles;
+    // The sequence MASTER button n files (its entry n + 1), trimmed; empty
+    // for a button without one or outside the table.
+    QString masterShortcutEntry(int32_t button) const;
 
     // Per fixture, 1..fixtureCount (sized 1..totalChannels).
     int32_t fixtureCount = 0;

@@ -116,6 +116,13 @@ void writeIniValue(const QString& iniFile, const QString& section, const std::op
 
 QString truthText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
+QString iniNameProblem(const QString& name) {
+    if (privateProfile::isStorableKey(name) && privateProfile::isStorableSection(name)) return {};
+    if (!privateProfile::isInCodePage(name))
+        return QStringLiteral("The name \"%1\" holds a character the show's settings files cannot keep.").arg(name);
+    return QStringLiteral("The name \"%1\" cannot hold \"=\" or \"]\", nor start with \";\" or \"[\".").arg(name);
+}
+
 std::optional<bool> truthFromText(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;

@@ -25,6 +25,12 @@ QString readIniValue(const QString& iniFile, const QString& section, const QStri
 void writeIniValue(const QString& iniFile, const QString& section, const std::optional<QString>& key,
                    const std::optional<QString>& value);
 
+// Why a name cannot be kept in a settings file as both a section and a key
+// (the show's button states, timers and key assignments file page and
+// button names so): it holds "=" or "]", starts with ";" or "[", or holds
+// a character outside the files' code page (Windows-1252); empty when it can.
+QString iniNameProblem(const QString& name);
+
 // Truth values in settings files: written "True" / "False", read back from
 // "True", "False" (any case) or a number (0 false, anything else true).
 QString truthText(bool value);

@@ -1,15 +1,14 @@
 #pragma once
 // What the start-up reads once for the whole run and the shutdown needs
-// again: the user mode and its lock code, one-console mode, and the lock
-// that keeps a second console from starting on the same program folder.
+// again: one-console mode, and the lock that keeps a second console from
+// starting on the same program folder. (The user mode lives in UserModes,
+// where a change in the options window reaches the shutdown too.)
 
 #include <QLockFile>
 #include <QString>
 #include <memory>
 
 struct ProgramSession {
-    QString userMode = QStringLiteral("Programmer/User");
-    QString passWord = QStringLiteral("tulipvex");
     bool oneConsole = false;
     // Held from the instance check until the program ends.
     std::unique_ptr<QLockFile> instanceLock;

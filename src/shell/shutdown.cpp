@@ -2,7 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/programSession.h"
+#include "shell/userModes.h"
 #include "shell/services/controlService.h"
 #include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 
 #include <exception>
+#include <vector>
 
 namespace shutdown {
 
@@ -47,20 +48,32 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     ChannelModel& m = s.state;
     settingsKeys::write(settingsKeys::interfaceOn, s.output().dmxInterfaceOpen() ? QStringLiteral("7")
                                                                                   : QStringLiteral("0"));
+    // The sequence question is about steps a playback holds that were
+    // recorded or edited since they were loaded or saved: a live look that
+    // nothing recorded is no sequence, and steps written by a tool (a chase,
+    // a shape) are never given up without the question.
+    const std::vector<int32_t> unsaved = s.playback().playbacksWithUnsavedSteps();
+    bool stepsUnsaved = !unsaved.empty();
     // The other modes are never asked to save.
-    if (s.engine<ProgramSession>().userMode != QLatin1String("Programmer/User")) {
+    if (s.engine<UserModes>().userMode != UserModes::programmerUser) {
         m.showChanged = false;
-        m.sequenceChanged = false;
+        stepsUnsaved = false;
     }
     const Asked showAnswer =
         ask(m.showChanged, QStringLiteral("Changes were made, Do you want to save changes"),
             QStringLiteral("Save Show/Configuration File?"),
             [&] { return s.show().saveConfiguration(false, false, false); });
     if (showAnswer == Asked::SaveFailed) return false;
+    // One question for all of them; Yes saves each playback that has them.
     const Asked sequenceAnswer =
-        ask(m.sequenceChanged, QStringLiteral("A Sequence was created, Do you want to save sequence?"),
-            QStringLiteral("Save File?"), [&] { return s.playback().saveTheSequence(m.currentPlayback, true); });
+        ask(stepsUnsaved, QStringLiteral("A Sequence was created, Do you want to save sequence?"),
+            QStringLiteral("Save File?"), [&] {
+                for (const int32_t p : unsaved)
+                    if (!s.playback().saveTheSequence(p, true)) return false;
+                return true;
+            });
     if (sequenceAnswer == Asked::SaveFailed) return false;
+    if (!stepsUnsaved) m.sequenceChanged = false;
 
     view.saveMainWindowState();
 
@@ -70,7 +83,7 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
         end(view);
         return true;
     }
-    if (m.showChanged || m.sequenceChanged) return false;
+    if (m.showChanged || stepsUnsaved) return false;
     if (!confirmClose()) return false;
     end(view);
     return true;

@@ -21,6 +21,7 @@
 #include "shell/services/supportService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
+#include "shell/userModes.h"
 
 namespace {
 const QString instanceMessage = QStringLiteral(
@@ -100,9 +101,12 @@ StartupSequence::Outcome StartupSequence::start() {
     v().placeAndShowMain();
     createPlaybacks();
 
-    session.userMode = settingsKeys::read(settingsKeys::currentMode);
-    session.passWord = settingsKeys::read(settingsKeys::theThing);
-    s.mainWindow().applyUserMode(session.userMode);
+    UserModes& modes = s.engine<UserModes>();
+    modes.userMode = settingsKeys::read(settingsKeys::currentMode);
+    modes.passWord = settingsKeys::read(settingsKeys::theThing);
+    s.mainWindow().applyUserMode(modes.userMode);
+    // The shape previews of the first start are drawn once the console runs.
+    s.effects().checkShapePreviews();
 
     // The layout is part of the console's screen; a tool window comes back
     // only when it was open at the last quit, so a start does not pile

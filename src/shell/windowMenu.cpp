@@ -60,7 +60,7 @@ void clkShowPresetData_Click() {
 }
 
 void clkViewBrumalPixel_Click() { shell().matrix().showBrumalMatrix(); }
-void clkViewDmxOutWindow_Click() { shell().output().showDmxOutputWindow(); }
+void clkViewDmxOutWindow_Click() { shell().output().showOutputMonitor(); }
 
 void clkViewStrobeSettings_Click() {
     try {
@@ -86,6 +86,7 @@ void showFixtureList() {
 
 void lblMaster_Click() { shell().masters().showGrandMaster(); }
 void mediaplayermain_Click() { shell().scheduler().showMediaPlayer(); }
+void clkTimeLineEditor_Click() { shell().scheduler().showTimeLine(); }
 
 void showMasterShortcuts() {
     shell().shortcuts().showMasterShortcuts();

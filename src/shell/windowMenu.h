@@ -27,6 +27,7 @@ void Fixture_Editor_Click();
 void showFixtureList();
 void lblMaster_Click();
 void mediaplayermain_Click();
+void clkTimeLineEditor_Click();
 void showMasterShortcuts();
 // Screen size in twips, for the scheduler's place.
 void schedulerclick_Click(int screenWidthTwips, int screenHeightTwips, int shortcutsBottomTwips,

@@ -174,6 +174,26 @@ void ShortcutPages::removeAutoPilotStep(int32_t step) {
     changed();
 }
 
+void ShortcutPages::clkInsertAutoEvent_Click() {
+    insertStepPending = true;
+    shell().prompts().messageBox(QStringLiteral("Press The Button On the Pages Above to Insert NOW"),
+                                 msgBox::Information);
+}
+
+void ShortcutPages::clkDeleteAutoEvent_Click() {
+    const int32_t step = selectedStepRow + 1;
+    if (step < 1 || step > int32_t(autoPilotSteps.size())) {
+        shell().prompts().messageBox(QStringLiteral("Error deleting AutoPilot sequence shortcut:") +
+                                     (selectedStepRow < 0 ? QStringLiteral("no step is selected")
+                                                          : QStringLiteral("there is no step %1").arg(step)));
+        return;
+    }
+    removeAutoPilotStep(step);
+    selectedStepRow = -1;
+    currentStep = 1;
+    changed();
+}
+
 void ShortcutPages::cmdTap_Click() { shell().audio().tapTempo(); }
 
 void ShortcutPages::cmdSettings_Click(int32_t leftTwips) {

@@ -27,7 +27,7 @@ QStringList hiddenMultiMembers(const QString& multiFile) {
         const QString name = m.theName.trimmed();
         if (m.kind != multiButtons::hiddenMemberKind) continue;
         // A member name is a file title in the show folder, never a path.
-        if (shortcutFiles::nameProblem(name, false).isEmpty()) names << name;
+        if (shortcutFiles::fileNameProblem(name).isEmpty()) names << name;
     }
     return names;
 }
@@ -158,7 +158,7 @@ bool ShortcutPages::copyButtonFiles(const QString& sourcePage, const QString& so
 
 bool ShortcutPages::copyMoveButton(const QString& sourcePage, const QString& name, const QString& targetPage) {
     const ButtonKind kind = shortcutFiles::kindOf(sourcePage, name);
-    QString problem = shortcutFiles::nameProblem(name, false);
+    QString problem = shortcutFiles::fileNameProblem(name);
     if (problem.isEmpty() && (!pages.contains(sourcePage) || !pages.contains(targetPage)))
         problem = QStringLiteral("The page does not exist.");
     if (problem.isEmpty() && kind == ButtonKind::none)

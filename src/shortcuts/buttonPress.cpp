@@ -303,6 +303,8 @@ void ShortcutPages::toggleSequenceButton(int32_t index, bool stack, int32_t cros
         pb().hidePlayback(p);
     }
     shortcutCollection.remove(name);
+    // A video or sound that a step command of this sequence started ends with it.
+    shell().scheduler().checkIfINeedToStopVideo(name);
     // The state stays "on" until the fade has ended and the page is derived again.
     paintButtonFace(index, true);
     changed();

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
 #include "shell/services/controlService.h"
@@ -97,6 +98,14 @@ void ShortcutPages::replayButtonStates() {
 
 // ---- Faces ---------------------------------------------------------------------------------
 
+QStringList buttonFace::nameLines(const QString& name, bool fitsOnOneLine) {
+    if (fitsOnOneLine) return {libParsePath::ParsePath(name.trimmed(), 4)};
+    const auto first = qsizetype(std::nearbyint(double(name.size()) / 2.0)); // halves to even: 5 -> 2, 7 -> 4
+    return {name.left(first), name.mid(first)};
+}
+
+int buttonFace::shortcutPointSize(const QString& label) { return label.size() >= 2 ? 7 : 10; }
+
 void ShortcutPages::setOnPicture(int32_t index) {
     if (index < 1 || index > currentPageButtonCount) return;
     PageButton& b = buttons[size_t(index)];
@@ -104,13 +113,24 @@ void ShortcutPages::setOnPicture(int32_t index) {
     b.audio = isButtonAudioMode(index);
 }
 
-void ShortcutPages::wingLamp(int32_t index) {
+// The face shows the wing control's name in place of the MIDI assignment it stands for.
+QString ShortcutPages::readShortcutLabel(int32_t index) {
+    ControlService& control = shell().control();
+    PageButton& b = buttons[size_t(index)];
+    const QString shortcut = control.getMyKeyboardShortcut(currentPage, b.name);
+    const QString wing = shortcut.isEmpty() ? QString() : control.returnMidiWingString(shortcut);
+    b.shortcutLabel = wing.isEmpty() ? shortcut : wing;
+    return shortcut;
+}
+
+void ShortcutPages::wingLamp(int32_t index, const QString& shortcut) {
     ControlService& control = shell().control();
     if (!control.controlWingAttached()) return;
     const PageButton& b = buttons[size_t(index)];
-    const QString shortcut = control.getMyKeyboardShortcut(currentPage, b.name);
     if (shortcut.size() < 3) return;
-    const int32_t note = int32_t(numberText::leadingValue(shortcut.section(QLatin1Char(','), 0, 0)));
+    // The note comes from the show's shortcut files: anything beyond a note lights no lamp.
+    const double stored = numberText::leadingValue(shortcut.section(QLatin1Char(','), 0, 0));
+    const int32_t note = stored > -1 && stored < 128 ? int32_t(stored) : -1;
     int32_t lamp = -1;
     if (note >= 0 && note < 16) lamp = note;
     else if (note >= 48 && note <= 84) lamp = note + 1;
@@ -121,7 +141,7 @@ void ShortcutPages::wingLamp(int32_t index) {
 
 void ShortcutPages::paintButtonFace(int32_t index, bool fading) {
     if (index < 1 || index > currentPageButtonCount) return;
-    wingLamp(index);
+    wingLamp(index, readShortcutLabel(index));
     PageButton& b = buttons[size_t(index)];
     b.fading = fading;
     b.fadePercent = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/privateProfile.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shortcuts/shortcutFiles.h"
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 
 using miscGlobalFunctions::readIniValue;
-using miscGlobalFunctions::writeIniValue;
 
 namespace buttonTimers {
 
@@ -20,18 +20,35 @@ namespace {
 QString buttonSection(const QString& page, const QString& button) { return page + QLatin1Char(',') + button; }
 QString key(const char* prefix, int day) { return QLatin1String(prefix) + dayNames()[day]; }
 
-// Every key of the button's own section.
-void dropButtonSection(const QString& f, const QString& page, const QString& button) {
-    writeIniValue(f, buttonSection(page, button), std::nullopt, std::nullopt);
+// The timer file in memory: a change of one button's timers touches up to
+// a dozen keys in several sections, which only make sense together, so
+// they are made in memory and the file is replaced once.
+// Nothing when the file is there but cannot be read: it is then left alone.
+std::optional<privateProfile::Document> loaded(const QString& f) {
+    privateProfile::Document d;
+    if (!d.load(paths::realPath(f))) return std::nullopt;
+    return d;
+}
+
+QString read(const privateProfile::Document& d, const QString& section, const QString& k) {
+    return d.getString(section, k, QString());
+}
+
+// An action section goes only when it names this page and button: another
+// button's action of the same minute stays.
+void removeAction(privateProfile::Document& d, const QString& section, const QString& page, const QString& button) {
+    if (read(d, section, QStringLiteral("PageName")) != page || read(d, section, QStringLiteral("Button")) != button)
+        return;
+    d.writeString(section, std::nullopt, std::nullopt);
 }
 
 // The action sections the button's section names, each removed when it is this button's.
-void removeNamedActions(const QString& f, const QString& page, const QString& button) {
+void removeNamedActions(privateProfile::Document& d, const QString& page, const QString& button) {
     const QString b = buttonSection(page, button);
-    for (int d = 0; d < 8; ++d)
+    for (int day = 0; day < 8; ++day)
         for (const char* prefix : {"TimeOn", "TimeOff"}) {
-            const QString section = readIniValue(f, b, key(prefix, d));
-            if (!section.isEmpty()) removeTimerEntry(section, page, button);
+            const QString section = read(d, b, key(prefix, day));
+            if (!section.isEmpty()) removeAction(d, section, page, button);
         }
 }
 
@@ -72,17 +89,20 @@ QString timersFile() { return shortcutFiles::showFolder() + QStringLiteral("/but
 
 std::optional<Settings> take(const QString& page, const QString& button) {
     const QString f = timersFile();
+    std::optional<privateProfile::Document> file = loaded(f);
+    if (!file) return Settings{}; // nothing can be read, nor taken out
+    privateProfile::Document& d = *file;
     const QString b = buttonSection(page, button);
     Settings s;
     bool readable = true;
-    for (int d = 0; d < 8; ++d) {
+    for (int day = 0; day < 8; ++day) {
         const struct {
             const char* prefix;
             bool& ticked;
             QTime& time;
-        } sides[] = {{"TimeOn", s.onDays[size_t(d)], s.onTime}, {"TimeOff", s.offDays[size_t(d)], s.offTime}};
+        } sides[] = {{"TimeOn", s.onDays[size_t(day)], s.onTime}, {"TimeOff", s.offDays[size_t(day)], s.offTime}};
         for (const auto& side : sides) {
-            const QString section = readIniValue(f, b, key(side.prefix, d));
+            const QString section = read(d, b, key(side.prefix, day));
             if (section.isEmpty()) continue;
             const std::optional<QTime> t = parseTime(section.section(QLatin1Char(','), 0, 0));
             if (!t) readable = false;
@@ -92,20 +112,23 @@ std::optional<Settings> take(const QString& page, const QString& button) {
             }
         }
     }
-    removeNamedActions(f, page, button);
-    if (!readable) {
-        dropButtonSection(f, page, button);
-        return std::nullopt;
-    }
+    const QStringList before = d.lines;
+    removeNamedActions(d, page, button);
+    if (!readable) d.writeString(b, std::nullopt, std::nullopt);
+    if (d.lines != before) d.save(paths::realPath(f));
+    if (!readable) return std::nullopt;
     return s;
 }
 
 void save(const QString& page, const QString& button, const Settings& s) {
     if (button.isEmpty()) return;
     const QString f = timersFile();
+    std::optional<privateProfile::Document> file = loaded(f);
+    if (!file) return;
+    privateProfile::Document& d = *file;
     const QString b = buttonSection(page, button);
-    removeNamedActions(f, page, button);
-    dropButtonSection(f, page, button);
+    removeNamedActions(d, page, button);
+    d.writeString(b, std::nullopt, std::nullopt);
     const struct {
         const std::array<bool, 8>& days;
         const QTime& time;
@@ -113,27 +136,28 @@ void save(const QString& page, const QString& button, const Settings& s) {
         bool on;
     } sides[] = {{s.onDays, s.onTime, "TimeOn", true}, {s.offDays, s.offTime, "TimeOff", false}};
     for (const auto& side : sides) {
-        for (int d = 0; d < 8; ++d) {
-            if (!side.days[size_t(d)]) continue;
-            const QString section = timeText(side.time) + QLatin1Char(',') + dayNames()[d];
-            writeIniValue(f, section, QStringLiteral("PageName"), page);
-            writeIniValue(f, section, QStringLiteral("Button"), button);
-            writeIniValue(f, section, QStringLiteral("Status"), side.on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-            writeIniValue(f, b, key(side.prefix, d), section);
-            if (side.on) writeIniValue(f, b, QStringLiteral("Active"), QStringLiteral("True"));
+        for (int day = 0; day < 8; ++day) {
+            if (!side.days[size_t(day)]) continue;
+            const QString section = timeText(side.time) + QLatin1Char(',') + dayNames()[day];
+            d.writeString(section, QStringLiteral("PageName"), page);
+            d.writeString(section, QStringLiteral("Button"), button);
+            d.writeString(section, QStringLiteral("Status"), side.on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+            d.writeString(b, key(side.prefix, day), section);
+            if (side.on) d.writeString(b, QStringLiteral("Active"), QStringLiteral("True"));
             // "Daily" covers every weekday.
-            if (d == 0) break;
+            if (day == 0) break;
         }
     }
+    d.save(paths::realPath(f));
 }
 
 void removeTimerEntry(const QString& section, const QString& page, const QString& button) {
     const QString f = timersFile();
-    // Another button's action of the same minute stays.
-    if (readIniValue(f, section, QStringLiteral("PageName")) != page ||
-        readIniValue(f, section, QStringLiteral("Button")) != button)
-        return;
-    writeIniValue(f, section, std::nullopt, std::nullopt);
+    std::optional<privateProfile::Document> file = loaded(f);
+    if (!file) return;
+    const QStringList before = file->lines;
+    removeAction(*file, section, page, button);
+    if (file->lines != before) file->save(paths::realPath(f));
 }
 
 bool isActive(const QString& page, const QString& button) {

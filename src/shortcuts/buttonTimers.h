@@ -42,7 +42,9 @@ struct Settings {
 // comes back (the file and every other button's timers stay).
 std::optional<Settings> take(const QString& page, const QString& button);
 // Writes the settings: an action section per ticked day ("Daily" alone when
-// it is ticked) and the button's own section, rewritten whole.
+// it is ticked) and the button's own section, rewritten whole. The file is
+// changed in memory and replaced in one step, so a reader or a kill during
+// the save sees the button's timers all old or all new.
 void save(const QString& page, const QString& button, const Settings& s);
 // Removes an action section, only when it names this page and button.
 void removeTimerEntry(const QString& section, const QString& page, const QString& button);

@@ -5,14 +5,17 @@
 #include "platform/prompts.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/showService.h"
 #include "shell/shell.h"
 #include "shortcuts/sequenceHeader.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -32,9 +35,7 @@ QStringList& MasterShortcuts::table() {
 }
 
 QString MasterShortcuts::entry(int32_t button) const {
-    const QStringList& t = shell().state.masterShortcutFiles;
-    if (button < 1 || button > buttonCount || button + 1 >= t.size()) return {};
-    return t[button + 1].trimmed();
+    return button > buttonCount ? QString() : shell().state.masterShortcutEntry(button);
 }
 
 bool MasterShortcuts::showNumbers() const {
@@ -82,9 +83,14 @@ void MasterShortcuts::pressRight(int32_t button) {
     shell().state.showChanged = true;
 }
 
-void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone) {
+void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram) {
+    if (!byProgram) shell().scheduler().stopSchedule();
     const QString e = entry(button);
     const QString path = entryPathOk(e) ? entryRealPath(e) : QString();
+    // What the operator starts here is part of a show being recorded; what
+    // a schedule or DMX input presses is not.
+    if (!byProgram && shell().scheduler().schedulerRecording())
+        shell().scheduler().recordEvent(e, QStringLiteral("Sequence"));
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         shell().prompts().messageBox(QStringLiteral("Sequence File Does Not Exits, Removing Sequence Shortcut Assignment."));
         selectedMasterShortcut = button;
@@ -218,6 +224,52 @@ void MasterShortcuts::arrangeByChaser() {
         for (const QString& e : g) t[k++] = e;
     for (; k <= lastEntry; ++k) t[k] = QString();
     if (onChanged) onChanged();
+}
+
+void MasterShortcuts::Form_KeyDown(int32_t keyCode, int32_t shift) {
+    const bool keypadDigit = keyCode >= 96 && keyCode <= 105;
+    if (keypadDigit) {
+        typedNumber += QString::number(keyCode - 96);
+    } else {
+        bool isNumber = false;
+        const int64_t typed = typedNumber.toLongLong(&isNumber);
+        const int32_t total = shell().state.totalChannels;
+        if ((keyCode == 13 || keyCode == 107) && (!isNumber || typed < total)) {
+            // Only a number that names a button presses one.
+            typedNumber.clear();
+            if (isNumber && typed >= 1 && typed <= buttonCount) pressLeft(int32_t(typed), false);
+        } else if (isNumber && typed > total) {
+            typedNumber.clear();
+        } else if (keyCode < 48 || keyCode > 57) {
+            shell().mainWindow().Keyshortcuts(keyCode, shift);
+        }
+    }
+    if (onChanged) onChanged();
+}
+
+void MasterShortcuts::Form_KeyUp(int32_t keyCode, int32_t shift) { shell().mainWindow().keyshortcutsup(keyCode, shift); }
+
+int32_t MasterShortcuts::fontSize() const {
+    bool isNumber = false;
+    const double size = miscGlobalFunctions::readIniValue(shell().iniFile(), QStringLiteral("Windows"),
+                                                          QStringLiteral("ShortcutsFont"), QStringLiteral("8"))
+                            .trimmed()
+                            .toDouble(&isNumber);
+    return isNumber && size > 0 && size < 30 ? int32_t(size) : 10;
+}
+
+void MasterShortcuts::changeFontSize(int32_t step) {
+    // Kept where the next load honours it.
+    const int32_t size = std::clamp(fontSize() + step, 1, 29);
+    miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Windows"), QStringLiteral("ShortcutsFont"),
+                                       QString::number(size));
+    if (onChanged) onChanged();
+}
+
+void MasterShortcuts::clkDragDrop_Click() {
+    const QString folder = paths::realPath(shell().programPath(QStringLiteral("Sequences")));
+    if (!shell().prompts().openInDesktop(QUrl::fromLocalFile(folder)))
+        shell().prompts().messageBox(QStringLiteral("The sequence folder could not be opened: ") + folder);
 }
 
 QStringList builtInShortcutRows() {

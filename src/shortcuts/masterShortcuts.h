@@ -28,8 +28,11 @@ public:
     void setShowNumbers(bool on);
 
     // A left press: loads the entry's sequence on the playback its header
-    // names and starts it; a missing file offers to remove the entry.
-    void pressLeft(int32_t button, bool shiftAlone);
+    // names and starts it; a missing file offers to remove the entry. An
+    // operator's press (not byProgram: the event engine's) also stops a
+    // schedule that is timing its rows and is recorded into a recording
+    // schedule.
+    void pressLeft(int32_t button, bool shiftAlone, bool byProgram = false);
     // A right press chooses the button for the console's entry commands.
     void pressRight(int32_t button);
     int32_t selectedMasterShortcut = 0;
@@ -48,6 +51,25 @@ public:
     void arrangeAlphabetically();
     void arrangeByChaser();
 
+    // Typing a button number (key codes and shift state as keyCodes gives
+    // them): keypad digits gather in the window's caption, Enter or keypad
+    // plus presses that button; other keys, except the main digits, are the
+    // console's keys. A number with no button is cleared.
+    void Form_KeyDown(int32_t keyCode, int32_t shift);
+    void Form_KeyUp(int32_t keyCode, int32_t shift);
+    static inline const QString windowTitle = QStringLiteral("MASTER Shortcuts");
+    // The caption: the title, or the number typed so far.
+    QString caption() const { return typedNumber.isEmpty() ? windowTitle : typedNumber; }
+
+    // The buttons' caption font size in points (ylc.ini [Windows]
+    // ShortcutsFont, 8 when missing; 10 for one that is no number or not
+    // within 1..29); a step of one point up or down is stored.
+    int32_t fontSize() const;
+    void changeFontSize(int32_t step);
+    // Hands the program's Sequences folder to the desktop, from where files
+    // are dragged onto the buttons.
+    void clkDragDrop_Click();
+
     // The window rebuilds after a change.
     std::function<void()> onChanged;
     std::function<bool(const QString& path)> trash;
@@ -57,6 +79,7 @@ private:
     bool entryPathOk(const QString& entry) const;
     QString entryRealPath(const QString& entry) const;
     bool running(const QString& entry) const;
+    QString typedNumber;
     std::set<int32_t> cleared;
     std::set<int32_t> runningButtons;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/prompts.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
+#include "shell/services/mastersService.h"
 #include "shell/shell.h"
 
 #include <QFile>
@@ -140,7 +142,10 @@ void ShortcutPages::loadPageGroups() {
             QStringLiteral("Error in Load Page Groups, Press the Reset Positon Button to clear all groups") +
             QString::fromStdString(e.what()));
     }
-    for (int32_t g = 1; g <= pageGroupCount(); ++g) getGroupSubMaster(g);
+    for (int32_t g = 1; g <= pageGroupCount(); ++g) {
+        groupShapeSizes[size_t(g)] = {groups[size_t(g) - 1].width, groups[size_t(g) - 1].height};
+        getGroupSubMaster(g);
+    }
     changed();
 }
 
@@ -169,19 +174,179 @@ bool askName(GroupRect& rect) {
 
 } // namespace
 
-bool ShortcutPages::createGroup(const GroupRect& shape) {
-    if (groups.size() >= size_t(pageSettings::maxGroups)) {
-        shell().prompts().messageBox(QStringLiteral("Button Group Limit For this page Reached"));
-        return false;
+bool ShortcutPages::playbackOnlyMode() const {
+    const QString mode = shell().mainWindow().userMode();
+    return mode == QLatin1String("Playback Only") || mode == QLatin1String("User Only");
+}
+
+void ShortcutPages::setGroupCreate(bool cancel) {
+    if (!cancel && !groupCreateMode) {
+        groupCreateMode = true;
+        shell().masters().setGroupButtonText(QStringLiteral("Click on Page"));
+    } else {
+        // A second click on a create-group button cancels the mode.
+        groupCreateMode = false;
+        drawingNewGroup = false;
+        shell().masters().setGroupButtonText(QStringLiteral("Create Group"));
     }
-    GroupRect rect = shape;
-    const int32_t number = int32_t(groups.size()) + 1;
-    const bool colour = askColour(rect);
-    const bool name = askName(rect);
-    pageSettings::saveGroupRect(currentPage, number, rect, colour, name);
-    loadPageGroups();
+    changed();
+}
+
+void ShortcutPages::saveButtonGroup(int32_t group, bool askColor, bool askForName) {
+    if (group < 1 || group > pageGroupCount() || currentPage.isEmpty()) return;
+    GroupRect& rect = groups[size_t(group) - 1];
+    // A cancelled colour question keeps the colour the group has, and stores it.
+    if (askColor) askColour(rect);
+    const bool nameChosen = askForName && askName(rect);
+    pageSettings::saveGroupRect(currentPage, group, rect, askColor, nameChosen);
+    groupShapeSizes[size_t(group)] = {rect.width, rect.height};
     saveButtonGroupsOfPage();
-    return true;
+}
+
+void ShortcutPages::Form_MouseDown(int32_t button, int32_t shift, float x, float y) {
+    const float step = shift == 1 ? 0.2f : 0.04f;
+    if (button == 1 && groupCreateMode) {
+        if (pageGroupCount() >= pageSettings::maxGroups) {
+            shell().prompts().messageBox(QStringLiteral("Button Group Limit For this page Reached"));
+            return;
+        }
+        GroupRect rect;
+        rect.left = pageSettings::snapCoordinate(x, step);
+        rect.top = pageSettings::snapCoordinate(y, step);
+        const auto& [width, height] = groupShapeSizes[size_t(pageGroupCount()) + 1];
+        rect.width = width;
+        rect.height = height;
+        rect.color = 0x808080; // grey until the operator chooses its colour
+        groups.push_back(rect);
+        drawingNewGroup = true;
+    }
+    groupButtonPositions.clear();
+    // The drag is measured from the corner of the group under the press; a
+    // new group's own corner is the snapped press point.
+    currentGroup = drawingNewGroup ? pageGroupCount() : groupAtPoint(x + 50, y + 50);
+    anchorX = currentGroup >= 1 ? float(groups[size_t(currentGroup) - 1].left) : 0;
+    anchorY = currentGroup >= 1 ? float(groups[size_t(currentGroup) - 1].top) : 0;
+    if (currentGroup >= 1 && !drawingNewGroup) {
+        for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+            const PageButton& b = buttons[size_t(i)];
+            if (groupAtPoint(float(b.left), float(b.top)) == currentGroup) groupButtonPositions.push_back({b.left, b.top, i});
+        }
+    }
+    if (button == 1 && !groupCreateMode) {
+        groupControlsEnabled = false;
+        // The zone under the press is taken at once, however fast the drag starts.
+        if (!playbackOnlyMode()) canIResizeAGroup(x, y, 1);
+    }
+    changed();
+}
+
+void ShortcutPages::canIResizeAGroup(float x, float y, int32_t button) {
+    if (movingButtonIndex != 0) return;
+    const bool held = button == 1;
+    // A drag keeps the group it took first until the release.
+    const bool dragging = widthResizeGroup > 0 || heightResizeGroup > 0 || movingGroup > 0;
+    GroupPointer pointer = GroupPointer::normal;
+    for (int32_t i = 1; i <= pageGroupCount(); ++i) {
+        const GroupRect& r = groups[size_t(i) - 1];
+        const double right = r.left + r.width, bottom = r.top + r.height;
+        if (r.top < y && y < r.top + 200 && r.left < x && x < r.left + 200) {
+            pointer = GroupPointer::sizeAll;
+            if (held && !dragging) movingGroup = i;
+            break;
+        }
+        if (movingGroup > 0) continue;
+        if (right - 100 < x && x < right + 100 && r.top < y && y < bottom + 100) {
+            pointer = GroupPointer::sizeWestEast;
+            if (held && !dragging) widthResizeGroup = i;
+            break;
+        }
+        if (bottom - 100 < y && y < bottom + 100 && r.left < x && x < right + 100) {
+            pointer = GroupPointer::sizeNorthSouth;
+            if (held && !dragging) heightResizeGroup = i;
+            break;
+        }
+    }
+    groupPointer = pointer;
+}
+
+void ShortcutPages::Form_MouseMove(int32_t button, int32_t shift, float x, float y) {
+    followMove(x, y, shift == 1);
+    if (playbackOnlyMode()) return;
+    if (drawingNewGroup) {
+        // A side narrower than one button and a little stays as it was.
+        GroupRect& r = groups.back();
+        if (x - anchorX > buttonWidth + 30) r.width = x - anchorX;
+        if (y - anchorY > buttonHeight + 30) r.height = y - anchorY;
+        changed();
+        return;
+    }
+    const GroupPointer before = groupPointer;
+    canIResizeAGroup(x, y, button);
+    if (button != 1 || (widthResizeGroup == 0 && heightResizeGroup == 0 && movingGroup == 0)) {
+        if (groupPointer != before) changed();
+        return;
+    }
+    if (widthResizeGroup > 0 && movingGroup == 0 && widthResizeGroup <= pageGroupCount()) {
+        GroupRect& r = groups[size_t(widthResizeGroup) - 1];
+        // The dimmer along the bottom keeps room for its ends.
+        if (x - r.left > 1100) r.width = x - r.left;
+    } else if (heightResizeGroup > 0 && movingGroup == 0 && heightResizeGroup <= pageGroupCount()) {
+        GroupRect& r = groups[size_t(heightResizeGroup) - 1];
+        if (y - r.top > 100) r.height = y - r.top;
+    } else if (movingGroup > 0 && movingGroup <= pageGroupCount()) {
+        // The corner goes to the snapped pointer; the buttons the group held
+        // at the press keep their distance from it.
+        GroupRect& r = groups[size_t(movingGroup) - 1];
+        const float step = shift == 1 ? 0.2f : 0.04f;
+        r.left = pageSettings::snapCoordinate(x, step);
+        r.top = pageSettings::snapCoordinate(y, step);
+        for (const ButtonPlace& c : groupButtonPositions) {
+            if (c.index < 1 || c.index > currentPageButtonCount) continue;
+            PageButton& b = buttons[size_t(c.index)];
+            b.left = c.left + r.left - anchorX;
+            b.top = c.top + r.top - anchorY;
+        }
+    }
+    changed();
+}
+
+void ShortcutPages::Form_MouseUp(int32_t button, int32_t shift, float x, float y) {
+    (void)shift, (void)x, (void)y;
+    if (button == 1) dropMove();
+    if (groupCreateMode) {
+        // Only a press that opened a rectangle makes a group; any other
+        // release just ends the mode.
+        if (drawingNewGroup) {
+            const int32_t group = pageGroupCount();
+            saveButtonGroup(group, true, true);
+            // The group's strip takes over its wing fader from the button bound to it.
+            shell().control().releaseWingFaderOfGroup(currentPage, group);
+            setGroupCreate(true);
+            hideAllGroups();
+            loadPageGroups();
+            highlightFirstButtonOfGroups(group, 0);
+        } else {
+            setGroupCreate(true);
+        }
+    }
+    for (const int32_t group : {widthResizeGroup, heightResizeGroup, movingGroup})
+        if (group > 0) saveButtonGroup(group, false, false);
+    // The buttons a moved group carried are stored where the drag left them.
+    if (movingGroup > 0)
+        for (const ButtonPlace& c : groupButtonPositions)
+            if (c.index >= 1 && c.index <= currentPageButtonCount) {
+                const PageButton& b = buttons[size_t(c.index)];
+                pageSettings::writePosition(currentPage, b.name, float(b.top), float(b.left),
+                                            groupAtPoint(float(b.left), float(b.top)));
+            }
+    if (movingGroup > 0 && !groupButtonPositions.empty()) shell().control().updateWebInterface();
+    if (button == 1) groupControlsEnabled = true;
+    groupCreateMode = false;
+    drawingNewGroup = false;
+    widthResizeGroup = heightResizeGroup = movingGroup = 0;
+    groupButtonPositions.clear();
+    endFlash();
+    changed();
 }
 
 void ShortcutPages::deleteGroup(int32_t group) {

@@ -1,6 +1,7 @@
 #include "shortcuts/shortcutFiles.h"
 
 #include "platform/paths.h"
+#include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ QString fitName(const QString& typed) {
     return name.trimmed();
 }
 
-QString nameProblem(const QString& name, bool isButton) {
+QString fileNameProblem(const QString& name) {
     if (name.trimmed().isEmpty()) return QStringLiteral("The name is empty.");
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (QChar c : name)
@@ -71,6 +72,14 @@ QString nameProblem(const QString& name, bool isButton) {
             return QStringLiteral("The name \"%1\" holds a character a file name cannot have.").arg(name);
     if (name.contains(QLatin1String("..")))
         return QStringLiteral("The name \"%1\" cannot hold \"..\".").arg(name);
+    return {};
+}
+
+QString nameProblem(const QString& name, bool isButton) {
+    if (QString problem = fileNameProblem(name); !problem.isEmpty()) return problem;
+    // The button states, timers and key assignments file the name as a
+    // section and as a key; a name they cannot read back would lose them.
+    if (QString problem = miscGlobalFunctions::iniNameProblem(name); !problem.isEmpty()) return problem;
     if (isButton) {
         bool number = false;
         const int n = name.trimmed().toInt(&number);

@@ -35,9 +35,15 @@ QStringList listTitles(const QString& folder, const QString& extension);
 // A typed name made fit for a page or button: "." becomes ",", "/" and "\"
 // become "&", blanks around it go.
 QString fitName(const QString& typed);
-// Why a (fitted) name cannot name a button or page; empty when it can. A
-// button may not take a name whose section in the page settings belongs to a
-// group ("1".."10") or to the page mode ("ReleaseorStack").
+// Why a name cannot be a file title in a show folder (empty, a character a
+// file name cannot have, ".."); empty when it can.
+QString fileNameProblem(const QString& name);
+// Why a (fitted) typed name cannot name a button or page; empty when it can.
+// Besides being a file title, the name must read back from the show's
+// settings files, where it is both a section and a key: no "=" or "]", and
+// no ";" or "[" in front. A button may not take a name whose section in the
+// page settings belongs to a group ("1".."10") or to the page mode
+// ("ReleaseorStack").
 QString nameProblem(const QString& name, bool isButton);
 
 // Removes a folder and everything in it; false when something stayed.

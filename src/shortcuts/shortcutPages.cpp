@@ -1,5 +1,6 @@
 #include "shortcuts/shortcutPages.h"
 
+#include "platform/fileSystem.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shell/libParsePath.h"
@@ -9,6 +10,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/schedulerService.h"
+#include "shell/services/showService.h"
 #include "shell/shell.h"
 #include "shortcuts/sequenceHeader.h"
 
@@ -34,9 +36,16 @@ void ShortcutPages::changed() {
     if (onChanged) onChanged();
 }
 
+void ShortcutPages::setProgrammingControlsEnabled(bool enabled) {
+    programmingControlsEnabled = enabled;
+    changed();
+}
+
 // ---- Window start and page tabs ------------------------------------------------------
 
 bool ShortcutPages::start() {
+    // The drives at the window's load: a drive plugged in later is told apart.
+    knownDriveCount = int32_t(shell().files().drives().size());
     if (shell().state.showName.trimmed().isEmpty()) return false;
     const QString folder = shortcutFiles::showFolder();
     // A show whose page folder is missing gets it made, once; a second miss
@@ -56,6 +65,14 @@ bool ShortcutPages::start() {
     // The first tick replays the buttons that were on.
     if (!firstLoad) startButtonTimer();
     return true;
+}
+
+void ShortcutPages::checkForDrive() {
+    const int32_t count = int32_t(shell().files().drives().size());
+    // Before the window's load there is nothing to compare with: this is the first look.
+    const bool grew = knownDriveCount >= 0 && count > knownDriveCount;
+    knownDriveCount = count;
+    if (grew) shell().show().showRestoreWindow();
 }
 
 void ShortcutPages::loadPageButtons() {
@@ -155,6 +172,10 @@ void ShortcutPages::hideButtons() {
 bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
     const QString errorText = QStringLiteral("Error IN Page Please Delete Page:  ");
     currentRowTop = std::round(fixedButtonTop);
+    // The wing's button lamps belonged to the page shown before.
+    ControlService& control = shell().control();
+    if (control.controlWingAttached())
+        for (int32_t note = 0; note <= 15; ++note) control.sendWingNoteOff(129, note, 0);
     loadPageGroups();
     hideButtons();
     newDoEvents::doEventsIfPending();
@@ -186,6 +207,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
             b.name = name;
             b.kind = list.kind;
             b.timer = returnIfTimerIsActive(name, page);
+            readShortcutLabel(n);
             // A hand-edited place that is no number fails the load: the page shows no buttons.
             try {
                 placeButton(n, per);
@@ -334,7 +356,7 @@ void ShortcutPages::refreshPageOnly() {
         }
         if (b.kind == ButtonKind::timeline)
             b.tag = b.name == scheduleTitle && scheduleRunning ? QStringLiteral("timeline on") : QStringLiteral("timeline off");
-        wingLamp(i);
+        wingLamp(i, readShortcutLabel(i));
     }
     changed();
 }

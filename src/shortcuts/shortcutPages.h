@@ -33,7 +33,18 @@ struct PageButton {
     bool locked = false;     // the pressed button's playback is locked (priority 10)
     bool audio = false;      // ... and steps on beats
     bool timer = false;      // an ON time of the daily timers is set (the face's clock mark)
+    QString shortcutLabel;   // the key, MIDI assignment or wing control that fires it; empty when none
 };
+
+namespace buttonFace {
+// The name as a face prints it. One that fits on one line shows its base name
+// (no text after a last backslash or from a last dot on); a wider one is
+// printed whole on two lines, the first taking half of its characters,
+// rounded to the nearest whole number with halves going to the even one.
+QStringList nameLines(const QString& name, bool fitsOnOneLine);
+// A single key is printed larger (10 points) than a longer label (7 points).
+int shortcutPointSize(const QString& label);
+} // namespace buttonFace
 
 class ShortcutPages {
 public:
@@ -60,6 +71,10 @@ public:
     bool flashButton = false;
     bool restoringButtonStates = false; // the start-up replay runs
     int32_t movingButtonIndex = 0;
+    // The user modes lock the pages' deleting and editing controls: delete
+    // group, page and button, group creation, reset and the press mode.
+    bool programmingControlsEnabled = true;
+    void setProgrammingControlsEnabled(bool enabled);
 
     // The window redraws from the engine's state after any change.
     std::function<void()> onChanged;
@@ -252,11 +267,40 @@ public:
     void loadPageGroups();
     void hideAllGroups();
     int32_t groupAtPoint(float x, float y) const { return pageSettings::groupAtPoint(groups, x, y); }
-    // Adds a group (false with the limit message at ten).
-    bool createGroup(const pageSettings::GroupRect& rect);
+    // Creation mode: the next left press on the page opens a group that the
+    // drag sizes. Off again with cancel or on a second call.
+    void setGroupCreate(bool cancel);
+    bool groupCreateMode = false;
+    bool drawingNewGroup = false;
+    // The page background's mouse (twips; button 1 left, 2 right; shift 1
+    // is Shift alone): drawing a new group, and widening, heightening or
+    // moving a shown one by its right edge, bottom edge or top-left corner,
+    // after the button move of the same handlers.
+    void Form_MouseDown(int32_t button, int32_t shift, float x, float y);
+    void Form_MouseMove(int32_t button, int32_t shift, float x, float y);
+    void Form_MouseUp(int32_t button, int32_t shift, float x, float y);
+    // The hover test: the pointer shape over a group's zones, and with the
+    // left button held the group whose edge or corner the drag takes.
+    enum class GroupPointer { normal, sizeAll, sizeWestEast, sizeNorthSouth };
+    GroupPointer groupPointer = GroupPointer::normal;
+    void canIResizeAGroup(float x, float y, int32_t button);
+    int32_t currentGroup = 0;
+    int32_t widthResizeGroup = 0, heightResizeGroup = 0, movingGroup = 0;
+    // Group dimmers and names ignore the mouse while a left press drags on the page.
+    bool groupControlsEnabled = true;
+    // Writes a group's rectangle, asking for its colour and name as told.
+    void saveButtonGroup(int32_t group, bool askColor, bool askName);
+    // The size a rectangle that was never used starts with.
+    static constexpr double designGroupWidth = 3000, designGroupHeight = 2000;
     void deleteGroup(int32_t group);
     void renameGroup(int32_t group);
     void recolourGroup(int32_t group);
+
+    // ---- Drives ----------------------------------------------------------------------------
+    // A device arrived: when the drives grew in number since the last look,
+    // the restore window opens for a show backup on the new drive.
+    void checkForDrive();
+    int32_t knownDriveCount = -1; // -1 before the window's first load counted them
 
     // ---- Page management (the page menu) -------------------------------------------------
     void clkDuplicatePage_Click();
@@ -308,6 +352,11 @@ public:
     // A box's text stepped as those arrows step it.
     static QString steppedInterval(const QString& text, bool isTime, int32_t direction);
     void removeAutoPilotStep(int32_t step);
+    // The step list's menu: "Insert Event" waits for the next press and says
+    // so; "Delete Event" removes the selected row's step (selectedStepRow)
+    // and goes back to step 1, or says that no row is selected.
+    void clkInsertAutoEvent_Click();
+    void clkDeleteAutoEvent_Click();
     TickTimer& lapseTimer() { return *tmrLapse; }
     // The trigger settings beside the panel: one tap of tap tempo (Tap Sync),
     // and the audio trigger window shown with its left edge at leftTwips or
@@ -369,7 +418,9 @@ private:
     void pressSequence(int32_t index, int32_t shift, float x, float y, int32_t playback);
     void stopLongPress();
     bool pressedFor(const QString& page, int32_t index) const;
-    void wingLamp(int32_t index);
+    // Reads the button's shortcut into its face label; the shortcut as stored.
+    QString readShortcutLabel(int32_t index);
+    void wingLamp(int32_t index, const QString& shortcut);
     std::unique_ptr<TickTimer> buttonTimer;
     std::unique_ptr<TickTimer> tmrLapse;
     QString lastTimerAction; // action, page, button and minute of the last timed press
@@ -383,5 +434,17 @@ private:
     bool copyButtonFiles(const QString& sourcePage, const QString& sourceName, const QString& targetPage,
                          const QString& targetName, shortcutFiles::ButtonKind kind);
     float movingButtonTop = 0, movingButtonLeft = 0;
+    // Top-left corner of the group under the last press, and the buttons it held then.
+    float anchorX = 0, anchorY = 0;
+    struct ButtonPlace {
+        double left = 0, top = 0;
+        int32_t index = 0;
+    };
+    std::vector<ButtonPlace> groupButtonPositions;
+    // The size each rectangle (1..10) last had on the page: a new group opened
+    // by a click without a drag keeps it.
+    std::vector<std::pair<double, double>> groupShapeSizes =
+        std::vector<std::pair<double, double>>(pageSettings::maxGroups + 1, {designGroupWidth, designGroupHeight});
+    bool playbackOnlyMode() const;
     double currentRowTop = 0;
 };

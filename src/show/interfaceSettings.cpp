@@ -8,6 +8,7 @@
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -47,7 +48,8 @@ bool InterfaceSettings::hasSelection() const {
 }
 
 QString InterfaceSettings::universeText(const QString& boxText) {
-    const long long value = std::llrint(numberText::leadingValue(boxText));
+    // Held well inside 64 bits, so that its sign can be taken off (the record keeps 16 characters anyway).
+    const long long value = std::llrint(std::clamp(numberText::leadingValue(boxText), -1e18, 1e18));
     const QString digits = QString::number(value < 0 ? -value : value).rightJustified(4, QLatin1Char('0'));
     return value < 0 ? QStringLiteral("-") + digits : digits;
 }

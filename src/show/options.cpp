@@ -120,7 +120,7 @@ WebServerState setWebServer(bool on, const QString& portText) {
         control.StopServer();
         return {QString(), QStringLiteral("REMOTE DISABLED")};
     }
-    int32_t port = numberText::isNumber(portText) ? int32_t(std::lrint(numberText::leadingValue(portText))) : 0;
+    int32_t port = numberText::isNumber(portText) ? numberText::toInt32(numberText::leadingValue(portText)).value_or(0) : 0;
     control.StartServer(port);
     WebServerState state;
     state.portText = QString::number(control.getPort());

@@ -4,7 +4,6 @@
 
 #include "show/showEngine.h"
 #include "show/showFile.h"
-#include "show/showNames.h"
 
 #include "profiles/ClsFixture.h"
 #include "platform/paths.h"
@@ -14,6 +13,7 @@
 #include "shell/channelModel.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/patchModel.h"
+#include "shell/programVersion.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
@@ -259,7 +259,7 @@ void ShowEngine::startNewShow() {
     s.masters().cmdPlaybackMode_Click();
     s.masters().cmdProgramingMode_Click();
     s.playback().clkAddPlaybackControl(0, true, true, false);
-    miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + showNames::versionText() +
+    miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);
     s.presets().regenerateAllPresets();
     s.presets().cmdColor_Click();

@@ -5,7 +5,6 @@
 #include "show/showEngine.h"
 #include "show/backup.h"
 #include "show/showFile.h"
-#include "show/showNames.h"
 
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -13,6 +12,7 @@
 #include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/programVersion.h"
 #include "shell/services/visualizerService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
@@ -60,7 +60,7 @@ void ShowEngine::setCurrentShow(const QString& realPath, bool inConfigurations) 
     // ylc.ini names a show inside Configurations, where the start-up looks;
     // a show kept elsewhere is not named there.
     if (inConfigurations) settingsKeys::write(settingsKeys::startupFile, m.showFileName);
-    miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX Software ") + showNames::versionText() +
+    miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);
 }
 

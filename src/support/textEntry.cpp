@@ -1,7 +1,9 @@
 #include "support/textEntry.h"
 
 #include "shell/services/patchService.h"
+#include "platform/prompts.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 
 #include <QDir>
@@ -14,8 +16,8 @@ namespace {
 
 const QString enterName = QStringLiteral("Please enter a name.");
 
-Result done() { return {true, {}}; }
-Result refused(const QString& why) { return {false, why}; }
+Result done() { return {true, {}, {}}; }
+Result refused(const QString& why) { return {false, why, {}}; }
 
 Result renameFixture(const Request& r, const QString& typed) {
     Shell& s = shell();
@@ -43,21 +45,84 @@ Result namePlayback(const Request& r, const QString& typed) {
     return done();
 }
 
+QString gone(const QString& source) {
+    return QStringLiteral("The sequence file ") + QFileInfo(source).fileName() + QStringLiteral(" is gone.");
+}
+
+QString taken(const QString& name) { return QStringLiteral("A sequence named ") + name + QStringLiteral(" already exists."); }
+
+// Moves a sequence file to its new name, its step events (.UQF) with it;
+// empty when done, else why not.
+QString moveSequence(const QString& source, const QString& target) {
+    if (QFileInfo(target) == QFileInfo(source)) return {};
+    if (!QFile::rename(source, target)) return QStringLiteral("The sequence could not be renamed.");
+    const QFileInfo from(source), to(target);
+    const QString events = from.dir().filePath(from.completeBaseName() + QStringLiteral(".UQF"));
+    if (QFileInfo(events).isFile())
+        QFile::rename(events, to.dir().filePath(to.completeBaseName() + QStringLiteral(".UQF")));
+    return {};
+}
+
 Result renamePlaybackSequence(const Request& r, const QString& typed) {
     Shell& s = shell();
     const QString source = s.programPath(QStringLiteral("Sequences\\") + r.originalName);
     QString target;
-    const QString problem = checkSequenceRename(source, typed, &target);
+    QString problem = checkSequenceRename(source, typed, &target);
+    if (problem.isEmpty()) problem = moveSequence(source, target);
     if (!problem.isEmpty()) return refused(problem);
-    if (QFileInfo(target) == QFileInfo(source)) return done();
-    if (!QFile::rename(source, target)) return refused(QStringLiteral("The sequence could not be renamed."));
-    // The sequence's step events go with it.
-    const QFileInfo from(source);
-    const QString events = from.dir().filePath(from.completeBaseName() + QStringLiteral(".UQF"));
-    if (QFileInfo(events).isFile())
-        QFile::rename(events, from.dir().filePath(QFileInfo(target).completeBaseName() + QStringLiteral(".UQF")));
     s.playback().refreshShortcuts(1, true);
     return done();
+}
+
+// The name of a MASTER sequence keeps its folders below Sequences
+// ("Club\Main\Intro"): each part a plain name, so the file stays inside.
+bool plainFolders(const QString& name) {
+    for (const QString& part : name.split(QLatin1Char('\\')))
+        if (part.trimmed().isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") ||
+            part.contains(QLatin1Char(':')))
+            return false;
+    return true;
+}
+
+Result renameMasterSequence(const Request& r, const QString& typed) {
+    Shell& s = shell();
+    QStringList& table = s.state.masterShortcutFiles;
+    const QString old = s.state.masterShortcutEntry(r.masterButton);
+    if (old.isEmpty()) return refused(QStringLiteral("The MASTER button holds no sequence any more."));
+    const QString name = QString(typed.trimmed()).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (name.isEmpty()) return refused(enterName);
+    if (!plainFolders(name))
+        return refused(QStringLiteral("A sequence name is a name below the Sequences folder, without \"..\" or \":\"."));
+    const QString source = s.programPath(QStringLiteral("Sequences\\") + old);
+    if (!QFileInfo(source).isFile()) return refused(gone(source));
+    const QString target = s.programPath(QStringLiteral("Sequences\\") + name + QStringLiteral(".YSQ"));
+    if (QFileInfo::exists(target) && QFileInfo(target) != QFileInfo(source)) return refused(taken(name));
+    if (!QFileInfo(target).dir().exists())
+        return refused(QStringLiteral("There is no folder ") + name.section(QLatin1Char('\\'), 0, -2) +
+                       QStringLiteral(" in Sequences."));
+    if (const QString problem = moveSequence(source, target); !problem.isEmpty()) return refused(problem);
+    // Every MASTER button of that file follows it, so none is left on a
+    // missing file; the table travels in the show.
+    const QString entry = name + QStringLiteral(".YSQ");
+    for (QString& e : table)
+        if (e.trimmed() == old) e = entry;
+    s.state.showChanged = true;
+    s.shortcuts().checkActivePlaybacks(entry);
+    return done();
+}
+
+// Browse: the picked schedule goes into the box; a cancelled choice leaves
+// the pattern the chooser started with.
+Result browseSchedule() {
+    FileDialogRequest ask;
+    ask.title = QStringLiteral("Select Schedule File");
+    ask.folder = shell().programFolder();
+    ask.fileName = anySchedule;
+    ask.filter = QStringLiteral("Schedules (*.YSC)");
+    const QString picked = shell().prompts().openFileName(ask);
+    Result r;
+    r.text = picked.isEmpty() ? anySchedule : picked;
+    return r;
 }
 
 } // namespace
@@ -75,11 +140,9 @@ QString checkSequenceRename(const QString& source, const QString& typed, QString
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
         return QStringLiteral("A sequence name cannot hold \\ or / or be \"..\".");
-    if (!QFileInfo(source).isFile())
-        return QStringLiteral("The sequence file ") + QFileInfo(source).fileName() + QStringLiteral(" is gone.");
+    if (!QFileInfo(source).isFile()) return gone(source);
     const QString path = QFileInfo(source).dir().filePath(name + QStringLiteral(".YSQ"));
-    if (QFileInfo::exists(path) && QFileInfo(path) != QFileInfo(source))
-        return QStringLiteral("A sequence named ") + name + QStringLiteral(" already exists.");
+    if (QFileInfo::exists(path) && QFileInfo(path) != QFileInfo(source)) return taken(name);
     if (target) *target = path;
     return {};
 }
@@ -88,10 +151,28 @@ Result OKButton_Click(const Request& request, const QString& typed) {
     const QString& mode = request.dialogMode;
     if (mode.isEmpty()) return namePlayback(request, typed);
     if (mode == renameSequenceOnPlayback) return renamePlaybackSequence(request, typed);
+    if (mode == renameSequence) return renameMasterSequence(request, typed);
+    if (mode == editScheduleShortcut) return browseSchedule();
     // These modes do nothing on OK; the dialog stays until Cancel.
-    if (mode == editMultiChasers || mode == renameDmxPilot || mode == editScheduleShortcut || mode == renameSequence)
-        return {};
+    if (mode == editMultiChasers || mode == renameDmxPilot) return {};
     return renameFixture(request, typed);
+}
+
+bool CancelButton_Click(const Request& request, const QString& typed) {
+    if (request.dialogMode != editScheduleShortcut) return false;
+    QStringList& names = shell().state.tables.scheduleShortcutNames;
+    const QString schedule = typed.trimmed();
+    if (request.slot < 1 || request.slot > names.size() || schedule == anySchedule ||
+        schedule == names[request.slot - 1].trimmed())
+        return false;
+    names[request.slot - 1] = schedule;
+    shell().state.showChanged = true;
+    return true;
+}
+
+QString masterSequenceText(const QString& entry) {
+    const QString e = entry.trimmed();
+    return e.size() > 4 ? e.left(e.size() - 4) : QString();
 }
 
 } // namespace textEntry

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace textEntry {
 
@@ -29,6 +30,11 @@ struct Request {
     // Renaming a playback's sequence: the file, relative to the Sequences
     // folder ("Club\Intro.YSQ").
     QString originalName;
+    // Renaming a MASTER button's sequence: the button (1..511), its table
+    // entry n + 1.
+    int32_t masterButton = 0;
+    // Choosing a schedule shortcut's schedule: the slot (1..256).
+    int32_t slot = 0;
 };
 
 struct Result {
@@ -36,10 +42,25 @@ struct Result {
     bool close = false;
     // Why the name was refused (shown; the dialog stays open), or empty.
     QString problem;
+    // The text box's new text, when the action gives one.
+    std::optional<QString> text;
 };
 
 // The dialog's OK (and Enter in its text box) with the text typed.
 Result OKButton_Click(const Request& request, const QString& typed);
+// The dialog's Cancel, which changes nothing; in the schedule-shortcut mode
+// it is labelled Save and keeps the picked schedule as the slot's. The
+// dialog closes either way; true when something was kept.
+bool CancelButton_Click(const Request& request, const QString& typed);
+
+// What the text box of a MASTER sequence rename starts with: the entry
+// without its extension ("Club\Main\Intro").
+QString masterSequenceText(const QString& entry);
+// The schedule-shortcut mode's captions: OK browses, Cancel saves.
+inline const QString browseCaption = QStringLiteral("Browse");
+inline const QString saveCaption = QStringLiteral("Save");
+// What the box holds when no schedule was picked.
+inline const QString anySchedule = QStringLiteral("*.YSC");
 
 // The text box's first text for a playback's sequence rename: the file's
 // base name, without folder and extension.

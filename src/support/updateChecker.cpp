@@ -3,10 +3,10 @@
 #include "platform/prompts.h"
 #include "platform/safeFile.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/programVersion.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
-#include "show/showNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ bool UpdateChecker::isNewer(const Version& server, const Version& program) {
     return server.revision > program.revision;
 }
 
-UpdateChecker::UpdateChecker() : program{showNames::majorVersion, showNames::minorVersion, showNames::revision} {}
+UpdateChecker::UpdateChecker() : program{programVersion::numbers().major, programVersion::numbers().minor, programVersion::numbers().revision} {}
 
 UpdateChecker::~UpdateChecker() {
     if (phase != Phase::Idle && hasShell())

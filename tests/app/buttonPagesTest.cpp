@@ -38,6 +38,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -376,9 +378,12 @@ TEST_F(ButtonPagesOnTheRunningConsole, theButtonMenuShowsThePresetsEmbeddedInIts
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->isVisible());
     EXPECT_EQ(data->msfgShowStepProperties->rowCount(), 2);
-    // Beside the button, inside the page window.
+    // Beside the button, inside the page window; raised where the screen
+    // would cut it at the button's height.
     const QPoint face = d.button(Desk::names[0])->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(data->pos().y(), face.y());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(data->pos().y(), face.y());
+    EXPECT_TRUE(screen.contains(data->frameGeometry()));
     EXPECT_LE(data->pos().x() + data->frameGeometry().width(), d.pages().mapToGlobal(QPoint(d.pages().width(), 0)).x());
 }
 
@@ -464,4 +469,42 @@ TEST_F(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilo
     d.press(QStringLiteral("Groove"));
     EXPECT_FALSE(lapse.enabled());
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
+}
+
+// A new button waits flashing in the new-button area until the operator
+// places it: held, dragged over the page and let go (the release reaches the
+// button, which holds the mouse since the press). Then the area stops
+// flashing, the button stands where it was dropped, and it was not played.
+TEST_F(ButtonPagesOnTheRunningConsole, theNewButtonAreaStopsFlashingOnceTheNewButtonIsPlaced) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
+    hold.fire(true); // the hold timer's first tick, the start-up replay
+    QApplication::processEvents();
+    ASSERT_TRUE(pages.flashButton) << "the last button filed waits to be placed";
+    const QString newest = Desk::names[1];
+    QPushButton* face = d.button(newest);
+    ASSERT_NE(face, nullptr);
+    QWidget* page = face->parentWidget();
+    auto mouse = [](QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, to->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    mouse(face, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+    for (int tick = 0; tick < 5; ++tick) hold.fire(); // held: the button follows the mouse
+    ASSERT_GT(pages.movingButtonIndex, 0);
+    const QPoint drop(page->width() / 4, page->height() / 4);
+    mouse(page, QEvent::MouseMove, drop, Qt::LeftButton);
+    mouse(face, QEvent::MouseButtonRelease, face->mapFrom(page, QPointF(drop)), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(pages.movingButtonIndex, 0) << "let go, the button is placed";
+    EXPECT_FALSE(pages.flashButton);
+    EXPECT_FALSE(pages.lapseTimer().enabled());
+    EXPECT_EQ(pages.newButtonColour, ShortcutPages::newButtonGrey);
+    EXPECT_EQ(d.state(newest), "off") << "placing a button does not play it";
+    const QPoint placed = d.button(newest)->pos();
+    EXPECT_LT((placed - drop).manhattanLength(), d.button(newest)->width()) << placed.x() << "," << placed.y();
 }

@@ -2,6 +2,7 @@
 // program folder, its windows opened from the menus and the toolbar.
 
 #include "app/console.h"
+#include "console/ui/ConsoleBand.h"
 #include "runningDesk.h"
 #include "control/ui/frmDmxInput.h"
 #include "shell/services/dmxInputService.h"
@@ -48,10 +49,12 @@
 #include "playback/playbackEngine.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
+#include "presets/ui/frmAddPreset.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/frmShowPresetData.h"
 #include "profiles/ui/Light_Editor.h"
 #include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "scheduler/ui/frmMediaPlayer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
@@ -91,6 +94,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHash>
 #include <QApplication>
 #include <QDir>
@@ -108,6 +113,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -119,26 +125,14 @@
 
 namespace {
 
-// The desktop's services with the operator's questions scripted (a modal box
-// would wait for ever offscreen) and no devices.
-PlatformServices scriptedServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi.reset();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    services.waveInput.reset();
-    services.power = std::make_unique<FakeSystemPower>(); // never the real computer
-    services.midi = std::make_unique<FakeMidiPorts>();       // nor its MIDI devices
-    return services;
-}
-
+// The running console on a temporary program folder, with the shared
+// scripted services (tests/app/runningDesk.h): the operator's questions
+// scripted (a modal box would wait for ever offscreen), timers that tick and a
+// clock that moves only when a test says so, and no devices of the computer.
 struct RunningConsole {
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> c;
-    explicit RunningConsole(PlatformServices services = scriptedServices()) {
+    explicit RunningConsole(PlatformServices services = runningDesk::scriptedServices()) {
         EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
         c = std::make_unique<console::Desk>(dir.path(), std::move(services));
         c->start();
@@ -227,7 +221,7 @@ QStringList linesShown(QWidget* w) {
 // (the dialog's title), asks or tells the operator something (the message),
 // or opens a page of the desktop.
 struct MenuRow {
-    enum Kind { Opens, AsksForFile, Says };
+    enum Kind { Opens, AsksForFile, Says, HandsToDesktop };
     QString entry;
     Kind kind = Opens;
     QString expected; // the line shown, the dialog's title or the message
@@ -247,6 +241,42 @@ MenuRow asksForFile(const char* entry, const char* title) {
 }
 MenuRow says(const char* entry, const char* message, int answer = msgBox::Cancel) {
     return {QString::fromUtf8(entry), MenuRow::Says, QString::fromUtf8(message), {}, answer};
+}
+// The entry hands a file of the program folder (its path relative to it) to the desktop.
+MenuRow handsToDesktop(const char* entry, const char* file) {
+    return {QString::fromUtf8(entry), MenuRow::HandsToDesktop, QString::fromUtf8(file)};
+}
+
+// The windows that stand over the top bar or the console band on purpose,
+// by class, with the reason their own placing rule gives for it. None does
+// at present: the rules that put windows there (the palette under the top
+// bar, the fog and audio trigger windows at the screen's top) were mended to
+// stand under the band. A new one needs its row and reason here.
+const QHash<QString, QString>& placedOverTheBars() {
+    static const QHash<QString, QString> placed;
+    return placed;
+}
+
+std::string rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A window as the operator finds it: inside the screen's available area,
+// clear of the top bar and the console band (unless its place is theirs by
+// purpose), and nothing in it cut.
+void expectSeenWhole(QWidget* w, const QString& how) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const QString name = QString::fromLatin1(w->metaObject()->className());
+    const std::string where = how.toStdString() + " (" + name.toStdString() + " at " + rectText(frame) + ")";
+    EXPECT_TRUE(area.contains(frame)) << where << " is not inside the screen " << rectText(area);
+    for (const char* bar : {"frmTop", "Main"}) {
+        const QWidget* b = miscGlobalFunctions::topLevelWindow(QString::fromLatin1(bar));
+        if (b && b != w && b->isVisible() && !placedOverTheBars().contains(name)) {
+            EXPECT_FALSE(frame.intersects(b->frameGeometry())) << where << " covers " << bar;
+        }
+    }
+    EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "") << where;
 }
 
 // One of the top bar's pop-up menus by its title.
@@ -271,11 +301,16 @@ QList<QMenu*> consoleMenus(Main& main) {
 } // namespace
 
 // Every menu entry, walked as the operator finds it, opens the window it
-// names and that window shows its own content; an entry that opens no window
-// asks or says what it does. An enabled entry without a row fails: a new
-// entry needs its row here. The console runs on the fake timers and clock.
+// names and that window shows its own content, on the screen, clear of the
+// top bar and the console band and with nothing cut; an entry that opens no
+// window asks or says what it does. An enabled entry without a row fails: a
+// new entry needs its row here. The console runs on the fake timers and
+// clock, on a screen of 1366x768 and once more of 1920x1080 (tests/app).
 TEST(Console, everyMenuEntryOpensItsOwnWindow) {
-    RunningConsole r(runningDesk::scriptedServices());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 1366) << "run through ctest: the console needs a screen of 1366x768 at least";
+    ASSERT_GE(screen.height(), 768) << "run through ctest: the console needs a screen of 1366x768 at least";
+    RunningConsole r;
     Shell& s = r.c->shell();
     Main& main = r.c->mainWindow();
     patchFixtures(s.state, s.state.lightClassCount + 1, QStringLiteral("Menu Par"),
@@ -316,6 +351,9 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<frmBrumalMatrix>("Brumal Matrix ", "Select Matrix Here"),
         opens<ShapeGeneratorWin>("Advanced FX Tool", "Channel Chase EFX"),
         opens<Scheduler>("TimeLine Button Scheduler", "Relative Time:"),
+        // It asks for the schedule it shows; cancelled, it shows none.
+        opens<frmTimeLine>("TimeLine Editor", "Brumal Timeline Show Tool"),
+        says("Assign Schedule Shortcut", "Schedule shortcut number (1 to 256)"),
         // Windows
         opens<Light_Editor>("Fixture Editor", "Test Fixture Profile"),
         opens("Fixture List", "Menu Par 1", [&patch] { return static_cast<QWidget*>(patch.loadedFixtureList()); }),
@@ -350,7 +388,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<Light_Editor>("Edit Fixture", "Test Fixture Profile"),
         opens<Light_Editor>("Create New Fixture Profile", "Test Fixture Profile"),
         says("Product Website (Requires Internet Connection)", "No product website is set: ylc.ini [Update] Location."),
-        says("Help", "The help page is not installed: "),
+        handsToDesktop("Help", "Help/Help.htm"),
         says("Check For Update", "No update server is set: ylc.ini [Update] Location."),
     };
 
@@ -387,12 +425,14 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
                 continue;
             }
             // Tool windows shown by the start-up or the entries before are put
-            // away first, so each entry has to show its own.
+            // away first, so each entry has to show its own; the top bar, the
+            // band and the frame stay, as they do for the operator.
             for (QWidget* w : visibleWindows())
-                if (w != &main && w != &r.c->frame()) w->hide();
+                if (w != &main && w != &r.c->frame() && w != loadedForm<frmTop>()) w->hide();
             const QList<QWidget*> before = visibleWindows();
             const qsizetype messages = r.prompts().messages.size();
             const size_t files = r.prompts().fileRequests.size();
+            const qsizetype handedOver = r.prompts().opened.size();
             r.prompts().answers.push_back(row->answer);
             entry->trigger();
             QApplication::processEvents();
@@ -407,6 +447,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
                 EXPECT_TRUE(w->isVisible() && !before.contains(w)) << caption.toStdString() << " did not show it";
                 EXPECT_TRUE(linesShown(w).contains(row->expected))
                     << caption.toStdString() << " shows " << linesShown(w).join(QLatin1Char('|')).toStdString();
+                expectSeenWhole(w, caption);
                 break;
             }
             case MenuRow::AsksForFile:
@@ -418,9 +459,65 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
                 EXPECT_TRUE(r.prompts().messages[messages].startsWith(row->expected))
                     << caption.toStdString() << " said " << r.prompts().messages[messages].toStdString();
                 break;
+            case MenuRow::HandsToDesktop:
+                ASSERT_EQ(r.prompts().opened.size(), handedOver + 1)
+                    << caption.toStdString() << " said " << r.prompts().messages.mid(messages).join('|').toStdString();
+                EXPECT_EQ(r.prompts().opened.back(), QUrl::fromLocalFile(r.dir.filePath(row->expected)));
+                EXPECT_EQ(r.prompts().messages.size(), messages) << caption.toStdString();
+                break;
             }
         }
     }
+    // The dialogs the walked windows open, placed and captioned the same way:
+    // each is checked once it is up (inside its own loop when it is modal)
+    // and closed again.
+    auto actionOf = [](QWidget* w, const QString& caption) -> QAction* {
+        for (QMenu* m : w->findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->text() == caption) return a;
+        return nullptr;
+    };
+    struct DialogRow {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> dialog;
+    };
+    const DialogRow dialogs[] = {
+        {"Create New Preset (the palette's Preset Menu)",
+         [&] {
+             s.presets().showPalettes();
+             if (QAction* a = actionOf(loadedForm<frmPalettes>(),
+                                      QStringLiteral("Add Preset on Current Palette From CURRENT Look")))
+                 a->trigger();
+         },
+         [] { return static_cast<QWidget*>(loadedForm<frmAddPreset>()); }},
+        {"text entry (a playback's Rename/Name Playback Alias)",
+         [&] {
+             if (QAction* a = actionOf(first, QStringLiteral("Rename/Name Playback Alias"))) a->trigger();
+         },
+         [] { return static_cast<QWidget*>(loadedForm<Dialog>()); }},
+        {"confirmation (Clear Configuration / Start New Show)",
+         [&] { main.menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger(); },
+         [] { return static_cast<QWidget*>(loadedForm<DialogConfirm>()); }},
+    };
+    for (const DialogRow& d : dialogs) {
+        for (QWidget* w : visibleWindows())
+            if (w != &main && w != &r.c->frame() && w != loadedForm<frmTop>()) w->hide();
+        bool seen = false;
+        auto check = [&d, &seen] {
+            QWidget* w = d.dialog();
+            if (seen || !w || !w->isVisible()) return;
+            seen = true;
+            expectSeenWhole(w, QString::fromUtf8(d.name));
+            w->close();
+        };
+        QTimer::singleShot(0, check); // a modal dialog's own loop runs it
+        d.open();
+        QApplication::processEvents();
+        check();
+        EXPECT_TRUE(seen) << d.name << " did not open";
+    }
+
     // Every row names an entry the menus hold, and the loaded playbacks were there.
     for (const MenuRow& row : rows)
         EXPECT_TRUE(walked.contains(row.entry)) << "no menu entry \"" << row.entry.toStdString() << "\"";
@@ -432,6 +529,73 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
     EXPECT_EQ(QDir(load->folder).canonicalPath(), QDir(r.dir.filePath(QStringLiteral("Configurations"))).canonicalPath());
     // Nothing reached the computer's power.
     EXPECT_TRUE(static_cast<FakeSystemPower&>(*s.power()).requests.empty());
+}
+
+// The scheduler opens under the button pages, from the main window's left
+// edge, 100 twips narrower than the screen and 0.23 of it high; pages down
+// to the screen's bottom would put it below the screen, so it is held on
+// the screen, clear of the top bar and the band.
+TEST(Console, theSchedulerOpensUnderTheButtonPagesHeldOnTheScreen) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Shell& s = r.c->shell();
+    s.shortcuts().showShortcutPages();
+    QApplication::processEvents();
+    QWidget* pages = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmSequenceShortcuts"));
+    ASSERT_TRUE(pages && pages->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(pages->frameGeometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom())
+        << "the first screen puts the pages down to the bottom";
+    // Opened twice: the second time it is shown already and only placed again.
+    for (int i = 0; i < 2; ++i) r.c->mainWindow().menuEntry(QStringLiteral("TimeLine Button Scheduler"))->trigger();
+    QApplication::processEvents();
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->width(), (screen.width() * 15 - 100) / 15);
+    EXPECT_EQ(w->height(), std::max(int(screen.height() * 15 * 0.23) / 15, w->minimumSizeHint().height()));
+    EXPECT_NEAR(w->frameGeometry().left(), r.c->mainWindow().frameGeometry().left(), 2) << "the main window's left";
+    expectSeenWhole(w, QStringLiteral("TimeLine Button Scheduler"));
+}
+
+// A tool window without a place of its own opens clear of the top bar and
+// the band, and after the operator moved and closed it, it comes back where
+// it was left, unloaded in between or not.
+TEST(Console, aToolWindowComesBackWhereTheOperatorLeftIt) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Main& main = r.c->mainWindow();
+    main.updateMenuStates();
+    QAction* entry = main.menuEntry(QStringLiteral("Dmx Output Window"));
+    ASSERT_TRUE(entry && entry->isEnabled());
+    entry->trigger();
+    QApplication::processEvents();
+    frmDmxOutDisplay* w = loadedForm<frmDmxOutDisplay>();
+    ASSERT_TRUE(w && w->isVisible());
+    expectSeenWhole(w, QStringLiteral("Dmx Output Window"));
+    const QPoint left = w->pos() + QPoint(-40, 25);
+    w->move(left);
+    w->close();
+    unloadForm<frmDmxOutDisplay>();
+    entry->trigger();
+    QApplication::processEvents();
+    w = loadedForm<frmDmxOutDisplay>();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->pos(), left);
+}
+
+// One version everywhere, the project's: the caption once the interfaces
+// are open, the About box and the splash.
+TEST(Console, theCaptionsAndTheAboutBoxShowTheOneVersionOfTheBuild) {
+    RunningConsole r(runningDesk::scriptedServices());
+    Shell& s = r.c->shell();
+    runningDesk::attachInterface(s);
+    QApplication::processEvents();
+    const QString version = QStringLiteral(VARNEL_PROJECT_VERSION);
+    EXPECT_TRUE(r.c->frame().windowTitle().contains(QLatin1Char(' ') + version + QStringLiteral(" || ")))
+        << r.c->frame().windowTitle().toStdString();
+    s.mainWindow().showAbout();
+    ASSERT_NE(loadedForm<About>(), nullptr);
+    EXPECT_EQ(loadedForm<About>()->lblVersion->text(), QStringLiteral("Version ") + version);
+    EXPECT_EQ(form<frmSplash>().lblVersion->text(), QStringLiteral("Version ") + version);
+    unloadForm<frmSplash>();
 }
 
 TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
@@ -580,19 +744,44 @@ TEST(Console, openedWindowsKeepTheirControlsApart) {
         EXPECT_FALSE(QRect(w->mapTo(editor.centralWidget(), QPoint(0, 0)), w->size()).intersects(grid));
 }
 
-TEST(Console, theTopBarsProgrammingModeHidesTheFixtureList) {
+// Programming mode puts the fixture list away and shows the palette and the
+// layout side by side, clear of the top bar and the band (GO and REC in
+// sight); playback mode brings the list back to its place instead of
+// leaving a hole.
+TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) {
     RunningConsole r;
     Shell& s = r.c->shell();
     auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
     ASSERT_NE(patch, nullptr);
     s.patch().showFixtureList();
     ASSERT_TRUE(patch->loadedFixtureList()->isVisible());
+    const QRect listPlace = patch->loadedFixtureList()->frameGeometry();
     frmTop* top = loadedForm<frmTop>();
     ASSERT_NE(top, nullptr);
     top->cmdProgramingMode->click();
+    QApplication::processEvents();
     ASSERT_NE(patch->loadedFixtureList(), nullptr); // hidden, not unloaded
     EXPECT_FALSE(patch->loadedFixtureList()->isVisible());
     EXPECT_TRUE(patch->loadedLayoutWindow()->isVisible());
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_TRUE(palette && palette->isVisible());
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    for (QPushButton* b : {band->BTON, band->bt_store}) { // GO and REC
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_FALSE(palette->frameGeometry().intersects(onScreen)) << b->text().toStdString();
+        EXPECT_FALSE(patch->loadedLayoutWindow()->frameGeometry().intersects(onScreen)) << b->text().toStdString();
+    }
+    expectSeenWhole(palette, QStringLiteral("Programming Mode"));
+    EXPECT_FALSE(palette->frameGeometry().intersects(patch->loadedLayoutWindow()->frameGeometry()))
+        << "the palette and the layout side by side: " << rectText(palette->frameGeometry()) << " and " << rectText(patch->loadedLayoutWindow()->frameGeometry());
+
+    top->cmdPlaybackMode->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(palette->isVisible());
+    ASSERT_NE(patch->loadedFixtureList(), nullptr);
+    EXPECT_TRUE(patch->loadedFixtureList()->isVisible());
+    EXPECT_EQ(patch->loadedFixtureList()->frameGeometry(), listPlace);
 }
 
 TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
@@ -606,6 +795,7 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         const QRect area(QPoint(0, 0), size);
         firstStartScreen::arrange(area);
+        QApplication::processEvents(); // the layouts take the new sizes
         std::vector<QWidget*> shown;
         for (const QString& name : firstStartScreen::screenWindows()) {
             QWidget* found = nullptr;
@@ -631,6 +821,36 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     firstStartScreen::rememberToolWindows();
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsFogControl), QStringLiteral("True"));
     EXPECT_EQ(settingsKeys::read(settingsKeys::windowsPalettes), QStringLiteral("False"));
+}
+
+// An RGB par and a moving head, both of the shipped "Generic" types, patched
+// from their profiles: the layout's labels tell them apart, each with its
+// number whole.
+TEST(Console, theLayoutTellsFixturesOfTwoTypesApart) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Configurations/Rig.YCF")));
+    Shell& s = c->shell();
+    const int32_t par = runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 1);
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 20, 1);
+    ASSERT_GT(par, 0);
+    ASSERT_GT(head, 0);
+    auto& patch = dynamic_cast<LayoutWindowService&>(s.patch());
+    s.patch().showLayoutWindow();
+    QApplication::processEvents();
+    fixture& layout = patch.layoutWindow();
+    ASSERT_NE(layout.iconWidget(par), nullptr);
+    ASSERT_NE(layout.iconWidget(head), nullptr);
+    const QString parLabel = layout.iconWidget(par)->shownLabel();
+    const QString headLabel = layout.iconWidget(head)->shownLabel();
+    ASSERT_TRUE(s.state.fixtureName[par].startsWith(QStringLiteral("Generic ")));
+    ASSERT_TRUE(s.state.fixtureName[head].startsWith(QStringLiteral("Generic ")));
+    EXPECT_NE(parLabel, headLabel);
+    for (const auto& [f, label] : {std::pair{par, parLabel}, std::pair{head, headLabel}}) {
+        const QString name = s.state.fixtureName[f];
+        const QString number = name.mid(name.lastIndexOf(QLatin1Char(' ')));
+        EXPECT_TRUE(label.endsWith(number)) << label.toStdString() << " for " << name.toStdString();
+        EXPECT_FALSE(label.startsWith(QStringLiteral("Generi"))) << label.toStdString() << ": the shared maker goes first";
+    }
 }
 
 TEST(Console, aLaterStartPutsTheWindowsWithoutAStoredPlaceBesideTheFrame) {
@@ -726,20 +946,90 @@ TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
             EXPECT_EQ(r.prompts().messages.back(), "No product website is set: ylc.ini [Update] Location.");
         }
     }
-    // An installed help page goes to the desktop.
+    // The shipped help page, seeded into the program folder, goes to the desktop.
     const QString page = r.dir.filePath(QStringLiteral("Help/Help.htm"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).absolutePath()));
-    QFile file(page);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    QFile seeded(page), shipped(QStringLiteral(VARNEL_RESOURCES_DIR "/Help/Help.htm"));
+    ASSERT_TRUE(seeded.open(QIODevice::ReadOnly)) << "the first start seeds the help page";
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(seeded.readAll(), shipped.readAll());
+    seeded.close();
     r.prompts().opened.clear();
+    const qsizetype messages = r.prompts().messages.size();
     entry.value(QStringLiteral("Help"))->trigger();
     ASSERT_EQ(r.prompts().opened.size(), 1);
     EXPECT_EQ(r.prompts().opened.front(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(r.prompts().messages.size(), messages);
+    // A page the operator deleted is named, not handed over.
+    ASSERT_TRUE(QFile::remove(page));
+    entry.value(QStringLiteral("Help"))->trigger();
+    EXPECT_EQ(r.prompts().opened.size(), 1);
+    ASSERT_EQ(r.prompts().messages.size(), messages + 1);
+    EXPECT_EQ(r.prompts().messages.back(), QStringLiteral("The help page is not installed: ") + page);
     // Credits shows the About window.
     entry.value(QStringLiteral("Credits"))->trigger();
     ASSERT_NE(loadedForm<About>(), nullptr);
     EXPECT_TRUE(loadedForm<About>()->isVisible());
+}
+
+// The top bar's Save and Load tell first how shows move between computers:
+// a notice, shown as information, not as an error; then the save goes ahead.
+TEST(Console, theTopBarsSaveAndLoadNoticesAreInformation) {
+    RunningConsole r;
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(QDir(r.dir.path()).mkpath(QStringLiteral("Configurations")));
+    const QString file = r.dir.filePath(QStringLiteral("Configurations/Noticed.YCF"));
+    struct Case {
+        int button;
+        const char* notice;
+    } cases[] = {{4, "This function is only meant for saving a show to THIS Computer."},
+                 {3, "This function is only meant for loading a show from THIS Computer."}};
+    for (const Case& c : cases) {
+        const size_t before = r.prompts().messageButtons.size();
+        r.prompts().files.push_back(file);
+        top->cmdTop[c.button]->click();
+        ASSERT_GT(r.prompts().messageButtons.size(), before) << c.button;
+        EXPECT_TRUE(r.prompts().messages[qsizetype(before)].startsWith(QString::fromUtf8(c.notice)));
+        const int icon = r.prompts().messageButtons[before] & 0x70;
+        EXPECT_EQ(icon, msgBox::Information) << c.notice;
+    }
+    EXPECT_TRUE(QFile::exists(file)) << r.prompts().messages.join(QLatin1Char('|')).toStdString();
+}
+
+// Every menu path the shipped help page names ("Windows > Palettes",
+// "Patch > ..." for the top bar's Patch button) is one the running console has.
+TEST(Console, theMenuPathsTheHelpPageNamesAreTheConsolesOwn) {
+    RunningConsole r;
+    Main& main = r.c->mainWindow();
+    QFile file(r.dir.filePath(QStringLiteral("Help/Help.htm")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    // The menus by the name the operator knows them: the menu bar's titles,
+    // and the top bar's buttons that pop a menu.
+    QHash<QString, QMenu*> roots;
+    for (QAction* top : main.menuBar()->actions())
+        if (top->menu()) roots.insert(top->text(), top->menu());
+    roots.insert(QStringLiteral("Patch"), topBarMenu(QStringLiteral("Patch Menu")));
+    roots.insert(QStringLiteral("Help"), topBarMenu(QStringLiteral("Help Menu")));
+    const QRegularExpression named(QStringLiteral("<span class=\"menu\">(.*?)</span>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    int paths = 0;
+    for (auto it = named.globalMatch(page); it.hasNext(); ++paths) {
+        const QString path = it.next().captured(1).simplified().replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        const QStringList parts = path.split(QStringLiteral(" > "));
+        QMenu* menu = roots.value(parts.front());
+        QAction* found = nullptr;
+        for (qsizetype i = 1; menu && i < parts.size(); ++i) {
+            emit menu->aboutToShow();
+            found = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().trimmed() == parts[i]) found = a;
+            menu = found && i + 1 < parts.size() ? found->menu() : nullptr;
+        }
+        EXPECT_TRUE(found && parts.size() > 1) << "the help page names \"" << path.toStdString()
+                                               << "\", which no menu holds";
+    }
+    EXPECT_GE(paths, 5);
 }
 
 TEST(Console, topBarBackupAndSettingsOpenTheShowWindows) {
@@ -1067,6 +1357,74 @@ TEST(Console, playbacksAndSequencesAreRenamedThroughTheTextEntryDialog) {
     EXPECT_TRUE(s.support().renamePlaybackSequence(QStringLiteral("Club\\Intro.YSQ")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+}
+
+// The Advanced Tools commands on the text-entry dialog: a right-click on a
+// MASTER button makes its sequence the one "Rename MASTER Sequence File"
+// renames (a taken name refused with the reason, nothing changed), and
+// "Assign Schedule Shortcut" asks for the slot, browses for its schedule and
+// saves it.
+TEST(Console, aMasterSequenceIsRenamedAndAScheduleShortcutAssignedThroughTheTextEntryDialog) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    Main& main = r.c->mainWindow();
+    const QString folder = r.dir.filePath(QStringLiteral("Sequences/Club"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Intro.YSQ"), QByteArray("seq")));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/Finale.YSQ"), QByteArray("seq")));
+    s.state.masterShortcutFiles[8] = QStringLiteral("Club\\Intro.YSQ"); // MASTER button 7
+    main.menuEntry(QStringLiteral("Master Sequence Shortcuts"))->trigger();
+    Shortcuts* master = loadedForm<Shortcuts>();
+    ASSERT_NE(master, nullptr);
+    master->mirror();
+    QAction* rename = main.menuEntry(QStringLiteral("Rename MASTER Sequence File"));
+    ASSERT_NE(rename, nullptr);
+    main.updateMenuStates();
+    EXPECT_FALSE(rename->isEnabled()) << "no MASTER button chosen yet";
+    EXPECT_FALSE(rename->toolTip().isEmpty());
+
+    QPushButton* button = master->ShortcutCommand(7);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &right);
+    main.updateMenuStates();
+    ASSERT_TRUE(rename->isEnabled());
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        seen << d->windowTitle() << d->Label1->text() << d->Text1->text();
+        d->Text1->setText(QStringLiteral("Club\\Finale"));
+        d->OKButton->click();
+        seen << d->lblProblem->text();
+        d->Text1->setText(QStringLiteral("Club\\Walk In"));
+        d->OKButton->click();
+        if (d->isVisible()) d->CancelButton->click();
+    });
+    rename->trigger();
+    EXPECT_EQ(seen, (QStringList{"Rename Sequence File", "Please enter new name for sequence", "Club\\Intro",
+                                 "A sequence named Club\\Finale already exists."}));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Walk In.YSQ")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Finale.YSQ")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Intro.YSQ")));
+    EXPECT_EQ(s.state.masterShortcutFiles[8], QStringLiteral("Club\\Walk In.YSQ"));
+    EXPECT_EQ(button->text(), QStringLiteral("Walk In"));
+
+    // Schedule shortcut 12: Browse picks the schedule, Save keeps it.
+    const QString night = r.dir.filePath(QStringLiteral("Night.YSC"));
+    r.prompts().inputs.push_back(QStringLiteral("12"));
+    r.prompts().files.push_back(night);
+    QTimer::singleShot(0, [&seen] {
+        Dialog* d = loadedForm<Dialog>();
+        ASSERT_NE(d, nullptr);
+        seen = QStringList{d->windowTitle(), d->Label1->text(), d->OKButton->text(), d->CancelButton->text()};
+        d->OKButton->click();
+        seen << d->Text1->text();
+        d->CancelButton->click();
+    });
+    main.menuEntry(QStringLiteral("Assign Schedule Shortcut"))->trigger();
+    EXPECT_EQ(seen, (QStringList{"Assign Schedule Shortcut", "Select Schedule", "Browse", "Save", night}));
+    EXPECT_EQ(s.state.tables.scheduleShortcutNames[11], night);
 }
 
 TEST(Console, theStartWizardUpdateCheckAndShutDownAreReachable) {

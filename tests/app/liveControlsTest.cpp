@@ -13,6 +13,7 @@
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/showService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 
@@ -153,4 +155,37 @@ TEST_F(LiveControls, AnEncoderAndAColourPickSetTheSelectionAtTheInterface) {
     runningDesk::runTicks(s, 3);
     EXPECT_EQ(runningDesk::lastLevel(port, start(par)), 0);
     EXPECT_EQ(runningDesk::lastLevel(port, start(par) + 2), 255);
+}
+
+TEST_F(LiveControls, TheColourPagesEncodersFollowTheLevelsWhoeverSetsThemOnTheNextTick) {
+    Shell& s = c->shell();
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    frmPalettes& palette = openPalette();
+    palette.tabButtons[0]->click(); // Color: encoders 0..2 are red, green and blue
+    EncoderStrip& strip = *live().encoders();
+    ASSERT_TRUE(strip.isVisible());
+    ASSERT_EQ(strip.bank.encoderNames[0], "red");
+    runningDesk::runTicks(s, 1);
+    ASSERT_EQ(strip.bank.tags[2], "0");
+    auto shown = [&] { return QStringList{strip.bank.tags[0], strip.bank.tags[1], strip.bank.tags[2]}; };
+    auto sent = [&] {
+        QStringList out;
+        for (int k = 0; k < 3; ++k) out << QString::number(runningDesk::lastLevel(port, start(par) + k));
+        return out;
+    };
+    ColourPicture& picture = *live().colourPicture();
+    const std::vector<std::pair<const char*, std::function<void()>>> sources = {
+        {"the colour picture", [&] { picture.CheckColor(picture.width() / 3, picture.height() / 2); }},
+        {"a colour recalled as a preset", [&] {
+             QString blue = QString::number(16711680);
+             s.presets().executePreset(blue, -1, false);
+         }},
+    };
+    for (const auto& [what, set] : sources) {
+        const QStringList before = shown();
+        set();
+        runningDesk::runTicks(s, 1);
+        EXPECT_NE(sent(), before) << what << ": the look changed";
+        EXPECT_EQ(shown(), sent()) << what;
+    }
 }

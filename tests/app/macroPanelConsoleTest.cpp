@@ -30,8 +30,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
@@ -77,11 +79,17 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
     runningDesk::runTicks(s, 1);
     EXPECT_TRUE(display->dotRect(head).isEmpty());
 
-    // The wheel over the offset slider moves nothing: the caption reports the turn.
+    // The wheel over the offset slider moves nothing on it: the page scrolls
+    // and the window keeps its title.
     palette.scroll->ensureWidgetVisible(panel->sldrOffset);
+    QScrollBar* bar = palette.scroll->verticalScrollBar();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0) << "the slider lies below the page's first view";
+    const QString title = palette.windowTitle();
     mouseInput::wheel(panel->sldrOffset, 1);
     EXPECT_EQ(panel->sldrOffset->value(), 1);
-    EXPECT_EQ(palette.windowTitle(), "Form Scroll Up");
+    EXPECT_LT(bar->value(), scrolled);
+    EXPECT_EQ(palette.windowTitle(), title);
     panel->sldrOffset->setValue(7);
     EXPECT_EQ(panel->lblOffset->text(), "7");
 
@@ -105,4 +113,70 @@ TEST(MacroPanelConsole, TheMfxPageShowsWhereTheMacroPutsTheHeadAndTakesTheWizard
     wizard->HSlider1->setSliderDown(false);
     EXPECT_EQ(panel->sldrSpeed->value(), 90);
     EXPECT_EQ(live.macro().sldrSpeed, 90);
+}
+
+TEST(MacroPanelConsole, AShapeTileRunsTheShapeOnTheSelectedHeadsAndTheWheelScrollsThePage) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Tile.YCF")));
+    Shell& s = c->shell();
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 13, 2);
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    shapeFile::Shape swing;
+    swing.steps = {{100, 50}, {200, 150}, {150, 250}};
+    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
+    s.patch().selectFixtures({head, head + 1}, false);
+
+    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes& palette = *loadedForm<frmPalettes>();
+    palette.tabButtons[9]->click(); // M FX
+    ASSERT_EQ(palette.presetButtons.size(), 1u);
+    PaletteButton* tile = palette.presetButtons[0];
+    const QWidget* view = palette.scroll->viewport();
+    EXPECT_TRUE(QRect(view->mapToGlobal(QPoint()), view->size())
+                    .contains(QRect(tile->mapToGlobal(QPoint()), tile->size())))
+        << "the shape's tile is shown whole";
+
+    // Pressed: both heads follow the shape's points on the refresh ticks.
+    const std::array<int32_t, 4> channels = {
+        s.state.fixturePanChannel[size_t(head)], s.state.fixtureTiltChannel[size_t(head)],
+        s.state.fixturePanChannel[size_t(head + 1)], s.state.fixtureTiltChannel[size_t(head + 1)]};
+    runningDesk::runTicks(s, 2);
+    for (const int32_t ch : channels) ASSERT_EQ(runningDesk::lastLevel(port, ch), 0);
+    runningDesk::click(tile, QPoint(5, 5));
+    std::array<std::set<int>, 4> seen;
+    for (int t = 0; t < 40; ++t) {
+        runningDesk::runTicks(s, 1);
+        for (size_t i = 0; i < channels.size(); ++i) seen[i].insert(runningDesk::lastLevel(port, channels[i]));
+    }
+    for (size_t i = 0; i < channels.size(); ++i) EXPECT_GE(seen[i].size(), 10u) << "channel " << channels[i];
+    // From point to point of the shape (a level short of a point where the steps round down).
+    EXPECT_TRUE(*seen[0].begin() <= 101 && *seen[0].rbegin() >= 199) << "pan runs through the shape's points";
+    EXPECT_TRUE(*seen[1].begin() <= 51 && *seen[1].rbegin() >= 249) << "and tilt";
+    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    MacroPanelView* panel = live.macroPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_FALSE(panel->frmShapeDisplay->dotRect(head + 1).isEmpty()) << "the panel shows the second head";
+
+    // The wheel over the page scrolls it, down and back; the window keeps its title.
+    QScrollBar* bar = palette.scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), 0);
+    const QString title = palette.windowTitle();
+    mouseInput::wheel(palette.page, -1, QPoint(2, 2));
+    EXPECT_GT(bar->value(), 0);
+    mouseInput::wheel(palette.page, 1, QPoint(2, 2));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(palette.windowTitle(), title);
+
+    // With a modifier held the press adds the shape's points after the playback's steps.
+    const int32_t current = s.state.currentPlayback;
+    const int32_t steps = s.playback().getMaxSteps(current);
+    ASSERT_GE(steps, 1);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(5, 5), tile->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ShiftModifier);
+        QApplication::sendEvent(tile, &e);
+    }
+    EXPECT_EQ(s.playback().getMaxSteps(current), steps + 3);
 }

@@ -20,7 +20,9 @@
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
 #include "playback/playbackFrame.h"
+#include "presets/ui/frmPalettes.h"
 #include "profiles/ClsFixture.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
@@ -127,10 +129,8 @@ frmBrumalMatrix* openOnStage(console::Desk& c) {
 
 TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
     Shell& s = c.shell();
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     patchStage(s.state);
@@ -178,10 +178,8 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
 
 TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     QTemporaryDir dir, desk;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
     Shell& s = c.shell();
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     patchStage(s.state, 16, 8);
@@ -250,4 +248,31 @@ TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     for (int points : {9, 14})
         EXPECT_EQ(layoutCheck::problemsAtFontSize(*window, points).join(QLatin1Char('\n')).toStdString(), "")
             << points << " pt";
+}
+
+// The palette window's Matrix tab, as a new user finds it: the matrix window
+// opens on the matrix of the layout's view, above the others.
+TEST(MatrixConsole, thePalettesMatrixTabOpensTheWindowOnTheLayoutsMatrix) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
+    Shell& s = c.shell();
+    patchStage(s.state);
+    s.patch().changeFixtureLayer(QStringLiteral("Stage"));
+    ASSERT_EQ(loadedForm<frmBrumalMatrix>(), nullptr);
+
+    c.mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+    QApplication::processEvents();
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    runningDesk::click(palette->tabButtons[frmPalettes::matrixTab], QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(palette->markedTab(), frmPalettes::matrixTab);
+    frmBrumalMatrix* window = loadedForm<frmBrumalMatrix>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->cmboMatrixList->text(), QStringLiteral("Stage"));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
 }

@@ -1,11 +1,15 @@
 // The operator's whole road on the running console, through its windows:
 // a first start on a fresh program folder opens without a dialog; four RGB
-// pars are patched from the top bar's Patch menu; two are selected and
-// coloured with the palette window's wheels; two steps are recorded with
-// the console band and saved as a button on the page "Main"; after CLEAR
-// ALL the button plays at a USB-to-DMX interface, the grand master halves
-// it and blackout darkens it; the show is saved, the console quits and
-// starts again on the same folder, and the button plays the same levels.
+// pars are patched from the top bar's Patch menu and coloured with the
+// palette window's colour picture while the band shows the programmer's
+// playback (the Color page's encoders and the Faders wheels follow the
+// picked levels); a new playback records that look and then a blue one as
+// two steps, saved as a button on the page "Main" and read back from its
+// file; after CLEAR ALL the button plays both steps at a USB-to-DMX
+// interface, the grand master halves them and blackout darkens them; two
+// moving heads run a stored shape from the M FX page; quitting asks about
+// the unsaved steps; the show is saved, the console starts again on the
+// same folder, and the button plays the same levels.
 
 #include "app/console.h"
 #include "runningDesk.h"
@@ -13,10 +17,14 @@
 #include "masters/ui/frmPageSubmasters.h"
 #include "masters/ui/frmTop.h"
 #include "patch/ui/NewWhat.h"
+#include "playback/sequenceFile.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "profiles/ui/Light_Editor.h"
+#include "programmer/colourPictures.h"
 #include "programmer/ui/Wheel.h"
+#include "programmer/ui/colourPicture.h"
+#include "programmer/ui/encoderStrip.h"
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
@@ -24,6 +32,7 @@
 #include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/shapeFile.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
@@ -34,6 +43,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,6 +54,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -128,40 +139,57 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         patch->newOKbutton->click();
         ASSERT_EQ(s.state.fixtureCount, 4) << d.messages().toStdString();
 
-        // Playback 1 current, steps without fades; pars 1 and 2 selected.
+        // The four pars coloured with the Color page's picture, on the
+        // playback the band shows when the console starts.
         ConsoleBand* band = ConsoleBand::shown();
         ASSERT_NE(band, nullptr);
-        while (s.playback().visiblePlaybackCaptions().empty()) band->cmdCreateNew[0]->click();
-        ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
-        for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
-        s.patch().setSelected(1, true);
-        s.patch().setSelected(2, true);
-
-        // The palette window's wheels: red full on both, recorded; then blue.
+        EXPECT_TRUE(band->cmdAllPlaybacks->text().startsWith(QStringLiteral("Programmer - ")))
+            << band->cmdAllPlaybacks->text().toStdString();
+        s.patch().selectFixtures({1, 2, 3, 4}, false);
         QAction* palettes = mainMenuEntry(*d.running, QStringLiteral("Palettes"));
         ASSERT_NE(palettes, nullptr);
         palettes->trigger();
         QApplication::processEvents();
         frmPalettes* palette = loadedForm<frmPalettes>();
         ASSERT_NE(palette, nullptr);
-        palette->tabButtons[frmPalettes::fadersTab]->click();
+        palette->tabButtons[0]->click(); // Color
         auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
-        auto wheelOf = [&](const char* type) {
-            for (int i = 1; i <= live.bank().count(); ++i)
-                if (live.bank().wheel(i)->myFixtureNumber == 1 && live.bank().wheel(i)->channelName == type) return i;
-            return 0;
-        };
-        const int red = wheelOf("red"), blue = wheelOf("blue");
-        ASSERT_GT(red, 0);
-        ASSERT_GT(blue, 0);
-        click(live.wheelWidget(red)->LBL255);
+        ColourPicture& picture = *live.colourPicture();
+        ASSERT_TRUE(picture.isVisible());
+        click(&picture, QPoint(picture.width() / 12, picture.height() / 3));
         d.run(3);
-        EXPECT_EQ(d.levels(), (std::vector<int>{255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
+        const std::vector<int> first = d.levels();
+        ASSERT_GT(first[0], 0);
+        for (size_t ch = 3; ch < 12; ++ch) EXPECT_EQ(first[ch], first[ch % 3]) << "all four pars";
+        EXPECT_NE(first[0], first[2]) << "a colour, not white";
+
+        // The Color page's encoders and the Faders page's wheels read the picked levels.
+        const EncoderStrip& strip = *live.encoders();
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(strip.bank.tags[size_t(k)], QString::number(first[size_t(k)])) << k;
+        palette->tabButtons[frmPalettes::fadersTab]->click();
+        for (int i = 1; i <= live.bank().count(); ++i) {
+            const AttributeWheel& w = *live.bank().wheel(i);
+            if (w.myFixtureNumber != 1 || w.myChannelNumber > 3) continue;
+            EXPECT_EQ(live.wheelWidget(i)->lblValue->text(), QString::number(first[size_t(w.myChannelNumber - 1)]))
+                << w.channelName.toStdString();
+        }
+
+        // A new playback records that look (fade up 3 s), then a blue one.
+        band->cmdCreateNew[0]->click();
+        for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+        band->txtfadeTime[0]->setText(QStringLiteral("3"));
         band->cmdRecordAndAddScene->click();
-        click(live.wheelWidget(blue)->LBL255);
+        palette->tabButtons[0]->click();
+        live.btnChangeColorMode()->click(); // the RGB swatches
+        const QSize native = colourPictures::pictureSize(colourPictures::rgb);
+        click(&picture, QPoint((colourPictures::swatchLeft(colourPictures::rgb, 8) + 45) * picture.width() / native.width(),
+                               90 * picture.height() / native.height()));
         d.run(3);
+        const std::vector<int> blue = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
+        EXPECT_EQ(d.levels(), blue);
         band->cmdRecordAndAddScene->click();
-        ASSERT_EQ(s.playback().getMaxSteps(1), 2);
+        const int32_t recorded = s.state.currentPlayback;
+        ASSERT_EQ(s.playback().getMaxSteps(recorded), 2);
 
         // The pages shown, the first page named "Main", the steps saved as its button.
         runningDesk::showFirstPage(s);
@@ -173,20 +201,50 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         sequenceProperties* properties = loadedForm<sequenceProperties>();
         ASSERT_NE(properties, nullptr);
         properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
+        // A name the page's settings files could not keep is refused; the dialog stays.
+        properties->txtButtonName->setText(QStringLiteral("Look=1"));
+        properties->saveButton->click();
+        ASSERT_FALSE(d.prompts().messages.isEmpty());
+        EXPECT_EQ(d.prompts().messages.takeLast(),
+                  QStringLiteral("The name \"Look=1\" cannot hold \"=\" or \"]\", nor start with \";\" or \"[\"."));
+        EXPECT_TRUE(properties->isVisible());
         properties->txtButtonName->setText(buttonName);
         properties->saveButton->click();
         unloadForm<sequenceProperties>();
 
-        // CLEAR ALL: dark. The button's press plays the first step.
+        // The saved file holds each step's own look.
+        int32_t number = recorded;
+        const QString file = s.playback().getCurrentSequence(recorded, number);
+        ASSERT_TRUE(file.endsWith(buttonName + QStringLiteral(".YSQ"))) << file.toStdString();
+        QByteArray bytes;
+        sequenceFile::SequenceFileData stored;
+        ASSERT_TRUE(sequenceFile::readFile(file, bytes, 1) && sequenceFile::decode(bytes, stored));
+        ASSERT_EQ(stored.stepCount, 2);
+        auto storedLevels = [&](int step) {
+            std::vector<int> out;
+            for (int ch = 1; ch <= 12; ++ch) out.push_back(uint8_t(stored.levels[size_t(step - 1)][ch - 1]));
+            return out;
+        };
+        EXPECT_EQ(storedLevels(1), first);
+        EXPECT_EQ(storedLevels(2), blue);
+
+        // CLEAR ALL: dark. The button's press fades the first step in; the
+        // next step is the blue one.
         band->cmdCreateNew[2]->click();
         d.run(20);
         EXPECT_EQ(d.levels(), std::vector<int>(12, 0));
         s.shortcuts().showPage(1);
         ASSERT_NE(d.button(buttonName), nullptr) << d.messages().toStdString();
         d.press(buttonName);
-        d.run(3);
+        d.run(70);
         played = d.levels();
-        EXPECT_EQ(played, (std::vector<int>{255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(played, first);
+        band->StepFoward->click();
+        d.run(70);
+        EXPECT_EQ(d.levels(), blue);
+        band->StepPrevious->click();
+        d.run(70);
+        EXPECT_EQ(d.levels(), first);
 
         // The grand master at half halves them; blackout darkens them.
         s.masters().showPageSubmasters();
@@ -194,15 +252,48 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         ASSERT_NE(masters, nullptr);
         masters->sldrGrandMaster->setValue(50);
         d.run(3);
-        EXPECT_NEAR(d.slot(1), 128, 1);
-        EXPECT_NEAR(d.slot(4), 128, 1);
+        EXPECT_NEAR(d.slot(1), (first[0] + 1) / 2, 1);
+        EXPECT_NEAR(d.slot(4), (first[0] + 1) / 2, 1);
         masters->cmdBlackOut->click();
         d.run(3);
         EXPECT_EQ(d.levels(), std::vector<int>(12, 0));
         masters->cmdBlackOut->click();
         masters->sldrGrandMaster->setValue(100);
 
+        band->cmdCreateNew[2]->click();
+        d.run(20);
+
+        // Two moving heads run a stored shape from the M FX page: their pan
+        // and tilt move on the next ticks.
+        const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 13, 2);
+        shapeFile::Shape swing;
+        swing.steps = {{60, 40}, {200, 220}};
+        ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
+        s.patch().selectFixtures({head, head + 1}, false);
+        palette->tabButtons[9]->click(); // M FX
+        ASSERT_EQ(palette->presetButtons.size(), 1u);
+        click(palette->presetButtons[0], QPoint(5, 5));
+        std::set<int> pans, tilts;
+        for (int t = 0; t < 30; ++t) {
+            d.run(1);
+            pans.insert(d.slot(s.state.fixturePanChannel[size_t(head + 1)]));
+            tilts.insert(d.slot(s.state.fixtureTiltChannel[size_t(head + 1)]));
+        }
+        EXPECT_GE(pans.size(), 10u);
+        EXPECT_GE(tilts.size(), 10u);
+
+        // The shape's playback holds a step nobody saved: the top bar's Exit
+        // asks about it, once; Cancel keeps the console running.
+        frmTop* topBar = loadedForm<frmTop>();
+        ASSERT_NE(topBar, nullptr);
+        d.prompts().messages.clear();
+        d.prompts().answers = {msgBox::Cancel};
+        topBar->cmdTop[0]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(d.messages(), QStringLiteral("A Sequence was created, Do you want to save sequence?"));
+
         // Everything released, the show saved under its name; the console quits.
+        d.prompts().messages.clear();
         band->cmdCreateNew[2]->click();
         d.run(20);
         ASSERT_TRUE(s.show().saveConfiguration(false, false, false)) << d.messages().toStdString();
@@ -211,14 +302,14 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
     Desk d(dir.path());
     Shell& s = d.shell();
     EXPECT_TRUE(d.prompts().fileRequests.empty());
-    EXPECT_EQ(s.state.fixtureCount, 4);
+    EXPECT_EQ(s.state.fixtureCount, 6);
     runningDesk::showFirstPage(s);
     EXPECT_EQ(s.engine<ShortcutPages>().currentPage, QStringLiteral("Main"));
     ASSERT_NE(d.button(buttonName), nullptr);
     d.run(3);
     EXPECT_EQ(d.levels(), std::vector<int>(12, 0));
     d.press(buttonName);
-    d.run(3);
+    d.run(70);
     EXPECT_EQ(d.levels(), played);
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.messages().toStdString();
 }

@@ -1,15 +1,17 @@
 // The palette window follows the top bar's window placement through the
 // running console: with two monitors and dual view enabled, Programming Mode
-// puts it directly under the top bar at the left edge, 0.7 of the second
-// monitor high, its bottom row filling its width with the encoder strip just
-// above; with dual view off the next switch makes it half the first monitor
-// high.
+// puts it directly under the top bar and the console band at the left edge,
+// 0.7 of the second monitor high where the screen has the room (else down
+// to the screen's bottom), its bottom row filling its width with the encoder
+// strip just above; with dual view off the next switch makes it half the
+// first monitor high.
 
 #include "app/console.h"
 #include "runningDesk.h"
 #include "masters/ui/frmTop.h"
 #include "presets/ui/frmPalettes.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
@@ -43,11 +45,14 @@ TEST(PaletteDualView, ProgrammingModePlacesThePaletteForOneOrTwoMonitors) {
     frmPalettes* palette = loadedForm<frmPalettes>();
     ASSERT_NE(palette, nullptr);
     ASSERT_TRUE(palette->isVisible());
-    const int screenLeft = QGuiApplication::primaryScreen()->availableGeometry().left();
-    const int underTheBar = top->frameGeometry().bottom() + 1;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int screenLeft = screen.left();
+    const int underTheBar = c.mainWindow().frameGeometry().bottom() + 1; // the band stands under the top bar
+    ASSERT_GT(c.mainWindow().frameGeometry().top(), top->frameGeometry().top());
     EXPECT_EQ(palette->frameGeometry().left(), screenLeft);
     EXPECT_EQ(palette->frameGeometry().top(), underTheBar);
-    EXPECT_EQ(palette->frameGeometry().height(), 1024 * 15 * 7 / 10 / 15) << "0.7 of the second monitor";
+    EXPECT_EQ(palette->frameGeometry().height(), std::min(1024 * 15 * 7 / 10 / 15, screen.bottom() + 1 - underTheBar))
+        << "0.7 of the second monitor, where the screen has room for it";
 
     // Widened (enough for every caption) and moved off its place by the
     // operator: the next switch puts it back, and the row fills the width
@@ -84,7 +89,7 @@ TEST(PaletteDualView, ProgrammingModePlacesThePaletteForOneOrTwoMonitors) {
                                        QStringLiteral("False"));
     top->cmdProgramingMode->click();
     QApplication::processEvents();
-    EXPECT_EQ(palette->frameGeometry().height(), 1080 * 15 / 2 / 15);
-    EXPECT_EQ(palette->frameGeometry().top(), top->frameGeometry().bottom() + 1);
+    EXPECT_EQ(palette->frameGeometry().height(), std::min(1080 * 15 / 2 / 15, screen.bottom() + 1 - underTheBar));
+    EXPECT_EQ(palette->frameGeometry().top(), underTheBar);
     EXPECT_EQ(palette->width(), 1200);
 }

@@ -27,18 +27,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-QAction* menuEntry(QMenuBar* bar, const QString& text) {
-    for (QAction* top : bar->actions())
-        if (top->menu())
-            for (QAction* a : top->menu()->actions())
-                if (a->text() == text) return a;
-    return nullptr;
-}
-
-} // namespace
-
 TEST(PalettePagesConsole, APresetAddedFromTheDialogFollowsAFixtureRemoval) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
@@ -65,7 +53,7 @@ TEST(PalettePagesConsole, APresetAddedFromTheDialogFollowsAFixtureRemoval) {
     frmPalettes* palette = loadedForm<frmPalettes>();
     ASSERT_NE(palette, nullptr);
     palette->cmdColor_Click();
-    QAction* add = menuEntry(palette->menuBar, QStringLiteral("Add Preset on Current Palette From CURRENT Look"));
+    QAction* add = runningDesk::menuBarEntry(palette->menuBar, QStringLiteral("Add Preset on Current Palette From CURRENT Look"));
     ASSERT_TRUE(add && add->isEnabled());
     add->trigger();
     frmAddPreset* dialog = loadedForm<frmAddPreset>();

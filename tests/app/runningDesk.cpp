@@ -15,9 +15,24 @@
 #include "playback/playbackFrame.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/profileFile.h"
+#include "shell/services/audioService.h"
+#include "shell/services/consoleService.h"
+#include "shell/services/controlService.h"
+#include "shell/services/dmxInputService.h"
+#include "shell/services/effectsService.h"
+#include "shell/services/mainWindowService.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/matrixService.h"
+#include "shell/services/outputService.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/profilesService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
+#include "shell/services/supportService.h"
+#include "shell/services/visualizerService.h"
+#include "shell/services/webRemoteService.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
@@ -35,6 +50,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -90,11 +106,46 @@ bool choosePlayback(ConsoleBand& band, int n) {
     return false;
 }
 
-std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
+namespace {
+template <typename S> RegisteredService registered(Shell& s, const char* name) {
+    return {QString::fromLatin1(name), &typeid(S), &typeid(s.service<S>())};
+}
+} // namespace
+
+std::vector<RegisteredService> registeredServices(Shell& s) {
+    return {
+        registered<AudioService>(s, "AudioService"),
+        registered<ConsoleService>(s, "ConsoleService"),
+        registered<ControlService>(s, "ControlService"),
+        registered<DmxInputService>(s, "DmxInputService"),
+        registered<EffectsService>(s, "EffectsService"),
+        registered<MainWindowService>(s, "MainWindowService"),
+        registered<MastersService>(s, "MastersService"),
+        registered<MatrixService>(s, "MatrixService"),
+        registered<OutputService>(s, "OutputService"),
+        registered<PatchService>(s, "PatchService"),
+        registered<PlaybackService>(s, "PlaybackService"),
+        registered<PresetsService>(s, "PresetsService"),
+        registered<ProfilesService>(s, "ProfilesService"),
+        registered<SchedulerService>(s, "SchedulerService"),
+        registered<ShortcutsService>(s, "ShortcutsService"),
+        registered<ShowService>(s, "ShowService"),
+        registered<SupportService>(s, "SupportService"),
+        registered<VisualizerService>(s, "VisualizerService"),
+        registered<WebRemoteService>(s, "WebRemoteService"),
+    };
+}
+
+std::unique_ptr<console::Desk> startFresh(const QString& folder) {
     EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
     auto c = std::make_unique<console::Desk>(folder, scriptedServices());
     c->start();
     QApplication::processEvents();
+    return c;
+}
+
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
+    auto c = startFresh(folder);
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     prompts.files.push_back(showFile);
@@ -153,6 +204,14 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
     properties->saveButton->click();
     unloadForm<sequenceProperties>();
     return true;
+}
+
+QAction* menuBarEntry(QMenuBar* bar, const QString& text) {
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == text) return a;
+    return nullptr;
 }
 
 void click(QWidget* w, QPoint at) {

@@ -8,10 +8,13 @@
 
 #include <QPoint>
 #include <QString>
+#include <typeinfo>
 #include <vector>
 
 #include <memory>
 
+class QAction;
+class QMenuBar;
 class QWidget;
 
 class ConsoleBand;
@@ -44,6 +47,11 @@ int lastLevel(const FakeFtdiDevice& port, int channel);
 bool choosePlayback(ConsoleBand& band, int n);
 
 // The running console started on a fresh program folder `folder` (seeded
+// from resources) with scripted services; a failed seeding is a failed
+// expectation.
+std::unique_ptr<console::Desk> startFresh(const QString& folder);
+
+// The running console started on a fresh program folder `folder` (seeded
 // from resources) with scripted services, its empty show saved as
 // `showFile`; a failed step is a failed expectation.
 std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile);
@@ -62,8 +70,21 @@ QString showFirstPage(Shell& s);
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
 
+// Every service of src/shell/services as the running wiring holds it: its
+// class name, the base's type and the type of what is registered (the base
+// itself when nothing is).
+struct RegisteredService {
+    QString name;
+    const std::type_info* base;
+    const std::type_info* registered;
+};
+std::vector<RegisteredService> registeredServices(Shell& s);
+
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);
+
+// The entry of a menu bar's menus with that text; null when there is none.
+QAction* menuBarEntry(QMenuBar* bar, const QString& text);
 
 // Stores `shape` as Shapes/<name>.YSH in the program folder; its path, or the
 // empty text when it could not be written.

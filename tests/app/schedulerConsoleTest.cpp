@@ -12,21 +12,29 @@
 #include "scheduler/scheduleEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/Scheduler.h"
+#include "scheduler/ui/frmTimeLine.h"
+#include "shell/ui/Main.h"
+#include "shortcuts/ui/masterShortcutWindows.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/ui/mainCommands.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
+#include "shortcuts/stepCommands.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
+#include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
+#include "support/layoutCheck.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,7 +128,7 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     ScheduleEngine& schedule = scheduler::schedule();
     const QString look = m.showName + QLatin1Char('\\') + page + QStringLiteral("\\Look.YSQ");
     pick(*w, 1, 0, QStringLiteral("Sequence Button"));
-    pick(*w, 1, 1, look);
+    pick(*w, 1, 1, QStringLiteral("Look")); // the button by its name; its path is kept
     time(*w, 1, QStringLiteral("00:00:01.00"));
     schedule.addEvent();
     pick(*w, 2, 0, QStringLiteral("Blackout Playback"));
@@ -131,10 +139,16 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     pick(*w, 3, 2, QStringLiteral("Relative Time"));
     time(*w, 3, QStringLiteral("00:00:03.00"));
     ASSERT_EQ(w->ScheduleGrid->rowCount(), 3);
-    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), look);
+    EXPECT_EQ(schedule.cell(1, 1), look);
+    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), QStringLiteral("Look"));
+    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->toolTip(), look);
     EXPECT_EQ(w->ScheduleGrid->item(0, 2)->text(), QStringLiteral("Relative Time"));
     EXPECT_EQ(w->ScheduleGrid->item(1, 6)->text(), QStringLiteral("1"));
     EXPECT_EQ(w->ScheduleGrid->item(2, 4)->text(), QStringLiteral("00:00:03.00"));
+    // As opened from the menu, the event types, the headings and the names
+    // are whole.
+    QApplication::processEvents();
+    EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "");
 
     // Run on simulated time: the look, its blackout, the blackout released.
     w->startButton->click();
@@ -154,6 +168,15 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
 
     // Saved into the page folder, it becomes the time-line button "Night".
     const QString pageFolder = s.programPath(QStringLiteral("Sequences\\") + m.showName + QLatin1Char('\\') + page);
+    // A title the page's settings files cannot keep is refused before anything is written.
+    schedule.scheduleEdited = true;
+    d.prompts().files.push_back(pageFolder + QStringLiteral("/Night=1.YSC"));
+    w->savescheduleclick_Click();
+    EXPECT_FALSE(QFileInfo::exists(pageFolder + QStringLiteral("/Night=1.YSC")));
+    ASSERT_FALSE(d.prompts().messages.isEmpty());
+    EXPECT_EQ(d.prompts().messages.takeLast(),
+              QStringLiteral("Error saving file The name \"Night=1\" cannot hold \"=\" or \"]\", nor start with \";\" or \"[\"."));
+    EXPECT_TRUE(schedule.scheduleEdited) << "the edits are still unsaved";
     d.prompts().files.push_back(pageFolder + QStringLiteral("/Night.YSC"));
     w->savescheduleclick_Click();
     ASSERT_TRUE(QFileInfo::exists(pageFolder + QStringLiteral("/Night.YSC")))
@@ -190,4 +213,214 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     d.run(500);
     EXPECT_EQ(d.slot(1), 0);
     EXPECT_EQ(d.prompts().messages.size(), messagesOfTheSetUp) << d.prompts().messages.join('|').toStdString();
+}
+
+// Presses of a MASTER button recorded into a schedule, shown in the timeline
+// view opened from its menu entry: one box per row at its start (a hundredth
+// of a second is a twip) carrying the sequence; a start edited in the
+// scheduler and saved moves the box when the view is opened again.
+TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEditedStartMovesItsBox) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    Main& main = d.running->mainWindow();
+    QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
+    d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/Record.YCF")));
+    ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << d.prompts().messages.join('|').toStdString();
+    const QString page = runningDesk::showFirstPage(s);
+    ASSERT_FALSE(page.isEmpty());
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look"), {200}));
+    const QString look = s.state.showName + QLatin1Char('\\') + page + QStringLiteral("\\Look.YSQ");
+    s.state.masterShortcutFiles[2] = look; // MASTER button 1
+
+    // Record mode on in the scheduler; MASTER button 1 pressed at once and 10 s later.
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    w->cmdRealTimeRecord->click();
+    mainCommands::run(mainCommands::Command::MasterShortcuts);
+    Shortcuts* master = loadedForm<Shortcuts>();
+    ASSERT_NE(master, nullptr);
+    master->ShortcutCommand(1)->click();
+    d.run(10000);
+    master->ShortcutCommand(1)->click();
+    w->cmdRealTimeRecord->click();
+    ScheduleEngine& schedule = scheduler::schedule();
+    // Each press starts the look on its playback, whose shutters follow the
+    // grand blackout as it loads: that is recorded too.
+    ASSERT_EQ(schedule.rows(), 6) << "headings, two presses with their loads, the empty row after them";
+    for (int row : {1, 3}) {
+        EXPECT_EQ(schedule.cell(row, 0), QStringLiteral("Sequence Button")) << row;
+        EXPECT_EQ(schedule.cell(row, 1), look) << row;
+    }
+    EXPECT_EQ(schedule.cell(2, 0), QStringLiteral("Blackout Playback"));
+    EXPECT_EQ(schedule.cell(3, 4), QStringLiteral("00:00:10.00"));
+    const QString file = dir.filePath(QStringLiteral("Configurations/Record.YSC"));
+    d.prompts().files.push_back(file);
+    w->savescheduleclick_Click();
+    ASSERT_TRUE(QFileInfo::exists(file)) << d.prompts().messages.join('|').toStdString();
+
+    // The timeline view from its menu entry asks for the schedule and shows it.
+    QAction* entry = main.menuEntry(QStringLiteral("TimeLine Editor"));
+    ASSERT_NE(entry, nullptr);
+    d.prompts().files.push_back(file);
+    entry->trigger();
+    frmTimeLine* view = loadedForm<frmTimeLine>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(d.prompts().fileRequests.back().title, QStringLiteral("Open Schedule File"));
+    ASSERT_EQ(view->cmdTrack.size(), 5u) << "one box per row, the empty one too";
+    EXPECT_EQ(view->cmdTrack[0]->toolTip(), look);
+    EXPECT_EQ(view->cmdTrack[0]->text(), look);
+    EXPECT_EQ(view->cmdTrack[0]->x(), 0);
+    EXPECT_EQ(view->cmdTrack[2]->toolTip(), look);
+    EXPECT_EQ(view->cmdTrack[2]->x(), 1000 / 15) << "10 s is 1000 twips along";
+    EXPECT_EQ(view->cmdTrack[2]->width(), 2000 / 15) << "every box spans 20 s";
+    // Opened again while open, it comes forward as it is, without asking.
+    const size_t asked = d.prompts().fileRequests.size();
+    entry->trigger();
+    EXPECT_EQ(d.prompts().fileRequests.size(), asked);
+    EXPECT_EQ(loadedForm<frmTimeLine>(), view);
+
+    // The second press moved to 30 s in the scheduler and saved; the view,
+    // closed and opened again, shows it there.
+    time(*w, 3, QStringLiteral("00:00:30.00"));
+    d.prompts().files.push_back(file);
+    w->savescheduleclick_Click();
+    view->close();
+    unloadForm<frmTimeLine>();
+    d.prompts().files.push_back(file);
+    entry->trigger();
+    view = loadedForm<frmTimeLine>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->cmdTrack.size(), 5u);
+    EXPECT_EQ(view->cmdTrack[2]->x(), 3000 / 15);
+    EXPECT_EQ(view->cmdTrack[2]->toolTip(), look);
+}
+
+namespace {
+
+// A one-step look on playback 1 (channel 1 at 200) whose step starts `clip`
+// (the step command "play a file for the sequence"), filed with "Auto Start"
+// as the button `name` of the shown page; false when a window of the road is missing.
+bool fileClipLook(Shell& s, const QString& name, const QString& clip) {
+    ConsoleBand* band = ConsoleBand::shown();
+    if (!band) return false;
+    for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+    while (s.playback().visiblePlaybackCaptions().empty()) band->cmdCreateNew[0]->click();
+    if (!runningDesk::choosePlayback(*band, 1)) return false;
+    s.state.channelType[1] = QStringLiteral("dimmer");
+    s.state.channelFades[1] = 1;
+    s.state.channelOwner[1] = 1;
+    s.state.channelOutput[1] = 200;
+    band->cmdRecordAndAddScene->click();
+    s.playback().setSceneStringLong(1, stepCommands::encode(stepCommands::positionOf(8), clip, QStringLiteral("100"),
+                                                            QStringLiteral("Clip")), 1);
+    band->cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    if (!properties) return false;
+    properties->optPlayStart[0]->click(); // "Auto Start": the step runs, and with it its command
+    properties->txtButtonName->setText(name);
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    return true;
+}
+
+} // namespace
+
+// The clip a button's first step starts plays while the button is pressed and
+// stops when it is released, fade and all; a button released beside it stops nothing.
+TEST(SchedulerOnTheRunningConsole, releasingAButtonStopsTheClipItsFirstStepStarted) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Clips.YCF")));
+    Shell& s = running->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
+    const QString clip = dir.filePath(QStringLiteral("intro.avi"));
+    ASSERT_TRUE(writeWholeFile(clip, "not really a film"));
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(fileClipLook(s, QStringLiteral("Intro"), clip));
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, QStringLiteral("Wash"), {0, 150}));
+    band->cmdCreateNew[2]->click(); // everything cleared
+    runningDesk::runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    frmSequenceShortcuts& pages = *loadedForm<frmSequenceShortcuts>();
+    ShortcutPages& engine = s.engine<ShortcutPages>();
+    auto face = [&](const char* name) { return pages.pageButton(engine.buttonIndex(QLatin1String(name))); };
+    ASSERT_NE(face("Intro"), nullptr) << prompts.messages.join('|').toStdString();
+    ASSERT_NE(face("Wash"), nullptr);
+    // Low on the face: the press stacks, so neither button releases the other.
+    auto press = [&](const char* name) {
+        runningDesk::click(face(name), QPoint(face(name)->width() / 2, face(name)->height() - 3));
+    };
+
+    auto& media = static_cast<FakeMediaPlayerFactory&>(*s.media());
+    press("Intro");
+    runningDesk::runTicks(s, 5);
+    ASSERT_EQ(media.made.size(), 2u) << "the clip opened the media window's players";
+    FakeMediaPlayer& player = *media.made[0];
+    EXPECT_EQ(player.url(), clip);
+    EXPECT_EQ(player.playState(), MediaPlayer::playing);
+
+    press("Wash");
+    runningDesk::runTicks(s, 5);
+    press("Wash");
+    runningDesk::runTicks(s, 40);
+    EXPECT_EQ(player.playState(), MediaPlayer::playing) << "another button's release leaves the clip";
+
+    player.calls.clear();
+    press("Intro");
+    EXPECT_TRUE(player.calls.startsWith("stop")) << player.calls.join('|').toStdString();
+    EXPECT_NE(player.playState(), MediaPlayer::playing);
+    // Through the fade-out and after it the clip stays stopped.
+    for (int i = 0; i < 200 && face("Intro")->property("state").toString() != "off"; ++i) runningDesk::runTicks(s, 1);
+    EXPECT_EQ(face("Intro")->property("state").toString(), "off");
+    runningDesk::runTicks(s, 20);
+    EXPECT_NE(player.playState(), MediaPlayer::playing);
+    EXPECT_TRUE(player.url().isEmpty());
+    EXPECT_NE(media.made[1]->playState(), MediaPlayer::playing);
+}
+
+// The figures typed into the time box fill it from the hours, whatever the
+// box showed and wherever its cursor was: 040530 is 04:05:30.
+TEST(SchedulerOnTheRunningConsole, theTypedFiguresOfATimeFillTheBoxFromTheHours) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    schedule.addEvent();
+    struct Case {
+        const char* typed;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"040530", "04:05:30.00"}, Case{"12", "12:00:00.00"}, Case{"00001525", "00:00:15.25"}}) {
+        SCOPED_TRACE(c.typed);
+        // A time already in the cell: the box opens on it, the typing replaces it.
+        schedule.setCell(1, 4, QStringLiteral("23:59:58.99"));
+        w->DTPicker1->setCursorPosition(1); // left after the minutes' first figure last time
+        w->ScheduleGrid_Click(1, 4);
+        ASSERT_TRUE(w->DTPicker1->isVisible());
+        for (const char* k = c.typed; *k; ++k) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(w->DTPicker1, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+            QApplication::sendEvent(w->DTPicker1, &release);
+        }
+        EXPECT_EQ(schedule.cell(1, 4), QLatin1String(c.expected));
+        EXPECT_EQ(w->ScheduleGrid->item(0, 4)->text(), QLatin1String(c.expected));
+        // Away and back: the box opens again on what is now in the cell.
+        w->ScheduleGrid_Click(1, 5);
+        w->ScheduleGrid_Click(1, 4);
+        EXPECT_EQ(w->DTPicker1->text(), QLatin1String(c.expected));
+        w->ScheduleGrid_Click(1, 5);
+    }
+    schedule.clearScheduler();
+    w->close();
 }

@@ -6,8 +6,10 @@
 
 #include "app/console.h"
 #include "runningDesk.h"
+#include "masters/ui/frmTop.h"
 #include "playback/ui/frmPlayBackManager.h"
 #include "presets/ui/frmPalettes.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -16,6 +18,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/sequenceWizard.h"
+#include "shortcuts/ui/frmAutoPilotWizard.h"
 #include "shortcuts/ui/frmSequenceWizard.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
@@ -28,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -60,6 +64,20 @@ protected:
         ASSERT_GT(head, 0);
         c->shell().patch().setSelected(head, true);
     }
+    // The palette window from the main window's menu.
+    frmPalettes* openPalette() {
+        c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+        QApplication::processEvents();
+        return loadedForm<frmPalettes>();
+    }
+    // The wizard from the frame's toolbar, on its welcome.
+    frmSequenceWizard* openWizard() {
+        QAction* toolbar = c->frame().toolbarButton(18);
+        if (!toolbar || !toolbar->isEnabled()) return nullptr;
+        toolbar->trigger();
+        QApplication::processEvents();
+        return loadedForm<frmSequenceWizard>();
+    }
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> c;
     int32_t head = 0;
@@ -72,13 +90,8 @@ TEST_F(SequenceWizardOnTheRunningConsole, buildsALitLookOnAFreePlaybackAndFilesI
     FakeFtdiDevice& port = runningDesk::attachInterface(s);
     ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
 
-    QAction* button = c->frame().toolbarButton(18);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    button->trigger();
-    QApplication::processEvents();
-    frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
-    ASSERT_NE(w, nullptr);
+    frmSequenceWizard* w = openWizard();
+    ASSERT_NE(w, nullptr) << "toolbar button 18 opens the wizard";
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sequence Wizard"));
     EXPECT_TRUE(w->lblInstuctions->text().startsWith(QStringLiteral("Welcome")));
@@ -163,9 +176,7 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMo
         return f.open(QIODevice::ReadOnly) && shapeFile::decode(f.readAll(), read) ? int(read.shiftSteps) : -1;
     };
 
-    c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
-    QApplication::processEvents();
-    frmPalettes* palette = loadedForm<frmPalettes>();
+    frmPalettes* palette = openPalette();
     ASSERT_NE(palette, nullptr);
     auto pressSwing = [&] {
         palette->tabButtons[9]->click(); // M FX
@@ -186,11 +197,7 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMo
     EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr);
 
     // The open wizard, resting on its group step, goes on to its preview.
-    QAction* toolbar = c->frame().toolbarButton(18);
-    ASSERT_NE(toolbar, nullptr);
-    toolbar->trigger();
-    QApplication::processEvents();
-    frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+    frmSequenceWizard* w = openWizard();
     ASSERT_NE(w, nullptr);
     w->cmdNext->click();
     ASSERT_EQ(w->wizard().wizardStep, 2);
@@ -210,4 +217,73 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMo
     QApplication::processEvents();
     EXPECT_EQ(storedShift(), 3);
     EXPECT_EQ(w->wizard().wizardStep, 2);
+}
+
+// The top bar's button wizard opens the chooser: its sequence choice starts
+// a wizard afresh even while one is open mid-way; its auto-pilot choice
+// brings the desk to playback mode, where the pages are, as the multi does.
+TEST_F(SequenceWizardOnTheRunningConsole, TheChooserRestartsAnOpenWizardAndAutoPilotSwitchesToPlaybackMode) {
+    Shell& s = c->shell();
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    auto choose = [&](int type) {
+        top->cmdButtonWizard->click();
+        frmStartWizard* chooser = loadedForm<frmStartWizard>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->isVisible());
+        chooser->optWizardType[type]->click();
+        chooser->cmdStart->click();
+        QApplication::processEvents();
+    };
+
+    c->mainWindow().menuEntry(QStringLiteral("Sequence Wizard"))->trigger();
+    QPointer<frmSequenceWizard> open = loadedForm<frmSequenceWizard>();
+    ASSERT_FALSE(open.isNull());
+    open->cmdNext->click();
+    ASSERT_GT(open->wizard().wizardStep, 0) << "mid-way";
+    ASSERT_NO_FATAL_FAILURE(choose(frmStartWizard::sequenceButton));
+    EXPECT_TRUE(open.isNull()) << "the open wizard was closed";
+    frmSequenceWizard* fresh = loadedForm<frmSequenceWizard>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(fresh->wizard().wizardStep, 0);
+
+    top->cmdProgramingMode->click();
+    ASSERT_TRUE(s.masters().programingMode());
+    ASSERT_NO_FATAL_FAILURE(choose(frmStartWizard::autoPilotButton));
+    ASSERT_NE(loadedForm<frmAutoPilotWizard>(), nullptr);
+    EXPECT_TRUE(loadedForm<frmAutoPilotWizard>()->isVisible());
+    EXPECT_FALSE(s.masters().programingMode()) << "playback mode";
+}
+
+// Step 7 waits for a movement: picking a stored shape on the palette's M FX
+// page takes the wizard to its preview (step 8). With the wizard closed the
+// same press makes no wizard.
+TEST_F(SequenceWizardOnTheRunningConsole, aShapePickedOnThePaletteTakesTheWizardFromItsMovementStepToItsPreview) {
+    Shell& s = c->shell();
+    shapeFile::Shape swing;
+    swing.steps = {{100, 50}, {200, 150}, {150, 100}};
+    ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
+    frmPalettes* palette = openPalette();
+    ASSERT_NE(palette, nullptr);
+    palette->tabButtons[9]->click(); // M FX
+    ASSERT_EQ(palette->presetButtons.size(), 1u);
+    runningDesk::click(palette->presetButtons[0], QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr) << "no wizard is made behind the operator's back";
+
+    frmSequenceWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 6 && w->wizard().wizardStep < 7; ++i) w->cmdNext->click();
+    ASSERT_EQ(w->wizard().wizardStep, 7);
+    ASSERT_EQ(palette->markedTab(), 9) << "the moving head's step shows the shapes";
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
+    const int32_t taken = s.state.currentPlayback;
+    ASSERT_EQ(palette->presetButtons.size(), 1u);
+    runningDesk::click(palette->presetButtons[0], QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(w->wizard().wizardStep, 8);
+    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
+    EXPECT_EQ(w->cmdBack->text(), QStringLiteral("Retry"));
+    EXPECT_EQ(s.playback().getMaxSteps(taken), 3) << "the shape's steps, no extra look recorded";
 }

@@ -4,25 +4,6 @@
 
 #include "app/console.h"
 #include "runningDesk.h"
-#include "shell/services/audioService.h"
-#include "shell/services/consoleService.h"
-#include "shell/services/controlService.h"
-#include "shell/services/dmxInputService.h"
-#include "shell/services/effectsService.h"
-#include "shell/services/mainWindowService.h"
-#include "shell/services/mastersService.h"
-#include "shell/services/matrixService.h"
-#include "shell/services/outputService.h"
-#include "shell/services/patchService.h"
-#include "shell/services/playbackService.h"
-#include "shell/services/presetsService.h"
-#include "shell/services/profilesService.h"
-#include "shell/services/schedulerService.h"
-#include "shell/services/shortcutsService.h"
-#include "shell/services/showService.h"
-#include "shell/services/supportService.h"
-#include "shell/services/visualizerService.h"
-#include "shell/services/webRemoteService.h"
 #include "support/fakePlatform.h"
 
 #include <QFile>
@@ -46,35 +27,15 @@ QMap<QString, QString> servicesTable() {
     return rows;
 }
 
-template <typename S> bool atBase(Shell& s) { return typeid(s.service<S>()) == typeid(S); }
-
 } // namespace
 
 TEST(Console, theServicesTableSaysWhichServicesAreStillAtTheirBase) {
     QTemporaryDir dir;
     auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Table.YCF")));
     Shell& s = c->shell();
-    const QMap<QString, bool> running = {
-        {QStringLiteral("AudioService"), atBase<AudioService>(s)},
-        {QStringLiteral("ConsoleService"), atBase<ConsoleService>(s)},
-        {QStringLiteral("ControlService"), atBase<ControlService>(s)},
-        {QStringLiteral("DmxInputService"), atBase<DmxInputService>(s)},
-        {QStringLiteral("EffectsService"), atBase<EffectsService>(s)},
-        {QStringLiteral("MainWindowService"), atBase<MainWindowService>(s)},
-        {QStringLiteral("MastersService"), atBase<MastersService>(s)},
-        {QStringLiteral("MatrixService"), atBase<MatrixService>(s)},
-        {QStringLiteral("OutputService"), atBase<OutputService>(s)},
-        {QStringLiteral("PatchService"), atBase<PatchService>(s)},
-        {QStringLiteral("PlaybackService"), atBase<PlaybackService>(s)},
-        {QStringLiteral("PresetsService"), atBase<PresetsService>(s)},
-        {QStringLiteral("ProfilesService"), atBase<ProfilesService>(s)},
-        {QStringLiteral("SchedulerService"), atBase<SchedulerService>(s)},
-        {QStringLiteral("ShortcutsService"), atBase<ShortcutsService>(s)},
-        {QStringLiteral("ShowService"), atBase<ShowService>(s)},
-        {QStringLiteral("SupportService"), atBase<SupportService>(s)},
-        {QStringLiteral("VisualizerService"), atBase<VisualizerService>(s)},
-        {QStringLiteral("WebRemoteService"), atBase<WebRemoteService>(s)},
-    };
+    QMap<QString, bool> running;
+    for (const runningDesk::RegisteredService& r : runningDesk::registeredServices(s))
+        running.insert(r.name, *r.registered == *r.base);
     const QMap<QString, QString> table = servicesTable();
     // Every service has its row, and the table names no service that is gone.
     EXPECT_EQ(QStringList(table.keys()).join(' ').toStdString(), QStringList(running.keys()).join(' ').toStdString());

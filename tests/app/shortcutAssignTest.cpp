@@ -128,6 +128,12 @@ TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
     dialog->cmdSaveShortcut->click();
     QApplication::processEvents();
     EXPECT_EQ(loadedForm<frmAssignKeyboardShortcut>(), nullptr) << "closed after Save";
+    // The face shows the key at once, at its foot.
+    QLabel* faceKey =
+        window.pageButton(index)->findChild<QLabel*>(QStringLiteral("lblShortcut"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(faceKey, nullptr);
+    EXPECT_TRUE(faceKey->isVisible());
+    EXPECT_EQ(faceKey->text(), "K");
 
     // K typed on the pages, or on the main window, latches the button.
     key(&window, Qt::Key_K, QStringLiteral("k"));
@@ -158,6 +164,44 @@ TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {
     ports.receive(0x90, 60, 0);
     for (int i = 0; i < 200 && state() != "off"; ++i) runningDesk::runTicks(s, 1);
     EXPECT_EQ(state(), "off");
+
+    // The key deleted in the dialog leaves the face at once; the note shows in its place.
+    chooseFromNextMenu(QStringLiteral("Assign/Delete  Keyboard Shortcut"));
+    rightClick(window.pageButton(index));
+    dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lblKey->text(), "K");
+    dialog->cmdDeleteShortcut->click();
+    QApplication::processEvents();
+    EXPECT_EQ(faceKey->text(), "60,1");
+
+    // A second button learns note 61 the same way (the key pressed and let
+    // go while the dialog listens); the very next 61 presses it, and 60
+    // still presses the first.
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, QStringLiteral("Other"), {0, 120}));
+    band->cmdCreateNew[2]->click();
+    runningDesk::runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    const int32_t other = pages.buttonIndex(QStringLiteral("Other"));
+    ASSERT_GT(other, 0);
+    chooseFromNextMenu(QStringLiteral("Assign/Delete Midi Note."));
+    rightClick(window.pageButton(other));
+    dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_NE(dialog, nullptr);
+    ports.receive(0x90, 61, 90);
+    ports.receive(0x90, 61, 0);
+    EXPECT_EQ(dialog->lblNote->text(), "61");
+    dialog->cmdSaveShortcut->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.shortcuts().buttonState(other), "off");
+    ports.receive(0x90, 61, 100);
+    EXPECT_EQ(s.shortcuts().buttonState(other), "on") << "the very next note presses";
+    ports.receive(0x90, 60, 100);
+    EXPECT_EQ(state(), "on");
+    for (const int n : {60, 61}) ports.receive(0x90, uint8_t(n), 0);
+    for (int i = 0; i < 200 && (state() != "off" || s.shortcuts().buttonState(other) != "off"); ++i)
+        runningDesk::runTicks(s, 1);
+    EXPECT_EQ(s.shortcuts().buttonState(other), "off");
 
     // The page submasters' menu offers the grand master's MIDI note.
     s.masters().showPageSubmasters();

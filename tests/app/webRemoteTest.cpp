@@ -133,7 +133,9 @@ TEST_F(RemoteDesk, theShippedRemotePageInChromiumTapsTheButtonOn) {
     const QString python = QStringLiteral("/usr/bin/python3");
     for (const char* needed : {"/usr/bin/chromium", "/usr/bin/chromedriver", "/usr/bin/python3"})
         if (!QFileInfo::exists(QLatin1String(needed)))
-            GTEST_SKIP() << needed << " is missing: tools/deps.sh installs chromium, chromium-driver, python3-selenium";
+            // The browser is a real component of this test: without it the
+            // test fails, so a green run never stands for an untried page.
+            FAIL() << needed << " is missing: tools/deps.sh installs chromium, chromium-driver, python3-selenium";
     ASSERT_EQ(shell().control().getPort(), port);
     QProcess browser;
     browser.setProgram(python);

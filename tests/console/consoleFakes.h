@@ -96,6 +96,15 @@ public:
         calls << QStringLiteral("setDimmer(%1,%2)").arg(p).arg(v);
     }
     void setWaitForGO(int32_t p, bool wait) override { calls << QStringLiteral("waitForGO(%1,%2)").arg(p).arg(wait); }
+    // Each playback's own blackout.
+    std::set<int32_t> blackedOut;
+    bool playbackBlackedOut(int32_t p) const override { return blackedOut.count(p) > 0; }
+    void blackOutPlaybacks(int32_t p, bool on, bool all, bool, bool) override {
+        calls << QStringLiteral("blackOut(%1,%2)").arg(p).arg(on);
+        if (all) return;
+        if (on) blackedOut.insert(p);
+        else blackedOut.erase(p);
+    }
 };
 
 class FakeSelection : public PatchService {

@@ -92,15 +92,40 @@ TEST(RunControls, CaptionAndTheLockAndBlackoutFacesFollowThePlayback) {
         {"", 7, "Programmer - 2", true}, // priority 7 leaves the face as it was
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption.toStdString() + std::to_string(c.priority));
-        RunDesk d;
-        d.run.lockLatched = true;
-        d.pb.files[2] = c.file;
-        d.pb.priority[2] = c.priority;
-        EXPECT_EQ(d.console.returnSequenceNameForCurrentChaser(), c.caption);
-        EXPECT_EQ(d.run.lockLatched, c.lockAfter);
-        EXPECT_TRUE(d.run.blackoutLatched); // the fake reports its lights off
+        for (const bool blackedOut : {false, true}) {
+            SCOPED_TRACE(c.caption.toStdString() + std::to_string(c.priority) + (blackedOut ? " dark" : " lit"));
+            RunDesk d;
+            d.run.lockLatched = true;
+            d.run.blackoutLatched = !blackedOut;
+            d.pb.files[2] = c.file;
+            d.pb.priority[2] = c.priority;
+            if (blackedOut) d.pb.blackedOut.insert(2);
+            EXPECT_EQ(d.console.returnSequenceNameForCurrentChaser(), c.caption);
+            EXPECT_EQ(d.run.lockLatched, c.lockAfter);
+            EXPECT_EQ(d.run.blackoutLatched, blackedOut);
+            EXPECT_EQ(d.run.blackoutColour, blackedOut ? RunControls::black : RunControls::white);
+        }
     }
+}
+
+// B/O turns over the blackout of the playback it is for: after playback 1
+// went dark, the first press for playback 2 darkens playback 2 too.
+TEST(RunControls, EachPlaybackHasItsOwnBlackout) {
+    RunDesk d;
+    const struct {
+        int32_t playback;
+        const char* call;
+        bool latchedAfter;
+    } presses[] = {{1, "blackOut(1,1)", true}, {2, "blackOut(2,1)", true}, {1, "blackOut(1,0)", false},
+                   {2, "blackOut(2,0)", false}};
+    for (const auto& p : presses) {
+        d.m().currentPlayback = p.playback;
+        d.pb.calls.clear();
+        d.run.toggleBlackout();
+        EXPECT_EQ(d.pb.calls.join(','), QString::fromLatin1(p.call));
+        EXPECT_EQ(d.run.blackoutLatched, p.latchedAfter) << p.call;
+    }
+    EXPECT_TRUE(d.pb.blackedOut.empty());
 }
 
 TEST(RunControls, LockAndAutoGoToggle) {

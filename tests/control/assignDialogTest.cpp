@@ -4,6 +4,7 @@
 #include "controlFixture.h"
 
 #include "platform/prompts.h"
+#include "platform/ui/keyCodes.h"
 
 namespace sa = shortcutAssignments;
 
@@ -61,6 +62,37 @@ TEST_F(AssignDialog, aKeyOwnedByAnotherButtonAsksFirst) {
     dialog().setLatch(false);
     dialog().save();
     EXPECT_EQ(read(kbd(), QStringLiteral("spaceBar"), QStringLiteral("StrobeTrigger")), QStringLiteral("0"));
+}
+
+TEST_F(AssignDialog, everyKeyTheKeyTableNamesIsKeptAndPressesItsButton) {
+    std::vector<int> qtKeys = {Qt::Key_Tab,    Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Backspace, Qt::Key_Escape,
+                               Qt::Key_Space,  Qt::Key_Comma,  Qt::Key_Period, Qt::Key_Slash,     Qt::Key_Equal,
+                               Qt::Key_Minus,  Qt::Key_Home,   Qt::Key_Insert, Qt::Key_Delete,    Qt::Key_Pause};
+    for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k) qtKeys.push_back(k);
+    for (int k = Qt::Key_0; k <= Qt::Key_9; ++k) qtKeys.push_back(k);
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) qtKeys.push_back(k);
+    for (const int qtKey : qtKeys) {
+        const int code = keyCodes::keyCode(qtKey);
+        ASSERT_NE(code, 0) << qtKey;
+        SCOPED_TRACE(code);
+        control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("keyboard"));
+        dialog().keyDown(code);
+        if (code == 9 || code == 13) {
+            // Blanks in the file: not offered, so nothing is learnt that would be lost.
+            EXPECT_TRUE(dialog().keyText.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(dialog().keyText.isEmpty());
+        dialog().save();
+        const QString stored = sa::getMyKeyboardShortcut(page, QStringLiteral("Strobe"));
+        EXPECT_EQ(sa::returnIfShortcutIsAssigned(page, stored), QStringLiteral("Strobe"));
+        pages.calls.clear();
+        control.shortcutKeyDown(code, 0);
+        EXPECT_EQ(pages.calls, QStringList{QStringLiteral("press 1 y0")});
+        dialog().deleteShortcut();
+        ASSERT_TRUE(sa::getMyKeyboardShortcut(page, QStringLiteral("Strobe")).isEmpty());
+    }
+    EXPECT_TRUE(prompts().messages.isEmpty());
 }
 
 TEST_F(AssignDialog, aPagesKeyIsDeletedFromItsTabs) {

@@ -89,6 +89,7 @@ TEST_F(Dispatch, theWingGetsBackItsOwnKeysOnly) {
     note(96, 127);
     controller(50, 127);
     send(0x80, 50, 64); // a note-off is channel -15, not 1
+    send(0x90, 50, 0xB5); // no MIDI message carries such a velocity
     EXPECT_EQ(sent(), QStringList{QStringLiteral("90 32 7F")});
 }
 

@@ -1,5 +1,6 @@
 // DMX input: the .YDI profile, the event table applied to input levels, and
-// interfaces switched to input and polled on the fake FTDI port.
+// interfaces switched to input and read on their own threads from the fake
+// FTDI port.
 
 #include "control/dmxInput.h"
 #include "output/DmxOutput.h"
@@ -9,7 +10,13 @@
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <set>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,22 +156,26 @@ TEST_F(DmxInputTest, thresholdRowsFireTheirEventsOnEveryChange) {
          {"Stop Sequence Shortcut|2|Sequences\\Gala\\Intro.YSQ", "Start Media File|1|/media/intro.mp3",
           "Submaster|3|10", "Sub & Go|4|0"}},
     };
+    std::vector<int32_t> frame(513, 0);
     for (const Step& s : steps) {
-        input.dmxInputLevels[5] = s.ch5;
-        input.dmxInputLevels[6] = s.ch6;
-        input.dmxInputLevels[7] = s.ch7;
-        input.dmxInputLevels[8] = s.ch8;
+        frame[5] = s.ch5;
+        frame[6] = s.ch6;
+        frame[7] = s.ch7;
+        frame[8] = s.ch8;
         events.calls.clear();
-        input.tmrDmxInput_Timer();
+        input.dmxInputFrame(frame);
         EXPECT_EQ(events.calls, s.calls);
     }
-    // No change between two polls: nothing is evaluated again.
+    // No change between two frames: nothing is evaluated again.
     events.calls.clear();
-    input.tmrDmxInput_Timer();
+    input.dmxInputFrame(frame);
+    EXPECT_TRUE(events.calls.isEmpty());
+    // A short frame leaves the slots it does not reach as they were.
+    input.dmxInputFrame({0, 0, 0, 0, 0, 127});
     EXPECT_TRUE(events.calls.isEmpty());
     // A change elsewhere presses the held shortcut again (no edge detection).
-    input.dmxInputLevels[400] = 1;
-    input.tmrDmxInput_Timer();
+    frame[400] = 1;
+    input.dmxInputFrame(frame);
     EXPECT_TRUE(events.calls.contains(QStringLiteral("Start Media File|1|/media/intro.mp3")));
 }
 
@@ -184,49 +195,114 @@ TEST_F(DmxInputTest, rowCommandsKeepOneRow) {
     EXPECT_EQ(input.cell(1, 0), QString());
 }
 
-TEST_F(DmxInputTest, interfacesSwitchToInputArePolledAndSwitchBack) {
-    oneUniverse();
-    auto& driver = static_cast<FakeFtdiDriver&>(*t.get().ftdi());
-    FakeFtdiDevice& port = driver.attach();
-    const char universe[] = "0001";
-    std::copy(universe, universe + 4, port.userArea.begin());
-    DmxOutput& out = t.get().engine<DmxOutput>();
-    out.clkCorvellDmxDongle_Click();
-    ASSERT_EQ(out.dmxDongleCollection.size(), 1u);
-    const QString serial = out.dmxDongleCollection[0]->mySerialNumber;
+// Waits, letting the window thread's events run, until `done` holds (a few
+// seconds at most); false when it never did.
+bool eventually(const std::function<bool()>& done) {
+    QElapsedTimer patience;
+    patience.start();
+    while (!done()) {
+        if (patience.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
-    input.listDmxDevices();
-    ASSERT_EQ(input.lines, QStringList{QStringLiteral("Serial Number: ") + serial + QStringLiteral("      Universe1")});
-    input.selected = {true};
+struct InputInterface : DmxInputTest {
+    FakeFtdiDriver& driver = static_cast<FakeFtdiDriver&>(*t.get().ftdi());
+    FakeFtdiDevice& port = driver.attach();
+    DmxOutput& out = t.get().engine<DmxOutput>();
+    QString serial;
+    void SetUp() override {
+        oneUniverse();
+        std::copy_n("0001", 4, port.userArea.begin());
+        out.clkCorvellDmxDongle_Click();
+        ASSERT_EQ(out.dmxDongleCollection.size(), 1u);
+        serial = out.dmxDongleCollection[0]->mySerialNumber;
+        input.listDmxDevices();
+        ASSERT_EQ(input.lines, QStringList{QStringLiteral("Serial Number: ") + serial + QStringLiteral("      Universe1")});
+        input.selected = {true};
+    }
+    void TearDown() override {
+        if (input.running()) input.cmdActivate_Click();
+    }
+    // The threads that read the device since the last call.
+    std::set<std::thread::id> readers() {
+        std::lock_guard lock(port.mutex);
+        std::set<std::thread::id> out;
+        out.swap(port.readThreads);
+        return out;
+    }
+};
+
+TEST_F(InputInterface, switchesToInputTakesItsFramesAndSwitchesBack) {
     input.rows = {row("Patch 1 To 1", "", "1", "4", "1")};
     driver.sleeps.clear();
     input.cmdActivate_Click();
     EXPECT_TRUE(input.running());
-    EXPECT_EQ(input.pollTimer().interval(), DmxInput::pollMs);
     EXPECT_EQ(driver.sleeps, std::vector<int>{2000});
-    EXPECT_EQ(port.writes.back(), std::vector<uint8_t>{0x03});
+    EXPECT_EQ(port.writesSince(0).back(), std::vector<uint8_t>{0x03});
     EXPECT_TRUE(out.dmxDongleCollection[0]->myReadMode);
     EXPECT_EQ(input.lines[0], QStringLiteral("Serial Number:") + serial +
                                   QStringLiteral("      Universe:1     In DMX Record Mode"));
 
-    // A frame: slot count 5 (status byte, then four levels).
-    port.queueInput({5, 0, 0, 10, 20, 30, 40});
-    static_cast<FakeTickTimer&>(input.pollTimer()).fire();
+    // A frame: slot count 5 (start code, then four levels).
+    {
+        std::lock_guard lock(port.mutex);
+        port.queueInput({5, 0, 0, 10, 20, 30, 40});
+    }
+    ASSERT_TRUE(eventually([&] { return m.channelOutput[4] == 40; }));
     EXPECT_EQ(m.channelOutput[1], 10);
-    EXPECT_EQ(m.channelOutput[4], 40);
     // A frame longer than 512 slots fills the 512 and the rest is dropped.
-    port.queueInput({0x58, 0x02, 0}); // 600 slots
-    for (int k = 1; k < 600; ++k) port.input.push_back(uint8_t(k == 512 ? 77 : 1));
-    static_cast<FakeTickTimer&>(input.pollTimer()).fire();
-    EXPECT_EQ(input.dmxInputLevels[512], 77);
+    {
+        std::lock_guard lock(port.mutex);
+        port.queueInput({0x58, 0x02, 0}); // 600 slots
+        for (int k = 1; k < 600; ++k) port.input.push_back(uint8_t(k == 512 ? 77 : 1));
+    }
+    ASSERT_TRUE(eventually([&] { return input.dmxInputLevels[512] == 77; }));
     EXPECT_EQ(input.dmxInputLevels.size(), 513u);
-    EXPECT_TRUE(port.input.empty());
 
     input.cmdActivate_Click();
     EXPECT_FALSE(input.running());
+    EXPECT_FALSE(out.dmxDongleCollection[0]->listening());
     EXPECT_FALSE(out.dmxDongleCollection[0]->myReadMode);
     EXPECT_EQ(input.lines[0], QStringLiteral("Serial Number:") + serial +
                                   QStringLiteral("       Universe:1     In DMX Output Mode"));
+}
+
+// The interface answers slowly: a read stays in the device. The window
+// thread goes on ticking meanwhile, as it does while frames arrive; the
+// interface is read only off the window thread, and its frames are handled
+// on the window thread one by one, in the order they came.
+TEST_F(InputInterface, theWindowThreadKeepsTickingWhileTheInterfaceIsSilentOrSlow) {
+    input.rows = {row("Submaster", "Not Applicable", "0", "1", "3")};
+    input.cmdActivate_Click();
+    readers(); // the switch to input drains the line on the operator's command
+    port.holdReads();
+    ASSERT_TRUE(port.waitForHeldRead());
+    int ticks = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(1);
+    ASSERT_TRUE(eventually([&] { return ticks >= 20; }));
+    EXPECT_EQ(port.heldReads(), 1) << "the ticks ran while the read waited in the device";
+
+    // Frames arriving while a slow interface answers: each taken in order.
+    {
+        std::lock_guard lock(port.mutex);
+        port.readWait = std::chrono::milliseconds(2);
+        port.queueInput({2, 0, 0, 10});
+        port.queueInput({2, 0, 0, 20});
+        port.queueInput({2, 0, 0, 30});
+    }
+    const int before = ticks;
+    port.releaseReads();
+    ASSERT_TRUE(eventually([&] { return events.calls.size() >= 3; }));
+    EXPECT_EQ(events.calls, (QStringList{"Submaster|3|10", "Submaster|3|20", "Submaster|3|30"}));
+    EXPECT_TRUE(eventually([&] { return ticks >= before + 20; }));
+    const std::set<std::thread::id> threads = readers();
+    EXPECT_FALSE(threads.empty());
+    EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u) << "a read on the window thread";
 }
 
 } // namespace

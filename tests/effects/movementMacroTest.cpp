@@ -2,6 +2,7 @@
 // every refresh tick, set from an "m-fx" event and written back into one.
 
 #include "console/consoleFakes.h"
+#include "effectsDesks.h"
 #include "effects/clsMovementMacro.h"
 #include "effects/movementMacros.h"
 #include "platform/byteRecord.h"
@@ -10,6 +11,9 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <set>
 
 namespace {
 
@@ -32,13 +36,7 @@ struct MacroDesk {
     RecordingPresets& presets = ts.get().provide<PresetsService>(std::make_unique<RecordingPresets>());
     ChannelModel& m = ts.get().state;
     MacroDesk() {
-        m.resize(16);
-        m.fixtureCount = 2;
-        m.fixturePanChannel[1] = 1;
-        m.fixtureTiltChannel[1] = 2;
-        m.fixturePanChannel[2] = 4;
-        m.fixtureTiltChannel[2] = 5;
-        m.fixturePanFineChannel[2] = 3;
+        effectsDesks::twoMovingHeads(m);
         QDir(ts.folder()).mkpath(QStringLiteral("Shapes"));
         pb.currentStep[1] = 1;
     }
@@ -164,6 +162,53 @@ TEST(MovementMacro, OffsetsWrapWhateverTheirSignAndScaledPointsStayLevels) {
     macro.loadShapeFromFile(e, 1, false);
     EXPECT_EQ(macro.point(1), (std::pair<int32_t, int32_t>{0, 255}));
     EXPECT_EQ(macro.point(2), (std::pair<int32_t, int32_t>{255, 0}));
+}
+
+TEST(MovementMacro, EventNumbersBeyondThirtyTwoBitsStayWithinTheShapeAndTheLevels) {
+    std::vector<std::pair<int16_t, int16_t>> ten;
+    for (int i = 1; i <= 10; ++i) ten.push_back({int16_t(100 + i), 127});
+    // A position too large for a whole number reads as the first place.
+    for (const float position : {1e20f, -1e20f, INFINITY, NAN}) {
+        SCOPED_TRACE(position);
+        MacroDesk d;
+        d.shape(QStringLiteral("Ten"), ten);
+        clsEvent e = MacroDesk::event(QStringLiteral("Ten"), 1, 100);
+        e.shortcutLeft = position;
+        e.shapeOffset = 1;
+        MovementMacros macros;
+        macros.apply(e, 1);
+        ASSERT_TRUE(macros.find(1, 1));
+        EXPECT_EQ(macros.find(1, 1)->point(1).first, 101);
+        EXPECT_EQ(macros.find(1, 1)->updateEventToPlayback().shortcutLeft, 0.0f);
+    }
+    // A size that scales a point past 32 bits is still the edge level.
+    {
+        MacroDesk d;
+        d.shape(QStringLiteral("Edge"), {{255, 0}, {0, 255}});
+        clsEvent e = MacroDesk::event(QStringLiteral("Edge"), 1, 100);
+        e.theXSize = e.theYSize = 2'000'000'000;
+        clsMovementMacro macro;
+        macro.loadShapeFromFile(e, 1, false);
+        EXPECT_EQ(macro.point(1), (std::pair<int32_t, int32_t>{255, 0}));
+        EXPECT_EQ(macro.point(2), (std::pair<int32_t, int32_t>{0, 255}));
+    }
+    // The slowest speed at the fastest refresh holds each point for more
+    // ticks than 32 bits count: the head stays on its first point.
+    {
+        MacroDesk d;
+        d.pb.interval = 1;
+        d.shape(QStringLiteral("Slow"), {{10, 20}, {200, 220}});
+        clsMovementMacro macro;
+        macro.loadShapeFromFile(MacroDesk::event(QStringLiteral("Slow"), 1, std::numeric_limits<int32_t>::min()), 1, false);
+        macro.startShape();
+        macro.updateMovement(); // the first tick only times the first point
+        std::set<int> pans;
+        for (int t = 0; t < 5; ++t) {
+            macro.updateMovement();
+            pans.insert(d.m.channelOutput[1]);
+        }
+        EXPECT_EQ(pans.size(), 1u);
+    }
 }
 
 TEST(MovementMacro, DamagedShapeFilesAreRefused) {

@@ -2,6 +2,7 @@
 // subtractive and multi-cell fixtures, and the rotation between fixture groups.
 
 #include "console/consoleFakes.h"
+#include "effectsDesks.h"
 #include "effects/rgbChase.h"
 #include "effects/rgbChaseFile.h"
 #include "profiles/ClsFixture.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -39,19 +41,10 @@ struct ColourDesk {
         m.fixtureCount = 5;
         m.currentPlayback = 1;
     }
-    ClsFixture& profile(int k, std::vector<const char*> types) {
-        ClsFixture& p = m.lightClass(k);
-        p.ChannelsUsed = int16_t(types.size());
-        for (size_t c = 0; c < types.size(); ++c) p.setChannel_prop(int(c) + 1, QLatin1String(types[c]));
-        return p;
+    ClsFixture& profile(int k, const std::vector<const char*>& types) {
+        return effectsDesks::colourProfile(m, k, types);
     }
-    void place(int f, int cls, int start) {
-        m.fixtureStartChannel[size_t(f)] = int16_t(start);
-        m.fixtureLightClass[size_t(f)] = int16_t(cls);
-        m.fixtureIsColourMixer[size_t(f)] = 1;
-        const ClsFixture& p = m.lightClass(cls);
-        for (int c = 1; c <= p.ChannelsUsed; ++c) m.channelType[start + c - 1] = p.Channel_prop(c);
-    }
+    void place(int f, int cls, int start) { effectsDesks::placeColourMixer(m, f, cls, start); }
     V column(int channel, int steps) {
         V v;
         for (int s = 1; s <= steps; ++s) {
@@ -135,6 +128,47 @@ TEST(RgbChaseFile, SavingReplacesTheWholeFileAndABadFileChangesNothing) {
     EXPECT_EQ(d.chase.colours, std::vector<int32_t>{blue});
     ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
     EXPECT_TRUE(d.ts.prompts().messages[0].startsWith("openRGBShortcut:"));
+}
+
+TEST(RgbChaseFile, StepsPastWhatAChaseCanUseAndBackwardRotationsAreRefusedWhenRead) {
+    const struct {
+        int32_t steps, phase;
+        bool read;
+    } cases[] = {
+        {rgbChaseFile::maxSteps, 2, true},
+        {rgbChaseFile::maxSteps + 1, 2, false},
+        {1 << 30, 2, false}, // twice the steps no longer fits 32 bits
+        {20'000'000, 0, false},
+        {8, -1, false},
+        {8, std::numeric_limits<int32_t>::max(), true}, // a large rotation wraps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        ColourDesk d;
+        d.sel.selected = {1, 2, 3};
+        const QString path = d.ts.folder() + QStringLiteral("/RGB/Hostile.YCP");
+        QDir().mkpath(RgbChase::profileFolder());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rgbChaseFile::encode({{red, green, blue}, c.steps, c.phase, 0}));
+        f.close();
+        rgbChaseFile::Profile p;
+        QString why;
+        EXPECT_EQ(rgbChaseFile::decode(rgbChaseFile::encode({{red}, c.steps, c.phase, 0}), p, &why), c.read);
+        if (c.read && c.steps > 100) continue; // building so long a chase is not this test's business
+        d.chase.executeRGBProfile(path);
+        if (c.read) {
+            EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+            EXPECT_EQ(d.pb.steps[1], c.steps);
+            EXPECT_EQ(d.column(1, 3), (V{0, 0, 255})) << "every fixture of one group advanced by one step";
+            continue;
+        }
+        ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
+        EXPECT_TRUE(d.ts.prompts().messages[0].startsWith(QStringLiteral("openRGBShortcut:")))
+            << qPrintable(d.ts.prompts().messages[0]);
+        EXPECT_TRUE(d.pb.levels.empty());
+        EXPECT_EQ(d.chase.steps, 1) << "the editor keeps its settings";
+    }
 }
 
 TEST(RgbChase, ColourTablesOverAdditiveSubtractiveAndCellFixtures) {

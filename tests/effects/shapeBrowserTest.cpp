@@ -196,3 +196,52 @@ TEST(ShapeBrowser, LayoutHoldsAtBothFontSizes) {
         EXPECT_EQ(layoutCheck::problemsAtFontSize(w, points).join(QLatin1Char('\n')).toStdString(), "")
             << points << " pt";
 }
+
+// Start-up only asks: the check and the drawings come one per turn of the
+// shell's idle timer, and only when the first shape has no preview yet.
+TEST(ShapeBrowser, StartUpDrawsMissingPreviewsOneAtATimeAfterItHasReturned) {
+    Browser b;
+    b.write("wave.YSH", shapeBytes(2, {{0, 0}, {255, 255}}));
+    const QString bitmaps = b.ts.folder() + QStringLiteral("/Images/Shapes/");
+    const size_t timersBefore = b.ts.timers().created.size();
+    b.ts.get().effects().checkShapePreviews();
+    ASSERT_EQ(b.ts.timers().created.size(), timersBefore + 1);
+    FakeTickTimer& idle = *b.ts.timers().created.back();
+    EXPECT_EQ(idle.interval(), 0);
+    EXPECT_TRUE(idle.enabled());
+    EXPECT_FALSE(QDir(bitmaps).exists()) << "nothing is drawn while the start-up waits";
+    EXPECT_EQ(loadedForm<dialogFileShapes>(), nullptr);
+
+    idle.fire(); // the check: circle.YSH, listed first, has no preview
+    EXPECT_FALSE(QDir(bitmaps).exists());
+    // circle, empty, lower, short, wave: one file a turn, only sound upper-case ones drawn.
+    const QStringList after[] = {
+        {"circle.bmp"}, {"circle.bmp"}, {"circle.bmp"}, {"circle.bmp"}, {"circle.bmp", "wave.bmp"}};
+    for (const QStringList& files : after) {
+        ASSERT_TRUE(idle.enabled());
+        idle.fire();
+        EXPECT_EQ(QDir(bitmaps).entryList(QDir::Files), files);
+    }
+    EXPECT_FALSE(idle.enabled()) << "done";
+    EXPECT_TRUE(b.ts.prompts().messages.isEmpty());
+
+    // The next start finds the first preview and draws nothing.
+    QFile::remove(bitmaps + "wave.bmp");
+    b.ts.get().effects().checkShapePreviews();
+    EXPECT_EQ(b.ts.timers().created.size(), timersBefore + 1) << "the same timer";
+    idle.fire();
+    EXPECT_FALSE(idle.enabled());
+    EXPECT_FALSE(QFileInfo::exists(bitmaps + "wave.bmp"));
+}
+
+TEST(ShapeBrowser, StartUpWithoutShapesDrawsNothingAndSaysNothing) {
+    TestShell ts;
+    ts.get().engine<EffectsEngine>();
+    attachShapeBrowser(ts.get());
+    ts.get().effects().checkShapePreviews();
+    FakeTickTimer& idle = *ts.timers().created.back();
+    idle.fire();
+    EXPECT_FALSE(idle.enabled());
+    EXPECT_TRUE(ts.prompts().messages.isEmpty());
+    EXPECT_FALSE(QDir(ts.folder() + "/Images/Shapes").exists());
+}

@@ -202,13 +202,14 @@ TEST(MatrixWindowEngine, resizeReportsADivisionByZeroForTextAndKeepsTheWidthItSe
 TEST(MatrixWindowEngine, matricesAreListedOnceInTheOrderOfTheirFirstPixelAndPickedByExactName) {
     Fixture f;
     ChannelModel& m = f.m();
+    EXPECT_FALSE(f.engine->pickFirstMatrix(QStringLiteral("A"))) << "no matrix patched";
     patchMatrix(m, QStringLiteral("A"), 2, 1, 1);
     patchMatrix(m, QStringLiteral("B"), 2, 1, 21);
     std::swap(m.fixtureMatrixName[2], m.fixtureMatrixName[3]); // A B A B
     EXPECT_EQ(f.engine->fillMatrixList(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    f.engine->pickFirstMatrix(QStringLiteral("B"));
+    EXPECT_TRUE(f.engine->pickFirstMatrix(QStringLiteral("B")));
     EXPECT_EQ(f.engine->matrixCaption, QStringLiteral("B"));
-    f.engine->pickFirstMatrix(QStringLiteral("b"));
+    EXPECT_TRUE(f.engine->pickFirstMatrix(QStringLiteral("b")));
     EXPECT_EQ(f.engine->matrixCaption, QStringLiteral("A"));
 }
 

@@ -337,3 +337,32 @@ TEST(AnimatedGif, aFrameReachingPastTheDeclaredScreenIsHeldToTheSizeLimit) {
         EXPECT_LE(int64_t(frame.width()) * frame.height(), animatedGif::maxPicturePixels);
     EXPECT_TRUE(!split.frames.empty() || !split.error.isEmpty());
 }
+
+TEST(AnimatedGif, aScreenJustInsideTheLimitTimesManyFramesIsRefusedBeforeAnyFrameIsDecoded) {
+    // 65282 x 251 pixels, under the picture limit, and tiny frames: each
+    // frame would be decoded onto the whole screen. With and without the
+    // graphic control extensions the split cuts at.
+    gifMaker::Options hostile;
+    hostile.screenWidth = 65282;
+    hostile.screenHeight = 251;
+    std::vector<gifMaker::Frame> six(6, gifMaker::solid(1, 1, 1));
+    QByteArray bare("GIF89a\x02\xFF\xFB\x00\x00\x00\x00", 13);
+    for (int n = 0; n < 6; ++n) bare += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    bare += ';';
+    for (const QByteArray& bytes : {gifMaker::make(six, hostile), bare}) {
+        const animatedGif::Split split = animatedGif::splitBytes(bytes);
+        EXPECT_TRUE(split.frames.empty()) << "nothing decoded";
+        EXPECT_EQ(split.error, QStringLiteral("The GIF has too many frames to keep."));
+    }
+    Window w;
+    w.size(2, 2);
+    const QString file = w.gifFolder() + QStringLiteral("hostile.gif");
+    ASSERT_TRUE(write(file, bare));
+    w.engine->splitAnimatedGif(file);
+    EXPECT_EQ(w.t.prompts().messages,
+              QStringList{QStringLiteral("The GIF %1 could not be read: The GIF has too many frames to keep.").arg(file)});
+    // The same screen with one frame is a picture like any other.
+    const animatedGif::Split one = animatedGif::splitBytes(gifMaker::make({gifMaker::solid(1, 1, 1)}, hostile));
+    EXPECT_TRUE(one.error.isEmpty()) << one.error.toStdString();
+    EXPECT_EQ(one.frames.size(), 1u);
+}

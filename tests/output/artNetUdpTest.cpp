@@ -2,6 +2,7 @@
 #include "platform/artNetSender.h"
 #include "platform/privateProfile.h"
 #include "support/fakePlatform.h"
+#include "support/loopback.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -55,6 +56,7 @@ struct ArtNetUdpTest : ::testing::Test {
     UdpArtNetLayer* layer = nullptr;
 
     void SetUp() override {
+        ASSERT_TRUE(loopbackCarriesUdp());
         ASSERT_TRUE(rx.bind(QHostAddress(QHostAddress::LocalHost), 0));
         auto real = std::make_unique<UdpArtNetLayer>();
         real->setPort(rx.localPort());
@@ -131,6 +133,7 @@ TEST(ArtNetPacket, SequenceWrapsAndPortAddressSplitsIntoNetAndSubUni) {
     EXPECT_EQ(packet[15], 0x12); // Net
     EXPECT_EQ(packet[18 + 511], 7);
 
+    ASSERT_TRUE(loopbackCarriesUdp());
     TestShell t;
     QUdpSocket rx;
     ASSERT_TRUE(rx.bind(QHostAddress(QHostAddress::LocalHost), 0));
@@ -141,7 +144,9 @@ TEST(ArtNetPacket, SequenceWrapsAndPortAddressSplitsIntoNetAndSubUni) {
     std::vector<ArtDmx> got;
     for (int i = 0; i < 256; ++i) { // one at a time, so no datagram is dropped
         layer.readWrite(-1);
-        for (auto& p : receive(rx, 1)) got.push_back(p);
+        const std::vector<ArtDmx> one = receive(rx, 1);
+        ASSERT_EQ(one.size(), 1u) << "packet " << i << " did not arrive";
+        got.push_back(one.front());
     }
     ASSERT_EQ(got.size(), 256u);
     EXPECT_EQ(got[0].sequence, 1);

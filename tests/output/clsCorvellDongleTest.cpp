@@ -248,47 +248,45 @@ TEST_F(DongleTest, SwitchToReadModeOpensDeviceZeroWhenClosed) {
     EXPECT_FALSE(silent.myReadMode);
 }
 
+// Input frames as the reading thread takes them from the port: a whole
+// frame gives its levels; one cut short or out of step gives none; one
+// longer than the channels is read to its end and the queue purged.
 TEST_F(DongleTest, InputFrames) {
-    openFresh();
-    // Full frame: count 513 fills elements 1..512.
-    {
-        std::vector<int32_t> values(513, -1);
-        dev.queueInput({0x01, 0x02, 0x00});
-        for (int k = 1; k <= 512; ++k) dev.input.push_back(uint8_t(k));
-        d.readBuffer(values);
-        EXPECT_EQ(values[1], 1);
-        EXPECT_EQ(values[512], 0); // 512 & 0xFF
-        EXPECT_EQ(values[300], 300 & 0xFF);
-        EXPECT_EQ(values[0], -1);
+    std::unique_ptr<FtdiPort> port;
+    ASSERT_EQ(fakeFtdi().open(0, port), 0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> input;
+        bool whole;
+        std::vector<int32_t> levels; // index 0 unused
+        bool purged;
+    };
+    std::vector<uint8_t> full{0x01, 0x02, 0x00};
+    std::vector<int32_t> fullLevels{0};
+    for (int k = 1; k <= 512; ++k) {
+        full.push_back(uint8_t(k));
+        fullLevels.push_back(k & 0xFF);
     }
-    // Cut short: only what arrived.
-    {
-        std::vector<int32_t> values(513, -1);
-        dev.queueInput({0x01, 0x02, 0x00, 10, 20});
-        d.readBuffer(values);
-        EXPECT_EQ(values[1], 10);
-        EXPECT_EQ(values[2], 20);
-        EXPECT_EQ(values[3], -1);
-    }
-    // A count beyond the caller's array: the array is filled, the rest of the
-    // frame dropped and the receive queue purged; the next frame reads clean.
-    {
-        std::vector<int32_t> values(11, -1);
-        dev.queueInput({21, 0, 0});
-        for (int k = 1; k <= 20; ++k) dev.input.push_back(uint8_t(100 + k));
-        const size_t purges = dev.purges.size();
-        d.readBuffer(values);
-        for (int k = 1; k <= 10; ++k) EXPECT_EQ(values[size_t(k)], 100 + k);
-        EXPECT_TRUE(dev.input.empty());
-        EXPECT_EQ(dev.purges.size(), purges + 1);
-    }
-    // A high byte of 128 or more is no slot count.
-    {
-        std::vector<int32_t> values(513, -1);
-        dev.queueInput({0x00, 0x80, 0x00, 5, 6});
-        d.readBuffer(values);
-        EXPECT_EQ(values[1], -1);
-        EXPECT_TRUE(dev.input.empty());
+    std::vector<uint8_t> longer{21, 0, 0};
+    for (int k = 1; k <= 20; ++k) longer.push_back(uint8_t(100 + k));
+    const Case cases[] = {
+        {"a whole frame, count 513", full, true, fullLevels, false},
+        {"four levels", {5, 0, 0, 10, 20, 30, 40}, true, {0, 10, 20, 30, 40}, false},
+        {"cut short", {0x01, 0x02, 0x00, 10, 20}, false, {}, false},
+        {"no slot count", {0x00, 0x80, 0x00, 5, 6}, false, {}, true},
+        {"nothing at all", {}, false, {}, false},
+        {"longer than ten channels", longer, true, {0, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}, true},
+    };
+    for (const Case& c : cases) {
+        dev.input.assign(c.input.begin(), c.input.end());
+        dev.purges.clear();
+        std::vector<int32_t> levels;
+        EXPECT_EQ(clsCorvellDongle::readInputFrame(*port, levels, c.levels.empty() ? 512 : uint32_t(c.levels.size() - 1)),
+                  c.whole)
+            << c.what;
+        if (c.whole) { EXPECT_EQ(levels, c.levels) << c.what; }
+        EXPECT_EQ(!dev.purges.empty(), c.purged) << c.what;
+        if (c.purged) { EXPECT_TRUE(dev.input.empty()) << c.what; }
     }
 }
 

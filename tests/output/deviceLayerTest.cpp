@@ -4,6 +4,7 @@
 
 #include "output/DmxOutput.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/tickPause.h"
 #include "output/clsCorvellDongle.h"
 #include "outputTestSupport.h"
@@ -153,6 +154,33 @@ TEST_F(DeviceLayerTest, AnInterfacePluggedBackInGetsOutputAgain) {
     EXPECT_EQ(tickSwitches.back(), false); // still held by the arrival
     wait->fire();
     EXPECT_EQ(tickSwitches.back(), true);
+}
+
+// Another device (a memory stick) leaves the output alone: no tick held, no
+// enumeration; after the wait the button pages look for a new drive.
+TEST_F(DeviceLayerTest, AnotherDeviceOnlyHasThePagesLookForADrive) {
+    struct DriveLooks : ShortcutsService {
+        int looks = 0;
+        void checkForDrive() override { ++looks; }
+    };
+    DriveLooks& pages = shell().provide<ShortcutsService>(std::make_unique<DriveLooks>());
+    attachWithUniverse("0001");
+    const size_t opensBefore = fakeFtdi().openCalls.size();
+    const size_t switchesBefore = tickSwitches.size();
+    arrival().arrive(DeviceArrival::Kind::other);
+    FakeTickTimer* wait = t.timers().created.back();
+    ASSERT_EQ(wait->interval(), DmxOutput::arrivalDelayMs);
+    EXPECT_EQ(pages.looks, 0); // the desktop mounts the drive first
+    wait->fire();
+    EXPECT_EQ(pages.looks, 1);
+    EXPECT_EQ(tickSwitches.size(), switchesBefore);
+    EXPECT_EQ(fakeFtdi().openCalls.size(), opensBefore);
+    EXPECT_TRUE(out.dmxDongleCollection.empty());
+    // An interface arriving afterwards is enumerated and looked for a drive after as well.
+    arrival().arrive(DeviceArrival::Kind::dmxInterface);
+    wait->fire();
+    EXPECT_EQ(out.dmxDongleCollection.size(), 1u);
+    EXPECT_EQ(pages.looks, 2);
 }
 
 TEST_F(DeviceLayerTest, EveryFailedFrameCountsOnceTowardsTheErrorLimit) {

@@ -2,6 +2,7 @@
 #include "output/clsCorvellDongle.h"
 #include "outputTestSupport.h"
 #include "platform/privateProfile.h"
+#include "shell/programVersion.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "support/fakePlatform.h"
@@ -48,7 +49,8 @@ TEST_F(OutputTest, WithoutInterfacesTheEnumerationEndsAtOnce) {
     EXPECT_EQ(fakeFtdi().openCalls, std::vector<int>{0});
     EXPECT_TRUE(out.dmxDongleCollection.empty());
     EXPECT_FALSE(out.DMXDongle);
-    EXPECT_EQ(out.mainCaption, QStringLiteral("VarnelDMX Software No DMX Output 0.10 || Show Name: Club Night"));
+    EXPECT_EQ(out.mainCaption,
+              QStringLiteral("VarnelDMX Software No DMX Output ") + programVersion::text() + " || Show Name: Club Night");
     EXPECT_EQ(tickSwitches, (std::vector<bool>{false, true}));
     // The send stage still keeps its copy.
     shell().state.channelOutput[5] = 42;
@@ -90,12 +92,10 @@ TEST_F(OutputTest, EachInterfaceSendsItsOwnUniverseInvertedAndClamped) {
 
 TEST_F(OutputTest, TheCaptionNamesTheVersionAndTheShow) {
     shell().state.showFileName = QStringLiteral("C:\\Shows\\Friday.YLC");
-    out.versionMajor = 1;
-    out.versionMinor = 3;
-    out.versionRevision = 2;
     attachWithUniverse("0001");
     out.clkCorvellDmxDongle_Click();
-    const QString caption = QStringLiteral("VarnelDMX USB TO DMX Activated 1.32 || Show Name: Friday");
+    const QString caption =
+        QStringLiteral("VarnelDMX USB TO DMX Activated ") + programVersion::text() + QStringLiteral(" || Show Name: Friday");
     EXPECT_EQ(out.mainCaption, caption);
     EXPECT_EQ(frameCaption(), caption); // shown as the status text too
 }

@@ -3,6 +3,7 @@
 #include "patch/fixtureMenu.h"
 #include "patch/layoutEngine.h"
 #include "patch/ui/NewWhat.h"
+#include "patch/ui/PROPTYPE.h"
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
 #include "patch/ui/frmFixtureProperties.h"
@@ -22,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +110,27 @@ TEST_F(FixtureMenu, startChannelEntryOpensThePropertiesBesideTheLayoutLevelWithT
     ASSERT_GE(layoutFrame.left(), p->frameGeometry().width()) << "the test's screen leaves room on the left";
     EXPECT_EQ(p->frameGeometry().right() + 1, layoutFrame.left());
     EXPECT_EQ(p->frameGeometry().top(), service->layoutWindow().iconWidget(2)->mapToGlobal(QPoint(0, 0)).y());
+}
+
+TEST_F(FixtureMenu, theCurrentChannelsPropertiesOpenModalForTheFixturesStartChannel) {
+    // The window is modal: the operator's close is waited for.
+    QString caption;
+    bool modal = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        PROPTYPE* w = loadedForm<PROPTYPE>();
+        if (!w || !w->isVisible()) return;
+        caption = w->windowTitle();
+        modal = w->isModal();
+        w->cmdClose->click();
+    });
+    poll.start(10);
+    auto seen = choose(2, QStringLiteral("View Properties for Current Channel"));
+    poll.stop();
+    ASSERT_TRUE(seen->shown);
+    EXPECT_TRUE(seen->captions.contains(QStringLiteral("View Properties for Current Channel")));
+    EXPECT_EQ(caption, QStringLiteral("20"));
+    EXPECT_TRUE(modal);
 }
 
 TEST_F(FixtureMenu, aPropertiesWindowWithNoRoomLeftOfTheLayoutStaysOnTheScreen) {

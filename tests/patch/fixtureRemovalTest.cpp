@@ -2,7 +2,11 @@
 #include "patch/fixtureRemoval.h"
 #include "patchTestSupport.h"
 #include "shell/services/patchService.h"
+#include "show/showEngine.h"
 
+#include <QDir>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +118,50 @@ TEST(FixtureRemoval, OneFixtureOrANoAnswerChangesNothing) {
         EXPECT_EQ(rig.m().fixtureCount, c.fixtures);
         EXPECT_EQ(rig.m().channelType[1], QStringLiteral("dimmer"));
         EXPECT_EQ(rig.show->saves, saves);
+    }
+}
+
+// A change of the patch saves the show at once. Where the show cannot be
+// written (here its folder is a plain file, which refuses the write whoever
+// runs the test) the show stays marked changed, so quitting still offers to
+// save it, and the operator is told.
+TEST(FixtureRemoval, AShowThatCannotBeWrittenStaysMarkedChanged) {
+    struct Road {
+        const char* name;
+        std::function<void(PatchRig&)> change;
+    };
+    const std::vector<Road> roads = {
+        {"removal",
+         [](PatchRig& rig) {
+             rig.t.prompts().answers = {msgBox::Yes};
+             ASSERT_TRUE(fixtureRemoval::removeFixtures({2}));
+             EXPECT_EQ(rig.m().fixtureCount, 2);
+         }},
+        {"patch", [](PatchRig& rig) { EXPECT_EQ(rig.patch(QStringLiteral("Spot"), spotTypes, 100, 1).added, 1); }},
+    };
+    for (const Road& road : roads) {
+        for (const bool writable : {true, false}) {
+            SCOPED_TRACE(std::string(road.name) + (writable ? " into a writable folder" : " into a refusing folder"));
+            PatchRig rig;
+            rig.patch(QStringLiteral("Par"), parTypes, 1, 3);
+            rig.t.get().provide<ShowService>(std::make_unique<ShowEngine>());
+            rig.m().showFileName = QStringLiteral("club.YCF");
+            const QString folder = rig.t.folder() + QStringLiteral("/Configurations");
+            if (!writable) {
+                QDir(folder).removeRecursively();
+                QFile blocker(folder);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            rig.t.prompts().messages.clear();
+            road.change(rig);
+            EXPECT_EQ(rig.m().showChanged, !writable);
+            EXPECT_EQ(QFile::exists(folder + QStringLiteral("/club.YCF")), writable);
+            if (!writable) {
+                ASSERT_FALSE(rig.t.prompts().messages.isEmpty());
+                EXPECT_TRUE(rig.t.prompts().messages.last().startsWith(QStringLiteral("error saving file ")))
+                    << rig.t.prompts().messages.last().toStdString();
+            }
+        }
     }
 }
 

@@ -74,6 +74,35 @@ TEST_F(LayoutWindow, OpensWithOneVisibleIconPerFixture) {
     EXPECT_EQ(shell().patch().fixtureIconName(3), QStringLiteral("Fixture 3"));
 }
 
+// Two fixtures of types whose names begin alike ("Generic ...") keep labels
+// that tell them apart: what their types share goes first, the number stays
+// whole, the rest is cut at its end.
+TEST(FixtureIconLabel, FixturesOfTwoTypesThatBeginAlikeAreToldApart) {
+    const QFontMetrics metrics(QApplication::font());
+    const QStringList types = {"Generic RGB Par", "Generic Moving Head Spot", "Menu Par"};
+    struct Case { QString name; QString shared; };
+    for (const Case& c : std::vector<Case>{{"Generic RGB Par 1", "Generic "},
+                                           {"Generic Moving Head Spot 1", "Generic "},
+                                           {"Menu Par 1", ""},
+                                           {"Left wash", ""}})
+        EXPECT_EQ(wordsSharedWithOtherTypes(c.name, types), c.shared) << c.name.toStdString();
+    // A type alone in the show shares nothing.
+    EXPECT_EQ(wordsSharedWithOtherTypes("Generic RGB Par 1", {"Generic RGB Par"}), QString());
+
+    const int width = metrics.horizontalAdvance(QStringLiteral("Generi… 1"));
+    const QString par = fixtureLabelText("Generic RGB Par 1", metrics, width, "Generic ");
+    const QString head = fixtureLabelText("Generic Moving Head Spot 1", metrics, width, "Generic ");
+    EXPECT_NE(par, head);
+    for (const QString& label : {par, head}) {
+        EXPECT_TRUE(label.endsWith(QStringLiteral(" 1"))) << label.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(label), width) << label.toStdString();
+    }
+    EXPECT_TRUE(par.startsWith(QStringLiteral("RGB"))) << par.toStdString();
+    EXPECT_TRUE(head.startsWith(QStringLiteral("Mov"))) << head.toStdString();
+    // With room for the whole name nothing is left out.
+    EXPECT_EQ(fixtureLabelText("Generic RGB Par 1", metrics, 1000, "Generic "), QStringLiteral("Generic RGB Par 1"));
+}
+
 TEST(FixtureIconLabel, TheNumberStaysWholeAndOnlyTheEndOfTheNameIsCut) {
     const QFontMetrics metrics(QApplication::font());
     const int narrow = metrics.horizontalAdvance(QStringLiteral("Generic RGB"));

@@ -113,6 +113,31 @@ TEST(PatchCommit, ABlockEndingOnTheLastChannelFitsAndOnePastDoesNot) {
     }
 }
 
+TEST(PatchCommit, TheWindowsFitCheckTakesTypedNumbersOfAnySize) {
+    const QString more = QStringLiteral("Please add More Universes to Patch This Amount Of Fixtures:");
+    const struct {
+        const char *start, *count, *channels;
+        bool fits, told;
+    } cases[] = {
+        {"1", "2", "4", true, false},
+        {"509", "1", "4", true, false},
+        {"510", "1", "4", true, true}, // past the last channel: told, and free up to it
+        {"1e20", "1", "4", true, true},
+        {"101", "1e20", "4", true, true},
+        {"101", "1e200", "1e200", true, true},
+        {"1", "1e20", "4", false, false}, // channel 100 is taken before the end
+        {"1", "-1e20", "4", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.count + " x " + c.channels);
+        PatchRig rig(512);
+        rig.m().channelType[100] = QStringLiteral("red");
+        EXPECT_EQ(patchCommit::fixturesFit(0, QLatin1String(c.start), QLatin1String(c.count), QLatin1String(c.channels)),
+                  c.fits);
+        EXPECT_EQ(rig.t.prompts().messages.contains(more), c.told);
+    }
+}
+
 TEST(PatchCommit, BadInputWritesNothingAndCountsNoFixture) {
     struct Case {
         const char* what;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +216,29 @@ TEST_F(PatchWindows, TheStartAdvancesToTheFirstFreeBlock) {
     EXPECT_LE(t.prompts().messages.size(), 2);
     EXPECT_FALSE(again.newOKbutton->isEnabled());
     EXPECT_TRUE(again.lblChangeStartChannel->isVisibleTo(&again));
+}
+
+// The red warning appears and goes while the operator types, in a place of
+// its own: the controls below it stay where the next click is aimed.
+TEST_F(PatchWindows, TheStartChannelWarningMovesNothing) {
+    NewWhat& w = openWithRgbPar();
+    QApplication::processEvents();
+    const QList<QWidget*> below = {w.newOKbutton, w.dmxpilotall, w.CancelButton, w.cmdAddUniverse, w.txtMatrixName};
+    auto places = [&below] {
+        QList<QRect> out;
+        for (QWidget* c : below) out << c->geometry();
+        return out;
+    };
+    ASSERT_FALSE(w.lblChangeStartChannel->isVisibleTo(&w)) << "one par fits at the start";
+    const QList<QRect> before = places();
+    w.Text1[0]->setText(QString()); // the box emptied to type a new start: no fit
+    QApplication::processEvents();
+    ASSERT_TRUE(w.lblChangeStartChannel->isVisibleTo(&w));
+    EXPECT_EQ(places(), before);
+    w.Text1[0]->setText(QStringLiteral("1"));
+    QApplication::processEvents();
+    ASSERT_FALSE(w.lblChangeStartChannel->isVisibleTo(&w));
+    EXPECT_EQ(places(), before);
 }
 
 } // namespace

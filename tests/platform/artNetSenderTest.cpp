@@ -2,6 +2,7 @@
 // it wait a bounded time, then count what it could not send.
 
 #include "platform/artNetSender.h"
+#include "support/loopback.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -19,6 +20,7 @@ struct ArtNetSenderTest : ::testing::Test {
     std::atomic<int> sendCalls{0};
 
     void SetUp() override {
+        ASSERT_TRUE(loopbackCarriesUdp());
         ASSERT_TRUE(rx.bind(QHostAddress(QHostAddress::LocalHost), 0));
         layer.setPort(rx.localPort());
         ASSERT_EQ(layer.init(QStringLiteral("127.0.0.1")), artNetStatus::ready);

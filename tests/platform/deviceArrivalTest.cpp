@@ -9,10 +9,10 @@ namespace {
 TEST(UdevDeviceArrival, StartsOrSaysWhyNot) {
     UdevDeviceArrival arrival;
     int arrivals = 0;
-    const bool started = arrival.start([&] { ++arrivals; });
+    const bool started = arrival.start([&](DeviceArrival::Kind) { ++arrivals; });
     EXPECT_EQ(started, arrival.lastError().isEmpty());
     arrival.stop();
-    EXPECT_EQ(arrival.start([&] { ++arrivals; }), started);
+    EXPECT_EQ(arrival.start([&](DeviceArrival::Kind) { ++arrivals; }), started);
     EXPECT_EQ(arrivals, 0); // nothing was plugged in
 }
 

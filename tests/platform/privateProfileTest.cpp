@@ -111,6 +111,22 @@ TEST_F(PrivateProfile, NamesThatCannotBeReadBackAreRefused) {
         EXPECT_FALSE(privateProfile::writeString(file(), "A", QString::fromLatin1(key), "v")) << key;
     EXPECT_FALSE(privateProfile::writeString(file(), "A]", "k", "v"));
     EXPECT_EQ(readWholeFile(file()), before);
+    // What the console checks before a typed name becomes a section or key.
+    const struct {
+        const char* name;
+        bool key, section;
+    } names[] = {{"Intro", true, true}, {"a=b", false, true}, {"x]", true, false}, {" ;x", false, true},
+                 {"[x", false, true},   {"", false, false},   {" \t\r\n", false, false}, {"a;b[c", true, true},
+                 {"Caf\u00e9 \u201e1\u201c", true, true}, // Windows-1252 has them
+                 {"\u03a9mega", false, false}, {"Cha\u0084se", false, false}};
+    for (const auto& n : names) {
+        EXPECT_EQ(privateProfile::isStorableKey(QString::fromUtf8(n.name)), n.key) << n.name;
+        EXPECT_EQ(privateProfile::isStorableSection(QString::fromUtf8(n.name)), n.section) << n.name;
+    }
+    // Such a name is refused by the writer, not written as "?".
+    EXPECT_FALSE(privateProfile::writeString(file(), QString::fromUtf8("\u03a9mega"), "k", "v"));
+    EXPECT_FALSE(privateProfile::writeString(file(), "A", QString::fromUtf8("\u03a9mega"), "v"));
+    EXPECT_EQ(readWholeFile(file()), before);
 }
 
 TEST_F(PrivateProfile, UnreadableFileIsNotReplaced) {

@@ -4,7 +4,10 @@
 
 #include "engineFixture.h"
 
+#include "playback/ui/frmPlayBackControl.h"
 #include "profiles/ClsFixture.h"
+
+#include <QPushButton>
 
 using namespace engineTest;
 
@@ -114,6 +117,26 @@ TEST_F(BlackoutTest, channelsOutsideTheShowAreReportedAndTheRestStillGoesDark) {
     EXPECT_EQ(out(510), 0);
     ASSERT_EQ(t.prompts().messages.size(), 1u);
     EXPECT_TRUE(t.prompts().messages[0].startsWith(QStringLiteral(" Error in blackout: ")));
+}
+
+// The window's own B/O toggles this playback's blackout: a window that never
+// loaded a sequence first turns black with nothing changed, then white with
+// its fixtures dark, then black again with them back. The face shows it.
+TEST_F(BlackoutTest, theWindowsButtonTogglesThisPlaybacksBlackout) {
+    frmPlayBackControl w(eng);
+    EXPECT_EQ(w.cmdBlackOut->toolTip(), QStringLiteral("Black Out all Fixtures controlled By This Playback"));
+    EXPECT_TRUE(w.cmdBlackOut->styleSheet().contains(QStringLiteral("rgb(224,224,224)")));
+    const struct {
+        bool dark;
+        const char* face;
+    } clicks[] = {{false, "rgb(0,0,0)"}, {true, "rgb(255,255,255)"}, {false, "rgb(0,0,0)"}};
+    for (const auto& c : clicks) {
+        w.cmdBlackOut->click();
+        EXPECT_EQ(eng.blackedOut(), c.dark);
+        EXPECT_EQ(out(10), c.dark ? 0 : 110);
+        EXPECT_EQ(out(20), c.dark ? 0 : 120);
+        EXPECT_TRUE(w.cmdBlackOut->styleSheet().contains(QLatin1String(c.face))) << w.cmdBlackOut->styleSheet().toStdString();
+    }
 }
 
 TEST_F(BlackoutTest, clearDarkensTheWingsStripIndicatorsOnlyWithAWing) {

@@ -108,4 +108,49 @@ TEST_F(WindowTest, fadeSlidersCrossfadeByHandAndTheCommandCellCanBeSelected) {
     EXPECT_EQ(w.msfgSequenceDetail->currentColumn(), 8);
 }
 
+// REC records the owned channels over the current step and moves on; REC +
+// adds a step after the last. The grid shows the new step at once.
+TEST_F(WindowTest, recButtonsRecordIntoThisPlayback) {
+    load({{10}, {20}});
+    frmPlayBackControl w(eng);
+    eng.state.currentStep = 2;
+    m.channelOutput[dim1] = 77;
+    w.cmdRecordAndAddScene->click();
+    EXPECT_EQ(eng.state.stepCount, 3);
+    EXPECT_EQ(eng.state.currentStep, 3);
+    EXPECT_EQ(eng.state.stepValues(dim1, 3), 77);
+    EXPECT_EQ(w.msfgSequenceDetail->rowCount(), 4);
+    EXPECT_EQ(w.msfgSequenceDetail->item(3, 1)->text(), QStringLiteral("[3] Scene 3"));
+    eng.state.currentStep = 1;
+    m.channelOutput[dim1] = 55;
+    w.cmdRecordScene->click();
+    EXPECT_EQ(eng.state.stepValues(dim1, 1), 55);
+    EXPECT_EQ(eng.state.stepCount, 3);
+    EXPECT_EQ(eng.state.currentStep, 2);
+}
+
+// The delay sliders are dragged like the fade sliders: the playback stops
+// and the delay count takes the slider's ticks.
+TEST_F(WindowTest, delaySlidersAreDraggedByHand) {
+    load({{0}, {200}});
+    frmPlayBackControl w(eng);
+    startStep(1, 2);
+    eng.state.pbDelayInMax = eng.state.pbDelayOutMax = 20;
+    w.refreshFromEngine();
+    struct Drag {
+        QSlider* slider;
+        int32_t PlaybackState::*count;
+    };
+    for (const Drag& d : {Drag{w.pbDelayIn, &PlaybackState::delayUpCount}, Drag{w.pbDelayOut, &PlaybackState::delayDownCount}}) {
+        eng.state.isRunning = true;
+        ASSERT_TRUE(d.slider->isEnabled());
+        d.slider->setSliderDown(true);
+        d.slider->setSliderPosition(8);
+        d.slider->setSliderDown(false);
+        EXPECT_FALSE(eng.state.isRunning) << d.slider->objectName().toStdString();
+        EXPECT_EQ(eng.state.*d.count, 8) << d.slider->objectName().toStdString();
+        EXPECT_EQ(d.slider->value(), 8);
+    }
+}
+
 } // namespace

@@ -217,3 +217,74 @@ TEST_F(FrameFacade, shortcutAndSoundToMatrixCallsReachTheirPlaybacks) {
 }
 
 } // namespace
+
+TEST_F(FrameFacade, aRecordingTakesTheLookLeftOnAPlaybackWithoutStepsAndNothingElse) {
+    // Playback 8 carries a look set live and nothing recorded (channels 1-3);
+    // playback 2 plays a recorded step (channel 4); playback 9, locked,
+    // carries a live look too (channel 5). Playback 1 was opened to record.
+    ChannelModel& m = shell().state;
+    PlaybackEngine& bare = add(8);
+    PlaybackEngine& playing = add(2);
+    PlaybackEngine& locked = add(9);
+    PlaybackEngine& recorder = add(1);
+    program(playing, 2, 1);
+    own(playing, 4, 1, 90);
+    for (const int c : {1, 2, 3}) m.channelOwner[size_t(c)] = 8;
+    m.channelOwner[5] = 9;
+    frame().setPlaybackPriority(9, 10, false);
+    const int levels[] = {0, 255, 148, 135, 90, 60};
+    for (int c = 1; c <= 5; ++c) m.channelOutput[size_t(c)] = levels[c];
+    m.currentPlayback = 1;
+
+    for (int step = 1; step <= 2; ++step) {
+        frame().pressRecord(1, true);
+        ASSERT_EQ(recorder.giveMeMaxStep(), step);
+        for (const int c : {1, 2, 3}) {
+            EXPECT_EQ(recorder.state.stepValues(c, step), m.channelOutput[size_t(c)]) << "step " << step << " channel " << c;
+            EXPECT_EQ(m.channelOwner[size_t(c)], 1) << c;
+        }
+        EXPECT_EQ(recorder.state.stepValues(4, step), 0) << "a recorded step stays its playback's";
+        EXPECT_EQ(m.channelOwner[4], 2);
+        EXPECT_EQ(recorder.state.stepValues(5, step), 0) << "a locked playback keeps its channels";
+        EXPECT_EQ(m.channelOwner[5], 9);
+        m.channelOutput[1] = 10; // the next look
+    }
+    EXPECT_EQ(recorder.state.stepValues(1, 1), 255) << "the first step kept its look";
+    EXPECT_EQ(recorder.state.stepValues(1, 2), 10);
+    EXPECT_EQ(bare.giveMeMaxStep(), 0);
+    EXPECT_EQ(locked.giveMeMaxStep(), 0);
+}
+
+TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrSave) {
+    ChannelModel& m = shell().state;
+    add(1);
+    add(2);
+    m.currentPlayback = 1;
+    m.channelOwner[1] = 1;
+    m.channelOutput[1] = 200;
+    using List = std::vector<int32_t>;
+    auto unsaved = [&] { return frame().playbacksWithUnsavedSteps(); };
+
+    // A live look that nothing recorded is no sequence.
+    frame().updateSceneValues(1);
+    EXPECT_EQ(unsaved(), List{});
+    // Recorded: unsaved until saved.
+    frame().pressRecord(1, true);
+    EXPECT_EQ(unsaved(), List{1});
+    const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Look.YSQ"));
+    t.prompts().files.push_back(file);
+    ASSERT_TRUE(frame().saveTheSequence(1, true));
+    EXPECT_EQ(unsaved(), List{});
+    // A tool (a colour or channel chase) writes steps into the saved playback,
+    // and a step is recorded on the other one.
+    frame().recieveChaserValueData(1, 3, 120, 1);
+    m.currentPlayback = 2;
+    m.channelOwner[2] = 2;
+    frame().pressRecord(2, true);
+    EXPECT_EQ(unsaved(), (List{1, 2}));
+    // Loaded again from its file, playback 1 holds nothing unsaved; cleared, neither does 2.
+    int32_t doc = 1;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    frame().clearSequenceInChaser(2);
+    EXPECT_EQ(unsaved(), List{});
+}

@@ -12,6 +12,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
+#include "support/scrollCheck.h"
 #include "windowTestSupport.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using namespace playbackTest;
@@ -208,6 +210,24 @@ TEST_F(ShortcutPanel, aMovedButtonIsRedAndIsDraggedNotPlayed) {
     w->loadShortcutsOnFrame();
     EXPECT_FALSE(w->isMovable(w->cmdShortcut[0]));
     EXPECT_EQ(w->cmdShortcut[0]->pos(), QPoint(75 / 15, 60 / 15));
+}
+
+// More shortcut buttons than the panel shows: its own scroll bar, a key and
+// the wheel move them, and the last one comes into view.
+TEST_F(ShortcutPanel, aPanelWithMoreButtonsThanItShowsScrollsToTheLast) {
+    for (int i = 0; i < 40; ++i) saveFor(3, QStringLiteral("Look %1").arg(i, 2, 10, QLatin1Char('0')));
+    frmPlayBackControl* w = panelOf(3);
+    ASSERT_EQ(w->cmdShortcut.size(), 40u);
+    QWidget* sub = w->parentWidget(); // the frame's window around it
+    ASSERT_NE(sub, nullptr);
+    sub->show();
+    sub->resize(sub->width(), 200);
+    auto* area = w->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const QPushButton* last = w->cmdShortcut.back();
+    for (const QPushButton* b : w->cmdShortcut)
+        if (b->geometry().bottom() > last->geometry().bottom()) last = b;
+    EXPECT_EQ(scrollCheck::farContentReached(*area, *last, false).toStdString(), "");
 }
 
 TEST_F(ShortcutPanel, keysInThePlaybackWindowReachTheMainWindowOnce) {

@@ -9,6 +9,8 @@
 #include "presets/ui/paletteWindowService.h"
 #include "shell/shapeFile.h"
 #include "shell/services/effectsService.h"
+#include "shell/services/matrixService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
@@ -239,6 +241,77 @@ TEST(PalettePages, AnRgbPressWritesThatChaseAndTheCreateNewButtonOpensTheEditor)
     writeWholeFile(rgb + "/Amber.YCP", "x");
     w.cmdRGB_Click();
     EXPECT_EQ(w.pageButtons.size(), 2u);
+}
+
+// The sequence wizard as the palette reaches it: the steps it was sent to.
+struct WizardSteps : ShortcutsService {
+    std::vector<int32_t> sent;
+    void sequenceWizardStateChange(int32_t state) override { sent.push_back(state); }
+};
+
+TEST(PalettePages, PickingAShapeOrAColourChaseMovesTheSequenceWizardToItsPreview) {
+    PagesDesk d;
+    auto& wizard = d.ts.get().provide<ShortcutsService>(std::make_unique<WizardSteps>());
+    shapeFile::Shape shape;
+    shape.steps = {{10, 20}, {30, 40}};
+    writeWholeFile(d.folder(QStringLiteral("Shapes")) + "/Circle.YSH", shapeFile::encode(shape));
+    writeWholeFile(d.folder(QStringLiteral("RGB")) + "/Rainbow.YCP", "x");
+    d.m.tables.groupNames[0] = QStringLiteral("Front");
+    frmPalettes& w = d.window();
+    const struct {
+        void (frmPalettes::*open)();
+        Qt::MouseButton button;
+        std::vector<int32_t> sent;
+    } cases[] = {
+        {&frmPalettes::cmdMovements_Click, Qt::LeftButton, {8}},
+        {&frmPalettes::cmdRGB_Click, Qt::LeftButton, {8}},
+        {&frmPalettes::cmdMovements_Click, Qt::RightButton, {}}, // the shape menu only
+        {&frmPalettes::cmdGroups_Click, Qt::LeftButton, {}},
+    };
+    for (const auto& c : cases) {
+        wizard.sent.clear();
+        (w.*c.open)();
+        ASSERT_FALSE(w.presetButtons.empty());
+        d.press(w.presetButtons[0], c.button);
+        EXPECT_EQ(wizard.sent, c.sent) << w.paletteCurrentlyActive.toStdString();
+    }
+    // The create-new button of those pages opens its tool; the wizard stays.
+    wizard.sent.clear();
+    w.cmdMovements_Click();
+    d.press(w.createNew);
+    EXPECT_TRUE(wizard.sent.empty());
+}
+
+// The pixel matrix side: the matrices of the show, the view asked for, the window shown.
+struct Matrices : MatrixService {
+    QStringList names, asked;
+    int shows = 0;
+    bool pickFirstMatrix(const QString& view) override {
+        asked << view;
+        return !names.isEmpty();
+    }
+    void showBrumalMatrix() override { ++shows; }
+};
+struct MatrixLayout : Layout {
+    QString currentFixtureLayer() override { return QStringLiteral("Wall"); }
+};
+
+TEST(PalettePages, TheMatrixTabOpensTheMatrixWindowOnTheLayoutsViewOrSaysThereIsNone) {
+    for (const bool withMatrix : {true, false}) {
+        PagesDesk d;
+        auto& matrices = d.ts.get().provide<MatrixService>(std::make_unique<Matrices>());
+        d.ts.get().provide<PatchService>(std::make_unique<MatrixLayout>());
+        if (withMatrix) matrices.names = {QStringLiteral("Wall")};
+        frmPalettes& w = d.window();
+        d.press(w.tabButtons[13]);
+        EXPECT_EQ(w.markedTab(), 13);
+        EXPECT_EQ(w.paletteCurrentlyActive, "Matrix");
+        // Once for the press and its release: the click does not open the tab again.
+        EXPECT_EQ(matrices.asked, QStringList{"Wall"});
+        EXPECT_EQ(matrices.shows, withMatrix ? 1 : 0);
+        EXPECT_EQ(d.ts.prompts().messages.count("This show has no pixel matrix: patch fixtures as a matrix first."),
+                  withMatrix ? 0 : 1);
+    }
 }
 
 TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {

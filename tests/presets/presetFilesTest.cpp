@@ -5,6 +5,7 @@
 #include "presets/presetFile.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -153,6 +154,24 @@ TEST(PresetEventFile, StepsAreLimitedToTheSavedSequence) {
         e.eventStepNumber = c.step;
         EXPECT_EQ(int32At(presetEventFile::encode({e}, c.stepCount), 1184), c.written) << c.step << " " << c.stepCount;
     }
+}
+
+TEST(PresetEventFile, PositionsBeyondAFloatReadAsTheLargestAndSaveAsTheyRead) {
+    clsEvent e;
+    e.eventName = QStringLiteral("Ring");
+    QByteArray b = presetEventFile::encode({e}, 4);
+    b.replace(1192, 128, QByteArray("0,0,0,0,0,0,0,1e300,-1e300,").leftJustified(128, ' '));
+    const EventCollection read = presetEventFile::decode(b);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].shortcutLeft, std::numeric_limits<float>::max());
+    EXPECT_EQ(read[0].shortcutTop, -std::numeric_limits<float>::max()) << "still a macro that is on";
+    // Saved with the file's seven digits it reads back as that number, not as "inf" (0).
+    const QByteArray saved = presetEventFile::encode(read, 4);
+    EXPECT_EQ(saved.mid(1192, 30), "0,0,0,0,0,0,0,3.402823e+38,-3.");
+    const EventCollection again = presetEventFile::decode(saved);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FLOAT_EQ(again[0].shortcutLeft, read[0].shortcutLeft);
+    EXPECT_EQ(presetEventFile::encode(again, 4), saved);
 }
 
 TEST(PresetEventFile, TheFirstCountDecidesAsFarAsTheFileHoldsWholeRecords) {

@@ -139,6 +139,26 @@ TEST(PresetRecall, ChannelsOfAStrongerPlaybackAndUnselectedOrDamagedRecordsAreLe
     EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
 }
 
+TEST(PresetRecall, ARecordWhoseChannelTheProfileLacksChangesNothing) {
+    // Two fixtures packed end to end: a channel past the first is the second's.
+    Desk d;
+    d.profile(1, {{"dimmer", {}}, {"red", {{"Red", 10, 19}}}, {"green", {}}, {"blue", {}}});
+    d.profile(2, {{"dimmer", {}}, {"pan", {}}});
+    d.patch(1, 1, 1);
+    d.patch(2, 5, 2);
+    d.engine.currentTypeName = QStringLiteral("Color");
+    presetFile::PresetData preset;
+    for (const char* channel : {"", "   ", "zoom"})
+        preset.records.push_back({QString(), 1, 15, 0, QStringLiteral("Red"), QString::fromUtf8(channel)});
+    ASSERT_TRUE(safeFile::writeWhole(d.presetFile("Color", "Blank"), presetFile::encode(preset)));
+    d.select({1});
+    QString name = QStringLiteral("Blank");
+    d.engine.executePreset(name, -1, false);
+    for (int channel = 0; channel <= 6; ++channel) EXPECT_EQ(d.level(channel), 0) << "channel " << channel;
+    EXPECT_EQ(d.m.channelOwner[5], 0);
+    EXPECT_TRUE(d.playbacks.calls.filter(QStringLiteral("adjust")).isEmpty());
+}
+
 TEST(PresetRecall, ADamagedPresetIsRefusedWithNothingChanged) {
     RecallDesk d;
     ASSERT_TRUE(safeFile::writeWhole(d.presetFile("Color", "Broken"), QByteArray(700, '\x01')));

@@ -220,15 +220,15 @@ TEST(PaletteWheels, TheEncoderStripFollowsTheCategoryPageAndItsEntryBoxSetsTheCh
     EXPECT_FALSE(strip.isVisible());
 }
 
-TEST(PaletteWheels, NotchesGoToTheHoveredWheelOrTheFineAdjustSliderElseTheCaptionReportsThem) {
+TEST(PaletteWheels, NotchesGoToTheHoveredWheelOrTheFineAdjustSliderElseToThePage) {
     PaletteDesk d;
     frmPalettes& w = d.window();
     d.select({1});
     w.tabButtons[8]->click(); // Groups: no wheels, no slider
+    const QString title = w.windowTitle();
     notch(w.page, 120);
-    EXPECT_EQ(w.windowTitle(), "Form Scroll Up");
     notch(w.page, -120);
-    EXPECT_EQ(w.windowTitle(), "Form Scroll Down");
+    EXPECT_EQ(w.windowTitle(), title) << "the notches scroll the page; the window keeps its title";
 
     w.tabButtons[frmPalettes::fadersTab]->click();
     Wheel* pan = d.live->wheelWidget(2);

@@ -180,3 +180,32 @@ TEST(EventEngine, inputEventsReachMediaShortcutsAndFaders) {
     EXPECT_EQ(playbacks.calls.join('|'), "play 2 0 0 0|mode 2 0 0");
     EXPECT_EQ(faders.moves.join('|'), "fader 2 100|fader 3 50.2|fader 4 0");
 }
+
+// A released button stops the media its own sequence started, found by the
+// button's name, and nothing else; with no media started no player is made.
+TEST(EventEngine, aReleasedButtonStopsOnlyTheMediaOfItsSequence) {
+    TestShell t;
+    t.get().provide<ShortcutsService>(std::make_unique<CountingPages>());
+    auto factory = std::make_unique<FakeMediaPlayerFactory>();
+    FakeMediaPlayerFactory& players = *factory;
+    shell().platform().media = std::move(factory);
+    EventEngine engine;
+    shell().scheduler().checkIfINeedToStopVideo("Intro");
+    EXPECT_TRUE(players.made.empty()) << "a release makes no media window";
+
+    const QString clip = t.folder() + "/clip.avi";
+    QFile(clip).open(QIODevice::WriteOnly);
+    shell().scheduler().readAndExecuteEventString("8," + clip, 1, t.folder() + "/Sequences/Club/Main/Intro.YSQ");
+    ASSERT_EQ(players.made.size(), 2u);
+    FakeMediaPlayer& one = *players.made[0];
+    ASSERT_EQ(one.playState(), MediaPlayer::playing);
+    for (const char* other : {"Wash", "intro", "Intro.YSQ", "Main"}) {
+        shell().scheduler().checkIfINeedToStopVideo(other);
+        EXPECT_EQ(one.playState(), MediaPlayer::playing) << other;
+    }
+    one.calls.clear();
+    shell().scheduler().checkIfINeedToStopVideo("Intro");
+    EXPECT_EQ(one.calls, (QStringList{"stop", "url "}));
+    EXPECT_NE(one.playState(), MediaPlayer::playing);
+    EXPECT_FALSE(scheduler::mediaWindow().playerShown[0]);
+}

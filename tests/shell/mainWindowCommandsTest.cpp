@@ -150,8 +150,8 @@ TEST(WindowMenu, TheAdvancedMenuRebuildsItsLoadedPlaybacksWhenItOpens) {
 TEST(ProgramWindows, TheSplashShowsTheVersionAndComesBackAfterAKey) {
     TestShell t;
     frmSplash& splash = form<frmSplash>();
-    EXPECT_EQ(splash.lblVersion->text(), programIdentity::versionText());
-    EXPECT_TRUE(programIdentity::versionText().startsWith(QStringLiteral("Version ")));
+    // The project's version, as the build sets it.
+    EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version " VARNEL_PROJECT_VERSION));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QApplication::sendEvent(&splash, &key);
     QApplication::processEvents();

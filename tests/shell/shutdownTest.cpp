@@ -1,5 +1,5 @@
 #include "platform/prompts.h"
-#include "shell/programSession.h"
+#include "shell/userModes.h"
 #include "shell/settingsKeys.h"
 #include "shell/shutdown.h"
 #include "startupFakes.h"
@@ -21,12 +21,14 @@ const QString sequenceQuestion = QStringLiteral("A Sequence was created, Do you 
 struct Case {
     const char* name;
     const char* mode;
-    bool show, sequence;
-    std::vector<int> answers; // in the order the questions come
+    bool show;
+    std::vector<int32_t> unsaved; // playbacks with unsaved steps
+    std::vector<int> answers;     // in the order the questions come
     bool showSaves, sequenceSaves;
     QStringList asked;
     bool ended;
-    bool showAfter, sequenceAfter;
+    bool showAfter;
+    std::vector<int32_t> saved; // the playbacks saved
 };
 
 } // namespace
@@ -34,37 +36,39 @@ struct Case {
 TEST(Shutdown, TheQuestionsKeepEachUnsavedWorkUntilItsOwnSaveOrNo) {
     using namespace msgBox;
     const QString& confirm = shutdown::confirmText;
+    const std::vector<int32_t> none, one{1}, two{2, 5};
     const std::vector<Case> cases = {
-        {"nothing unsaved", "Programmer/User", false, false, {Yes}, true, true, {confirm}, true, false, false},
-        {"confirmation refused", "Programmer/User", false, false, {No}, true, true, {confirm}, false, false, false},
-        {"user mode never asked", "User Only", true, true, {Yes}, true, true, {confirm}, true, false, false},
-        {"playback mode never asked", "Playback Only", true, true, {Yes}, true, true, {confirm}, true, false, false},
-        {"show saved", "Programmer/User", true, false, {Yes, Yes}, true, true, {showQuestion, confirm}, true, false,
-         false},
-        {"show given up", "Programmer/User", true, false, {No, Yes}, true, true, {showQuestion, confirm}, true, false,
-         false},
-        {"show kept", "Programmer/User", true, false, {Cancel}, true, true, {showQuestion}, false, true, false},
-        {"show save fails", "Programmer/User", true, true, {Yes}, false, true, {showQuestion}, false, true, true},
-        {"sequence saved", "Programmer/User", false, true, {Yes, Yes}, true, true, {sequenceQuestion, confirm}, true,
-         false, false},
-        {"sequence given up", "Programmer/User", false, true, {No, Yes}, true, true, {sequenceQuestion, confirm},
-         true, false, false},
-        {"sequence kept", "Programmer/User", false, true, {Cancel}, true, true, {sequenceQuestion}, false, false,
-         true},
-        {"sequence save fails", "Programmer/User", false, true, {Yes}, true, false, {sequenceQuestion}, false, false,
-         true},
-        // Saving the show does not drop the new sequence without its question.
-        {"both saved", "Programmer/User", true, true, {Yes, Yes, Yes}, true, true,
-         {showQuestion, sequenceQuestion, confirm}, true, false, false},
-        {"show no, sequence kept", "Programmer/User", true, true, {No, Cancel}, true, true,
-         {showQuestion, sequenceQuestion}, false, false, true},
+        {"nothing unsaved", "Programmer/User", false, none, {Yes}, true, true, {confirm}, true, false, none},
+        {"confirmation refused", "Programmer/User", false, none, {No}, true, true, {confirm}, false, false, none},
+        {"user mode never asked", "User Only", true, one, {Yes}, true, true, {confirm}, true, false, none},
+        {"playback mode never asked", "Playback Only", true, one, {Yes}, true, true, {confirm}, true, false, none},
+        {"show saved", "Programmer/User", true, none, {Yes, Yes}, true, true, {showQuestion, confirm}, true, false, none},
+        {"show given up", "Programmer/User", true, none, {No, Yes}, true, true, {showQuestion, confirm}, true, false,
+         none},
+        {"show kept", "Programmer/User", true, none, {Cancel}, true, true, {showQuestion}, false, true, none},
+        {"show save fails", "Programmer/User", true, one, {Yes}, false, true, {showQuestion}, false, true, none},
+        {"sequence saved", "Programmer/User", false, one, {Yes, Yes}, true, true, {sequenceQuestion, confirm}, true,
+         false, one},
+        // Two playbacks with unsaved steps: one question, and Yes saves both.
+        {"two sequences saved", "Programmer/User", false, two, {Yes, Yes}, true, true, {sequenceQuestion, confirm},
+         true, false, two},
+        {"sequence given up", "Programmer/User", false, one, {No, Yes}, true, true, {sequenceQuestion, confirm}, true,
+         false, none},
+        {"sequence kept", "Programmer/User", false, one, {Cancel}, true, true, {sequenceQuestion}, false, false, none},
+        {"sequence save fails", "Programmer/User", false, one, {Yes}, true, false, {sequenceQuestion}, false, false,
+         none},
+        // Saving the show does not drop the new steps without their question.
+        {"both saved", "Programmer/User", true, one, {Yes, Yes, Yes}, true, true, {showQuestion, sequenceQuestion, confirm},
+         true, false, one},
+        {"show no, sequence kept", "Programmer/User", true, one, {No, Cancel}, true, true,
+         {showQuestion, sequenceQuestion}, false, false, none},
         // A kept show is not cleared by saving the sequence.
-        {"show kept, sequence saved", "Programmer/User", true, true, {Cancel, Yes}, true, true,
-         {showQuestion, sequenceQuestion}, false, true, false},
-        {"show kept, sequence given up", "Programmer/User", true, true, {Cancel, No}, true, true,
-         {showQuestion, sequenceQuestion}, false, true, false},
-        {"show saved, sequence save fails", "Programmer/User", true, true, {Yes, Yes}, true, false,
-         {showQuestion, sequenceQuestion}, false, false, true},
+        {"show kept, sequence saved", "Programmer/User", true, one, {Cancel, Yes}, true, true,
+         {showQuestion, sequenceQuestion}, false, true, one},
+        {"show kept, sequence given up", "Programmer/User", true, one, {Cancel, No}, true, true,
+         {showQuestion, sequenceQuestion}, false, true, none},
+        {"show saved, sequence save fails", "Programmer/User", true, one, {Yes, Yes}, true, false,
+         {showQuestion, sequenceQuestion}, false, false, none},
     };
     for (const Case& c : cases) {
         TestShell t;
@@ -72,9 +76,11 @@ TEST(Shutdown, TheQuestionsKeepEachUnsavedWorkUntilItsOwnSaveOrNo) {
         auto& playback = t.get().provide<PlaybackService>(std::make_unique<RecordingPlayback>());
         show.saveWorks = c.showSaves;
         playback.saveWorks = c.sequenceSaves;
-        t.get().engine<ProgramSession>().userMode = QString::fromLatin1(c.mode);
+        playback.unsaved = c.unsaved;
+        t.get().engine<UserModes>().userMode = QString::fromLatin1(c.mode);
         t.get().state.showChanged = c.show;
-        t.get().state.sequenceChanged = c.sequence;
+        // The shared mark alone is no unsaved sequence: only steps are asked about.
+        t.get().state.sequenceChanged = true;
         t.prompts().answers.assign(c.answers.begin(), c.answers.end());
         RecordingView view;
 
@@ -82,7 +88,7 @@ TEST(Shutdown, TheQuestionsKeepEachUnsavedWorkUntilItsOwnSaveOrNo) {
         EXPECT_EQ(t.prompts().messages, c.asked) << c.name;
         EXPECT_EQ(view.ended, c.ended ? 1 : 0) << c.name;
         EXPECT_EQ(t.get().state.showChanged, c.showAfter) << c.name;
-        EXPECT_EQ(t.get().state.sequenceChanged, c.sequenceAfter) << c.name;
+        EXPECT_EQ(playback.saved, c.saved) << c.name;
     }
 }
 
@@ -98,6 +104,32 @@ TEST(Shutdown, TheInterfaceStateAndThePlaceAreKeptEvenWhenTheQuitIsRefused) {
     }
     EXPECT_EQ(view.saved, 2);
     EXPECT_EQ(view.ended, 0);
+}
+
+// The quit follows the mode in force, also one changed in the options
+// window after the start: a console switched to "Programmer/User" asks to
+// save its changes, one switched away no longer asks.
+TEST(Shutdown, TheQuestionsFollowAModeChangedAfterTheStart) {
+    struct Change {
+        const char* from;
+        const char* to;
+        bool asked;
+    };
+    for (const Change& c : {Change{"User Only", "Programmer/User", true}, Change{"Programmer/User", "User Only", false}}) {
+        TestShell t;
+        t.get().provide<ShowService>(std::make_unique<RecordingShow>());
+        settingsKeys::write(settingsKeys::currentMode, QString::fromLatin1(c.from));
+        UserModes& modes = t.get().engine<UserModes>();
+        ASSERT_EQ(modes.userMode, QString::fromLatin1(c.from));
+        t.prompts().inputs.push_back(modes.passWord);
+        ASSERT_TRUE(modes.changeMode(QString::fromLatin1(c.to)));
+        t.get().state.showChanged = true;
+        t.prompts().messages.clear();
+        t.prompts().answers = {msgBox::Yes, msgBox::Yes};
+        RecordingView view;
+        EXPECT_TRUE(shutdown::closeProgram(view)) << c.to;
+        EXPECT_EQ(t.prompts().messages.contains(showQuestion), c.asked) << c.to;
+    }
 }
 
 TEST(Shutdown, AnInstallerHandOverEndsWithoutTheConfirmation) {

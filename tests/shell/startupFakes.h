@@ -38,12 +38,18 @@ struct RecordingPlayback : PlaybackService {
     QString refreshText;
     bool saveWorks = true;
     int sequenceSaves = 0;
+    // Playbacks with unsaved steps; a save that works takes its playback off.
+    std::vector<int32_t> unsaved, saved;
     void clkAddPlaybackControl(int32_t n, bool, bool, bool) override { created.push_back(n); }
     void applyStartupRefreshRate(const QString& text) override { refreshText = text; }
-    bool saveTheSequence(int32_t, bool) override {
+    bool saveTheSequence(int32_t n, bool) override {
         ++sequenceSaves;
-        return saveWorks;
+        if (!saveWorks) return false;
+        std::erase(unsaved, n);
+        saved.push_back(n);
+        return true;
     }
+    std::vector<int32_t> playbacksWithUnsavedSteps() const override { return unsaved; }
 };
 
 struct RecordingOutput : OutputService {

@@ -1,4 +1,5 @@
 #include "shell/programSession.h"
+#include "shell/services/effectsService.h"
 #include "shell/settingsKeys.h"
 #include "shell/startupSequence.h"
 #include "startupFakes.h"
@@ -10,6 +11,12 @@
 
 namespace {
 
+// The shape previews' start-up check, counted.
+struct RecordingEffects : EffectsService {
+    int previewChecks = 0;
+    void checkShapePreviews() override { ++previewChecks; }
+};
+
 struct Road {
     TestShell t;
     RecordingShow& show = t.get().provide<ShowService>(std::make_unique<RecordingShow>());
@@ -17,6 +24,7 @@ struct Road {
     RecordingOutput& output = t.get().provide<OutputService>(std::make_unique<RecordingOutput>());
     RecordingMainWindow& mainWindow = t.get().provide<MainWindowService>(std::make_unique<RecordingMainWindow>());
     RecordingSplash& splash = t.get().provide<SupportService>(std::make_unique<RecordingSplash>());
+    RecordingEffects& effects = t.get().provide<EffectsService>(std::make_unique<RecordingEffects>());
     StartupSequence road;
 
     QString ini() const { return t.folder() + QStringLiteral("/ylc.ini"); }
@@ -55,6 +63,7 @@ TEST(StartupSequence, TheLastRunComesBackInOrderAndTheInterfacesOpenAfterThePaus
     EXPECT_EQ(r.splash.stages, (QStringList{"Initializing Values", "Starting Processes", "Loading Default Show File",
                                             "Loading DMX Presets", "Setting Up Fixture Positions"}));
     EXPECT_EQ(r.splash.unloads, 1);
+    EXPECT_EQ(r.effects.previewChecks, 1) << "the shape previews are looked after";
     EXPECT_EQ(r.t.get().state.totalChannels, 512);
     EXPECT_TRUE(r.t.prompts().messages.isEmpty());
 

@@ -1,5 +1,6 @@
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 
@@ -24,9 +25,9 @@ TEST(WindowPlacement, StoresAndRestoresInTwips) {
     EXPECT_EQ(restored.size(), QSize(200, 100));
 }
 
-TEST(WindowPlacement, WithoutAUsableValueTheWindowGoesTo100And100) {
+TEST(WindowPlacement, WithoutAUsableValueTheWindowTakesItsDefaultPlace) {
     TestShell t;
-    const QPoint fallback(7, 7); // 100 twips
+    const QPoint fallback = windowPlaces::toolArea().topLeft(); // centred there once shown
     struct Case { const char* stored; bool moved; } cases[] = {
         {nullptr, true},                 // nothing stored
         {"", true},                      // an empty text
@@ -39,9 +40,9 @@ TEST(WindowPlacement, WithoutAUsableValueTheWindowGoesTo100And100) {
         if (c.stored) t.placement().values[QStringLiteral("varneldmx/Tools/Probe")] = QString::fromLatin1(c.stored);
         QWidget w;
         w.setObjectName(QStringLiteral("Probe"));
-        w.move(40, 40);
+        w.move(40, 41);
         windowPlacement(&w, "GET", "Tools");
-        EXPECT_EQ(w.pos(), c.moved ? fallback : QPoint(40, 40)) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(w.pos(), c.moved ? fallback : QPoint(40, 41)) << (c.stored ? c.stored : "(none)");
     }
 }
 

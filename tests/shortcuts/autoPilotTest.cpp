@@ -60,6 +60,37 @@ TEST(AutoPilot, MinutesModeStepsRoundAndStopsWithItsButton) {
     EXPECT_TRUE(d.pages->autoPilotSteps.empty());
 }
 
+TEST(AutoPilot, TheStepListMenuInsertsAfterTheSelectedRowAndDeletesIt) {
+    TourPage d(false, 1);
+    d.press("Tour");
+    d.pages->pressNextAutoPilotStep(3);
+    ASSERT_EQ(d.pages->currentStep, 3);
+    const auto names = [&] {
+        QStringList n;
+        for (const SequenceRef& s : d.pages->autoPilotSteps) n << s->theName.trimmed();
+        return n.join(',');
+    };
+    // No row chosen: said, and nothing changes.
+    d.pages->selectedStepRow = -1;
+    d.pages->clkDeleteAutoEvent_Click();
+    EXPECT_EQ(d.t.prompts().messages.back(), "Error deleting AutoPilot sequence shortcut:no step is selected");
+    EXPECT_EQ(names(), "A,B,C");
+    EXPECT_EQ(d.pages->currentStep, 3);
+    // Row 2 goes, and the auto pilot starts over from step 1.
+    d.pages->selectedStepRow = 1;
+    d.pages->clkDeleteAutoEvent_Click();
+    EXPECT_EQ(names(), "A,C");
+    EXPECT_EQ(d.pages->currentStep, 1);
+    EXPECT_EQ(d.pages->stepLines(), (QStringList{"A  Release: True", "C  Release: True"}));
+    // Insert: the operator is told to press, and the press lands after the selected row.
+    d.pages->selectedStepRow = 0;
+    d.pages->clkInsertAutoEvent_Click();
+    EXPECT_EQ(d.t.prompts().messages.back(), "Press The Button On the Pages Above to Insert NOW");
+    d.press("B");
+    EXPECT_EQ(names(), "A,B,C");
+    EXPECT_FALSE(d.pages->insertStepPending);
+}
+
 TEST(AutoPilot, BeatsModeStepsOnTheBeatAfterTheCount) {
     TourPage d(true, 2);
     d.press("Tour");

@@ -10,12 +10,24 @@
 #include "shortcuts/buttonTimers.h"
 #include "shortcuts/ui/frmAddTimer.h"
 
+#include "platform/paths.h"
+#include "platform/privateProfile.h"
+#include "shortcuts/shortcutFiles.h"
+#include "support/fakePlatform.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QDir>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -209,4 +221,69 @@ TEST(ButtonTimers, ADialogUnloadedWithTheConsoleWritesItsSettingsBack) {
     EXPECT_EQ(d.ini("08:00 PM,Tuesday", "Button"), "A");
 }
 
+// Whether the file's timers are whole: every action a button section names
+// is there and names that button back, every action names a button section
+// that names it, and a button shows its timer mark exactly when it has an
+// ON time. A save cut short between two of its keys breaks one of these.
+QString tornTimers(const QString& file) {
+    privateProfile::Document d;
+    if (!d.load(file)) return QStringLiteral("unreadable");
+    for (const QString& section : d.sectionNames()) {
+        const QString page = d.getString(section, QStringLiteral("PageName"), {});
+        const QString button = d.getString(section, QStringLiteral("Button"), {});
+        if (!page.isEmpty() || !button.isEmpty()) {
+            bool named = false;
+            for (const QString& day : buttonTimers::dayNames())
+                for (const char* side : {"TimeOn", "TimeOff"})
+                    named = named || d.getString(page + "," + button, side + day, {}) == section;
+            if (!named) return section + QStringLiteral(" is named by no button");
+            continue;
+        }
+        bool hasOn = false;
+        for (const QString& day : buttonTimers::dayNames())
+            for (const char* side : {"TimeOn", "TimeOff"}) {
+                const QString action = d.getString(section, side + day, {});
+                if (action.isEmpty()) continue;
+                hasOn = hasOn || QLatin1String(side) == QLatin1String("TimeOn");
+                if (d.getString(action, QStringLiteral("PageName"), {}) + "," +
+                        d.getString(action, QStringLiteral("Button"), {}) != section)
+                    return section + QStringLiteral(" names the missing action ") + action;
+            }
+        if ((d.getString(section, QStringLiteral("Active"), {}) == QLatin1String("True")) != hasOn)
+            return section + QStringLiteral(" shows a timer mark that does not match its ON times");
+    }
+    return {};
+}
+
 } // namespace
+
+TEST(ButtonTimers, AKillDuringASaveLeavesTheTimersWholeOldOrNew) {
+    TestShell t;
+    t.get().state.showName = QStringLiteral("Club");
+    QDir().mkpath(shortcutFiles::showFolder());
+    const QString file = paths::realPath(buttonTimers::timersFile());
+    buttonTimers::Settings other;
+    other.onDays[0] = other.offDays[0] = true;
+    buttonTimers::save("Main", "B", other);
+    // Two settings of button A that share no section, saved in turn.
+    buttonTimers::Settings one, two;
+    for (int day : {2, 3, 4, 5, 6}) one.onDays[size_t(day)] = one.offDays[size_t(day)] = true;
+    two.onDays[1] = two.onDays[7] = true;
+    two.onTime = QTime(21, 30);
+    std::mt19937 random(53);
+    for (int kill = 0; kill < 25; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) buttonTimers::save("Main", "A", n % 2 ? one : two);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 20000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const QString torn = tornTimers(file);
+        ASSERT_TRUE(torn.isEmpty()) << "after kill " << kill << ": " << torn.toStdString();
+        EXPECT_EQ(readIniValue(file, "Main,B", "Active"), "True") << "the other button keeps its timers";
+    }
+}

@@ -181,7 +181,7 @@ TEST(MultiWizard, ANameThatCannotNameAButtonIsRefusedBeforeAnythingIsWritten) {
     WizardDesk d;
     frmMultiWizard* w = d.open();
     ASSERT_NE(w, nullptr);
-    for (const char* name : {"", "  ", "..\\..\\evil", "a/b", "C:x", "3", "ReleaseorStack"}) {
+    for (const char* name : {"", "  ", "..\\..\\evil", "a/b", "C:x", "3", "ReleaseorStack", "A=B", "X]"}) {
         d.t.prompts().messages.clear();
         w->txtFileName->setText(QString::fromLatin1(name));
         w->cmdNext->click();

@@ -9,6 +9,7 @@
 #include "shortcuts/shortcutsTestSupport.h"
 
 #include <QFileInfo>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,24 @@ TEST(PageManagement, RenameOntoAnExistingPageOrWithNoAnswerChangesNothing) {
         EXPECT_EQ(pages.pages, (QStringList{"Intro", "Other"}));
         EXPECT_TRUE(exists(t.showFolder() + "/Intro/Chase.YSQ"));
         EXPECT_EQ(t.prompts().messages, QStringList{"Please Enter New Name For Page"});
+    }
+}
+
+TEST(PageManagement, NamesTheShowsSettingsCannotKeepAreRefusedForNewAndRenamedPages) {
+    for (const QString& answer : {QStringLiteral("A=B"), QStringLiteral("Act]"), QStringLiteral(";Act"), QStringLiteral("[Act")}) {
+        SCOPED_TRACE(answer.toStdString());
+        PagesShell t;
+        t.put("Intro", "Chase.YSQ");
+        ShortcutPages& pages = t.get().engine<ShortcutPages>();
+        ASSERT_TRUE(pages.start());
+        t.prompts().inputs.push_back(answer);
+        pages.clkRenamePage_Click();
+        EXPECT_TRUE(t.prompts().messages.last().startsWith("Error Renameing Page: The name")) << t.prompts().messages.last().toStdString();
+        t.prompts().inputs.push_back(answer);
+        pages.cmdPages_Click(0);
+        EXPECT_TRUE(t.prompts().messages.last().startsWith("CmdPAges:The name")) << t.prompts().messages.last().toStdString();
+        EXPECT_EQ(pages.pages, QStringList{"Intro"});
+        EXPECT_EQ(QDir(t.showFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Intro"});
     }
 }
 
@@ -167,7 +186,12 @@ TEST_F(ButtonFiles, DeleteRemovesFilesPositionAndKeyOnceTheSequenceIsGone) {
 TEST_F(ButtonFiles, RenameMovesCompanionPositionAndKeyAndRefusesUnfitNames) {
     struct Case { QString answer; QString problemStart; };
     for (const Case& c : {Case{"3", "Error Renaming Button:"}, Case{"ReleaseorStack", "Error Renaming Button:"},
-                          Case{"Other", "Error Renaming Button:"}, Case{"C:evil", "Error Renaming Button:"}}) {
+                          Case{"Other", "Error Renaming Button:"}, Case{"C:evil", "Error Renaming Button:"},
+                          // The button's states, timers and keys could not be kept under these.
+                          Case{"A=B", "Error Renaming Button:The name \"A=B\" cannot hold"},
+                          Case{"X]", "Error Renaming Button:The name \"X]\" cannot hold"},
+                          Case{";X", "Error Renaming Button:"}, Case{"[X", "Error Renaming Button:"},
+                          Case{QString::fromUtf8("\u03a9mega"), "Error Renaming Button:The name \"\u03a9mega\" holds a character"}}) {
         t.prompts().inputs.push_back(c.answer);
         pages.currentButtonName = "Chase";
         pages.clkRenameShortcut_Click();

@@ -45,3 +45,18 @@ const PageButton& PressDesk::at(const QString& name) { return pages->buttons[siz
 void PressDesk::press(const QString& name, float y, float x) { pages->cmdSequence_MouseUp(index(name), 1, 0, x, y); }
 
 int32_t PressDesk::playbackOf(const QString& name) { return pages->findPlaybackOfButton(name); }
+
+GroupedPage::GroupedPage() {
+    group("Main", 1, 500, 0, 4000, 1500);
+    button("Main", "A", 585, 30, 1);
+    button("Main", "B", 585, 1185, 1);
+    button("Main", "C", 1281, 30, 1);
+    button("Main", "D", 3000, 30, 0);
+    open();
+}
+
+void GroupedPage::stackAAndD() {
+    pages->pageMode = QStringLiteral("Stack");
+    press("A");
+    press("D");
+}

@@ -115,3 +115,11 @@ public:
     PressPlaybacks* pb = nullptr;
     ShortcutPages* pages = nullptr;
 };
+
+// Page "Main": A and B side by side in group 1 (top 500, left 0, 4000 x 1500
+// twips), C below them in group 1, D outside every group.
+struct GroupedPage : PressDesk {
+    GroupedPage();
+    // A and D pressed in Stack mode: both on.
+    void stackAAndD();
+};

@@ -6,24 +6,12 @@
 
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/schedulerService.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Page "Main": A and B side by side in group 1, C below them in group 1, D
-// outside every group.
-struct GroupedPage : PressDesk {
-    GroupedPage() {
-        group("Main", 1, 500, 0, 4000, 1500);
-        button("Main", "A", 585, 30, 1);
-        button("Main", "B", 585, 1185, 1);
-        button("Main", "C", 1281, 30, 1);
-        button("Main", "D", 3000, 30, 0);
-        open();
-    }
-};
 
 TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
     GroupedPage d;
@@ -52,6 +40,26 @@ TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
     // The cleared playback is reused by the next press.
     d.press("B");
     EXPECT_EQ(d.playbackOf("B"), p);
+}
+
+// The media side as a release reaches it: the names whose media were stopped.
+struct MediaStops final : SchedulerService {
+    void checkIfINeedToStopVideo(const QString& sequenceName) override { stopped << sequenceName; }
+    QStringList stopped;
+};
+
+TEST(ButtonPress, ReleasingAButtonStopsTheMediaOfItsOwnSequenceOnly) {
+    GroupedPage d;
+    auto& media = d.t.get().provide<SchedulerService>(std::make_unique<MediaStops>());
+    d.stackAAndD();
+    EXPECT_TRUE(media.stopped.isEmpty()) << "switching on stops nothing";
+    d.press("A");
+    EXPECT_EQ(media.stopped, QStringList{"A"});
+    // A locked button is not released, so its media play on.
+    const int32_t p = d.playbackOf("D");
+    d.pb->setPlaybackPriority(p, 10, false);
+    d.press("D");
+    EXPECT_EQ(media.stopped, QStringList{"A"});
 }
 
 TEST(ButtonPress, ThePageModeDecidesWhetherAPressReleasesItsGroup) {
@@ -372,9 +380,7 @@ public:
 TEST(ButtonFaces, WingLampsFollowTheButtonsAndOnlyGroupsOneToTenLight) {
     GroupedPage d;
     auto& wing = d.t.get().provide<ControlService>(std::make_unique<FakeWing>());
-    d.pages->pageMode = QStringLiteral("Stack");
-    d.press("A");
-    d.press("D");
+    d.stackAAndD();
     EXPECT_EQ(wing.sent, (QStringList{"on 145 54 64", "on 145 5 64"}));
     wing.sent.clear();
     d.pages->refreshCurrentlyPlaying();
@@ -385,6 +391,16 @@ TEST(ButtonFaces, WingLampsFollowTheButtonsAndOnlyGroupsOneToTenLight) {
     d.press("D");
     d.pb->finishFade(p); // the lamp goes out with the button, after its fade
     EXPECT_TRUE(wing.sent.contains("off 129 5 0")) << wing.sent.join("|").toStdString();
+}
+
+TEST(ButtonFaces, LoadingAPageSwitchesTheWingsLampsZeroToFifteenOffFirst) {
+    GroupedPage d;
+    auto& wing = d.t.get().provide<ControlService>(std::make_unique<FakeWing>());
+    d.pages->cmdPages_Click(1);
+    QStringList expected;
+    for (int note = 0; note <= 15; ++note) expected << QStringLiteral("off 129 %1 0").arg(note);
+    ASSERT_GE(wing.sent.size(), expected.size());
+    EXPECT_EQ(wing.sent.mid(0, expected.size()), expected);
 }
 
 TEST(ButtonPress, ABumpButtonPlaysWhileHeld) {

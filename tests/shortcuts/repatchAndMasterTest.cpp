@@ -6,6 +6,7 @@
 #include "shortcuts/sequenceDataMove.h"
 #include "shortcuts/shortcutPages.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/schedulerService.h"
 #include "shortcuts/shortcutsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,36 @@ TEST(MasterShortcuts, PressLoadsOnTheHeadersPlaybackAndShowsItRunning) {
         EXPECT_EQ(t.get().state.currentPlayback, c.playback);
         EXPECT_EQ(master.colour(7), MasterShortcuts::runningColour);
         EXPECT_EQ(master.caption(7), "Intro");
+    }
+}
+
+// Only an operator's press is recorded, and only while the scheduler records;
+// a missing file is recorded before it is removed, as the press came first.
+TEST(MasterShortcuts, AnOperatorsPressIsRecordedIntoARecordingSchedule) {
+    struct Recorder : SchedulerService {
+        bool schedulerRecording() override { return recording; }
+        void recordEvent(const QString& e, const QString& type) override { rows << type + QLatin1Char('|') + e; }
+        bool recording = false;
+        QStringList rows;
+    };
+    struct Case { bool recording, byProgram, fileThere; QStringList rows; };
+    const Case cases[] = {
+        {true, false, true, {"Sequence|Club\\Main\\Intro.YSQ"}},
+        {true, false, false, {"Sequence|Club\\Main\\Intro.YSQ"}},
+        {true, true, true, {}},
+        {false, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        PagesShell t;
+        auto& scheduler = t.get().provide<SchedulerService>(std::make_unique<Recorder>());
+        scheduler.recording = c.recording;
+        if (c.fileThere) t.put("Main", "Intro.YSQ", PagesShell::sequenceBytes(1, 1));
+        t.prompts().answers.push_back(msgBox::Cancel);
+        t.get().state.masterShortcutFiles = QStringList(600, QString());
+        t.get().state.masterShortcutFiles[8] = "Club\\Main\\Intro.YSQ";
+        t.get().engine<MasterShortcuts>().pressLeft(7, false, c.byProgram);
+        EXPECT_EQ(scheduler.rows, c.rows) << c.recording << c.byProgram << c.fileThere;
+        EXPECT_EQ(t.playback->loads.size(), c.fileThere ? 1u : 0u);
     }
 }
 

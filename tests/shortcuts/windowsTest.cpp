@@ -8,9 +8,21 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/ui/windowRegistry.h"
 
+#include "shell/services/controlService.h"
+
 #include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLayout>
+#include <QScreen>
+#include <QToolButton>
+#include <functional>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -130,6 +142,190 @@ TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
         EXPECT_TRUE(w->pageArea()->rect().contains(face)) << name.toStdString();
         EXPECT_TRUE(face.intersects(w->lblNewButton->geometry())) << name.toStdString();
     }
+}
+
+// ---- The window's own tools ---------------------------------------------------------------------
+
+class PlayOnly final : public MainWindowService {
+public:
+    QString userMode() override { return mode; }
+    QString mode = QStringLiteral("Programmer/User");
+};
+
+// The show "Club" with a page, the page window opened through the service.
+struct OpenPageWindow {
+    explicit OpenPageWindow(const std::function<void(PagesShell&)>& before = {}) {
+        registerShortcuts(t.get());
+        main = &t.get().provide<MainWindowService>(std::make_unique<PlayOnly>());
+        t.put("Main", "A.YSQ");
+        if (before) before(t);
+        t.get().shortcuts().showShortcutPages();
+        w = loadedForm<frmSequenceShortcuts>();
+    }
+    QString setting(const char* section) {
+        return miscGlobalFunctions::readIniValue(t.get().iniFile(), QString::fromLatin1(section), "value", "<none>");
+    }
+    PagesShell t;
+    PlayOnly* main = nullptr;
+    frmSequenceShortcuts* w = nullptr;
+};
+
+int screenShare(double share) { return int(QGuiApplication::primaryScreen()->availableSize().height() * share); }
+
+TEST(ShortcutWindows, ThePagesOwnToolsStayHiddenAndTheTapToolsShow) {
+    OpenPageWindow p;
+    ASSERT_NE(p.w, nullptr);
+    for (QWidget* tool : std::initializer_list<QWidget*>{p.w->lstSequences, p.w->cmdStart, p.w->cmdTime, p.w->cmdBeats,
+                                                         p.w->txtTime, p.w->txtBeats, p.w->UdTimeUp, p.w->UdBeatDown,
+                                                         p.w->modeButton()})
+        EXPECT_FALSE(tool->isVisible()) << tool->objectName().toStdString();
+    EXPECT_TRUE(p.w->frmTapSync->isVisible());
+    EXPECT_TRUE(p.w->cmdShowHideBottom->isVisible());
+    EXPECT_TRUE(p.w->cmdSizeUpDown->isVisible());
+}
+
+TEST(ShortcutWindows, TheArrowExpandsAndShrinksTheWindowAndRemembersIt) {
+    OpenPageWindow p;
+    ASSERT_EQ(p.w->height(), screenShare(0.625));
+    p.w->cmdSizeUpDown->click();
+    EXPECT_EQ(p.w->height(), screenShare(0.84));
+    EXPECT_EQ(p.setting("expandShortcutWindow"), "True");
+    p.w->cmdSizeUpDown->click();
+    EXPECT_EQ(p.w->height(), screenShare(0.625));
+    EXPECT_EQ(p.setting("expandShortcutWindow"), "False");
+    // The arrow stays centred on the page's bottom edge.
+    const QRect arrow = p.w->cmdSizeUpDown->geometry();
+    EXPECT_LE(std::abs(arrow.center().x() - p.w->pageArea()->width() / 2), 1);
+    EXPECT_EQ(arrow.bottom(), p.w->pageArea()->height() - 1);
+    // The play-only modes change nothing.
+    p.main->mode = "Playback Only";
+    p.w->cmdSizeUpDown->click();
+    EXPECT_EQ(p.w->height(), screenShare(0.625));
+    EXPECT_EQ(p.setting("expandShortcutWindow"), "False");
+    // A window made anew opens at the remembered size.
+    miscGlobalFunctions::writeIniValue(p.t.get().iniFile(), "expandShortcutWindow", "value", "True");
+    unloadForm<frmSequenceShortcuts>();
+    p.t.get().shortcuts().showShortcutPages();
+    EXPECT_EQ(loadedForm<frmSequenceShortcuts>()->height(), screenShare(0.84));
+}
+
+TEST(ShortcutWindows, TheBottomArrowHidesAndShowsTheTapToolsAndARemadeWindowKeepsThem) {
+    OpenPageWindow p;
+    frmSequenceShortcuts* w = p.w;
+    w->cmdShowHideBottom->click();
+    EXPECT_FALSE(w->frmTapSync->isVisible());
+    EXPECT_EQ(p.setting("HideBottomTools"), "True");
+    QApplication::processEvents();
+    EXPECT_LE(w->cmdShowHideBottom->mapTo(w, QPoint(0, 0)).x(), w->layout()->contentsMargins().left());
+    unloadForm<frmSequenceShortcuts>();
+    p.t.get().shortcuts().showShortcutPages();
+    w = loadedForm<frmSequenceShortcuts>();
+    EXPECT_FALSE(w->frmTapSync->isVisible());
+    p.main->mode = "User Only";
+    w->cmdShowHideBottom->click();
+    EXPECT_FALSE(w->frmTapSync->isVisible());
+    p.main->mode = "Programmer/User";
+    w->cmdShowHideBottom->click();
+    EXPECT_TRUE(w->frmTapSync->isVisible());
+    EXPECT_EQ(p.setting("HideBottomTools"), "False");
+}
+
+TEST(ShortcutWindows, TheBackgroundPictureIsTheProgramFoldersJpegElseItsBitmap) {
+    auto picture = [](PagesShell& t, const char* name, Qt::GlobalColor colour) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(t.folder() + "/" + name));
+    };
+    struct Case {
+        bool bitmap, jpeg;
+        QColor expected; // none: no picture
+    };
+    for (const Case& c : {Case{true, false, QColor(Qt::red)}, Case{true, true, QColor(Qt::blue)}, Case{false, false, {}}}) {
+        OpenPageWindow p([&](PagesShell& t) {
+            if (c.bitmap) picture(t, "background.bmp", Qt::red);
+            if (c.jpeg) picture(t, "background.jpg", Qt::blue);
+        });
+        ASSERT_NE(p.w, nullptr);
+        EXPECT_EQ(p.w->background().isNull(), !c.expected.isValid());
+        if (!c.expected.isValid()) continue;
+        const QColor seen = p.w->pageArea()->grab().toImage().pixelColor(10, 10);
+        EXPECT_LE(std::abs(seen.red() - c.expected.red()) + std::abs(seen.blue() - c.expected.blue()), 8)
+            << seen.name().toStdString();
+    }
+}
+
+TEST(ButtonFaces, ALongNameTakesTwoLinesSplitAtItsHalfAndAShortOneLosesItsDottedEnd) {
+    const struct {
+        const char* name;
+        bool fits;
+        QStringList lines;
+    } cases[] = {
+        {"Intro.v2", true, {"Intro"}},
+        {"Intro", true, {"Intro"}},
+        {"ABCDE", false, {"AB", "CDE"}},       // 2.5 goes down to 2
+        {"ABCDEFG", false, {"ABCD", "EFG"}},   // 3.5 goes up to 4
+        {"ABCDEFGHI", false, {"ABCD", "EFGHI"}},
+        {"ABCDEFGHIJK", false, {"ABCDEF", "GHIJK"}},
+        {"Big.Chase", false, {"Big.", "Chase"}}, // two lines show the whole name
+    };
+    for (const auto& c : cases) EXPECT_EQ(buttonFace::nameLines(c.name, c.fits), c.lines) << c.name;
+    EXPECT_EQ(buttonFace::shortcutPointSize("K"), 10);
+    EXPECT_EQ(buttonFace::shortcutPointSize("F::3"), 7);
+    EXPECT_EQ(buttonFace::shortcutPointSize("60,1"), 7);
+}
+
+// Bindings as the control side stores them: a key, or a note with its
+// channel that a wing control may stand for.
+class Bindings final : public ControlService {
+public:
+    std::map<QString, QString> bound; // button -> key or "note,channel"
+    QString getMyKeyboardShortcut(const QString&, const QString& name) override {
+        const auto it = bound.find(name);
+        return it == bound.end() ? QString() : it->second;
+    }
+    QString returnMidiWingString(const QString& key) override {
+        return key == "58,33" ? QStringLiteral("F::3") : QString();
+    }
+};
+
+TEST(ButtonFaces, TheFaceShowsItsNameOnOneOrTwoLinesAndItsShortcutUntilItIsRemoved) {
+    PagesShell t;
+    auto& bindings = t.get().provide<ControlService>(std::make_unique<Bindings>());
+    registerShortcuts(t.get());
+    for (const char* name : {"Intro.v2", "Spotlight Chase Big Finale", "Wash", "Strobe"})
+        t.put("Main", QString(name) + ".YSQ");
+    bindings.bound = {{"Intro.v2", "K"}, {"Wash", "58,33"}, {"Strobe", "60,1"}};
+    t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = t.get().engine<ShortcutPages>();
+    auto face = [&](const char* name) { return w->pageButton(pages.buttonIndex(name)); };
+    auto key = [&](const char* name) {
+        return face(name)->findChild<QLabel*>(QStringLiteral("lblShortcut"), Qt::FindDirectChildrenOnly);
+    };
+    EXPECT_EQ(face("Intro.v2")->text(), "Intro");
+    EXPECT_EQ(face("Spotlight Chase Big Finale")->text(), "Spotlight Cha\nse Big Finale");
+    const struct {
+        const char* name;
+        const char* label;
+        int points;
+    } labels[] = {{"Intro.v2", "K", 10}, {"Wash", "F::3", 7}, {"Strobe", "60,1", 7}};
+    for (const auto& c : labels) {
+        ASSERT_NE(key(c.name), nullptr);
+        EXPECT_TRUE(key(c.name)->isVisible()) << c.name;
+        EXPECT_EQ(key(c.name)->text(), c.label);
+        EXPECT_EQ(key(c.name)->font().pointSize(), c.points) << c.name;
+        EXPECT_TRUE(face(c.name)->rect().contains(key(c.name)->geometry())) << c.name;
+    }
+    EXPECT_FALSE(key("Spotlight Chase Big Finale")->isVisible());
+
+    // The assignment dialog refreshes the page when it saves or deletes a binding.
+    bindings.bound.erase("Intro.v2");
+    bindings.bound["Spotlight Chase Big Finale"] = "Q";
+    t.get().shortcuts().refreshPageOnly();
+    EXPECT_FALSE(key("Intro.v2")->isVisible());
+    EXPECT_TRUE(key("Spotlight Chase Big Finale")->isVisible());
+    EXPECT_EQ(key("Spotlight Chase Big Finale")->text(), "Q");
 }
 
 } // namespace

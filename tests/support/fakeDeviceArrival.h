@@ -5,7 +5,7 @@
 
 class FakeDeviceArrival final : public DeviceArrival {
 public:
-    bool start(std::function<void()> arrived) override {
+    bool start(std::function<void(Kind)> arrived) override {
         onArrival = std::move(arrived);
         ++starts;
         return startOk;
@@ -14,8 +14,8 @@ public:
     QString lastError() const override { return startOk ? QString() : QStringLiteral("no udev here"); }
 
     // A device was plugged in.
-    void arrive() {
-        if (onArrival) onArrival();
+    void arrive(Kind kind = Kind::dmxInterface) {
+        if (onArrival) onArrival(kind);
     }
     bool watching() const { return bool(onArrival); }
 
@@ -23,5 +23,5 @@ public:
     int starts = 0;
 
 private:
-    std::function<void()> onArrival;
+    std::function<void(Kind)> onArrival;
 };

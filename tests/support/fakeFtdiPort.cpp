@@ -45,8 +45,25 @@ public:
         return dev->writeStatus;
     }
     int32_t read(uint8_t* data, uint32_t count, uint32_t& got) override {
-        std::lock_guard lock(dev->mutex);
+        std::unique_lock lock(dev->mutex);
         ++dev->readCalls;
+        dev->readThreads.insert(std::this_thread::get_id());
+        if (dev->readWait.count() > 0) {
+            const auto wait = dev->readWait;
+            lock.unlock();
+            std::this_thread::sleep_for(wait);
+            lock.lock();
+        }
+        if (dev->readsHeld) {
+            ++dev->waitingReads;
+            dev->changed.notify_all();
+            dev->changed.wait_for(lock, std::chrono::seconds(5), [this] { return !dev->readsHeld; });
+            --dev->waitingReads;
+            if (dev->readsHeld) { // given up, as a read time-out ends a read
+                got = 0;
+                return ftStatus::ok;
+            }
+        }
         got = 0;
         while (got < count && !dev->input.empty()) {
             data[got++] = dev->input.front();
@@ -115,6 +132,24 @@ void FakeFtdiDevice::releaseWrites() {
     changed.notify_all();
 }
 
+void FakeFtdiDevice::holdReads() {
+    std::lock_guard lock(mutex);
+    readsHeld = true;
+}
+
+void FakeFtdiDevice::releaseReads() {
+    {
+        std::lock_guard lock(mutex);
+        readsHeld = false;
+    }
+    changed.notify_all();
+}
+
+int FakeFtdiDevice::heldReads() const {
+    std::lock_guard lock(mutex);
+    return waitingReads;
+}
+
 int FakeFtdiDevice::heldWrites() const {
     std::lock_guard lock(mutex);
     return waitingWrites;
@@ -133,6 +168,11 @@ std::vector<std::vector<uint8_t>> FakeFtdiDevice::waitForFrames(size_t n) const 
         changed.wait_for(lock, patience, [&] { return frameCount(writes) >= n; });
     }
     return frames();
+}
+
+bool FakeFtdiDevice::waitForHeldRead() const {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, patience, [&] { return waitingReads > 0; });
 }
 
 bool FakeFtdiDevice::waitForHeldWrite() const {

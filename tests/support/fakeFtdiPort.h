@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 #include <vector>
 
 struct FakeFtdiDevice {
@@ -40,6 +42,18 @@ struct FakeFtdiDevice {
     std::map<uint8_t, std::vector<uint8_t>> replies;
     std::optional<uint8_t> stream;
     int readCalls = 0;
+    // A slow device: every read waits this long before it answers (a silent
+    // interface waits out its read time-out so).
+    std::chrono::milliseconds readWait{0};
+    // A device that keeps a read: reads wait until released (a few seconds
+    // at most, then they find nothing, as a real time-out ends them).
+    void holdReads();
+    void releaseReads();
+    // Waits until a read is held; the reads held right now.
+    bool waitForHeldRead() const;
+    int heldReads() const;
+    // The threads that read the device.
+    std::set<std::thread::id> readThreads;
 
     // Status answers of getStatus, in order (default ok), and the queue sizes
     // it reports (the receive count is the input waiting unless overridden).
@@ -77,6 +91,8 @@ struct FakeFtdiDevice {
     mutable std::condition_variable changed;
     bool writesHeld = false;
     int waitingWrites = 0;
+    bool readsHeld = false;
+    int waitingReads = 0;
 };
 
 class FakeFtdiDriver final : public FtdiDriver {

@@ -31,8 +31,9 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-int FakePrompts::messageBox(const QString& text, int, const QString&) {
+int FakePrompts::messageBox(const QString& text, int buttons, const QString&) {
     messages.append(text);
+    messageButtons.push_back(buttons);
     return takeOr(answers, int(msgBox::OK));
 }
 

@@ -35,6 +35,7 @@ public:
     }
 
     QStringList messages;          // texts of every message box, in order
+    std::vector<int> messageButtons; // the buttons and icon of each message box (not of input boxes)
     std::deque<int> answers;       // message-box answers; default msgBox::OK
     std::deque<QString> inputs;    // input-box answers; default the empty text
     QStringList inputDefaults;     // the text each input box started with

@@ -1,7 +1,11 @@
 #include "support/layoutCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -40,10 +44,101 @@ int roomForText(const QWidget* w) {
     return w->width();
 }
 
+// Qt's own shortening of a text that does not fit.
+constexpr QChar ellipsis(u'\u2026');
+
+// A text shown in `room` pixels with the widget's font; a finding when it
+// does not fit or was shortened.
+void checkFits(const QWidget* w, const QString& what, const QString& text, int room, QStringList& out) {
+    if (text.trimmed().isEmpty()) return;
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, QFontMetrics(w->font()).horizontalAdvance(line));
+    if (widest > room)
+        out << QStringLiteral("%1 cuts its %2 \"%3\" (%4 px wide, room %5 px)")
+                   .arg(nameOf(w), what, text)
+                   .arg(widest)
+                   .arg(room);
+    else if (text.contains(ellipsis))
+        out << QStringLiteral("%1 shortens its %2 \"%3\"").arg(nameOf(w), what, text);
+}
+
+// The tabs of a tab bar: each whole, its caption with the room the style
+// gives it.
+void checkTabs(const QTabBar* bar, QStringList& out) {
+    const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
+        const QRect r = bar->tabRect(i);
+        if (!bar->rect().contains(r))
+            out << QStringLiteral("%1 hides part of its tab \"%2\"").arg(nameOf(bar), bar->tabText(i));
+        QString text = bar->tabText(i);
+        text.remove(QLatin1Char('&'));
+        const int icon = bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4;
+        checkFits(bar, QStringLiteral("tab"), text, r.width() - padding - icon, out);
+    }
+}
+
+// The column headers and the cells in sight of a list or table.
+void checkItems(const QAbstractItemView* view, QStringList& out) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    if (auto* table = qobject_cast<const QTableView*>(view)) {
+        const QHeaderView* header = table->horizontalHeader();
+        const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        if (header->isVisible())
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
+                checkFits(header, QStringLiteral("column header"),
+                          model->headerData(c, Qt::Horizontal).toString(), header->sectionSize(c) - headerMargin, out);
+            }
+    }
+    const QRect seen = view->viewport()->rect();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            const QRect cell = view->visualRect(index);
+            if (!cell.isValid() || !seen.intersects(cell)) continue;
+            if (!model->data(index, Qt::DecorationRole).isNull() || model->data(index, Qt::CheckStateRole).isValid())
+                continue;
+            checkFits(view, QStringLiteral("cell"), model->data(index, Qt::DisplayRole).toString(),
+                      cell.width() - cellMargin, out);
+        }
+}
+
 void checkText(const QWidget* w, QStringList& out) {
+    if (auto* bar = qobject_cast<const QTabBar*>(w)) {
+        checkTabs(bar, out);
+        return;
+    }
+    if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+        checkItems(view, out);
+        return;
+    }
+    // A menu or tool bar too narrow for its entries shows the rest behind a
+    // button of its own.
+    if (qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w)) {
+        for (const QObject* o : w->children())
+            if (auto* more = qobject_cast<const QToolButton*>(o);
+                more && more->isVisible() && o->objectName().endsWith(QLatin1String("_ext_button")))
+                out << QStringLiteral("%1 hides entries behind its overflow button").arg(nameOf(w));
+        return;
+    }
     QString text;
     if (auto* l = qobject_cast<const QLabel*>(w)) {
-        if (l->wordWrap() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) return;
+        if (!l->pixmap().isNull()) return;
+        // A wrapped text needs its lines' height.
+        if (l->wordWrap()) {
+            const int needed = l->heightForWidth(l->width());
+            if (!l->text().trimmed().isEmpty() && needed > l->height())
+                out << QStringLiteral("%1 cuts the lines of \"%2\" (%3 px high, room %4 px)")
+                           .arg(nameOf(w), l->text())
+                           .arg(needed)
+                           .arg(l->height());
+            return;
+        }
+        if (l->textFormat() == Qt::RichText) return;
         text = l->text();
     } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
         if (auto* t = qobject_cast<const QToolButton*>(w); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
@@ -52,15 +147,7 @@ void checkText(const QWidget* w, QStringList& out) {
         return;
     }
     text.remove(QLatin1Char('&'));
-    if (text.trimmed().isEmpty()) return;
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, QFontMetrics(w->font()).horizontalAdvance(line));
-    if (widest > roomForText(w))
-        out << QStringLiteral("%1 cuts its text \"%2\" (%3 px wide, room %4 px)")
-                   .arg(nameOf(w), text)
-                   .arg(widest)
-                   .arg(roomForText(w));
+    checkFits(w, QStringLiteral("text"), text, roomForText(w), out);
 }
 
 void walk(QWidget* parent, QStringList& out) {

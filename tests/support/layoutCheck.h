@@ -1,7 +1,9 @@
 #pragma once
 // Checks a window's layout as the operator sees it: no two visible sibling
-// controls overlap, and no label's or button's text is wider than the
-// control that shows it. Each finding names the controls.
+// controls overlap; no label's, button's or tab's caption, column header or
+// table cell is wider than the room it is shown in, nor shortened with an
+// ellipsis; no menu bar or tool bar hides entries behind its overflow
+// button. Each finding names the controls.
 
 #include <QStringList>
 

@@ -1,25 +1,23 @@
 #include "audio/ui/BeatDetect.h"
 
 #include "audio/audioEngine.h"
-#include "platform/ui/keyCodes.h"
-#include "shell/services/controlService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -261,13 +259,14 @@ void BeatDetect::beatDetectChanged() {
     mirroring = false;
 }
 
-// A quarter of the screen wide (less 100 twips), a fifth high, centred.
+// A quarter of the screen wide (less 100 twips), a fifth high, centred, as
+// high as the strobe window.
 void BeatDetect::placeAtLoad() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = windowPlaces::availableArea();
     const int widthTwips = screen.width() * 15 / 4 - 100;
     const int heightTwips = int(screen.height() * 15 * 0.21);
     resize(std::max(widthTwips / 15, minimumSizeHint().width()), std::max(heightTwips / 15, minimumSizeHint().height()));
-    move(screen.x() + (screen.width() - width()) / 2, screen.y());
+    move(screen.x() + (screen.width() - width()) / 2, windowPlaces::strobeRowTop());
 }
 
 void BeatDetect::storePlacement() {
@@ -288,13 +287,9 @@ void BeatDetect::closeEvent(QCloseEvent* event) {
     });
 }
 
-void BeatDetect::keyPressEvent(QKeyEvent* event) {
-    shell().control().shortcutKeyDown(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
-}
+void BeatDetect::keyPressEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
-void BeatDetect::keyReleaseEvent(QKeyEvent* event) {
-    shell().control().shortcutKeyUp(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
-}
+void BeatDetect::keyReleaseEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
 // A key typed into the skip box puts it back to "0" first; only choosing an item applies it.
 bool BeatDetect::eventFilter(QObject* watched, QEvent* event) {

@@ -106,8 +106,8 @@ frmDmxInput::frmDmxInput(QWidget* parent) : QWidget(parent, Qt::Window) {
 frmDmxInput::~frmDmxInput() {
     if (!hasShell()) return;
     if (DmxInput* e = shell().loadedEngine<DmxInput>()) {
-        // Polling ends with the window; the interfaces stay as they are.
-        e->stopPolling();
+        // Input ends with the window; the interfaces stay as they are.
+        e->stopListening();
         e->onChanged = nullptr;
     }
 }
@@ -351,7 +351,7 @@ void frmDmxInput::clkCloseMe_Click() { close(); }
 
 void frmDmxInput::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    engine().stopPolling();
+    engine().stopListening();
     // Unloaded right after its close, so the next use starts afresh.
     QPointer<frmDmxInput> closed(this);
     QTimer::singleShot(0, QCoreApplication::instance(), [closed] {

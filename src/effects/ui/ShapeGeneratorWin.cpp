@@ -8,6 +8,7 @@
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/upDownArrows.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QButtonGroup>
@@ -53,15 +54,7 @@ QWidget* withArrows(QLineEdit* field, QToolButton* (&pair)[2]) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     row->addWidget(field, 1);
-    auto* arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    for (int i = 0; i < 2; ++i) {
-        pair[i] = new QToolButton;
-        pair[i]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
-        pair[i]->setAutoRaise(true);
-        arrows->addWidget(pair[i]);
-    }
-    row->addLayout(arrows);
+    row->addWidget(upDownArrows::make(box, pair));
     return box;
 }
 
@@ -282,17 +275,19 @@ ShapeGeneratorWin::ShapeGeneratorWin(QWidget* parent) : QWidget(parent), engine(
     lblPreview2 = preview("lblPreview2");
     sldrLowValue = namedSlider(Qt::Horizontal, "sldrLowValue", 0, 255, 255);
     sldrHighValue = namedSlider(Qt::Horizontal, "sldrHighValue", 0, 255, 0);
+    // Each value with its slider on one row.
     chase->addWidget(new QLabel(QStringLiteral("Value 1")), 0, 0);
     chase->addWidget(cmbValue1, 0, 1);
-    chase->addWidget(pctPreview1, 0, 2);
-    chase->addWidget(lblPreview1, 0, 3);
-    chase->addWidget(sldrLowValue, 1, 0, 1, 4);
-    chase->addWidget(new QLabel(QStringLiteral("Value 2")), 2, 0);
-    chase->addWidget(cmbValue2, 2, 1);
-    chase->addWidget(pctPreview2, 2, 2);
-    chase->addWidget(lblPreview2, 2, 3);
-    chase->addWidget(sldrHighValue, 3, 0, 1, 4);
+    chase->addWidget(sldrLowValue, 0, 2);
+    chase->addWidget(pctPreview1, 0, 3);
+    chase->addWidget(lblPreview1, 0, 4);
+    chase->addWidget(new QLabel(QStringLiteral("Value 2")), 1, 0);
+    chase->addWidget(cmbValue2, 1, 1);
+    chase->addWidget(sldrHighValue, 1, 2);
+    chase->addWidget(pctPreview2, 1, 3);
+    chase->addWidget(lblPreview2, 1, 4);
     chase->setColumnStretch(1, 1);
+    chase->setColumnStretch(2, 1);
     shiftBox->addLayout(chase);
     CmdCreateChase = button(QStringLiteral("Create Chase"), "CmdCreateChase");
     shiftBox->addWidget(CmdCreateChase);

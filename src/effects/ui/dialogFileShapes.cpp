@@ -3,6 +3,7 @@
 #include "platform/ui/keyCodes.h"
 #include "effects/effectsEngine.h"
 #include "platform/safeFile.h"
+#include "platform/tickTimer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
@@ -63,6 +64,20 @@ QImage renderPath(const std::vector<Point>& steps, int side, const PathLook& loo
 }
 
 QString fullPathOf(const QString& fileName) { return QDir(shapePreview::shapesFolder()).filePath(fileName); }
+
+// The preview bitmap of one drawable, undamaged file, drawn off-screen with
+// thick lines and black step numbers; false when nothing was written.
+bool writePreviewBitmap(const QString& name) {
+    std::vector<Point> steps;
+    if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(fullPathOf(name), steps)) return false;
+    const QString target = shapePreview::previewBitmapPath(name);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    renderPath(steps, picturePixels, {6, Qt::black, true}).save(&buffer, "BMP");
+    return safeFile::writeWhole(target, bytes);
+}
 
 } // namespace
 
@@ -163,20 +178,9 @@ void dialogFileShapes::fileClicked() {
 
 int dialogFileShapes::updateShapePictures() {
     refresh();
-    const PathLook bitmapLook{6, Qt::black, true};
     int written = 0;
-    for (const QString& name : shapePreview::listShapeFiles()) {
-        if (!shapePreview::drawable(name)) continue;
-        std::vector<Point> steps;
-        if (!shapePreview::loadPreviewShape(fullPathOf(name), steps)) continue;
-        const QString target = shapePreview::previewBitmapPath(name);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        renderPath(steps, picturePixels, bitmapLook).save(&buffer, "BMP");
-        if (safeFile::writeWhole(target, bytes)) ++written;
-    }
+    for (const QString& name : shapePreview::listShapeFiles())
+        if (writePreviewBitmap(name)) ++written;
     return written;
 }
 
@@ -236,6 +240,33 @@ public:
         form<dialogFileShapes>().updateShapePictures();
         if (!wasOpen) unloadForm<dialogFileShapes>();
     }
+    // Start-up asks and goes on at once: the check and every drawing run on
+    // the shell's idle timer, one file a turn, so a start with hundreds of
+    // shapes holds no refresh tick back for more than one drawing.
+    void checkShapePreviews() override {
+        if (!idle) {
+            idle = shell().timers().create();
+            idle->setInterval(0);
+            idle->onTick = [this] { nextPreviewStep(); };
+        }
+        checked = false;
+        pending.clear();
+        idle->setEnabled(true);
+    }
+
+private:
+    void nextPreviewStep() {
+        if (!checked) {
+            checked = true;
+            if (!shapePreview::checkIfDirecotoryWasCreated()) pending = shapePreview::listShapeFiles();
+        } else if (!pending.isEmpty()) {
+            writePreviewBitmap(pending.takeFirst());
+        }
+        if (pending.isEmpty()) idle->setEnabled(false);
+    }
+    std::unique_ptr<TickTimer> idle;
+    QStringList pending;
+    bool checked = false;
 };
 } // namespace
 

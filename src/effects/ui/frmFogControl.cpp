@@ -1,22 +1,20 @@
 #include "effects/ui/frmFogControl.h"
 
 #include "effects/effectsEngine.h"
-#include "effects/ui/consoleKeys.h"
 #include "effects/ui/namedSlider.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -35,6 +33,8 @@ QString minutes(int seconds) { return QString::asprintf("%05.2f", seconds / 60.0
 frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().engine<FogControl>()) {
     setObjectName(QStringLiteral("frmFogControl"));
     setWindowTitle(QStringLiteral("Fog Control"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* grid = new QGridLayout(this);
     Label3 = new QLabel(QStringLiteral("Fog/Haze Controller"));
     sldrFogIntensity = namedSlider(Qt::Vertical, "sldrFogIntensity", 0, 255, 0);
@@ -81,13 +81,14 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
     connect(sldrFreQuency, &QSlider::valueChanged, this, [this](int v) { engine.setFrequency(v); });
     connect(cmdEnableFogTimer, &QPushButton::clicked, this, [this] { engine.toggleTimer(); });
 
-    // Load: the stored settings onto the sliders, then the place beside the strobe window.
+    // Load: the stored settings onto the sliders, then the place beside the
+    // strobe window: at the screen's left, as high as the strobe window.
     engine.attachView(this);
     engine.loadSettings();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
+    {
+        const QRect area = windowPlaces::availableArea();
         resize(std::max(area.width() / 4 - 100 / twipsPerPixel, 240), std::max(int(area.height() * 0.21), 200));
-        move(area.x(), area.y());
+        move(area.x(), windowPlaces::strobeRowTop());
     }
     fogStateChanged();
 }
@@ -138,12 +139,6 @@ bool frmFogControl::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool frmFogControl::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        consoleKeys::pass(*static_cast<QKeyEvent*>(event));
-    return QWidget::event(event);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "shell/services/presetsService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QBuffer>
@@ -96,6 +97,7 @@ frmRGBEditor::frmRGBEditor(QWidget* parent) : QWidget(parent), engine(shell().en
     clkLoadRGBProfile = menuBar->addAction(QStringLiteral("Load Profile "));
     clkSaveRGBProfile = menuBar->addAction(QStringLiteral("Save Profile To Palette"));
     grid->setMenuBar(menuBar);
+    wholeCaptions::keepMenuBar(this, menuBar);
 
     lclColors = new QLabel(QStringLiteral("Color List"));
     colorFrame = new QFrame;

@@ -1,21 +1,19 @@
 #include "effects/ui/frmStrobe.h"
 
 #include "effects/effectsEngine.h"
-#include "effects/ui/consoleKeys.h"
 #include "effects/ui/namedSlider.h"
 #include "effects/ui/frmEditStrobeChannels.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -35,6 +33,8 @@ void paint(QPushButton* b, const QString& colour) {
 frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<StrobeControl>()) {
     setObjectName(QStringLiteral("frmStrobe"));
     setWindowTitle(QStringLiteral("Strobe Controller"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* grid = new QGridLayout(this);
 
     Label3 = new QLabel(QStringLiteral("Strobe Control"));
@@ -91,14 +91,15 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     engine.attachView(this);
     engine.setChaseSpeed(50);
     engine.loadWindowSettings();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
+    {
+        const QRect area = windowPlaces::availableArea();
         // No smaller than its controls need: the size placed is the size shown.
         const QSize size = QSize(std::max(area.width() / 4 - 100 / twipsPerPixel, 200),
                                  std::max(int(area.height() * 0.21), 180))
                                .expandedTo(minimumSizeHint());
         resize(size);
-        int top = area.y();
+        // Without a fixture list, under the top bar and the band.
+        int top = windowPlaces::toolArea().top();
         if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"))) {
             top = list->frameGeometry().bottom() + 1 + 100 / twipsPerPixel;
             // A list reaching down to the screen's bottom would put the
@@ -172,13 +173,9 @@ bool frmStrobe::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmStrobe::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        forwardKey(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::WindowActivate) engine.setChaseSpeed(VSlider1->value());
     return QWidget::event(event);
 }
-
-void frmStrobe::forwardKey(QKeyEvent* key) { consoleKeys::pass(*key); }
 
 void frmStrobe::closeEvent(QCloseEvent* event) {
     engine.saveWindowSettings();

@@ -37,9 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    void forwardKey(QKeyEvent* key);
 };
 
 class Shell;

@@ -4,6 +4,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,8 @@ frmPageSubmasters::frmPageSubmasters() : engine(mastersEngine()) {
     setObjectName(QStringLiteral("frmPageSubmasters"));
     setWindowTitle(QStringLiteral("Group Submaster"));
     setWindowFlag(Qt::Tool);
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     setStyleSheet(QStringLiteral("frmPageSubmasters#frmPageSubmasters { background-color: #404040; }"));
     sldrGrandMaster = new QSlider(Qt::Vertical, this);
     sldrGrandMaster->setObjectName(QStringLiteral("sldrGrandMaster"));

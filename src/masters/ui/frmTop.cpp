@@ -12,7 +12,9 @@
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/windowMenu.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowMenu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,6 +55,8 @@ QPushButton* frmTop::button(const QString& name, const QString& caption, const Q
 frmTop::frmTop() : engine(mastersEngine()) {
     setObjectName(QStringLiteral("frmTop"));
     setWindowTitle(QStringLiteral("VarnelDMX"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* grid = new QGridLayout(this);
     cmdPlaybackMode = button(QStringLiteral("cmdPlaybackMode"), QStringLiteral("Playback Mode"),
                              QStringLiteral("Show sceen that shows the programmed buttons"));
@@ -139,7 +143,8 @@ frmTop::frmTop() : engine(mastersEngine()) {
     layerMenu = new QMenu(QStringLiteral("layerMenu"), this);
     layerMenu->addAction(QStringLiteral("Add View"))->setData(1);
     layerMenu->addAction(QStringLiteral("Rename View"))->setData(2);
-    layerMenu->addAction(QStringLiteral("Delete View"))->setData(3);
+    deleteView = layerMenu->addAction(QStringLiteral("Delete View"));
+    deleteView->setData(3);
     patchMenu = new QMenu(QStringLiteral("Patch Menu"), this);
     // Patching starts in the profile editor, where a profile is chosen
     // first; the patch window follows from there.
@@ -149,6 +154,9 @@ frmTop::frmTop() : engine(mastersEngine()) {
             [] { shell().profiles().editFixture(); });
     connect(patchMenu->addAction(QStringLiteral("Create New Fixture Profile")), &QAction::triggered, this,
             [] { shell().profiles().createNewFixtureProfile(); });
+    // "Tools": the main window's menu of tool windows.
+    toolsMenu = new QMenu(this);
+    windowMenuUi::fillWindowMenu(toolsMenu);
     helpMenu = new QMenu(QStringLiteral("Help Menu"), this);
     connect(helpMenu->addAction(QStringLiteral("Product Website (Requires Internet Connection)")), &QAction::triggered,
             this, [] {
@@ -219,17 +227,20 @@ void frmTop::commandRow(int index) {
     case 0:
         if (QWidget* frame = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmPlayBackManager"))) frame->close();
         break;
+    case 1: toolsMenu->popup(QCursor::pos()); break;
     case 2: shell().show().clearall(); break;
+    // The notices before a load or a save tell how shows move between
+    // computers; nothing went wrong, so they carry the information icon.
     case 3:
         prompts.messageBox(QStringLiteral("This function is only meant for loading a show from THIS Computer. Use "
                                           "backup to move the show to another computer."),
-                           msgBox::Critical);
+                           msgBox::Information);
         shell().show().loadTheConfiguration(true, QString());
         break;
     case 4:
         prompts.messageBox(QStringLiteral("This function is only meant for saving a show to THIS Computer. Use "
                                           "backup/restore to move this show to another computer."),
-                           msgBox::Critical);
+                           msgBox::Information);
         shell().show().saveConfiguration(true, true, true);
         break;
     case 5: patchMenu->popup(QCursor::pos()); break;
@@ -268,6 +279,13 @@ void frmTop::mastersChanged() {
     mastersUi::paintFace(cmdPlaybackMode, t.playbackModeColour);
     mastersUi::paintFace(cmdProgramingMode, t.programingModeColour);
     cmdPlaybackMode->setEnabled(t.playbackModeEnabled);
+    cmdProgramingMode->setEnabled(t.programingModeEnabled);
+    // Tools, New, Load, Save, Patch and BackUp, the page editing buttons and
+    // "Delete View" follow the user mode.
+    for (int i : {1, 2, 3, 4, 5, 7}) cmdTop[size_t(i)]->setEnabled(t.programmingControlsEnabled);
+    for (QPushButton* b : {cmdCreateButtonGroup, cmdResetPage, cmdButtonMode, cmdButtonWizard})
+        b->setEnabled(t.programmingControlsEnabled);
+    deleteView->setEnabled(t.programmingControlsEnabled);
     for (QPushButton* b : {cmdClealAll, cmdReleasePage, cmdCreateButtonGroup, cmdResetPage, cmdButtonMode,
                            cmdButtonWizard, cmdMasterPause})
         b->setVisible(t.pageButtonsVisible);

@@ -11,6 +11,7 @@ class QPushButton;
 class QLabel;
 class QComboBox;
 class QMenu;
+class QAction;
 class QHBoxLayout;
 
 class frmTop final : public QWidget, public MastersView {
@@ -35,6 +36,7 @@ public:
     QLabel* lblDateTime = nullptr;
     std::array<QPushButton*, TopBar::layerButtons> cmdLayers{};
     QMenu* layerMenu = nullptr;
+    QAction* deleteView = nullptr;
     QLabel* statusText = nullptr;
     // MIDI: the inputs with the one opened, and the time code read from it.
     QComboBox* cmbMidiList = nullptr;
@@ -49,6 +51,7 @@ private:
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     void commandRow(int index);
     MastersEngine& engine;
+    QMenu* toolsMenu = nullptr;
     QMenu* patchMenu = nullptr;
     QMenu* helpMenu = nullptr;
 };

@@ -184,6 +184,8 @@ frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     auto* rotate = new QHBoxLayout(frmRotateandScroll);
     rotate->setContentsMargins(0, 0, 0, 0);
     auto* frames = new QGroupBox(frmRotateandScroll);
+    // Three rows of options side by side (the boxes, the zoom, the
+    // rotation), so the window fits a small screen's room under the band.
     auto* framesLayout = new QGridLayout(frames);
     framesLayout->addWidget(new QLabel(QStringLiteral("Frames"), frames), 0, 0);
     TxtNroFrames = box(frames, "TxtNroFrames");
@@ -195,7 +197,7 @@ frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     ChkZoom[1] = new QCheckBox(QStringLiteral("Zoom Out"), frames);
     for (int i = 0; i < 2; ++i) {
         ChkZoom[i]->setObjectName(QStringLiteral("ChkZoom%1").arg(i));
-        framesLayout->addWidget(ChkZoom[i], 2 + i, 0, 1, 2);
+        framesLayout->addWidget(ChkZoom[i], i, 2);
         connect(ChkZoom[i], &QCheckBox::clicked, this, [this] {
             readBoxes();
             e.cmdPreview_Click();

@@ -30,7 +30,7 @@ public:
 
     BrumalMatrixEngine& engine() const { return e; }
     // Called by the palette window's Matrix tab: the matrix of the layout's view.
-    void pickFirstMatrix(const QString& theMatrixLayer) { e.pickFirstMatrix(theMatrixLayer); }
+    bool pickFirstMatrix(const QString& theMatrixLayer) { return e.pickFirstMatrix(theMatrixLayer); }
 
     MatrixGrid* PicMatrix;
     QToolButton *cmboMatrixList, *cmdPickSoundToMatrix;

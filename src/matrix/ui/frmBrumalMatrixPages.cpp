@@ -288,10 +288,10 @@ void frmBrumalMatrix::buildColourPage(QWidget* page) {
 
 void frmBrumalMatrix::buildPictureOptions(QWidget* frames) {
     auto* layout = static_cast<QGridLayout*>(frames->layout());
-    layout->addWidget(new QLabel(QStringLiteral("Background Color"), frames), 4, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Background Color"), frames), 2, 0);
     PictureBackGroundColor = new ColourBox(frames, "PictureBackGroundColor", shadesTip);
     PictureBackGroundColor->released = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::EffectBackground); };
-    layout->addWidget(PictureBackGroundColor, 4, 1);
+    layout->addWidget(PictureBackGroundColor, 2, 1);
     const char* captions[] = {"Rotate Clockwise", "Rotate Anti-Clockwise", "No Rotation"};
     for (int i = 0; i < 3; ++i) {
         optRotate[i] = new QRadioButton(QString::fromLatin1(captions[i]), frames);
@@ -300,7 +300,7 @@ void frmBrumalMatrix::buildPictureOptions(QWidget* frames) {
             readBoxes();
             e.optRotate_Click(i);
         });
-        layout->addWidget(optRotate[i], 5 + i, 0, 1, 2);
+        layout->addWidget(optRotate[i], i, 3);
     }
 }
 

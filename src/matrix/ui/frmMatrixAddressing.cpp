@@ -5,6 +5,7 @@
 #include "matrix/matrixEngine.h"
 #include "matrix/ui/matrixGrid.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,7 +71,8 @@ frmMatrixAddressing::frmMatrixAddressing(QWidget* parent) : QWidget(parent) {
                        "anytime. Use the Drop down boxes for standard configurations."),
         this);
     help->setWordWrap(true);
-    help->setMaximumWidth(220);
+    help->setFixedWidth(220);
+    wholeCaptions::keepWrappedLines(help);
     controls->addWidget(help);
     controls->addStretch(1);
 

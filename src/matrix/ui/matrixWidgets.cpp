@@ -77,7 +77,7 @@ PictureList::PictureList(QWidget* parent, const char* name) : QListWidget(parent
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
-    setMinimumHeight(90);
+    setMinimumHeight(70); // a row of pictures
 }
 
 void PictureList::dragEnterEvent(QDragEnterEvent* e) {

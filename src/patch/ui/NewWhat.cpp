@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +45,18 @@ QString editorName() {
     const auto e = editor();
     return e ? e->profileName : QString();
 }
+
+// A scroll area that asks for the room of its whole page: a screen with the
+// room shows every box, a lower one scrolls them.
+class WholePageScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width() + frame, frame);
+    }
+};
 
 } // namespace
 
@@ -69,6 +83,11 @@ NewWhat::NewWhat(QWidget* parent) : QWidget(parent) {
     lblChangeStartChannel = new QLabel(QStringLiteral("Change Start Channel!"), this);
     lblChangeStartChannel->setObjectName(QStringLiteral("lblChangeStartChannel"));
     lblChangeStartChannel->setStyleSheet(QStringLiteral("QLabel#lblChangeStartChannel { color: red; }"));
+    // The warning keeps its place while hidden: showing it moves nothing
+    // the operator is about to click.
+    QSizePolicy warningPlace = lblChangeStartChannel->sizePolicy();
+    warningPlace.setRetainSizeWhenHidden(true);
+    lblChangeStartChannel->setSizePolicy(warningPlace);
     lblChangeStartChannel->hide();
     fields->addWidget(lblChangeStartChannel);
     cmdSelectView = new QToolButton(this);
@@ -76,9 +95,12 @@ NewWhat::NewWhat(QWidget* parent) : QWidget(parent) {
     cmdSelectView->setPopupMode(QToolButton::InstantPopup);
     viewMenu = new QMenu(cmdSelectView);
     cmdSelectView->setMenu(viewMenu);
-    fields->addWidget(cmdSelectView);
     chkMatrix = new QCheckBox(QStringLiteral("MATRIX"), this);
-    fields->addWidget(chkMatrix);
+    auto* view = new QHBoxLayout;
+    view->addWidget(cmdSelectView);
+    view->addWidget(chkMatrix);
+    view->addStretch(1);
+    fields->addLayout(view);
     auto* size = new QHBoxLayout;
     txtX = new QLineEdit(QStringLiteral("1"), this);
     txtY = new QLineEdit(QStringLiteral("1"), this);
@@ -96,29 +118,44 @@ NewWhat::NewWhat(QWidget* parent) : QWidget(parent) {
     motionfadeColorCheck = new QCheckBox(QStringLiteral("Fade  CMY and RGB Channels"), this);
     motionFadeDimmerCheck = new QCheckBox(QStringLiteral("Fade  Dimmer Channels"), this);
     dmxpilotall = new QCheckBox(QStringLiteral("Apply DMX-pilot to all channels"), this);
-    for (QCheckBox* b : {Inversepancheck, InverseTiltcheck, Motionfadecheck, motionfadeColorCheck,
-                         motionFadeDimmerCheck, dmxpilotall})
-        fields->addWidget(b);
+    auto* options = new QGridLayout;
+    options->addWidget(Inversepancheck, 0, 0);
+    options->addWidget(InverseTiltcheck, 0, 1);
+    int row = 1;
+    for (QCheckBox* b : {Motionfadecheck, motionfadeColorCheck, motionFadeDimmerCheck, dmxpilotall})
+        options->addWidget(b, row++, 0, 1, 2);
+    fields->addLayout(options);
     newOKbutton = new QPushButton(QStringLiteral("Load / Patch Fixtures"), this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cmdAddUniverse = new QPushButton(QStringLiteral("Add Universe"), this);
-    for (QPushButton* b : {newOKbutton, CancelButton, cmdAddUniverse}) fields->addWidget(b);
+    fields->addWidget(newOKbutton);
+    auto* more = new QHBoxLayout;
+    more->addWidget(CancelButton);
+    more->addWidget(cmdAddUniverse);
+    fields->addLayout(more);
+    fields->addStretch();
+
+    // Boxes stand in rows of 17, scrolled where the screen is too low for
+    // all 30 rows; the help under them.
+    auto* boxes = new QVBoxLayout;
+    outer->addLayout(boxes, 1);
+    auto* scroll = new WholePageScroll(this);
+    scroll->setObjectName(QStringLiteral("channelBoxes"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
     auto* help = new QLabel(
         QStringLiteral("Blue Boxes indicate the fixture start channel. The tooltip will tell you which fixture it is. "
                        "Fixtures can be moved to different start channels by draging and dropping. More universes "
                        "can be added by pressing the 'Add Universe' button."),
         this);
     help->setWordWrap(true);
-    fields->addWidget(help);
-    fields->addStretch();
-
-    // Boxes stand in rows of 17.
-    auto* grid = new QGridLayout;
-    grid->setSpacing(2);
-    outer->addLayout(grid, 1);
     channel.resize(513, nullptr);
     for (int i = 1; i <= 512; ++i) {
-        auto* b = new QPushButton(QString::number(i), this);
+        auto* b = new QPushButton(QString::number(i), page);
         b->setObjectName(QStringLiteral("channel%1").arg(i));
         b->setFlat(true);
         b->setFixedSize(28, 15);
@@ -126,6 +163,12 @@ NewWhat::NewWhat(QWidget* parent) : QWidget(parent) {
         channel[size_t(i)] = b;
         grid->addWidget(b, (i - 1) / 17, (i - 1) % 17);
     }
+    scroll->setWidget(page);
+    // As wide as the 17 boxes and the bar, as high as the screen lets it be.
+    scroll->setMinimumWidth(page->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumHeight(page->sizeHint().height() / 4);
+    boxes->addWidget(scroll, 1);
+    boxes->addWidget(help);
 
     connect(newOKbutton, &QPushButton::clicked, this, [this] { newOKbutton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Cancel_Click(); });

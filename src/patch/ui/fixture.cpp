@@ -7,16 +7,16 @@
 #include "patch/ui/groupMenu.h"
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/services/controlService.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/matrixService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowMenu.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -88,8 +88,6 @@ protected:
         window.engine.Form_MouseUp(buttonOf(e->button()), keyCodes::shiftState(e->modifiers()), t.x(), t.y());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { window.engine.Form_DblClick(); }
-    void keyPressEvent(QKeyEvent* e) override { shell().control().shortcutKeyDown(keyCodes::keyCode(*e), keyCodes::shiftState(*e)); }
-    void keyReleaseEvent(QKeyEvent* e) override { shell().control().shortcutKeyUp(keyCodes::keyCode(*e), keyCodes::shiftState(*e)); }
 
 private:
     void popupMatrixMenu(const QPoint& at) {
@@ -109,6 +107,8 @@ private:
 
 fixture::fixture(LayoutEngine& e) : engine(e) {
     setObjectName(QStringLiteral("fixture"));
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     setWindowTitle(QStringLiteral(" Fixture Layout"));
     canvas = new fixtureCanvas(*this);
     setCentralWidget(canvas);
@@ -220,6 +220,27 @@ void fixture::popupFixtureMenu(double x, double y) {
     QAction* joy = menu.addAction(QStringLiteral("Enable Joystick"), this, [this] { joystick = !joystick; });
     joy->setCheckable(true);
     joy->setChecked(joystick);
+    // The channel settings of the fixture's first channel, opened afresh and modal.
+    menu.addAction(QStringLiteral("View Properties for Current Channel"), this,
+                   [this] { shell().patch().showChannelSettings(engine.currentStartChannel, true); });
+    // The console's fixture clipboard: this fixture's levels, live or in every
+    // step, pasted onto another fixture of the same profile.
+    using ConsoleCommand = void (ConsoleService::*)();
+    const auto addCommands = [this](QMenu* into, std::initializer_list<std::pair<const char*, ConsoleCommand>> entries) {
+        // A named copy for the lambda: clang does not capture structured bindings.
+        for (const auto& entry : entries) {
+            const ConsoleCommand command = entry.second;
+            into->addAction(QString::fromLatin1(entry.first), this, [command] { (shell().console().*command)(); });
+        }
+    };
+    addCommands(menu.addMenu(QStringLiteral("Copy")),
+                {{"Copy Fixture Scene", &ConsoleService::copyfixturescene_Click},
+                 {"Copy Fixture Sequence", &ConsoleService::copyfixturesequence_Click}});
+    addCommands(menu.addMenu(QStringLiteral("Paste")),
+                {{"Paste Fixture Scene", &ConsoleService::pastefixturescene_Click},
+                 {"Paste Fixture Scene w/o Pan&Tilt", &ConsoleService::pastefixscenewopanandtilt_Click},
+                 {"Paste Fixture Sequence", &ConsoleService::pastefixturesequence_Click},
+                 {"Paste Fixture Sequence w/o Pan/Tilt", &ConsoleService::pastefixseqwopanandtilt_Click}});
     // The main window's own fixture commands: "Strobe Settings" and "Change Text BackColor".
     windowMenuUi::fillEditFixtureMenu(&menu);
     const bool canRemove = shell().mainWindow().canRemoveFixtures();

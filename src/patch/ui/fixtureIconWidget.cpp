@@ -1,9 +1,13 @@
 #include "patch/ui/fixtureIconWidget.h"
 
 #include "patch/FixtureIcon.h"
+#include "profiles/ClsFixture.h"
+#include "shell/shell.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 constexpr int twipsPerPixel = 15;
@@ -36,8 +40,27 @@ void FixtureIconWidget::sync() {
     update();
 }
 
-QString fixtureLabelText(const QString& name, const QFontMetrics& metrics, int width) {
-    const QString whole = name.trimmed();
+QString wordsSharedWithOtherTypes(const QString& name, const QStringList& typeNames) {
+    const QStringList words = name.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype longest = 0;
+    for (const QString& type : typeNames) {
+        const QString t = type.trimmed();
+        // The name's own type, and a type named as the name begins, share no
+        // maker with it: they are the name.
+        if (t.isEmpty() || name.trimmed().startsWith(t, Qt::CaseInsensitive)) continue;
+        const QStringList other = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        qsizetype n = 0;
+        while (n < words.size() - 1 && n < other.size() && words[n].compare(other[n], Qt::CaseInsensitive) == 0) ++n;
+        longest = std::max(longest, n);
+    }
+    return longest ? words.mid(0, longest).join(QLatin1Char(' ')) + QLatin1Char(' ') : QString();
+}
+
+QString fixtureLabelText(const QString& name, const QFontMetrics& metrics, int width, const QString& shared) {
+    QString whole = name.trimmed();
+    if (metrics.horizontalAdvance(whole) <= width) return whole;
+    // What the types share tells nothing apart: it goes first.
+    if (!shared.isEmpty() && whole.startsWith(shared) && whole.size() > shared.size()) whole = whole.mid(shared.size());
     if (metrics.horizontalAdvance(whole) <= width) return whole;
     const qsizetype space = whole.lastIndexOf(QLatin1Char(' '));
     bool numbered = false;
@@ -47,6 +70,27 @@ QString fixtureLabelText(const QString& name, const QFontMetrics& metrics, int w
     const int room = width - metrics.horizontalAdvance(number);
     if (room <= metrics.horizontalAdvance(QChar(0x2026))) return number.trimmed();
     return metrics.elidedText(whole.left(space), Qt::ElideRight, room) + number;
+}
+
+QStringList FixtureIconWidget::typeNames() {
+    QStringList out;
+    if (!hasShell()) return out;
+    const ChannelModel& m = shell().state;
+    for (int32_t k = 1; k <= m.lightClassCount; ++k)
+        if (const ClsFixture* type = m.profileInSlot(k)) out << type->Name;
+    return out;
+}
+
+QFont FixtureIconWidget::labelFont() const {
+    QFont font = this->font();
+    font.setPointSizeF(icon.labelFontSize);
+    return font;
+}
+
+QString FixtureIconWidget::shownLabel() const {
+    const QRect r = partRect(icon, FixtureIcon::lblFixtureName);
+    return fixtureLabelText(icon.myFixtureName, QFontMetrics(labelFont()), r.width(),
+                            wordsSharedWithOtherTypes(icon.myFixtureName, typeNames()));
 }
 
 void FixtureIconWidget::paintEvent(QPaintEvent*) {
@@ -59,9 +103,7 @@ void FixtureIconWidget::paintEvent(QPaintEvent*) {
         else p.fillRect(partRect(icon, P::imgFixtureIcon), QColor(96, 96, 96));
     }
     if (icon.parts[P::imgGobo].visible && !gobo.isNull()) p.drawPixmap(partRect(icon, P::imgGobo), gobo);
-    QFont font = p.font();
-    font.setPointSizeF(icon.labelFontSize);
-    p.setFont(font);
+    p.setFont(labelFont());
     if (icon.parts[P::lblIntensity].visible) {
         const QRect r = partRect(icon, P::lblIntensity);
         const int v = icon.dimmerValue;
@@ -73,8 +115,7 @@ void FixtureIconWidget::paintEvent(QPaintEvent*) {
         const QRect r = partRect(icon, P::lblFixtureName);
         p.fillRect(r, bgr(icon.labelBack));
         p.setPen(Qt::black);
-        const QString text = fixtureLabelText(icon.myFixtureName, p.fontMetrics(), r.width());
-        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, shownLabel());
     }
     p.setPen(QPen(bgr(icon.borderColour), 2));
     p.setBrush(Qt::NoBrush);

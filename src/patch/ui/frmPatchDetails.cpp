@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
+#include "shell/ui/tableColumns.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -32,6 +33,9 @@ frmPatchDetails::frmPatchDetails(QWidget* parent) : QMainWindow(parent) {
     msflexgrindPatchList->setContextMenuPolicy(Qt::CustomContextMenu);
     msflexgrindPatchList->installEventFilter(this);
     setCentralWidget(msflexgrindPatchList);
+    tableColumns::keepFitted(msflexgrindPatchList, [](int c) {
+        return c < int(patchList::columnWidths.size()) ? px(patchList::columnWidths[size_t(c)]) : 0;
+    });
     clkPrint = menuBar()->addAction(QStringLiteral("Print Patch"), this, [this] { clkPrint_Click(); });
     auto* removeMenu = new QMenu(QStringLiteral("remove"), this);
     clkRemoveFixture = removeMenu->addAction(QStringLiteral("Remove Fixture"), this, [this] { removeFixtureFromPatch(); });
@@ -52,7 +56,6 @@ void frmPatchDetails::fillPatchGrid() {
     g->clear();
     g->setColumnCount(int(patchList::headers.size()));
     g->setHorizontalHeaderLabels(patchList::headers);
-    for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, px(patchList::columnWidths[size_t(c)]));
     g->setRowCount(m.fixtureCount);
     for (int32_t f = 1; f <= m.fixtureCount; ++f) {
         const QStringList cells = patchList::row(f);

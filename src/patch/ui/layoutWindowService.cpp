@@ -8,6 +8,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -75,6 +76,15 @@ FixtureList* LayoutWindowService::loadedFixtureList() const { return views->list
 void LayoutWindowService::showLayoutWindow() {
     layoutEngine().setSimulationEnabled(true);
     fixture& w = layoutWindow();
+    // Beside the palette, which programming mode shows at the screen's left:
+    // a palette wider than its column pushes the layout's left edge over
+    // rather than covering its first icons.
+    const QWidget* palette = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmPalettes"));
+    if (palette && palette->isVisible()) {
+        const QRect beside = windowPlaces::frameOf(palette), frame = windowPlaces::frameOf(&w);
+        if (frame.intersects(beside) && frame.left() > beside.left() && frame.right() > beside.right() + 1)
+            w.setGeometry(w.geometry().adjusted(beside.right() + 1 - frame.left(), 0, 0, 0));
+    }
     w.show();
     w.raise();
     w.activateWindow();
@@ -93,6 +103,8 @@ void LayoutWindowService::showFixtureList() {
 void LayoutWindowService::hideFixtureList() {
     if (views->list) views->list->hide();
 }
+
+bool LayoutWindowService::fixtureListShown() { return views->list && views->list->isVisible(); }
 
 void LayoutWindowService::unloadFixtureList() {
     if (FixtureList* w = views->list.get()) {

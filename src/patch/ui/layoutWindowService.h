@@ -20,6 +20,7 @@ public:
     void hideLayoutWindow() override;
     void showFixtureList() override;
     void hideFixtureList() override;
+    bool fixtureListShown() override;
     void unloadFixtureList() override;
     void reloadFixtureList() override;
     void unloadLayoutWindow() override;

@@ -5,13 +5,13 @@
 #include "platform/prompts.h"
 #include "playback/shortcutPanel.h"
 #include "playback/ui/toolbarIcons.h"
-#include "platform/ui/keyCodes.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
-#include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/shortcutKeys.h"
+#include "shell/ui/tableColumns.h"
 #include "shell/ui/windowRegistry.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/services/mainWindowService.h"
@@ -49,7 +49,6 @@ namespace {
 QSlider* progressSlider(QWidget* parent, const QString& name) {
     auto* s = new QSlider(Qt::Vertical, parent);
     s->setObjectName(name);
-    s->setEnabled(false); // moved by the engine only
     s->setRange(0, 0);
     return s;
 }
@@ -91,6 +90,17 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     cmbBeatSync->setToolTip(QStringLiteral("Tap to the Tempo to change Fadetimes for Active Playback"));
     cmbBeatSync->installEventFilter(this);
     cmdGo->installEventFilter(this);
+    // Recording into this playback and its own blackout, under the transport.
+    const auto named = [this](const char* name, const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        return b;
+    };
+    cmdRecordScene = named("cmdRecordScene", QStringLiteral("REC"), QStringLiteral("Record Over current scene"));
+    cmdRecordAndAddScene =
+        named("cmdRecordAndAddScene", QStringLiteral("REC +"), QStringLiteral("Record scene and add new scene"));
+    cmdBlackOut = named("cmdBlackOut", QStringLiteral("B/O"), QStringLiteral("Black Out all Fixtures controlled By This Playback"));
     const char* modeTexts[] = {"Auto Trigger", "Play Trigger", "Audio"};
     modeGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -114,10 +124,15 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     msfgSequenceDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msfgSequenceDetail->verticalHeader()->hide();
     msfgSequenceDetail->horizontalHeader()->hide();
+    // The headings are the grid's first row; each column as wide as designed
+    // or as its texts need.
+    tableColumns::keepFitted(msfgSequenceDetail, [](int col) { return col < 9 ? gridWidthsTwips[col] / 15 : 0; });
     buildSceneNameBox();
 
     auto* transport = new QHBoxLayout;
     for (QPushButton* b : {cmdBack, cmdGo, cmdFoward, cmdPause, cmdClear, cmbBeatSync}) transport->addWidget(b);
+    auto* recording = new QHBoxLayout;
+    for (QPushButton* b : {cmdRecordScene, cmdRecordAndAddScene, cmdBlackOut}) recording->addWidget(b);
     auto* modes = new QVBoxLayout;
     for (QRadioButton* r : optMode) modes->addWidget(r);
     modes->addWidget(chkUseMotionfade);
@@ -133,6 +148,7 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     sliders->addLayout(modes);
     auto* left = new QVBoxLayout;
     left->addLayout(transport);
+    left->addLayout(recording);
     left->addLayout(sliders);
     auto* root = new QHBoxLayout(this);
     menuBar = new QMenuBar(this);
@@ -155,6 +171,9 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     connect(cmdPause, &QPushButton::clicked, this, [this] { eng.cmdPause_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { eng.cmdClear_Click(); });
     connect(cmbBeatSync, &QPushButton::clicked, this, [this] { eng.cmbBeatSync_Click(); });
+    connect(cmdRecordScene, &QPushButton::clicked, this, [this] { cmdRecordScene_Click(); });
+    connect(cmdRecordAndAddScene, &QPushButton::clicked, this, [this] { cmdRecordAndAddScene_Click(); });
+    connect(cmdBlackOut, &QPushButton::clicked, this, [this] { eng.blackOutMyControlledShutters(false, false, false, false); });
     connect(modeGroup, &QButtonGroup::idClicked, this, [this](int id) { eng.optMode_Click(id); });
     connect(sliderDimmer, &QSlider::valueChanged, this, [this](int v) {
         if (!mirroring) eng.changeDimmerValue(v);
@@ -170,10 +189,10 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     // The "Use Fadetime" box is mirrored only; a click does nothing.
     connect(ckForceFadeTime, &QCheckBox::clicked, this, [this] { refreshFromEngine(); });
 
-    // The fade progress sliders double as a manual crossfader: pressing one
-    // holds the playback, dragging it sets the fade by hand.
+    // The progress sliders double as a manual crossfader: pressing a fade
+    // slider holds the playback, dragging one sets its fade or delay by hand.
+    for (QSlider* s : {pbFadeIn, pbFadeOut, pbDelayIn, pbDelayOut}) s->setEnabled(true);
     for (QSlider* s : {pbFadeIn, pbFadeOut}) {
-        s->setEnabled(true);
         connect(s, &QSlider::sliderPressed, this, [this] {
             eng.state.isRunning = false;
             refreshFromEngine();
@@ -184,6 +203,12 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     });
     connect(pbFadeOut, &QSlider::sliderMoved, this, [this](int v) {
         if (!mirroring) eng.pbFadeOut_Scroll(v);
+    });
+    connect(pbDelayIn, &QSlider::sliderMoved, this, [this](int v) {
+        if (!mirroring) eng.pbDelayIn_Scroll(v);
+    });
+    connect(pbDelayOut, &QSlider::sliderMoved, this, [this](int v) {
+        if (!mirroring) eng.pbDelayOut_Scroll(v);
     });
     buildMenus();
     buildViewMenu();
@@ -428,6 +453,16 @@ void frmPlayBackControl::clkSaveChangesToSequence_Click() {
     sequenceFileIo::saveSequence(eng, false, eng.myPlaybackNumber(), QString::fromLatin1(triggers[option]), 0, QString());
 }
 
+void frmPlayBackControl::cmdRecordScene_Click() {
+    eng.recordScene(false);
+    displaySequenceData();
+}
+
+void frmPlayBackControl::cmdRecordAndAddScene_Click() {
+    eng.recordScene(true);
+    displaySequenceData();
+}
+
 void frmPlayBackControl::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         clkMenu->popup(event->globalPosition().toPoint());
@@ -456,8 +491,7 @@ bool frmPlayBackControl::shortcutButtonEvent(QPushButton* b, int index, QEvent* 
         const auto* key = static_cast<QKeyEvent*>(event);
         // Tab moves between the buttons as usual.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
-        if (event->type() == QEvent::KeyPress) forwardKey(*key, true);
-        else if (!key->isAutoRepeat()) forwardKey(*key, false);
+        forwardKey(*key);
         return true;
     }
     case QEvent::FocusIn:
@@ -508,21 +542,17 @@ bool frmPlayBackControl::shortcutButtonEvent(QPushButton* b, int index, QEvent* 
     return true;
 }
 
-void frmPlayBackControl::forwardKey(const QKeyEvent& event, bool down) {
+void frmPlayBackControl::forwardKey(const QKeyEvent& event) {
     // Tab belongs to the focus chain.
     if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) return;
-    const int code = keyCodes::keyCode(event);
-    if (code == 0) return;
-    const int shift = keyCodes::shiftState(event);
     // Releases, like presses, go to the keyboard triggers alone: they pass
     // unassigned keys to the main window, which so sees each release once.
-    if (down) shell().control().shortcutKeyDown(code, shift);
-    else shell().control().shortcutKeyUp(code, shift);
+    shortcutKeys::pass(event);
 }
 
 void frmPlayBackControl::keyPressEvent(QKeyEvent* event) {
     // Keys typed into the scene-name box are the name's, not triggers.
-    if (!txtSceneName->hasFocus()) forwardKey(*event, true);
+    if (!txtSceneName->hasFocus()) forwardKey(*event);
     event->accept();
 }
 
@@ -532,7 +562,7 @@ void frmPlayBackControl::focusInEvent(QFocusEvent* event) {
 }
 
 void frmPlayBackControl::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat() && !txtSceneName->hasFocus()) forwardKey(*event, false);
+    if (!txtSceneName->hasFocus()) forwardKey(*event);
     event->accept();
 }
 
@@ -590,6 +620,9 @@ void frmPlayBackControl::refreshFromEngine() {
     lblStepNumber->setText(st.stepNumberText.isEmpty() ? QStringLiteral("0") : st.stepNumberText);
     lblBPM->setText(st.bpmText);
     cmdPause->setStyleSheet(colourStyle(st.isRunning ? 8421504 : 255));
+    // Black reads as lit and white as dark; the text stays readable on both.
+    cmdBlackOut->setStyleSheet(colourStyle(eng.cmdBlackOutColour) +
+                               (eng.cmdBlackOutColour == 0 ? QStringLiteral("; color: white") : QStringLiteral("; color: black")));
     showRunningIcon(st.isRunning);
     const QString indicator = colourStyle(st.crossfadeIndicator ? 16711680 : 192);
     chkUseMotionfade->setStyleSheet(indicator);
@@ -607,10 +640,7 @@ void frmPlayBackControl::displaySequenceData() {
     g->setRowCount(std::max(steps + 1, 2));
     if (steps == 0)
         for (int col = 0; col < 9; ++col) g->setItem(1, col, new QTableWidgetItem);
-    for (int col = 0; col < 9; ++col) {
-        g->setItem(0, col, new QTableWidgetItem(QString::fromLatin1(gridHeaders[col])));
-        g->setColumnWidth(col, gridWidthsTwips[col] / 15);
-    }
+    for (int col = 0; col < 9; ++col) g->setItem(0, col, new QTableWidgetItem(QString::fromLatin1(gridHeaders[col])));
     auto set = [g](int row, int col, const QString& text) { g->setItem(row, col, new QTableWidgetItem(text)); };
     const bool stepTimes = !st.isDeskPlayback || st.useSequenceFadeTime;
     for (int d = 1; d <= steps; ++d) {

@@ -64,6 +64,11 @@ public:
     void setBackColour(const QString& colour);
     // "Save Changes to current Sequence Cuelist": the save dialog for this playback.
     void clkSaveChangesToSequence_Click();
+    // REC records the levels of the channels this playback owns over the
+    // current step (and moves on); REC + into the following step, adding a
+    // last step after the last.
+    void cmdRecordScene_Click();
+    void cmdRecordAndAddScene_Click();
 
     // The window menu (a click on the background) and the remote menu.
     QMenu* clkMenu = nullptr;
@@ -111,6 +116,11 @@ public:
     QPushButton* cmdPause = nullptr;
     QPushButton* cmdClear = nullptr;
     QPushButton* cmbBeatSync = nullptr;
+    QPushButton* cmdRecordScene = nullptr;
+    QPushButton* cmdRecordAndAddScene = nullptr;
+    // This playback's own blackout: black while its channels are lit, white
+    // while they are held dark, light grey before the first press.
+    QPushButton* cmdBlackOut = nullptr;
     QRadioButton* optMode[3] = {nullptr, nullptr, nullptr};
     QSlider* sliderDimmer = nullptr;
     QSlider* vsliderFadeTime = nullptr;
@@ -144,7 +154,7 @@ private:
     void buildViewMenu();
     void pressShortcut(QPushButton* button);
     bool shortcutButtonEvent(QPushButton* button, int index, QEvent* event);
-    void forwardKey(const QKeyEvent& event, bool down);
+    void forwardKey(const QKeyEvent& event);
     void showRunningIcon(bool running);
     void fitCanvas();
     QWidget* shortcutCanvas = nullptr;

@@ -139,6 +139,15 @@ void frmPlayBackManager::buildToolbar() {
     updateToolbarStates();
 }
 
+void frmPlayBackManager::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!Toolbar1) return;
+    for (const int side : {32, 28, 24, 20, 16}) {
+        if (Toolbar1->iconSize() != QSize(side, side)) Toolbar1->setIconSize(QSize(side, side));
+        if (Toolbar1->sizeHint().width() <= width()) break;
+    }
+}
+
 void frmPlayBackManager::updateToolbarStates() {
     for (size_t i = 0; i < toolbarActions.size(); ++i) {
         const int index = static_cast<int>(i) + 1;

@@ -55,6 +55,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The toolbar's pictures shrink (down to 16 pixels) until every button
+    // fits the frame's width; none hides behind the overflow button.
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

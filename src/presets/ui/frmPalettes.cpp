@@ -7,11 +7,14 @@
 #include "shell/libParsePath.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/matrixService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/programWindows.h"
+#include "shell/ui/shortcutKeys.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QDir>
@@ -26,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -50,7 +52,9 @@ QString cssColour(int32_t bgr) {
 PaletteButton::PaletteButton(int index, QWidget* page) : QFrame(page), index_(index) {
     setObjectName(QStringLiteral("preset%1").arg(index));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 3);
+    // A thin margin inside the border leaves the face room for a caption of
+    // three lines.
+    layout->setContentsMargins(2, 2, 2, 2);
     face = new QLabel(this);
     face->setObjectName(QStringLiteral("imgProperty%1").arg(index));
     face->setAlignment(Qt::AlignCenter);
@@ -108,6 +112,8 @@ frmPalettes::frmPalettes() {
     setObjectName(QStringLiteral("frmPalettes"));
     setWindowTitle(QStringLiteral("Control Palette"));
     setWindowFlag(Qt::Tool, true);
+    // Bound keys work while this window has the focus.
+    shortcutKeys::passKeysOf(*this);
     auto* outer = new QVBoxLayout(this);
 
     menuBar = new QMenuBar(this);
@@ -189,8 +195,8 @@ frmPalettes::frmPalettes() {
     outer->addLayout(bottom);
 
     clkPresetMenuButton = new QMenu(QStringLiteral("Preset Menu Button"), this);
-    connect(clkPresetMenuButton->addAction(QStringLiteral("Delete Preset")), &QAction::triggered, this,
-            [this] { clkDeletePreset_Click(); });
+    deletePreset = clkPresetMenuButton->addAction(QStringLiteral("Delete Preset"));
+    connect(deletePreset, &QAction::triggered, this, [this] { clkDeletePreset_Click(); });
     connect(clkPresetMenuButton->addAction(QStringLiteral("Re-Save Preset USING Current Look")), &QAction::triggered,
             this, [this] { clkPresetCurrentLook_Click(); });
     connect(clkPresetMenuButton->addAction(QStringLiteral("Change/Edit  Preset Representation")), &QAction::triggered,
@@ -206,9 +212,16 @@ frmPalettes::frmPalettes() {
     clkTabMenu = new QMenu(QStringLiteral("Tab Menu"), this);
     connect(clkTabMenu->addAction(QStringLiteral("Rename Tab")), &QAction::triggered, this, [this] { clkRenameTab_Click(); });
     makePageMenus();
+    followProgrammingControls();
 
     markTab(-1);
     if (PaletteLiveControls* live = liveControls()) live->attach(*this);
+}
+
+void frmPalettes::followProgrammingControls() {
+    const bool enabled = static_cast<PresetsEngine&>(shell().presets()).programmingControlsEnabled;
+    deletePreset->setEnabled(enabled);
+    deleteGroup->setEnabled(enabled);
 }
 
 frmPalettes::~frmPalettes() {
@@ -232,31 +245,27 @@ PresetsEngine& frmPalettes::engine() {
     return static_cast<PresetsEngine&>(shell().presets());
 }
 
-int frmPalettes::topBarBottom(const QRect& area) const {
-    int top = area.top();
-    for (QWidget* w : windows().loadedForms())
-        if (w->objectName() == QLatin1String("frmTop") && w->isVisible()) top = w->frameGeometry().bottom() + 1;
-    return std::max(top, area.top());
+int frmPalettes::heightUnderTheBand(int wanted) const {
+    const QRect area = windowPlaces::availableArea();
+    const QRect room = windowPlaces::toolArea();
+    const int frame = windowPlaces::frameOf(this).height() - height();
+    const int high = room.height() * 5 < area.height() * 3 ? room.height() : std::min(wanted, room.height());
+    return std::max(minimumSizeHint().height(), high - frame);
 }
 
 void frmPalettes::placeBelowTopBar() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    resize(std::max(minimumSizeHint().width(), area.width() - int(area.width() * 0.505)),
-           std::max(minimumSizeHint().height(), area.height() / 2));
-    move(area.left(), topBarBottom(area));
+    const QRect area = windowPlaces::availableArea();
+    const int frame = windowPlaces::frameOf(this).width() - width();
+    resize(std::max(minimumSizeHint().width(), windowPlaces::leftColumnWidth(area) - frame),
+           heightUnderTheBand(area.height() / 2));
+    move(area.left(), windowPlaces::toolArea().top());
 }
 
 void frmPalettes::changeTODualView(int32_t heightTwips) {
     // The first monitor holds the palette in either arrangement.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    if (heightTwips > 0) {
-        const int frame = frameGeometry().height() - height();
-        resize(width(), std::max(minimumSizeHint().height(), heightTwips / twipsPerPixel - frame));
-    }
+    if (heightTwips > 0) resize(width(), heightUnderTheBand(heightTwips / twipsPerPixel));
     // The bottom row and the encoder strip above it follow the new size through the layout.
-    move(area.left(), topBarBottom(area));
+    move(windowPlaces::availableArea().left(), windowPlaces::toolArea().top());
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------------
@@ -318,6 +327,19 @@ void frmPalettes::openTab(int index) {
     }
     folder = path;
     buildPresetPage(false);
+    if (index == matrixTab) openMatrixWindow();
+}
+
+// A matrix's pixels are patched into a layout view named after the matrix, so
+// the view on show names the matrix to work on; an empty matrix window would
+// offer nothing, so a show without a matrix is told instead.
+void frmPalettes::openMatrixWindow() {
+    Shell& s = shell();
+    if (!s.matrix().pickFirstMatrix(s.patch().currentFixtureLayer())) {
+        s.prompts().messageBox(QStringLiteral("This show has no pixel matrix: patch fixtures as a matrix first."));
+        return;
+    }
+    s.matrix().showBrumalMatrix();
 }
 
 void frmPalettes::clkRenameTab_Click() {
@@ -339,7 +361,10 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    // A press on the Matrix or user tab with the right button offers the tab menu.
+    // The Matrix and user tabs open on the press of any button, and the right
+    // button offers the tab menu too. The press is kept from the button: its
+    // click would open the tab a second time (and the matrix window, or the
+    // word that there is no matrix, twice).
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == tabButtons[13] || watched == tabButtons[14])) {
         const auto* e = static_cast<QMouseEvent*>(event);
@@ -347,7 +372,7 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
         openTab(index);
         clickedTabName = tabButtons[size_t(index)]->objectName();
         if (e->button() == Qt::RightButton) clkTabMenu->popup(e->globalPosition().toPoint());
-        return e->button() != Qt::LeftButton;
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

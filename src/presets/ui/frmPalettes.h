@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -76,6 +77,9 @@ public:
     QPushButton *Init = nullptr, *release = nullptr, *btnReleaseToInit = nullptr, *LampOn = nullptr, *LampOff = nullptr;
     QMenuBar* menuBar = nullptr;
     QMenu *clkPresetMenu = nullptr, *clkPresetMenuButton = nullptr, *clkTabMenu = nullptr;
+    // "Delete Preset" and the groups' "Delete Group", locked by the user modes.
+    QAction *deletePreset = nullptr, *deleteGroup = nullptr;
+    void followProgrammingControls();
 
     QString paletteCurrentlyActive;
     QString clickedTabName;
@@ -89,6 +93,8 @@ public:
 
     // Tabs.
     void openTab(int index);
+    // The Matrix tab's second half: the pixel matrix window on the layout's matrix.
+    void openMatrixWindow();
     void cmdColor_Click() { openTab(0); }
     // The preset page built again in full, or only re-evaluated for a new selection.
     void buildPresetPage(bool refreshOnly);
@@ -116,10 +122,12 @@ public:
     void pageMouseMove(int32_t xTwips, int32_t yTwips);
     void pageMousePress(Qt::MouseButton button);
 
-    // Below the top bar, half the screen high and a little under half wide.
+    // Below the top bar and the console band (so the band's GO and REC stay
+    // in sight), half the screen high and a little under half wide.
     void placeBelowTopBar();
     // The top bar's window placement: this height (twips, frame included),
-    // the width kept, directly under the top bar at the left screen edge.
+    // the width kept, directly under the top bar and the band at the left
+    // screen edge.
     void changeTODualView(int32_t heightTwips);
 
     // ---- The control wing (paletteWing.cpp) ----
@@ -174,7 +182,13 @@ public:
     void buildLivePage();
     void setLiveMode(bool on);
     void clearLivePresets(int index, bool all);
+    // A shape button: a plain press runs the shape on the selected heads as a
+    // movement macro; with a modifier its points are added after the current
+    // playback's last step, and for the open sequence wizard they become the
+    // playback's steps, as the FX tool writes shapes.
     void activateShape(int index, bool append);
+    void runShapeMacro(int index);
+    void writeShapeSteps(int index, bool append);
     void activateRgbEffect(int index);
     void clkDeleteGroup_Click();
     void clkRenameGroup_Click();
@@ -190,6 +204,7 @@ public:
     // ---- For the live controls (attribute wheels, encoders, colour picture) ----
     static constexpr int fadersTab = 11;
     static constexpr int joystickTab = 12;
+    static constexpr int matrixTab = 13;
     PaletteLiveControls* liveControls();
     // Adds a strip between the page and the bottom button row.
     void addStripAboveButtons(QWidget* strip);
@@ -201,8 +216,11 @@ protected:
 
 private:
     PresetsEngine& engine();
-    // The first pixel row under the shown top bar; the screen's top without one.
-    int topBarBottom(const QRect& area) const;
+    // The height to take for `wanted` pixels (frame included): no more than
+    // the room under the band, and all of it on a small screen, where the
+    // band leaves little more than half the screen (a page's first rows of
+    // presets whole).
+    int heightUnderTheBand(int wanted) const;
     void markTab(int index);
     void clearPalettePage();
     void setPresetButtonsEnabled(bool enabled);

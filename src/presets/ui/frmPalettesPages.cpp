@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "presets/presetsEngine.h"
 #include "presets/specialPages.h"
+#include "presets/ui/paletteLiveControls.h"
 #include "shell/libParsePath.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
@@ -22,7 +23,9 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -38,8 +41,8 @@ QString what(const std::exception& e) { return QString::fromStdString(e.what());
 
 void frmPalettes::makePageMenus() {
     clkGroups = new QMenu(QStringLiteral("Groups Menu"), this);
-    connect(clkGroups->addAction(QStringLiteral("Delete Group")), &QAction::triggered, this,
-            [this] { clkDeleteGroup_Click(); });
+    deleteGroup = clkGroups->addAction(QStringLiteral("Delete Group"));
+    connect(deleteGroup, &QAction::triggered, this, [this] { clkDeleteGroup_Click(); });
     connect(clkGroups->addAction(QStringLiteral("Rename Group")), &QAction::triggered, this,
             [this] { clkRenameGroup_Click(); });
     connect(clkGroups->addAction(QStringLiteral("Create Group From Selected Fixtures")), &QAction::triggered, this,
@@ -124,6 +127,8 @@ void frmPalettes::showPageButtons(std::vector<palettePage::PageButton> buttons, 
     createNew->setToolTip(createNewTip);
     createNew->setBorder(orange, 3);
     createNew->show();
+    // A page built anew is shown from its first row.
+    scroll->verticalScrollBar()->setValue(0);
 }
 
 void frmPalettes::buildGroupPage() {
@@ -286,6 +291,10 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
         s.playback().setPlaybackAlias(alias, current, QStringLiteral("rgb-fx"));
         activateRgbEffect(index);
     }
+    // A shape or colour chase is what the sequence wizard's movement step
+    // waits for: a running wizard moves on to play it (after the chase is in
+    // the playback, so it finds the steps); a closed one is left closed.
+    if (marked == 9 || marked == 10) s.shortcuts().sequenceWizardStateChange(8);
     return true;
 }
 
@@ -309,8 +318,54 @@ void frmPalettes::clearLivePresets(int index, bool all) {
 }
 
 void frmPalettes::activateShape(int index, bool append) {
-    Shell& s = shell();
     if (index < 1 || size_t(index) > pageButtons.size()) return;
+    // The sequence wizard builds a sequence: the shape's points become its
+    // steps, as they do after the playback's steps with a modifier held.
+    // Otherwise the shape runs live on the heads.
+    if (append || shell().shortcuts().sequenceWizardOpen()) writeShapeSteps(index, append);
+    else runShapeMacro(index);
+}
+
+void frmPalettes::runShapeMacro(int index) {
+    Shell& s = shell();
+    ChannelModel& m = s.state;
+    try {
+        QString heads;
+        for (int32_t f = 1; f <= m.fixtureCount; ++f) {
+            const bool moves = size_t(f) < m.fixturePanChannel.size() && size_t(f) < m.fixtureTiltChannel.size() &&
+                               m.fixturePanChannel[size_t(f)] > 0 && m.fixtureTiltChannel[size_t(f)] > 0;
+            if (moves && s.patch().isSelected(f)) heads += QString::number(f) + QLatin1Char(',');
+        }
+        if (heads.isEmpty()) {
+            s.prompts().messageBox(
+                QStringLiteral(" No fixtures are Selected,Please select Fixtures Using the Fixture List"));
+            return;
+        }
+        PlaybackService& playbacks = s.playback();
+        const int32_t current = m.currentPlayback;
+        // The macro belongs to a step of the current playback: one without
+        // steps first records the live look as its first step.
+        if (playbacks.getMaxSteps(current) < 1) playbacks.pressRecord(current, true);
+        clsEvent event;
+        event.eventType = QStringLiteral("m-fx");
+        event.eventChannelName = QStringLiteral("m-fx");
+        event.eventName = pageButtons[size_t(index) - 1].tag;
+        event.eventFixtureNumbers = heads;
+        event.eventStepNumber = std::max(1, playbacks.returnCurrentStep(current));
+        const PaletteLiveControls* live = liveControls();
+        event.shapeSpeed = live ? live->shapeSpeed() : 50;
+        event.theXSize = event.theYSize = 100; // the shape as stored, around the middle of the range
+        event.shapeOffset = txtOffsetValue ? txtOffsetValue->value() : s.console().dmxPilotShiftSteps();
+        event.shortcutTop = -1; // running
+        // The movement macro moves the heads from now on, on the refresh tick.
+        s.presets().sendEventToPlayback(current, event);
+    } catch (const std::exception& e) {
+        s.prompts().messageBox(QStringLiteral("Error in Activate Shape: ") + what(e));
+    }
+}
+
+void frmPalettes::writeShapeSteps(int index, bool append) {
+    Shell& s = shell();
     try {
         const QString name = pageButtons[size_t(index) - 1].tag;
         if (!s.console().ShapeGenerator(append, s.programPath(QStringLiteral("Shapes\\") + name + QStringLiteral(".YSH")),

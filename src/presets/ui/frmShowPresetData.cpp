@@ -6,6 +6,8 @@
 #include "shell/libParsePath.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/ui/tableColumns.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCloseEvent>
@@ -33,15 +35,23 @@ frmShowPresetData::frmShowPresetData() {
     connect(clkClearDataStep, &QAction::triggered, this, [this] { clkClearDataStep_Click(); });
     connect(clkClearEventDataAll, &QAction::triggered, this, [this] { clkClearEventDataAll_Click(); });
     layout->setMenuBar(bar);
+    wholeCaptions::keepMenuBar(this, bar);
     msfgShowStepProperties = new QTableWidget(1, 12, this);
     msfgShowStepProperties->setObjectName(QStringLiteral("msfgShowStepProperties"));
     msfgShowStepProperties->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msfgShowStepProperties->setSelectionBehavior(QAbstractItemView::SelectRows);
     msfgShowStepProperties->verticalHeader()->hide();
     msfgShowStepProperties->setHorizontalHeaderLabels(presetData::headers());
-    msfgShowStepProperties->setColumnWidth(1, 2200 / twipsPerPixel);
-    msfgShowStepProperties->setColumnWidth(2, 1400 / twipsPerPixel);
-    msfgShowStepProperties->setColumnWidth(3, 800 / twipsPerPixel);
+    // The designed widths, wider where a heading or an entry needs it (the
+    // fixture list of an event grows with its fixtures).
+    tableColumns::keepFitted(msfgShowStepProperties, [grid = msfgShowStepProperties](int c) {
+        switch (c) {
+        case 1: return 2200 / twipsPerPixel;
+        case 2: return 1400 / twipsPerPixel;
+        case 3: return 800 / twipsPerPixel;
+        default: return grid->horizontalHeader()->defaultSectionSize();
+        }
+    });
     msfgShowStepProperties->installEventFilter(this);
     msfgShowStepProperties->viewport()->installEventFilter(this);
     layout->addWidget(msfgShowStepProperties);
@@ -69,7 +79,6 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence) {
     QTableWidget* grid = msfgShowStepProperties;
     grid->clearContents();
     grid->setRowCount(std::max<int>(1, int(events.size())));
-    int fixturesWidth = grid->columnWidth(11);
     for (size_t i = 0; i < events.size(); ++i) {
         const QStringList texts = presetData::rowTexts(int(i) + 1, events[i]);
         for (int c = 0; c < texts.size(); ++c) grid->setItem(int(i), c, new QTableWidgetItem(texts[c]));
@@ -78,9 +87,7 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence) {
             grid->item(int(i), 1)->setBackground(swatch);
             grid->item(int(i), 1)->setForeground(swatch);
         }
-        fixturesWidth = std::max(fixturesWidth, int(events[i].eventFixtureNumbers.size()) * 75 / twipsPerPixel);
     }
-    grid->setColumnWidth(11, fixturesWidth);
     return !events.empty();
 }
 

@@ -50,4 +50,6 @@ public:
     virtual void positionFixtureMFX(int pan, int tilt, int index) { (void)pan, (void)tilt, (void)index; }
     // The panel's speed slider (0..100) takes this value.
     virtual void setShapeSpeed(int value) { (void)value; }
+    // The speed a shape started from the page runs at: the panel's speed slider.
+    virtual int shapeSpeed() const { return 50; }
 };

@@ -138,4 +138,9 @@ void PaletteWindowService::showActiveWheels(const QString& group) {
     frmPalettes::showActiveWheels(group, w && w->markedTab() == frmPalettes::fadersTab + 1);
 }
 
+void PaletteWindowService::setProgrammingControlsEnabled(bool enabled) {
+    programmingControlsEnabled = enabled;
+    if (frmPalettes* w = loadedWindow()) w->followProgrammingControls();
+}
+
 void registerPresets(Shell& s) { s.provide<PresetsService>(std::make_unique<PaletteWindowService>()); }

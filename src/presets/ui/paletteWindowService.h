@@ -41,6 +41,7 @@ public:
     bool recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity) override;
     bool wingOwnsStrips() override;
     void showActiveWheels(const QString& group) override;
+    void setProgrammingControlsEnabled(bool enabled) override;
 
     // The live controls the palette window carries (null until the live
     // attribute control subsystem gives them). Given before the window is made.

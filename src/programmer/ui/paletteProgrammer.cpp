@@ -30,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -209,6 +210,9 @@ void PaletteProgrammer::updateDMXValueDisplay(bool firstTime) {
         pad_->loadAllSelectedFixturePositions(false);
         joystick_->frmJoystick->sync();
     }
+    // The strip shows the selection's levels whoever set them; it is redrawn
+    // only when one of them moved.
+    if (strip_ && strip_->isVisible() && strip_->bank.followLevels()) strip_->refresh();
     if (!fadersShown()) return;
     bank_.updateDMXValueDisplay(firstTime);
 }
@@ -420,11 +424,13 @@ bool PaletteProgrammer::pointInControl(const QWidget* control) const {
 
 bool PaletteProgrammer::mouseWheel(int keys, int rotation) {
     if (!window_) return false;
+    bool taken = false;
     auto encoder = [&](int e) {
         QWidget* knob = strip_->oneWheel[size_t(e)];
         if (!knob->isVisible() || !strip_->isVisible() || !pointInControl(knob)) return;
         strip_->bank.encoderLastDelta = rotation;
         strip_->oneWheel_MouseMove(e, keys);
+        taken = true;
     };
     // The window's own controls first (the first encoder, the fine-adjust
     // slider), then those made at run time (the other encoders, the wheels).
@@ -457,8 +463,13 @@ bool PaletteProgrammer::mouseWheel(int keys, int rotation) {
         bank_.stepWheelUnderPointer(rotation);
         return true;
     }
-    window_->setWindowTitle(QStringLiteral("Form Scroll ") +
-                            (rotation < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+    // A notch no control takes scrolls the page, as the wheel does over any
+    // page; the window keeps its title.
+    if (!taken) {
+        QScrollBar* bar = window_->scroll->verticalScrollBar();
+        const int lines = QApplication::wheelScrollLines() * bar->singleStep();
+        bar->setValue(bar->value() - int(std::lround(double(rotation) / 120.0 * lines)));
+    }
     return false;
 }
 

@@ -8,14 +8,15 @@
 #include "scheduler/mediaWindowEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/frmMediaPlayer.h"
-#include "scheduler/ui/frmTimeLine.h"
 #include "shell/libParsePath.h"
+#include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
-#include "shell/ui/Formontop.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/tableColumns.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,19 @@ void paint(QWidget* w, int32_t bgr) {
                          .arg(w->objectName(), c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
 }
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+// The share of the grid's width each column takes.
+constexpr double columnShares[7] = {0.15, 0.35, 0.1, 0.1, 0.1, 0.095, 0.095};
+
+// What an Event To Execute cell shows: a button by its name, a media file or
+// schedule by its file name (the path they are kept as is the cell's tip).
+QString shownTarget(const QString& type, const QString& target) {
+    if (type == QStringLiteral("Sequence Button") || type == QStringLiteral("Multi Button"))
+        return libParsePath::ParsePath(target.trimmed(), 4);
+    if (type == QStringLiteral("Start Media File") || type == QStringLiteral("Load Schedule"))
+        return libParsePath::ParsePath(target.trimmed(), 6);
+    return target;
+}
 } // namespace
 
 Scheduler::Scheduler() : engine(scheduler::schedule()) {
@@ -75,6 +89,11 @@ void Scheduler::build() {
     ScheduleGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ScheduleGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ScheduleGrid->horizontalHeader()->setStretchLastSection(true);
+    // Each column its share of the grid's width; the last one, stretched,
+    // takes what is left.
+    tableColumns::keepFitted(ScheduleGrid, [this](int c) {
+        return c < 6 ? int(std::floor(ScheduleGrid->viewport()->width() * columnShares[c])) : 0;
+    });
     ScheduleGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     ScheduleGrid->viewport()->setAcceptDrops(true);
     ScheduleGrid->viewport()->installEventFilter(this);
@@ -182,12 +201,7 @@ void Scheduler::build() {
     connect(StepFoward, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, 1); });
     connect(StepPrevious, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, -1); });
     connect(cmdRealTimeRecord, &QPushButton::clicked, this, [this] { engine.cmdRealTimeRecord_Click(); });
-    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] {
-        frmTimeLine& w = form<frmTimeLine>();
-        Formontop::setFormOnTop(&w, -1);
-        w.show();
-        w.raise();
-    });
+    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] { shell().scheduler().showTimeLine(); });
     connect(cmdFIle, &QPushButton::clicked, this, [this] { fileMenu->popup(QCursor::pos()); });
     resize(900, 400);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
@@ -204,7 +218,11 @@ void Scheduler::scheduleChanged() {
         for (int c = 0; c < 7; ++c) {
             QTableWidgetItem* item = ScheduleGrid->item(r - 1, c);
             if (!item) ScheduleGrid->setItem(r - 1, c, item = new QTableWidgetItem);
-            if (item->text() != engine.cell(r, c)) item->setText(engine.cell(r, c));
+            const QString cell = engine.cell(r, c);
+            const QString shown = c == eventToExecute ? shownTarget(engine.cell(r, eventType).trimmed(), cell) : cell;
+            if (item->text() != shown) item->setText(shown);
+            const QString tip = shown == cell ? QString() : cell.trimmed();
+            if (item->toolTip() != tip) item->setToolTip(tip);
         }
     const QString labels[6] = {engine.systemClockLabel,   engine.weekdayLabel,      engine.relativeClockLabel,
                                engine.statusLabel,        engine.mediaClockLabel,   engine.mediaFractionLabel};
@@ -274,6 +292,10 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
         if (!text.isEmpty()) DTPicker1->setText(text);
         DTPicker1->show();
         DTPicker1->setFocus();
+        // The box opens with the whole time selected: the figures typed next
+        // replace it from the hours on (040530 is 04:05:30), wherever the
+        // cursor was left the last time.
+        DTPicker1->selectAll();
         break;
     }
     case length:
@@ -301,11 +323,12 @@ void Scheduler::fillList(int row, int column) {
             if (!name.trimmed().isEmpty()) out << prefix + name;
         return out;
     };
+    QStringList paths; // the buttons' paths, behind the names the list shows
     switch (column) {
     case eventType: items = QStringList{QString()} + eventTypes; break;
     case eventToExecute:
-        if (type == QStringLiteral("Sequence Button")) items = QStringList{QString()} + pageButtons(QStringLiteral("*.YSQ"));
-        else if (type == QStringLiteral("Multi Button")) items = QStringList{QString()} + pageButtons(QStringLiteral("*.mul"));
+        if (type == QStringLiteral("Sequence Button")) paths = QStringList{QString()} + pageButtons(QStringLiteral("*.YSQ"));
+        else if (type == QStringLiteral("Multi Button")) paths = QStringList{QString()} + pageButtons(QStringLiteral("*.mul"));
         else if (type == QStringLiteral("Set Volume Level")) {
             for (int i = 1; i <= 100; ++i) items << QString::number(i);
             text = QStringLiteral("1");
@@ -323,6 +346,7 @@ void Scheduler::fillList(int row, int column) {
     default: break;
     }
     Combo1->addItems(items);
+    for (const QString& path : paths) Combo1->addItem(shownTarget(type, path), path);
     Combo1->setEditText(text);
 }
 
@@ -334,7 +358,8 @@ void Scheduler::defaultTrigger(int row) {
 
 void Scheduler::Combo1_Click(int index) {
     if (editRow < 1 || editRow >= engine.rows() || index < 0) return;
-    engine.setCell(editRow, editColumn, Combo1->itemText(index));
+    const QVariant path = Combo1->itemData(index);
+    engine.setCell(editRow, editColumn, path.isValid() ? path.toString() : Combo1->itemText(index));
     Combo1->hide();
     engine.scheduleEdited = true;
 }
@@ -397,7 +422,8 @@ void Scheduler::chooseMediaFile(int row) {
 void Scheduler::listButtonsForCurrentPage() {
     Combo1->clear();
     const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcuts().currentPage() + QLatin1Char('\\');
-    for (const QString& name : shell().shortcuts().pageFiles(QStringLiteral("*.YSQ"))) Combo1->addItem(prefix + name);
+    for (const QString& name : shell().shortcuts().pageFiles(QStringLiteral("*.YSQ")))
+        Combo1->addItem(shownTarget(QStringLiteral("Sequence Button"), prefix + name), prefix + name);
     Combo1->setEditText(Combo1->count() ? Combo1->itemText(0) : QString());
     if (editRow >= 1 && editRow < engine.rows()) engine.setCell(editRow, playback, QStringLiteral("1"));
 }
@@ -419,12 +445,21 @@ void Scheduler::dropFiles(const QStringList& paths) {
 }
 
 void Scheduler::savescheduleclick_Click() {
+    const bool edited = engine.scheduleEdited;
     engine.scheduleEdited = false;
     const QString title = libParsePath::ParsePath(shell().state.showFileName, 4);
     const QString folder = shell().programPath(QStringLiteral("Sequences\\") + title + QLatin1Char('\\') +
                                                shell().shortcuts().currentPage());
     const QString path = shell().prompts().saveFileName(
         {QStringLiteral("Save Schedule File"), folder, QStringLiteral("*.YSC"), QStringLiteral("Schedules (*.YSC)")});
+    // The schedule becomes a button of the page under its file title, which
+    // the page's settings files must be able to keep.
+    if (const QString problem = miscGlobalFunctions::iniNameProblem(libParsePath::ParsePath(path, 4));
+        !path.isEmpty() && !problem.isEmpty()) {
+        shell().prompts().messageBox(QStringLiteral("Error saving file ") + problem);
+        engine.scheduleEdited = edited; // nothing was saved
+        return;
+    }
     if (!engine.saveSchedule(path)) return;
     ShortcutsService& pages = shell().shortcuts();
     pages.saveNewButtonPosition(libParsePath::ParsePath(path, 4), false);

@@ -2,12 +2,11 @@
 
 #include "platform/mediaPlayer.h"
 #include "platform/monitors.h"
-#include "platform/ui/keyCodes.h"
 #include "scheduler/schedulerSubsystem.h"
-#include "shell/services/controlService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCloseEvent>
@@ -96,13 +95,9 @@ void frmMediaPlayer::clkMoveWindow_Click() {
 
 void frmMediaPlayer::mousePressEvent(QMouseEvent*) { clkMenu->popup(QCursor::pos()); }
 
-void frmMediaPlayer::keyPressEvent(QKeyEvent* event) {
-    shell().control().shortcutKeyDown(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
-}
+void frmMediaPlayer::keyPressEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
-void frmMediaPlayer::keyReleaseEvent(QKeyEvent* event) {
-    shell().control().shortcutKeyUp(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
-}
+void frmMediaPlayer::keyReleaseEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
 void frmMediaPlayer::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())

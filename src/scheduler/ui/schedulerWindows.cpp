@@ -1,9 +1,11 @@
 #include "scheduler/eventEngine.h"
 #include "scheduler/ui/Scheduler.h"
 #include "scheduler/ui/frmMediaPlayer.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowMenu.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 namespace {
@@ -14,6 +16,9 @@ public:
         if (width > 0 && height > 0) w.setGeometry(left / 15, top / 15, width / 15, height / 15);
         Formontop::setFormOnTop(&w, -1);
         w.show();
+        // Shown already, it was placed again without being shown anew: it is
+        // held on the screen here as a window being shown is.
+        windowPlaces::keepOnScreen(&w);
         w.raise();
     }
     void openFromMenu() override { windowMenuUi::openScheduler(); }
@@ -25,6 +30,13 @@ public:
     }
     void showMediaPlayer() override {
         frmMediaPlayer& w = form<frmMediaPlayer>();
+        w.show();
+        w.raise();
+    }
+    // Kept above the others; an open view comes forward as it is.
+    void showTimeLine() override {
+        frmTimeLine& w = form<frmTimeLine>();
+        Formontop::setFormOnTop(&w, -1);
         w.show();
         w.raise();
     }

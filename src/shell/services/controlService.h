@@ -92,6 +92,9 @@ public:
     virtual QString returnMidiWingString(const QString& key) { return {}; }
     // Page tab n was shown: the wing's strip pause lamps go dark and page key n + 97 lights.
     virtual void pageShown(int32_t tab) {}
+    // A new button group of the page takes its wing fader (strip = group):
+    // the button bound to that fader loses the binding. Nothing without a wing.
+    virtual void releaseWingFaderOfGroup(const QString& page, int32_t group) {}
     // Opens the shortcut assignment dialog for an item of the shown page (a
     // button, a page-submaster target such as "GO,3", or empty for the page
     // itself) in mode "keyboard" or "midi".

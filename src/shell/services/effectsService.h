@@ -58,6 +58,10 @@ public:
     virtual void showShapeBrowser(bool append) {}
     // Redraws the preview picture of every stored shape (after a shape was saved).
     virtual void updateShapePictures() {}
+    // At start-up: when the first stored shape has no preview picture (the
+    // first start), every preview is drawn again, one at a time when the
+    // window thread is idle, so no refresh tick waits for the lot.
+    virtual void checkShapePreviews() {}
 
     // Whether the fog window can be opened, and opens it.
     virtual bool hasFogWindow() { return false; }

@@ -67,6 +67,8 @@ public:
     virtual void mainAutoFollowColour(int32_t colour) {}
     // The blackout button colour.
     virtual void mainBlackOutColour(int32_t colour) {}
+    // The "BlackOut" label: the grand blackout went on or off.
+    virtual void showGrandBlackout(bool on) {}
     // Captions of the command and tempo buttons.
     virtual void mainCommandCaption(const QString& caption) {}
     virtual void mainBpmCaption(const QString& caption) {}

@@ -33,6 +33,9 @@ public:
     // ---- Windows opened from the main window ----
     // Shows the pixel matrix window above the others.
     virtual void showBrumalMatrix() {}
+    // The matrix window works on the matrix named theMatrixLayer (a layout
+    // view), else on the show's first; false when the show has no matrix.
+    virtual bool pickFirstMatrix(const QString& theMatrixLayer) { return false; }
 };
 
 #pragma GCC diagnostic pop

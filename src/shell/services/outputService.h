@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,9 +47,6 @@ public:
     virtual void closeAllInterfaces() {}
 
     // ---- Windows opened from the main window ----
-    // Shows the DMX output window above the others.
-    virtual void showDmxOutputWindow() {}
-
     // Whether the output's windows can be opened (its window library is attached).
     virtual bool hasWindows() { return false; }
     // Opens the output monitor, the DMX record window, or the timing editor of the first open interface.
@@ -67,9 +65,12 @@ public:
     virtual void switchInterfaceToInput(int32_t i) {}
     // Reopens interface i, which returns it to sending DMX.
     virtual void switchInterfaceToOutput(int32_t i) {}
-    // Reads the input frame waiting at interface i into levels[1..] (each
-    // byte waits up to the interface's read time-out).
-    virtual void readInterfaceInput(int32_t i, std::vector<int32_t>& levels) {}
+    // Reads interface i's input frames on the interface's own thread, so no
+    // read waits on the window thread: the levels of each complete frame
+    // (slot 1 at index 1) go to `frame` on the window thread, in order. An
+    // empty function stops it; switching the interface back to output or
+    // losing it does too.
+    virtual void listenToInterfaceInput(int32_t i, std::function<void(const std::vector<int32_t>&)> frame) {}
 };
 
 #pragma GCC diagnostic pop

@@ -234,6 +234,8 @@ public:
     virtual bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) { return false; }
     // Every visible playback saved as "theString n" for a multi button; false when one failed.
     virtual bool saveMultiSequences(const QString& autoPlay, const QString& theString) { return false; }
+    // The playbacks whose steps changed since they were loaded or saved, by number.
+    virtual std::vector<int32_t> playbacksWithUnsavedSteps() const { return {}; }
 };
 
 // What the operator sees of the playbacks: their windows, shortcut panels and sound to matrix.
@@ -314,8 +316,12 @@ public:
     virtual float getSliderValue(int32_t theplayback) const { return 0.0f; }
     // The playback's priority; 0 when there is no such playback.
     virtual int32_t reportPlayBackPriority(int32_t theplayback) const { return 0; }
-    // Whether the playback is blacked out.
+    // The playback's blackoutOff: true while its channels carry their levels,
+    // false after a toggle into its blackout and in a window that never
+    // loaded or cleared a sequence.
     virtual bool reportBlackoutStatus(int32_t theplayback) const { return false; }
+    // Whether the playback's own blackout holds its channels at 0 now.
+    virtual bool playbackBlackedOut(int32_t theplayback) const { return false; }
     // The loaded sequence's file ("" when none); playBackNumber receives the playback's number.
     virtual QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const { return {}; }
     // A step's scene name.

@@ -24,6 +24,9 @@ public:
     virtual void callEvent(const QString& eventName, const QString& chaserToExecuteOn, const QString& theFilename) {}
     // True while a schedule runs.
     virtual bool scheduleRunning() { return false; }
+    // A sequence button was released: the media its sequence started (by the
+    // button's name) stop; other media play on.
+    virtual void checkIfINeedToStopVideo(const QString& sequenceName) {}
     // A trigger offered to the running schedule (the audio trigger sends (0, 1) on every beat).
     virtual void callTheTrigger(int32_t triggerType, int32_t triggerValue) {}
     // Stops the schedule when it is timing its rows (the console's release button).
@@ -43,6 +46,9 @@ public:
     virtual void showScheduler(int32_t top, int32_t left, int32_t width, int32_t height) {}
     // Shows the media player.
     virtual void showMediaPlayer() {}
+    // Shows the timeline view above the others; opening it asks for the
+    // schedule it shows.
+    virtual void showTimeLine() {}
 };
 
 #pragma GCC diagnostic pop

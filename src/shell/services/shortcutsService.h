@@ -68,7 +68,7 @@ public:
                                   int32_t activeUniverse);
     // Empties every page of the loaded show (a new show starts).
     virtual void deleteAllPages();
-    // A device arrived (a drive may have been plugged in).
+    // A device arrived: when it added a drive, the restore window is offered.
     virtual void checkForDrive();
     // Opening the windows: the page window, the MASTER window, the key list.
     virtual void showShortcutPages();
@@ -101,7 +101,7 @@ public:
     // open the button wizard (false), toggle group creation, reset the
     // page's positions and groups, cycle the press mode.
     virtual void releaseAllAndCreateNew(bool releaseOnly) {}
-    virtual void setGroupCreate(bool fromWing) {}
+    virtual void setGroupCreate(bool cancel) {}
     virtual void cmdReset_Click() {}
     virtual void cmdLockorStack_Click() {}
 
@@ -157,6 +157,9 @@ public:
     // Makes playback 1 current and presses the lowest-numbered MASTER shortcut whose entry is
     // the text, as the program presses it (never recorded into a schedule); false when none holds it.
     virtual bool pressMasterShortcut(const QString& entry) { return false; }
+    // The MASTER button the operator last right-clicked (1..511), 0 when none; the console's
+    // commands on a MASTER entry act on it.
+    virtual int32_t selectedMasterShortcut() { return 0; }
     // Names of the running multi buttons.
     virtual QStringList runningMultis() { return {}; }
     // One beat (tap tempo or the beat detector) for the auto pilot's beats mode.
@@ -165,12 +168,14 @@ public:
     virtual bool saveMultiButtonClicked(const QString& multiName) { return false; }
 
     // ---- Windows opened from the main window ----
-    // Shows the sequence wizard above the others (centred: in the middle of the screen, as the start
-    // wizard places it; else beside the palette window).
-    virtual void showSequenceWizard(bool centred = false) {}
+    // Shows the sequence wizard above the others. afresh (the start wizard's Start): a wizard
+    // already open is closed and a new one starts, centred across the screen at 0.45 of its height.
+    virtual void showSequenceWizard(bool afresh = false) {}
     // The sequence wizard's step runner from outside (the palette's shape offsets send 8); does
     // nothing unless the wizard window is open.
     virtual void sequenceWizardStateChange(int32_t state) {}
+    // Whether the sequence wizard is open before the operator.
+    virtual bool sequenceWizardOpen() { return false; }
     // Drives the selected fixtures to a visible look: shutter open, dimmer full, pan and tilt
     // centred (forceCenter, or when both are free) and their "init" ranges applied.
     virtual void turnOnLights(bool forceCenter) {}

@@ -34,4 +34,6 @@ public:
     virtual void showOptions(bool fresh) { (void)fresh; }
     // Opens the "Backup and Restore" window.
     virtual void showBackupRestore() {}
+    // Opens the drive window ready to restore a show (a drive was plugged in).
+    virtual void showRestoreWindow() {}
 };

@@ -37,6 +37,12 @@ public:
     // A new name for a sequence file of a playback's shortcut buttons, given
     // relative to the Sequences folder ("Club\Intro.YSQ").
     virtual bool renamePlaybackSequence(const QString& originalName) { (void)originalName; return false; }
+    // A new name for the sequence file of MASTER button n (1..511), its table
+    // entry following; false at once when the button holds no sequence.
+    virtual bool renameMasterSequence(int32_t button) { (void)button; return false; }
+    // The schedule of schedule shortcut slot n (1..256): the box starts with
+    // the slot's; Browse picks a schedule file into it, Save keeps it.
+    virtual bool assignScheduleShortcut(int32_t slot) { (void)slot; return false; }
 
     // ---- Confirmation dialog -------------------------------------------------------
     // "Are You Sure?" before clearing the current playback.

@@ -1,14 +1,14 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/firstStartScreen.h"
 
-#include "platform/ui/keyCodes.h"
 #include "shell/fileDrop.h"
 #include "shell/roleResolution.h"
 #include "shell/services/consoleService.h"
-#include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/shutdown.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCloseEvent>
@@ -17,6 +17,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 
@@ -45,6 +47,38 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
     resize(800, 500);
     buildMenus();
+    lblBlackout = new QLabel(QStringLiteral("BlackOut"), this);
+    lblBlackout->setObjectName(QStringLiteral("lblBlackout"));
+    lblBlackout->setToolTip(QStringLiteral("Click here to Close all the Shutters on all Fixtures."));
+    lblBlackout->setContentsMargins(8, 2, 8, 2);
+    lblBlackout->installEventFilter(this);
+    menuBar()->setCornerWidget(lblBlackout, Qt::TopRightCorner);
+    showGrandBlackout(false);
+}
+
+void Main::showGrandBlackout(bool on) {
+    grandBlackoutShown = on;
+    paintBlackoutLabel(on ? QStringLiteral("rgb(255,128,0)") : QStringLiteral("white"));
+}
+
+void Main::paintBlackoutLabel(const QString& textColour) {
+    // Off, the label keeps a dark ground of its own so its white text reads
+    // on the light menu bar.
+    lblBlackout->setStyleSheet(QStringLiteral("QLabel#lblBlackout { background-color: %1; color: %2; }")
+                                   .arg(grandBlackoutShown ? QStringLiteral("rgb(192,0,0)") : QStringLiteral("rgb(64,64,64)"),
+                                        textColour));
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblBlackout) {
+        if (event->type() == QEvent::Enter) {
+            paintBlackoutLabel(QStringLiteral("rgb(0,0,255)"));
+        } else if (event->type() == QEvent::MouseButtonRelease && hasShell()) {
+            shell().masters().lblBlackout_Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool Main::closeProgram(const QString& startNew) {
@@ -84,15 +118,11 @@ void Main::dropEvent(QDropEvent* event) {
 void Main::setConsoleBand(QWidget* band) { setCentralWidget(band); }
 
 void Main::keyPressEvent(QKeyEvent* event) {
-    if (sequenceDetailsHasFocus || !hasShell()) return QMainWindow::keyPressEvent(event);
     // A key bound on the shown page presses its button; any other goes on to
     // the console's keys.
-    if (const int32_t key = keyCodes::keyCode(*event)) shell().control().shortcutKeyDown(key, keyCodes::shiftState(*event));
+    if (sequenceDetailsHasFocus || !shortcutKeys::pass(*event)) QMainWindow::keyPressEvent(event);
 }
 
 void Main::keyReleaseEvent(QKeyEvent* event) {
-    if (sequenceDetailsHasFocus || !hasShell()) return QMainWindow::keyReleaseEvent(event);
-    // A held key repeats as press-release pairs; only the real release lets go.
-    if (event->isAutoRepeat()) return;
-    if (const int32_t key = keyCodes::keyCode(*event)) shell().control().shortcutKeyUp(key, keyCodes::shiftState(*event));
+    if (sequenceDetailsHasFocus || !shortcutKeys::pass(*event)) QMainWindow::keyReleaseEvent(event);
 }

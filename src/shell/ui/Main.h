@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 
 class Main : public QMainWindow {
     Q_OBJECT
@@ -30,6 +31,11 @@ public:
     // The programming console's band fills the window below the menus; the
     // window takes ownership.
     void setConsoleBand(QWidget* band);
+    // "BlackOut", at the right of the menu bar: a click toggles the grand
+    // blackout; while it is on the label is dark red with orange text, else
+    // white text; the pointer over it turns the text blue until the next toggle.
+    QLabel* lblBlackout = nullptr;
+    void showGrandBlackout(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,6 +44,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // The frame's toolbar: runs the command of button 1..21.
@@ -52,5 +59,7 @@ protected:
 
 private:
     void buildMenus();
+    void paintBlackoutLabel(const QString& textColour);
+    bool grandBlackoutShown = false;
     std::vector<QAction*> commandActions;
 };

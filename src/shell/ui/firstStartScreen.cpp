@@ -2,6 +2,7 @@
 
 #include "shell/settingsKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -81,14 +82,20 @@ void arrange(const QRect& area, const QStringList& keep) {
     }
     const QRect below(area.left(), y, area.width(), area.bottom() - y + 1);
     QWidget* frame = topLevelWindow(QStringLiteral("frmPlayBackManager"));
-    const int frameWidth = std::max(below.width() * 45 / 100, frame ? leastFrameWidth(frame) : 0);
+    // As wide as the palette that stands there in programming mode, so the
+    // layout beside them is covered by neither.
+    const int frameWidth = std::max(windowPlaces::leftColumnWidth(area), frame ? leastFrameWidth(frame) : 0);
     if (frame) place(frame, QRect(below.left(), below.top(), frameWidth, below.height()));
     // The right-hand pane: the layout in programming mode or the button
     // pages in playback mode (one of them is shown), the fixture list beside
-    // it at the screen's edge.
+    // it at the screen's edge, narrower than a quarter where the pages need it.
     const QRect pane(below.left() + frameWidth, below.top(), below.width() - frameWidth, below.height());
     QWidget* list = topLevelWindow(QStringLiteral("FixtureList"));
-    const int listWidth = list ? std::max(pane.width() / 4, leastFrameWidth(list)) : 0;
+    int pagesLeast = 0;
+    for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")})
+        if (QWidget* w = topLevelWindow(name)) pagesLeast = std::max(pagesLeast, leastFrameWidth(w));
+    const int listWidth =
+        list ? std::max(leastFrameWidth(list), std::min(pane.width() / 4, pane.width() - pagesLeast)) : 0;
     const QRect upper(pane.left(), pane.top(), pane.width() - listWidth, pane.height());
     for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")})
         if (QWidget* w = topLevelWindow(name)) place(w, upper);

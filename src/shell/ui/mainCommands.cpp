@@ -38,6 +38,18 @@ template <typename S> bool running() { return typeid(shell().service<S>()) != ty
 
 template <typename S> QString needs() { return running<S>() ? QString() : notYet; }
 
+// Asks which schedule shortcut (1..256) the operator means; 0 when cancelled.
+int32_t askScheduleShortcut() {
+    const QString typed = shell().prompts().inputBox(QStringLiteral("Schedule shortcut number (1 to 256)"),
+                                                     QStringLiteral("Assign Schedule Shortcut"), QStringLiteral("1"));
+    if (typed.trimmed().isEmpty()) return 0;
+    bool ok = false;
+    const int slot = typed.trimmed().toInt(&ok);
+    if (ok && slot >= 1 && slot <= ShowTables::shortcutNameSlots) return slot;
+    shell().prompts().messageBox(QStringLiteral("Schedule shortcuts are numbered 1 to 256."));
+    return 0;
+}
+
 // Records in ylc.ini [Windows] that a tool window was opened.
 void recordOpened(const QString& key) {
     miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Windows"), key, QStringLiteral("True"));
@@ -74,7 +86,10 @@ std::vector<Menu> menus() {
            {}},
           {QStringLiteral("Advanced Tools"),
            {{C::AdvancedFx, QStringLiteral("Advanced FX Tool")},
-            {C::Scheduler, QStringLiteral("TimeLine Button Scheduler")}},
+            {C::Scheduler, QStringLiteral("TimeLine Button Scheduler")},
+            {C::TimeLineEditor, QStringLiteral("TimeLine Editor")},
+            {C::AssignScheduleShortcut, QStringLiteral("Assign Schedule Shortcut")},
+            {C::RenameMasterSequence, QStringLiteral("Rename MASTER Sequence File")}},
            {}}}},
         {QStringLiteral("Windows"),
          {{C::ProfileEditor, QStringLiteral("Fixture Editor")},
@@ -135,7 +150,14 @@ QString unavailableReason(Command c) {
     case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
     case C::DmxInput: return needs<DmxInputService>();
+    case C::AssignScheduleShortcut: return needs<SupportService>();
+    case C::RenameMasterSequence:
+        if (!needs<SupportService>().isEmpty() || !needs<ShortcutsService>().isEmpty()) return notYet;
+        return shell().state.masterShortcutEntry(shell().shortcuts().selectedMasterShortcut()).isEmpty()
+                   ? QStringLiteral("Right-click the MASTER button of a sequence first")
+                   : QString();
     case C::Scheduler:
+    case C::TimeLineEditor:
     case C::MediaPlayer: return needs<SchedulerService>();
     // Their subsystems (submasters, the console's blackout button)
     // are not built yet.
@@ -197,6 +219,11 @@ void run(Command c) {
     case C::Palettes: windowMenu::showPalettes(); break;
     case C::DmxInput: s.control().showDmxInput(); break;
     case C::Scheduler: windowMenuUi::openScheduler(); break;
+    case C::TimeLineEditor: windowMenu::clkTimeLineEditor_Click(); break;
+    case C::AssignScheduleShortcut:
+        if (const int32_t slot = askScheduleShortcut()) s.support().assignScheduleShortcut(slot);
+        break;
+    case C::RenameMasterSequence: s.support().renameMasterSequence(s.shortcuts().selectedMasterShortcut()); break;
     case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;
     }

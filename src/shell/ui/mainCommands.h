@@ -14,7 +14,7 @@ enum class Command {
     LoadShow, SaveShow, ClearShow, ShutDownComputer,
     ClearSequence, FocusMain,
     DmxOutputWindow, ChannelConfiguration, PatchList, DmxTiming, DmxRecord,
-    RgbEditor, BrumalMatrix, AdvancedFx, Scheduler,
+    RgbEditor, BrumalMatrix, AdvancedFx, Scheduler, TimeLineEditor, AssignScheduleShortcut, RenameMasterSequence,
     ProfileEditor, FixtureList, LayoutWindow, Palettes, MasterShortcuts, ShortcutPages, KeyList,
     PlaybackFaders, FogControl, DmxInput, MediaPlayer, AudioTrigger, Visualizer, SequenceWizard,
     GrandMaster, GrandBlackout,

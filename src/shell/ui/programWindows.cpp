@@ -1,6 +1,7 @@
 #include "shell/ui/programWindows.h"
 #include "shell/ui/windowFunctions.h"
 
+#include "shell/programVersion.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -15,9 +16,7 @@
 namespace programIdentity {
 QString title() { return QStringLiteral("VarnelDMX"); }
 QString legalNotice() { return QStringLiteral("Copyright (C) the VarnelDMX developers. All rights reserved."); }
-QString versionText() {
-    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
-}
+QString versionText() { return QStringLiteral("Version ") + programVersion::text(); }
 } // namespace programIdentity
 
 namespace {

@@ -12,10 +12,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace programIdentity {
-inline constexpr int major = 0, minor = 1, revision = 0;
 QString title();
 QString legalNotice();
-// "Version 0.1.0"
+// "Version " and the program's version ("Version 0.1.0").
 QString versionText();
 } // namespace programIdentity
 

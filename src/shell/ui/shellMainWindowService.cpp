@@ -44,6 +44,16 @@ void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().p
 
 QString ShellMainWindowService::userMode() { return shell().engine<UserModes>().userMode; }
 
+void ShellMainWindowService::showGrandBlackout(bool on) {
+    if (Main* main = loadedForm<Main>()) main->showGrandBlackout(on);
+}
+
+void ShellMainWindowService::applyUserMode(const QString& mode) {
+    UserModes& modes = shell().engine<UserModes>();
+    modes.userMode = mode;
+    modes.applyUserMode();
+}
+
 std::optional<QString> ShellMainWindowService::playbackNames(int32_t index) {
     const QStringList& names = shell().state.tables.playbackNames;
     if (index < 0 || index >= names.size() || names[index].isEmpty()) return std::nullopt;

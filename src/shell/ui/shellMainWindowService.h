@@ -22,8 +22,11 @@ public:
     void removeSelectedFixtures() override;
     void removeMatrix(const QString& matrixName) override;
     void setProgrammingControlsEnabled(bool enabled) override { removalOffered = enabled; }
+    void showGrandBlackout(bool on) override;
     // The user mode chosen last ("User Only", ...; empty for the programmer).
     QString userMode() override;
+    // Makes the mode the one in force and locks what it locks.
+    void applyUserMode(const QString& mode) override;
     // The show's name for playback 1..8 (index 0..7); none when it has none.
     std::optional<QString> playbackNames(int32_t index) override;
 

@@ -3,6 +3,7 @@
 #include "platform/placementStore.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
@@ -18,11 +19,6 @@ namespace {
 constexpr double twipsPerPixel = 15.0;
 // The store's application name.
 const QString placementApp = QStringLiteral("varneldmx");
-
-QString windowName(const QWidget* w) {
-    const QString name = w->objectName();
-    return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
-}
 
 // The shortest decimal text of a 32-bit float ("1500", "-45", "12.5").
 QString floatText(float v) {
@@ -47,14 +43,20 @@ bool hasStoredPlacement(const QString& windowName) {
     return found && !stored.trimmed().isEmpty();
 }
 
+QString placementName(const QWidget* window) {
+    const QString name = window->objectName();
+    return name.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : name;
+}
+
 QString windowPlacement(QWidget* window, const QString& mode, const QString& section) {
+    return window ? windowPlacement(window, mode, section, placementName(window)) : QString();
+}
+
+QString windowPlacement(QWidget* window, const QString& mode, const QString& section, const QString& name) {
     if (!window) return {};
     Shell& s = shell();
     const QString sectionName = section.isEmpty() ? QStringLiteral("Startup") : section;
-    const QString name = windowName(window);
-    auto moveToDefault = [window] {
-        window->move(int(std::lround(100 / twipsPerPixel)), int(std::lround(100 / twipsPerPixel)));
-    };
+    auto moveToDefault = [window] { windowPlaces::placeByDefault(window); };
 
     if (mode.toUpper() != QLatin1String("GET")) {
         const float left = float(window->x() * twipsPerPixel), top = float(window->y() * twipsPerPixel);
@@ -105,7 +107,7 @@ QString windowPlacement(QWidget* window, const QString& mode, const QString& sec
 
 void unloadAllForms(const QString& keepName) {
     for (QWidget* w : windows().loadedForms()) {
-        const QString name = windowName(w);
+        const QString name = placementName(w);
         if (name == keepName || name == QLatin1String("frmPalettes")) continue;
         windows().unloadForm(std::type_index(typeid(*w)));
     }

@@ -11,8 +11,14 @@ namespace miscGlobalFunctions {
 // mode "GET" (any case) restores the window's stored position and returns
 // the stored text; any other mode stores the position and returns "". An
 // empty section means "Startup". Without a usable stored position, or when
-// storing fails, the window moves to 100, 100 (twips).
+// storing fails, the window moves to its default place: centred in the room
+// below the top bar and the console band (windowPlaces::toolArea).
 QString windowPlacement(QWidget* window, const QString& mode, const QString& section = QString());
+// The same under a given name instead of the window's own (its object name,
+// else its class name).
+QString windowPlacement(QWidget* window, const QString& mode, const QString& section, const QString& name);
+// The name a window's place is stored under.
+QString placementName(const QWidget* window);
 
 // The top-level window of this object name, or null when none is loaded.
 QWidget* topLevelWindow(const QString& name);

@@ -57,6 +57,7 @@ void fillWindowMenu(QMenu* menu) {
     tools->setObjectName(QStringLiteral("clkAdvancedTools"));
     add(tools, QStringLiteral("Advanced FX Tool"), QStringLiteral("shapegenmenu"), &windowMenu::shapegenmenu_Click);
     add(tools, QStringLiteral("TimeLine Button Scheduler"), QStringLiteral("schedulerclick"), &openScheduler);
+    add(tools, QStringLiteral("TimeLine Editor"), QStringLiteral("clkTimeLineEditor"), &windowMenu::clkTimeLineEditor_Click);
 
     // The windows of the frame's toolbar, for the keyboard and the menu bar.
     QMenu* windowsMenu = menu->addMenu(QStringLiteral("Windows"));

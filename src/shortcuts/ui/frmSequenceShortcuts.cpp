@@ -2,12 +2,15 @@
 
 #include "platform/prompts.h"
 #include "platform/ui/keyCodes.h"
+#include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
+#include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -46,11 +50,13 @@ QString faceStyle(const PageButton& b) {
     else if (b.tag.endsWith(QLatin1String(" on"))) colour = QStringLiteral("#0000c0");
     if (b.fading && b.fadePercent > 0) {
         const double stop = std::clamp(b.fadePercent / 100.0, 0.0, 0.999);
-        return QStringLiteral("QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+        return QStringLiteral("QPushButton { color: white; padding: 0px; "
+                              "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                               "stop:0 #404040, stop:%1 #404040, stop:%2 %3, stop:1 %3); }")
             .arg(stop).arg(stop + 0.001).arg(colour);
     }
-    return QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(colour);
+    // No padding: a face is small, and its text may use the whole of it.
+    return QStringLiteral("QPushButton { background-color: %1; color: white; padding: 0px; }").arg(colour);
 }
 
 // Qt keys to the arrow codes the buttons take.
@@ -138,8 +144,8 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         QAction* del = menu.addAction(QStringLiteral("Delete Event"));
         QAction* ins = menu.addAction(QStringLiteral("Insert Event"));
         QAction* chosen = menu.exec(lstSequences->mapToGlobal(p));
-        if (chosen == del) e.removeAutoPilotStep(row + 1);
-        else if (chosen == ins) e.insertStepPending = true;
+        if (chosen == del) e.clkDeleteAutoEvent_Click();
+        else if (chosen == ins) e.clkInsertAutoEvent_Click();
     });
     cmdStart = new QPushButton(QStringLiteral("Start"), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
@@ -198,6 +204,12 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     tools->addLayout(interval);
     auto* trigger = new QHBoxLayout();
     trigger->addWidget(frmTapSync);
+    // The strip's hide/show arrow: at its right end, or at the left edge alone while the strip is hidden.
+    cmdShowHideBottom = new QToolButton(this);
+    cmdShowHideBottom->setObjectName(QStringLiteral("cmdShowHideBottom"));
+    cmdShowHideBottom->setToolTip(QStringLiteral("Hide or show the tools along the bottom"));
+    connect(cmdShowHideBottom, &QToolButton::clicked, this, [this] { cmdShowHideBottom_Click(); });
+    trigger->addWidget(cmdShowHideBottom);
     trigger->addStretch(1);
     tools->addLayout(trigger);
     panel->addLayout(tools);
@@ -209,6 +221,18 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     for (int i = 0; i <= shortcutFiles::maxButtons; ++i) {
         auto* b = new QPushButton(area);
         b->setObjectName(QStringLiteral("cmdSequence%1").arg(i));
+        // At 8 points "FADING OUT" and the two lines of a long name fit the face.
+        QFont face = b->font();
+        face.setPointSize(8);
+        b->setFont(face);
+        // The key or MIDI control that fires the button, at the foot of its face.
+        auto* key = new QLabel(b);
+        key->setObjectName(QStringLiteral("lblShortcut"));
+        key->setAttribute(Qt::WA_TransparentForMouseEvents);
+        key->setAlignment(Qt::AlignCenter);
+        key->setStyleSheet(QStringLiteral("QLabel#lblShortcut { color: rgb(0, 0, 64); background-color: #c8c8c8; "
+                                          "border-radius: 2px; padding: 0px 2px; }"));
+        key->hide();
         b->hide();
         b->setContextMenuPolicy(Qt::PreventContextMenu);
         b->setProperty("buttonIndex", i);
@@ -234,10 +258,25 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         outline->setStyleSheet(QStringLiteral("QFrame { border: 2px solid #ffff00; background: transparent; }"));
         outline->hide();
         highlights.push_back(outline);
+        auto* name = new QLabel(QStringLiteral("Button Group Master"), area);
+        name->setObjectName(QStringLiteral("lblMaster%1").arg(g + 1));
+        name->hide();
+        groupNames.push_back(name);
     }
+    // The expand/shrink arrow, centred on the page's bottom edge.
+    cmdSizeUpDown = new QToolButton(area);
+    cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
+    cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the window"));
+    connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
+    // The page's own tools stay hidden: the top bar and the menus reach what they do.
+    for (QWidget* w : std::initializer_list<QWidget*>{lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, UdBeatUp,
+                                                      UdBeatDown, UdTimeUp, UdTimeDown, txtBeats, txtTime})
+        w->setVisible(false);
+    applyBottomToolsSetting();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->availableSize() : QSize(1280, 800);
-    resize(int(size.width() * 0.995), int(size.height() * 0.625));
+    resize(int(size.width() * 0.995), int(size.height() * (expandedSetting() ? expandedShare : normalShare)));
+    loadBackImage();
     ShortcutPages& e = engine();
     e.onChanged = [this] { mirror(); };
     e.showButtonMenu = [this](const ShortcutPages::MenuRequest& r) { buttonMenu(r); };
@@ -251,6 +290,12 @@ frmSequenceShortcuts::~frmSequenceShortcuts() {
             e->showButtonMenu = nullptr;
             e->openStartWizard = nullptr;
         }
+}
+
+// A group dragged when the window lost the focus is not dragged any more.
+void frmSequenceShortcuts::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) engine().movingGroup = 0;
 }
 
 void frmSequenceShortcuts::resizeEvent(QResizeEvent* event) {
@@ -298,6 +343,66 @@ void frmSequenceShortcuts::placeGrandMasterControls() {
     const QSize label(px(1800), px(900));
     lblNewButton->setGeometry(area->width() - label.width(), area->height() - label.height(), label.width(), label.height());
     lblNewButton->lower();
+    cmdSizeUpDown->setArrowType(height() <= expandThreshold() ? Qt::UpArrow : Qt::DownArrow);
+    cmdSizeUpDown->adjustSize();
+    cmdSizeUpDown->move((area->width() - cmdSizeUpDown->width()) / 2, area->height() - cmdSizeUpDown->height());
+    cmdSizeUpDown->raise();
+}
+
+namespace {
+bool playbackOnlyMode() {
+    const QString mode = shell().mainWindow().userMode();
+    return mode == QLatin1String("Playback Only") || mode == QLatin1String("User Only");
+}
+int screenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableSize().height() : 800;
+}
+} // namespace
+
+bool frmSequenceShortcuts::expandedSetting() {
+    return miscGlobalFunctions::truthFromText(settingsKeys::read(settingsKeys::expandShortcutWindow).trimmed()).value_or(false);
+}
+
+int frmSequenceShortcuts::expandThreshold() { return int(std::lround(screenHeight() * normalShare)); }
+
+void frmSequenceShortcuts::cmdSizeUpDown_Click() {
+    if (playbackOnlyMode()) return;
+    const bool expand = height() <= expandThreshold();
+    resize(width(), int(screenHeight() * (expand ? expandedShare : normalShare)));
+    settingsKeys::write(settingsKeys::expandShortcutWindow, expand ? QStringLiteral("True") : QStringLiteral("False"));
+    placeGrandMasterControls();
+}
+
+void frmSequenceShortcuts::applyBottomToolsSetting() {
+    const bool hidden =
+        miscGlobalFunctions::truthFromText(settingsKeys::read(settingsKeys::hideBottomTools).trimmed()).value_or(false);
+    frmTapSync->setVisible(!hidden);
+    cmdShowHideBottom->setArrowType(hidden ? Qt::RightArrow : Qt::LeftArrow);
+}
+
+void frmSequenceShortcuts::cmdShowHideBottom_Click() {
+    if (playbackOnlyMode()) return;
+    const bool hide = !frmTapSync->isHidden();
+    settingsKeys::write(settingsKeys::hideBottomTools, hide ? QStringLiteral("True") : QStringLiteral("False"));
+    applyBottomToolsSetting();
+}
+
+// background.jpg in the program folder, else background.bmp; with neither
+// the picture shown before stays.
+void frmSequenceShortcuts::loadBackImage() {
+    for (const char* name : {"background.jpg", "background.bmp"}) {
+        const QString path = shell().programPath(QString::fromLatin1(name));
+        if (!miscGlobalFunctions::FileExists(path)) continue;
+        QPixmap picture(path);
+        if (picture.isNull()) {
+            shell().prompts().messageBox(QStringLiteral("The page background cannot be read as a picture: ") + path);
+            return;
+        }
+        backgroundPicture = picture;
+        area->update();
+        return;
+    }
 }
 
 // Grey from black at 0 to light grey at 100.
@@ -367,8 +472,8 @@ void frmSequenceShortcuts::mirrorAutoPilot() {
     setStyleSheetIfChanged(lblNewButton, newButtonSheet);
 }
 
-QString frmSequenceShortcuts::faceText(const PageButton& b) {
-    QString text = b.name;
+QString frmSequenceShortcuts::faceText(const PageButton& b, bool nameFits) {
+    QString text = buttonFace::nameLines(b.name, nameFits).join(QLatin1Char('\n'));
     if (b.fading) text = QStringLiteral("FADING OUT\n") + text;
     if (b.tag == QLatin1String("on") && (b.locked || b.audio)) {
         text += QLatin1Char('\n');
@@ -414,7 +519,14 @@ void frmSequenceShortcuts::mirror() {
         t->setProperty("playing", playing);
     }
     cmdLockorStack->setText(e.pageModeCaption());
+    cmdLockorStack->setEnabled(e.programmingControlsEnabled);
     mirrorAutoPilot();
+    switch (e.groupPointer) {
+    case ShortcutPages::GroupPointer::sizeAll: area->setCursor(Qt::SizeAllCursor); break;
+    case ShortcutPages::GroupPointer::sizeWestEast: area->setCursor(Qt::SizeHorCursor); break;
+    case ShortcutPages::GroupPointer::sizeNorthSouth: area->setCursor(Qt::SizeVerCursor); break;
+    case ShortcutPages::GroupPointer::normal: area->unsetCursor(); break;
+    }
     for (int g = 0; g < int(groupFrames.size()); ++g) {
         QFrame* f = groupFrames[size_t(g)];
         QSlider* dimmer = dimmers[size_t(g)];
@@ -423,13 +535,24 @@ void frmSequenceShortcuts::mirror() {
             f->hide();
             dimmer->hide();
             outline->hide();
+            groupNames[size_t(g)]->hide();
             continue;
         }
         {
+            // The dimmer along the rectangle's bottom edge, the name under it.
             const pageSettings::GroupRect& r = e.groups[size_t(g)];
-            dimmer->setGeometry(px(r.left), px(r.top + r.height), px(r.width), 20);
+            QLabel* name = groupNames[size_t(g)];
+            dimmer->setGeometry(px(r.left + 450), px(r.top + r.height - 150), std::max(20, px(r.width - 800)),
+                                dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
+            dimmer->setEnabled(e.groupControlsEnabled);
             dimmer->show();
+            dimmer->raise();
+            name->setText(r.name);
+            name->setGeometry(dimmer->x(), dimmer->geometry().bottom() + 1, dimmer->width(), name->sizeHint().height());
+            name->setEnabled(e.groupControlsEnabled);
+            name->setVisible(!r.name.isEmpty());
+            name->raise();
             const int cursor = e.returnButtonIndexForGroup(g + 1);
             if (cursor >= 1 && cursor <= e.currentPageButtonCount) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
@@ -456,7 +579,10 @@ void frmSequenceShortcuts::mirror() {
             continue;
         }
         b->setGeometry(px(pb.left), px(pb.top), px(e.buttonWidth), px(e.buttonHeight));
-        b->setText(faceText(pb));
+        // A name as wide as the face or wider goes on two lines.
+        const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
+        b->setText(faceText(pb, fits));
+        showShortcutLabel(b, pb.shortcutLabel);
         b->setToolTip(pb.name);
         b->setProperty("state", pb.tag);
         b->setProperty("fading", pb.fading);
@@ -464,6 +590,24 @@ void frmSequenceShortcuts::mirror() {
         b->setEnabled(e.movingButtonIndex == 0);
         b->show();
     }
+}
+
+void frmSequenceShortcuts::showShortcutLabel(QPushButton* b, const QString& label) {
+    auto* key = b->findChild<QLabel*>(QStringLiteral("lblShortcut"), Qt::FindDirectChildrenOnly);
+    if (!key) return;
+    if (label.isEmpty()) {
+        key->hide();
+        return;
+    }
+    if (key->text() != label || key->font().pointSize() != buttonFace::shortcutPointSize(label)) {
+        QFont f = key->font();
+        f.setPointSize(buttonFace::shortcutPointSize(label));
+        key->setFont(f);
+        key->setText(label);
+        key->adjustSize();
+    }
+    key->move((b->width() - key->width()) / 2, b->height() - key->height() - 1);
+    key->show();
 }
 
 void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
@@ -499,7 +643,7 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         [name] { shell().control().assignShortcut(name, QStringLiteral("keyboard")); });
     add(r.midiCaption, [name] { shell().control().assignShortcut(name, QStringLiteral("midi")); });
     add(QStringLiteral("Rename Button"), [&e] { e.clkRenameShortcut_Click(); });
-    add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); });
+    add(QStringLiteral("Delete Button"), [&e] { e.clkDeleteShortcut_Click(); })->setEnabled(e.programmingControlsEnabled);
     add(QStringLiteral("Show Embedded Preset Data"), [this, index = r.index] { showEmbeddedPresetData(index); });
     add(QStringLiteral("Refresh This Button Sequence"), [&e] { e.clkRefreshButtonSequecne_Click(); });
     add(QStringLiteral("Set To Timer"), [&e] {
@@ -534,6 +678,14 @@ bool frmSequenceShortcuts::buttonEvent(int index, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
+        // A button being moved holds the mouse since its press: letting go
+        // drops it on the page, as a release on the page does; it is not
+        // pressed.
+        if (e.movingButtonIndex > 0) {
+            const QPointF at = b->mapTo(area, m->position());
+            e.Form_MouseUp(mouseCode(m->button()), shiftCode(m->modifiers()), float(at.x() * 15), float(at.y() * 15));
+            return true;
+        }
         float x = 0, y = 0;
         face(m->position(), x, y);
         e.cmdSequence_MouseUp(index, mouseCode(m->button()), shiftCode(m->modifiers()), x, y);
@@ -558,7 +710,9 @@ void frmSequenceShortcuts::pageMenu(int index, const QPoint& at) {
     e.currentPage = e.pages[index - 1];
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("Rename Page")), &QAction::triggered, this, [&e] { e.clkRenamePage_Click(); });
-    connect(menu.addAction(QStringLiteral("Delete Page")), &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
+    QAction* deletePage = menu.addAction(QStringLiteral("Delete Page"));
+    deletePage->setEnabled(e.programmingControlsEnabled);
+    connect(deletePage, &QAction::triggered, this, [&e] { e.deleteCurrentPage(); });
     connect(menu.addAction(QStringLiteral("Assign/Delete Keyboard Shortcut")), &QAction::triggered, this,
             [] { shell().control().assignShortcut({}, QStringLiteral("keyboard")); });
     connect(menu.addAction(QStringLiteral("Assign/Delete MIDI Shortcut")), &QAction::triggered, this,
@@ -575,14 +729,15 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
     QAction* name = menu.addAction(QStringLiteral("Edit Group Name "));
     QAction* colour = menu.addAction(QStringLiteral("Edit Group Color"));
     for (QAction* a : {del, name, colour}) a->setEnabled(group >= 1);
-    QAction* create = menu.addAction(QStringLiteral("Create Button Group"));
-    QAction* reset = menu.addAction(QStringLiteral("Reset Button Positions and Delete Button Groups"));
+    // The user modes lock deleting a group.
+    del->setEnabled(del->isEnabled() && e.programmingControlsEnabled);
+    // Always there: the same start of a new button as the top bar's Button Wizard.
+    QAction* create = menu.addAction(QStringLiteral("Create New Button"));
     QAction* chosen = menu.exec(mapToGlobal(area->mapTo(this, areaPoint)));
     if (chosen == del) e.deleteGroup(group);
     else if (chosen == name) e.renameGroup(group);
     else if (chosen == colour) e.recolourGroup(group);
-    else if (chosen == create) e.createGroup({areaPoint.y() * 15.0, areaPoint.x() * 15.0, 3000, 2000, 0, {}});
-    else if (chosen == reset) e.cmdReset_Click();
+    else if (chosen == create) e.releaseAllAndCreateNew(false);
 }
 
 bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
@@ -595,14 +750,18 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
     if (watched != area) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Resize) placeGrandMasterControls();
     ShortcutPages& e = engine();
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::Paint && !backgroundPicture.isNull()) {
+        QPainter painter(area);
+        painter.drawPixmap(0, 0, backgroundPicture);
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+               event->type() == QEvent::MouseButtonRelease) {
+        // The page background in twips; a move reports the left button while it is held.
         auto* m = static_cast<QMouseEvent*>(event);
-        e.followMove(float(m->position().x() * 15), float(m->position().y() * 15),
-                     m->modifiers() == Qt::ShiftModifier);
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton) e.dropMove();
-        e.endFlash();
+        const float x = float(m->position().x() * 15), y = float(m->position().y() * 15);
+        const int shift = shiftCode(m->modifiers());
+        if (event->type() == QEvent::MouseButtonPress) e.Form_MouseDown(mouseCode(m->button()), shift, x, y);
+        else if (event->type() == QEvent::MouseMove) e.Form_MouseMove(m->buttons() & Qt::LeftButton ? 1 : 0, shift, x, y);
+        else e.Form_MouseUp(mouseCode(m->button()), shift, x, y);
     } else if (event->type() == QEvent::ContextMenu) {
         groupMenu(static_cast<QContextMenuEvent*>(event)->pos());
         return true;

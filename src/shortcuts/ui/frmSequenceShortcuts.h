@@ -6,6 +6,7 @@
 
 #include "shortcuts/shortcutPages.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <vector>
 
@@ -30,17 +31,30 @@ public:
     QPushButton* modeButton() const { return cmdLockorStack; }
     QSlider* groupDimmer(int group) const;
     QFrame* groupHighlight(int group) const;
-    // The face text of a button: its name, "FADING OUT" while it fades, the
-    // lock and audio marks of a playing one.
-    static QString faceText(const PageButton& b);
+    // The face text of a button: its name (on two lines when it does not fit
+    // on one), "FADING OUT" while it fades, the lock and audio marks of a
+    // playing one. Its shortcut stands apart at the foot of the face.
+    static QString faceText(const PageButton& b, bool nameFits);
     // Redraws tabs, buttons and groups from the engine.
     void mirror();
+    // The expand/shrink arrow: the window tall (0.84 of the screen) or
+    // normal (0.625), remembered in ylc.ini; nothing in the play-only modes.
+    void cmdSizeUpDown_Click();
+    // The bottom tool strip's arrow: hides or shows the tap tools, remembered in ylc.ini.
+    void cmdShowHideBottom_Click();
+    // The page's background picture: background.jpg, else background.bmp, of the program folder.
+    void loadBackImage();
+    const QPixmap& background() const { return backgroundPicture; }
+    class QToolButton* cmdSizeUpDown = nullptr;
+    class QToolButton* cmdShowHideBottom = nullptr;
+    static constexpr double normalShare = 0.625, expandedShare = 0.84;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The page's size follows the window, so a new button is placed where
     // the window shows it.
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Keys press the buttons bound to them (held keys do not repeat the press).
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -52,6 +66,7 @@ private:
     void groupMenu(const QPoint& areaPoint);
     void openCopyMoveDialog();
     void showEmbeddedPresetData(int index);
+    static void showShortcutLabel(QPushButton* b, const QString& label);
     static int px(double twips) { return int(twips / 15.0); }
     QHBoxLayout* tabRow = nullptr;
     std::vector<QPushButton*> tabs;
@@ -60,6 +75,11 @@ private:
     std::vector<QFrame*> groupFrames;
     std::vector<QSlider*> dimmers;
     std::vector<QFrame*> highlights;
+    std::vector<class QLabel*> groupNames;
+    QPixmap backgroundPicture;
+    static bool expandedSetting();
+    static int expandThreshold();
+    void applyBottomToolsSetting();
     QPushButton* cmdLockorStack = nullptr;
     void paintGrandMaster(int value);
     void placeGrandMasterControls();

@@ -1,17 +1,22 @@
 #include "shortcuts/ui/masterShortcutWindows.h"
 
+#include "platform/ui/keyCodes.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shell/ui/windowFunctions.h"
 #include "shortcuts/masterShortcuts.h"
 
+#include <QDropEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,10 +38,17 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
             [&master] { master.arrangeAlphabetically(); });
     connect(menu->addAction(QStringLiteral("Arrange buttons by Chaser")), &QAction::triggered, this,
             [&master] { master.arrangeByChaser(); });
+    QMenu* font = menu->addMenu(QStringLiteral("Change Font Size"));
+    connect(font->addAction(QStringLiteral("Increase Font Size")), &QAction::triggered, this,
+            [&master] { master.changeFontSize(1); });
+    connect(font->addAction(QStringLiteral("Decrease Font Size")), &QAction::triggered, this,
+            [&master] { master.changeFontSize(-1); });
     showNumbersAction = menu->addAction(QStringLiteral("Show Seqeunce Numbers"));
     showNumbersAction->setCheckable(true);
     showNumbersAction->setChecked(master.showNumbers());
     connect(showNumbersAction, &QAction::toggled, this, [&master](bool on) { master.setShowNumbers(on); });
+    connect(menu->addAction(QStringLiteral("View Sequence Folder (Drag & Drop)")), &QAction::triggered, this,
+            [&master] { master.clkDragDrop_Click(); });
     layout->setMenuBar(bar);
     auto* scroll = new QScrollArea(this);
     auto* grid = new QWidget(scroll);
@@ -44,6 +56,8 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
         auto* b = new QPushButton(grid);
         b->setObjectName(QStringLiteral("ShortcutCommand%1").arg(n));
+        b->setProperty("buttonNumber", n);
+        b->setAcceptDrops(true); // sequence files dropped on a button are assigned from it on
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [n, &master] {
             master.pressLeft(n, QGuiApplication::keyboardModifiers() == Qt::ShiftModifier);
@@ -70,8 +84,12 @@ QPushButton* Shortcuts::ShortcutCommand(int index) const {
 
 void Shortcuts::mirror() {
     const MasterShortcuts& master = shell().engine<MasterShortcuts>();
+    setWindowTitle(master.caption());
+    QFont face = font();
+    face.setPointSize(master.fontSize());
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
         QPushButton* b = buttons[size_t(n)];
+        if (b->font() != face) b->setFont(face);
         b->setText(master.caption(n));
         b->setToolTip(master.entry(n));
         b->setStyleSheet(QStringLiteral("QPushButton#ShortcutCommand%1 { background-color: %2; }")
@@ -79,12 +97,58 @@ void Shortcuts::mirror() {
     }
 }
 
+namespace {
+// The local files a drag carries, in its order; empty when it carries anything else.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+} // namespace
+
 bool Shortcuts::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        for (int n = 1; n <= MasterShortcuts::buttonCount; ++n)
-            if (buttons[size_t(n)] == watched) shell().engine<MasterShortcuts>().pressRight(n);
+    const int n = watched->property("buttonNumber").toInt();
+    if (n >= 1 && n <= MasterShortcuts::buttonCount) {
+        MasterShortcuts& master = shell().engine<MasterShortcuts>();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) master.pressRight(n);
+            break;
+        case QEvent::DragEnter: {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (!droppedFiles(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = droppedFiles(drop->mimeData());
+            if (files.isEmpty()) return true;
+            drop->acceptProposedAction();
+            master.dropFiles(n, files);
+            return true;
+        }
+        default: break;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Shortcuts::keyPressEvent(QKeyEvent* event) {
+    if (const int code = keyCodes::keyCode(*event))
+        shell().engine<MasterShortcuts>().Form_KeyDown(code, keyCodes::shiftState(*event));
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Shortcuts::keyReleaseEvent(QKeyEvent* event) {
+    if (const int code = keyCodes::keyCode(*event))
+        shell().engine<MasterShortcuts>().Form_KeyUp(code, keyCodes::shiftState(*event));
+    else
+        QWidget::keyReleaseEvent(event);
 }
 
 ShortcutsDefined::ShortcutsDefined() {

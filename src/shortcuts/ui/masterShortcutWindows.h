@@ -20,7 +20,11 @@ public:
     void mirror();
 
 protected:
+    // Right presses choose a button; files dropped on a button are assigned from it on.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A typed button number (keypad digits, then Enter) and the console's keys.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     std::vector<QPushButton*> buttons; // 1..511 (index 0 unused)

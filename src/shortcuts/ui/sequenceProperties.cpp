@@ -4,6 +4,7 @@
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/ui/upDownArrows.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 
@@ -33,21 +34,6 @@ QGroupBox* optionRow(QWidget* parent, const char* const (&captions)[3], QRadioBu
         buttons[i]->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i));
         group->addButton(buttons[i], i);
         row->addWidget(buttons[i]);
-    }
-    return box;
-}
-
-// An up-down pair: [0] up, [1] down.
-QWidget* arrows(QWidget* parent, QToolButton* (&pair)[2], const char* name) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int i = 0; i < 2; ++i) {
-        pair[i] = new QToolButton(box);
-        pair[i]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
-        pair[i]->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name), i == 0 ? "Up" : "Down"));
-        column->addWidget(pair[i]);
     }
     return box;
 }
@@ -83,13 +69,13 @@ sequenceProperties::sequenceProperties(QWidget* parent) : QWidget(parent) {
     grid->addWidget(fadeInCheck, 0, 0, 2, 1);
     grid->addWidget(label(crossFade, QStringLiteral("Crossfade Time"), "lblcrossFade"), 0, 1, 1, 3);
     grid->addWidget(txtFadeInTimeValue, 1, 1);
-    grid->addWidget(arrows(crossFade, upDnSec, "upDnSec"), 1, 2);
-    grid->addWidget(arrows(crossFade, upDnMilSec, "upDnMilSec"), 1, 3);
+    grid->addWidget(upDownArrows::make(crossFade, upDnSec, QStringLiteral("upDnSec")), 1, 2);
+    grid->addWidget(upDownArrows::make(crossFade, upDnMilSec, QStringLiteral("upDnMilSec")), 1, 3);
     grid->addWidget(label(crossFade, QStringLiteral("ss"), "Label2_0"), 2, 2);
     grid->addWidget(label(crossFade, QStringLiteral("mm"), "Label2_1"), 2, 3);
     grid->addWidget(txtFadeOutTime, 3, 1);
-    grid->addWidget(arrows(crossFade, udFadeOutSecond, "udFadeOutSecond"), 3, 2);
-    grid->addWidget(arrows(crossFade, upFadeoutFrame, "upFadeoutFrame"), 3, 3);
+    grid->addWidget(upDownArrows::make(crossFade, udFadeOutSecond, QStringLiteral("udFadeOutSecond")), 3, 2);
+    grid->addWidget(upDownArrows::make(crossFade, upFadeoutFrame, QStringLiteral("upFadeoutFrame")), 3, 3);
 
     // The rest: save option, the two fade choices, start method, name, buttons.
     otherSections = new QWidget(this);

@@ -106,16 +106,20 @@ public:
         for (int32_t b = 1; b <= MasterShortcuts::buttonCount; ++b)
             if (master.entry(b) == entry) {
                 shell().state.currentPlayback = 1;
-                master.pressLeft(b, false);
+                master.pressLeft(b, false, true);
                 return true;
             }
         return false;
     }
+    int32_t selectedMasterShortcut() override { return shell().engine<MasterShortcuts>().selectedMasterShortcut; }
     void recieveBeat() override { pages().recieveBeat(); }
     bool saveMultiButtonClicked(const QString& name) override { return pages().saveMultiButtonClicked(name); }
 
     // ---- Page mode and groups ----
     void cmdLockorStack_Click() override { pages().cmdLockorStack_Click(); }
+    void setGroupCreate(bool cancel) override { pages().setGroupCreate(cancel); }
+    void cmdReset_Click() override { pages().cmdReset_Click(); }
+    void checkForDrive() override { pages().checkForDrive(); }
     void pressGoFromSubmaster(int32_t group, int32_t crossFade, float overrideTime, int32_t) override {
         pages().pressGoFromSubmaster(group, crossFade, overrideTime);
     }
@@ -137,6 +141,10 @@ public:
         unloadForm<frmSequenceShortcuts>();
     }
     void showShortcutPages() override { form<frmSequenceShortcuts>().open(); }
+    void hideShortcutPages() override {
+        if (frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>()) w->hide();
+    }
+    void setProgrammingControlsEnabled(bool enabled) override { pages().setProgrammingControlsEnabled(enabled); }
     void showMasterShortcuts() override {
         Shortcuts& w = form<Shortcuts>();
         w.show();
@@ -189,17 +197,11 @@ public:
         w.raise();
     }
     // A wizard window left hidden (saved, closed, or made for a palette call) starts afresh.
-    void showSequenceWizard(bool centred) override {
-        if (const frmSequenceWizard* old = loadedForm<frmSequenceWizard>(); old && !old->isVisible())
+    void showSequenceWizard(bool afresh) override {
+        if (const frmSequenceWizard* old = loadedForm<frmSequenceWizard>(); old && (afresh || !old->isVisible()))
             unloadForm<frmSequenceWizard>();
         frmSequenceWizard& w = form<frmSequenceWizard>();
-        if (centred) {
-            w.adjustSize();
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->geometry();
-                w.move(area.center() - QPoint(w.frameGeometry().width() / 2, w.frameGeometry().height() / 2));
-            }
-        }
+        if (afresh) placeBelowMiddle(w);
         Formontop::setFormOnTop(&w, -1);
         w.show();
         w.raise();
@@ -208,6 +210,10 @@ public:
         // Only a wizard the operator has open is moved on: making a hidden one would switch to programming
         // mode, stop the beat emulation and take a playback behind the operator's back.
         if (frmSequenceWizard* w = loadedForm<frmSequenceWizard>(); w && w->isVisible()) w->recieveStateChange(state);
+    }
+    bool sequenceWizardOpen() override {
+        const frmSequenceWizard* w = loadedForm<frmSequenceWizard>();
+        return w && w->isVisible();
     }
     void turnOnLights(bool forceCenter) override { SequenceWizard::turnOnLights(forceCenter); }
     void showAutoPilotWizard() override {

@@ -4,6 +4,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "show/ui/Options.h"
 #include "show/ui/frmBackupRestore.h"
+#include "show/ui/frmDriveDir.h"
 
 void ShowWindows::showOptions(bool fresh) {
     // From the top bar the window always starts fresh.
@@ -16,6 +17,16 @@ void ShowWindows::showOptions(bool fresh) {
 
 void ShowWindows::showBackupRestore() {
     frmBackupRestore& w = form<frmBackupRestore>();
+    w.show();
+    w.raise();
+}
+
+// Made afresh, so its drive buttons include the drive just plugged in.
+void ShowWindows::showRestoreWindow() {
+    unloadForm<frmDriveDir>();
+    frmDriveDir& w = form<frmDriveDir>();
+    w.myMode = QStringLiteral("Restore");
+    w.Form_Load();
     w.show();
     w.raise();
 }

@@ -44,6 +44,10 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
 
 void Dialog::setUp(const textEntry::Request& r, const QString& caption, const QString& label, const QString& text) {
     request = r;
+    // Choosing a schedule, OK browses for it and Cancel saves it.
+    const bool schedule = r.dialogMode == textEntry::editScheduleShortcut;
+    OKButton->setText(schedule ? textEntry::browseCaption : QStringLiteral("OK"));
+    CancelButton->setText(schedule ? textEntry::saveCaption : QStringLiteral("Cancel"));
     setWindowTitle(caption);
     Label1->setText(label);
     Text1->setText(text);
@@ -55,6 +59,7 @@ void Dialog::setUp(const textEntry::Request& r, const QString& caption, const QS
 
 void Dialog::OKButton_Click() {
     const textEntry::Result r = textEntry::OKButton_Click(request, Text1->text());
+    if (r.text) Text1->setText(*r.text);
     if (r.close) {
         accept();
         return;
@@ -64,4 +69,7 @@ void Dialog::OKButton_Click() {
     if (!r.problem.isEmpty()) shell().prompts().messageBox(r.problem);
 }
 
-void Dialog::CancelButton_Click() { reject(); }
+void Dialog::CancelButton_Click() {
+    if (textEntry::CancelButton_Click(request, Text1->text())) accept();
+    else reject();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The text-entry dialog: the operator types a new name. Its caller chooses
 // what OK does (textEntry::Request) and sets the captions; a refused name
-// keeps the dialog open with the reason. Enter in the box is OK.
+// keeps the dialog open with the reason. Enter in the box is OK. Choosing a
+// schedule shortcut's schedule, OK is "Browse" and Cancel "Save".
 
 #include "support/textEntry.h"
 

@@ -99,7 +99,11 @@ void frmStartWizard::cmdStart_Click() {
         s.shortcuts().showMultiWizard(QString());
         s.masters().cmdPlaybackMode_Click();
         break;
-    case autoPilotButton: s.shortcuts().showAutoPilotWizard(); break;
+    case autoPilotButton:
+        // The pages come on screen for choosing the buttons it presses.
+        s.shortcuts().showAutoPilotWizard();
+        s.masters().cmdPlaybackMode_Click();
+        break;
     default: break;
     }
 }

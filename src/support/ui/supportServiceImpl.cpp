@@ -29,6 +29,12 @@ bool askName(const textEntry::Request& request, const QString& caption, const QS
     return done;
 }
 
+// Both sequence renames ask alike.
+bool askSequenceName(const textEntry::Request& request, const QString& text) {
+    return askName(request, QStringLiteral("Rename Sequence File"), QStringLiteral("Please enter new name for sequence"),
+                   text);
+}
+
 } // namespace
 
 bool SupportServiceImpl::renameFixture(int32_t fixture) {
@@ -62,8 +68,26 @@ bool SupportServiceImpl::renamePlaybackSequence(const QString& originalName) {
     textEntry::Request r;
     r.dialogMode = textEntry::renameSequenceOnPlayback;
     r.originalName = originalName;
-    return askName(r, QStringLiteral("Rename Sequence File"), QStringLiteral("Please enter new name for sequence"),
-                   textEntry::sequenceBaseName(originalName));
+    return askSequenceName(r, textEntry::sequenceBaseName(originalName));
+}
+
+bool SupportServiceImpl::renameMasterSequence(int32_t button) {
+    const QString entry = shell().state.masterShortcutEntry(button);
+    if (entry.isEmpty()) return false;
+    textEntry::Request r;
+    r.dialogMode = textEntry::renameSequence;
+    r.masterButton = button;
+    return askSequenceName(r, textEntry::masterSequenceText(entry));
+}
+
+bool SupportServiceImpl::assignScheduleShortcut(int32_t slot) {
+    const QStringList& names = shell().state.tables.scheduleShortcutNames;
+    if (slot < 1 || slot > names.size()) return false;
+    textEntry::Request r;
+    r.dialogMode = textEntry::editScheduleShortcut;
+    r.slot = slot;
+    return askName(r, QStringLiteral("Assign Schedule Shortcut"), QStringLiteral("Select Schedule"),
+                   names[slot - 1].trimmed());
 }
 
 void SupportServiceImpl::confirmClearSequence() {

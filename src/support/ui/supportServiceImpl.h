@@ -11,6 +11,8 @@ public:
     bool renameFixture(int32_t fixture) override;
     bool namePlayback(int32_t playback) override;
     bool renamePlaybackSequence(const QString& originalName) override;
+    bool renameMasterSequence(int32_t button) override;
+    bool assignScheduleShortcut(int32_t slot) override;
     void confirmClearSequence() override;
     void confirmNewShow() override;
     void confirmResetStrobeMinimums() override;

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,14 +14,28 @@
 
 void QuickVisualizer::Control::setFocus() { widget.setFocus(); }
 
+QUrl QuickVisualizer::sceneSource() { return QUrl(QStringLiteral("qrc:/visualizer/scene.qml")); }
+
+void QuickVisualizer::registerTypes() { qmlRegisterType<ConeGeometry>("VarnelVisualizer", 1, 0, "ConeGeometry"); }
+
+QString QuickVisualizer::sceneLoadProblem() {
+    registerTypes();
+    QQmlEngine engine;
+    QQmlComponent scene(&engine, sceneSource(), QQmlComponent::PreferSynchronous);
+    QStringList problems;
+    for (const QQmlError& e : scene.errors()) problems << e.toString();
+    if (problems.isEmpty() && !scene.isReady()) problems << QStringLiteral("%1 did not load").arg(sceneSource().toString());
+    return problems.join(QLatin1Char('\n'));
+}
+
 QuickVisualizer::QuickVisualizer(QWidget* parent) : QQuickWidget(parent) {
-    qmlRegisterType<ConeGeometry>("VarnelVisualizer", 1, 0, "ConeGeometry");
+    registerTypes();
     bridge = new SceneBridge(model, this);
     setFormat(QQuick3D::idealSurfaceFormat());
     setResizeMode(QQuickWidget::SizeRootObjectToView);
     setFocusPolicy(Qt::StrongFocus);
     rootContext()->setContextProperty(QStringLiteral("sceneBridge"), bridge);
-    setSource(QUrl(QStringLiteral("qrc:/visualizer/scene.qml")));
+    setSource(sceneSource());
 }
 
 QuickVisualizer::~QuickVisualizer() {

@@ -16,6 +16,14 @@ class QuickVisualizer : public QQuickWidget {
 public:
     explicit QuickVisualizer(QWidget* parent = nullptr);
     ~QuickVisualizer() override;
+    // The scene's QML, as the view loads it.
+    static QUrl sceneSource();
+    // Makes our own QML types known to the QML engines of this process.
+    static void registerTypes();
+    // Why the scene's QML cannot be loaded here (a Qt module that is not
+    // installed, say), in the engine's words; empty when it loads. Compiles
+    // the scene in an engine of its own: no display or OpenGL needed.
+    static QString sceneLoadProblem();
     SceneModel& scene() { return model; }
     // Passes every pending change to the view now (the tests' frame grab).
     void flushScene();

@@ -8,28 +8,18 @@
 #include "platform/midiPorts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "../controlFixture.h"
+#include "jackSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <rtmidi/RtMidi.h>
 
 namespace {
 
-// Lets queued messages arrive until the condition holds (at most ms).
-template <typename F> bool waitUntilFor(int ms, F done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
-template <typename F> bool waitUntil(F done) { return waitUntilFor(10000, done); }
+using jackSupport::waitUntil;
+using jackSupport::waitUntilFor;
 
 // The wing's side: its keys send from "Wing Keys:keys"; its lamps are the
 // input port "Tessaly Control Wing:lamps", which the console finds by name.
@@ -45,6 +35,11 @@ struct JackWing {
         w->received.push_back(*bytes);
     }
     void send(std::vector<unsigned char> bytes) { keys.sendMessage(&bytes); }
+    // Forgets what came back so far: a check after it sees only later lamps.
+    void forget() {
+        std::lock_guard<std::mutex> lock(guard);
+        received.clear();
+    }
     bool lit(std::vector<unsigned char> bytes) {
         std::lock_guard<std::mutex> lock(guard);
         return std::find(received.begin(), received.end(), bytes) != received.end();
@@ -87,12 +82,7 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
     control.setWindows(std::move(windows));
 
     JackWing wing;
-    const QString ini = shell().iniFile();
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
-                                       QStringLiteral("JACK"));
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
-                                       QStringLiteral("Wing Keys:keys"));
-    control.initMidi();
+    jackSupport::openJackInput(control, QStringLiteral("Wing Keys:keys"));
     ASSERT_TRUE(control.cmbMidiList.contains(QStringLiteral("Wing Keys:keys"))) << control.cmbMidiList.join('|').toStdString();
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Wing Keys:keys"));
     ASSERT_TRUE(control.controlWingAttached()) << shell().midi()->lastError().toStdString();
@@ -125,11 +115,32 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
                     wing.send({0x90, 3, 127});
                     return waitUntilFor(500, lampLit);
                 }));
-    // Released and pressed again, the key presses the button again.
-    ASSERT_TRUE(sendUntil({0x90, 3, 0}, [&] { return control.noteCaption() == QLatin1String("3:0"); }));
-    const int pressed = pages.presses;
-    ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
-    EXPECT_TRUE(waitUntil([&] { return wing.lit({0x81, 3, 0}) || wing.lit({0x91, 3, 64}); }));
+    // Let go and pressed again, twice: a latching key acts at its press only,
+    // and the lamp follows the button each time. Both the lamp of "on" and
+    // that of "off" are seen, each sent after its key (what came back before
+    // is forgotten).
+    const auto lampFollows = [&] {
+        return pages.tag == QLatin1String("on") ? wing.lit({0x91, 3, 64}) : wing.lit({0x81, 3, 0});
+    };
+    QStringList lampsSeen;
+    for (int round = 0; round < 2; ++round) {
+        wing.send({0x90, 3, 0});
+        const int pressed = pages.presses;
+        wing.forget();
+        ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
+        // A lamp the server dropped comes again with another release and
+        // press, which turn the button over once more: its new lamp is waited for.
+        EXPECT_TRUE(waitUntilFor(2000, lampFollows) || waitUntil([&] {
+                        wing.forget();
+                        wing.send({0x90, 3, 0});
+                        wing.send({0x90, 3, 127});
+                        return waitUntilFor(500, lampFollows);
+                    }))
+            << "the button is " << pages.tag.toStdString() << "; no lamp of that state came back";
+        lampsSeen << pages.tag;
+    }
+    EXPECT_TRUE(lampsSeen.contains(QStringLiteral("on")) && lampsSeen.contains(QStringLiteral("off")))
+        << lampsSeen.join(' ').toStdString();
 
     // A controller moves a submaster.
     shortcutAssignments::midiAssign(QStringLiteral("Page 1"), {}, QStringLiteral("Sub,2"), QStringLiteral("33"),

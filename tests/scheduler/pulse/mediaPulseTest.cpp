@@ -1,22 +1,30 @@
 // The media players for real: Qt Multimedia plays a WAV file the test
-// writes into a private PulseAudio server's null sink, the media clock
-// follows its position and a Media Time row fires at its time.
-// withPulseAudio.sh starts the server.
+// writes into a private PulseAudio server's null sink, whose monitor the test
+// records (the tone reached the server), the media clock follows its
+// position and a Media Time row fires at its time; a page button's release
+// stops the tone its sequence started. withPulseAudio.sh starts the server.
+// Without a sound server (withoutSoundServer.sh) the file plays without
+// sound and the operator is told so once, instead of a crash.
 
 #include "../scheduleFixture.h"
 #include "platform/clock.h"
 #include "platform/mediaPlayer.h"
+#include "scheduler/eventEngine.h"
 #include "scheduler/mediaWindowEngine.h"
+#include "shortcuts/pressDesk.h"
+#include "support/fakePlatform.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
-using namespace scheduleTest;
+using scheduleTest::Fixture;
 
 namespace {
 // Seconds of a 440 Hz tone as a 16-bit mono WAV file at 22050 samples a second.
@@ -37,22 +45,67 @@ bool writeWav(const QString& path, double seconds) {
     for (uint32_t n = 0; n < samples; ++n) out << int16_t(std::lround(8000 * std::sin(2 * M_PI * 440 * n / rate)));
     return f.error() == QFile::NoError;
 }
+// What the server's null sink played, recorded from its monitor as 16-bit
+// mono at 22050 samples a second: the tenths of a second that were loud, and
+// the zero crossings a second in the loudest tenth (880 for a 440 Hz tone).
+struct Heard {
+    int loudTenths = 0;
+    int crossingsPerSecond = 0;
+};
+Heard listenTo(const QByteArray& raw) {
+    Heard h;
+    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
+    const qsizetype count = raw.size() / 2, tenth = 2205;
+    double loudest = 0;
+    for (qsizetype start = 0; start + tenth <= count; start += tenth) {
+        double sum = 0;
+        int crossings = 0;
+        for (qsizetype i = start; i < start + tenth; ++i) {
+            sum += double(samples[i]) * samples[i];
+            if (i > start && (samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+        }
+        const double rms = std::sqrt(sum / double(tenth));
+        if (rms > 200) ++h.loudTenths;
+        if (rms > loudest) loudest = rms, h.crossingsPerSecond = crossings * 10;
+    }
+    return h;
+}
+// The schedule with the media window's real players on the real clock.
+struct RealPlayers {
+    Fixture f;
+    bool real = [] {
+        shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
+        shell().platform().clock = std::make_unique<SystemClock>();
+        shell().platform().timers = std::make_unique<QtTimerFactory>();
+        return true;
+    }();
+    MediaWindowEngine media;
+    ScheduleEngine engine;
+    RealPlayers() { engine.setMedia(&media); }
+    // A tone of that many seconds as a WAV file in the program folder; its path.
+    QString tone(double seconds) {
+        const QString wav = f.t.folder() + QStringLiteral("/tone.wav");
+        return writeWav(wav, seconds) ? wav : QString();
+    }
+};
 } // namespace
 
 TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run through withPulseAudio.sh";
-    Fixture f;
-    shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
-    shell().platform().clock = std::make_unique<SystemClock>();
-    shell().platform().timers = std::make_unique<QtTimerFactory>();
-    MediaWindowEngine media;
-    ScheduleEngine engine;
-    engine.setMedia(&media);
-    const QString wav = f.t.folder() + QStringLiteral("/tone.wav");
-    ASSERT_TRUE(writeWav(wav, 3.0));
-    engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
+    RealPlayers r;
+    const QString wav = r.tone(3.0);
+    ASSERT_FALSE(wav.isEmpty());
+    r.engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
                          {"Stop Playback", "", "Media Time", "", "00:00:01.50", "", "7"}});
-    engine.Command2_Click(0);
+    // The null sink's monitor, recorded while the file plays.
+    QProcess monitor;
+    monitor.start(QStringLiteral("parec"), {QStringLiteral("--device=varnel_null.monitor"), QStringLiteral("--format=s16le"),
+                                            QStringLiteral("--rate=22050"), QStringLiteral("--channels=1")});
+    ASSERT_TRUE(monitor.waitForStarted(10000)) << "parec: " << monitor.errorString().toStdString();
+    QByteArray recorded;
+    QObject::connect(&monitor, &QProcess::readyReadStandardOutput, &monitor,
+                     [&] { recorded += monitor.readAllStandardOutput(); });
+    r.engine.Command2_Click(0);
 
     QElapsedTimer clock;
     clock.start();
@@ -60,9 +113,9 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        MediaPlayer* p = media.player(1);
+        MediaPlayer* p = r.media.player(1);
         if (firstPosition < 0 && p && p->currentPosition() > 0) firstPosition = p->currentPosition();
-        if (positionAtRow < 0 && f.playbacks.calls.contains(QStringLiteral("stop 7"))) {
+        if (positionAtRow < 0 && r.f.playbacks.calls.contains(QStringLiteral("stop 7"))) {
             positionAtRow = p->currentPosition();
             loop.quit();
         }
@@ -70,12 +123,88 @@ TEST(MediaPulse, aWavPlaysAndAMediaTimeRowFiresAtItsTime) {
     });
     poll.start(10);
     loop.exec();
-    EXPECT_EQ(engine.activeMediaPlayer, 1);
-    EXPECT_EQ(media.player(1)->url(), wav);
+    EXPECT_EQ(r.engine.activeMediaPlayer, 1);
+    EXPECT_EQ(r.media.player(1)->url(), wav);
     EXPECT_GT(firstPosition, 0.0) << "the position advances";
     ASSERT_GE(positionAtRow, 0.0) << "the Media Time row fired";
     EXPECT_GE(positionAtRow, 1.5);
     EXPECT_LT(positionAtRow, 1.5 + 0.5) << "within a few ticks of its time";
-    engine.Command2_Click(1);
-    EXPECT_NE(media.player(1)->playState(), MediaPlayer::playing);
+    r.engine.Command2_Click(1);
+    EXPECT_NE(r.media.player(1)->playState(), MediaPlayer::playing);
+    monitor.terminate();
+    ASSERT_TRUE(monitor.waitForFinished(10000));
+    recorded += monitor.readAllStandardOutput();
+    // The tone reached the server: at least half a second of it, at its pitch.
+    const Heard heard = listenTo(recorded);
+    EXPECT_GE(heard.loudTenths, 5) << recorded.size() << " bytes recorded";
+    EXPECT_NEAR(heard.crossingsPerSecond, 880, 90);
+    EXPECT_TRUE(r.f.t.prompts().messages.isEmpty()) << r.f.t.prompts().messages.join('|').toStdString();
+}
+
+TEST(MediaWithoutASoundServer, aMediaFilePlaysWithoutSoundAndTheOperatorIsToldOnce) {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    ASSERT_TRUE(server.startsWith("unix:") && !QFileInfo::exists(QString::fromLocal8Bit(server.mid(5))))
+        << "run through withoutSoundServer.sh";
+    RealPlayers r;
+    const QString wav = r.tone(1.0);
+    ASSERT_FALSE(wav.isEmpty());
+    // Two rows start the file, one after the other.
+    r.engine.setEventRows({{"Start Media File", wav, "Relative Time", "", "00:00:00.00", "", ""},
+                         {"Start Media File", wav, "Relative Time", "", "00:00:00.30", "", ""}});
+    r.engine.Command2_Click(0);
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    // The file plays, silently, on the player the last row started.
+    MediaPlayer* playing = r.media.player(r.engine.activeMediaPlayer);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->url(), wav);
+    EXPECT_EQ(playing->playState(), MediaPlayer::playing);
+    ASSERT_EQ(r.f.t.prompts().messages.size(), 1) << r.f.t.prompts().messages.join('|').toStdString();
+    EXPECT_EQ(r.f.t.prompts().messages.front(),
+              QStringLiteral("No sound device is available (is a sound server running?): tone.wav plays without sound."));
+    r.engine.Command2_Click(1);
+}
+
+// Waits (at most eight seconds) until the player's position moves past `past` seconds.
+bool playsPast(MediaPlayer& p, double past) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (p.playState() == MediaPlayer::playing && p.currentPosition() > past) return true;
+    }
+    return false;
+}
+
+TEST(MediaPulse, releasingAPageButtonStopsTheToneItsSequenceStarted) {
+    ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run through withPulseAudio.sh";
+    PressDesk d;
+    shell().platform().media = std::make_unique<QtMediaPlayerFactory>();
+    EventEngine events;
+    d.button("Main", "Intro", 585, 30);
+    d.button("Main", "Wash", 585, 1185);
+    d.open();
+    const QString wav = d.t.folder() + QStringLiteral("/tone.wav");
+    ASSERT_TRUE(writeWav(wav, 6.0));
+    // Low on the faces: the presses stack.
+    d.press("Intro", 1000);
+    d.press("Wash", 1000);
+    const int32_t p = d.playbackOf("Intro");
+    ASSERT_GT(p, 0);
+    // The playback entering its first step runs the step's command with its sequence file.
+    shell().scheduler().readAndExecuteEventString(QStringLiteral("8,") + wav, p, d.pb->run(p).path);
+    MediaPlayer* tone = scheduler::mediaWindow().player(1);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_TRUE(playsPast(*tone, 0.3)) << "the tone plays";
+
+    d.press("Wash");
+    EXPECT_TRUE(playsPast(*tone, tone->currentPosition() + 0.2)) << "another button's release leaves it playing";
+    d.press("Intro");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000 && tone->playState() == MediaPlayer::playing)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_NE(tone->playState(), MediaPlayer::playing);
+    EXPECT_TRUE(tone->url().isEmpty());
 }

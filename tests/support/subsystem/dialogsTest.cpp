@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,111 @@ TEST(TextEntry, aSequenceRenameStaysInItsFolderAndNeverReplacesAFile) {
     EXPECT_TRUE(d.lblProblem->text().contains(QStringLiteral("Intro.YSQ")));
 }
 
+class RecoloursMaster final : public ShortcutsService {
+public:
+    void checkActivePlaybacks(const QString& sequence) override { recoloured << sequence; }
+    QStringList recoloured;
+};
+
+// The MASTER button's sequence keeps its folders; a taken name, a name that
+// leaves the Sequences folder or a folder that is not there is refused with
+// the reason and changes nothing. Every button of the file follows it.
+TEST(TextEntry, aMasterSequenceRenameMovesTheFileAndEveryButtonOfItButNeverOntoAnother) {
+    TestShell t;
+    auto& master = t.get().provide<ShortcutsService>(std::make_unique<RecoloursMaster>());
+    ChannelModel& m = t.get().state;
+    const QString folder = QDir(t.folder()).filePath(QStringLiteral("Sequences/Club/Main"));
+    ASSERT_TRUE(touch(folder + QStringLiteral("/Intro.YSQ")));
+    ASSERT_TRUE(touch(folder + QStringLiteral("/Intro.UQF")));
+    ASSERT_TRUE(touch(folder + QStringLiteral("/Finale.YSQ")));
+    m.masterShortcutFiles = QStringList(600, QString());
+    m.masterShortcutFiles[8] = QStringLiteral("Club\\Main\\Intro.YSQ"); // button 7
+    m.masterShortcutFiles[13] = QStringLiteral("Club\\Main\\Intro.YSQ");
+    m.masterShortcutFiles[9] = QStringLiteral("Club\\Main\\Finale.YSQ");
+    const QStringList before = m.masterShortcutFiles;
+    Dialog d;
+    textEntry::Request r;
+    r.dialogMode = textEntry::renameSequence;
+    r.masterButton = 7;
+    d.setUp(r, QString(), QString(), textEntry::masterSequenceText(m.masterShortcutFiles[8]));
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("Club\\Main\\Intro"));
+    struct Refusal { const char* typed; const char* why; };
+    const Refusal refusals[] = {
+        {"Club\\Main\\Finale", "A sequence named Club\\Main\\Finale already exists."},
+        {"Club/Main/Finale", "A sequence named Club\\Main\\Finale already exists."},
+        {"..\\..\\Out", "A sequence name is a name below the Sequences folder, without \"..\" or \":\"."},
+        {"Club\\..\\..\\Out", "A sequence name is a name below the Sequences folder, without \"..\" or \":\"."},
+        {"C:\\Out", "A sequence name is a name below the Sequences folder, without \"..\" or \":\"."},
+        {"Club\\Gone\\Intro", "There is no folder Club\\Gone in Sequences."},
+        {"   ", "Please enter a name."},
+    };
+    for (const Refusal& c : refusals) {
+        EXPECT_FALSE(enter(d, QString::fromLatin1(c.typed))) << c.typed;
+        EXPECT_EQ(d.lblProblem->text(), QString::fromLatin1(c.why)) << c.typed;
+        EXPECT_EQ(t.prompts().messages.last(), QString::fromLatin1(c.why)) << c.typed;
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"Finale.YSQ", "Intro.UQF", "Intro.YSQ"}));
+    EXPECT_EQ(m.masterShortcutFiles, before);
+    EXPECT_FALSE(m.showChanged);
+    EXPECT_TRUE(master.recoloured.isEmpty());
+
+    EXPECT_TRUE(enter(d, QStringLiteral("Club\\Main\\Walk In")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"Finale.YSQ", "Walk In.UQF", "Walk In.YSQ"}));
+    EXPECT_EQ(m.masterShortcutFiles[8], QStringLiteral("Club\\Main\\Walk In.YSQ"));
+    EXPECT_EQ(m.masterShortcutFiles[13], QStringLiteral("Club\\Main\\Walk In.YSQ"));
+    EXPECT_EQ(m.masterShortcutFiles[9], QStringLiteral("Club\\Main\\Finale.YSQ"));
+    EXPECT_TRUE(m.showChanged);
+    EXPECT_EQ(master.recoloured, QStringList{QStringLiteral("Club\\Main\\Walk In.YSQ")});
+    // A button that holds nothing has nothing to rename.
+    r.masterButton = 3;
+    d.setUp(r, QString(), QString(), QString());
+    EXPECT_FALSE(enter(d, QStringLiteral("Any")));
+    EXPECT_EQ(d.lblProblem->text(), QStringLiteral("The MASTER button holds no sequence any more."));
+}
+
+// OK, labelled Browse, picks a schedule into the box and keeps the dialog;
+// a cancelled choice leaves the pattern; Cancel, labelled Save, keeps the
+// box's schedule as the slot's. The next use in another mode is labelled again.
+TEST(TextEntry, aScheduleShortcutBrowsesForItsScheduleAndSaveKeepsIt) {
+    TestShell t;
+    ChannelModel& m = t.get().state;
+    m.tables.scheduleShortcutNames[4] = QStringLiteral("Old.YSC");
+    Dialog d;
+    textEntry::Request r;
+    r.dialogMode = textEntry::editScheduleShortcut;
+    r.slot = 5;
+    d.setUp(r, QStringLiteral("Assign Schedule Shortcut"), QStringLiteral("Select Schedule"), QStringLiteral("Old.YSC"));
+    EXPECT_EQ(d.OKButton->text(), QStringLiteral("Browse"));
+    EXPECT_EQ(d.CancelButton->text(), QStringLiteral("Save"));
+    EXPECT_FALSE(enter(d, d.Text1->text()));
+    ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
+    EXPECT_EQ(t.prompts().fileRequests[0].title, QStringLiteral("Select Schedule File"));
+    EXPECT_EQ(t.prompts().fileRequests[0].folder, t.get().programFolder());
+    EXPECT_EQ(t.prompts().fileRequests[0].fileName, QStringLiteral("*.YSC"));
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("*.YSC")) << "cancelled";
+    // Saving the pattern keeps nothing.
+    d.CancelButton->click();
+    EXPECT_EQ(m.tables.scheduleShortcutNames[4], QStringLiteral("Old.YSC"));
+    EXPECT_FALSE(m.showChanged);
+
+    d.setUp(r, QString(), QString(), QStringLiteral("Old.YSC"));
+    const QString night = QDir(t.folder()).filePath(QStringLiteral("Night.YSC"));
+    t.prompts().files.push_back(night);
+    EXPECT_FALSE(enter(d, d.Text1->text())) << "Browse keeps the dialog open";
+    EXPECT_EQ(d.Text1->text(), night);
+    d.setResult(0);
+    d.CancelButton->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(m.tables.scheduleShortcutNames[4], night);
+    EXPECT_TRUE(m.showChanged);
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+
+    r.dialogMode = textEntry::renameSequenceOnPlayback;
+    d.setUp(r, QString(), QString(), QString());
+    EXPECT_EQ(d.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(d.CancelButton->text(), QStringLiteral("Cancel"));
+}
+
 TEST(TextEntry, modesWithoutAnActionKeepTheDialogOpen) {
     TestShell t;
     Dialog d;
@@ -220,7 +326,7 @@ TEST(ShutDown, askedRefusedAndGranted) {
 class RecordingShortcuts final : public ShortcutsService {
 public:
     void showMultiWizard(const QString& mode) override { opened.append(QStringLiteral("multi:") + mode); }
-    void showSequenceWizard(bool centred) override { opened.append(centred ? QStringLiteral("sequence centred") : QStringLiteral("sequence")); }
+    void showSequenceWizard(bool afresh) override { opened.append(afresh ? QStringLiteral("sequence afresh") : QStringLiteral("sequence")); }
     void showAutoPilotWizard() override { opened.append(QStringLiteral("auto pilot")); }
     QStringList opened;
 };
@@ -245,14 +351,16 @@ TEST(StartWizard, startOpensTheChosenWizard) {
     EXPECT_EQ(pages.opened, QStringList{QStringLiteral("multi:")});
     EXPECT_EQ(masters.playbackMode, 1);
     EXPECT_FALSE(w.isVisible());
+    // The auto-pilot wizard too brings the pages on screen for its buttons.
     w.image_Click(frmStartWizard::autoPilotButton);
     w.cmdStart_Click();
-    // The sequence wizard comes up in the middle of the screen.
+    EXPECT_EQ(masters.playbackMode, 2);
+    // The sequence wizard starts afresh, and leaves the mode as it is.
     w.image_Click(frmStartWizard::sequenceButton);
     w.cmdStart_Click();
     EXPECT_EQ(pages.opened, (QStringList{QStringLiteral("multi:"), QStringLiteral("auto pilot"),
-                                         QStringLiteral("sequence centred")}));
-    EXPECT_EQ(masters.playbackMode, 1);
+                                         QStringLiteral("sequence afresh")}));
+    EXPECT_EQ(masters.playbackMode, 2);
 }
 
 } // namespace

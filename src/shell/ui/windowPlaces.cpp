@@ -1,0 +1,186 @@
+#include "shell/ui/windowPlaces.h"
+
+#include "shell/shell.h"
+#include "shell/ui/firstStartScreen.h"
+#include "shell/ui/windowFunctions.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace windowPlaces {
+
+namespace {
+
+// Set on a window the rules placed in the tool area: its place is stored
+// under this name whenever it is hidden (the value; the window may be
+// half destroyed by then, its class name gone).
+constexpr char rememberedAs[] = "varnelPlaceStoredAs";
+
+// Set on a window given its default place before it was shown.
+constexpr char centreWhenShown[] = "varnelPlaceCentreWhenShown";
+
+bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+QMargins marginsOf(const QWidget* w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The windows the start-up arranges side by side (and the frame, which
+// restores its own place): the rules only keep them on the screen.
+bool screenWindow(const QWidget* w) {
+    const QString name = w->objectName();
+    return name == QLatin1String("frmPlayBackManager") || firstStartScreen::screenWindows().contains(name);
+}
+
+bool placeable(const QWidget* w) {
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool:
+        break;
+    default:
+        return false; // menus, tool tips, the splash, the desktop
+    }
+    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+void opening(QWidget* w) {
+    if (screenWindow(w)) {
+        holdInside(w, availableArea());
+        return;
+    }
+    if (w->property(centreWhenShown).toBool()) {
+        w->setProperty(centreWhenShown, QVariant());
+        centreInToolArea(w);
+    } else if (!w->testAttribute(Qt::WA_Moved)) {
+        // A dialog opens in the middle of the room; another window where the
+        // operator left it, or in the middle the first time.
+        if (qobject_cast<QDialog*>(w) || w->isModal()) {
+            centreInToolArea(w);
+        } else {
+            const QString name = miscGlobalFunctions::placementName(w);
+            w->setProperty(rememberedAs, name);
+            miscGlobalFunctions::windowPlacement(w, QStringLiteral("GET"), QString(), name);
+            // A stored place off the screen's left or top leaves it unmoved.
+            if (!w->testAttribute(Qt::WA_Moved)) centreInToolArea(w);
+        }
+    }
+    keepOnScreen(w);
+}
+
+void closing(QWidget* w) {
+    const QVariant name = w->property(rememberedAs);
+    if (!name.isValid() || !hasShell()) return;
+    miscGlobalFunctions::windowPlacement(w, QStringLiteral("SET"), QString(), name.toString());
+}
+
+class PlaceKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::Show && type != QEvent::Hide) return false;
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !placeable(w)) return false;
+        if (type == QEvent::Show)
+            opening(w);
+        else
+            closing(w);
+        return false;
+    }
+};
+
+} // namespace
+
+QRect availableArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QRect toolArea() {
+    const QRect area = availableArea();
+    int top = area.top();
+    // The top bar and the band under it, where they stand in the upper part
+    // of the screen (a band moved to the bottom leaves the room above it).
+    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+        const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
+        if (!w || !w->isVisible()) continue;
+        const QRect f = frameOf(w);
+        if (f.intersects(area) && f.top() < area.top() + area.height() / 3) top = std::max(top, f.bottom() + 1);
+    }
+    const QRect room(area.left(), top, area.width(), area.bottom() - top + 1);
+    return room.height() * 3 < area.height() ? area : room;
+}
+
+QMargins frameMargins(const QWidget* w) {
+    if (framed(w)) return marginsOf(w);
+    for (const QString& name : {QStringLiteral("Main"), QStringLiteral("frmTop")})
+        if (const QWidget* shown = miscGlobalFunctions::topLevelWindow(name); shown && shown->isVisible() && framed(shown))
+            return marginsOf(shown);
+    return {};
+}
+
+QRect frameOf(const QWidget* w) { return w->geometry().marginsAdded(frameMargins(w)); }
+
+void holdInside(QWidget* w, const QRect& area) {
+    const QMargins m = frameMargins(w);
+    const QRect room = area.marginsRemoved(m);
+    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    const QSize size = w->size().boundedTo(room.size()).expandedTo(least);
+    if (size != w->size()) w->resize(size);
+    // move() places the frame's corner.
+    const QRect frame = QRect(w->geometry().topLeft(), size).marginsAdded(m);
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != frame.topLeft()) w->move(x, y);
+}
+
+void keepOnScreen(QWidget* w) {
+    const QRect room = toolArea();
+    // A window taller or wider than the room, even at its least size, had
+    // better cover the band than leave the screen.
+    const QMargins m = frameMargins(w);
+    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint()).grownBy(m);
+    const bool fits = least.width() <= room.width() && least.height() <= room.height();
+    holdInside(w, fits && frameOf(w).top() >= room.top() ? room : availableArea());
+}
+
+void centreInToolArea(QWidget* w) {
+    const QRect room = toolArea();
+    const QSize frame = frameOf(w).size();
+    w->move(room.left() + (room.width() - frame.width()) / 2,
+            room.top() + std::max(0, (room.height() - frame.height()) / 2));
+    keepOnScreen(w);
+}
+
+void placeByDefault(QWidget* w) {
+    if (w->isVisible()) {
+        centreInToolArea(w);
+        return;
+    }
+    w->move(toolArea().topLeft());
+    w->setProperty(centreWhenShown, true);
+}
+
+int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }
+
+int strobeRowTop() {
+    const QWidget* strobe = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmStrobe"));
+    return strobe ? frameOf(strobe).top() : toolArea().top();
+}
+
+void install(QObject* owner) {
+    auto* keeper = new PlaceKeeper(owner);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(keeper);
+}
+
+} // namespace windowPlaces

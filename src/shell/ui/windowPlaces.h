@@ -1,0 +1,70 @@
+#pragma once
+// Where the console's windows open on the screen. Without a window manager
+// nothing but the console places a window, and a small screen has little
+// room besides the top bar and the console band across its top. So every
+// window the console shows lies inside the screen's available area; a
+// window that has no place of its own opens in the room below the top bar
+// and the band (a dialog in its middle) and, once the operator has moved
+// it, comes back where it was left (the placement store).
+
+#include <QMargins>
+#include <QRect>
+
+class QObject;
+class QWidget;
+
+namespace windowPlaces {
+
+// The primary screen less the desktop's panels.
+QRect availableArea();
+
+// The room for tool windows: the available area below the top bar and the
+// console band while they stand across its top; the whole available area
+// when that would leave less than a third of it.
+QRect toolArea();
+
+// A window's frame (title bar and borders): its own once the window system
+// has framed it, else that of a shown console window (none without a
+// window manager).
+QMargins frameMargins(const QWidget* w);
+
+// The window's frame on the screen, as the frame margins above give it.
+QRect frameOf(const QWidget* w);
+
+// Moves a window, and shrinks it down to its minimum size when it is larger,
+// so that its frame lies inside `area`; a window larger than the area even
+// at its minimum size keeps the area's top-left corner.
+void holdInside(QWidget* w, const QRect& area);
+
+// Holds a window inside the tool area when it stands in it (the top of its
+// frame below the band), else inside the available area: a window placed
+// clear of the top bar and the band stays clear of them.
+void keepOnScreen(QWidget* w);
+
+// Centres a window's frame in the tool area.
+void centreInToolArea(QWidget* w);
+
+// Gives a window its default place: centred in the tool area when it is
+// shown (its size is often not settled before), at the tool area's corner
+// until then.
+void placeByDefault(QWidget* w);
+
+// The width of the screen's left column under the band, frames included: the
+// palette's in programming mode and the frame's, so the layout or the button
+// pages beside it stand clear of both (a little under half the screen).
+int leftColumnWidth(const QRect& area);
+
+// The top of the row the strobe, fog and audio trigger windows share: the
+// strobe window's frame top, else the top of the tool area.
+int strobeRowTop();
+
+// From now on and while `owner` lives, every window the application shows
+// follows these rules as it is shown: a window that was not placed opens in
+// the tool area (a dialog centred, any other window where the operator last
+// left it, stored when it is hidden), and every window is kept on the
+// screen. The windows of the console's own screen (top bar, band, frame,
+// layout, button pages, fixture list) are arranged by the start-up instead
+// and are only kept inside the available area.
+void install(QObject* owner);
+
+} // namespace windowPlaces

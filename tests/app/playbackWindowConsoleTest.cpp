@@ -1,0 +1,97 @@
+// A playback window's own blackout and recording through the running
+// console: every playback keeps its own blackout, which its window's B/O and
+// the console band's B/O (for the current playback) both turn over, and the
+// window's REC buttons record into that window's playback whichever is current.
+
+#include "app/console.h"
+#include "console/ui/ConsoleBand.h"
+#include "playback/ui/frmPlayBackControl.h"
+#include "playback/ui/frmPlayBackManager.h"
+#include "runningDesk.h"
+#include "shell/services/playbackService.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlaybackWindowConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Windows.YCF")));
+        band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        // Dimmer 1 on playback 1, dimmer 2 on playback 2, each recorded as
+        // a step of its playback with the band.
+        ASSERT_EQ(runningDesk::patchShipped(s(), QStringLiteral("Dimmer 1ch.fix"), 1, 2), 1);
+        for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+        while (s().playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
+        for (int n : {1, 2}) {
+            ASSERT_TRUE(runningDesk::choosePlayback(*band, n));
+            s().state.channelOwner[size_t(n)] = int16_t(n);
+            s().state.channelOutput[size_t(n)] = level(n);
+            band->cmdRecordAndAddScene->click();
+            ASSERT_EQ(s().playback().getMaxSteps(n), 1);
+        }
+    }
+    Shell& s() { return c->shell(); }
+    static int level(int n) { return 100 + 50 * n; }
+    int out(int ch) { return s().state.channelOutput[size_t(ch)]; }
+    frmPlayBackControl* window(int n) { return c->frame().playbackWindow(n); }
+    bool bandShowsDark() { return ConsoleBand::faceColour(band->cmdBlackOut) == 0; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<console::Desk> c;
+    ConsoleBand* band = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlaybackWindowConsole, eachPlaybackBlacksOutOnItsOwnFromTheBandAndFromItsWindow) {
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    band->cmdBlackOut->click();
+    EXPECT_EQ(out(1), 0);
+    EXPECT_EQ(out(2), level(2));
+    EXPECT_TRUE(bandShowsDark());
+
+    // Playback 2 becomes current as a page button or a MASTER shortcut makes
+    // it, past the band's drop-down: it goes dark at the first press, and
+    // playback 1 stays dark.
+    s().state.currentPlayback = 2;
+    band->cmdBlackOut->click();
+    EXPECT_EQ(out(2), 0);
+    EXPECT_EQ(out(1), 0);
+    EXPECT_TRUE(bandShowsDark());
+
+    // Playback 2's window brings it back; the band's next press for it darkens it again.
+    ASSERT_NE(window(2), nullptr);
+    window(2)->cmdBlackOut->click();
+    EXPECT_EQ(out(2), level(2));
+    EXPECT_EQ(out(1), 0);
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    EXPECT_TRUE(bandShowsDark()) << "playback 1 is still dark";
+    band->cmdBlackOut->click();
+    EXPECT_EQ(out(1), level(1));
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+    EXPECT_FALSE(bandShowsDark()) << "the band shows playback 2's own state";
+    band->cmdBlackOut->click();
+    EXPECT_EQ(out(2), 0);
+}
+
+TEST_F(PlaybackWindowConsole, theWindowsRecButtonsRecordIntoItsOwnPlayback) {
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+    ASSERT_NE(window(1), nullptr);
+    s().state.channelOutput[1] = 33;
+    window(1)->cmdRecordAndAddScene->click();
+    EXPECT_EQ(s().playback().getMaxSteps(1), 2);
+    EXPECT_EQ(s().playback().getMaxSteps(2), 1);
+    EXPECT_EQ(s().playback().sendChaserValueFromPlayback(1, 2, 1), 33);
+    s().state.channelOutput[1] = 44;
+    s().playback().setCurrentStep(1, 1);
+    window(1)->cmdRecordScene->click();
+    EXPECT_EQ(s().playback().sendChaserValueFromPlayback(1, 1, 1), 44);
+    EXPECT_EQ(s().playback().getMaxSteps(1), 2);
+}

@@ -1,0 +1,130 @@
+// Where windows open: inside the screen, clear of the top bar and the band
+// unless they have a place of their own, and back where the operator left
+// them.
+
+#include "shell/ui/windowPlaces.h"
+#include "support/fakePlatform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The top bar and the console band as top-level windows of their names.
+struct Bars {
+    QWidget top, band;
+    Bars(int topHeight, int bandTop, int bandHeight) {
+        const QRect area = windowPlaces::availableArea();
+        top.setObjectName(QStringLiteral("frmTop"));
+        band.setObjectName(QStringLiteral("Main"));
+        top.setGeometry(area.left(), area.top(), area.width(), topHeight);
+        band.setGeometry(area.left(), bandTop, area.width(), bandHeight);
+        top.show();
+        band.show();
+        QApplication::processEvents();
+    }
+    int bottom() const { return windowPlaces::frameOf(&band).bottom() + 1; }
+};
+
+std::string text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+} // namespace
+
+TEST(WindowPlaces, theToolAreaIsTheScreenBelowTheTopBarAndTheBand) {
+    TestShell t;
+    const QRect area = windowPlaces::availableArea();
+    EXPECT_EQ(windowPlaces::toolArea(), area) << "nothing across the top";
+    {
+        Bars bars(60, area.top() + 62, 100);
+        EXPECT_EQ(windowPlaces::toolArea(), QRect(area.left(), bars.bottom(), area.width(), area.bottom() + 1 - bars.bottom()));
+    }
+    {
+        // The band moved to the screen's bottom leaves the room above it.
+        Bars bars(60, area.bottom() - 100, 80);
+        EXPECT_EQ(windowPlaces::toolArea().top(), windowPlaces::frameOf(&bars.top).bottom() + 1);
+    }
+    {
+        // Bars that leave less than a third of the screen give the whole of it.
+        Bars bars(area.height() / 4, area.top() + area.height() / 4 + 2, area.height() / 2);
+        EXPECT_EQ(windowPlaces::toolArea(), area);
+    }
+}
+
+TEST(WindowPlaces, aWindowIsMovedOrShrunkOntoTheArea) {
+    TestShell t;
+    const QRect area(100, 50, 400, 300);
+    struct Case {
+        const char* name;
+        QRect before;
+        QSize least;
+        QRect after;
+    } cases[] = {
+        {"inside", QRect(150, 60, 100, 100), QSize(), QRect(150, 60, 100, 100)},
+        {"past the right and the bottom", QRect(450, 320, 100, 100), QSize(), QRect(400, 250, 100, 100)},
+        {"above and left of it", QRect(0, 0, 100, 100), QSize(), QRect(100, 50, 100, 100)},
+        {"larger", QRect(120, 60, 600, 500), QSize(), QRect(100, 50, 400, 300)},
+        {"larger even at its least size", QRect(120, 60, 600, 500), QSize(450, 320), QRect(100, 50, 450, 320)},
+    };
+    for (const Case& c : cases) {
+        QWidget w;
+        if (c.least.isValid()) w.setMinimumSize(c.least);
+        w.setGeometry(c.before);
+        windowPlaces::holdInside(&w, area);
+        EXPECT_EQ(w.geometry(), c.after) << c.name << ": " << text(w.geometry());
+    }
+}
+
+TEST(WindowPlaces, anUnplacedWindowOpensInTheRoomAndComesBackWhereTheOperatorLeftIt) {
+    TestShell t;
+    QObject rules;
+    windowPlaces::install(&rules);
+    const QRect area = windowPlaces::availableArea();
+    Bars bars(60, area.top() + 62, 100);
+    const QRect room = windowPlaces::toolArea();
+
+    auto tool = std::make_unique<QWidget>();
+    tool->setObjectName(QStringLiteral("Probe"));
+    tool->resize(200, 120);
+    tool->show();
+    const QRect opened = windowPlaces::frameOf(tool.get());
+    EXPECT_TRUE(room.contains(opened)) << text(opened);
+    EXPECT_NEAR(opened.center().x(), room.center().x(), 1);
+    EXPECT_NEAR(opened.center().y(), room.center().y(), 1);
+
+    // Moved, closed, unloaded: the next one opens where this one was left.
+    tool->move(room.left() + 10, room.top() + 20);
+    const QPoint left = tool->pos();
+    tool->hide();
+    EXPECT_TRUE(t.placement().values.contains(QStringLiteral("varneldmx/Startup/Probe")));
+    tool.reset();
+    QWidget again;
+    again.setObjectName(QStringLiteral("Probe"));
+    again.show();
+    EXPECT_EQ(again.pos(), left);
+    EXPECT_EQ(again.size(), QSize(200, 120));
+
+    // A dialog opens in the middle of the room each time.
+    QDialog dialog;
+    dialog.resize(160, 90);
+    dialog.show();
+    EXPECT_NEAR(windowPlaces::frameOf(&dialog).center().y(), room.center().y(), 1);
+
+    // A window placed by its own rule keeps it, held on the screen: below
+    // the band it stays below the band, over the top bar it stays there.
+    QWidget low, high;
+    low.setGeometry(area.left() + 30, area.bottom() - 20, 300, 150);
+    high.setGeometry(area.left() + 30, area.top(), 300, 150);
+    low.show();
+    high.show();
+    EXPECT_TRUE(room.contains(windowPlaces::frameOf(&low))) << text(windowPlaces::frameOf(&low));
+    EXPECT_EQ(low.geometry().x(), area.left() + 30);
+    EXPECT_EQ(high.geometry().x(), area.left() + 30);
+    EXPECT_EQ(windowPlaces::frameOf(&high).top(), area.top()) << "over the top bar, its frame on the screen";
+}

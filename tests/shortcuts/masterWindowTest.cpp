@@ -1,0 +1,186 @@
+// The MASTER shortcuts window offscreen, used as the operator uses it:
+// sequence files dropped on its buttons, button numbers typed on the
+// keypad, the font-size and sequence-folder entries of its menu, and the
+// schedule a press stops.
+
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/mainWindowService.h"
+#include "shell/services/schedulerService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/masterShortcuts.h"
+#include "shortcuts/shortcutsTestSupport.h"
+#include "shortcuts/ui/masterShortcutWindows.h"
+#include "shortcuts/ui/shortcutsServiceImpl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeysHeard final : public MainWindowService {
+public:
+    void Keyshortcuts(int keyCode, int shift) override { down << QStringLiteral("%1/%2").arg(keyCode).arg(shift); }
+    void keyshortcutsup(int keyCode, int) override { up << QString::number(keyCode); }
+    QStringList down, up;
+};
+
+class TimedSchedule final : public SchedulerService {
+public:
+    void stopSchedule() override { ++stops; }
+    int stops = 0;
+};
+
+// The show "Club" with Intro.YSQ (home playback 3) in page "Main", the
+// MASTER window open over an empty table.
+struct MasterWindow {
+    MasterWindow() {
+        registerShortcuts(t.get());
+        keys = &t.get().provide<MainWindowService>(std::make_unique<KeysHeard>());
+        schedule = &t.get().provide<SchedulerService>(std::make_unique<TimedSchedule>());
+        intro = t.put("Main", "Intro.YSQ", PagesShell::sequenceBytes(1, 1, QStringLiteral(" 3")));
+        t.get().state.masterShortcutFiles = QStringList(513, QString());
+        t.get().shortcuts().showMasterShortcuts();
+        window = loadedForm<Shortcuts>();
+    }
+    MasterShortcuts& master() { return t.get().engine<MasterShortcuts>(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, k, m);
+            QApplication::sendEvent(window, &e);
+        }
+    }
+    void keypad(const QString& digits) {
+        for (QChar c : digits) key(Qt::Key(Qt::Key_0 + c.digitValue()), Qt::KeypadModifier);
+    }
+    QAction* entry(const QString& caption) {
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->text() == caption) return a;
+        return nullptr;
+    }
+    // Files dragged from the desktop and dropped on a button; false when the drag was refused.
+    bool drop(int button, const QStringList& files) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& f : files) urls << (f.contains(QLatin1String("://")) ? QUrl(f) : QUrl::fromLocalFile(f));
+        data.setUrls(urls);
+        QPushButton* target = window->ShortcutCommand(button);
+        QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return true;
+    }
+    PagesShell t;
+    KeysHeard* keys = nullptr;
+    TimedSchedule* schedule = nullptr;
+    QString intro;
+    Shortcuts* window = nullptr;
+};
+
+TEST(MasterWindow, SequenceFilesDroppedOnAButtonAreAssignedFromItOn) {
+    MasterWindow w;
+    ASSERT_NE(w.window, nullptr);
+    const QString second = w.t.put("Main", "Outro.YSQ");
+    ASSERT_TRUE(w.drop(7, {w.intro, second}));
+    EXPECT_EQ(w.master().entry(7), "Club\\Main\\Intro.YSQ");
+    EXPECT_EQ(w.master().entry(8), "Club\\Main\\Outro.YSQ");
+    EXPECT_EQ(w.window->ShortcutCommand(7)->text(), "Intro");
+    EXPECT_EQ(w.window->ShortcutCommand(8)->toolTip(), "Club\\Main\\Outro.YSQ");
+    EXPECT_TRUE(w.t.get().state.showChanged);
+    // A file of another kind is refused with the message; a web address is no file at all.
+    ASSERT_TRUE(w.drop(9, {w.t.put("Main", "notes.txt")}));
+    EXPECT_EQ(w.t.prompts().messages.last(),
+              "File type cannot be assigned to a Sequence Shortcut, must have a 'YSQ' extension.");
+    EXPECT_EQ(w.master().entry(9), "");
+    EXPECT_FALSE(w.drop(9, {"https://example.invalid/a.YSQ"}));
+    EXPECT_EQ(w.master().entry(9), "");
+}
+
+TEST(MasterWindow, KeypadDigitsInTheCaptionThenEnterPressThatButton) {
+    MasterWindow w;
+    w.t.get().state.masterShortcutFiles[13] = "Club\\Main\\Intro.YSQ"; // button 12
+    w.keypad("12");
+    EXPECT_EQ(w.window->windowTitle(), "12");
+    EXPECT_TRUE(w.t.playback->loads.empty());
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(w.t.playback->loads.size(), 1u);
+    EXPECT_EQ(w.t.playback->loads[0].playback, 3);
+    EXPECT_EQ(w.window->windowTitle(), "MASTER Shortcuts");
+    EXPECT_EQ(w.schedule->stops, 1); // an operator's press stops a timed schedule
+
+    // Keypad plus presses too; a number past the channels, or one with no
+    // button, is cleared and presses nothing.
+    w.keypad("12");
+    w.key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(w.t.playback->loads.size(), 2u);
+    for (const char* typed : {"600", "0", "511"}) {
+        w.keypad(QString::fromLatin1(typed));
+        w.key(Qt::Key_Return);
+        EXPECT_EQ(w.window->windowTitle(), "MASTER Shortcuts") << typed;
+    }
+    EXPECT_EQ(w.t.playback->loads.size(), 2u);
+    ASSERT_FALSE(w.t.prompts().messages.isEmpty()); // button 511 is empty: the removal's messages
+    EXPECT_EQ(w.t.prompts().messages.first(), "Sequence File Does Not Exits, Removing Sequence Shortcut Assignment.");
+
+    // Other keys are the console's; the main keyboard's digits are nobody's.
+    // Every key let go is the console's too.
+    w.keys->up.clear();
+    w.key(Qt::Key_S, Qt::ShiftModifier);
+    w.key(Qt::Key_5);
+    EXPECT_EQ(w.keys->down, QStringList{"83/1"});
+    EXPECT_EQ(w.keys->up, (QStringList{"83", "53"}));
+}
+
+TEST(MasterWindow, TheEventEnginesPressLeavesTheScheduleRunning) {
+    MasterWindow w;
+    w.t.get().state.masterShortcutFiles[5] = "Club\\Main\\Intro.YSQ"; // button 4
+    ASSERT_TRUE(w.t.get().shortcuts().pressMasterShortcut("Club\\Main\\Intro.YSQ"));
+    EXPECT_EQ(w.t.playback->loads.size(), 1u);
+    EXPECT_EQ(w.schedule->stops, 0);
+    w.window->ShortcutCommand(4)->click();
+    EXPECT_EQ(w.schedule->stops, 1);
+}
+
+TEST(MasterWindow, TheFontSizeMenuStepsTheCaptionsAndIsKept) {
+    MasterWindow w;
+    EXPECT_EQ(w.window->ShortcutCommand(1)->font().pointSize(), 8);
+    QAction* bigger = w.entry("Increase Font Size");
+    QAction* smaller = w.entry("Decrease Font Size");
+    ASSERT_NE(bigger, nullptr);
+    ASSERT_NE(smaller, nullptr);
+    ASSERT_NE(bigger->parent(), nullptr);
+    EXPECT_EQ(qobject_cast<QMenu*>(bigger->parent())->title(), "Change Font Size");
+    bigger->trigger();
+    EXPECT_EQ(w.window->ShortcutCommand(511)->font().pointSize(), 9);
+    auto stored = [&] {
+        return miscGlobalFunctions::readIniValue(w.t.get().iniFile(), "Windows", "ShortcutsFont", "<none>");
+    };
+    EXPECT_EQ(stored(), "9");
+    for (int i = 0; i < 12; ++i) smaller->trigger();
+    EXPECT_EQ(stored(), "1"); // the smallest size a button font takes
+    // A stored size the window cannot honour reads as 10.
+    for (const char* bad : {"0", "30", "big"}) {
+        miscGlobalFunctions::writeIniValue(w.t.get().iniFile(), "Windows", "ShortcutsFont", QString::fromLatin1(bad));
+        w.window->mirror();
+        EXPECT_EQ(w.window->ShortcutCommand(1)->font().pointSize(), 10) << bad;
+    }
+}
+
+TEST(MasterWindow, ViewSequenceFolderHandsTheFolderToTheDesktop) {
+    MasterWindow w;
+    QAction* view = w.entry("View Sequence Folder (Drag & Drop)");
+    ASSERT_NE(view, nullptr);
+    view->trigger();
+    ASSERT_EQ(w.t.prompts().opened.size(), 1);
+    EXPECT_EQ(w.t.prompts().opened[0], QUrl::fromLocalFile(w.t.folder() + "/Sequences"));
+}
+
+} // namespace
