@@ -11,7 +11,12 @@
 // levels need; the fading tick took the same share of the period before and
 // after, about 2.7 %, and the step-changing tick about 27 %, now 8 % since
 // the masters service is looked up once per step change). The recording and
-// colour-mixing work of the playbacks is measured beside it.
+// colour-mixing work of the playbacks is measured beside it. A playback's
+// memory follows the channels it uses: the same-work case at 64 universes
+// is resident at 100 playbacks at most 1.3 times what it is at 10 (goal; it
+// was 122 against 35 MiB with tables for every channel of the show, and is
+// 30 against 28 MiB with tables in pages of a universe; run each case on its
+// own, as a process keeps memory it has freed).
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
