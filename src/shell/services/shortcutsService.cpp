@@ -4,9 +4,9 @@
 
 ShortcutsService& Shell::shortcuts() { return service<ShortcutsService>(); }
 
-void ShortcutsService::moveSequenceData(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void ShortcutsService::deleteAllPages() {}
-void ShortcutsService::checkForDrive() {}
-void ShortcutsService::showShortcutPages() {}
-void ShortcutsService::showMasterShortcuts() {}
-void ShortcutsService::showKeyList() {}
+void ShortcutsPages::moveSequenceData(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void ShortcutsPages::deleteAllPages() {}
+void ShortcutsPages::checkForDrive() {}
+void ShortcutsPages::showShortcutPages() {}
+void ShortcutsPages::showMasterShortcuts() {}
+void ShortcutsPages::showKeyList() {}
