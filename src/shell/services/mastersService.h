@@ -2,7 +2,9 @@
 // What the master faders, submasters and top bar offer the others: the
 // grand master and grand blackout, the levels the faders remember per
 // channel, the playback fader strips, and the top bar's text and clock. The
-// base is "no masters": grand master at full, no blackout.
+// base is "no masters": grand master at full, no blackout. It is split by
+// concern into narrow interfaces (levels, top bar, page submasters, playback
+// faders); MastersService is all of them.
 
 #include <QString>
 #include <cstdint>
@@ -12,9 +14,10 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-class MastersService {
+// The grand master, the grand blackout and master pause, and the step levels the faders remember.
+class MastersLevels {
 public:
-    virtual ~MastersService() = default;
+    virtual ~MastersLevels() = default;
 
     // Grand master level 0..100.
     virtual int32_t grandMaster() { return 100; }
@@ -27,37 +30,45 @@ public:
     // take levels[i] and every other channel 1..totalChannels takes 0.
     virtual void setStepValueMemories(int32_t totalChannels, const std::vector<int32_t>& channels,
                                       const std::vector<int16_t>& levels) {}
-    // A fader strip for a new playback.
-    virtual void loadAnotherFader(int32_t number, const QString& alias, const QString& numberText) {}
-    // The top bar: clears it and shows text (the status line in one-console mode).
-    virtual void showTopBarText(const QString& text) {}
-    // The top bar clock.
-    virtual void showTime() {}
-
-
-    // The top bar's programming-mode and playback-mode buttons.
-    virtual void cmdProgramingMode_Click() {}
-    virtual void cmdPlaybackMode_Click() {}
-
-    virtual void changeButtonColors(const QString& /*layer*/) {} // mark the top bar's button of a view
-    virtual void refreshCurrentLayer() {}                      // show the marked view again on the layout
-    virtual bool tessalyControlWing() { return false; }        // a hardware control wing is attached
-
-    // Enables or disables the top bar's programming-mode button.
-    virtual void setProgramingModeEnabled(bool enabled) {}
-    // The top bar's saving and editing controls (buttons 1, 2, 4, 5, 3, 7, "Delete View", the button wizard, group, reset page and button mode buttons).
-    virtual void setProgrammingControlsEnabled(bool enabled) {}
-
     // Toggles the grand blackout (the main window's BlackOut label, toolbar button 21).
     virtual void lblBlackout_Click() {}
     // The top bar's BLACKOUT button (also the console's Delete key).
     virtual void cmdBlackOut_Click() {}
+    // The submasters window's BLACKOUT button (learned MIDI note, wing note 119).
+    virtual void submastersBlackOut_Click() {}
     // The top bar's Master Pause button (also the console's Pause key).
     virtual void cmdMasterPause_Click() {}
     // Sets the grand master fader and applies it to every playback.
     virtual void setGrandMaster(int32_t value) {}
     // Writes the grand master value without applying it (the page window's own slider).
     virtual void setGrandMasterValueOnly(int32_t value) {}
+    // Opens the master fade-out ("Grand Master") window.
+    virtual void showMasterFadeOut() {}
+    // Shows the grand master window above the others.
+    virtual void showGrandMaster() {}
+};
+
+// The top bar: its text and clock, the programming and playback modes, the layout views, dual view.
+class MastersTopBar {
+public:
+    virtual ~MastersTopBar() = default;
+
+    // Opens the top bar (the frame's load).
+    virtual void showTopBar() {}
+    // The top bar: clears it and shows text (the status line in one-console mode).
+    virtual void showTopBarText(const QString& text) {}
+    // The top bar clock.
+    virtual void showTime() {}
+    // The top bar's programming-mode and playback-mode buttons.
+    virtual void cmdProgramingMode_Click() {}
+    virtual void cmdPlaybackMode_Click() {}
+    virtual void changeButtonColors(const QString& /*layer*/) {} // mark the top bar's button of a view
+    virtual void refreshCurrentLayer() {}                      // show the marked view again on the layout
+    virtual bool tessalyControlWing() { return false; }        // a hardware control wing is attached
+    // Enables or disables the top bar's programming-mode button.
+    virtual void setProgramingModeEnabled(bool enabled) {}
+    // The top bar's saving and editing controls (buttons 1, 2, 4, 5, 3, 7, "Delete View", the button wizard, group, reset page and button mode buttons).
+    virtual void setProgrammingControlsEnabled(bool enabled) {}
     // True in programming mode and in dual view.
     virtual bool programingMode() { return false; }
     // Whether two monitors are in use for the windows.
@@ -66,7 +77,18 @@ public:
     virtual void setGroupButtonText(const QString& text) {}
     // The caption of the top bar's page press mode button ("Release Mode", ...).
     virtual void setButtonModeText(const QString& text) {}
-    // The page submaster strips of the shown page's button groups.
+    // MIDI receiver of the top bar (layer keys); true when it acted.
+    virtual bool topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) { return false; }
+};
+
+// The page submaster strips of the shown page's button groups.
+class MastersPageSubmasters {
+public:
+    virtual ~MastersPageSubmasters() = default;
+
+    // Opens the page submasters window.
+    virtual void showPageSubmasters() {}
+    // The strips: loaded, unloaded, all shown, how many, their sequences and crossfade times.
     virtual void loadNewSubmaster(int32_t index, int32_t colour, const QString& name) {}
     virtual void unloadNewSubmaster(int32_t index) {}
     virtual void showAllSubmasters() {}
@@ -81,14 +103,21 @@ public:
     virtual void pressStripGo(int32_t group) {}
     virtual void stepStrip(int32_t group, bool forward) {}
     virtual void bumpStrip(int32_t group, bool down) {}
-    // MIDI receivers of the page submasters (strip controls), of their GO keys
-    // (offered 20 ms after each message) and of the top bar (layer keys);
-    // true when they acted.
+    // MIDI receivers of the page submasters (strip controls) and of their GO
+    // keys (offered 20 ms after each message); true when they acted.
     virtual bool pageSubmastersRecieveMidiNote(int32_t note, int32_t channelCode, int32_t velocity) { return false; }
     virtual bool recieveMidiGO(int32_t note, int32_t channelCode, int32_t velocity) { return false; }
-    virtual bool topBarRecieveMidiNote(int32_t channelCode, int32_t note, int32_t velocity) { return false; }
-    // The submasters window's BLACKOUT button (learned MIDI note, wing note 119).
-    virtual void submastersBlackOut_Click() {}
+};
+
+// The playback fader strips, one per playback.
+class MastersPlaybackFaders {
+public:
+    virtual ~MastersPlaybackFaders() = default;
+
+    // Opens the playback faders window.
+    virtual void showPlaybackFaders() {}
+    // A fader strip for a new playback.
+    virtual void loadAnotherFader(int32_t number, const QString& alias, const QString& numberText) {}
     // Marks the current playback's fader strip.
     virtual void showActivePlayback(int32_t number) {}
     // Applies playback fader n's present value to playback n's dimmer, as a value set (not dragged) would.
@@ -98,15 +127,16 @@ public:
     // Moves playback fader n to a percentage as the operator's drag would (0 stops the playback,
     // back up restarts it); nothing when there is no fader n.
     virtual void setPlaybackFader(int32_t number, double percent) {}
-    // Opening the windows: the top bar (the frame's load), the page
-    // submasters, the playback faders, the master fade-out ("Grand Master").
-    virtual void showTopBar() {}
-    virtual void showPageSubmasters() {}
-    virtual void showPlaybackFaders() {}
-    virtual void showMasterFadeOut() {}
+};
 
-    // Shows the grand master window above the others.
-    virtual void showGrandMaster() {}
+// The whole service, as the masters register it and fakes replace it
+// (shell().masters()); a caller holds the concern it uses.
+class MastersService : public MastersLevels,
+                       public MastersTopBar,
+                       public MastersPageSubmasters,
+                       public MastersPlaybackFaders {
+public:
+    ~MastersService() override = default;
 };
 
 #pragma GCC diagnostic pop
