@@ -1,6 +1,8 @@
 #pragma once
 // What the effect generators and fog control offer the others. The base is
-// "no effects": no fog window, the FX tool idle.
+// "no effects": no fog window, the FX tool idle. It is split by concern into
+// narrow interfaces (the FX tool and its stored shapes, strobe and fog, RGB
+// colour chases, movement macros); EffectsService is all of them.
 
 #include <QString>
 #include <cstdint>
@@ -11,62 +13,22 @@ struct clsEvent;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-class EffectsService {
+// The FX tool (the shape generator): its window, the shape maths it writes into the current
+// playback, and the stored shapes it saves and loads.
+class EffectsFxTool {
 public:
-    virtual ~EffectsService() = default;
+    virtual ~EffectsFxTool() = default;
 
-    // The fog window's per-channel list follows the channel count (1..totalNumber).
-    virtual void redimFoggers(int32_t totalNumber) {}
+    // Shows the shape generator above the others; whether there is one to show.
+    virtual void showShapeGenerator() {}
+    virtual bool hasShapeGenerator() { return false; }
+    virtual bool shapeWindowVisible() { return false; }                 // the effects window is shown
+    virtual void refreshShape() {}                                      // redraw the shape for the first selected fixture
+    virtual void getChannelsForSelectedFixtures() {}                    // refill the effects window's channel list
     // True while the FX tool drags its shape's centre or resizes its shape.
     virtual bool shapeGeneratorBusy() { return false; }
     // Rescales a fixture's pan/tilt movement in playback n's sequence.
     virtual void scaleSequence(int32_t playbackNumber, int32_t fixture) {}
-
-    virtual void setStrobeButtonsForSelection(bool /*anySelected*/) {} // "Strobe Selected"/"Chase Selected" or "... All"
-    virtual bool shapeWindowVisible() { return false; }                 // the effects window is shown
-    virtual void refreshShape() {}                                      // redraw the shape for the first selected fixture
-    virtual void getChannelsForSelectedFixtures() {}                    // refill the effects window's channel list
-
-    // ---- Windows opened from the main window ----
-    // Shows the fog control window, put above the others first.
-    virtual void showFogControl() {}
-    // Shows the LED / RGB editor above the others; whether there is one to show.
-    virtual void showRgbEditor() {}
-    virtual bool hasRgbEditor() { return false; }
-    // A stored RGB colour chase (.YCP, real path) written into the current playback.
-    virtual void executeRGBProfile(const QString& path) {}
-    // The RGB editor shown with that profile loaded (only shown when the file is missing).
-    virtual void editRGBProfile(const QString& path) {}
-    // Movement macros: an "m-fx" event reached a playback (it sets, starts or
-    // stops the macros of the fixtures it lists); one refresh tick of every
-    // macro; the macros of a playback whose events were dropped stop.
-    virtual void applyMovementMacro(const clsEvent& event, int32_t playback) {}
-    virtual void updateMovementMacros() {}
-    virtual void stopMovementMacros(int32_t playback) {}
-    // Shows the strobe channel window at a position (twips).
-    virtual void showStrobeSettings(int32_t top, int32_t left) { (void)top, (void)left; }
-    // Shows the strobe tool window; whether there is one to show.
-    virtual void showStrobe() {}
-    virtual bool hasStrobe() { return false; }
-    // Both strobe slider minimums back to 0 (the show changes).
-    virtual void resetStrobeMinimums() {}
-    // Shows the shape generator above the others; whether there is one to show.
-    virtual void showShapeGenerator() {}
-    virtual bool hasShapeGenerator() { return false; }
-    // Shows the stored-shapes browser above the others; its apply button loads the chosen
-    // shape into the current playback, appended after its steps or from step 1.
-    virtual void showShapeBrowser(bool append) {}
-    // Redraws the preview picture of every stored shape (after a shape was saved).
-    virtual void updateShapePictures() {}
-    // At start-up: when the first stored shape has no preview picture (the
-    // first start), every preview is drawn again, one at a time when the
-    // window thread is idle, so no refresh tick waits for the lot.
-    virtual void checkShapePreviews() {}
-
-    // Whether the fog window can be opened, and opens it.
-    virtual bool hasFogWindow() { return false; }
-
-    // ---- The FX tool's shape maths (Advanced FX Tool) ----
     // A shape entry point by name ("makeCircle", "makefigureEight", "makeVerticalLine",
     // "makeHorizontalLine", "makeAtomic", "makeWiggle", "makeSine", "makePingPong",
     // "makeDiagonal", "makeRandom", "makeNone"): writes that figure into the current
@@ -99,17 +61,85 @@ public:
     virtual void applyRotation() {}
     // Makes the tool work on this channel type (the range-property picker).
     virtual void setFX(const QString& channelName) {}
-
     // The pan / tilt centre the FX tool keeps for a fixture; 0 when none.
     virtual int32_t getLocalX(int32_t fixture) { return 0; }
     virtual int32_t getLocalY(int32_t fixture) { return 0; }
     // Makes a fixture that is not selected hold its present levels in every step of the current playback.
     virtual void fillInOtherActiveFixturesOnCurrentPlayback(int32_t fixture) {}
+
+    // ---- Stored shapes ----
+    // Shows the stored-shapes browser above the others; its apply button loads the chosen
+    // shape into the current playback, appended after its steps or from step 1.
+    virtual void showShapeBrowser(bool append) {}
+    // Redraws the preview picture of every stored shape (after a shape was saved).
+    virtual void updateShapePictures() {}
+    // At start-up: when the first stored shape has no preview picture (the
+    // first start), every preview is drawn again, one at a time when the
+    // window thread is idle, so no refresh tick waits for the lot.
+    virtual void checkShapePreviews() {}
+};
+
+// Strobe and fog: their windows and the keys held down on them.
+class EffectsStrobeAndFog {
+public:
+    virtual ~EffectsStrobeAndFog() = default;
+
+    // Shows the strobe channel window at a position (twips).
+    virtual void showStrobeSettings(int32_t top, int32_t left) { (void)top, (void)left; }
+    // Shows the strobe tool window; whether there is one to show.
+    virtual void showStrobe() {}
+    virtual bool hasStrobe() { return false; }
+    virtual void setStrobeButtonsForSelection(bool /*anySelected*/) {} // "Strobe Selected"/"Chase Selected" or "... All"
+    // Both strobe slider minimums back to 0 (the show changes).
+    virtual void resetStrobeMinimums() {}
     // The strobe window's chase button held down / let go (the console's Space key).
     virtual void strobeChaseButton(bool down) {}
+    // Shows the fog control window, put above the others first.
+    virtual void showFogControl() {}
+    // Whether the fog window can be opened, and opens it.
+    virtual bool hasFogWindow() { return false; }
+    // The fog window's per-channel list follows the channel count (1..totalNumber).
+    virtual void redimFoggers(int32_t totalNumber) {}
     // The fog button held down / let go (the console's Insert key).
     virtual void pressFog() {}
     virtual void releaseFog() {}
+};
+
+// RGB colour chases: the LED / RGB editor and the stored chases it writes into a playback.
+class EffectsRgbChases {
+public:
+    virtual ~EffectsRgbChases() = default;
+
+    // Shows the LED / RGB editor above the others; whether there is one to show.
+    virtual void showRgbEditor() {}
+    virtual bool hasRgbEditor() { return false; }
+    // A stored RGB colour chase (.YCP, real path) written into the current playback.
+    virtual void executeRGBProfile(const QString& path) {}
+    // The RGB editor shown with that profile loaded (only shown when the file is missing).
+    virtual void editRGBProfile(const QString& path) {}
+};
+
+// Movement macros run beside the playbacks.
+class EffectsMovementMacros {
+public:
+    virtual ~EffectsMovementMacros() = default;
+
+    // An "m-fx" event reached a playback (it sets, starts or stops the macros
+    // of the fixtures it lists); one refresh tick of every macro; the macros
+    // of a playback whose events were dropped stop.
+    virtual void applyMovementMacro(const clsEvent& event, int32_t playback) {}
+    virtual void updateMovementMacros() {}
+    virtual void stopMovementMacros(int32_t playback) {}
+};
+
+// The whole service, as the effects engine lends it and fakes replace it
+// (shell().effects()); a caller holds the concern it uses.
+class EffectsService : public EffectsFxTool,
+                       public EffectsStrobeAndFog,
+                       public EffectsRgbChases,
+                       public EffectsMovementMacros {
+public:
+    ~EffectsService() override = default;
 };
 
 #pragma GCC diagnostic pop
