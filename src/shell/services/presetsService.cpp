@@ -8,7 +8,7 @@
 
 PresetsService& Shell::presets() { return service<PresetsService>(); }
 
-void PresetsService::releaseAllHighlight(int32_t except) {
+void PresetsRecall::releaseAllHighlight(int32_t except) {
     Shell& s = shell();
     for (int32_t i = 1; i <= s.state.fixtureCount; ++i) {
         if (i == except || !s.patch().isSelected(i)) continue;
@@ -17,7 +17,7 @@ void PresetsService::releaseAllHighlight(int32_t except) {
     }
 }
 
-int32_t PresetsService::returnAValueForAPropertyName(int32_t fixtureNumber, const QString& propertyName,
+int32_t PresetsRecall::returnAValueForAPropertyName(int32_t fixtureNumber, const QString& propertyName,
                                                      const QString& channelName) {
     constexpr int32_t none = -9999999;
     ChannelModel& m = shell().state;

@@ -1,7 +1,8 @@
 #pragma once
 // What the preset engine and the palette window offer the others: preset
 // events kept beside sequences, and the palette window's refreshes. The base
-// is "no presets".
+// is "no presets". It is split by concern into narrow interfaces (preset
+// events, recall, the palette window); PresetsService is all of them.
 
 #include <QRect>
 #include <QString>
@@ -31,9 +32,11 @@ using SharedEvents = std::shared_ptr<EventCollection>;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-class PresetsService {
+// Preset events kept beside sequences: following their steps, saved and loaded with a playback,
+// handed to a playback, and the fixtures they name.
+class PresetsEvents {
 public:
-    virtual ~PresetsService() = default;
+    virtual ~PresetsEvents() = default;
 
     // Preset events follow their steps when steps move.
     virtual void changeMyStepNumber(int32_t fromStep, int32_t toStep) {}
@@ -45,17 +48,59 @@ public:
     virtual void loadPresetEvents(const QString& eventsFile, int32_t playbackNumber) {}
     // Drops the preset events a playback holds (its sequence was emptied).
     virtual void dropPresetEvents(int32_t playbackNumber) {}
-    // Marks the presets that the current step uses.
-    virtual void updateCurrentActivePalettePreset() {}
-    // The palette window's value display and the selected fixtures' positions (every tick).
-    virtual void updateDMXValueDisplay(bool force) {}
-    virtual void loadAllSelectedFixturePositions(bool force) {}
-    // Whether the palette window is in live mode.
-    virtual bool paletteLiveMode() { return false; }
-    // An attribute wheel of this channel type was moved: the Add Preset dialog, when shown, ticks it.
-    virtual void enableChannel(const QString& channelType) {}
+    // The playback takes the event into its preset events (replacing the one of the same page and fixtures).
+    virtual void sendEventToPlayback(int32_t playbackNumber, const clsEvent& event) {}
+    // Fixture k leaves the patch (still counted): presets drop it and name the later fixtures one lower.
+    virtual void fixPresetsForFixtureRemove(int32_t k) {}
+    // The events of the sequence being programmed (shared with the playback that holds them).
+    virtual SharedEvents eventCollection() { return std::make_shared<EventCollection>(); }
+    // Rewrites the sequence beside a preset-event file (.UQF, real path) from the presets' present data.
+    virtual void alterSequenceFileUsingPresetData(const QString& /*presetEventFile*/) {}
+};
 
+// Recalling presets onto the selected fixtures, and the show's preset files.
+class PresetsRecall {
+public:
+    virtual ~PresetsRecall() = default;
 
+    // Recalls the preset of the current page onto the selected fixtures (a colour number mixes onto RGB
+    // and CMY fixtures); theFilename comes back as the escaped base name. overRideValue < 0: the preset's levels.
+    virtual void executePreset(QString& theFilename, int32_t overRideValue, bool addWhiteAmber) {}
+    // Makes typeName the current palette page; the page's folder part ("\Color\"), "" for an unknown page.
+    virtual QString setFilenameToLoadPresets(const QString& typeName) { return {}; }
+    virtual QString currentTypeName() { return {}; }
+    // Every icon that reads as selected, other than `except`, loses highlight
+    // mode and the wing highlight.
+    virtual void releaseAllHighlight(int32_t except);
+    // The upper DMX value of the first range labelled propertyName on the
+    // fixture's profile channel typed channelName (both trimmed, any case);
+    // -9999999 when none matches.
+    virtual int32_t returnAValueForAPropertyName(int32_t fixtureNumber, const QString& propertyName,
+                                                 const QString& channelName);
+    // Makes the show's palette folders.
+    virtual void makePalleteDirectories() {}
+    // Deletes and regenerates every preset of the show.
+    virtual void regenerateAllPresets() {}
+    // Rebuilds the property collections from the show's profiles and writes
+    // the generated preset files (existing files stay).
+    virtual void regeneratePalettes() {}
+};
+
+// The palette window: its pages, displays, live mode, the wing's share of it and the preset-data window.
+class PresetsPaletteWindow {
+public:
+    virtual ~PresetsPaletteWindow() = default;
+
+    // Shows the palette window above the others.
+    virtual void showPalettes() {}
+    // The palette window shown or hidden (programming mode).
+    virtual void showPaletteWindow(bool visible) {}
+    // The palette window's frame in screen pixels; empty while it is not loaded.
+    virtual QRect paletteWindowFrame() { return {}; }
+    // The top bar placed the windows for one or two monitors: the palette
+    // window takes this height (twips) and stands directly under the top bar
+    // at the left screen edge, its bottom row laid out for its size.
+    virtual void changeTODualView(int32_t heightTwips) {}
     // Opens the palette window's Color page.
     virtual void cmdColor_Click() {}
     // Rebuilds and shows the palette window's RGB effect page (the .YCP profiles).
@@ -65,14 +110,25 @@ public:
     virtual void cmdGobo_Click() {}
     virtual void cmdMovements_Click() {}
     virtual void cmdUser_Click() {}
-    // The palette window's frame in screen pixels; empty while it is not loaded.
-    virtual QRect paletteWindowFrame() { return {}; }
-    // Makes the show's palette folders.
-    virtual void makePalleteDirectories() {}
-    // Deletes and regenerates every preset of the show.
-    virtual void regenerateAllPresets() {}
-
     virtual void refreshButtons() {} // rebuild the shown page for a new selection
+    // Marks the presets that the current step uses.
+    virtual void updateCurrentActivePalettePreset() {}
+    // The palette window's value display and the selected fixtures' positions (every tick).
+    virtual void updateDMXValueDisplay(bool force) {}
+    virtual void loadAllSelectedFixturePositions(bool force) {}
+    // Whether the palette window is in live mode.
+    virtual bool paletteLiveMode() { return false; }
+    // An attribute wheel of this channel type was moved: the Add Preset dialog, when shown, ticks it.
+    virtual void enableChannel(const QString& channelType) {}
+    // The palette window's "Delete Group" and "Delete Preset" entries.
+    virtual void setProgrammingControlsEnabled(bool enabled) {}
+    // A running movement macro put head `index` at these pan and tilt
+    // levels: the M FX page's macro panel shows it while that page is open.
+    virtual void positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {}
+    // The M FX page's macro speed slider (0..100) takes this value while that page is open.
+    virtual void setShapeSpeedSlider(int32_t value) {}
+
+    // ---- The control wing ----
     virtual void showActiveWheels(const QString& /*group*/) {} // relight the wing's wheel lights
     // A MIDI message offered to the palette window (channel code, note,
     // velocity texts); true when it handled it.
@@ -82,39 +138,8 @@ public:
     }
     // The palette window's position pad or faders page is shown: the wing's strip keys are its own.
     virtual bool wingOwnsStrips() { return false; }
-    // Rewrites the sequence beside a preset-event file (.UQF, real path) from the presets' present data.
-    virtual void alterSequenceFileUsingPresetData(const QString& /*presetEventFile*/) {}
-    // Every icon that reads as selected, other than `except`, loses highlight
-    // mode and the wing highlight.
-    virtual void releaseAllHighlight(int32_t except);
-    // The upper DMX value of the first range labelled propertyName on the
-    // fixture's profile channel typed channelName (both trimmed, any case);
-    // -9999999 when none matches.
-    virtual int32_t returnAValueForAPropertyName(int32_t fixtureNumber, const QString& propertyName,
-                                                 const QString& channelName);
 
-    // Rebuilds the property collections from the show's profiles and writes
-    // the generated preset files (existing files stay).
-    virtual void regeneratePalettes() {}
-
-    // The palette window's "Delete Group" and "Delete Preset" entries.
-    virtual void setProgrammingControlsEnabled(bool enabled) {}
-
-    // The palette window shown or hidden (programming mode).
-    virtual void showPaletteWindow(bool visible) {}
-    // The top bar placed the windows for one or two monitors: the palette
-    // window takes this height (twips) and stands directly under the top bar
-    // at the left screen edge, its bottom row laid out for its size.
-    virtual void changeTODualView(int32_t heightTwips) {}
-    // A running movement macro put head `index` at these pan and tilt
-    // levels: the M FX page's macro panel shows it while that page is open.
-    virtual void positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {}
-    // The M FX page's macro speed slider (0..100) takes this value while that page is open.
-    virtual void setShapeSpeedSlider(int32_t value) {}
-
-    // ---- Windows opened from the main window ----
-    // Shows the palette window above the others.
-    virtual void showPalettes() {}
+    // ---- The preset-data window ----
     // Lists the current playback's preset events in the preset-data window; true when it listed one.
     virtual bool updateGridData(bool force) { return false; }
     // Shows the preset-data window.
@@ -127,20 +152,15 @@ public:
         (void)sequence, (void)left, (void)top, (void)rightEdge;
         return false;
     }
+};
 
-    // ---- Presets recalled and events handed to playbacks ----
-    // Recalls the preset of the current page onto the selected fixtures (a colour number mixes onto RGB
-    // and CMY fixtures); theFilename comes back as the escaped base name. overRideValue < 0: the preset's levels.
-    virtual void executePreset(QString& theFilename, int32_t overRideValue, bool addWhiteAmber) {}
-    // Makes typeName the current palette page; the page's folder part ("\Color\"), "" for an unknown page.
-    virtual QString setFilenameToLoadPresets(const QString& typeName) { return {}; }
-    virtual QString currentTypeName() { return {}; }
-    // The playback takes the event into its preset events (replacing the one of the same page and fixtures).
-    virtual void sendEventToPlayback(int32_t playbackNumber, const clsEvent& event) {}
-    // Fixture k leaves the patch (still counted): presets drop it and name the later fixtures one lower.
-    virtual void fixPresetsForFixtureRemove(int32_t k) {}
-    // The events of the sequence being programmed (shared with the playback that holds them).
-    virtual SharedEvents eventCollection() { return std::make_shared<EventCollection>(); }
+// The whole service, as the palette window registers it and fakes replace it
+// (shell().presets()); a caller holds the concern it uses.
+class PresetsService : public PresetsEvents,
+                       public PresetsRecall,
+                       public PresetsPaletteWindow {
+public:
+    ~PresetsService() override = default;
 };
 
 #pragma GCC diagnostic pop
