@@ -42,6 +42,36 @@ class ShortcutsService;
 class ShowService;
 class SupportService;
 class VisualizerService;
+class PlaybackFrameControl;
+class PlaybackTransport;
+class PlaybackRecording;
+class PlaybackFiles;
+class PlaybackViews;
+class PlaybackQueries;
+class PatchLayout;
+class PatchSelection;
+class PatchWindowCommands;
+class PatchGroups;
+class MainWindowFrame;
+class MainWindowDisplays;
+class MainWindowProgramming;
+class MastersLevels;
+class MastersTopBar;
+class MastersPageSubmasters;
+class MastersPlaybackFaders;
+class ShortcutsPages;
+class ShortcutsPresses;
+class ShortcutsPlaybackEvents;
+class ShortcutsGroups;
+class ShortcutsMultis;
+class ShortcutsWizards;
+class EffectsFxTool;
+class EffectsStrobeAndFog;
+class EffectsRgbChases;
+class EffectsMovementMacros;
+class PresetsEvents;
+class PresetsRecall;
+class PresetsPaletteWindow;
 
 struct PlatformServices {
     // Out of line, so code that moves the set needs no layer's header.
@@ -176,6 +206,41 @@ public:
     ShowService& show();
     SupportService& support();
     VisualizerService& visualizer();
+
+    // A service split by concern is reached by concern: each accessor is the
+    // narrow interface's name with a lower-case first letter, and a caller
+    // takes the narrowest one it uses. The whole service above stays for its
+    // own subsystem, the wiring and fakes.
+    PlaybackFrameControl& playbackFrameControl();
+    PlaybackTransport& playbackTransport();
+    PlaybackRecording& playbackRecording();
+    PlaybackFiles& playbackFiles();
+    PlaybackViews& playbackViews();
+    PlaybackQueries& playbackQueries();
+    PatchLayout& patchLayout();
+    PatchSelection& patchSelection();
+    PatchWindowCommands& patchWindowCommands();
+    PatchGroups& patchGroups();
+    MainWindowFrame& mainWindowFrame();
+    MainWindowDisplays& mainWindowDisplays();
+    MainWindowProgramming& mainWindowProgramming();
+    MastersLevels& mastersLevels();
+    MastersTopBar& mastersTopBar();
+    MastersPageSubmasters& mastersPageSubmasters();
+    MastersPlaybackFaders& mastersPlaybackFaders();
+    ShortcutsPages& shortcutsPages();
+    ShortcutsPresses& shortcutsPresses();
+    ShortcutsPlaybackEvents& shortcutsPlaybackEvents();
+    ShortcutsGroups& shortcutsGroups();
+    ShortcutsMultis& shortcutsMultis();
+    ShortcutsWizards& shortcutsWizards();
+    EffectsFxTool& effectsFxTool();
+    EffectsStrobeAndFog& effectsStrobeAndFog();
+    EffectsRgbChases& effectsRgbChases();
+    EffectsMovementMacros& effectsMovementMacros();
+    PresetsEvents& presetsEvents();
+    PresetsRecall& presetsRecall();
+    PresetsPaletteWindow& presetsPaletteWindow();
 
     // Subsystem engines that live as long as the shell (the interface set, the
     // playback frame's engine ...), created on first use, destroyed in reverse

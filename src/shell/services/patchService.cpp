@@ -3,6 +3,10 @@
 #include "shell/shell.h"
 
 PatchService& Shell::patch() { return service<PatchService>(); }
+PatchLayout& Shell::patchLayout() { return patch(); }
+PatchSelection& Shell::patchSelection() { return patch(); }
+PatchWindowCommands& Shell::patchWindowCommands() { return patch(); }
+PatchGroups& Shell::patchGroups() { return patch(); }
 
 // Without a layout window a fixture's icon would carry the fixture's name.
 QString PatchLayout::fixtureIconName(int32_t fixtureNumber) {

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 PresetsService& Shell::presets() { return service<PresetsService>(); }
+PresetsEvents& Shell::presetsEvents() { return presets(); }
+PresetsRecall& Shell::presetsRecall() { return presets(); }
+PresetsPaletteWindow& Shell::presetsPaletteWindow() { return presets(); }
 
 void PresetsRecall::releaseAllHighlight(int32_t except) {
     Shell& s = shell();
