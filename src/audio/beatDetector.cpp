@@ -257,7 +257,7 @@ void BeatDetector::captureStep() {
         // The matrices draw whole magnitudes, as the band sums below count them.
         for (size_t i = 0; i < spectrumData.size(); ++i)
             wholeSpectrum[i] = int32_t(std::min(std::nearbyint(std::fabs(spectrumData[i])), 2147483647.0f));
-        shell().playback().sendAudioDataToPlaybacks(wholeSpectrum);
+        shell().playbackViews().sendAudioDataToPlaybacks(wholeSpectrum);
     }
     bufferQueued = w.blockQueued();
 }
@@ -317,7 +317,7 @@ void BeatDetector::analyse() {
 
 QString BeatDetector::bpmText() const { return wholeBeats(currentBpm) + QStringLiteral(" BPM"); }
 
-void BeatDetector::sendTempo() { shell().playback().setFadeTime(int32_t(std::lrint(currentBpm))); }
+void BeatDetector::sendTempo() { shell().playbackTransport().setFadeTime(int32_t(std::lrint(currentBpm))); }
 
 void BeatDetector::sendBeat() {
     shell().scheduler().callTheTrigger(0, 1);

@@ -44,8 +44,8 @@ void Console::SaveSeq_Click() {
     sequenceRegeneration::SaveSeq_Click();
 }
 
-void Console::copyscene_Click() { shell().playback().copyscene(shell().state.currentPlayback); }
-void Console::pastescene_Click() { shell().playback().pastescene(shell().state.currentPlayback); }
+void Console::copyscene_Click() { shell().playbackRecording().copyscene(shell().state.currentPlayback); }
+void Console::pastescene_Click() { shell().playbackRecording().pastescene(shell().state.currentPlayback); }
 
 void Console::pastefixturescene_Click() {
     reported(QStringLiteral("Error pasting Scene:"), [&] { clipboard.pasteFixtureScene(true); });

@@ -62,17 +62,18 @@ bool ConsoleKeys::wingFade(int32_t delta) {
     times.fadeTimeMouseDown();
     times.fadeTimeChanged(std::max(0, times.fadeTimeValue + delta));
     times.fadeTimeMouseUp();
-    if (wingShiftHeld) shell().playback().setFadeTimeSliderValue(0, times.fadeTimeValue);
+    if (wingShiftHeld) shell().playbackTransport().setFadeTimeSliderValue(0, times.fadeTimeValue);
     return true;
 }
 
 bool ConsoleKeys::wingPlayback(int32_t delta) {
     ChannelModel& m = shell().state;
-    PlaybackService& pb = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackViews& views = shell().playbackViews();
     const int32_t next = m.currentPlayback + delta;
-    if (next < 1 || next > pb.DocumentCount()) return false;
+    if (next < 1 || next > frameControl.DocumentCount()) return false;
     m.currentPlayback = next;
-    pb.UpdateMainDisplay(next);
+    views.UpdateMainDisplay(next);
     run.selectCurrentChaserActiveFixtures();
     shell().presets().refreshButtons();
     return true;
@@ -87,7 +88,7 @@ void ConsoleKeys::wingSave() {
         return;
     }
     int32_t home = 0;
-    const bool unsaved = shell().playback().getCurrentSequence(shell().state.currentPlayback, home).isEmpty();
+    const bool unsaved = shell().playbackQueries().getCurrentSequence(shell().state.currentPlayback, home).isEmpty();
     pages.saveSequenceProperties(unsaved ? QStringLiteral("Sequence %1").arg(pages.currentPageButtonCount() + 1)
                                          : QString());
 }

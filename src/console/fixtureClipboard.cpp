@@ -52,13 +52,14 @@ void FixtureClipboard::copyFixtureScene() {
 void FixtureClipboard::copyFixtureSequence() {
     const Current c = currentFixture();
     if (c.cls < 1) return;
-    PlaybackService& playback = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
     const int32_t current = shell().state.currentPlayback;
-    const int32_t steps = std::clamp(playback.getMaxSteps(current), 0, maxSteps);
+    const int32_t steps = std::clamp(frameControl.getMaxSteps(current), 0, maxSteps);
     sequenceValues.assign(size_t(steps), std::vector<int32_t>(size_t(c.count), 0));
     for (int32_t i = 0; i < c.count; ++i)
         for (int32_t s = 1; s <= steps; ++s)
-            sequenceValues[size_t(s - 1)][size_t(i)] = playback.sendChaserValueFromPlayback(c.start + i, s, current);
+            sequenceValues[size_t(s - 1)][size_t(i)] = queries.sendChaserValueFromPlayback(c.start + i, s, current);
     clipboardFixtureClass = c.cls;
     clipboardStepCount = steps;
 }
@@ -66,7 +67,9 @@ void FixtureClipboard::copyFixtureSequence() {
 void FixtureClipboard::pasteFixtureScene(bool withPanTilt) {
     const Current c = currentFixture();
     ChannelModel& m = shell().state;
-    PlaybackService& playback = shell().playback();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
+    PlaybackTransport& transport = shell().playbackTransport();
     const int32_t current = m.currentPlayback;
     if (c.cls >= 1 && c.cls == clipboardFixtureClass) {
         const int32_t n = std::min<int32_t>(c.count, int32_t(sceneValues.size()));
@@ -74,17 +77,17 @@ void FixtureClipboard::pasteFixtureScene(bool withPanTilt) {
             const int32_t ch = c.start + i;
             if (!withPanTilt && fixtureClipboard::isPanOrTilt(ch)) continue;
             const int32_t value = sceneValues[size_t(i)];
-            playback.recieveChaserValueData(ch, playback.thecurrentStep(current), value, current);
+            recording.recieveChaserValueData(ch, queries.thecurrentStep(current), value, current);
             const bool mayWrite = channelModel::checkPriorities(ch);
             // Without pan and tilt the live output always takes the value.
             if (mayWrite || !withPanTilt) m.channelOutput[size_t(ch)] = value;
             if (mayWrite) m.channelOwner[size_t(ch)] = int16_t(current);
         }
     }
-    if (c.cls >= 1) shell().presets().removeEventIfInCurrentStep(playback.thecurrentStep(current), true);
+    if (c.cls >= 1) shell().presets().removeEventIfInCurrentStep(queries.thecurrentStep(current), true);
     if (withPanTilt) {
-        playback.StepFoward(current);
-        playback.stepBackWards(current);
+        transport.StepFoward(current);
+        transport.stepBackWards(current);
     }
 }
 
@@ -92,24 +95,26 @@ void FixtureClipboard::pasteFixtureSequence(bool withPanTilt) {
     const Current c = currentFixture();
     if (c.cls < 1) return;
     ChannelModel& m = shell().state;
-    PlaybackService& playback = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
     const int32_t answer = shell().prompts().messageBox(
         QStringLiteral("Would you like to paste Sequence starting on current step?"), msgBox::YesNo);
     const int32_t current = m.currentPlayback;
     // Another profile's data is never pasted, and the steps stay as they are.
     if (c.cls != clipboardFixtureClass) return;
-    const int32_t offset = answer == msgBox::Yes ? std::max(0, playback.returnCurrentStep(current)) : 0;
-    const int32_t before = playback.getMaxSteps(current);
+    const int32_t offset = answer == msgBox::Yes ? std::max(0, queries.returnCurrentStep(current)) : 0;
+    const int32_t before = frameControl.getMaxSteps(current);
     const int32_t copied = std::min<int32_t>(clipboardStepCount, int32_t(sequenceValues.size()));
     for (int32_t i = 0; i < c.count; ++i) {
         const int32_t ch = c.start + i;
         if (!withPanTilt && fixtureClipboard::isPanOrTilt(ch)) continue;
         for (int32_t s = 1; s <= copied; ++s) {
             const auto& row = sequenceValues[size_t(s - 1)];
-            playback.recieveChaserValueData(ch, s + offset, i < int32_t(row.size()) ? row[size_t(i)] : 0, current);
+            recording.recieveChaserValueData(ch, s + offset, i < int32_t(row.size()) ? row[size_t(i)] : 0, current);
         }
         if (channelModel::checkPriorities(ch)) m.channelOwner[size_t(ch)] = int16_t(current);
     }
     const int32_t after = std::max(before, offset + copied);
-    if (after != before) playback.setMaxStepsValue(current, after);
+    if (after != before) recording.setMaxStepsValue(current, after);
 }

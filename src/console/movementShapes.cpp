@@ -90,9 +90,10 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
         path = shell().programPath(QStringLiteral("Shapes\\") + filenameToSave + QStringLiteral(".YSH"));
         m.currentFileName = path;
     }
-    PlaybackService& playback = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
     const int32_t current = m.currentPlayback;
-    const int32_t n = std::max(0, playback.getMaxSteps(current));
+    const int32_t n = std::max(0, frameControl.getMaxSteps(current));
     shapeFile::Shape shape;
     shape.shiftSteps = dmxPilotShiftSteps;
     shape.groupSize = dmxPilotGroupSize;
@@ -106,8 +107,8 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
         }
         for (int32_t s = 1; s <= n; ++s) {
             shapeFile::Step step;
-            step.pan = int16_t(pan ? playback.sendChaserValueFromPlayback(pan, s, current) : 0);
-            step.tilt = int16_t(tilt ? playback.sendChaserValueFromPlayback(tilt, s, current) : 0);
+            step.pan = int16_t(pan ? queries.sendChaserValueFromPlayback(pan, s, current) : 0);
+            step.tilt = int16_t(tilt ? queries.sendChaserValueFromPlayback(tilt, s, current) : 0);
             shape.steps.push_back(step);
         }
     }
@@ -145,16 +146,18 @@ bool MovementShapes::ShapeGenerator(bool append, const QString& fileNameToOpen, 
         return false;
     }
 
-    PlaybackService& playback = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
     EffectsService& effects = shell().effects();
     const int32_t current = m.currentPlayback;
-    const int32_t oldSteps = std::max(0, playback.getMaxSteps(current));
+    const int32_t oldSteps = std::max(0, frameControl.getMaxSteps(current));
     std::vector<int32_t> first(size_t(m.totalChannels) + 1, 0);
     for (int32_t ch = 1; ch <= m.totalChannels; ++ch)
-        first[size_t(ch)] = playback.sendChaserValueFromPlayback(ch, 1, current);
+        first[size_t(ch)] = queries.sendChaserValueFromPlayback(ch, 1, current);
     const int32_t base = append ? oldSteps : 0;
     const int32_t n = int32_t(shape.steps.size());
-    const bool running = playback.getChaserFlag(current);
+    const bool running = queries.getChaserFlag(current);
     auto owned = [&](int32_t ch) { return size_t(ch) < m.channelOwner.size() && m.channelOwner[size_t(ch)] == current; };
 
     for (int32_t i = base + 1; i <= base + n; ++i) {
@@ -182,23 +185,23 @@ bool MovementShapes::ShapeGenerator(bool append, const QString& fileNameToOpen, 
             T = clampLevel(T);
             if (panCh) {
                 channelModel::checkPriorities(panCh);
-                playback.recieveChaserValueData(panCh, i, P, current);
+                recording.recieveChaserValueData(panCh, i, P, current);
             }
             if (tiltCh) {
                 channelModel::checkPriorities(tiltCh);
-                playback.recieveChaserValueData(tiltCh, i, T, current);
+                recording.recieveChaserValueData(tiltCh, i, T, current);
             }
             const auto [lo, hi] = fixtureSpan(f);
             for (int32_t ch = lo; ch <= hi; ++ch) {
                 if (fixtureClipboard::isPanOrTilt(ch)) continue;
-                if (owned(ch) && playback.sendChaserValueFromPlayback(ch, i, current) == 0) {
+                if (owned(ch) && queries.sendChaserValueFromPlayback(ch, i, current) == 0) {
                     if (channelModel::checkPriorities(ch)) {
                         m.channelOwner[size_t(ch)] = int16_t(current);
-                        playback.recieveChaserValueData(ch, i, m.channelOutput[size_t(ch)], current);
+                        recording.recieveChaserValueData(ch, i, m.channelOutput[size_t(ch)], current);
                     }
                 }
-                if (base < oldSteps && owned(ch) && playback.sendChaserValueFromPlayback(ch, i, current) == 0)
-                    playback.recieveChaserValueData(ch, i, first[size_t(ch)], current);
+                if (base < oldSteps && owned(ch) && queries.sendChaserValueFromPlayback(ch, i, current) == 0)
+                    recording.recieveChaserValueData(ch, i, first[size_t(ch)], current);
             }
         }
     }
@@ -206,7 +209,7 @@ bool MovementShapes::ShapeGenerator(bool append, const QString& fileNameToOpen, 
     dmxPilotShiftSteps = shape.shiftSteps;
     dmxPilotGroupSize = shape.groupSize;
     channelModel::reDimMyVariables(channelModel::checkForLargestChaser());
-    playback.setMaxStepsValue(current, base + n);
-    playback.SendMefadeTimeFromMain(current, true);
+    recording.setMaxStepsValue(current, base + n);
+    recording.SendMefadeTimeFromMain(current, true);
     return true;
 }

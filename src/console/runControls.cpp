@@ -12,7 +12,6 @@
 
 namespace {
 int32_t current() { return shell().state.currentPlayback; }
-PlaybackService& pb() { return shell().playback(); }
 constexpr int32_t lockedPriority = 10, normalPriority = 5;
 } // namespace
 
@@ -26,35 +25,35 @@ void RunControls::go() {
 }
 
 void RunControls::play(int32_t chaserToPlay, bool fromChaser) {
-    pb().updateDisplayData(current());
+    shell().playbackViews().updateDisplayData(current());
     if (fromChaser) {
-        pb().playLoadedSequence(current(), false, false, false);
-        pb().setChaseMode(current(), 1, false);
+        shell().playbackTransport().playLoadedSequence(current(), false, false, false);
+        shell().playbackTransport().setChaseMode(current(), 1, false);
     }
     if (chaserToPlay == current()) stepNumberColour = green;
 }
 
 void RunControls::release() {
     if (lockLatched) {
-        for (int32_t k = pb().DocumentCount(); k >= 1; --k)
-            if (pb().getChaserFlag(k)) pb().stopLoadedSequence(k);
-    } else if (current() > 0 && pb().reportPlayBackPriority(current()) < lockedPriority) {
-        pb().stopLoadedSequence(current());
+        for (int32_t k = shell().playbackFrameControl().DocumentCount(); k >= 1; --k)
+            if (shell().playbackQueries().getChaserFlag(k)) shell().playbackTransport().stopLoadedSequence(k);
+    } else if (current() > 0 && shell().playbackQueries().reportPlayBackPriority(current()) < lockedPriority) {
+        shell().playbackTransport().stopLoadedSequence(current());
     }
 }
 
-void RunControls::pause() { pb().setPause(current(), false); }
-void RunControls::stepForward() { pb().StepFoward(current()); }
-void RunControls::stepBack() { pb().stepBackWards(current()); }
+void RunControls::pause() { shell().playbackTransport().setPause(current(), false); }
+void RunControls::stepForward() { shell().playbackTransport().StepFoward(current()); }
+void RunControls::stepBack() { shell().playbackTransport().stepBackWards(current()); }
 
 void RunControls::stopchase(int32_t button, bool fromChase) {
     ChannelModel& m = shell().state;
     if (button == 1) {
         for (int32_t c = 1; c <= m.totalChannels; ++c)
             if (m.channelOwner[size_t(c)] == current() && !m.channelHold[size_t(c)]) m.channelTouched[size_t(c)] = 0;
-        if (current() != 0 && fromChase) pb().stopLoadedSequence(current());
+        if (current() != 0 && fromChase) shell().playbackTransport().stopLoadedSequence(current());
     } else if (button == 2) {
-        releaseTooltip = pb().getChaserFlag(current()) ? QStringLiteral("Sequence Paused") : QStringLiteral("Sequence Resumed");
+        releaseTooltip = shell().playbackQueries().getChaserFlag(current()) ? QStringLiteral("Sequence Paused") : QStringLiteral("Sequence Resumed");
     }
 }
 
@@ -62,22 +61,22 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
     ChannelModel& m = shell().state;
     switch (index) {
     case 0:
-        pb().clkAddPlaybackControl(0, false, true, false);
-        pb().UpdateMainDisplay(current());
+        shell().playbackFrameControl().clkAddPlaybackControl(0, false, true, false);
+        shell().playbackViews().UpdateMainDisplay(current());
         allPlaybacksCaption = QStringLiteral("New Sequence");
         break;
     case 1:
-        pb().fadeOutSequence(current());
+        shell().playbackTransport().fadeOutSequence(current());
         allPlaybacksCaption = returnSequenceNameForCurrentChaser();
         break;
     case 2:
-        for (int32_t i = 1; i <= pb().DocumentCount(); ++i) {
-            if (pb().reportPlayBackPriority(i) >= lockedPriority) continue;
-            pb().clearSequenceInChaser(i);
+        for (int32_t i = 1; i <= shell().playbackFrameControl().DocumentCount(); ++i) {
+            if (shell().playbackQueries().reportPlayBackPriority(i) >= lockedPriority) continue;
+            shell().playbackTransport().clearSequenceInChaser(i);
             sequenceDetails.clear();
-            pb().hidePlayback(i);
+            shell().playbackViews().hidePlayback(i);
         }
-        m.currentPlayback = pb().returnFirstPlayback();
+        m.currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
         allPlaybacksCaption = QStringLiteral("Empty Playback");
         shell().patch().clearSelection();
         shell().audio().stopBeatEmulation();
@@ -95,36 +94,36 @@ void RunControls::toggleLock() {
     if (lockLatched) {
         lockLatched = false;
         lockColour = darkGrey;
-        pb().setPlaybackPriority(current(), normalPriority, true);
+        shell().playbackTransport().setPlaybackPriority(current(), normalPriority, true);
         allPlaybacksCaption = returnSequenceNameForCurrentChaser();
     } else {
         lockLatched = true;
-        pb().setPlaybackPriority(current(), lockedPriority, true);
+        shell().playbackTransport().setPlaybackPriority(current(), lockedPriority, true);
         lockColour = red;
     }
-    pb().UpdateMainDisplay(current());
+    shell().playbackViews().UpdateMainDisplay(current());
 }
 
 void RunControls::toggleBlackout() {
     // Each playback keeps its own blackout: the press turns over the state of
     // the playback it is for, whatever the button showed for the last one.
     // (The playback paints this button on the way; the press has the last word.)
-    const bool darken = !pb().playbackBlackedOut(current());
-    pb().blackOutPlaybacks(current(), darken, false, false, false);
+    const bool darken = !shell().playbackQueries().playbackBlackedOut(current());
+    shell().playbackTransport().blackOutPlaybacks(current(), darken, false, false, false);
     blackoutLatched = darken;
     blackoutColour = blackoutLatched ? black : white;
 }
 
 void RunControls::toggleAutoGo() {
     const bool wasOn = autoGoColour == red;
-    pb().setWaitForGO(current(), wasOn);
+    shell().playbackTransport().setWaitForGO(current(), wasOn);
     autoGoColour = wasOn ? black : red;
     shell().control().switchWingButton(QStringLiteral("autogo"), !wasOn);
 }
 
 void RunControls::choosePlayback(const QString& caption) {
-    shell().state.currentPlayback = pb().returnDocNumberWithCaption(caption);
-    pb().UpdateMainDisplay(current());
+    shell().state.currentPlayback = shell().playbackFrameControl().returnDocNumberWithCaption(caption);
+    shell().playbackViews().UpdateMainDisplay(current());
     selectCurrentChaserActiveFixtures();
 }
 
@@ -132,11 +131,11 @@ QString RunControls::returnSequenceNameForCurrentChaser() {
     const int32_t n = current();
     int32_t number = n;
     QString name = QString::number(n) + QStringLiteral(" - ") +
-                   libParsePath::ParsePath(pb().getCurrentSequence(n, number), 4);
-    const QString alias = pb().getPlaybackAlias(n);
+                   libParsePath::ParsePath(shell().playbackQueries().getCurrentSequence(n, number), 4);
+    const QString alias = shell().playbackQueries().getPlaybackAlias(n);
     if (alias != QLatin1String("No") && !alias.isEmpty()) name = alias;
     if (name == QString::number(n) + QStringLiteral(" - ")) name = QStringLiteral("Programmer - ") + QString::number(n);
-    const int32_t priority = pb().reportPlayBackPriority(n);
+    const int32_t priority = shell().playbackQueries().reportPlayBackPriority(n);
     if (priority == normalPriority) {
         lockLatched = false;
         lockColour = darkGrey;
@@ -144,7 +143,7 @@ QString RunControls::returnSequenceNameForCurrentChaser() {
         lockLatched = true;
         lockColour = red;
     }
-    blackoutLatched = pb().playbackBlackedOut(n);
+    blackoutLatched = shell().playbackQueries().playbackBlackedOut(n);
     blackoutColour = blackoutLatched ? black : white;
     return name;
 }

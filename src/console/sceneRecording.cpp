@@ -10,29 +10,31 @@ int32_t current() { return shell().state.currentPlayback; }
 
 void SceneRecording::recordOver() {
     shell().state.sequenceChanged = true;
-    shell().playback().pressRecord(current(), false);
+    shell().playbackRecording().pressRecord(current(), false);
     saveChangesCaption = QStringLiteral("Save Changes As Button");
 }
 
 void SceneRecording::recordAndAdd() {
     shell().state.sequenceChanged = true;
-    shell().playback().pressRecord(current(), true);
+    shell().playbackRecording().pressRecord(current(), true);
 }
 
 void SceneRecording::autoRecord() {
-    PlaybackService& pb = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
     int32_t n = 0;
-    pb.giveMeMaxStepsInDoc(current(), n);
+    frameControl.giveMeMaxStepsInDoc(current(), n);
     // A running chase is never rewritten by live changes.
-    if (pb.getChaserFlag(current()) && n > 1) return;
+    if (queries.getChaserFlag(current()) && n > 1) return;
     shell().state.sequenceChanged = true;
-    const int32_t s = pb.thecurrentStep(current());
-    const int32_t step = s == n && pb.getRecordPlusLast(current()) ? s + 1 : s;
+    const int32_t s = queries.thecurrentStep(current());
+    const int32_t step = s == n && queries.getRecordPlusLast(current()) ? s + 1 : s;
     shell().presets().removeEventIfInCurrentStep(step, false);
-    pb.updateSceneValues(current());
+    recording.updateSceneValues(current());
     saveChangesCaption = QStringLiteral("Save Changes as Button");
 }
 
-void SceneRecording::insertScene(bool blackOut) { shell().playback().insertscene(current(), blackOut); }
+void SceneRecording::insertScene(bool blackOut) { shell().playbackRecording().insertscene(current(), blackOut); }
 
-void SceneRecording::removeScene() { shell().playback().deleteScene(current()); }
+void SceneRecording::removeScene() { shell().playbackRecording().deleteScene(current()); }

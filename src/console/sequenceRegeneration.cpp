@@ -75,8 +75,9 @@ int clkRefreshSequences_Click() {
 
 void SaveSeq_Click() {
     const int32_t current = shell().state.currentPlayback;
-    PlaybackService& pb = shell().playback();
-    if (pb.getMaxSteps(current) == 0) pb.pressRecord(current, true);
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackRecording& recording = shell().playbackRecording();
+    if (frameControl.getMaxSteps(current) == 0) recording.pressRecord(current, true);
     shell().shortcuts().showSequenceProperties(current);
     if (shell().masters().getDualMode()) shell().masters().cmdProgramingMode_Click();
 }

@@ -13,7 +13,7 @@ int32_t current() { return shell().state.currentPlayback; }
 
 void TimeControls::dimmerChanged(int32_t value, bool fromScroll) {
     const int32_t v = std::clamp(value, 0, 100);
-    if (fromScroll) shell().playback().setDimmerValue(v, current());
+    if (fromScroll) shell().playbackTransport().setDimmerValue(v, current());
     dimmerLabel = QStringLiteral("Playback Dimmer: %1%").arg(v);
     const int32_t g = int32_t(std::nearbyint(v * 2.5));
     dimmerColour = g | (g << 8) | (g << 16);
@@ -21,11 +21,11 @@ void TimeControls::dimmerChanged(int32_t value, bool fromScroll) {
 
 void TimeControls::fadeTimeChanged(int32_t value) {
     fadeTimeValue = value;
-    shell().playback().setFadeTimeSliderValue(current(), value);
+    shell().playbackTransport().setFadeTimeSliderValue(current(), value);
 }
 
 void TimeControls::fadeTimeMouseDown() {
-    if (shell().playback().getChaserFlag(current())) setUseFadetime(true);
+    if (shell().playbackQueries().getChaserFlag(current())) setUseFadetime(true);
     mouseDownOnFade = true;
 }
 
@@ -39,12 +39,12 @@ void TimeControls::setFadeTimeSlider(int32_t value) {
 
 void TimeControls::setUseFadetime(bool ticked) {
     useFadetimeTicked = ticked;
-    shell().playback().setUseSequenceFadetime(current(), !ticked);
+    shell().playbackTransport().setUseSequenceFadetime(current(), !ticked);
 }
 
 void TimeControls::setFadeScenes(bool ticked) {
     fadeScenesTicked = ticked;
-    shell().playback().setUseMotionfade(current(), ticked);
+    shell().playbackTransport().setUseMotionfade(current(), ticked);
 }
 
 void TimeControls::keypadEntry(int32_t index, double value) {
@@ -53,10 +53,11 @@ void TimeControls::keypadEntry(int32_t index, double value) {
     const QString text = QString::number(std::round(value * 100.0) / 100.0);
     window.setMainFadeTimeText(index, text);
     if (index == 0) window.setMainFadeTimeText(1, text);
-    PlaybackService& pb = shell().playback();
-    pb.SendMefadeTimeFromMain(current(), false);
-    if (!pb.getChaserFlag(current())) return;
-    pb.setAllStepsFadeTime(current(), index);
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
+    recording.SendMefadeTimeFromMain(current(), false);
+    if (!queries.getChaserFlag(current())) return;
+    recording.setAllStepsFadeTime(current(), index);
     // The fade-up time is the fade-down time too, in every step as in the boxes.
-    if (index == 0) pb.setAllStepsFadeTime(current(), 1);
+    if (index == 0) recording.setAllStepsFadeTime(current(), 1);
 }

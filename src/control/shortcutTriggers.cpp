@@ -144,7 +144,7 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
     }
     const int32_t playback = pages.findPlaybackOfButton(button);
     if (playback != 0 && (!wing || note > 15))
-        shell().playback().setDimmerValue(int32_t(std::nearbyint(double(value - 1) / 127.0 * 100.0)), playback);
+        shell().playbackTransport().setDimmerValue(int32_t(std::nearbyint(double(value - 1) / 127.0 * 100.0)), playback);
     if (driveTarget(button, velocity, value)) handled = true;
     return handled;
 }
@@ -212,12 +212,14 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
         if (!assignments) assignments.emplace(sa::midiFile());
         return assignments->read(QString::number(48 + 5 * (strip - 1)) + QStringLiteral(",33"), pages.currentPage());
     };
-    PlaybackService& pb = shell().playback();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
+    PlaybackTransport& transport = shell().playbackTransport();
     if ((note - 50) % 5 == 0) {
-        pb.increaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 50) / 5 + 1)));
+        recording.increaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 50) / 5 + 1)));
         handled = true;
     } else if ((note - 51) % 5 == 0) {
-        pb.decreaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 51) / 5 + 1)));
+        recording.decreaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 51) / 5 + 1)));
         handled = true;
     }
     if (velocity <= 0) return handled;
@@ -225,16 +227,16 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
         const QString file = shell().state.showName + QLatin1Char('\\') + pages.currentPage() + QLatin1Char('\\') +
                              boundTo(strip) + QStringLiteral(".YSQ");
         int32_t playback = 0;
-        if (!pb.returnIfFilenameIsLoaded(file, playback)) return 0;
+        if (!queries.returnIfFilenameIsLoaded(file, playback)) return 0;
         return playback;
     };
     if ((note - 52) % 5 == 0) {
         // A strip with no bound, loaded button pauses nothing.
-        if (const int32_t p = loadedPlayback((note - 52) / 5 + 1)) pb.setPause(p, false);
+        if (const int32_t p = loadedPlayback((note - 52) / 5 + 1)) transport.setPause(p, false);
         handled = true;
     } else if ((note - 49) % 5 == 0) {
         // Nor does its GO start the current playback in its place.
-        if (const int32_t p = loadedPlayback((note - 49) / 5 + 1)) pb.playLoadedSequence(p, false, false, false);
+        if (const int32_t p = loadedPlayback((note - 49) / 5 + 1)) transport.playLoadedSequence(p, false, false, false);
         handled = true;
     }
     return handled;

@@ -52,7 +52,7 @@ void clsMovementMacro::setCenter(int32_t x, int32_t y) {
 }
 
 void clsMovementMacro::refreshTicks() {
-    const int32_t interval = std::max(shell().playback().refreshIntervalMs(), 1);
+    const int32_t interval = std::max(shell().playbackFrameControl().refreshIntervalMs(), 1);
     ticksPerSecond = int32_t(std::nearbyint(1000.0 / interval));
 }
 
@@ -214,7 +214,7 @@ void clsMovementMacro::resumeAfterCrossfade() {
 
 void clsMovementMacro::stopShape() {
     Shell& s = shell();
-    PlaybackService& pb = s.playback();
+    PlaybackQueries& pb = s.playbackQueries();
     if (pb.reportPlayBackPriority(myPlayback) == 10) return;
     isActive = false;
     ChannelModel& m = model();
@@ -235,7 +235,7 @@ void clsMovementMacro::stopShape() {
 
 void clsMovementMacro::loadShapeFromFile(const clsEvent& theClass, int32_t theplayback, bool fromPresetForm) {
     Shell& s = shell();
-    PlaybackService& pb = s.playback();
+    PlaybackQueries& pb = s.playbackQueries();
     ChannelModel& m = model();
     try {
         const bool mfx = theClass.eventType == QStringLiteral("m-fx");
@@ -324,8 +324,8 @@ clsEvent clsMovementMacro::updateEventToPlayback() {
     ev.shortcutTop = isActive ? -1.0f : 0.0f;
     ChannelModel& m = model();
     if (myfixture > 0 && size_t(myfixture) < m.fixturePanChannel.size() && pointCount() >= 1) {
-        s.playback().recieveChaserValueData(m.fixturePanChannel[size_t(myfixture)], eventStep, pan[1], myPlayback);
-        s.playback().recieveChaserValueData(m.fixtureTiltChannel[size_t(myfixture)], eventStep, tilt[1], myPlayback);
+        s.playbackRecording().recieveChaserValueData(m.fixturePanChannel[size_t(myfixture)], eventStep, pan[1], myPlayback);
+        s.playbackRecording().recieveChaserValueData(m.fixtureTiltChannel[size_t(myfixture)], eventStep, tilt[1], myPlayback);
     }
     s.presets().sendEventToPlayback(myPlayback, ev);
     return ev;

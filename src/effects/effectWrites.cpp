@@ -38,21 +38,21 @@ bool writeClaimed(int32_t channel, int32_t step, int32_t value) {
     Shell& s = shell();
     if (!channelModel::checkPriorities(channel)) return false;
     ChannelModel& m = s.state;
-    s.playback().recieveChaserValueData(channel, step, value, m.currentPlayback);
+    s.playbackRecording().recieveChaserValueData(channel, step, value, m.currentPlayback);
     m.channelOwner[size_t(channel)] = int16_t(m.currentPlayback);
     return true;
 }
 
 int32_t stored(int32_t channel, int32_t step) {
     Shell& s = shell();
-    return s.playback().sendChaserValueFromPlayback(channel, step, s.state.currentPlayback);
+    return s.playbackQueries().sendChaserValueFromPlayback(channel, step, s.state.currentPlayback);
 }
 
 void fillInOtherActiveFixturesOnCurrentPlayback(int32_t fixture) {
     Shell& s = shell();
     try {
         ChannelModel& m = s.state;
-        const int32_t steps = s.playback().getMaxSteps(m.currentPlayback);
+        const int32_t steps = s.playbackFrameControl().getMaxSteps(m.currentPlayback);
         if (isSelected(fixture)) return;
         const auto [first, last] = channelsOf(fixture);
         for (int32_t step = 1; step <= steps; ++step)
@@ -79,7 +79,7 @@ void FillInData(int32_t fixture, int32_t step) {
         bool take = !type.startsWith(QStringLiteral("pan")) && !type.startsWith(QStringLiteral("tilt"));
         if (!take) {
             const int32_t owner = m.channelOwner[size_t(ch)];
-            take = owner > 0 && !s.playback().getChaserFlag(owner);
+            take = owner > 0 && !s.playbackQueries().getChaserFlag(owner);
         }
         if (take && m.channelOutput[size_t(ch)] > 0) writeClaimed(ch, step, m.channelOutput[size_t(ch)]);
     }

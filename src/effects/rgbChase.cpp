@@ -66,7 +66,8 @@ RgbChase::Tables RgbChase::colourTables(const std::vector<int32_t>& list, int32_
 void RgbChase::createRgbChase(int32_t playback) {
     Shell& s = shell();
     ChannelModel& m = model();
-    PlaybackService& pb = s.playback();
+    PlaybackRecording& recording = s.playbackRecording();
+    PlaybackTransport& transport = s.playbackTransport();
     const int32_t S = steps;
     try {
         checkSteps(S);
@@ -110,7 +111,7 @@ void RgbChase::createRgbChase(int32_t playback) {
             }
         }
         for (int32_t k = 1; k <= m.fixtureCount; ++k) fillInOtherActiveFixturesOnCurrentPlayback(k);
-        pb.SendMefadeTimeFromMain(current(), true);
+        recording.SendMefadeTimeFromMain(current(), true);
         if (plain)
             for (const char* c : {"red", "green", "blue", "white", "white1", "amber"}) rgbShiftShape(QLatin1String(c));
         if (cells)
@@ -118,9 +119,9 @@ void RgbChase::createRgbChase(int32_t playback) {
                 rgbShiftShape(QLatin1String(c));
         if (subtractive)
             for (const char* c : {"cyan", "magenta", "yellow"}) rgbShiftShape(QLatin1String(c));
-        pb.setMaxStepsValue(current(), S);
-        pb.setCurrentStep(current(), 0);
-        pb.playLoadedSequence(playback, false, true, false);
+        recording.setMaxStepsValue(current(), S);
+        transport.setCurrentStep(current(), 0);
+        transport.playLoadedSequence(playback, false, true, false);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral(" Error in RGB CHase Create: ") + QString::fromUtf8(e.what()));
     }
@@ -178,7 +179,7 @@ bool RgbChase::openRGBShortcut(const QString& path) {
     steps = p.steps;
     phaseOffset = p.phaseOffset;
     fixtureOffset = p.fixtureOffset;
-    if (s.playback().getChaserFlag(current())) steps = s.playback().getMaxSteps(current());
+    if (s.playbackQueries().getChaserFlag(current())) steps = s.playbackFrameControl().getMaxSteps(current());
     return true;
 }
 
@@ -197,7 +198,8 @@ bool RgbChase::saveRGBShortcut(const QString& path, const QByteArray& thumbnailB
 
 void RgbChase::executeRGBProfile(const QString& path) {
     if (!openRGBShortcut(path)) return;
-    PlaybackService& pb = shell().playback();
-    if (pb.getChaserFlag(current())) steps = pb.getMaxSteps(current());
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    if (queries.getChaserFlag(current())) steps = frameControl.getMaxSteps(current());
     createRgbChase(current());
 }

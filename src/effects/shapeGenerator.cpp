@@ -30,7 +30,6 @@ int32_t clampLevel(int32_t v) { return std::clamp(v, 0, 255); }
 QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 ChannelModel& model() { return shell().state; }
-PlaybackService& playbacks() { return shell().playback(); }
 int32_t current() { return model().currentPlayback; }
 
 // A field read strictly: its whole text must be one number.
@@ -83,8 +82,8 @@ ShapeGenerator::ShapeGenerator() = default;
 double ShapeGenerator::Sine(double degrees) { return std::sin(degrees * (std::atan(1.0) / 45.0)); }
 double ShapeGenerator::Cosine(double degrees) { return std::cos(degrees * (std::atan(1.0) / 45.0)); }
 
-int32_t ShapeGenerator::steps() const { return playbacks().getMaxSteps(current()); }
-bool ShapeGenerator::running() const { return playbacks().getChaserFlag(current()); }
+int32_t ShapeGenerator::steps() const { return shell().playbackFrameControl().getMaxSteps(current()); }
+bool ShapeGenerator::running() const { return shell().playbackQueries().getChaserFlag(current()); }
 void ShapeGenerator::changed() {
     if (view) view->fieldsChanged();
 }
@@ -114,7 +113,7 @@ void ShapeGenerator::drawCircle(int16_t sizeX, int16_t sizeY, int16_t mult, int1
             if (changeCenter == 0) shapeCenterX = shapeCenterY = 127;
             if (hasPanAndTilt(k)) {
                 if (running()) {
-                    if (!movingCenter) playbacks().returnXYCenter(current(), k, shapeCenterX, shapeCenterY);
+                    if (!movingCenter) shell().playbackQueries().returnXYCenter(current(), k, shapeCenterX, shapeCenterY);
                 } else {
                     shapeCenterX = m.channelOutput[size_t(m.fixturePanChannel[size_t(k)])];
                     shapeCenterY = m.channelOutput[size_t(m.fixtureTiltChannel[size_t(k)])];
@@ -136,7 +135,7 @@ void ShapeGenerator::drawCircle(int16_t sizeX, int16_t sizeY, int16_t mult, int1
         }
         bool cut = false;
         if (j != 0 && j < steps()) {
-            playbacks().setMaxStepsValue(current(), j - 1);
+            shell().playbackRecording().setMaxStepsValue(current(), j - 1);
             cut = true;
         }
         const int32_t S = cut ? j - 1 : n;
@@ -183,7 +182,7 @@ void ShapeGenerator::createFX(int16_t sizeX, int16_t sizeY, int16_t mult, int16_
     }
     bool cut = false;
     if (i != 0 && i < steps()) {
-        playbacks().setMaxStepsValue(current(), i - 1);
+        shell().playbackRecording().setMaxStepsValue(current(), i - 1);
         cut = true;
     }
     const int32_t S = cut ? i - 1 : n;
@@ -202,7 +201,7 @@ void ShapeGenerator::createFX(int16_t sizeX, int16_t sizeY, int16_t mult, int16_
             }
     }
     for (int32_t f = 1; f <= m.fixtureCount; ++f) fillInOtherActiveFixturesOnCurrentPlayback(f);
-    playbacks().SendMefadeTimeFromMain(current(), true);
+    shell().playbackRecording().SendMefadeTimeFromMain(current(), true);
 }
 
 // ---------------------------------------------------------------- centres and look-ups
@@ -219,7 +218,7 @@ void ShapeGenerator::setCenterForAllSelected() {
         localCenterX.assign(size_t(std::max(count, 0)) + 1, 0);
         localCenterY.assign(size_t(std::max(count, 0)) + 1, 0);
         for (int32_t i = 1; i <= count; ++i)
-            if (isSelected(i)) playbacks().returnXYCenter(current(), i, localCenterX[size_t(i)], localCenterY[size_t(i)]);
+            if (isSelected(i)) shell().playbackQueries().returnXYCenter(current(), i, localCenterX[size_t(i)], localCenterY[size_t(i)]);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error in setCenterforSelectedFixtures:") + describe(e));
     }
@@ -346,10 +345,10 @@ void ShapeGenerator::createChannelChase() {
         const int32_t N = countSelectedListFixtures();
         if (!running()) s.prompts().messageBox(bestResults, msgBox::OKOnly);
         if (steps() < N) {
-            playbacks().setMaxStepsValue(current(), N);
+            shell().playbackRecording().setMaxStepsValue(current(), N);
             stepEnd = steps();
             updateMyStepRange();
-            playbacks().SendMefadeTimeFromMain(current(), true);
+            shell().playbackRecording().SendMefadeTimeFromMain(current(), true);
         }
         const QString name = fields.cmbChannelListText;
         auto target = [&](int32_t f) {
@@ -380,7 +379,7 @@ void ShapeGenerator::createChannelChase() {
             }
         }
         newShiftShape(numberText::trimBlanks(name));
-        playbacks().playLoadedSequence(current(), true, true, false);
+        shell().playbackTransport().playLoadedSequence(current(), true, true, false);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("An error has occured, Please report to") + describe(e));
     }
@@ -463,7 +462,7 @@ void ShapeGenerator::shiftMovementSteps(bool panOnly, bool tiltOnly, bool both) 
                 g = 1;
             }
         }
-        playbacks().SendMefadeTimeFromMain(current(), true);
+        shell().playbackRecording().SendMefadeTimeFromMain(current(), true);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Not all fixtures have pan and tilt channels ") + describe(e));
     }
@@ -793,7 +792,7 @@ FxDialogState& ShapeGenerator::dialog() {
     dlg.myLoadMode = kept.myLoadMode;
     dlg.loaded = true;
     dlg.txtSteps = QStringLiteral("20");
-    playbacks().setMaxStepsValue(current(), 20);
+    shell().playbackRecording().setMaxStepsValue(current(), 20);
     if (dlg.myLoadMode != 0) {
         dlg.lblX = QStringLiteral("Max Value");
         dlg.lblY = QStringLiteral("Min Value");
@@ -847,7 +846,7 @@ static bool writeFigure(ShapeGenerator& g) {
     FxDialogState& d = g.dialog();
     if (!numberText::isNumber(d.txtSteps)) return false;
     const int32_t count = std::clamp(roundEven(numberText::leadingValue(d.txtSteps)), 0, 32000);
-    PlaybackService& pb = playbacks();
+    PlaybackRecording& pb = shell().playbackRecording();
     pb.setMaxStepsValue(current(), count);
     g.updateMyStepRange();
     if (!usableSize(d.TxtSize) || !usableSize(d.txtSize1)) return false;
@@ -868,13 +867,13 @@ static bool writeFigure(ShapeGenerator& g) {
 }
 
 void ShapeGenerator::createShape() {
-    if (writeFigure(*this) && !running()) playbacks().playLoadedSequence(current(), true, true, false);
+    if (writeFigure(*this) && !running()) shell().playbackTransport().playLoadedSequence(current(), true, true, false);
 }
 
 bool ShapeGenerator::okButton() {
     if (!writeFigure(*this)) return false;
     redraw();
-    playbacks().playLoadedSequence(current(), true, true, false);
+    shell().playbackTransport().playLoadedSequence(current(), true, true, false);
     unloadDialog();
     return true;
 }

@@ -71,7 +71,7 @@ bool StrobeControl::eligible(int32_t c, bool selection) const {
 int32_t StrobeControl::priorityOf(int32_t c) const {
     const ChannelModel& m = model();
     const int32_t owner = size_t(c) < m.channelOwner.size() ? m.channelOwner[size_t(c)] : 0;
-    return owner > 0 ? shell().playback().reportPlayBackPriority(owner) : 0;
+    return owner > 0 ? shell().playbackQueries().reportPlayBackPriority(owner) : 0;
 }
 
 void StrobeControl::restoreAll() {

@@ -82,7 +82,7 @@ void MasterFadeOut::rescale() {
     ChannelModel& m = shell().state;
     sizeMemory();
     const double factor = double(fader) / 100.0;
-    PlaybackService& playback = shell().playback();
+    PlaybackQueries& playback = shell().playbackQueries();
     for (int32_t f = 1; f <= m.fixtureCount && size_t(f) < m.fixtureDimmerChannel.size(); ++f) {
         const int32_t ch = m.fixtureDimmerChannel[size_t(f)];
         if (ch <= 0 || ch > m.totalChannels) continue;

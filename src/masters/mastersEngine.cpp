@@ -24,7 +24,7 @@ void MastersEngine::lblBlackout_Click() {
     blackoutOn = !blackoutOn;
     labelTextColour = blackoutOn ? 0x80FF : 0xFFFFFF;
     shell().mainWindow().showGrandBlackout(blackoutOn);
-    shell().playback().blackOutPlaybacks(1, blackoutOn, true, false, false);
+    shell().playbackTransport().blackOutPlaybacks(1, blackoutOn, true, false, false);
     changed();
 }
 
@@ -45,7 +45,7 @@ void MastersEngine::setGrandMasterValueOnly(int32_t value) {
 }
 
 void MastersEngine::sldrGrandMaster_Scroll() {
-    shell().playback().adjustGranmaster();
+    shell().playbackTransport().adjustGranmaster();
     changed();
 }
 
@@ -66,7 +66,7 @@ void MastersEngine::submastersBlackOut_Click() {
 }
 
 void MastersEngine::cmdMasterPause_Click() {
-    shell().playback().setPause(shell().state.currentPlayback, true);
+    shell().playbackTransport().setPause(shell().state.currentPlayback, true);
 }
 
 // ---- Memories -----------------------------------------------------------------------
@@ -113,17 +113,18 @@ void MastersEngine::playbackFaderMoved(int32_t number, int32_t value, bool dragg
     if (it == playbackFaders.end()) return;
     PlaybackFaderStrip& s = it->second;
     s.fader = std::clamp(value, 0, 100);
-    PlaybackService& p = shell().playback();
-    p.setDimmerValue(s.fader, number);
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackTransport& transport = shell().playbackTransport();
+    transport.setDimmerValue(s.fader, number);
     if (dragged) {
         if (s.fader == 0) {
-            if (p.getChaserFlag(number)) {
-                p.stopLoadedSequence(number);
+            if (queries.getChaserFlag(number)) {
+                transport.stopLoadedSequence(number);
                 s.stoppedByFader = true;
                 s.restartedByFader = false;
             }
-        } else if (s.stoppedByFader && !p.getChaserFlag(number)) {
-            p.playLoadedSequence(number, true, false, false);
+        } else if (s.stoppedByFader && !queries.getChaserFlag(number)) {
+            transport.playLoadedSequence(number, true, false, false);
             s.stoppedByFader = false;
             s.restartedByFader = true;
         }
@@ -132,8 +133,8 @@ void MastersEngine::playbackFaderMoved(int32_t number, int32_t value, bool dragg
 }
 
 void MastersEngine::playbackFaderGo(int32_t number) {
-    shell().playback().playLoadedSequence(number, false, false, false);
-    shell().playback().setChaseMode(number, 0, false);
+    shell().playbackTransport().playLoadedSequence(number, false, false, false);
+    shell().playbackTransport().setChaseMode(number, 0, false);
 }
 
 void MastersEngine::applyPlaybackFader(int32_t number) {

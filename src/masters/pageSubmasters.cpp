@@ -77,7 +77,7 @@ QString PageSubmasters::sequencePath(const QString& name) const {
 
 int32_t PageSubmasters::playbackOf(const QString& name) const {
     int32_t p = 0;
-    if (!shell().playback().returnIfFilenameIsLoaded(sequencePath(name), p)) return 0;
+    if (!shell().playbackQueries().returnIfFilenameIsLoaded(sequencePath(name), p)) return 0;
     return p;
 }
 
@@ -92,8 +92,8 @@ void PageSubmasters::cmdGo_MouseDown(int32_t k, int button) {
     if (s.next != s.current) {
         const int32_t p = playbackOf(s.current);
         if (t > 0) {
-            shell().playback().setFadeInStatus(p, true);
-            shell().playback().setfadeInStatusfadeTimes(t, t, p);
+            shell().playbackTransport().setFadeInStatus(p, true);
+            shell().playbackTransport().setfadeInStatusfadeTimes(t, t, p);
         }
         s.crossFaderTag = s.current;
     }
@@ -130,7 +130,7 @@ void PageSubmasters::CmdPreviousSequence_MouseDown(int32_t k, int button) {
 void PageSubmasters::pressPause(int32_t k) {
     if (!validStrip(k)) return;
     const int32_t p = playbackOf(strips[size_t(k)].current);
-    if (p > 0) shell().playback().setPause(p, false);
+    if (p > 0) shell().playbackTransport().setPause(p, false);
 }
 
 void PageSubmasters::setGroupFader(int32_t k, int32_t value) {
@@ -158,12 +158,13 @@ void PageSubmasters::crossFader_MouseDown(int32_t k) {
     if (s.next == s.current) return;
     const int32_t p = playbackOf(s.current);
     if (p <= 0) return; // a multi button: nothing to crossfade by hand
-    PlaybackService& pb = shell().playback();
-    pb.setfadeInStatusfadeTimes(1, 1, p);
-    pb.setLiveCrossFadeFlag(true, s.crossFaderTag, 0);
+    PlaybackRecording& recording = shell().playbackRecording();
+    PlaybackTransport& transport = shell().playbackTransport();
+    transport.setfadeInStatusfadeTimes(1, 1, p);
+    recording.setLiveCrossFadeFlag(true, s.crossFaderTag, 0);
     s.crossFaderTag = s.current;
     shell().shortcuts().pressGoFromSubmaster(k, 1, 0, 0);
-    pb.setLiveCrossFadeFlag(true, s.crossFaderTag, 0);
+    recording.setLiveCrossFadeFlag(true, s.crossFaderTag, 0);
 }
 
 void PageSubmasters::crossFader_Scroll(int32_t k, int32_t value) {
@@ -172,15 +173,15 @@ void PageSubmasters::crossFader_Scroll(int32_t k, int32_t value) {
     s.crossFader = std::clamp(value, 0, 100);
     if (!crossFaderDragging) return;
     const float position = float(s.crossFader) / 100.0f;
-    shell().playback().setCrossFade(position, s.next);
-    shell().playback().setCrossFade(position, s.crossFaderTag);
+    shell().playbackRecording().setCrossFade(position, s.next);
+    shell().playbackRecording().setCrossFade(position, s.crossFaderTag);
 }
 
 void PageSubmasters::crossFader_MouseUp(int32_t k) {
     if (!validStrip(k)) return;
     crossFaderDragging = false;
     SubmasterStrip& s = strips[size_t(k)];
-    PlaybackService& pb = shell().playback();
+    PlaybackRecording& pb = shell().playbackRecording();
     pb.setCrossFade(1.0f, s.next);
     pb.setCrossFade(1.0f, s.crossFaderTag);
     s.current = s.next;
@@ -219,7 +220,7 @@ bool PageSubmasters::recieveMidiNote(int32_t note, int32_t channelCode, int32_t 
                     int32_t f = roundEven(double(w) * (double(w) / 127.0) * 40.0);
                     if (f < 10) f = 11;
                     shell().mainWindow().setFadeTimeSlider(f);
-                    shell().playback().setFadeTimeSliderValue(0, f);
+                    shell().playbackTransport().setFadeTimeSliderValue(0, f);
                 }
             } else if (note >= 48 && note <= 83) {
                 const int32_t s = roundEven(double(note - 48) / 5.0 + 1.0);

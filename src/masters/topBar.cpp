@@ -71,7 +71,7 @@ void TopBar::cmdProgramingMode_Click() {
     programingModeColour = blue;
     playbackModeColour = grey;
     const int32_t current = shell().state.currentPlayback;
-    if (current > 0) shell().mainWindow().mainDimmerSlider(shell().playback().getDimmerValue(current));
+    if (current > 0) shell().mainWindow().mainDimmerSlider(shell().playbackQueries().getDimmerValue(current));
     rebuildLayers();
     shell().mainWindow().returnSequenceNameForCurrentChaser();
     if (!dual) pageButtonsVisible = false;

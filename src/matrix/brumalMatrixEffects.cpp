@@ -257,7 +257,7 @@ int32_t BrumalMatrixEngine::boxColour(ColourBox box) const {
 
 void BrumalMatrixEngine::chooseBoxColour(ColourBox box) {
     const bool sound = box == ColourBox::FrontColour || box == ColourBox::BackColour;
-    if (sound) shell().playback().stopAudioMatrix(current());
+    if (sound) shell().playbackViews().stopAudioMatrix(current());
     // One dialog serves every box: after Cancel it still holds the colour last chosen.
     const int32_t chosen = prompts().chooseColour(sharedDialogColour);
     if (chosen >= 0) sharedDialogColour = chosen;

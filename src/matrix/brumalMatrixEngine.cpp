@@ -198,7 +198,9 @@ AnimationRef BrumalMatrixEngine::sourceAnimation() const {
 
 void BrumalMatrixEngine::sendFramesToPlayback(bool refreshOnly) {
     Shell& s = shell();
-    PlaybackService& playback = s.playback();
+    PlaybackQueries& queries = s.playbackQueries();
+    PlaybackRecording& recording = s.playbackRecording();
+    PlaybackTransport& transport = s.playbackTransport();
     const int32_t cp = current();
     const AnimationRef animation = sourceAnimation();
     const int32_t n = animation->Count();
@@ -209,29 +211,30 @@ void BrumalMatrixEngine::sendFramesToPlayback(bool refreshOnly) {
         for (const matrixPixels::Pixel& p : pixels) {
             const int32_t index = matrixPixels::pixelIndex(p, width);
             const RGBParts c = modGradient::splitRGB(frame && index >= 0 ? frame->GetColor(index) : 0);
-            if (p.red > 0) playback.recieveChaserValueData(p.red, k, c.red, cp);
-            if (p.blue > 0) playback.recieveChaserValueData(p.blue, k, c.blue, cp);
-            if (p.green > 0) playback.recieveChaserValueData(p.green, k, c.green, cp);
+            if (p.red > 0) recording.recieveChaserValueData(p.red, k, c.red, cp);
+            if (p.blue > 0) recording.recieveChaserValueData(p.blue, k, c.blue, cp);
+            if (p.green > 0) recording.recieveChaserValueData(p.green, k, c.green, cp);
         }
     }
     if (refreshOnly) {
-        if (!playback.getChaserFlag(cp)) {
-            playback.setCurrentStep(cp, int32_t(nearest(value(lblStep))) - 1);
-            playback.StepFoward(cp);
+        if (!queries.getChaserFlag(cp)) {
+            transport.setCurrentStep(cp, int32_t(nearest(value(lblStep))) - 1);
+            transport.StepFoward(cp);
         }
         return;
     }
     HSsldVelocity_Scroll(chaseSpeed);
-    playback.SendMefadeTimeFromMain(cp, true);
-    playback.setMaxStepsValue(cp, n);
-    playback.fadeFromCurrentOverride(cp, 1, 0);
+    recording.SendMefadeTimeFromMain(cp, true);
+    recording.setMaxStepsValue(cp, n);
+    transport.fadeFromCurrentOverride(cp, 1, 0);
 }
 
 void BrumalMatrixEngine::transferFromPlayback() {
     Shell& s = shell();
-    PlaybackService& playback = s.playback();
+    PlaybackFrameControl& frameControl = s.playbackFrameControl();
+    PlaybackQueries& queries = s.playbackQueries();
     const int32_t cp = current();
-    const int32_t steps = playback.getMaxSteps(cp);
+    const int32_t steps = frameControl.getMaxSteps(cp);
     const int32_t width = currentAnimation ? currentAnimation->Width() : 0;
     const std::vector<matrixPixels::Pixel> pixels = matrixPixels::pixelsOf(s.state, matrixCaption, true);
     auto animation = std::make_shared<ClsMatrix>();
@@ -239,7 +242,7 @@ void BrumalMatrixEngine::transferFromPlayback() {
         auto frame = std::make_shared<ClsColours>();
         for (const matrixPixels::Pixel& p : pixels) {
             auto read = [&](int32_t channel) {
-                return channel > 0 ? playback.sendChaserValueFromPlayback(channel, step, cp) : 0;
+                return channel > 0 ? queries.sendChaserValueFromPlayback(channel, step, cp) : 0;
             };
             const int32_t red = read(p.red);
             const int32_t blue = read(p.blue);
@@ -254,22 +257,22 @@ void BrumalMatrixEngine::transferFromPlayback() {
 
 void BrumalMatrixEngine::cmdPlay_Click() {
     clearGrid();
-    shell().playback().playLoadedSequence(current(), false, false, false);
+    shell().playbackTransport().playLoadedSequence(current(), false, false, false);
 }
 
 void BrumalMatrixEngine::cmdStop_Click() {
     clearGrid();
-    shell().playback().stopLoadedSequence(current());
+    shell().playbackTransport().stopLoadedSequence(current());
 }
 
 void BrumalMatrixEngine::cmdFwd_Click() {
     clearGrid();
-    shell().playback().StepFoward(current());
+    shell().playbackTransport().StepFoward(current());
 }
 
 void BrumalMatrixEngine::cmdBack_Click() {
     clearGrid();
-    shell().playback().stepBackWards(current());
+    shell().playbackTransport().stepBackWards(current());
 }
 
 void BrumalMatrixEngine::cmdRecordAndAddScene_Click() {
@@ -282,10 +285,10 @@ void BrumalMatrixEngine::cmdRecordAndAddScene_Click() {
     if (step >= 0 && step <= std::numeric_limits<int32_t>::max())
         effectAnimation->SetFrame(int32_t(step), std::make_shared<ClsColours>());
     shell().state.sequenceChanged = true;
-    shell().playback().pressRecord(current(), true);
+    shell().playbackRecording().pressRecord(current(), true);
 }
 
-void BrumalMatrixEngine::cmdDelete_Click() { shell().playback().deleteScene(current()); }
+void BrumalMatrixEngine::cmdDelete_Click() { shell().playbackRecording().deleteScene(current()); }
 
 void BrumalMatrixEngine::cmdCreatePreset_Click() {
     if (effect != Effect::Audio) sendFramesToPlayback(false);
@@ -301,7 +304,7 @@ void BrumalMatrixEngine::HSsldVelocity_Scroll(int32_t speed) {
 }
 
 void BrumalMatrixEngine::HSsldVelocity_MouseDown() {
-    if (shell().playback().getChaserFlag(current())) shell().console().setUseFadetime(true);
+    if (shell().playbackQueries().getChaserFlag(current())) shell().console().setUseFadetime(true);
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -396,7 +399,7 @@ void BrumalMatrixEngine::cmdCreateNew_Click() {
 
 void BrumalMatrixEngine::pickSoundMode(int32_t position) {
     if (position < 1 || position > soundModeCaptions.size()) return;
-    shell().playback().stopAudioMatrix(current());
+    shell().playbackViews().stopAudioMatrix(current());
     soundModeCaption = soundModeCaptions[position - 1];
     changed();
 }
@@ -413,13 +416,16 @@ QString BrumalMatrixEngine::soundToMatrixCommand() const {
 void BrumalMatrixEngine::cmdPreviewSoundToMatrix_Click() {
     const QString command = soundToMatrixCommand();
     if (command.isEmpty()) return;
-    PlaybackService& playback = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackRecording& recording = shell().playbackRecording();
+    PlaybackViews& views = shell().playbackViews();
     const int32_t cp = current();
-    if (playback.getMaxSteps(cp) == 0) playback.pressRecord(cp, true);
-    const int32_t step = playback.returnCurrentStep(cp);
-    playback.setSceneStringLong(cp, command, step);
-    playback.updateDisplayData(cp);
-    playback.SendMefadeTimeFromMain(cp, false);
+    if (frameControl.getMaxSteps(cp) == 0) recording.pressRecord(cp, true);
+    const int32_t step = queries.returnCurrentStep(cp);
+    recording.setSceneStringLong(cp, command, step);
+    views.updateDisplayData(cp);
+    recording.SendMefadeTimeFromMain(cp, false);
     cmdPlay_Click();
 }
 

@@ -186,7 +186,7 @@ void DmxOutput::sendOutputFrame() {
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
         });
     }
-    if (OutputClock* clock = shell().outputClock()) clock->setPeriodMs(shell().playback().refreshIntervalMs());
+    if (OutputClock* clock = shell().outputClock()) clock->setPeriodMs(shell().playbackFrameControl().refreshIntervalMs());
     std::vector<std::shared_ptr<clsCorvellDongle>> lost;
     try {
         // Channels actually held by the arrays, in case they lag the count.
@@ -266,7 +266,7 @@ void DmxOutput::stopDMXOutput() {
     dmxDongleCollection.clear();
     ++setVersion;
     DMXDongle = false;
-    shell().playback().setFrameCaption(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
+    shell().playbackFrameControl().setFrameCaption(QStringLiteral("Dmx to USB Interface Disconected, Please Check USB Cable"));
 }
 
 void DmxOutput::scheduleRebuild() {

@@ -115,7 +115,7 @@ void LayoutEngine::setFixturePosition() {
     if (currentFixtureLayer.isEmpty()) currentFixtureLayer = firstView;
     if (m.fixtureCount > 0) shutterOpenFlags.resize(size_t(m.fixtureCount) + 1, 0);
     setScaleValues();
-    if (s.playback().getChaserFlag(m.currentPlayback)) currentLightClass = 0;
+    if (s.playbackQueries().getChaserFlag(m.currentPlayback)) currentLightClass = 0;
     const double factor = double(windowHeight) / 7680.0;
     if (iconCount() != m.fixtureCount + 1) return; // an incomplete icon array places nothing
     const int32_t n = lastFixture(m);

@@ -8,7 +8,7 @@ namespace channelClaim {
 int32_t priorityOf(int32_t playbackNumber) {
     Shell& s = shell();
     if (playbackNumber <= 0) return 0;
-    return s.playback().reportPlayBackPriority(playbackNumber);
+    return s.playbackQueries().reportPlayBackPriority(playbackNumber);
 }
 
 bool priorityAllows(int32_t myPriority, int32_t channel) {

@@ -141,7 +141,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const double factor = st.intensityFactor;
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             bool stacked = false;
-            const int32_t answer = shell().playback().returnValueforStep1(c, st.myPlaybackNumber, stacked);
+            const int32_t answer = shell().playbackQueries().returnValueforStep1(c, st.myPlaybackNumber, stacked);
             const QString& type = m.channelType.at(c);
             int32_t target;
             if (m.channelIsIntensity[size_t(c)]) {

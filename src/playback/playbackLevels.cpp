@@ -174,7 +174,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     const int16_t me = int16_t(st.myPlaybackNumber);
     // The frame answers for the first window with this number; a playback
     // the frame does not list answers for itself.
-    const int32_t listed = shell().playback().reportPlayBackPriority(me);
+    const int32_t listed = shell().playbackQueries().reportPlayBackPriority(me);
     const int32_t ownerPriority = listed > 0 ? listed : st.myPriority;
     const bool blackingOut = !st.blackoutOff;
     int32_t outside = 0;

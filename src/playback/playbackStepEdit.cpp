@@ -47,7 +47,7 @@ void PlaybackEngine::clkCopyScene_Click() {
     if (s < 0 || s > state.lastStepSlot() || int32_t(m.sceneClipboard.size()) < m.totalChannels + 1) return;
     const StepLevels::Row levels = state.stepValues.row(s);
     for (int32_t c = 1; c <= m.totalChannels; ++c) m.sceneClipboard[size_t(c)] = levels[c];
-    shell().playback().sceneCopied(state.myPlaybackNumber, s);
+    shell().playbackRecording().sceneCopied(state.myPlaybackNumber, s);
 }
 
 void PlaybackEngine::clkPasteScene_Click() {
@@ -72,7 +72,7 @@ void PlaybackEngine::clkPasteScene_Click() {
             st.stepsUnsaved = true;
             markAltered();
         }
-        shell().playback().pasteCopiedFadeTimes(st.myPlaybackNumber);
+        shell().playbackRecording().pasteCopiedFadeTimes(st.myPlaybackNumber);
         st.currentStep = std::max(st.currentStep - 1, 0);
         cmdFoward_Click();
     } catch (const std::exception& e) {

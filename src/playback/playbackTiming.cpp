@@ -125,7 +125,7 @@ void PlaybackEngine::calculateStepFadeValues() {
     if (st.currentStep < 0) return;
     try {
         ChannelModel& m = sizedModel();
-        const int32_t interval = shell().playback().refreshIntervalMs();
+        const int32_t interval = shell().playbackFrameControl().refreshIntervalMs();
         if (interval > 0) st.ticksPerSecond = roundHalfEven(1000.0 / double(interval));
         const int32_t s = st.currentStep;
         if (s > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
@@ -249,7 +249,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
             st.stopAndClearAfterFadeOut = false;
             st.myPriority = 5;
             hideWindow();
-            model().currentPlayback = shell().playback().returnFirstPlayback();
+            model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
             displayChanged();
         } else {
             advanceToNextStep(false);

@@ -198,7 +198,7 @@ void PlaybackEngine::clearLoadedSequence() {
     // window's, and the main window's delay, hold and next-scene boxes from 0.
     MainWindowService& main = shell().mainWindow();
     if (const std::optional<int32_t> mainSlider = main.mainFadeTimeSlider())
-        shell().playback().setFadeTimeSliderValue(m.currentPlayback, *mainSlider);
+        shell().playbackTransport().setFadeTimeSliderValue(m.currentPlayback, *mainSlider);
     for (int32_t box = 2; box <= 5; ++box) main.setMainFadeTimeText(box, QStringLiteral("0"));
     st.recordPlusLast = false;
     setPriority(5);
@@ -291,7 +291,7 @@ void PlaybackEngine::setAutoTrigger(int32_t triggerNumber, bool save) {
     } else {
         setUseSequenceFadetime(true);
     }
-    if (save) shell().playback().saveUseSequenceFadetimeShort(state.myPlaybackNumber);
+    if (save) shell().playbackRecording().saveUseSequenceFadetimeShort(state.myPlaybackNumber);
 }
 
 void PlaybackEngine::setUseSequenceFadetime(bool theBool) {

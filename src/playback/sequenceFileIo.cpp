@@ -384,7 +384,7 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
     shell().presets().savePresetEvents(libParsePath::ParsePath(fileName, 7) + QStringLiteral(".UQF"), s.myPlaybackNumber);
 
     s.theSequenceFilename = fileName;
-    if (s.showPlaybackShortcuts) shell().playback().refreshShortcuts(s.myPlaybackNumber, false);
+    if (s.showPlaybackShortcuts) shell().playbackViews().refreshShortcuts(s.myPlaybackNumber, false);
     if (!replacement) shell().shortcuts().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
     if (restoreName) s.theSequenceFilename = remembered;
     return true;

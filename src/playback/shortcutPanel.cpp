@@ -96,14 +96,16 @@ bool loadShortcutSequence(const QString& relativePath) {
     }
     const int32_t target = playbackFromText(header.playbackText);
     shell().state.currentPlayback = target;
-    PlaybackService& frame = shell().playback();
+    PlaybackFiles& files = shell().playbackFiles();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackTransport& transport = shell().playbackTransport();
     // The playback is made first, so that a new one takes the file's flags too.
-    frame.clkAddPlaybackControl(target, false, false, false);
-    frame.setUseSequenceFadetime(target, header.useSequenceFadeTime);
-    frame.setUseMotionfade(target, header.useMotionfade);
+    frameControl.clkAddPlaybackControl(target, false, false, false);
+    transport.setUseSequenceFadetime(target, header.useSequenceFadeTime);
+    transport.setUseMotionfade(target, header.useMotionfade);
     int32_t doc = target;
     // What was read above is what loads: the file is read once.
-    frame.loadReadSequenceInDoc(doc, path, bytes, false, false, 0);
+    files.loadReadSequenceInDoc(doc, path, bytes, false, false, 0);
     shell().state.currentPlayback = std::max(1, sequenceFile::sequenceHeaderOf(bytes));
     return true;
 }

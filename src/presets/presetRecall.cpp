@@ -38,8 +38,8 @@ bool clsPalettePreset::setChannelLive(int32_t channel, int32_t level, bool prese
     const int32_t current = m.currentPlayback;
     m.channelOutput[size_t(channel)] = std::clamp(level, 0, 255);
     m.channelOwner[size_t(channel)] = int16_t(current);
-    s.playback().adjustPlayBackValuesInRealTime(current, channel, level);
-    if (presetChannel && !s.presets().paletteLiveMode() && s.playback().getChaserFlag(current))
+    s.playbackRecording().adjustPlayBackValuesInRealTime(current, channel, level);
+    if (presetChannel && !s.presets().paletteLiveMode() && s.playbackQueries().getChaserFlag(current))
         m.channelTouched[size_t(channel)] = 1;
     return true;
 }
@@ -121,17 +121,19 @@ void clsPalettePreset::executePreset(QString& theFilename, int32_t overRideValue
             }
         }
 
-        PlaybackService& playbacks = s.playback();
-        playbacks.updatePlaybacksColorMixers(m.currentPlayback);
+        PlaybackFrameControl& frameControl = s.playbackFrameControl();
+        PlaybackQueries& queries = s.playbackQueries();
+        PlaybackTransport& transport = s.playbackTransport();
+        transport.updatePlaybacksColorMixers(m.currentPlayback);
         clsEvent event;
         event.eventFixtureNumbers = fixtures;
         event.eventType = currentTypeName;
         event.eventName = theFilename;
         event.eventChannelName = lastChannelName;
         const int32_t current = m.currentPlayback;
-        const int32_t maxSteps = playbacks.getMaxSteps(current);
-        const int32_t cur = playbacks.thecurrentStep(current);
-        const bool plusLast = playbacks.getRecordPlusLast(current);
+        const int32_t maxSteps = frameControl.getMaxSteps(current);
+        const int32_t cur = queries.thecurrentStep(current);
+        const bool plusLast = queries.getRecordPlusLast(current);
         event.eventStepNumber = (maxSteps == 0 || (cur == maxSteps && plusLast)) ? cur + 1 : cur;
         if (event.eventStepNumber == 0) event.eventStepNumber = 1;
         s.console().autoRecord();

@@ -49,7 +49,7 @@ void clsPalettePreset::executePresetOnChaser(const QString& theFilename, const Q
             const int32_t channel = lookupChannel;
             if (!channelInRange(channel)) continue;
             const int32_t level = lookupValue >= 0 ? lookupValue : r.savedValue;
-            s.playback().recieveChaserValueData(channel, theStepNumber, level, m.currentPlayback);
+            s.playbackRecording().recieveChaserValueData(channel, theStepNumber, level, m.currentPlayback);
             if (channelModel::checkPriorities(channel)) m.channelOwner[size_t(channel)] = int16_t(m.currentPlayback);
             lookupValue = 0;
             lookupChannel = 0;
@@ -85,13 +85,13 @@ void clsPalettePreset::loadPresetIntoChaser(const QString& theFilename, const QS
             const int32_t channel = lookupChannel;
             if (!channelInRange(channel) || m.channelOwner[size_t(channel)] != theplayback) continue;
             if (lookupValue >= 0) {
-                s.playback().recieveChaserValueData(channel, theStepNumber, lookupValue, theplayback);
+                s.playbackRecording().recieveChaserValueData(channel, theStepNumber, lookupValue, theplayback);
                 if (channelModel::checkPriorities(channel)) m.channelOwner[size_t(channel)] = int16_t(theplayback);
                 lookupValue = 0;
                 lookupChannel = 0;
             } else {
                 if (channelModel::checkPriorities(channel)) m.channelOwner[size_t(channel)] = int16_t(theplayback);
-                s.playback().recieveChaserValueData(channel, theStepNumber, r.savedValue, theplayback);
+                s.playbackRecording().recieveChaserValueData(channel, theStepNumber, r.savedValue, theplayback);
             }
         }
     } catch (const std::exception& e) {

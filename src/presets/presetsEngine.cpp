@@ -56,7 +56,7 @@ void PresetsEngine::loadEventsIntoCollection(clsPalettePreset& instance, QString
 
 void PresetsEngine::savePresetEvents(const QString& eventsFile, int32_t playbackNumber) {
     clsPalettePreset& instance = playbackInstance(playbackNumber);
-    if (saveAsFixtureData(eventsFile, *instance.myEventCollection, shell().playback().getMaxSteps(playbackNumber)))
+    if (saveAsFixtureData(eventsFile, *instance.myEventCollection, shell().playbackFrameControl().getMaxSteps(playbackNumber)))
         mainEvents.reset();
 }
 
@@ -94,7 +94,7 @@ void PresetsEngine::removeEventIfInCurrentStep(int32_t step, bool allPages) {
 }
 
 void PresetsEngine::sendEventToPlayback(int32_t playbackNumber, const clsEvent& event) {
-    const PlaybackQueries& playbacks = shell().playback();
+    const PlaybackQueries& playbacks = shell().playbackQueries();
     // Only a playback that exists takes events (every playback has a priority).
     if (playbacks.reportPlayBackPriority(playbackNumber) < 1) return;
     clsPalettePreset& instance = playbackInstance(playbackNumber);
@@ -125,12 +125,12 @@ void PresetsEngine::alterSequenceFileUsingPresetData(const QString& presetEventF
     if (m.currentPlayback < 1) return;
     for (int32_t c = 1; c <= m.totalChannels; ++c) m.channelOwner[size_t(c)] = 0;
     int32_t doc = m.currentPlayback;
-    s.playback().loadSequenceInDoc(doc, sequence, true, false, 0);
+    s.playbackFiles().loadSequenceInDoc(doc, sequence, true, false, 0);
     const EventCollection events = *myPaletteCls.myEventCollection;
     for (const clsEvent& e : events)
         myPaletteCls.executePresetOnChaser(e.eventName.trimmed() + QStringLiteral(".UQF"), e.eventFixtureNumbers.trimmed(),
                                            e.eventType.trimmed(), e.eventStepNumber);
-    s.playback().saveTheSequence(m.currentPlayback, false);
+    s.playbackFiles().saveTheSequence(m.currentPlayback, false);
 }
 
 // ---- Palettes ------------------------------------------------------------------------------------

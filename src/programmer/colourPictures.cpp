@@ -127,7 +127,7 @@ void nameAfterColour(int32_t colour) {
     if (colour <= 0) return;
     Shell& s = shell();
     int32_t current = s.state.currentPlayback;
-    s.playback().setPlaybackAlias(QString::number(colour), current, QStringLiteral("color"));
+    s.playbackRecording().setPlaybackAlias(QString::number(colour), current, QStringLiteral("color"));
 }
 
 } // namespace colourPictures

@@ -158,7 +158,7 @@ bool EncoderBank::wingStep(int index, int direction, bool shift) {
 void EncoderBank::finishStep(int index, bool shift) {
     Shell& s = shell();
     if (!shift) applyEncoderValue(index);
-    s.playback().updatePlaybacksColorMixers(s.state.currentPlayback);
+    s.playbackTransport().updatePlaybacksColorMixers(s.state.currentPlayback);
     boxText = tags[size_t(index)];
     s.console().autoRecord();
 }
@@ -180,7 +180,7 @@ void EncoderBank::applyEncoderValue(int index) {
         if (!matches(c, index)) continue;
         takeChannel(c);
         m.channelOutput[size_t(c)] = value;
-        s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, c, value);
+        s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, c, value);
     }
 }
 
@@ -198,7 +198,7 @@ void EncoderBank::stepEncoderChannels(int index, int direction) {
             level = std::max(level - 1 - k, 0);
         else
             level = std::min(level + 1 + k, 255);
-        s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, c, level);
+        s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, c, level);
     }
 }
 
@@ -233,6 +233,6 @@ void EncoderBank::commitEntry() {
                                                                 : QString::number(int32_t(std::nearbyint(v)));
     applyEncoderValue(index);
     Shell& s = shell();
-    s.playback().updatePlaybacksColorMixers(s.state.currentPlayback);
+    s.playbackTransport().updatePlaybacksColorMixers(s.state.currentPlayback);
     s.console().autoRecord();
 }

@@ -57,7 +57,7 @@ void lampOnOff(const QString& command) {
                 if (!channelModel::checkPriorities(ch)) continue;
                 m.channelOutput[size_t(ch)] = std::clamp<int32_t>(p->from(k, j), 0, 255);
                 m.channelOwner[size_t(ch)] = int16_t(m.currentPlayback);
-                s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, ch, m.channelOutput[size_t(ch)]);
+                s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, ch, m.channelOutput[size_t(ch)]);
             }
         }
     }
@@ -76,7 +76,7 @@ void LampOff_Click() {
 void Init_Click() {
     Shell& s = shell();
     int32_t current = s.state.currentPlayback;
-    s.playback().setPlaybackAlias(QStringLiteral("Init"), current, QStringLiteral("Init"));
+    s.playbackRecording().setPlaybackAlias(QStringLiteral("Init"), current, QStringLiteral("Init"));
     s.shortcuts().turnOnLights(false);
 }
 
@@ -93,7 +93,7 @@ void releaseToInit(const std::function<void()>& colourMixers) {
         });
     }
     // The mixers still see the channels their playbacks own.
-    s.playback().updatePlaybacksColorMixers(m.currentPlayback);
+    s.playbackTransport().updatePlaybacksColorMixers(m.currentPlayback);
     if (colourMixers) colourMixers();
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
         if (!s.patch().isSelected(f)) continue;

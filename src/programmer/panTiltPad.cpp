@@ -101,7 +101,7 @@ void PanTiltPad::padMouseDown(int button, double x, double y) {
     }
     if (button == leftButton) {
         int32_t current = s.state.currentPlayback;
-        s.playback().setPlaybackAlias(QStringLiteral("JoyStick"), current, QStringLiteral("Joystick"));
+        s.playbackRecording().setPlaybackAlias(QStringLiteral("JoyStick"), current, QStringLiteral("Joystick"));
         if (const int k = markerAt(x, y)) {
             grabbedFixture = markers[size_t(k) - 1].fixture;
             grabbedMarker = k;
@@ -111,7 +111,7 @@ void PanTiltPad::padMouseDown(int button, double x, double y) {
         pointerHidden = true;
     }
     if (button == rightButton) s.effects().setMovingCenter(true);
-    dragStartStep = s.playback().returnCurrentStep(s.state.currentPlayback);
+    dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
 }
 
 void PanTiltPad::padMouseMove(int button, double x, double y) {
@@ -122,7 +122,7 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
         const double ax = x > spanX ? spanX : x <= 0 ? 20 : x;
         const double ay = y > spanY ? spanY : y <= 0 ? 20 : y;
         applyJoystickPanTilt(ax, ay);
-    } else if (button == rightButton && s.playback().getChaserFlag(s.state.currentPlayback)) {
+    } else if (button == rightButton && s.playbackQueries().getChaserFlag(s.state.currentPlayback)) {
         lastCenterMoveMs = s.clock().monotonicMs();
         crossLeft = x - crossWidth / 2;
         crossTop = y - crossHeight / 2;
@@ -133,10 +133,10 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
             shapes_->buildMovementShape();
             shapes_->lstApplyOffset_Click();
         }
-        s.playback().fadeFromCurrentOverride(s.state.currentPlayback, dragStartStep, 0);
+        s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, dragStartStep, 0);
     }
     // Hover: name the head under the pointer and highlight its icon.
-    if (s.effects().movingCenter() || s.playback().getChaserFlag(s.state.currentPlayback)) return;
+    if (s.effects().movingCenter() || s.playbackQueries().getChaserFlag(s.state.currentPlayback)) return;
     if (const int k = markerAt(x, y)) {
         const int32_t f = markers[size_t(k) - 1].fixture;
         lblFixtureName = QStringLiteral(" ") + s.state.fixtureName.value(f);
@@ -172,7 +172,7 @@ int PanTiltPad::padMouseUp(int button, double x, double y) {
 void PanTiltPad::applyJoystickPanTilt(double x, double y) {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    const bool running = s.playback().getChaserFlag(m.currentPlayback);
+    const bool running = s.playbackQueries().getChaserFlag(m.currentPlayback);
     const Level p = levelAt(x, padWidth - markerSize);
     const Level t = levelAt(y, padHeight - markerSize);
     // Writes a coarse channel and its fine partner when the priority check allows.
@@ -182,7 +182,7 @@ void PanTiltPad::applyJoystickPanTilt(double x, double y) {
             if (ch < 1) continue;
             m.channelOutput[size_t(ch)] = std::clamp(v, 0, 255);
             m.channelOwner[size_t(ch)] = int16_t(m.currentPlayback);
-            s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, ch, m.channelOutput[size_t(ch)]);
+            s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, ch, m.channelOutput[size_t(ch)]);
             if (running) m.channelTouched[size_t(ch)] = 1;
         }
     };
@@ -235,7 +235,7 @@ void PanTiltPad::showFixtureCenter(int32_t fixture) {
     const int32_t current = s.state.currentPlayback;
     if (fixture < 1 || fixture > fixtureCount() || current < 1) return;
     int32_t cx = 0, cy = 0;
-    s.playback().returnXYCenter(current, fixture, cx, cy);
+    s.playbackQueries().returnXYCenter(current, fixture, cx, cy);
     crossLeft = roundEven(std::fabs((256.0 - cx) * (padWidth - markerSize) / 256.0));
     crossTop = roundEven(std::fabs((256.0 - cy) * (padHeight - markerSize) / 256.0));
 }
@@ -258,7 +258,7 @@ void PanTiltPad::releaseArrow(Arrow a) {
     arrowRed[size_t(a)] = false;
     Shell& s = shell();
     int32_t current = s.state.currentPlayback;
-    s.playback().setPlaybackAlias(QStringLiteral("JoyStick"), current, QStringLiteral("Joystick"));
+    s.playbackRecording().setPlaybackAlias(QStringLiteral("JoyStick"), current, QStringLiteral("Joystick"));
     held[size_t(a)] = false;
     moveTimer_->setEnabled(false);
 }
@@ -276,8 +276,8 @@ void PanTiltPad::moveTimer_Timer() {
                     if (!arrowRed[size_t(a)]) continue;
                     const bool panMove = a == right || a == left;
                     const int32_t step = a == right || a == down ? -1 : 1;
-                    s.playback().movePanAndTilt(step, panMove ? h.pan : h.tilt);
-                    s.playback().movePanAndTilt(0, panMove ? h.tilt : h.pan);
+                    s.playbackRecording().movePanAndTilt(step, panMove ? h.pan : h.tilt);
+                    s.playbackRecording().movePanAndTilt(0, panMove ? h.tilt : h.pan);
                     break;
                 }
             }

@@ -72,7 +72,7 @@ void applyItem(WheelBank& bank, int index, const Item& item) {
             if (channelModel::checkPriorities(ch)) {
                 m.channelOutput[size_t(ch)] = lowest;
                 m.channelOwner[size_t(ch)] = int16_t(m.currentPlayback);
-                if (s.playback().getChaserFlag(m.currentPlayback)) m.channelTouched[size_t(ch)] = 1;
+                if (s.playbackQueries().getChaserFlag(m.currentPlayback)) m.channelTouched[size_t(ch)] = 1;
                 bank.wheelChange(index);
             }
         }

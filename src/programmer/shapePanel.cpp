@@ -42,7 +42,7 @@ std::optional<int32_t> wholeNumber(const QString& text) {
 
 bool running() {
     Shell& s = shell();
-    return s.playback().getChaserFlag(s.state.currentPlayback);
+    return s.playbackQueries().getChaserFlag(s.state.currentPlayback);
 }
 
 } // namespace
@@ -121,11 +121,11 @@ void ShapePanel::lstPrecaluculatedShapes_MenuClick(const QString& entry) {
     try {
         shapeCaption = entry;
         int32_t current = s.state.currentPlayback;
-        s.playback().setPlaybackAlias(entry, current, QStringLiteral("Joystick Shape"));
+        s.playbackRecording().setPlaybackAlias(entry, current, QStringLiteral("Joystick Shape"));
         buildMovementShape();
         lstApplyOffset_Click();
-        s.playback().playLoadedSequence(s.state.currentPlayback, true, true, false);
-        s.playback().setChaseMode(s.state.currentPlayback, 1, false);
+        s.playbackTransport().playLoadedSequence(s.state.currentPlayback, true, true, false);
+        s.playbackTransport().setChaseMode(s.state.currentPlayback, 1, false);
         pad_.showFixtureCenter(lastSelectedFixture());
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error Creating Movement Shape: ") + QString::fromUtf8(e.what()));
@@ -155,7 +155,7 @@ void ShapePanel::lstCenter_Click() {
 
 void ShapePanel::sizeMouseDown(Axis) {
     Shell& s = shell();
-    pad_.dragStartStep = s.playback().returnCurrentStep(s.state.currentPlayback);
+    pad_.dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
     s.effects().setCenterForAllSelected();
     s.effects().setSizingShape(true);
 }
@@ -167,7 +167,7 @@ void ShapePanel::sizeScroll(Axis axis, int32_t value) {
     s.effects().setShapeSize(sizeX, sizeY);
     buildMovementShape();
     lstApplyOffset_Click();
-    s.playback().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);
+    s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);
     lastShapeUpdateMs = s.clock().monotonicMs();
 }
 
@@ -187,9 +187,9 @@ void ShapePanel::txtTotalSteps_Change(const QString& text) {
     Shell& s = shell();
     const int32_t current = s.state.currentPlayback;
     s.effects().setCenterForAllSelected();
-    s.playback().stopLoadedSequence(current);
-    s.playback().setMaxStepsValue(current, *steps);
-    s.playback().setCurrentStep(current, 1);
+    s.playbackTransport().stopLoadedSequence(current);
+    s.playbackRecording().setMaxStepsValue(current, *steps);
+    s.playbackTransport().setCurrentStep(current, 1);
     s.effects().setShapeSteps(text);
     buildMovementShape();
     lstApplyOffset_Click();
@@ -198,12 +198,12 @@ void ShapePanel::txtTotalSteps_Change(const QString& text) {
 void ShapePanel::txtStepShift_Change(const QString& text) {
     txtStepShift = text;
     Shell& s = shell();
-    pad_.dragStartStep = s.playback().returnCurrentStep(s.state.currentPlayback);
+    pad_.dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
     s.effects().setStepShiftText(text);
     s.effects().setCenterForAllSelected();
     buildMovementShape();
     lstApplyOffset_Click();
-    if (running()) s.playback().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);
+    if (running()) s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);
 }
 
 void ShapePanel::txtFixtureOffset_Change(const QString& text) {
@@ -212,7 +212,7 @@ void ShapePanel::txtFixtureOffset_Change(const QString& text) {
     s.effects().setFixtureOffsetText(text);
     lstApplyOffset_Click();
     const int32_t current = s.state.currentPlayback;
-    s.playback().fadeFromCurrent(current, s.playback().returnCurrentStep(current));
+    s.playbackTransport().fadeFromCurrent(current, s.playbackQueries().returnCurrentStep(current));
 }
 
 void ShapePanel::txtRotation_Change(const QString& text) {

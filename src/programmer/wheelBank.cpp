@@ -23,7 +23,7 @@ int32_t levelOf(int32_t ch) { return channelInShow(ch) ? shell().state.channelOu
 
 bool running() {
     Shell& s = shell();
-    return s.playback().getChaserFlag(s.state.currentPlayback);
+    return s.playbackQueries().getChaserFlag(s.state.currentPlayback);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ void WheelBank::valueChanged(int index) {
         const int32_t value = w->myValue();
         if (!running()) {
             m.channelOutput[size_t(own)] = value;
-            s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, own, value);
+            s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, own, value);
             s.presets().enableChannel(w->channelName); // ticked in the Add Preset dialog when it is shown
         }
         // The same channel type on every other selected fixture, at most one channel each.
@@ -145,7 +145,7 @@ void WheelBank::valueChanged(int index) {
                 if (channelModel::checkPriorities(j)) {
                     m.channelOutput[size_t(j)] = value;
                     m.channelOwner[size_t(j)] = m.channelOwner[size_t(own)];
-                    s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
+                    s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
                     w->updatePlayback(m.channelOwner[size_t(j)]);
                     if (running() && !s.presets().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;
                 }
@@ -158,7 +158,7 @@ void WheelBank::valueChanged(int index) {
         showWheelState(*w);
         return;
     }
-    s.playback().updatePlaybacksColorMixers(m.currentPlayback);
+    s.playbackTransport().updatePlaybacksColorMixers(m.currentPlayback);
     updateAllWheelProperties(index);
 }
 
@@ -174,7 +174,7 @@ void WheelBank::changeEnded(int index) {
     Shell& s = shell();
     s.console().autoRecord();
     int32_t current = s.state.currentPlayback;
-    s.playback().setPlaybackAlias(QStringLiteral("Fader : ") + w->channelName, current, QStringLiteral("fader"));
+    s.playbackRecording().setPlaybackAlias(QStringLiteral("Fader : ") + w->channelName, current, QStringLiteral("fader"));
     const bool touched = channelInShow(w->myChannelNumber) && s.state.channelTouched[size_t(w->myChannelNumber)];
     w->changeActiveColor(touched ? AttributeWheel::darkOrange : AttributeWheel::grey);
 }
@@ -210,7 +210,7 @@ void WheelBank::storeWheelType(const AttributeWheel& w) {
     const int32_t current = m.currentPlayback;
     for (int32_t ch = 1; ch <= m.totalChannels; ++ch)
         if (m.channelType[ch] == w.channelName && m.channelOwner[size_t(ch)] == current)
-            s.playback().adjustPlayBackValuesInRealTime(current, ch, w.myValue());
+            s.playbackRecording().adjustPlayBackValuesInRealTime(current, ch, w.myValue());
 }
 
 void WheelBank::updateAllWheelProperties(int index) {
@@ -278,7 +278,7 @@ void WheelBank::updateDMXValueDisplay(bool firstTime) {
         }
         refreshing_ = false;
         if (moved) {
-            s.playback().updatePlaybacksColorMixers(s.state.currentPlayback);
+            s.playbackTransport().updatePlaybacksColorMixers(s.state.currentPlayback);
             updateColorMixerChannels();
         }
     } catch (const std::exception& e) {

@@ -47,21 +47,24 @@ void EventEngine::readAndExecuteEventString(const QString& command, int32_t play
     const double fourth = numberText::leadingValue(fields.value(3));
     const double number = fourth > 0 ? fourth : 0.0;
 
-    PlaybackService& playback = shell().playback();
+    PlaybackFiles& files = shell().playbackFiles();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackTransport& transport = shell().playbackTransport();
+    PlaybackViews& views = shell().playbackViews();
     bool refresh = true;
     if (code == stopSequence) {
-        playback.stopLoadedSequence(target);
+        transport.stopLoadedSequence(target);
     } else if (code == startSequence) {
-        playback.playLoadedSequence(target, true, true, false);
+        transport.playLoadedSequence(target, true, true, false);
     } else if (code == pauseSequence) {
-        playback.setTimerStatus(target, false);
+        transport.setTimerStatus(target, false);
         refresh = false;
     } else if (code == loadStartSequence) {
-        playback.clkAddPlaybackControl(target, false, false, false);
+        frameControl.clkAddPlaybackControl(target, false, false, false);
         int32_t doc = target;
-        playback.loadSequenceInDoc(doc, file, false, false, 0);
+        files.loadSequenceInDoc(doc, file, false, false, 0);
     } else if (code == goToStep) {
-        playback.fadeFromCurrent(shell().state.currentPlayback, target);
+        transport.fadeFromCurrent(shell().state.currentPlayback, target);
         refresh = false;
     } else if (code == startSchedule) {
         ScheduleEngine& s = scheduler::schedule();
@@ -76,7 +79,7 @@ void EventEngine::readAndExecuteEventString(const QString& command, int32_t play
         scheduler::mediaWindow().setFileName(file, sequenceFile);
     } else {
         // Every further code is a sound-to-matrix mode.
-        playback.startAudioMatrix(file, target, wholeNumber(number), wholeNumber(code), playbackNumber);
+        views.startAudioMatrix(file, target, wholeNumber(number), wholeNumber(code), playbackNumber);
         refresh = false;
     }
     if (refresh) shell().shortcuts().refreshPageOnly();
@@ -87,7 +90,8 @@ void EventEngine::readAndExecuteEventString(const QString& command, int32_t play
 void EventEngine::callEvent(const QString& eventName, const QString& chaserToExecuteOn, const QString& theFilename) {
     const QString name = eventName.trimmed();
     const QString file = theFilename.trimmed();
-    PlaybackService& playback = shell().playback();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackTransport& transport = shell().playbackTransport();
     if (name == QStringLiteral("Start Media File")) {
         MediaWindowEngine& media = scheduler::mediaWindow();
         MediaPlayer* one = media.player(1);
@@ -106,7 +110,7 @@ void EventEngine::callEvent(const QString& eventName, const QString& chaserToExe
         shell().shortcuts().pressMasterShortcut(file);
     } else if (name == QStringLiteral("Stop Sequence Shortcut")) {
         int32_t running = 0;
-        if (playback.returnIfFilenameIsRunning(theFilename, running)) playback.stopLoadedSequence(running);
+        if (queries.returnIfFilenameIsRunning(theFilename, running)) transport.stopLoadedSequence(running);
     } else if (name == QStringLiteral("Submaster") || name == QStringLiteral("Sub & Go")) {
         const QString p = chaserToExecuteOn.trimmed();
         if (!numberText::isNumber(p) || !numberText::isNumber(file)) return;
@@ -115,8 +119,8 @@ void EventEngine::callEvent(const QString& eventName, const QString& chaserToExe
         MastersService& masters = shell().masters();
         if (!masters.hasPlaybackFader(number)) return;
         if (name == QStringLiteral("Sub & Go") && level == 255) {
-            playback.playLoadedSequence(number, false, false, false);
-            playback.setChaseMode(number, 0, false);
+            transport.playLoadedSequence(number, false, false, false);
+            transport.setChaseMode(number, 0, false);
         }
         masters.setPlaybackFader(number, std::round(level / 2.55 * 10.0) / 10.0);
     }

@@ -245,7 +245,7 @@ void ScheduleEngine::Command2_Click(int index) {
 void ScheduleEngine::stopPlaybacks() {
     ChannelModel& m = shell().state;
     const int32_t current = m.currentPlayback;
-    for (int32_t n = std::max(shell().playback().DocumentCount(), 8); n >= 1; --n) {
+    for (int32_t n = std::max(shell().playbackFrameControl().DocumentCount(), 8); n >= 1; --n) {
         m.currentPlayback = n;
         shell().console().stopchase(1, true);
     }
@@ -375,16 +375,17 @@ void ScheduleEngine::callTheTrigger(int clickArg, int direction) {
 }
 
 void ScheduleEngine::pauseSchedule() {
-    const int32_t count = shell().playback().DocumentCount();
+    const int32_t count = shell().playbackFrameControl().DocumentCount();
     playbackPausedBySchedule.resize(size_t(std::max(count, 0)) + 1, false);
-    PlaybackService& pb = shell().playback();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackTransport& transport = shell().playbackTransport();
     if (Scheduletimer->enabled()) {
         pauseColour = 255;
         startColour = stopColour = 14737632;
         Scheduletimer->setEnabled(false);
         for (int32_t p = 1; p <= count; ++p)
-            if (pb.getChaserFlag(p)) {
-                pb.setPause(p, false);
+            if (queries.getChaserFlag(p)) {
+                transport.setPause(p, false);
                 playbackPausedBySchedule[size_t(p)] = true;
             }
         if (playerPlaying(1)) {
@@ -402,7 +403,7 @@ void ScheduleEngine::pauseSchedule() {
         Scheduletimer->setEnabled(true);
         for (int32_t p = 1; p <= count; ++p)
             if (playbackPausedBySchedule[size_t(p)]) {
-                pb.setPause(p, false);
+                transport.setPause(p, false);
                 playbackPausedBySchedule[size_t(p)] = false;
             }
         if (player1PausedBySchedule && player(1)) player(1)->play();
@@ -480,7 +481,9 @@ void ScheduleEngine::executeEvent(int row) {
     topRow = r;
     if (view) view->scrollTo(r);
     ChannelModel& m = shell().state;
-    PlaybackService& pb = shell().playback();
+    PlaybackFiles& files = shell().playbackFiles();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackTransport& transport = shell().playbackTransport();
     const QString type = cell(r, eventType).trimmed();
     const QString target = cell(r, eventToExecute).trimmed();
     const QString playbackText = cell(r, playback);
@@ -507,25 +510,25 @@ void ScheduleEngine::executeEvent(int row) {
         eventPlayback = 1;
         eventAllPlaybacks = false;
     }
-    const int32_t last = std::max(pb.DocumentCount(), 8);
+    const int32_t last = std::max(frameControl.DocumentCount(), 8);
     bool markFired = true, showStatus = true;
     if (type == QStringLiteral("Start Media File")) {
         startMediaFile(r, target);
         markFired = showStatus = false; // the media steps mark the row themselves
     } else if (type == QStringLiteral("Stop Playback")) {
         if (eventAllPlaybacks)
-            for (int32_t n = last; n >= 1; --n) pb.stopLoadedSequence(n);
+            for (int32_t n = last; n >= 1; --n) transport.stopLoadedSequence(n);
         else
-            pb.stopLoadedSequence(eventPlayback);
+            transport.stopLoadedSequence(eventPlayback);
     } else if (type == QStringLiteral("Pause Playback")) {
         if (eventAllPlaybacks)
-            for (int32_t n = last; n >= 1; --n) pb.setTimerStatus(n, false);
+            for (int32_t n = last; n >= 1; --n) transport.setTimerStatus(n, false);
         else
-            pb.setTimerStatus(eventPlayback, false);
+            transport.setTimerStatus(eventPlayback, false);
     } else if (type == QStringLiteral("Blackout Playback")) {
-        pb.blackOutPlaybacks(eventAllPlaybacks ? 1 : eventPlayback, true, eventAllPlaybacks, false, false);
+        transport.blackOutPlaybacks(eventAllPlaybacks ? 1 : eventPlayback, true, eventAllPlaybacks, false, false);
     } else if (type == QStringLiteral("Restore Blackout")) {
-        pb.blackOutPlaybacks(eventAllPlaybacks ? 1 : eventPlayback, false, eventAllPlaybacks, false, false);
+        transport.blackOutPlaybacks(eventAllPlaybacks ? 1 : eventPlayback, false, eventAllPlaybacks, false, false);
     } else if (type == QStringLiteral("Stop All Playbacks")) {
         for (int32_t n = 1; n <= last; ++n) {
             m.currentPlayback = n;
@@ -559,8 +562,8 @@ void ScheduleEngine::executeEvent(int row) {
         } else if (type == QStringLiteral("Sequence Button")) {
             m.currentPlayback = eventPlayback;
             int32_t doc = m.currentPlayback;
-            pb.loadSequenceInDoc(doc, file, false, true, 100);
-            pb.playLoadedSequence(m.currentPlayback, true, false, false);
+            files.loadSequenceInDoc(doc, file, false, true, 100);
+            transport.playLoadedSequence(m.currentPlayback, true, false, false);
         } else {
             ShortcutsService& pages = shell().shortcuts();
             pages.clearMultiCollection();

@@ -59,7 +59,7 @@ namespace channelModel {
 void redimForMoreUniverses(int32_t numberOfChannels) {
     Shell& s = shell();
     s.state.resize(numberOfChannels);
-    s.playback().reDimAllPlaybackControls();
+    s.playbackFrameControl().reDimAllPlaybackControls();
     s.effects().redimFoggers(s.state.totalChannels);
 }
 
@@ -70,20 +70,20 @@ bool checkPriorities(int32_t theChannel) {
     const int32_t owner = m.channelOwner[size_t(theChannel)];
     auto priorityOf = [&](int32_t playback) -> int32_t {
         if (playback <= 0) return 0;
-        return s.playback().reportPlayBackPriority(playback);
+        return s.playbackQueries().reportPlayBackPriority(playback);
     };
     const int32_t ownerPriority = priorityOf(owner);
     const int32_t currentPriority = priorityOf(m.currentPlayback);
     const bool result = currentPriority >= ownerPriority;
     int32_t number = m.currentPlayback;
-    if (owner > 0 && owner != m.currentPlayback && !s.playback().getCurrentSequence(m.currentPlayback, number).isEmpty())
+    if (owner > 0 && owner != m.currentPlayback && !s.playbackQueries().getCurrentSequence(m.currentPlayback, number).isEmpty())
         m.currentPlayback = owner;
     return result;
 }
 
 int32_t checkForLargestChaser() {
     Shell& s = shell();
-    const PlaybackFrameControl& playbacks = s.playback();
+    const PlaybackFrameControl& playbacks = s.playbackFrameControl();
     int32_t largest = 0;
     const int32_t count = playbacks.DocumentCount();
     for (int32_t n = 1; n <= count; ++n) {

@@ -16,8 +16,8 @@ void openDroppedFile(const QString& path) {
     const QString extension = libParsePath::ParsePath(path, 5).toUpper();
     if (extension == QLatin1String(".YSQ")) {
         int32_t doc = s.state.currentPlayback;
-        s.playback().loadSequenceInDoc(doc, path, false, false, 0);
-        s.playback().playLoadedSequence(s.state.currentPlayback, true, true, false);
+        s.playbackFiles().loadSequenceInDoc(doc, path, false, false, 0);
+        s.playbackTransport().playLoadedSequence(s.state.currentPlayback, true, true, false);
     } else if (extension == QLatin1String(".FIX")) {
         s.profiles().loadFixtureFile(path);
     } else if (extension == QLatin1String(".YCF") || extension == QLatin1String(".YPR")) {

@@ -253,7 +253,7 @@ void showStatusText(const QString& text) {
         s.masters().showTopBarText(text);
         return;
     }
-    s.playback().setFrameCaption(text);
+    s.playbackFrameControl().setFrameCaption(text);
 }
 
 } // namespace miscGlobalFunctions

@@ -52,7 +52,7 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     // recorded or edited since they were loaded or saved: a live look that
     // nothing recorded is no sequence, and steps written by a tool (a chase,
     // a shape) are never given up without the question.
-    const std::vector<int32_t> unsaved = s.playback().playbacksWithUnsavedSteps();
+    const std::vector<int32_t> unsaved = s.playbackFiles().playbacksWithUnsavedSteps();
     bool stepsUnsaved = !unsaved.empty();
     // The other modes are never asked to save.
     if (s.engine<UserModes>().userMode != UserModes::programmerUser) {
@@ -69,7 +69,7 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
         ask(stepsUnsaved, QStringLiteral("A Sequence was created, Do you want to save sequence?"),
             QStringLiteral("Save File?"), [&] {
                 for (const int32_t p : unsaved)
-                    if (!s.playback().saveTheSequence(p, true)) return false;
+                    if (!s.playbackFiles().saveTheSequence(p, true)) return false;
                 return true;
             });
     if (sequenceAnswer == Asked::SaveFailed) return false;

@@ -91,7 +91,7 @@ StartupSequence::Outcome StartupSequence::start() {
         s.masters().masterFaderSetMyValuemem(100, c);
         s.masters().submasterSetMyValuemem(100, c);
     }
-    s.playback().applyStartupRefreshRate(
+    s.playbackFrameControl().applyStartupRefreshRate(
         QString::number(settingsKeys::readNumber(settingsKeys::dmxRefreshRate, &problems)));
 
     s.support().showLoadingText(QStringLiteral("Setting Up Fixture Positions"));
@@ -196,7 +196,7 @@ void StartupSequence::loadStartupShow() {
 
 void StartupSequence::createPlaybacks() {
     Shell& s = shell();
-    for (int32_t n = 1; n <= 8; ++n) s.playback().clkAddPlaybackControl(n, false, false, false);
+    for (int32_t n = 1; n <= 8; ++n) s.playbackFrameControl().clkAddPlaybackControl(n, false, false, false);
     // Playbacks beyond 8 come back while their sections carry a priority;
     // the first section without one ends the scan.
     for (int32_t n = 8;; ++n) {
@@ -204,7 +204,7 @@ void StartupSequence::createPlaybacks() {
         if (settingsKeys::read(settingsKeys::playbackPriority, std::nullopt, section) == QLatin1String("nop")) break;
         const auto visible = miscGlobalFunctions::truthFromText(
             settingsKeys::read(settingsKeys::playbackVisible, std::nullopt, section).trimmed());
-        if (visible.value_or(false)) s.playback().clkAddPlaybackControl(n, false, false, false);
+        if (visible.value_or(false)) s.playbackFrameControl().clkAddPlaybackControl(n, false, false, false);
     }
 }
 

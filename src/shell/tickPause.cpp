@@ -11,7 +11,7 @@ struct TickPauses {
 } // namespace
 
 TickPause::TickPause() {
-    if (shell().engine<TickPauses>().count++ == 0) shell().playback().setRefreshTickEnabled(false);
+    if (shell().engine<TickPauses>().count++ == 0) shell().playbackFrameControl().setRefreshTickEnabled(false);
 }
 
 TickPause::~TickPause() {
@@ -20,6 +20,6 @@ TickPause::~TickPause() {
     if (!hasShell()) return;
     TickPauses* pauses = shell().loadedEngine<TickPauses>();
     if (!pauses || pauses->count == 0) return;
-    if (--pauses->count == 0) shell().playback().setRefreshTickEnabled(true);
+    if (--pauses->count == 0) shell().playbackFrameControl().setRefreshTickEnabled(true);
 }
 

@@ -125,8 +125,8 @@ void ShortcutPages::clkRenameShortcut_Click() {
         QFile::remove(newEvents); // a stale file of the new name never pairs with this sequence
         if (QFileInfo::exists(events)) QFile::rename(events, newEvents);
         int32_t playbackNumber = 0;
-        if (shell().playback().returnIfFilenameIsLoaded(sequenceRelative(page, oldName), playbackNumber))
-            shell().playback().clearSequenceInChaser(playbackNumber);
+        if (shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(page, oldName), playbackNumber))
+            shell().playbackTransport().clearSequenceInChaser(playbackNumber);
     }
     savePosition(newName, x, y);
     ControlService& control = shell().control();

@@ -17,7 +17,6 @@ using shortcutFiles::ButtonKind;
 
 namespace {
 
-PlaybackService& pb() { return shell().playback(); }
 
 QString settingsFile(const QString& page) { return shortcutFiles::pageSettingsFile(page); }
 
@@ -196,17 +195,17 @@ void ShortcutPages::goOfGroup(int32_t g, int32_t crossFade, float overRideTime) 
         cmdSequence_MouseUp(c, 1, crossFade, 0, 0);
         const int32_t p = findPlaybackOfButton(buttons[size_t(c)].name);
         if (p > 0) {
-            if (overRideTime > 0 && crossFade > 0) pb().setCurrentCrossfadeTime(p, overRideTime);
-            else pb().setoverRideCrossFadeTimes(p, false);
+            if (overRideTime > 0 && crossFade > 0) shell().playbackTransport().setCurrentCrossfadeTime(p, overRideTime);
+            else shell().playbackTransport().setoverRideCrossFadeTimes(p, false);
         }
         buttonHeldTicks = 0;
         stopButtonTimer();
         return;
     }
     const int32_t p = findPlaybackOfButton(buttons[size_t(c)].name);
-    if (p > 0 && pb().getMaxSteps(p) > 1) {
-        pb().fadeFromCurrentOverride(p, pb().theNextStep(p), overRideTime);
-        pb().setoverRideCrossFadeTimes(p, overRideTime > 0);
+    if (p > 0 && shell().playbackFrameControl().getMaxSteps(p) > 1) {
+        shell().playbackTransport().fadeFromCurrentOverride(p, shell().playbackQueries().theNextStep(p), overRideTime);
+        shell().playbackTransport().setoverRideCrossFadeTimes(p, overRideTime > 0);
     }
 }
 
@@ -218,7 +217,7 @@ void ShortcutPages::sldrDimmer_Scroll(int32_t g) {
     for (const auto& [name, r] : shortcutCollection) {
         if (r->myPage != currentPage) continue;
         if (int32_t(numberText::leadingValue(r->myButtonGroup)) == g && r->myPlayback > 0)
-            pb().setDimmerValue(v, r->myPlayback);
+            shell().playbackTransport().setDimmerValue(v, r->myPlayback);
         // A running multi's members follow the group of their multi button.
         for (const QString& m : runningMultiCollection) {
             if (m.trimmed() != r->myMulti.trimmed() || r->myMulti.isEmpty()) continue;
@@ -229,7 +228,7 @@ void ShortcutPages::sldrDimmer_Scroll(int32_t g) {
                 continue; // an unreadable group gives this member nothing
             }
             if (gm > 0 && gm < int32_t(groupDimmer.size())) {
-                if (r->myPlayback > 0) pb().setDimmerValue(groupDimmer[size_t(gm)], r->myPlayback);
+                if (r->myPlayback > 0) shell().playbackTransport().setDimmerValue(groupDimmer[size_t(gm)], r->myPlayback);
                 break;
             }
         }

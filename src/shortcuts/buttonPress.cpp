@@ -24,7 +24,6 @@ namespace {
 constexpr int32_t lockedPriority = 10;
 constexpr int32_t releasedPriority = 5;
 
-PlaybackService& pb() { return shell().playback(); }
 
 bool isOnOrOff(const QString& s) { return s == QLatin1String("on") || s == QLatin1String("off"); }
 
@@ -99,14 +98,14 @@ void ShortcutPages::pressSequence(int32_t index, int32_t shift, float x, float y
     // The two hot spots sit in the face's lower corners and look at the raw
     // click, not at the height the page mode made of it.
     if (p > 0 && x > 15 && x < 400 && y > 765 && y < 1095) {
-        pb().setChaseMode(p, pb().returnChaseType(p) != 2 ? 2 : 1, true);
+        shell().playbackTransport().setChaseMode(p, shell().playbackQueries().returnChaseType(p) != 2 ? 2 : 1, true);
         setOnPicture(index);
         paintButtonFace(index, false);
         return;
     }
     if (p > 0 && x > 750 && x < 1080 && y > 750 && y < 1080) {
         const bool lock = !isButtonLocked(index);
-        pb().setPlaybackPriority(p, lock ? lockedPriority : releasedPriority, true);
+        shell().playbackTransport().setPlaybackPriority(p, lock ? lockedPriority : releasedPriority, true);
         setOnPicture(index);
         paintButtonFace(index, false);
         saveButtonLocked(lock, index);
@@ -219,11 +218,11 @@ void ShortcutPages::cmdSequence_DblClick(int32_t index) {
 void ShortcutPages::cmdSequence_KeyDown(int32_t index, int32_t keyCode) {
     if (index < 1 || index > currentPageButtonCount) return;
     int32_t p = 0;
-    if (!pb().returnIfFilenameIsLoaded(sequenceRelative(currentPage, buttons[size_t(index)].name.trimmed()), p) || p <= 0)
+    if (!shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(currentPage, buttons[size_t(index)].name.trimmed()), p) || p <= 0)
         return;
-    if (keyCode == 37) pb().stepBackWards(p);
-    else if (keyCode == 38) pb().playLoadedSequence(p, false, true, false);
-    else if (keyCode == 39) pb().StepFoward(p);
+    if (keyCode == 37) shell().playbackTransport().stepBackWards(p);
+    else if (keyCode == 38) shell().playbackTransport().playLoadedSequence(p, false, true, false);
+    else if (keyCode == 39) shell().playbackTransport().StepFoward(p);
 }
 
 void ShortcutPages::releaseAllAndCreateNew(bool release) {
@@ -290,17 +289,17 @@ void ShortcutPages::toggleSequenceButton(int32_t index, bool stack, int32_t cros
     }
     if (b.tag != QLatin1String("on")) return;
     int32_t p = 0;
-    pb().returnIfFilenameIsLoaded(sequenceRelative(currentPage, name), p);
+    shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(currentPage, name), p);
     shell().state.currentPlayback = p;
-    if (p > 0 && pb().reportPlayBackPriority(p) >= lockedPriority) {
+    if (p > 0 && shell().playbackQueries().reportPlayBackPriority(p) >= lockedPriority) {
         stopLongPress();
         shell().prompts().messageBox(QStringLiteral("Button is Locked Please Unlock to Release"));
         return;
     }
     if (p > 0) {
-        pb().fadeOutSequence(p);
-        pb().setPlaybackPriority(p, releasedPriority, false);
-        pb().hidePlayback(p);
+        shell().playbackTransport().fadeOutSequence(p);
+        shell().playbackTransport().setPlaybackPriority(p, releasedPriority, false);
+        shell().playbackViews().hidePlayback(p);
     }
     shortcutCollection.remove(name);
     // A video or sound that a step command of this sequence started ends with it.
@@ -314,11 +313,11 @@ int32_t ShortcutPages::executecmdSequence(int32_t index, int32_t crossFade, int3
     const QString path = shortcutFiles::buttonFile(currentPage, buttons[size_t(index)].name.trimmed(), ButtonKind::sequence);
     if (!QFileInfo(path).isFile()) return 0;
     int32_t doc = 0;
-    const int32_t loaded = pb().loadSequenceInDoc(doc, path, false, crossFade == 1, dimmer);
+    const int32_t loaded = shell().playbackFiles().loadSequenceInDoc(doc, path, false, crossFade == 1, dimmer);
     if (loaded <= 0) return 0;
     lastLoadedPlayback = loaded;
     shell().state.currentPlayback = loaded;
-    pb().hidePlayback(loaded);
+    shell().playbackViews().hidePlayback(loaded);
     return loaded;
 }
 
@@ -334,10 +333,10 @@ void ShortcutPages::releaseAllOnPage(int32_t callingIndex) {
             const PageButton& b = buttons[size_t(i)];
             if (b.kind != ButtonKind::sequence || b.tag != QLatin1String("on")) continue;
             const int32_t p = findPlaybackOfButton(b.name);
-            if (p == 0 || pb().reportPlayBackPriority(p) == lockedPriority) continue;
+            if (p == 0 || shell().playbackQueries().reportPlayBackPriority(p) == lockedPriority) continue;
             if (callingIndex != -1 && pageSettings::groupOfButtonOnPage(currentPage, b.name) != group) continue;
             shortcutCollection.remove(b.name.trimmed());
-            pb().fadeOutSequence(p);
+            shell().playbackTransport().fadeOutSequence(p);
             paintButtonFace(i, true);
         }
     } catch (const pageSettings::NotANumber&) {
@@ -348,26 +347,26 @@ void ShortcutPages::releaseAllOnPage(int32_t callingIndex) {
 
 void ShortcutPages::releaseSequenceButton(const clsSequence& s) {
     int32_t p = 0;
-    pb().returnIfFilenameIsLoaded(sequenceRelative(s.myPage.trimmed(), s.theName.trimmed()), p);
+    shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(s.myPage.trimmed(), s.theName.trimmed()), p);
     if (p > 0) {
-        pb().setPlaybackPriority(p, releasedPriority, false);
-        pb().fadeOutSequence(p);
-        pb().hidePlayback(p);
+        shell().playbackTransport().setPlaybackPriority(p, releasedPriority, false);
+        shell().playbackTransport().fadeOutSequence(p);
+        shell().playbackViews().hidePlayback(p);
     }
     shortcutCollection.remove(s.theName.trimmed());
 }
 
 bool ShortcutPages::isButtonLocked(int32_t index) const {
     const int32_t p = findPlaybackOfButton(buttons[size_t(index)].name);
-    return p > 0 && pb().reportPlayBackPriority(p) == lockedPriority;
+    return p > 0 && shell().playbackQueries().reportPlayBackPriority(p) == lockedPriority;
 }
 
 bool ShortcutPages::isButtonAudioMode(int32_t index) const {
     const int32_t p = findPlaybackOfButton(buttons[size_t(index)].name);
-    return p > 0 && pb().returnChaseType(p) == 2;
+    return p > 0 && shell().playbackQueries().returnChaseType(p) == 2;
 }
 
-bool ShortcutPages::isPlaybackFadingOut(int32_t playback) const { return pb().returnFadeOutStatus(playback); }
+bool ShortcutPages::isPlaybackFadingOut(int32_t playback) const { return shell().playbackQueries().returnFadeOutStatus(playback); }
 
 void ShortcutPages::removeAllButtonCollections() {
     releaseAllMultiOnPage(0, true);
@@ -411,9 +410,9 @@ void ShortcutPages::buttonTimer_Timer() {
 // ---- The button menu -------------------------------------------------------------------------
 
 void ShortcutPages::clkSaveChangesToButton_Click() {
-    if (pb().DocumentCount() < 1) return;
+    if (shell().playbackFrameControl().DocumentCount() < 1) return;
     const int32_t p = findPlaybackOfButton(mouseDownButtonName);
-    if (p > 0) pb().saveTheSequence(p, true);
+    if (p > 0) shell().playbackFiles().saveTheSequence(p, true);
 }
 
 void ShortcutPages::cmdEditButton_Click() {
@@ -455,7 +454,7 @@ void ShortcutPages::clkAdjustFadeInFadeOut_Click() {
     }
 }
 
-void ShortcutPages::clkRefreshButtonSequecne_Click() { pb().refreshPlaybackUsingSequence(mouseDownButtonName); }
+void ShortcutPages::clkRefreshButtonSequecne_Click() { shell().playbackTransport().refreshPlaybackUsingSequence(mouseDownButtonName); }
 
 void ShortcutPages::clkBumpOption_Click() {
     if (mouseDownButtonName.isEmpty()) return;

@@ -188,7 +188,8 @@ void ShortcutPages::checkDoneWithFadeDelay() {
 }
 
 void ShortcutPages::refreshCurrentlyPlaying() {
-    PlaybackService& p = shell().playback();
+    PlaybackQueries& queries = shell().playbackQueries();
+    PlaybackTransport& transport = shell().playbackTransport();
     ControlService& control = shell().control();
     // A copy: re-claiming channels may reach back into the pages.
     const std::vector<SequenceRef> pressed = [this] {
@@ -198,8 +199,8 @@ void ShortcutPages::refreshCurrentlyPlaying() {
     }();
     for (const SequenceRef& s : pressed) {
         int32_t n = 0;
-        if (!p.returnIfFilenameIsLoaded(sequenceRelative(s->myPage.trimmed(), s->theName.trimmed()), n)) continue;
-        if (n > 0) p.refreshPlaybackChannels(n);
+        if (!queries.returnIfFilenameIsLoaded(sequenceRelative(s->myPage.trimmed(), s->theName.trimmed()), n)) continue;
+        if (n > 0) transport.refreshPlaybackChannels(n);
         // Only the ten groups have lamps; "0" (no group) lights nothing.
         const int32_t g = int32_t(numberText::leadingValue(s->myButtonGroup));
         if (control.controlWingAttached() && s->myPage == currentPage && g >= 1 && g <= pageSettings::maxGroups)

@@ -75,7 +75,7 @@ QString MasterShortcuts::entryRealPath(const QString& e) const {
 
 bool MasterShortcuts::running(const QString& e) const {
     int32_t n = 0;
-    return shell().playback().returnIfFilenameIsRunning(e, n);
+    return shell().playbackQueries().returnIfFilenameIsRunning(e, n);
 }
 
 void MasterShortcuts::pressRight(int32_t button) {
@@ -105,21 +105,24 @@ void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram)
     // One number, checked once, names the playback for every call below.
     const sequenceHeader::Header header = read ? sequenceHeader::of(bytes) : sequenceHeader::read(path);
     int32_t playbackNumber = header.playbackNumber;
-    PlaybackService& playback = shell().playback();
-    playback.setUseSequenceFadetime(playbackNumber, header.useSequenceFadeTime);
-    playback.setUseMotionfade(playbackNumber, header.useMotionfade);
-    playback.clkAddPlaybackControl(playbackNumber, false, false, false);
+    PlaybackFiles& files = shell().playbackFiles();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackTransport& transport = shell().playbackTransport();
+    PlaybackViews& views = shell().playbackViews();
+    transport.setUseSequenceFadetime(playbackNumber, header.useSequenceFadeTime);
+    transport.setUseMotionfade(playbackNumber, header.useMotionfade);
+    frameControl.clkAddPlaybackControl(playbackNumber, false, false, false);
     if (read)
-        playback.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0);
+        files.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0);
     else
-        playback.loadSequenceInDoc(playbackNumber, path, false, false, 0);
+        files.loadSequenceInDoc(playbackNumber, path, false, false, 0);
     shell().state.currentPlayback = playbackNumber;
     if (!shiftAlone) {
         for (int32_t b = 1; b <= buttonCount; ++b)
             if (!entry(b).isEmpty() && !running(entry(b))) runningButtons.erase(b);
     }
     checkActivePlaybacks(e);
-    playback.checkForActivePlaybacks(playbackNumber, e);
+    views.checkForActivePlaybacks(playbackNumber, e);
 }
 
 void MasterShortcuts::checkActivePlaybacks(const QString& name) {
@@ -137,7 +140,7 @@ void MasterShortcuts::checkActivePlaybacks(const QString& name) {
 void MasterShortcuts::removeEntry(int32_t button) {
     if (button < 1 || button > buttonCount) return;
     // Outside a playback window the first playback fader is applied to its dimmer first.
-    if (!shell().playback().playbackWindowActive()) shell().masters().applyPlaybackFader(1);
+    if (!shell().playbackFrameControl().playbackWindowActive()) shell().masters().applyPlaybackFader(1);
     const QString e = entry(button);
     // Only a regular sequence file named by a non-empty, relative entry may go:
     // an empty entry must never name the Sequences folder itself.
@@ -152,7 +155,7 @@ void MasterShortcuts::removeEntry(int32_t button) {
     table()[button + 1] = QString();
     cleared.insert(button);
     runningButtons.erase(button);
-    shell().playback().refreshShortcuts(home, false);
+    shell().playbackViews().refreshShortcuts(home, false);
     shell().show().saveConfiguration(false, false, false);
     if (onChanged) onChanged();
 }

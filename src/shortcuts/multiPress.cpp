@@ -19,7 +19,6 @@ namespace {
 
 constexpr int32_t releasedPriority = 5;
 
-PlaybackService& pb() { return shell().playback(); }
 
 // A member's sequence relative to "Sequences": an empty page is the show folder itself.
 QString memberRelative(const clsSequence& m) {
@@ -68,11 +67,11 @@ void ShortcutPages::switchMulti(bool turnOn) {
     if (!turnOn) {
         for (const SequenceRef& m : multiMembers) {
             int32_t p = 0;
-            if (!pb().returnIfFilenameIsLoaded(memberRelative(*m), p) || p <= 0) continue;
-            pb().fadeOutSequence(p);
+            if (!shell().playbackQueries().returnIfFilenameIsLoaded(memberRelative(*m), p) || p <= 0) continue;
+            shell().playbackTransport().fadeOutSequence(p);
             // A locked member goes too; its playback must not stay locked for the next load.
-            pb().setPlaybackPriority(p, releasedPriority, false);
-            pb().hidePlayback(p);
+            shell().playbackTransport().setPlaybackPriority(p, releasedPriority, false);
+            shell().playbackViews().hidePlayback(p);
             shortcutCollection.remove(m->theName.trimmed());
         }
         runningMultiCollection.removeAll(currentMultiName.trimmed());
@@ -82,12 +81,12 @@ void ShortcutPages::switchMulti(bool turnOn) {
     int32_t group = 0;
     for (const SequenceRef& m : multiMembers) {
         int32_t p = 0;
-        pb().returnIfFilenameIsLoaded(memberRelative(*m), p);
+        shell().playbackQueries().returnIfFilenameIsLoaded(memberRelative(*m), p);
         group = findGroupOfButton(currentMultiName.trimmed());
         if (group == 0) group = findGroupOfButton(m->theName.trimmed());
         const int32_t level = group >= 0 && group < int32_t(groupDimmer.size()) ? groupDimmer[size_t(group)] : 100;
-        const int32_t used = pb().loadSequenceInDoc(p, memberFile(*m), false, false, level);
-        if (used > 0) pb().hidePlayback(used);
+        const int32_t used = shell().playbackFiles().loadSequenceInDoc(p, memberFile(*m), false, false, level);
+        if (used > 0) shell().playbackViews().hidePlayback(used);
         m->myPlayback = used > 0 ? used : p;
         m->myMulti = currentMultiName;
         m->myButtonGroup = QString::number(group);
@@ -119,11 +118,11 @@ void ShortcutPages::releaseAllMultiOnPage(int32_t callingIndex, bool all) {
         if (loadMultiButton(i, QString())) {
             for (const SequenceRef& m : multiMembers) {
                 int32_t p = 0;
-                if (!pb().returnIfFilenameIsLoaded(memberRelative(*m), p) || p <= 0) continue;
+                if (!shell().playbackQueries().returnIfFilenameIsLoaded(memberRelative(*m), p) || p <= 0) continue;
                 // Locked members keep playing and stay pressed.
-                if (pb().reportPlayBackPriority(p) > 9) continue;
-                pb().setPlaybackPriority(p, releasedPriority, false);
-                pb().fadeOutSequence(p);
+                if (shell().playbackQueries().reportPlayBackPriority(p) > 9) continue;
+                shell().playbackTransport().setPlaybackPriority(p, releasedPriority, false);
+                shell().playbackTransport().fadeOutSequence(p);
                 shortcutCollection.remove(m->theName.trimmed());
             }
         }

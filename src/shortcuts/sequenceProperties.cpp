@@ -13,7 +13,7 @@
 
 void SequencePropertiesEngine::load(int32_t playbackNumber) {
     playback = playbackNumber;
-    PlaybackService& pb = shell().playback();
+    PlaybackQueries& pb = shell().playbackQueries();
     startMethod = pb.returnGoMode(shell().state.currentPlayback) ? 2 : 0;
     saveOption = 0;
     int32_t home = 0;
@@ -43,7 +43,7 @@ QString SequencePropertiesEngine::save() {
     // An empty name has the playback engine ask for the file itself.
     // The playback whose file named the button is the one saved (the current
     // playback may be another one, and its sequence would overwrite this button).
-    shell().playback().saveSequence(playback, playback, start,
+    shell().playbackFiles().saveSequence(playback, playback, start,
                                     saveOption >= 0 && saveOption <= 2 ? saveOption : 0, name);
     pages.refreshCurrentPage();
     if (isExistingButton) isExistingButton = false;
@@ -61,7 +61,7 @@ bool SequencePropertiesEngine::sendFadeTimes(const QString& fadeInText, const QS
     const double fadeIn = numberText::leadingValue(fadeInText);
     const double fadeOut = numberText::leadingValue(fadeOutText);
     if (!(fadeIn > 0 && fadeIn < 300 && crossFadeTicked)) return false;
-    PlaybackService& pb = shell().playback();
+    PlaybackTransport& pb = shell().playbackTransport();
     const int32_t current = shell().state.currentPlayback;
     pb.setfadeInStatusfadeTimes(float(fadeIn), float(fadeOut), current);
     pb.setFadeInStatus(current, true);
@@ -69,7 +69,7 @@ bool SequencePropertiesEngine::sendFadeTimes(const QString& fadeInText, const QS
 }
 
 void SequencePropertiesEngine::crossFadeClicked(bool ticked) {
-    PlaybackService& pb = shell().playback();
+    PlaybackTransport& pb = shell().playbackTransport();
     const int32_t current = shell().state.currentPlayback;
     pb.setFadeInStatus(current, ticked);
     // Cleared: the playback's own step times again.

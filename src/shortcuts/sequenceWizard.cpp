@@ -84,7 +84,7 @@ void claim(int32_t ch, int32_t v) {
     ChannelModel& m = shell().state;
     m.channelOutput[size_t(ch)] = v;
     m.channelOwner[size_t(ch)] = int16_t(current());
-    shell().playback().adjustPlayBackValuesInRealTime(current(), ch, v);
+    shell().playbackRecording().adjustPlayBackValuesInRealTime(current(), ch, v);
 }
 
 int32_t roundHalfEven(double v) { return int32_t(std::nearbyint(v)); }
@@ -107,7 +107,9 @@ void SequenceWizard::recieveStateChange(int32_t state) {
 
 void SequenceWizard::showWizardStep() {
     Shell& s = shell();
-    PlaybackService& pb = s.playback();
+    PlaybackFrameControl& frameControl = s.playbackFrameControl();
+    PlaybackRecording& recording = s.playbackRecording();
+    PlaybackTransport& transport = s.playbackTransport();
     PresetsService& palette = s.presets();
     switch (wizardStep) {
     case 1:
@@ -118,7 +120,7 @@ void SequenceWizard::showWizardStep() {
         showWizardStep();
         break;
     case 2:
-        pb.clearSequenceInChaser(current());
+        transport.clearSequenceInChaser(current());
         instructions = groupText;
         palette.cmdGroups_Click();
         break;
@@ -150,13 +152,13 @@ void SequenceWizard::showWizardStep() {
         } else if (selectionHasRgbFixture()) {
             instructions = rgbText;
             palette.cmdRGB_Click();
-        } else if (pb.getMaxSteps(current()) == 0) {
+        } else if (frameControl.getMaxSteps(current()) == 0) {
             // Nothing moves: the live look is the sequence's one step.
-            pb.pressRecord(current(), true);
+            recording.pressRecord(current(), true);
         }
         break;
     case 8:
-        if (pb.getMaxSteps(current()) == 0) pb.pressRecord(current(), true);
+        if (frameControl.getMaxSteps(current()) == 0) recording.pressRecord(current(), true);
         instructions = playingText;
         nextCaption = QStringLiteral("Save");
         backCaption = QStringLiteral("Retry");
@@ -199,30 +201,32 @@ void SequenceWizard::cmdBack_Click() {
 
 int32_t SequenceWizard::takeFreePlayback() {
     Shell& s = shell();
-    PlaybackService& pb = s.playback();
-    const int32_t count = pb.DocumentCount();
+    PlaybackFrameControl& frameControl = s.playbackFrameControl();
+    PlaybackQueries& queries = s.playbackQueries();
+    PlaybackTransport& transport = s.playbackTransport();
+    const int32_t count = frameControl.DocumentCount();
     int32_t taken = 0;
     std::set<int32_t> numbers;
     for (int32_t i = 1; i <= count; ++i) {
-        const int32_t n = pb.playbackNumberAtPosition(i);
+        const int32_t n = frameControl.playbackNumberAtPosition(i);
         if (n < 1) continue;
         numbers.insert(n);
         if (taken) continue;
         // A playback holding a sequence (a button's, loaded hidden, or one
         // being programmed) is somebody's: it is never cleared for the wizard.
         int32_t home = n;
-        if (!pb.getChaserFlag(n) && pb.getMaxSteps(n) == 0 && pb.getCurrentSequence(n, home).isEmpty()) taken = n;
+        if (!queries.getChaserFlag(n) && frameControl.getMaxSteps(n) == 0 && queries.getCurrentSequence(n, home).isEmpty()) taken = n;
     }
     if (!taken) {
         int32_t n = count + 1;
         while (numbers.count(n)) ++n;
-        pb.clkAddPlaybackControl(n, false, false, false);
-        for (int32_t i = 1; i <= pb.DocumentCount(); ++i)
-            if (pb.playbackNumberAtPosition(i) == n) taken = n;
+        frameControl.clkAddPlaybackControl(n, false, false, false);
+        for (int32_t i = 1; i <= frameControl.DocumentCount(); ++i)
+            if (frameControl.playbackNumberAtPosition(i) == n) taken = n;
     }
     if (!taken) return 0;
     s.state.currentPlayback = taken;
-    pb.clearSequenceInChaser(taken);
+    transport.clearSequenceInChaser(taken);
     return taken;
 }
 
@@ -281,8 +285,8 @@ void SequenceWizard::turnOnLights(bool forceCenter) {
                 if (forceCenter || (m.channelOwner[size_t(pan)] == 0 && m.channelOwner[size_t(tilt)] == 0)) {
                     m.channelOutput[size_t(pan)] = m.channelOutput[size_t(tilt)] = 128;
                     if (forceCenter) {
-                        s.playback().adjustPlayBackValuesInRealTime(current(), pan, 128);
-                        s.playback().adjustPlayBackValuesInRealTime(current(), tilt, 128);
+                        s.playbackRecording().adjustPlayBackValuesInRealTime(current(), pan, 128);
+                        s.playbackRecording().adjustPlayBackValuesInRealTime(current(), tilt, 128);
                     }
                     m.channelOwner[size_t(pan)] = m.channelOwner[size_t(tilt)] = int16_t(current());
                 }
@@ -312,11 +316,11 @@ void SequenceWizard::turnOnLights(bool forceCenter) {
 
 // ---- Fade time, media, fade scenes ----------------------------------------------------------------
 
-void SequenceWizard::HSlider1_Change() { shell().playback().setFadeTimeSliderValue(current(), sliderValue); }
+void SequenceWizard::HSlider1_Change() { shell().playbackTransport().setFadeTimeSliderValue(current(), sliderValue); }
 
 void SequenceWizard::HSlider1_Scroll(int32_t value) {
     sliderValue = value;
-    shell().playback().setFadeTimeSliderValue(current(), value);
+    shell().playbackTransport().setFadeTimeSliderValue(current(), value);
     // The M FX page's macro speed follows (when that page is open): the
     // slow end of the fade is the slow end of the speed. Whole numbers,
     // halves to the even neighbour, as the slider keeps them.
@@ -334,15 +338,16 @@ void SequenceWizard::addMediaFile(const QString& path) {
     mediaLabelVisible = true;
     mediaFileName = path;
     if (path.size() <= 4) return;
-    PlaybackService& pb = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackRecording& recording = shell().playbackRecording();
     const QString command = stepCommands::encode(stepCommands::positionOf(8), path, QStringLiteral("100"),
                                                  QStringLiteral("Auto Insert From Wizard"));
-    pb.setSceneStringLong(current(), command, 1);
-    if (pb.getMaxSteps(current()) < 1) pb.setMaxStepsValue(current(), 1);
+    recording.setSceneStringLong(current(), command, 1);
+    if (frameControl.getMaxSteps(current()) < 1) recording.setMaxStepsValue(current(), 1);
 }
 
 void SequenceWizard::cmdFadeScenes_Click() {
     const bool off = fadeScenesColour != colourGrey;
     fadeScenesColour = off ? colourGrey : colourRed;
-    shell().playback().setUseMotionfade(current(), !off);
+    shell().playbackTransport().setUseMotionfade(current(), !off);
 }

@@ -293,7 +293,7 @@ QString ShortcutPages::sequenceRelative(const QString& page, const QString& name
 }
 
 int32_t ShortcutPages::findPlaybackOfButton(const QString& name) const {
-    PlaybackService& p = shell().playback();
+    PlaybackQueries& p = shell().playbackQueries();
     int32_t n = 0;
     if (!p.returnIfFilenameIsLoaded(sequenceRelative(currentPage, name.trimmed()), n) || n <= 0) return 0;
     // A playback fading out to clear itself has let its button go.
@@ -362,7 +362,7 @@ void ShortcutPages::refreshPageOnly() {
 }
 
 void ShortcutPages::updateCurrentPage() {
-    PlaybackService& p = shell().playback();
+    PlaybackQueries& p = shell().playbackQueries();
     for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
         newDoEvents::doEventsIfPending();
         PageButton& b = buttons[size_t(i)];

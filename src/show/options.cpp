@@ -48,7 +48,7 @@ std::optional<int> intervalFor(const QString& entry) {
 }
 
 void applyDmxRefreshRate(const QString& entry) {
-    PlaybackService& frame = shell().playback();
+    PlaybackFrameControl& frame = shell().playbackFrameControl();
     if (const auto interval = intervalFor(entry)) frame.setRefreshIntervalMs(*interval);
     settingsKeys::write(settingsKeys::dmxRefreshRate, QString::number(frame.refreshIntervalMs()));
 }

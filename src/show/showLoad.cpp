@@ -106,7 +106,7 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
     ChannelModel& m = s.state;
     clear(1, m.totalChannels, false);
     channelModel::redimForMoreUniverses(fresh.totalChannels);
-    s.playback().resizeMyArrays();
+    s.playbackRecording().resizeMyArrays();
     takeShowArrays(m, fresh);
 
     clsWallTextures& walls = m.tables.wallTextures;
@@ -144,12 +144,12 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
         loadConfiguration(file, ask);
         if (showLoadOk) rebuildAfterLoad();
 
-        s.playback().refreshShortcuts(0, true);
+        s.playbackViews().refreshShortcuts(0, true);
     }
     s.patch().setSimulationEnabled(true);
     s.masters().cmdProgramingMode_Click();
     s.presets().cmdColor_Click();
-    s.playback().clkAddPlaybackControl(0, true, false, false);
+    s.playbackFrameControl().clkAddPlaybackControl(0, true, false, false);
     return showLoadOk;
 }
 
@@ -207,7 +207,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         const int32_t lastChannel = std::min(tohowmany, m.totalChannels);
         for (int32_t k = first; k <= lastChannel; ++k) channelArrays::clearChannelEntry(m, k);
 
-        if (s.playback().getChaserFlag(m.currentPlayback)) {
+        if (s.playbackQueries().getChaserFlag(m.currentPlayback)) {
             s.prompts().messageBox(
                 QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
         } else {
@@ -231,7 +231,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
             const TickPause tickOff;
             channelModel::redimForMoreUniverses(512);
         }
-        s.playback().refreshShortcuts(1, true);
+        s.playbackViews().refreshShortcuts(1, true);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error clearing Configuration: ") + description(e));
     }
@@ -242,7 +242,7 @@ void ShowEngine::clearall() { shell().support().confirmNewShow(); }
 void ShowEngine::startNewShow() {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    s.playback().clearSequenceInChaser(m.currentPlayback);
+    s.playbackTransport().clearSequenceInChaser(m.currentPlayback);
     clear(1, m.totalChannels, true);
     m.showFileName = QStringLiteral("newConfiguration.YCF");
     m.showName = QStringLiteral("newConfiguration");
@@ -252,13 +252,13 @@ void ShowEngine::startNewShow() {
     saveConfiguration(true, true, false);
     savingNewShow = false;
     s.presets().makePalleteDirectories();
-    s.playback().refreshShortcuts(0, true);
+    s.playbackViews().refreshShortcuts(0, true);
     s.patch().reloadLayoutWindow();
     for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
     patchModel::fixture_layout(1, m.fixtureCount);
     s.masters().cmdPlaybackMode_Click();
     s.masters().cmdProgramingMode_Click();
-    s.playback().clkAddPlaybackControl(0, true, true, false);
+    s.playbackFrameControl().clkAddPlaybackControl(0, true, true, false);
     miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);
     s.presets().regenerateAllPresets();

@@ -16,9 +16,9 @@ namespace {
 void clearSequence() {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    s.playback().clearSequenceInChaser(m.currentPlayback);
+    s.playbackTransport().clearSequenceInChaser(m.currentPlayback);
     s.mainWindow().updateSequenceDetails(QString());
-    s.playback().hidePlayback(m.currentPlayback);
+    s.playbackViews().hidePlayback(m.currentPlayback);
     // Whichever playback was cleared, the first one is current after.
     m.currentPlayback = 1;
     s.shortcuts().refreshCurrentPage();

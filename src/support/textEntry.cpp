@@ -70,7 +70,7 @@ Result renamePlaybackSequence(const Request& r, const QString& typed) {
     QString problem = checkSequenceRename(source, typed, &target);
     if (problem.isEmpty()) problem = moveSequence(source, target);
     if (!problem.isEmpty()) return refused(problem);
-    s.playback().refreshShortcuts(1, true);
+    s.playbackViews().refreshShortcuts(1, true);
     return done();
 }
 

@@ -64,7 +64,7 @@ void ConsoleBand::connectRunControls() {
     connect(cmdAutoFollow, &QPushButton::clicked, this, [this] { act(this, [](Console& c) { c.run.toggleAutoGo(); }); });
     connect(cmdBPM, &QPushButton::pressed, this, [this] {
         paint(cmdBPM, 255);
-        shell().playback().theBeat(true);
+        shell().playbackRecording().theBeat(true);
     });
     connect(cmdBPM, &QPushButton::released, this, [this] { paint(cmdBPM, 0x404040); });
     for (int32_t i = 0; i < 3; ++i)
@@ -73,19 +73,19 @@ void ConsoleBand::connectRunControls() {
             if (i == 2) txtSequenceDetails->setText(engine() ? engine()->run.sequenceDetails : QString());
         });
     connect(cmdSaveMulti, &QPushButton::clicked, this, [] {
-        if (shell().playback().returnNumberOfPlaybacksActive() < 2)
+        if (shell().playbackFrameControl().returnNumberOfPlaybacksActive() < 2)
             shell().prompts().messageBox(QStringLiteral("More Than 1 Playback must be active to Save Multi button"));
         else shell().shortcuts().showMultiWizard(QStringLiteral("multiPlaybackMode"));
     });
     connect(sceneMenu, &QMenu::aboutToShow, this, [this] { fillSceneList(); });
     connect(sceneMenu, &QMenu::triggered, this, [](QAction* a) {
-        PlaybackService& pb = shell().playback();
+        PlaybackTransport& pb = shell().playbackTransport();
         pb.fadeFromCurrentOverride(current(), a->data().toInt(), 0);
         pb.setChaseMode(current(), 0, false);
     });
-    connect(cmdShowProperties, &QPushButton::clicked, this, [] { shell().playback().ShowEditCommandDialog(current()); });
+    connect(cmdShowProperties, &QPushButton::clicked, this, [] { shell().playbackViews().ShowEditCommandDialog(current()); });
     connect(txtSequenceDetails, &QLineEdit::textChanged, this,
-            [](const QString& text) { shell().playback().setSceneName(current(), 0, text); });
+            [](const QString& text) { shell().playbackRecording().setSceneName(current(), 0, text); });
 }
 
 void ConsoleBand::choosePlayback(const QString& caption) {
@@ -95,9 +95,10 @@ void ConsoleBand::choosePlayback(const QString& caption) {
 
 void ConsoleBand::fillSceneList() {
     sceneMenu->clear();
-    PlaybackService& pb = shell().playback();
-    const int32_t steps = pb.getMaxSteps(current());
-    for (int32_t i = 1; i <= steps; ++i) sceneMenu->addAction(pb.getSceneName(current(), i).trimmed())->setData(i);
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    const int32_t steps = frameControl.getMaxSteps(current());
+    for (int32_t i = 1; i <= steps; ++i) sceneMenu->addAction(queries.getSceneName(current(), i).trimmed())->setData(i);
 }
 
 void ConsoleBand::connectRecording() {

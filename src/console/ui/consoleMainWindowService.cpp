@@ -30,7 +30,7 @@ QString ConsoleMainWindowService::returnSequenceNameForCurrentChaser() {
     if (!c) return {};
     const QString name = c->run.returnSequenceNameForCurrentChaser();
     // The dimmer shown is the current playback's, so a drag starts from its real level.
-    if (ConsoleBand* b = band()) b->showDimmer(shell().playback().getDimmerValue(shell().state.currentPlayback));
+    if (ConsoleBand* b = band()) b->showDimmer(shell().playbackQueries().getDimmerValue(shell().state.currentPlayback));
     return name;
 }
 

@@ -282,10 +282,11 @@ void frmRGBEditor::refreshColorList() {
     }
     listScroll();
 
-    PlaybackService& pb = shell().playback();
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
     const QSignalBlocker b(hsldrNumberOfSteps);
-    if (pb.getChaserFlag(current())) {
-        const int steps = pb.getMaxSteps(current());
+    if (queries.getChaserFlag(current())) {
+        const int steps = frameControl.getMaxSteps(current());
         hsldrNumberOfSteps->setMaximum(std::max(steps, 1));
         hsldrNumberOfSteps->setValue(steps);
         engine.steps = steps;
@@ -316,9 +317,10 @@ void frmRGBEditor::applyProfileToSliders() {
 
 void frmRGBEditor::cmdCreateChase_Click() {
     stepsScroll();
-    PlaybackService& pb = shell().playback();
-    if (pb.getChaserFlag(current())) {
-        const int32_t steps = pb.getMaxSteps(current());
+    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
+    PlaybackQueries& queries = shell().playbackQueries();
+    if (queries.getChaserFlag(current())) {
+        const int32_t steps = frameControl.getMaxSteps(current());
         if (steps > engine.steps) {
             {
                 const QSignalBlocker b(hsldrNumberOfSteps);

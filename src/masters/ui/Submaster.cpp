@@ -93,7 +93,7 @@ void Submaster::makeStrip(int32_t n, const PlaybackFaderStrip& d) {
     });
     connect(s.go, &QPushButton::clicked, this, [this, n] { engine.playbackFaderGo(n); });
     connect(s.menu, &QPushButton::clicked, this, [this, n] {
-        shell().playback().showPlaybackMenu(n);
+        shell().playbackViews().showPlaybackMenu(n);
         activateWindow();
     });
     s.background->show();

@@ -288,7 +288,7 @@ void frmPlayBackControl::clkView_Click() {
         // The entry keeps its playback's number: the list skips hidden
         // windows, so its position is no slot index.
         const int32_t number = slot->engine().myPlaybackNumber();
-        mlstPlayback->addAction(slot->caption(), this, [number] { shell().playback().showPlayback(number); });
+        mlstPlayback->addAction(slot->caption(), this, [number] { shell().playbackViews().showPlayback(number); });
     }
 }
 
@@ -329,7 +329,7 @@ void frmPlayBackControl::checkActivePlaybacks(const QString& theSequence) {
     for (QPushButton* b : cmdShortcut) b->setStyleSheet(colourStyle(33023));
     int32_t running = 0;
     // The frame is asked with the path relative to "Sequences", as the buttons carry it.
-    if (!theSequence.isEmpty() && shell().playback().returnIfFilenameIsRunning(theSequence, running)) {
+    if (!theSequence.isEmpty() && shell().playbackQueries().returnIfFilenameIsRunning(theSequence, running)) {
         for (QPushButton* b : cmdShortcut) {
             if (b->toolTip() != theSequence) continue;
             b->setStyleSheet(colourStyle(16711680));
@@ -424,7 +424,7 @@ void frmPlayBackControl::applyPlaybackViewMode() {
         clkShowShortcuts->setChecked(st.showPlaybackShortcuts);
         eng.savePlaybackWindowSettings(outer->y() * 15, outer->x() * 15);
     }
-    shell().playback().hidePlayback(eng.myPlaybackNumber());
+    shell().playbackViews().hidePlayback(eng.myPlaybackNumber());
 }
 
 void frmPlayBackControl::followPlaybackNumber() {

@@ -476,7 +476,7 @@ void frmPalettes::updateCurrentActivePalettePreset() {
     }
     const int32_t current = shell().state.currentPlayback;
     const SharedEvents events = engine().playbackInstance(current).myEventCollection;
-    for (const size_t i : palettePage::activePresets(names, *events, shell().playback().returnCurrentStep(current)))
+    for (const size_t i : palettePage::activePresets(names, *events, shell().playbackQueries().returnCurrentStep(current)))
         presetButtons[i]->setBorder(green, 4);
 }
 
@@ -505,9 +505,9 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
         b->setBorder(white, b->borderWidth());
         QString name = tag;
         int32_t alias = shell().state.currentPlayback;
-        shell().playback().setPlaybackAlias(name, alias, paletteCurrentlyActive);
+        shell().playbackRecording().setPlaybackAlias(name, alias, paletteCurrentlyActive);
         engine().executePreset(name, -1, false);
-        shell().playback().pressRecordInLiveMode(shell().state.currentPlayback);
+        shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
     }
@@ -618,9 +618,9 @@ void frmPalettes::clkDeletePreset_Click() {
 void frmPalettes::clkCreateButtonFromPreset_Click() {
     Shell& s = shell();
     s.state.currentPlayback = 1;
-    s.playback().clearSequenceInChaser(1);
+    s.playbackTransport().clearSequenceInChaser(1);
     imgProperty_MouseDown(lastPresetIndex, Qt::LeftButton, Qt::NoModifier);
-    s.playback().pressRecord(s.state.currentPlayback, true);
+    s.playbackRecording().pressRecord(s.state.currentPlayback, true);
     s.shortcuts().showSequenceProperties(s.state.currentPlayback);
 }
 

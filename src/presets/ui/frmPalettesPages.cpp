@@ -173,7 +173,7 @@ void frmPalettes::buildRgbEffectPage() {
 }
 
 void frmPalettes::buildLivePage() {
-    showPageButtons(palettePage::liveButtons(shell().playback().returnLivePlaybacks(), pageWidthTwips()), false,
+    showPageButtons(palettePage::liveButtons(shell().playbackQueries().returnLivePlaybacks(), pageWidthTwips()), false,
                     QString());
     setLiveMode(liveMode);
 }
@@ -231,7 +231,7 @@ void frmPalettes::udOffset_Click() {
         return;
     }
     QString alias = m.tag;
-    s.playback().setPlaybackAlias(alias, s.state.currentPlayback, QStringLiteral("shape"));
+    s.playbackRecording().setPlaybackAlias(alias, s.state.currentPlayback, QStringLiteral("shape"));
     activateShape(index, false);
     // A running sequence wizard moves on to its preview; a closed one is left closed.
     s.shortcuts().sequenceWizardStateChange(8);
@@ -284,11 +284,11 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
     } else if (marked == 9) {
         loadShape(index);
         QString alias = QStringLiteral("Shapes");
-        s.playback().setPlaybackAlias(alias, current, QStringLiteral("shape"));
+        s.playbackRecording().setPlaybackAlias(alias, current, QStringLiteral("shape"));
         activateShape(index, held);
     } else {
         QString alias = QStringLiteral("RGB");
-        s.playback().setPlaybackAlias(alias, current, QStringLiteral("rgb-fx"));
+        s.playbackRecording().setPlaybackAlias(alias, current, QStringLiteral("rgb-fx"));
         activateRgbEffect(index);
     }
     // A shape or colour chase is what the sequence wizard's movement step
@@ -304,13 +304,13 @@ void frmPalettes::clearLivePresets(int index, bool all) {
         const size_t from = all ? 1 : size_t(index), to = all ? pageButtons.size() : size_t(index);
         for (size_t i = from; i >= 1 && i <= to && i <= pageButtons.size(); ++i) {
             const palettePage::PageButton& m = pageButtons[i - 1];
-            if (s.playback().refreshAlteredPlayback(m.caption)) continue;
-            s.playback().clearSequenceInChaser(m.number);
-            s.playback().hidePlayback(m.number);
+            if (s.playbackTransport().refreshAlteredPlayback(m.caption)) continue;
+            s.playbackTransport().clearSequenceInChaser(m.number);
+            s.playbackViews().hidePlayback(m.number);
         }
-        s.playback().refreshVisiblePlaybacks();
+        s.playbackTransport().refreshVisiblePlaybacks();
         s.state.currentPlayback = 1;
-        s.playback().UpdateMainDisplay(1);
+        s.playbackViews().UpdateMainDisplay(1);
         cmdMisc4_Click();
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error Clearing Live Presets:") + what(e));
@@ -341,17 +341,19 @@ void frmPalettes::runShapeMacro(int index) {
                 QStringLiteral(" No fixtures are Selected,Please select Fixtures Using the Fixture List"));
             return;
         }
-        PlaybackService& playbacks = s.playback();
+        PlaybackFrameControl& frameControl = s.playbackFrameControl();
+        PlaybackQueries& queries = s.playbackQueries();
+        PlaybackRecording& recording = s.playbackRecording();
         const int32_t current = m.currentPlayback;
         // The macro belongs to a step of the current playback: one without
         // steps first records the live look as its first step.
-        if (playbacks.getMaxSteps(current) < 1) playbacks.pressRecord(current, true);
+        if (frameControl.getMaxSteps(current) < 1) recording.pressRecord(current, true);
         clsEvent event;
         event.eventType = QStringLiteral("m-fx");
         event.eventChannelName = QStringLiteral("m-fx");
         event.eventName = pageButtons[size_t(index) - 1].tag;
         event.eventFixtureNumbers = heads;
-        event.eventStepNumber = std::max(1, playbacks.returnCurrentStep(current));
+        event.eventStepNumber = std::max(1, queries.returnCurrentStep(current));
         const PaletteLiveControls* live = liveControls();
         event.shapeSpeed = live ? live->shapeSpeed() : 50;
         event.theXSize = event.theYSize = 100; // the shape as stored, around the middle of the range
@@ -372,7 +374,7 @@ void frmPalettes::writeShapeSteps(int index, bool append) {
                                         0, 0, 0, 0))
             return; // the console has said why
         const int32_t current = s.state.currentPlayback;
-        s.playback().fadeFromCurrent(current, 1);
+        s.playbackTransport().fadeFromCurrent(current, 1);
         clsEvent event;
         for (int32_t f = 1; f <= s.state.fixtureCount; ++f)
             if (s.patch().isSelected(f)) event.eventFixtureNumbers += QString::number(f) + QLatin1Char(',');

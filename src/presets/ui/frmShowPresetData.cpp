@@ -72,7 +72,7 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence) {
         // The running playback's own list (shared, so edits act on it); the
         // events of a sequence file stay shown until the window is closed.
         const int32_t current = s.state.currentPlayback;
-        if (s.playback().getChaserFlag(current))
+        if (s.playbackQueries().getChaserFlag(current))
             thePaletteClass.myEventCollection = presetsEngine().playbackInstance(current).myEventCollection;
     }
     const EventCollection& events = *thePaletteClass.myEventCollection;
@@ -97,7 +97,7 @@ void frmShowPresetData::rowClicked() {
     bool ok = false;
     const int32_t step = stepCell->text().toInt(&ok);
     const int32_t current = shell().state.currentPlayback;
-    if (ok && step >= 1 && step <= shell().playback().getMaxSteps(current)) shell().playback().setCurrentStep(current, step);
+    if (ok && step >= 1 && step <= shell().playbackFrameControl().getMaxSteps(current)) shell().playbackTransport().setCurrentStep(current, step);
 }
 
 void frmShowPresetData::edited() {
@@ -123,7 +123,7 @@ void frmShowPresetData::clkClearEventDataAll_Click() {
 
 void frmShowPresetData::clkClearDataStep_Click() {
     const int32_t current = shell().state.currentPlayback;
-    const int32_t step = shell().playback().returnCurrentStep(current);
+    const int32_t step = shell().playbackQueries().returnCurrentStep(current);
     std::erase_if(*thePaletteClass.myEventCollection, [step](const clsEvent& e) { return e.eventStepNumber == step; });
     edited();
 }

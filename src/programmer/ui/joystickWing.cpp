@@ -117,7 +117,7 @@ Key PaletteProgrammer::wingJoystickKey(int note) {
 void PaletteProgrammer::wingMovePanTilt(int vertical, int horizontal) {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    const bool running = s.playback().getChaserFlag(m.currentPlayback);
+    const bool running = s.playbackQueries().getChaserFlag(m.currentPlayback);
     // The first selected head with both pan and tilt.
     HeadChannels h;
     for (int32_t f = 1; f <= m.fixtureCount && size_t(f) < m.fixtureStartChannel.size() && h.pan == 0; ++f) {
@@ -135,7 +135,7 @@ void PaletteProgrammer::wingMovePanTilt(int vertical, int horizontal) {
         pad_->initFan();
         pad_->applyFanSpread();
         pad_->held[size_t(arrow)] = false;
-        if (running) s.playback().adjustPlayBackValuesInRealTime(m.currentPlayback, channel, m.channelOutput[size_t(channel)]);
+        if (running) s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, channel, m.channelOutput[size_t(channel)]);
         pad_->moveTimer().setEnabled(false);
     }
     s.console().autoRecord();

@@ -47,7 +47,7 @@ void Main::buildMenus() {
     connect(file, &QMenu::aboutToShow, loaded, [loaded] { windowMenuUi::fillLoadedPlaybacksMenu(loaded); });
     // A chosen entry brings its playback's window forward.
     connect(loaded, &QMenu::triggered, this,
-            [](QAction* a) { shell().playback().showPlayback(a->data().toInt()); });
+            [](QAction* a) { shell().playbackViews().showPlayback(a->data().toInt()); });
 }
 
 void Main::updateMenuStates() {

@@ -22,7 +22,7 @@ void ShellMainWindowService::setMainCaption(const QString& caption) {
 void ShellMainWindowService::clearsequence_Click() {
     const int answer = shell().prompts().messageBox(
         QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"), msgBox::OKCancel);
-    if (answer == msgBox::OK) shell().playback().clearSequenceInChaser(shell().state.currentPlayback);
+    if (answer == msgBox::OK) shell().playbackTransport().clearSequenceInChaser(shell().state.currentPlayback);
 }
 void ShellMainWindowService::showAbout() {
     About& about = form<About>();

@@ -96,7 +96,7 @@ void fillWindowMenu(QMenu* menu) {
 
 void fillLoadedPlaybacksMenu(QMenu* menu) {
     menu->clear();
-    for (const auto& [number, caption] : shell().playback().visiblePlaybackCaptions()) {
+    for (const auto& [number, caption] : shell().playbackViews().visiblePlaybackCaptions()) {
         QAction* action = menu->addAction(caption);
         action->setData(number);
     }

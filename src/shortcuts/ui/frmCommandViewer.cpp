@@ -74,7 +74,7 @@ frmCommandViewer::frmCommandViewer(QWidget* parent) : QWidget(parent) {
 }
 
 void frmCommandViewer::load() {
-    PlaybackService& pb = shell().playback();
+    PlaybackQueries& pb = shell().playbackQueries();
     editedPlayback = shell().state.currentPlayback;
     editedStep = pb.thecurrentStep(editedPlayback);
     const stepCommands::Parsed p = stepCommands::parse(pb.getSceneStringLong(editedPlayback));
@@ -130,14 +130,14 @@ void frmCommandViewer::cmdSave_Click() {
     }
     const QString text =
         stepCommands::encode(position, txtParamOne->text(), txtParam2->text(), txtNotes->toPlainText());
-    shell().playback().setSceneStringLong(editedPlayback, text, editedStep);
+    shell().playbackRecording().setSceneStringLong(editedPlayback, text, editedStep);
     close();
 }
 
 // Save and the close box: the step grid shows the command; the window is
 // unloaded once the close has been handled.
 void frmCommandViewer::closeEvent(QCloseEvent* event) {
-    shell().playback().updateDisplayData(editedPlayback);
+    shell().playbackViews().updateDisplayData(editedPlayback);
     event->accept();
     QTimer::singleShot(0, this, [this] {
         if (!isVisible()) unloadForm<frmCommandViewer>();

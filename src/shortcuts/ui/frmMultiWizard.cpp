@@ -122,7 +122,7 @@ void frmMultiWizard::cmdNext_Click() {
         finish();
         return;
     }
-    shell().playback().saveMultiSequences(QStringLiteral("True"), name);
+    shell().playbackFiles().saveMultiSequences(QStringLiteral("True"), name);
     // The playback engine reports a sequence it could not write; a multi
     // without any member would be a button that does nothing.
     if (!pages.multiMembers.empty() && pages.saveMultiButton(name, true)) {

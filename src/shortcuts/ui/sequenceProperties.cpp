@@ -125,7 +125,7 @@ sequenceProperties::sequenceProperties(QWidget* parent) : QWidget(parent) {
         chkUseSeqqFadetime->setChecked(ticked);
     });
     connect(chkUseMotionfade, &QCheckBox::clicked, this, [](bool ticked) {
-        shell().playback().setUseMotionfade(shell().state.currentPlayback, ticked);
+        shell().playbackTransport().setUseMotionfade(shell().state.currentPlayback, ticked);
     });
     // Both boxes run the same rule, on the fade-in value.
     for (QLineEdit* box : {txtFadeInTimeValue, txtFadeOutTime})
@@ -161,7 +161,7 @@ void sequenceProperties::setPlayback(int32_t playbackNumber) {
 }
 
 void sequenceProperties::loadCrossFade() {
-    PlaybackService& pb = shell().playback();
+    PlaybackQueries& pb = shell().playbackQueries();
     const int32_t current = shell().state.currentPlayback;
     fadeInCheck->setChecked(pb.getFadeInStatus(current));
     chkUseMotionfade->setChecked(pb.getUseMotionfade(current));
@@ -241,7 +241,7 @@ void sequenceProperties::saveButton_Click() {
 // mode. The window is unloaded once the close has been handled.
 void sequenceProperties::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (FadeChangeMode) shell().playback().saveUseFadetime(shell().state.currentPlayback);
+    if (FadeChangeMode) shell().playbackTransport().saveUseFadetime(shell().state.currentPlayback);
     else shell().masters().cmdPlaybackMode_Click();
     QTimer::singleShot(0, this, [this] {
         if (!isVisible()) unloadForm<sequenceProperties>(); // not when opened again meanwhile

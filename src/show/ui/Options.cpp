@@ -93,7 +93,7 @@ Options::Options(QWidget* parent) : QWidget(parent) {
     fixitcombo->setCurrentText(QString::number(options::timingValue()));
     Text2->setText(shell().state.showFileName);
     Text2->setToolTip(shell().state.showFileName);
-    const QString current = options::refreshEntryFor(shell().playback().refreshIntervalMs());
+    const QString current = options::refreshEntryFor(shell().playbackFrameControl().refreshIntervalMs());
     for (const auto& [entry, interval] : options::refreshRates()) {
         (void)interval;
         auto* item = new QListWidgetItem(entry, List1);
