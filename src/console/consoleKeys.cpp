@@ -101,7 +101,7 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
     const bool press = velocity.trimmed().toInt() > 0;
     if (!shell().masters().programingMode() && note > 15 && note < 46 && note != 39 && note != 40)
         shell().masters().cmdProgramingMode_Click();
-    PatchService& patch = shell().patch();
+    PatchSelection& patch = shell().patchSelection();
     // Most buttons act on the press and leave the release to the next receiver.
     auto onPress = [&](auto&& action) {
         if (press) action();

@@ -19,7 +19,7 @@ struct Current {
 
 Current currentFixture() {
     ChannelModel& m = shell().state;
-    const int32_t f = shell().patch().currentFixtureNumber();
+    const int32_t f = shell().patchSelection().currentFixtureNumber();
     Current c;
     if (f < 1 || f > m.fixtureCount || size_t(f) >= m.fixtureLightClass.size()) return c;
     c.cls = m.fixtureLightClass[size_t(f)];

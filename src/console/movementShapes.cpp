@@ -29,7 +29,7 @@ int32_t scaled(int32_t size, int32_t d, int32_t centre) {
 
 std::vector<int32_t> selectedFixtures() {
     ChannelModel& m = shell().state;
-    PatchService& patch = shell().patch();
+    PatchSelection& patch = shell().patchSelection();
     std::vector<int32_t> out;
     for (int32_t f = 1; f <= m.fixtureCount; ++f)
         if (patch.isSelected(f)) out.push_back(f);

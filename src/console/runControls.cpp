@@ -78,7 +78,7 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
         }
         m.currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
         allPlaybacksCaption = QStringLiteral("Empty Playback");
-        shell().patch().clearSelection();
+        shell().patchSelection().clearSelection();
         shell().audio().stopBeatEmulation();
         lockLatched = false;
         lockColour = darkGrey;
@@ -150,18 +150,19 @@ QString RunControls::returnSequenceNameForCurrentChaser() {
 
 void RunControls::selectCurrentChaserActiveFixtures() {
     ChannelModel& m = shell().state;
-    PatchService& patch = shell().patch();
-    patch.clearSelection();
+    PatchLayout& layout = shell().patchLayout();
+    PatchSelection& selection = shell().patchSelection();
+    selection.clearSelection();
     int32_t last = 0;
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != current()) continue;
         const int32_t f = m.channelFixture[size_t(c)];
         // Every fixture 1..fixtureCount, the last one included.
         if (f >= 1 && f <= m.fixtureCount) {
-            patch.setSelected(f, true);
+            selection.setSelected(f, true);
             last = f;
         }
     }
-    if (last > 0 && last < m.fixtureView.size() && patch.currentFixtureLayer() != m.fixtureView[last])
-        patch.changeFixtureLayer(m.fixtureView[last]);
+    if (last > 0 && last < m.fixtureView.size() && layout.currentFixtureLayer() != m.fixtureView[last])
+        layout.changeFixtureLayer(m.fixtureView[last]);
 }

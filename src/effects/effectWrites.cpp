@@ -12,7 +12,7 @@
 
 namespace effectWrites {
 
-bool isSelected(int32_t fixture) { return shell().patch().isSelected(fixture); }
+bool isSelected(int32_t fixture) { return shell().patchSelection().isSelected(fixture); }
 
 std::pair<int32_t, int32_t> channelsOf(int32_t fixture) {
     ChannelModel& m = shell().state;

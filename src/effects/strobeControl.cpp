@@ -55,7 +55,7 @@ int32_t StrobeControl::scaledRate(int32_t c) const {
 }
 
 bool StrobeControl::anySelected() const {
-    PatchSelection& patch = shell().patch();
+    PatchSelection& patch = shell().patchSelection();
     for (int32_t f = 1; f <= model().fixtureCount; ++f)
         if (patch.isSelected(f)) return true;
     return false;
@@ -65,7 +65,7 @@ bool StrobeControl::eligible(int32_t c, bool selection) const {
     if (!selection) return true;
     const ChannelModel& m = model();
     const int32_t f = size_t(c) < m.channelFixture.size() ? m.channelFixture[size_t(c)] : 0;
-    return f > 0 && shell().patch().isSelected(f);
+    return f > 0 && shell().patchSelection().isSelected(f);
 }
 
 int32_t StrobeControl::priorityOf(int32_t c) const {

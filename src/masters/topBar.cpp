@@ -38,10 +38,10 @@ void TopBar::cmdPlaybackMode_Click() {
     pageButtonsDual = dual && lastPlacement.dual;
     shell().shortcuts().refreshPageOnly();
     shell().presets().showPaletteWindow(false);
-    shell().patch().hideLayoutWindow();
+    shell().patchLayout().hideLayoutWindow();
     // The fixture list programming mode put away comes back to its place
     // beside the pages, rather than leaving a hole in the screen.
-    if (fixtureListPutAway) shell().patch().showFixtureList();
+    if (fixtureListPutAway) shell().patchLayout().showFixtureList();
     fixtureListPutAway = false;
     programingModeColour = grey;
     playbackModeColour = blue;
@@ -67,7 +67,7 @@ void TopBar::cmdProgramingMode_Click() {
     const bool dual = lastPlacement.dual;
     if (!dual) shell().shortcuts().hideShortcutPages();
     shell().presets().showPaletteWindow(true);
-    shell().patch().showLayoutWindow();
+    shell().patchLayout().showLayoutWindow();
     programingModeColour = blue;
     playbackModeColour = grey;
     const int32_t current = shell().state.currentPlayback;
@@ -77,8 +77,8 @@ void TopBar::cmdProgramingMode_Click() {
     if (!dual) pageButtonsVisible = false;
     pageButtonsDual = dual;
     layers[0].visible = true;
-    if (shell().patch().fixtureListShown()) fixtureListPutAway = true;
-    shell().patch().hideFixtureList();
+    if (shell().patchLayout().fixtureListShown()) fixtureListPutAway = true;
+    shell().patchLayout().hideFixtureList();
     programingMode = true;
     showTime();
     masters.changed();
@@ -144,7 +144,7 @@ void TopBar::cmdLayers_MouseUp(int index, int button) {
     if (index < 0 || index >= layerButtons) return;
     changeButtonColors(QString());
     shownLayer = layers[size_t(index)].caption;
-    shell().patch().changeFixtureLayer(shownLayer);
+    shell().patchLayout().changeFixtureLayer(shownLayer);
     changeButtonColors(QString());
     layers[size_t(index)].colour = blue;
     if (button == 2) {

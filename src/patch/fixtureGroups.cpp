@@ -136,7 +136,7 @@ void selectgroup_Click(int32_t index, bool shiftHeld) {
     if (index == 0) {
         if (m.deleteMode) return;
         m.editMode = false;
-        s.patch().selectFixtures({}, false);
+        s.patchSelection().selectFixtures({}, false);
         return;
     }
     if (m.deleteMode) {
@@ -154,13 +154,13 @@ void selectgroup_Click(int32_t index, bool shiftHeld) {
                                QStringLiteral("the group has no patched fixture"));
         return;
     }
-    s.patch().selectFixtures(chosen, shiftHeld);
+    s.patchSelection().selectFixtures(chosen, shiftHeld);
     // The layout shows the view of the group's first member; a fixture
     // without a view stands in the first one.
     const int32_t first = chosen.front();
     QString view = first < s.state.fixtureView.size() ? s.state.fixtureView[first] : QString();
     if (view.isEmpty()) view = QStringLiteral("View 1");
-    if (s.patch().currentFixtureLayer() != view) s.patch().changeFixtureLayer(view);
+    if (s.patchLayout().currentFixtureLayer() != view) s.patchLayout().changeFixtureLayer(view);
     checkGroupSelected(index);
     s.presets().refreshButtons();
 }

@@ -47,7 +47,7 @@ bool removeNames(const QStringList& names, const QString& question) {
             removed = true;
         } catch (const std::exception& e) {
             s.prompts().messageBox(QStringLiteral("remove Fixture: ") + QString::fromLocal8Bit(e.what()));
-            s.patch().setSimulationEnabled(true);
+            s.patchLayout().setSimulationEnabled(true);
         }
     }
     s.masters().cmdProgramingMode_Click();
@@ -68,7 +68,7 @@ bool removeAFixture(const QString& name) {
             break;
         }
     if (f == 0) return false;
-    s.patch().setSimulationEnabled(false);
+    s.patchLayout().setSimulationEnabled(false);
     const int32_t start = m.fixtureStartChannel[size_t(f)];
     if (start >= 1 && start <= m.totalChannels) {
         const QString profileName = m.channelProfileName[start].trimmed();
@@ -84,7 +84,7 @@ bool removeAFixture(const QString& name) {
     fixtureGroups::removeFixtureFromGroups(f);
     s.presets().fixPresetsForFixtureRemove(f);
     shiftDown(m, f);
-    s.patch().unloadFixtureIcon(m.fixtureCount);
+    s.patchLayout().unloadFixtureIcon(m.fixtureCount);
     m.fixtureCount -= 1;
     return true;
 }
@@ -102,11 +102,11 @@ void releaseLightClass(int32_t index) {
 void refreshAfterRemoveAFixture() {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    s.patch().layoutFixtures(1, m.fixtureCount, false);
-    s.patch().reloadFixtureList();
+    s.patchLayout().layoutFixtures(1, m.fixtureCount, false);
+    s.patchLayout().reloadFixtureList();
     // Laying out puts the icons in a row; their places come back here.
-    s.patch().setFixturePosition();
-    s.patch().refreshIcons();
+    s.patchLayout().setFixturePosition();
+    s.patchLayout().refreshIcons();
     s.presets().regeneratePalettes();
     m.showChanged = true;
 
@@ -127,7 +127,7 @@ void refreshAfterRemoveAFixture() {
     // A show that could not be written keeps its changed mark (the save has
     // said why), so quitting still offers to save the removal.
     if (s.show().saveConfiguration(false, false, false)) m.showChanged = false;
-    s.patch().setSimulationEnabled(true);
+    s.patchLayout().setSimulationEnabled(true);
 }
 
 bool removeFixtures(const std::vector<int32_t>& fixtures) {
@@ -141,7 +141,7 @@ bool removeFixtures(const std::vector<int32_t>& fixtures) {
                                   shown.join(QStringLiteral(", ")));
 }
 
-bool removefixture_Click() { return removeFixtures(shell().patch().selectedFixtures()); }
+bool removefixture_Click() { return removeFixtures(shell().patchSelection().selectedFixtures()); }
 
 bool removeMatrix(const QString& matrixName) {
     ChannelModel& m = shell().state;

@@ -331,5 +331,5 @@ void LayoutEngine::Form_DblClick() {
     const int32_t index = findIconAt(startx, starty);
     if (index < 1 || index > shell().state.fixtureCount) return;
     makeCurrent(index);
-    shell().patch().showFixtureProperties(index);
+    shell().patchWindowCommands().showFixtureProperties(index);
 }

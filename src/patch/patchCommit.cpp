@@ -80,8 +80,8 @@ struct Commit {
             m.channelDmxPilotSteps[size_t(c)] = (t == QLatin1String("pan") || t == QLatin1String("tilt")) ? 1 : 5;
         }
         patchModel::refreshLoadedFixtureTypes();
-        s.patch().setFixturePosition();
-        s.patch().refreshIcons();
+        s.patchLayout().setFixturePosition();
+        s.patchLayout().refreshIcons();
         s.masters().refreshCurrentLayer();
         s.presets().refreshButtons();
         s.presets().cmdColor_Click();
@@ -97,7 +97,7 @@ struct Commit {
         // fails has said why, and quitting offers to save again.
         m.showChanged = true;
         if (s.show().saveConfiguration(false, false, false)) m.showChanged = false;
-        s.patch().setSimulationEnabled(true);
+        s.patchLayout().setSimulationEnabled(true);
     }
 
     void updateOnly(int32_t slot) {
@@ -138,7 +138,7 @@ void Commit::run() {
         message(QStringLiteral(" Fixture name cannot be blank, Please check Fixture profile, fixture cannot be patched"));
         return;
     }
-    s.patch().setSimulationEnabled(false);
+    s.patchLayout().setSimulationEnabled(false);
     s.visualizer().unloadVisualizer();
 
     int16_t start = 0, n = 0, c = 0, columns = 1;
@@ -167,7 +167,7 @@ void Commit::run() {
     } catch (const std::exception& e) {
         message(QStringLiteral("Error Loading Fixtures, Please enter Amount of fixtures to load.") +
                 QString::fromLocal8Bit(e.what()));
-        s.patch().setSimulationEnabled(true);
+        s.patchLayout().setSimulationEnabled(true);
         return;
     }
 
@@ -175,7 +175,7 @@ void Commit::run() {
     if (last > m.totalChannels) {
         message(QStringLiteral("Not all channles are available at this time, try loading fewer fixtures or increasing "
                                "number of universes"));
-        s.patch().setSimulationEnabled(true);
+        s.patchLayout().setSimulationEnabled(true);
         return;
     }
     bool channelsFree = n == 0;
@@ -194,14 +194,14 @@ void Commit::run() {
     if (r.matrix) {
         if (r.matrixName == matrixNamePrompt) {
             message(QStringLiteral(" Please Enter Matrix Name and Try Again"));
-            s.patch().setSimulationEnabled(true);
+            s.patchLayout().setSimulationEnabled(true);
             return;
         }
         const int32_t slot = patchPlacement::firstFreeViewSlot();
         if (slot < 1 || slot >= m.viewNames.size()) {
             message(QStringLiteral("Error Loading Fixtures, Please enter Amount of fixtures to load.") +
                     QStringLiteral("Subscript out of range"));
-            s.patch().setSimulationEnabled(true);
+            s.patchLayout().setSimulationEnabled(true);
             return;
         }
         for (int32_t i = 1; i < slot; ++i)
@@ -241,7 +241,7 @@ void Commit::run() {
         } else {
             if (s.prompts().messageBox(QStringLiteral("Do you want to only UPDATE the present profile?"),
                                        msgBox::YesNo) != msgBox::Yes) {
-                s.patch().setSimulationEnabled(true);
+                s.patchLayout().setSimulationEnabled(true);
                 return;
             }
             slot = i;
@@ -380,8 +380,8 @@ void Commit::run() {
 
     m.fixtureCount = before + n;
     patchModel::fixture_layout(before + 1, n);
-    s.patch().layoutFixtures(before + 1, n, false);
-    s.patch().reloadFixtureList();
+    s.patchLayout().layoutFixtures(before + 1, n, false);
+    s.patchLayout().reloadFixtureList();
     out.added = n;
     out.first = before + 1;
     // Groups only once the new fixtures are in the patch.
@@ -407,7 +407,7 @@ Outcome commit(Request request) {
     } catch (const std::exception& e) {
         c.message(QStringLiteral("Error Loading Fixtures, Please enter Amount of fixtures to load.") +
                   QString::fromLocal8Bit(e.what()));
-        c.s.patch().setSimulationEnabled(true);
+        c.s.patchLayout().setSimulationEnabled(true);
     }
     return c.out;
 }

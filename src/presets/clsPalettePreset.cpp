@@ -116,7 +116,7 @@ std::optional<PresetRange> clsPalettePreset::mouseWheelProperties(QString& theFi
     for (const presetFile::presetRecord& r : d->records) {
         if (r.fixtureNumber > m.fixtureCount) continue;
         if (r.fixtureNumber < 1) break;
-        if (!shell().patch().isSelected(r.fixtureNumber)) continue;
+        if (!shell().patchSelection().isSelected(r.fixtureNumber)) continue;
         if (!result) result = PresetRange{};
         returnMaxandMinValuesForAPropertyName(r.fixtureNumber, r.propertyName, r.channelName, *result);
     }
@@ -286,7 +286,7 @@ bool clsPalettePreset::makeCustomPresetFile(QString& theFilename, const QString&
     QString selectedSinceLookup;
     bool lookedUp = false;
     presetFile::PresetData data;
-    PatchSelection& layout = s.patch();
+    PatchSelection& layout = s.patchSelection();
     for (int32_t k = 1; k <= m.fixtureCount; ++k) {
         if (forceSelection || layout.isSelected(k)) selectedSinceLookup += QString::number(k) + QLatin1Char(',');
         const ClsFixture* p = profileOfFixture(k);

@@ -61,7 +61,7 @@ void clsPalettePreset::executePreset(QString& theFilename, int32_t overRideValue
             for (const presetFile::presetRecord& r : preset->records) {
                 lastChannelName = r.channelName;
                 const int32_t f = r.fixtureNumber;
-                if (f < 1 || f > count || !s.patch().isSelected(f)) continue;
+                if (f < 1 || f > count || !s.patchSelection().isSelected(f)) continue;
                 const QString number = QString::number(f);
                 if (!listContainsNumber(fixtures, number)) fixtures += number + QLatin1Char(',');
                 returnAValueForAPropertyName(f, r.propertyName, r.channelName);
@@ -76,7 +76,7 @@ void clsPalettePreset::executePreset(QString& theFilename, int32_t overRideValue
 
         const std::optional<int32_t> colour = colourNumber(theFilename);
         for (int32_t f = 1; f <= count; ++f) {
-            if (colourDone[size_t(f)] || !s.patch().isSelected(f)) continue;
+            if (colourDone[size_t(f)] || !s.patchSelection().isSelected(f)) continue;
             const ClsFixture* p = profileOfFixture(f);
             const bool mixer = size_t(f) < m.fixtureIsColourMixer.size() && m.fixtureIsColourMixer[size_t(f)];
             if (!mixer && !(p && p->hasWhiteOrAmber())) continue;

@@ -22,7 +22,7 @@ bool channelInRange(int32_t channel) { return channel >= 1 && channel <= shell()
 } // namespace
 
 void clsPalettePreset::selectFixturesFromList(const QString& list) {
-    PatchSelection& patch = shell().patch();
+    PatchSelection& patch = shell().patchSelection();
     patch.clearSelection();
     for (const QString& entry : list.split(QLatin1Char(','))) {
         bool ok = false;
@@ -43,7 +43,7 @@ void clsPalettePreset::executePresetOnChaser(const QString& theFilename, const Q
         if (!d) return;
         for (const presetFile::presetRecord& r : d->records) {
             const int32_t f = r.fixtureNumber;
-            if (f < 1 || f > m.fixtureCount || !s.patch().isSelected(f)) continue;
+            if (f < 1 || f > m.fixtureCount || !s.patchSelection().isSelected(f)) continue;
             if (channelIndex(profileOfFixture(f), r.channelName) == 0) continue;
             returnAValueForAPropertyName(f, r.propertyName, r.channelName);
             const int32_t channel = lookupChannel;

@@ -30,7 +30,7 @@ constexpr std::array<Category, 7> categories = {{
     {"cmdSpeed", {"mspeed", "", "", "focus", "zoom", "", "", "", "", "pan", "tilt"}},
 }};
 
-bool selectedFixture(int32_t f) { return f >= 1 && shell().patch().isSelected(f); }
+bool selectedFixture(int32_t f) { return f >= 1 && shell().patchSelection().isSelected(f); }
 
 } // namespace
 

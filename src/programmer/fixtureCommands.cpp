@@ -40,7 +40,7 @@ void lampOnOff(const QString& command) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
-        if (!s.patch().isSelected(f)) continue;
+        if (!s.patchSelection().isSelected(f)) continue;
         const ClsFixture* p = profileOf(f);
         if (!p) continue;
         const int32_t start = m.fixtureStartChannel[size_t(f)];
@@ -84,7 +84,7 @@ void releaseToInit(const std::function<void()>& colourMixers) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
-        if (!s.patch().isSelected(f)) continue;
+        if (!s.patchSelection().isSelected(f)) continue;
         forEachChannel(f, [&m](int32_t c) {
             if (m.channelHold[size_t(c)]) return;
             const QString& type = m.channelType[c];
@@ -96,7 +96,7 @@ void releaseToInit(const std::function<void()>& colourMixers) {
     s.playbackTransport().updatePlaybacksColorMixers(m.currentPlayback);
     if (colourMixers) colourMixers();
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
-        if (!s.patch().isSelected(f)) continue;
+        if (!s.patchSelection().isSelected(f)) continue;
         forEachChannel(f, [&m](int32_t c) {
             if (!m.channelHold[size_t(c)]) m.channelOwner[size_t(c)] = 0;
         });
@@ -111,7 +111,7 @@ void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {
 void clkFixture_Click(int32_t index) {
     Shell& s = shell();
     if (index < 1 || index > fixtureCount()) return;
-    s.patch().selectFixtures({index}, false); // replaces whatever was selected
+    s.patchSelection().selectFixtures({index}, false); // replaces whatever was selected
 }
 
 } // namespace fixtureCommands

@@ -14,7 +14,7 @@ double MacroPanel::placeOf(int32_t level, double span) {
 void MacroPanel::positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {
     Shell& s = shell();
     const bool known = index >= 1 && index <= s.state.fixtureCount;
-    if (!known || !s.patch().isSelected(index)) {
+    if (!known || !s.patchSelection().isSelected(index)) {
         markers.erase(index);
         return;
     }
@@ -26,7 +26,7 @@ void MacroPanel::positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {
 void MacroPanel::dropUnselected() {
     Shell& s = shell();
     std::erase_if(markers, [&](const auto& entry) {
-        return entry.first > s.state.fixtureCount || !s.patch().isSelected(entry.first);
+        return entry.first > s.state.fixtureCount || !s.patchSelection().isSelected(entry.first);
     });
 }
 

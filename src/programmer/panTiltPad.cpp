@@ -30,7 +30,7 @@ int32_t fixtureCount() {
     const ChannelModel& m = shell().state;
     return std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureStartChannel.size()) - 1);
 }
-bool selected(int32_t f) { return shell().patch().isSelected(f); }
+bool selected(int32_t f) { return shell().patchSelection().isSelected(f); }
 
 int32_t channelOf(const std::vector<int16_t>& table, int32_t f) {
     const int32_t ch = f >= 1 && size_t(f) < table.size() ? table[size_t(f)] : 0;
@@ -142,7 +142,7 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
         lblFixtureName = QStringLiteral(" ") + s.state.fixtureName.value(f);
         if (grabbedFixture == 0) {
             s.presets().releaseAllHighlight(f);
-            s.patch().setHighlightMode(f, true);
+            s.patchSelection().setHighlightMode(f, true);
         }
     } else if (button != leftButton) {
         s.presets().releaseAllHighlight(0);

@@ -100,7 +100,7 @@ void ShapePanel::buildMovementShape() {
         e.theYSize = sizeY;
         e.xCenter = pad_.padCenterX;
         e.yCenter = pad_.padCenterY;
-        e.eventFixtureNumbers = s.patch().returnFixtureSelectList().remove(QLatin1Char(' '));
+        e.eventFixtureNumbers = s.patchSelection().returnFixtureSelectList().remove(QLatin1Char(' '));
         s.presets().sendEventToPlayback(s.state.currentPlayback, e);
     } catch (const std::exception&) {
         // A failed build leaves the steps as far as they were written.

@@ -44,7 +44,7 @@ std::vector<int32_t> WheelBank::fixturesForBank() {
     QSet<QString> names;
     const int32_t count = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= count; ++f) {
-        if (!s.patch().isSelected(f)) continue;
+        if (!s.patchSelection().isSelected(f)) continue;
         const ClsFixture* p = profileInSlot(m.fixtureLightClass[size_t(f)]);
         if (!p) continue; // a fixture without a profile gets no wheels
         if (names.contains(p->Name)) continue;
@@ -135,7 +135,7 @@ void WheelBank::valueChanged(int index) {
         // The same channel type on every other selected fixture, at most one channel each.
         const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
         for (int32_t f = 1; f <= fixtures; ++f) {
-            if (f == w->myFixtureNumber || !s.patch().isSelected(f)) continue;
+            if (f == w->myFixtureNumber || !s.patchSelection().isSelected(f)) continue;
             const ClsFixture* p = profileInSlot(m.fixtureLightClass[size_t(f)]);
             if (!p) continue;
             const int32_t start = m.fixtureStartChannel[size_t(f)];
@@ -186,7 +186,7 @@ void WheelBank::propertyButtonClick(int index) {
 
 void WheelBank::labelClick(int index) {
     if (const AttributeWheel* w = wheel(index); w && channelInShow(w->myChannelNumber))
-        shell().patch().showChannelSettings(w->myChannelNumber, false);
+        shell().patchWindowCommands().showChannelSettings(w->myChannelNumber, false);
 }
 
 void WheelBank::wheelChange(int index) {

@@ -187,7 +187,7 @@ void findlightclass(int32_t fixtureNumber) {
     checkFixture(m, fixtureNumber);
     const size_t f = size_t(fixtureNumber);
     // The icon's name cannot change during the walk, so it is read once.
-    const QString name = s.patch().fixtureIconName(fixtureNumber).trimmed();
+    const QString name = s.patchLayout().fixtureIconName(fixtureNumber).trimmed();
     if (!name.isEmpty()) {
         const int32_t total = m.totalChannels;
         for (int32_t c = 1; c <= total; ++c) {

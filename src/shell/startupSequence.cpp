@@ -95,7 +95,7 @@ StartupSequence::Outcome StartupSequence::start() {
         QString::number(settingsKeys::readNumber(settingsKeys::dmxRefreshRate, &problems)));
 
     s.support().showLoadingText(QStringLiteral("Setting Up Fixture Positions"));
-    s.patch().layoutFixtures(1, m.fixtureCount, false);
+    s.patchLayout().layoutFixtures(1, m.fixtureCount, false);
     roleResolution::getFixtureDimmersandFoggers();
 
     v().placeAndShowMain();
@@ -111,9 +111,9 @@ StartupSequence::Outcome StartupSequence::start() {
     // The layout is part of the console's screen; a tool window comes back
     // only when it was open at the last quit, so a start does not pile
     // windows on top of the console.
-    s.patch().showLayoutWindow();
+    s.patchLayout().showLayoutWindow();
     const auto wasOpen = [this](const settingsKeys::Key& key) { return settingsKeys::readTruth(key, &problems); };
-    if (wasOpen(settingsKeys::windowsFixtureList)) s.patch().showFixtureList();
+    if (wasOpen(settingsKeys::windowsFixtureList)) s.patchLayout().showFixtureList();
     if (wasOpen(settingsKeys::windowsPalettes)) s.presets().showPalettes();
     if (wasOpen(settingsKeys::windowsStrobe)) s.effects().showStrobe();
     if (wasOpen(settingsKeys::windowsAudioTrigger)) s.audio().showAudioTrigger();
@@ -140,7 +140,7 @@ void StartupSequence::afterPause() {
     if (done) return;
     Shell& s = shell();
     s.output().openDmxInterfaces();
-    s.patch().setSimulationEnabled(true);
+    s.patchLayout().setSimulationEnabled(true);
     if (s.engine<ProgramSession>().oneConsole) v().oneConsoleFrame();
     done = true;
     v().finished();

@@ -51,7 +51,7 @@ void showPalettes() {
     opened(settingsKeys::windowsPalettes);
 }
 
-void clkPatchList_Click() { shell().patch().showPatchList(); }
+void clkPatchList_Click() { shell().patchWindowCommands().showPatchList(); }
 void clkRGBEditor_Click() { shell().effects().showRgbEditor(); }
 void showSequenceWizard() { shell().shortcuts().showSequenceWizard(); }
 
@@ -64,7 +64,7 @@ void clkViewDmxOutWindow_Click() { shell().output().showOutputMonitor(); }
 
 void clkViewStrobeSettings_Click() {
     try {
-        const auto [top, left] = shell().patch().layoutWindowTopLeft();
+        const auto [top, left] = shell().patchLayout().layoutWindowTopLeft();
         shell().effects().showStrobeSettings(top, left);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral(" Error in view Strobe Settings: ") + QString::fromLocal8Bit(e.what()),
@@ -72,7 +72,7 @@ void clkViewStrobeSettings_Click() {
     }
 }
 
-void dmxChannelConfigurationClick_Click() { shell().patch().showPatchWindow(false); }
+void dmxChannelConfigurationClick_Click() { shell().patchWindowCommands().showPatchWindow(false); }
 
 void Fixture_Editor_Click() {
     shell().visualizer().unloadVisualizer();
@@ -80,7 +80,7 @@ void Fixture_Editor_Click() {
 }
 
 void showFixtureList() {
-    shell().patch().showFixtureList();
+    shell().patchLayout().showFixtureList();
     opened(settingsKeys::windowsFixtureList);
 }
 
@@ -100,7 +100,7 @@ void schedulerclick_Click(int screenWidthTwips, int screenHeightTwips, int short
 }
 
 void shapegenmenu_Click() { shell().effects().showShapeGenerator(); }
-void clkChangeTextBackColor_Click() { shell().patch().changeTextBackColor(); }
+void clkChangeTextBackColor_Click() { shell().patchLayout().changeTextBackColor(); }
 
 const std::vector<ToolWindow>& toolWindows() {
     static const std::vector<ToolWindow> table = {
@@ -119,12 +119,12 @@ const std::vector<ToolWindow>& toolWindows() {
         {"frmEditStrobeChannels", &clkViewStrobeSettings_Click},
         {"NewWhat", &dmxChannelConfigurationClick_Click},
         {"Light_Editor", [] { shell().profiles().showProfileEditor(); }},
-        {"FixtureList", [] { shell().patch().showFixtureList(); }},
+        {"FixtureList", [] { shell().patchLayout().showFixtureList(); }},
         {"MasterFader", &lblMaster_Click},
         {"frmMediaPlayer", &mediaplayermain_Click},
         {"Shortcuts", [] { shell().shortcuts().showMasterShortcuts(); }},
         {"ShapeGeneratorWin", &shapegenmenu_Click},
-        {"fixture", [] { shell().patch().showLayoutWindow(); }},
+        {"fixture", [] { shell().patchLayout().showLayoutWindow(); }},
         {"frmStrobe", [] { shell().effects().showStrobe(); }},
     };
     return table;

@@ -68,7 +68,7 @@ template <typename Test> bool anySelected(Test test) {
     Shell& s = shell();
     bool any = false;
     for (int32_t f = 1; f <= s.state.fixtureCount; ++f)
-        if (s.patch().isSelected(f))
+        if (s.patchSelection().isSelected(f))
             if (const ClsFixture* p = profileOf(f)) any = any || test(*p);
     return any;
 }
@@ -260,7 +260,7 @@ void SequenceWizard::turnOnLights(bool forceCenter) {
     ChannelModel& m = s.state;
     try {
         for (int32_t f = 1; f <= m.fixtureCount; ++f) {
-            if (!s.patch().isSelected(f)) continue;
+            if (!s.patchSelection().isSelected(f)) continue;
             const int32_t shutter = size_t(f) < m.fixtureShutterChannel.size() ? m.fixtureShutterChannel[size_t(f)] : 0;
             if (shutter > 0 && channelModel::checkPriorities(shutter)) {
                 int32_t v = rangeStart(f, QStringLiteral("Open Shutter"), QStringLiteral("Shutter"));

@@ -82,8 +82,8 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
     // The tick starts again when the outermost work holding it off ends: a
     // full load keeps it off until the roles are derived.
     const TickPause tickOff;
-    s.patch().setSimulationEnabled(false);
-    auto restart = [&s] { s.patch().setSimulationEnabled(true); };
+    s.patchLayout().setSimulationEnabled(false);
+    auto restart = [&s] { s.patchLayout().setSimulationEnabled(true); };
 
     QByteArray bytes;
     QString problem;
@@ -136,9 +136,9 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
     Shell& s = shell();
     {
         const TickPause tickOff;
-        s.patch().setSimulationEnabled(false);
+        s.patchLayout().setSimulationEnabled(false);
         s.control().StopServer();
-        s.patch().unloadFixtureList();
+        s.patchLayout().unloadFixtureList();
         s.visualizer().unloadVisualizer();
 
         loadConfiguration(file, ask);
@@ -146,7 +146,7 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
 
         s.playbackViews().refreshShortcuts(0, true);
     }
-    s.patch().setSimulationEnabled(true);
+    s.patchLayout().setSimulationEnabled(true);
     s.masters().cmdProgramingMode_Click();
     s.presets().cmdColor_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, false, false);
@@ -173,9 +173,9 @@ void ShowEngine::rebuildAfterLoad() {
     for (int32_t c = 1; c <= m.totalChannels; ++c)
         if (m.channelStrobeLow[size_t(c)] > 0) m.channelStrobeRangeFlags[size_t(c)] = 1;
 
-    s.patch().layoutFixtures(1, count, false);
+    s.patchLayout().layoutFixtures(1, count, false);
     loadsyncmem();
-    s.patch().showFixtureList();
+    s.patchLayout().showFixtureList();
 }
 
 void ShowEngine::loadsyncmem() {
@@ -193,7 +193,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         const int32_t first = std::max(fromhowmany, 1);
         const int32_t lastFixture = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureStartChannel.size()) - 1);
         for (int32_t a = first; a <= lastFixture; ++a) {
-            s.patch().unloadFixtureIcon(a);
+            s.patchLayout().unloadFixtureIcon(a);
             channelArrays::clearFixtureEntry(m, a);
         }
 
@@ -212,8 +212,8 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
                 QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
         } else {
             s.shortcuts().unloadShortcutWindows();
-            s.patch().unloadFixtureList();
-            s.patch().unloadLayoutWindow();
+            s.patchLayout().unloadFixtureList();
+            s.patchLayout().unloadLayoutWindow();
             s.visualizer().unloadVisualizer();
             s.support().unloadShowPresetData();
             for (int32_t i = 1; i <= std::min(512, m.totalChannels); ++i) {
@@ -253,7 +253,7 @@ void ShowEngine::startNewShow() {
     savingNewShow = false;
     s.presets().makePalleteDirectories();
     s.playbackViews().refreshShortcuts(0, true);
-    s.patch().reloadLayoutWindow();
+    s.patchLayout().reloadLayoutWindow();
     for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
     patchModel::fixture_layout(1, m.fixtureCount);
     s.masters().cmdPlaybackMode_Click();

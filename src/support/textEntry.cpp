@@ -28,7 +28,7 @@ Result renameFixture(const Request& r, const QString& typed) {
         if (m.fixtureName[i] == name) return refused(duplicateFixtureName);
     if (r.fixture < 1 || r.fixture > m.fixtureCount)
         return refused(QStringLiteral("The fixture is no longer patched."));
-    if (!s.patch().renameFixture(r.fixture, name)) return refused(QStringLiteral("The fixture could not be renamed."));
+    if (!s.patchLayout().renameFixture(r.fixture, name)) return refused(QStringLiteral("The fixture could not be renamed."));
     m.showChanged = true;
     return done();
 }

@@ -454,11 +454,11 @@ void VisualizerEngine::fixedView(float a, float b, float c) {
 
 void VisualizerEngine::storeBack() {
     storeFixturePlacements();
-    shell().patch().setFixturePosition();
+    shell().patchLayout().setFixturePosition();
 }
 
 void VisualizerEngine::selectOnLayout(int32_t fixture) {
-    shell().patch().setSelected(fixture, true);
+    shell().patchSelection().setSelected(fixture, true);
 }
 
 void VisualizerEngine::fixtureMoved(float x, float y, float z, float xRotation, float yRotation, float zRotation,
@@ -475,7 +475,7 @@ void VisualizerEngine::fixtureMoved(float x, float y, float z, float xRotation, 
         coordinateText[6] = QStringLiteral("Editing ") +
                             (start >= 1 && start < m.channelFixtureLabel.size() ? m.channelFixtureLabel[start] : QString());
         m.showChanged = true;
-        if (fixture != editedFixture) shell().patch().clearSelection();
+        if (fixture != editedFixture) shell().patchSelection().clearSelection();
         editedFixture = fixture;
         selectOnLayout(fixture);
     }
@@ -523,7 +523,7 @@ void VisualizerEngine::showFixtureControls() {
 QStringList VisualizerEngine::cmdFixtureList_Dropdown() {
     showFixtureControls();
     QStringList items;
-    for (int32_t n = 0; n < shell().state.fixtureCount; ++n) items.append(shell().patch().fixtureIconName(n + 1));
+    for (int32_t n = 0; n < shell().state.fixtureCount; ++n) items.append(shell().patchLayout().fixtureIconName(n + 1));
     changed();
     return items;
 }
@@ -533,9 +533,9 @@ void VisualizerEngine::cmdFixtureList_MenuClick(int32_t item) {
     editingFixture = true;
     editingObject = false;
     editedFixture = item;
-    shell().patch().clearSelection();
+    shell().patchSelection().clearSelection();
     selectOnLayout(item);
-    fixtureListCaption = shell().patch().fixtureIconName(item);
+    fixtureListCaption = shell().patchLayout().fixtureIconName(item);
     changed();
 }
 
@@ -550,13 +550,13 @@ void VisualizerEngine::applyTypedValue(int index) {
         const float value = number(coordinateText[size_t(index)]);
         const auto edited = int16_t(editedFixture);
         if (index == 0) {
-            const int32_t n = s.patch().returnSelectCount();
+            const int32_t n = s.patchSelection().returnSelectCount();
             if (n == 0) throw std::runtime_error("Division by zero");
             const float spacing = control_.getRoomWidth() / 2.0f / float(n);
             control_.setPositionX(edited, value);
-            const auto selectedCount = int32_t(s.patch().selectedFixtures().size());
+            const auto selectedCount = int32_t(s.patchSelection().selectedFixtures().size());
             for (int32_t i = 1; i <= m.fixtureCount; ++i)
-                if (i != editedFixture && s.patch().isSelected(i))
+                if (i != editedFixture && s.patchSelection().isSelected(i))
                     control_.setPositionX(int16_t(i), value + float(i - selectedCount - 1) * spacing);
         } else {
             const auto set = [this, index](int16_t f, float v) {
@@ -569,7 +569,7 @@ void VisualizerEngine::applyTypedValue(int index) {
                 }
             };
             for (int32_t i = 1; i <= m.fixtureCount; ++i)
-                if (s.patch().isSelected(i)) set(int16_t(i), value);
+                if (s.patchSelection().isSelected(i)) set(int16_t(i), value);
             set(edited, index == 3 ? value + 0.03f : value);
         }
     }

@@ -535,7 +535,7 @@ QList<QObject*> ShapeGeneratorWin::fields() const {
 }
 
 void ShapeGeneratorWin::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) shell().patch().popupGroupMenuAtPointer();
+    if (event->button() == Qt::RightButton) shell().patchGroups().popupGroupMenuAtPointer();
     QWidget::mousePressEvent(event);
 }
 

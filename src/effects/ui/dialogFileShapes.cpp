@@ -132,7 +132,7 @@ dialogFileShapes::dialogFileShapes(QWidget* parent) : QWidget(parent) {
     connect(File1, &QListWidget::currentRowChanged, this, [this] { fileClicked(); });
     connect(btnOk, &QPushButton::clicked, this, [this] { apply(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { closeDialog(); });
-    connect(selectFixtures, &QPushButton::clicked, this, [] { shell().patch().popupGroupMenuAtPointer(); });
+    connect(selectFixtures, &QPushButton::clicked, this, [] { shell().patchGroups().popupGroupMenuAtPointer(); });
     refresh();
 }
 

@@ -106,7 +106,7 @@ void frmEditStrobeChannels::fillStrobeChannelLists() {
     intensityChannels.clear();
     try {
         ChannelModel& m = model();
-        const int32_t fixture = shell().patch().currentFixtureNumber();
+        const int32_t fixture = shell().patchSelection().currentFixtureNumber();
         if (fixture < 1 || fixture > m.fixtureCount) throw std::out_of_range("no fixture is picked on the layout");
         const int32_t cls = m.fixtureLightClass[size_t(fixture)];
         if (cls < 1) throw std::out_of_range("the fixture has no profile");

@@ -202,7 +202,7 @@ void fixture::popupFixtureMenu(double x, double y) {
     menu.addAction(QStringLiteral("Rename Fixture"), this,
                    [this] { fixtureMenu::renamefixture_Click(engine, engine.currentFixtureNumber); });
     menu.addAction(QStringLiteral("View/Edit Start Channel"), this,
-                   [this] { shell().patch().showFixtureProperties(engine.currentFixtureNumber); });
+                   [this] { shell().patchWindowCommands().showFixtureProperties(engine.currentFixtureNumber); });
     menu.addAction(QStringLiteral("Edit Fixture Definition"), this,
                    [this] { fixtureMenu::clkEditFixtureDefinition_Click(engine.currentFixtureNumber); });
     QMenu* views = menu.addMenu(QStringLiteral("Change Fixture View/Layer"));
@@ -222,7 +222,7 @@ void fixture::popupFixtureMenu(double x, double y) {
     joy->setChecked(joystick);
     // The channel settings of the fixture's first channel, opened afresh and modal.
     menu.addAction(QStringLiteral("View Properties for Current Channel"), this,
-                   [this] { shell().patch().showChannelSettings(engine.currentStartChannel, true); });
+                   [this] { shell().patchWindowCommands().showChannelSettings(engine.currentStartChannel, true); });
     // The console's fixture clipboard: this fixture's levels, live or in every
     // step, pasted onto another fixture of the same profile.
     using ConsoleCommand = void (ConsoleService::*)();

@@ -66,7 +66,7 @@ void frmPatchDetails::fillPatchGrid() {
 
 void frmPatchDetails::msflexgrindPatchList_Click(int row, int column) {
     const int32_t f = row + 1;
-    shell().patch().selectFixtures({f}, false);
+    shell().patchSelection().selectFixtures({f}, false);
     if (column == 4 || column == 5) {
         patchList::toggleInversion(f, column);
         fillPatchGrid();

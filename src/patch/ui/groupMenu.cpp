@@ -25,22 +25,22 @@ void popup(QWidget* parent, const QPoint& at) {
     QAction* chosen = menu.exec(at);
     if (!chosen) return;
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    shell().patch().selectGroup(chosen->data().toInt(), shift);
+    shell().patchGroups().selectGroup(chosen->data().toInt(), shift);
 }
 
 void addCommands(QMenu* menu, QWidget* owner, const QString& createCaption) {
-    menu->addAction(createCaption, owner, [] { shell().patch().createGroup(); });
+    menu->addAction(createCaption, owner, [] { shell().patchGroups().createGroup(); });
     menu->addAction(QStringLiteral("Edit Existing Group"), owner, [owner] {
         // The group chosen is selected; the edit mode starts once the menu
         // has closed, whatever was chosen.
         popup(owner, QCursor::pos());
-        shell().patch().editExistingGroup();
+        shell().patchGroups().editExistingGroup();
     });
     menu->addAction(QStringLiteral("Delete Group"), owner, [owner] {
-        shell().patch().deleteGroup();
+        shell().patchGroups().deleteGroup();
         popup(owner, QCursor::pos());
     });
-    menu->addAction(QStringLiteral("Save Changes to Group"), owner, [] { shell().patch().saveChangesToGroup(); });
+    menu->addAction(QStringLiteral("Save Changes to Group"), owner, [] { shell().patchGroups().saveChangesToGroup(); });
 }
 
 } // namespace groupMenu

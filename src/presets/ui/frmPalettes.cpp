@@ -335,7 +335,7 @@ void frmPalettes::openTab(int index) {
 // offer nothing, so a show without a matrix is told instead.
 void frmPalettes::openMatrixWindow() {
     Shell& s = shell();
-    if (!s.matrix().pickFirstMatrix(s.patch().currentFixtureLayer())) {
+    if (!s.matrix().pickFirstMatrix(s.patchLayout().currentFixtureLayer())) {
         s.prompts().messageBox(QStringLiteral("This show has no pixel matrix: patch fixtures as a matrix first."));
         return;
     }
@@ -406,7 +406,7 @@ void frmPalettes::clearPalettePage() {
 palettePage::Selection frmPalettes::selection() const {
     palettePage::Selection s;
     s.fixtureCount = shell().state.fixtureCount;
-    s.isSelected = [](int32_t f) { return shell().patch().isSelected(f); };
+    s.isSelected = [](int32_t f) { return shell().patchSelection().isSelected(f); };
     s.isColourMixer = [](int32_t f) {
         const TruthArray& mixers = shell().state.fixtureIsColourMixer;
         return size_t(f) < mixers.size() && mixers[size_t(f)] != 0;
@@ -496,7 +496,7 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
             return;
         }
         engine().releaseAllHighlight(0);
-        shell().patch().getOutOfHighLightForPresetSave();
+        shell().patchSelection().getOutOfHighLightForPresetSave();
         setupPresetAdjust(index);
         if (button != Qt::LeftButton) {
             clkPresetMenuButton->popup(QCursor::pos());

@@ -144,7 +144,7 @@ void frmPalettes::buildGroupPage() {
 
 void frmPalettes::highlightSelectedGroups(bool shiftHeld) {
     if (marked != 8) return;
-    const int32_t ticked = shell().patch().tickedGroup();
+    const int32_t ticked = shell().patchGroups().tickedGroup();
     for (size_t i = 0; i < pageButtons.size() && i < presetButtons.size(); ++i) {
         PaletteButton* b = presetButtons[i];
         b->setBorder(palettePage::groupFrameColour(pageButtons[i].number, ticked, shiftHeld, b->borderColour()), 3);
@@ -279,7 +279,7 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
     b->setBorder(white, b->borderWidth());
     int32_t current = s.state.currentPlayback;
     if (marked == 8) {
-        s.patch().selectGroup(m->number, held);
+        s.patchGroups().selectGroup(m->number, held);
         b->setBorder(yellow, b->borderWidth());
     } else if (marked == 9) {
         loadShape(index);
@@ -334,7 +334,7 @@ void frmPalettes::runShapeMacro(int index) {
         for (int32_t f = 1; f <= m.fixtureCount; ++f) {
             const bool moves = size_t(f) < m.fixturePanChannel.size() && size_t(f) < m.fixtureTiltChannel.size() &&
                                m.fixturePanChannel[size_t(f)] > 0 && m.fixtureTiltChannel[size_t(f)] > 0;
-            if (moves && s.patch().isSelected(f)) heads += QString::number(f) + QLatin1Char(',');
+            if (moves && s.patchSelection().isSelected(f)) heads += QString::number(f) + QLatin1Char(',');
         }
         if (heads.isEmpty()) {
             s.prompts().messageBox(
@@ -377,7 +377,7 @@ void frmPalettes::writeShapeSteps(int index, bool append) {
         s.playbackTransport().fadeFromCurrent(current, 1);
         clsEvent event;
         for (int32_t f = 1; f <= s.state.fixtureCount; ++f)
-            if (s.patch().isSelected(f)) event.eventFixtureNumbers += QString::number(f) + QLatin1Char(',');
+            if (s.patchSelection().isSelected(f)) event.eventFixtureNumbers += QString::number(f) + QLatin1Char(',');
         event.eventName = QLatin1Char('@') + name;
         event.eventStepNumber = 1;
         event.eventType = QStringLiteral("m-fx");
@@ -406,18 +406,18 @@ void frmPalettes::activateRgbEffect(int index) {
 
 void frmPalettes::clkDeleteGroup_Click() {
     if (lastPresetIndex < 1 || size_t(lastPresetIndex) > pageButtons.size()) return;
-    shell().patch().deleteAGroup(pageButtons[size_t(lastPresetIndex) - 1].number);
+    shell().patchGroups().deleteAGroup(pageButtons[size_t(lastPresetIndex) - 1].number);
     buildGroupPage();
 }
 
 void frmPalettes::clkRenameGroup_Click() {
     if (lastPresetIndex < 1 || size_t(lastPresetIndex) > pageButtons.size()) return;
-    shell().patch().renameGroup(pageButtons[size_t(lastPresetIndex) - 1].number);
+    shell().patchGroups().renameGroup(pageButtons[size_t(lastPresetIndex) - 1].number);
     buildGroupPage();
 }
 
 void frmPalettes::clkCreateGroupFromSelectedFixtures_Click() {
-    shell().patch().createGroup();
+    shell().patchGroups().createGroup();
     cmdGroups_Click();
 }
 

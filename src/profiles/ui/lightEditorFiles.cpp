@@ -106,7 +106,7 @@ void Light_Editor::fillFromFile(const profileFile::ProfileData& data, bool sizeG
 }
 
 void Light_Editor::openPatchWindow(bool resetState) {
-    shell().patch().showPatchWindow(resetState);
+    shell().patchWindowCommands().showPatchWindow(resetState);
 }
 
 void Light_Editor::loadNewFixture_Click() {
@@ -267,7 +267,7 @@ void Light_Editor::closeEvent(QCloseEvent* event) {
 
 void Light_Editor::Load_Fixture_Click() {
     if (!(val(txtFields[0]->text()) > 0)) Edit_Fixture_Click();
-    shell().patch().showPatchWindow(false);
+    shell().patchWindowCommands().showPatchWindow(false);
     editingActive = false;
 }
 
@@ -282,10 +282,10 @@ void Light_Editor::upadteprofileclick_Click() {
     // used from here on.
     ProfileEditorSession& session = profileEditorSession();
     session.updateRunning = true;
-    shell().patch().updatePatchedProfile();
+    shell().patchWindowCommands().updatePatchedProfile();
     session.updateRunning = false;
     shell().state.showChanged = true;
-    shell().patch().refreshIcons();
+    shell().patchLayout().refreshIcons();
 }
 
 // ---------------------------------------------------------------------------
@@ -369,7 +369,7 @@ void Light_Editor::fileFixture_Click(const QString& entry) {
 }
 
 void Light_Editor::cmdLoadIT_Click() {
-    shell().patch().closePatchWindow();
+    shell().patchWindowCommands().closePatchWindow();
     const auto* item = fileFixture->currentItem();
     if (!item) return;
     const QString path = fileListPath + QLatin1Char('/') + item->text();

@@ -122,7 +122,7 @@ void PaletteProgrammer::wingMovePanTilt(int vertical, int horizontal) {
     HeadChannels h;
     for (int32_t f = 1; f <= m.fixtureCount && size_t(f) < m.fixtureStartChannel.size() && h.pan == 0; ++f) {
         const HeadChannels c = HeadChannels::of(f);
-        if (s.patch().isSelected(f) && c.pan > 0 && c.tilt > 0) h = c;
+        if (s.patchSelection().isSelected(f) && c.pan > 0 && c.tilt > 0) h = c;
     }
     if (h.pan > 0) {
         const PanTiltPad::Arrow arrow = horizontal == 1    ? PanTiltPad::right

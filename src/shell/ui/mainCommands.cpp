@@ -185,13 +185,13 @@ void run(Command c) {
     case C::DmxOutputWindow: s.output().showOutputMonitor(); break;
     case C::DmxRecord: s.output().showDmxRecord(); break;
     case C::DmxTiming: s.output().showDmxTiming(); break;
-    case C::ChannelConfiguration: s.patch().showDmxConfiguration(); break;
-    case C::PatchList: s.patch().showPatchList(); break;
+    case C::ChannelConfiguration: s.patchWindowCommands().showDmxConfiguration(); break;
+    case C::PatchList: s.patchWindowCommands().showPatchList(); break;
     case C::FixtureList:
-        s.patch().showFixtureList();
+        s.patchLayout().showFixtureList();
         recordOpened(QStringLiteral("fixtureList"));
         break;
-    case C::LayoutWindow: s.patch().showLayoutWindow(); break;
+    case C::LayoutWindow: s.patchLayout().showLayoutWindow(); break;
     case C::ProfileEditor: s.profiles().showProfileEditor(); break;
     case C::ShortcutPages: s.shortcuts().showShortcutPages(); break;
     case C::MasterShortcuts:

@@ -38,9 +38,9 @@ bool ShellMainWindowService::toolbarButtonAvailable(int32_t index) {
 
 void ShellMainWindowService::toolbarButtonClick(int32_t index) { form<Main>().Toolbar1_ButtonClick(index); }
 
-void ShellMainWindowService::removeSelectedFixtures() { shell().patch().removeSelectedFixtures(); }
+void ShellMainWindowService::removeSelectedFixtures() { shell().patchWindowCommands().removeSelectedFixtures(); }
 
-void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().patch().removeMatrix(matrixName); }
+void ShellMainWindowService::removeMatrix(const QString& matrixName) { shell().patchWindowCommands().removeMatrix(matrixName); }
 
 QString ShellMainWindowService::userMode() { return shell().engine<UserModes>().userMode; }
 
