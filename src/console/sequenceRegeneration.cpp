@@ -29,7 +29,7 @@ bool entryIsSequencePath(const QString& entry) {
 namespace {
 // Holds the refresh tick off and closes the progress window on every way out.
 struct TickOffWhileRegenerating {
-    ~TickOffWhileRegenerating() { shell().mainWindow().closeProgressWindow(); }
+    ~TickOffWhileRegenerating() { shell().mainWindowDisplays().closeProgressWindow(); }
     TickPause tickOff;
 };
 constexpr int lastSlot = 512;
@@ -49,7 +49,7 @@ int clkRefreshSequences_Click() {
     int filled = 0;
     for (int i = 1; i <= last; ++i)
         if (!table[i].trimmed().isEmpty()) ++filled;
-    shell().mainWindow().showProgressWindow(filled + 1);
+    shell().mainWindowDisplays().showProgressWindow(filled + 1);
     int done = 0;
     try {
         TickOffWhileRegenerating tickOff;
@@ -64,7 +64,7 @@ int clkRefreshSequences_Click() {
                 shell().presets().alterSequenceFileUsingPresetData(uqf);
                 ++done;
             }
-            shell().mainWindow().advanceProgressWindow(
+            shell().mainWindowDisplays().advanceProgressWindow(
                 QStringLiteral("Updating the Sequence Information... Please Wait."));
         }
     } catch (const std::exception& e) {

@@ -49,7 +49,7 @@ void TimeControls::setFadeScenes(bool ticked) {
 
 void TimeControls::keypadEntry(int32_t index, double value) {
     if (index < 0 || index > 5) return;
-    MainWindowService& window = shell().mainWindow();
+    MainWindowProgramming& window = shell().mainWindowProgramming();
     const QString text = QString::number(std::round(value * 100.0) / 100.0);
     window.setMainFadeTimeText(index, text);
     if (index == 0) window.setMainFadeTimeText(1, text);

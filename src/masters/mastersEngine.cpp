@@ -23,7 +23,7 @@ void MastersEngine::lblBlackout_Click() {
     // visible playback; hidden ones are left alone.
     blackoutOn = !blackoutOn;
     labelTextColour = blackoutOn ? 0x80FF : 0xFFFFFF;
-    shell().mainWindow().showGrandBlackout(blackoutOn);
+    shell().mainWindowDisplays().showGrandBlackout(blackoutOn);
     shell().playbackTransport().blackOutPlaybacks(1, blackoutOn, true, false, false);
     changed();
 }

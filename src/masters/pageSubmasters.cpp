@@ -219,7 +219,7 @@ bool PageSubmasters::recieveMidiNote(int32_t note, int32_t channelCode, int32_t 
                     // The fade-time knob runs backwards: raw 0 gives 5160, raw 127 gives 11.
                     int32_t f = roundEven(double(w) * (double(w) / 127.0) * 40.0);
                     if (f < 10) f = 11;
-                    shell().mainWindow().setFadeTimeSlider(f);
+                    shell().mainWindowDisplays().setFadeTimeSlider(f);
                     shell().playbackTransport().setFadeTimeSliderValue(0, f);
                 }
             } else if (note >= 48 && note <= 83) {

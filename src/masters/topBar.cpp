@@ -71,9 +71,9 @@ void TopBar::cmdProgramingMode_Click() {
     programingModeColour = blue;
     playbackModeColour = grey;
     const int32_t current = shell().state.currentPlayback;
-    if (current > 0) shell().mainWindow().mainDimmerSlider(shell().playbackQueries().getDimmerValue(current));
+    if (current > 0) shell().mainWindowDisplays().mainDimmerSlider(shell().playbackQueries().getDimmerValue(current));
     rebuildLayers();
-    shell().mainWindow().returnSequenceNameForCurrentChaser();
+    shell().mainWindowFrame().returnSequenceNameForCurrentChaser();
     if (!dual) pageButtonsVisible = false;
     pageButtonsDual = dual;
     layers[0].visible = true;

@@ -299,7 +299,7 @@ void BrumalMatrixEngine::cmdCreatePreset_Click() {
 void BrumalMatrixEngine::HSsldVelocity_Scroll(int32_t speed) {
     chaseSpeed = speed;
     shell().console().setFadeTimeSlider(speed);
-    chaseFadeTimeText = shell().mainWindow().mainFadeTimeText(0);
+    chaseFadeTimeText = shell().mainWindowProgramming().mainFadeTimeText(0);
     changed();
 }
 

@@ -83,7 +83,7 @@ void DmxOutput::closeInterfaces() {
 
 void DmxOutput::setMainCaption(const QString& caption) {
     mainCaption = caption;
-    shell().mainWindow().setMainCaption(caption);
+    shell().mainWindowFrame().setMainCaption(caption);
 }
 
 void DmxOutput::clkCorvellDmxDongle_Click() {
@@ -182,7 +182,7 @@ void DmxOutput::sendOutputFrame() {
         lastShownPlayback = st.currentPlayback;
         // The button is captioned after the tick (at once outside it).
         shell().engine<AfterTick>().mark(this, 0, [] {
-            MainWindowService& main = shell().mainWindow();
+            MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
         });
     }

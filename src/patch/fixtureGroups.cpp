@@ -49,11 +49,11 @@ std::vector<std::pair<int, QString>> menuEntries() {
     return entries;
 }
 
-void rebuildGroupMenu() { shell().mainWindow().setGroupMenu(menuEntries()); }
+void rebuildGroupMenu() { shell().mainWindowFrame().setGroupMenu(menuEntries()); }
 
 void checkGroupSelected(int32_t index) {
     modes().tickedGroup = index;
-    shell().mainWindow().checkGroupSelected(index);
+    shell().mainWindowFrame().checkGroupSelected(index);
 }
 
 void createGroup(const std::vector<int32_t>& selected) {

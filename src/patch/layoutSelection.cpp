@@ -237,7 +237,7 @@ void LayoutEngine::Form_MouseMove(int button, int shift, double x, double y) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     const int32_t n = std::min(m.fixtureCount, iconCount() - 1);
-    if (pressTicks > 4 && s.mainWindow().userMode() != QStringLiteral("User Only")) {
+    if (pressTicks > 4 && s.mainWindowProgramming().userMode() != QStringLiteral("User Only")) {
         for (int32_t i = 1; i <= n && size_t(i) < dragOffsetX.size(); ++i) {
             FixtureIcon& ic = *Flable[size_t(i)];
             if (!ic.Visible || !ic.isMoving) continue;

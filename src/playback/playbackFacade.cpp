@@ -298,7 +298,7 @@ void PlaybackFrame::setUseMotionfade(int32_t playBackNumber, bool theBool) {
     first(playBackNumber, [&](PlaybackWindowSlot& w) {
         w.engine().state.useMotionfade = theBool;
         w.engine().view().displayChanged();
-        shell().mainWindow().mainFadeScenes(theBool);
+        shell().mainWindowDisplays().mainFadeScenes(theBool);
     });
 }
 
@@ -591,7 +591,7 @@ void PlaybackFrame::updateDisplayData(int32_t playBackNumber) {
 
 void PlaybackFrame::UpdateMainDisplay(int32_t /*thePlaybackNumber*/) {
     all([](PlaybackWindowSlot& w) { w.engine().showFadetimeOnMain(); });
-    shell().mainWindow().returnSequenceNameForCurrentChaser();
+    shell().mainWindowFrame().returnSequenceNameForCurrentChaser();
 }
 
 void PlaybackFrame::ShowEditCommandDialog(int32_t thePlaybackNumber) {

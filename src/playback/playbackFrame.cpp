@@ -247,7 +247,7 @@ void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName,
     QString caption = libParsePath::ParsePath(sequenceName, 4) + QStringLiteral("  (") + QStringLiteral(" Playback") +
                       QStringLiteral(" ") + QString::number(number) + QStringLiteral(")");
     if (number >= 1 && number <= 8) {
-        if (const std::optional<QString> name = shell().mainWindow().playbackNames(number - 1))
+        if (const std::optional<QString> name = shell().mainWindowFrame().playbackNames(number - 1))
             caption += QStringLiteral("'") + *name + QStringLiteral("'");
     }
     setCaption(w, caption);

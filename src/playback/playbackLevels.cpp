@@ -38,7 +38,7 @@ using namespace playbackEngineDetail;
 void PlaybackEngine::sliderDimmer_Scroll() {
     state.intensityFactor = computeIntensityFactor();
     if (isCurrentPlayback()) {
-        shell().mainWindow().mainDimmerSlider(state.sliderDimmer);
+        shell().mainWindowDisplays().mainDimmerSlider(state.sliderDimmer);
     }
 }
 
@@ -155,7 +155,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                                                             bool byPassValues, bool bypassSwitch) {
     PlaybackState& st = state;
     ChannelModel& m = sizedModel();
-    if (isCurrentPlayback()) shell().mainWindow().mainBlackOutColour(cmdBlackOutColour);
+    if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(cmdBlackOutColour);
     if (!bypassSwitch) {
         if (forceStartState) st.blackoutOff = theBlackoutState;
         QString eventType;
@@ -292,27 +292,28 @@ void PlaybackEngine::showFadetimeNow() {
     PlaybackState& st = state;
     if (!isCurrentPlayback()) return;
     const int32_t cs = st.currentStep;
-    MainWindowService& main = shell().mainWindow();
-    main.mainStepNumber(st.stepNumberText, 65280);
+    MainWindowDisplays& displays = shell().mainWindowDisplays();
+    MainWindowProgramming& programming = shell().mainWindowProgramming();
+    displays.mainStepNumber(st.stepNumberText, 65280);
     const bool inTables = cs > 0 && cs <= st.stepCount && cs <= st.lastStepSlot();
     if (!st.sceneJustRecorded && st.deskRow == model().currentPlayback && inTables) {
         const float times[5] = {st.fadeUpTimes[size_t(cs)], st.fadeDownTimes[size_t(cs)], st.delayUpTimes[size_t(cs)],
                                 st.delayDownTimes[size_t(cs)], st.followTimes[size_t(cs)]};
-        for (int32_t box = 0; box < 5; ++box) main.setMainFadeTimeText(box, generalNumber(times[box]));
-        main.setMainFadeTimeText(5, QString::number(st.nextScenes[size_t(cs)]));
+        for (int32_t box = 0; box < 5; ++box) programming.setMainFadeTimeText(box, generalNumber(times[box]));
+        programming.setMainFadeTimeText(5, QString::number(st.nextScenes[size_t(cs)]));
         const bool waits = st.stepStops[size_t(cs)] != 0;
-        main.mainAutoFollowColour(waits ? 0 : 255);
+        displays.mainAutoFollowColour(waits ? 0 : 255);
         shell().control().switchWingButton(QStringLiteral("autogo"), !waits);
     }
-    const bool enabled = main.mainProgrammingEnabled();
-    if (st.myPriority == 10 && enabled) main.setMainProgrammingLocked(true);
-    else if (st.myPriority < 10 && !enabled) main.setMainProgrammingLocked(false);
+    const bool enabled = programming.mainProgrammingEnabled();
+    if (st.myPriority == 10 && enabled) programming.setMainProgrammingLocked(true);
+    else if (st.myPriority < 10 && !enabled) programming.setMainProgrammingLocked(false);
     const QString command = stepCommandName(cs);
-    main.mainCommandCaption(command.isEmpty() ? QStringLiteral("Command") : command);
+    displays.mainCommandCaption(command.isEmpty() ? QStringLiteral("Command") : command);
     QString scene = st.sceneNames.value(cs).trimmed();
     if (scene.isEmpty()) scene = QStringLiteral("Scene ") + QString::number(cs);
-    main.updateSequenceDetails(scene);
-    main.mainBpmCaption(QLatin1Char(' ') + QString::number(st.bpm) + QStringLiteral(" BPM"));
+    displays.updateSequenceDetails(scene);
+    displays.mainBpmCaption(QLatin1Char(' ') + QString::number(st.bpm) + QStringLiteral(" BPM"));
     shell().presets().updateCurrentActivePalettePreset();
 }
 
@@ -331,7 +332,7 @@ void PlaybackEngine::refreshFadeProgress() {
 void PlaybackEngine::showFadeProgressNow() {
     const PlaybackState& st = state;
     if (!isCurrentPlayback()) return;
-    MainWindowService& main = shell().mainWindow();
+    MainWindowDisplays& main = shell().mainWindowDisplays();
     main.mainProgressValue(4, 0);
     {
         // One more than the phase's ticks, so a bar never gets a maximum of 0.

@@ -220,7 +220,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
         ++st.followCount;
         if (isCurrentPlayback()) {
             const int32_t percent = roundHalfEven(double(st.followCount) / double(st.followTicks) * 100.0);
-            markDisplay(Display::follow, [percent] { shell().mainWindow().mainFollowProgress(percent); });
+            markDisplay(Display::follow, [percent] { shell().mainWindowDisplays().mainFollowProgress(percent); });
         }
         st.followDone = false;
     } else {
@@ -588,7 +588,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
 
         const QString text = QString::number(cs) + QLatin1Char(':') + QString::number(n);
         if (isCurrentPlayback())
-            markDisplay(Display::stepNumber, [text] { shell().mainWindow().mainStepNumber(text, 65280); });
+            markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
         if (st.sceneJustRecorded) {
             st.sceneJustRecorded = false;
         } else {

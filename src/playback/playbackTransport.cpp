@@ -86,7 +86,7 @@ void PlaybackEngine::cmdBack_Click() {
 void PlaybackEngine::setTimerStatus() {
     state.isRunning = !state.isRunning;
     const int32_t colour = state.isRunning ? 8421504 : 255;
-    shell().mainWindow().mainPauseColour(colour);
+    shell().mainWindowDisplays().mainPauseColour(colour);
     displayChanged();
 }
 
@@ -103,7 +103,7 @@ void PlaybackEngine::turnOffWingIndicators() {
 }
 
 void PlaybackEngine::clkStartnewSequence_Click() {
-    shell().mainWindow().clearsequence_Click();
+    shell().mainWindowProgramming().clearsequence_Click();
 }
 
 void PlaybackEngine::clkClosePlaybackControl_Click() {
@@ -120,7 +120,7 @@ void PlaybackEngine::cmdClear_Click() {
     st.isRunning = false;
     st.recordPlusLast = false;
     st.stepNumberText = QStringLiteral("0");
-    shell().mainWindow().mainStepNumber(QStringLiteral("0"), 65280);
+    shell().mainWindowDisplays().mainStepNumber(QStringLiteral("0"), 65280);
     st.currentStep = 0;
     st.nextStep = 1;
     clearValues();
@@ -196,7 +196,7 @@ void PlaybackEngine::clearLoadedSequence() {
     st.blackoutOff = true;
     // The current playback's fade-time slider starts again from the main
     // window's, and the main window's delay, hold and next-scene boxes from 0.
-    MainWindowService& main = shell().mainWindow();
+    MainWindowProgramming& main = shell().mainWindowProgramming();
     if (const std::optional<int32_t> mainSlider = main.mainFadeTimeSlider())
         shell().playbackTransport().setFadeTimeSliderValue(m.currentPlayback, *mainSlider);
     for (int32_t box = 2; box <= 5; ++box) main.setMainFadeTimeText(box, QStringLiteral("0"));
@@ -322,13 +322,13 @@ void PlaybackEngine::vsliderFadeTime_Scroll() {
     const double t = double(st.vsliderFadeTime) * 3.0 / double(st.vsliderFadeTimeMax);
     const float T = float(std::nearbyint(t * 100.0) / 100.0);
     if (isCurrentPlayback()) {
-        shell().mainWindow().setMainFadeTimeText(0, generalNumber(T));
-        shell().mainWindow().setMainFadeTimeText(1, generalNumber(T));
+        shell().mainWindowProgramming().setMainFadeTimeText(0, generalNumber(T));
+        shell().mainWindowProgramming().setMainFadeTimeText(1, generalNumber(T));
     }
     if (st.isRunning) {
         // While the operator holds the main window's slider the sequence's
         // own times follow it too.
-        const bool mainHeld = shell().mainWindow().mouseDownOnFade();
+        const bool mainHeld = shell().mainWindowProgramming().mouseDownOnFade();
         const int32_t last = std::min(st.stepCount + 1, st.lastStepSlot());
         for (int32_t s = 1; s <= last; ++s) {
             st.fadeUpTimes[size_t(s)] = st.fadeDownTimes[size_t(s)] = T;
@@ -370,7 +370,7 @@ void PlaybackEngine::setFadeTimeSlider(int32_t bpm) {
 
 bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
     PlaybackState& st = state;
-    if (!shell().mainWindow().hasFadeTimeBoxes()) return true; // no main window to take times from
+    if (!shell().mainWindowProgramming().hasFadeTimeBoxes()) return true; // no main window to take times from
     const int32_t from = allSteps ? 0 : st.currentStep;
     const int32_t to = allSteps ? st.stepCount : st.currentStep;
     for (int32_t i = from; i <= to; ++i) {
@@ -383,12 +383,12 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
         const int32_t boxOf[7] = {0, 1, 0, 1, 2, 3, 4};
         for (int32_t k = 0; k < 7; ++k) {
             double v = 0;
-            if (!boxNumber(shell().mainWindow().mainFadeTimeText(boxOf[k]), v)) return false;
+            if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(boxOf[k]), v)) return false;
             (*tables[k])[size_t(i)] = float(v);
             if (alsoNext) (*tables[k])[size_t(i + 1)] = float(v);
         }
         double next = 0;
-        if (!boxNumber(shell().mainWindow().mainFadeTimeText(5), next)) return false;
+        if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(5), next)) return false;
         if (next > -1 && !st.isRunning) st.nextScenes[size_t(i)] = roundHalfEvenWide(next);
         if (st.sceneNames[i].isEmpty()) st.sceneNames[i] = QStringLiteral("Scene  ") + QString::number(i);
     }
@@ -397,9 +397,9 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
 
 bool PlaybackEngine::setAllFadeValues(int32_t txtIndex) {
     PlaybackState& st = state;
-    if (txtIndex < 0 || txtIndex > 4 || !shell().mainWindow().hasFadeTimeBoxes()) return true;
+    if (txtIndex < 0 || txtIndex > 4 || !shell().mainWindowProgramming().hasFadeTimeBoxes()) return true;
     double v = 0;
-    if (!boxNumber(shell().mainWindow().mainFadeTimeText(txtIndex), v)) return false;
+    if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(txtIndex), v)) return false;
     const int32_t last = std::min(st.stepCount + 1, st.lastStepSlot());
     for (int32_t s = 1; s <= last; ++s) {
         const float t = float(v);

@@ -249,7 +249,7 @@ QString trimControlChars(const QString& text) {
 
 void showStatusText(const QString& text) {
     Shell& s = shell();
-    if (s.mainWindow().oneConsole()) {
+    if (s.mainWindowFrame().oneConsole()) {
         s.masters().showTopBarText(text);
         return;
     }

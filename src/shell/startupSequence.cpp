@@ -104,7 +104,7 @@ StartupSequence::Outcome StartupSequence::start() {
     UserModes& modes = s.engine<UserModes>();
     modes.userMode = settingsKeys::read(settingsKeys::currentMode);
     modes.passWord = settingsKeys::read(settingsKeys::theThing);
-    s.mainWindow().applyUserMode(modes.userMode);
+    s.mainWindowProgramming().applyUserMode(modes.userMode);
     // The shape previews of the first start are drawn once the console runs.
     s.effects().checkShapePreviews();
 

@@ -13,7 +13,7 @@ UserModes::UserModes()
 
 void disableSaveMenu(bool enable) {
     Shell& s = shell();
-    s.mainWindow().setProgrammingControlsEnabled(enable);
+    s.mainWindowProgramming().setProgrammingControlsEnabled(enable);
     s.masters().setProgrammingControlsEnabled(enable);
     s.shortcuts().setProgrammingControlsEnabled(enable);
     s.presets().setProgrammingControlsEnabled(enable);

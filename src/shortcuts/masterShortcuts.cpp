@@ -244,13 +244,13 @@ void MasterShortcuts::Form_KeyDown(int32_t keyCode, int32_t shift) {
         } else if (isNumber && typed > total) {
             typedNumber.clear();
         } else if (keyCode < 48 || keyCode > 57) {
-            shell().mainWindow().Keyshortcuts(keyCode, shift);
+            shell().mainWindowFrame().Keyshortcuts(keyCode, shift);
         }
     }
     if (onChanged) onChanged();
 }
 
-void MasterShortcuts::Form_KeyUp(int32_t keyCode, int32_t shift) { shell().mainWindow().keyshortcutsup(keyCode, shift); }
+void MasterShortcuts::Form_KeyUp(int32_t keyCode, int32_t shift) { shell().mainWindowFrame().keyshortcutsup(keyCode, shift); }
 
 int32_t MasterShortcuts::fontSize() const {
     bool isNumber = false;

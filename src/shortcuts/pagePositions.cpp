@@ -175,7 +175,7 @@ bool askName(GroupRect& rect) {
 } // namespace
 
 bool ShortcutPages::playbackOnlyMode() const {
-    const QString mode = shell().mainWindow().userMode();
+    const QString mode = shell().mainWindowProgramming().userMode();
     return mode == QLatin1String("Playback Only") || mode == QLatin1String("User Only");
 }
 

@@ -183,7 +183,7 @@ void ShowEngine::loadsyncmem() {
     std::vector<std::pair<int, QString>> entries;
     for (int i = 1; i <= ShowTables::groupSlots; ++i)
         if (!t.groupMembers.value(i - 1).trimmed().isEmpty()) entries.emplace_back(i, t.groupNames.value(i - 1));
-    shell().mainWindow().setGroupMenu(entries);
+    shell().mainWindowFrame().setGroupMenu(entries);
 }
 
 void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
@@ -200,7 +200,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         m.lightClasses.clear();
         for (int k = 1; k <= showFile::fixedProfileSlots; ++k) m.lightClass(k);
 
-        s.mainWindow().setGroupMenu({});
+        s.mainWindowFrame().setGroupMenu({});
         m.tables.groupMembers = QStringList(ShowTables::groupSlots);
         m.tables.groupNames = QStringList(ShowTables::groupSlots);
 

@@ -17,12 +17,12 @@ void clearSequence() {
     Shell& s = shell();
     ChannelModel& m = s.state;
     s.playbackTransport().clearSequenceInChaser(m.currentPlayback);
-    s.mainWindow().updateSequenceDetails(QString());
+    s.mainWindowDisplays().updateSequenceDetails(QString());
     s.playbackViews().hidePlayback(m.currentPlayback);
     // Whichever playback was cleared, the first one is current after.
     m.currentPlayback = 1;
     s.shortcuts().refreshCurrentPage();
-    MainWindowService& main = s.mainWindow();
+    MainWindowFrame& main = s.mainWindowFrame();
     main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
 }
 

@@ -217,7 +217,7 @@ void UpdateChecker::installerArrived(const QString& error) {
     if (!QFile::rename(part.fileName(), installerPath())) return failDownload(QStringLiteral("it could not be kept."));
     finish();
     // The program's own way out: the save questions, then the hand-over.
-    shell().mainWindow().closeProgram(installerPath());
+    shell().mainWindowFrame().closeProgram(installerPath());
 }
 
 void UpdateChecker::cmdCancel_Click() {

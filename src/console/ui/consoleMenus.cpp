@@ -43,7 +43,7 @@ void addMainMenus(QMenuBar* bar) {
     QMenu* sequence = bar->addMenu(QStringLiteral("Sequence"));
     sequence->setObjectName(QStringLiteral("sequenceMenu"));
     QObject::connect(sequence->addAction(QStringLiteral("Clear Sequence / New Sequence ")), &QAction::triggered, sequence,
-                     [] { shell().mainWindow().clearsequence_Click(); });
+                     [] { shell().mainWindowProgramming().clearsequence_Click(); });
     add(sequence, QStringLiteral("Save Sequence"), [](ConsoleService& c) { c.SaveSeq_Click(); });
     QObject::connect(sequence->addAction(QStringLiteral("Save Sequence and View Sequence Information")),
                      &QAction::triggered, sequence,

@@ -186,7 +186,7 @@ frmTop::frmTop() : engine(mastersEngine()) {
             shell().prompts().messageBox(QStringLiteral("The help page could not be opened: ") + page, msgBox::OKOnly);
     });
     connect(helpMenu->addAction(QStringLiteral("Credits")), &QAction::triggered, this,
-            [] { shell().mainWindow().showAbout(); });
+            [] { shell().mainWindowFrame().showAbout(); });
     connect(helpMenu->addAction(QStringLiteral("Check For Update")), &QAction::triggered, this,
             [] { shell().support().checkForUpdate(false); });
 

@@ -83,11 +83,11 @@ bool FixtureList::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int shift = keyCodes::shiftState(*key);
         if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Delete) {
-            shell().mainWindow().removeSelectedFixtures();
+            shell().mainWindowProgramming().removeSelectedFixtures();
             return true;
         }
-        if (event->type() == QEvent::KeyPress) shell().mainWindow().Keyshortcuts(keyCodes::keyCode(*key), shift);
-        else shell().mainWindow().keyshortcutsup(keyCodes::keyCode(*key), shift);
+        if (event->type() == QEvent::KeyPress) shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*key), shift);
+        else shell().mainWindowFrame().keyshortcutsup(keyCodes::keyCode(*key), shift);
     }
     return QWidget::eventFilter(watched, event);
 }

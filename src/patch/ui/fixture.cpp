@@ -97,7 +97,7 @@ private:
             shell().matrix().showMatrixAddressing();
         });
         menu.addAction(QStringLiteral("Delete Matrix"), [] {
-            shell().mainWindow().removeMatrix(layoutEngine().currentFixtureLayer);
+            shell().mainWindowProgramming().removeMatrix(layoutEngine().currentFixtureLayer);
             shell().masters().refreshCurrentLayer();
         });
         menu.exec(at);
@@ -131,7 +131,7 @@ fixture::fixture(LayoutEngine& e) : engine(e) {
         shell().matrix().showMatrixAddressing();
     });
     matrix->addAction(QStringLiteral("Delete Matrix"), [] {
-        shell().mainWindow().removeMatrix(layoutEngine().currentFixtureLayer);
+        shell().mainWindowProgramming().removeMatrix(layoutEngine().currentFixtureLayer);
         shell().masters().refreshCurrentLayer();
     });
 
@@ -243,11 +243,11 @@ void fixture::popupFixtureMenu(double x, double y) {
                  {"Paste Fixture Sequence w/o Pan/Tilt", &ConsoleService::pastefixseqwopanandtilt_Click}});
     // The main window's own fixture commands: "Strobe Settings" and "Change Text BackColor".
     windowMenuUi::fillEditFixtureMenu(&menu);
-    const bool canRemove = shell().mainWindow().canRemoveFixtures();
+    const bool canRemove = shell().mainWindowProgramming().canRemoveFixtures();
     QAction* removeMatrix = menu.addAction(QStringLiteral("Remove This MATRIX"), this,
-                                           [name = state.matrixToDelete] { shell().mainWindow().removeMatrix(name); });
+                                           [name = state.matrixToDelete] { shell().mainWindowProgramming().removeMatrix(name); });
     QAction* removeFixtures = menu.addAction(QStringLiteral("Remove Currently Selected Fixture(s)"), this,
-                                             [] { shell().mainWindow().removeSelectedFixtures(); });
+                                             [] { shell().mainWindowProgramming().removeSelectedFixtures(); });
     removeMatrix->setVisible(state.pixel);
     removeFixtures->setVisible(!state.pixel);
     removeMatrix->setEnabled(canRemove);

@@ -572,7 +572,7 @@ bool frmPlayBackControl::eventFilter(QObject* watched, QEvent* event) {
     // Releasing GO of playbacks 1..8 also tells the main window's GO.
     if (watched == cmdGo && event->type() == QEvent::MouseButtonRelease) {
         const int32_t n = eng.myPlaybackNumber();
-        if (n >= 1 && n <= 8) shell().mainWindow().play(n, false);
+        if (n >= 1 && n <= 8) shell().mainWindowProgramming().play(n, false);
         return false;
     }
     if (watched == txtSceneName && event->type() == QEvent::KeyRelease) {

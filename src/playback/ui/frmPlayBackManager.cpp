@@ -78,7 +78,7 @@ frmPlayBackManager::frmPlayBackManager(QWidget* parent) : QMainWindow(parent) {
             if (sub != active) continue;
             const PlaybackState& st = slot->engine().state;
             shell().state.currentPlayback = st.myPlaybackNumber;
-            MainWindowService& main = shell().mainWindow();
+            MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
             shell().masters().showActivePlayback(st.myPlaybackNumber);
             resetBackColor();
@@ -130,7 +130,7 @@ void frmPlayBackManager::buildToolbar() {
         }
         connect(action, &QAction::triggered, this, [this, index] {
             emit toolbarButtonClicked(index);
-            shell().mainWindow().toolbarButtonClick(index);
+            shell().mainWindowFrame().toolbarButtonClick(index);
             updateToolbarStates();
         });
         toolbarActions.push_back(action);
@@ -153,7 +153,7 @@ void frmPlayBackManager::updateToolbarStates() {
         const int index = static_cast<int>(i) + 1;
         if (index == 19) continue;
         QAction* action = toolbarActions[i];
-        const bool available = shell().mainWindow().toolbarButtonAvailable(index);
+        const bool available = shell().mainWindowFrame().toolbarButtonAvailable(index);
         action->setEnabled(available);
         const QString tip = QString::fromLatin1(toolTips[i]);
         action->setToolTip(available ? tip : tip + QStringLiteral(" (Not available yet)"));

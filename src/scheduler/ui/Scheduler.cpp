@@ -501,17 +501,17 @@ void Scheduler::closeEvent(QCloseEvent* event) {
 }
 
 void Scheduler::keyPressEvent(QKeyEvent* event) {
-    shell().mainWindow().Keyshortcuts(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
+    shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
 }
 
 void Scheduler::keyReleaseEvent(QKeyEvent* event) {
-    shell().mainWindow().keyshortcutsup(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
+    shell().mainWindowFrame().keyshortcutsup(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
 }
 
 bool Scheduler::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        shell().mainWindow().Keyshortcuts(keyCodes::keyCode(*key), keyCodes::shiftState(*key));
+        shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*key), keyCodes::shiftState(*key));
         DTPicker1_KeyDown(key->key());
     } else if (watched == Combo1 && event->type() == QEvent::FocusOut) {
         if (editRow >= 1 && editRow < engine.rows() && engine.cell(editRow, eventType).trimmed() == QStringLiteral("Loop"))

@@ -42,7 +42,7 @@ void Main::buildMenus() {
     file->addSeparator();
     file->addAction(QStringLiteral("Save Workspace"), this, [] { workspace::saveWorkspace(); });
     file->addAction(QStringLiteral("Load Workspace"), this, [] { workspace::loadWorkspace(); });
-    file->addAction(QStringLiteral("Credits"), this, [] { shell().mainWindow().showAbout(); });
+    file->addAction(QStringLiteral("Credits"), this, [] { shell().mainWindowFrame().showAbout(); });
     QMenu* loaded = file->addMenu(QStringLiteral("Loaded Playbacks"));
     connect(file, &QMenu::aboutToShow, loaded, [loaded] { windowMenuUi::fillLoadedPlaybacksMenu(loaded); });
     // A chosen entry brings its playback's window forward.

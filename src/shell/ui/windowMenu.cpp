@@ -85,7 +85,7 @@ void fillWindowMenu(QMenu* menu) {
     menu->addSeparator();
     add(menu, QStringLiteral("Save Workspace"), QStringLiteral("saveWorkspace"), &workspace::saveWorkspace);
     add(menu, QStringLiteral("Load Workspace"), QStringLiteral("loadWorkspace"), &workspace::loadWorkspace);
-    add(menu, QStringLiteral("Credits"), QStringLiteral("clkAbout"), [] { shell().mainWindow().showAbout(); });
+    add(menu, QStringLiteral("Credits"), QStringLiteral("clkAbout"), [] { shell().mainWindowFrame().showAbout(); });
 
     QMenu* loaded = menu->addMenu(QStringLiteral("Loaded Playbacks"));
     loaded->setObjectName(QStringLiteral("clkShowthePlayback"));

@@ -351,7 +351,7 @@ void frmSequenceShortcuts::placeGrandMasterControls() {
 
 namespace {
 bool playbackOnlyMode() {
-    const QString mode = shell().mainWindow().userMode();
+    const QString mode = shell().mainWindowProgramming().userMode();
     return mode == QLatin1String("Playback Only") || mode == QLatin1String("User Only");
 }
 int screenHeight() {

@@ -282,11 +282,11 @@ void pellamVisualizerForm::showInsertObject() {
 }
 
 void pellamVisualizerForm::Form_KeyDown(int keyCode, int shift) {
-    shell().mainWindow().Keyshortcuts(keyCode, shift);
+    shell().mainWindowFrame().Keyshortcuts(keyCode, shift);
     if (keyCode == 46) deleteEditedObject();
 }
 
-void pellamVisualizerForm::Form_KeyUp(int keyCode, int shift) { shell().mainWindow().keyshortcutsup(keyCode, shift); }
+void pellamVisualizerForm::Form_KeyUp(int keyCode, int shift) { shell().mainWindowFrame().keyshortcutsup(keyCode, shift); }
 
 void pellamVisualizerForm::deleteEditedObject() {
     if (shell().prompts().messageBox(engine_->deleteQuestion(), msgBox::YesNo, QString()) != msgBox::Yes) return;
