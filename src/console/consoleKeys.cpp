@@ -32,9 +32,9 @@ void ConsoleKeys::Keyshortcuts(int32_t keyCode, int32_t shift) {
         }
         break;
     case End: shell().audio().tapTempo(); break;
-    case Delete: shell().masters().cmdBlackOut_Click(); break;
+    case Delete: shell().mastersLevels().cmdBlackOut_Click(); break;
     case Insert: shell().effects().pressFog(); break;
-    case Pause: shell().masters().cmdMasterPause_Click(); break;
+    case Pause: shell().mastersLevels().cmdMasterPause_Click(); break;
     default: break;
     }
 }
@@ -94,13 +94,13 @@ void ConsoleKeys::wingSave() {
 }
 
 bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChannel, const QString& velocity) {
-    if (!shell().masters().tessalyControlWing() || theChannel.trimmed() != QLatin1String("1")) return false;
+    if (!shell().mastersTopBar().tessalyControlWing() || theChannel.trimmed() != QLatin1String("1")) return false;
     bool ok = false;
     const int32_t note = theNote.trimmed().toInt(&ok);
     if (!ok) return false;
     const bool press = velocity.trimmed().toInt() > 0;
-    if (!shell().masters().programingMode() && note > 15 && note < 46 && note != 39 && note != 40)
-        shell().masters().cmdProgramingMode_Click();
+    if (!shell().mastersTopBar().programingMode() && note > 15 && note < 46 && note != 39 && note != 40)
+        shell().mastersTopBar().cmdProgramingMode_Click();
     PatchSelection& patch = shell().patchSelection();
     // Most buttons act on the press and leave the release to the next receiver.
     auto onPress = [&](auto&& action) {

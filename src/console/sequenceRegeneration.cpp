@@ -79,7 +79,7 @@ void SaveSeq_Click() {
     PlaybackRecording& recording = shell().playbackRecording();
     if (frameControl.getMaxSteps(current) == 0) recording.pressRecord(current, true);
     shell().shortcuts().showSequenceProperties(current);
-    if (shell().masters().getDualMode()) shell().masters().cmdProgramingMode_Click();
+    if (shell().mastersTopBar().getDualMode()) shell().mastersTopBar().cmdProgramingMode_Click();
 }
 
 } // namespace sequenceRegeneration

@@ -161,9 +161,9 @@ bool ControlEngine::dispatchMidiNote() {
     bool handled = shell().presets().recieveMidiNote(channel, note, velocity);
     const int32_t n = note.toInt(), c = channel.toInt(), v = velocity.toInt();
     if (!handled) handled = triggers.recieveMidiNote(note, channel, velocity);
-    if (!handled) handled = shell().masters().pageSubmastersRecieveMidiNote(n, c, v);
+    if (!handled) handled = shell().mastersPageSubmasters().pageSubmastersRecieveMidiNote(n, c, v);
     if (!handled) handled = shell().console().recieveMidiNote(note, channel, velocity);
-    if (!handled) handled = shell().masters().topBarRecieveMidiNote(c, n, v);
+    if (!handled) handled = shell().mastersTopBar().topBarRecieveMidiNote(c, n, v);
     return handled;
 }
 
@@ -186,7 +186,7 @@ void ControlEngine::armGoTimer() {
 
 void ControlEngine::midiGoTimerProc() {
     // Every GO timer reads the latest message, as the GO keys always did.
-    shell().masters().recieveMidiGO(last.note.toInt(), last.channel.toInt(), last.velocity.toInt());
+    shell().mastersPageSubmasters().recieveMidiGO(last.note.toInt(), last.channel.toInt(), last.velocity.toInt());
 }
 
 size_t ControlEngine::pendingGoTimers() const {

@@ -152,26 +152,27 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
 bool ShortcutTriggers::driveTarget(const QString& target, int32_t velocity, int32_t value) {
     const QString word = target.section(QLatin1Char(','), 0, 0);
     const int32_t n = number(target.section(QLatin1Char(','), 1, 1));
-    MastersService& masters = shell().masters();
+    MastersLevels& levels = shell().mastersLevels();
+    MastersPageSubmasters& pageSubmasters = shell().mastersPageSubmasters();
     const int32_t level = int32_t(std::nearbyint(double(value) / 127.0 * 100.0)) - 1;
     if (word == QLatin1String("Sub")) {
-        masters.setGroupSubmaster(n, level);
+        pageSubmasters.setGroupSubmaster(n, level);
         return true;
     }
     if (word == QLatin1String("GrandMMAASSTTEERR")) {
-        masters.setGrandMaster(level);
+        levels.setGrandMaster(level);
         return true;
     }
     const bool known = word == QLatin1String("BumpP") || word == QLatin1String("BlackOOUUTT") ||
                        word == QLatin1String("GO") || word == QLatin1String("Fwd") || word == QLatin1String("Bwd");
     if (!known) return false;
     if (velocity > lastTriggerLevel + 3) {
-        if (word == QLatin1String("BumpP")) masters.setGroupSubmaster(n, level);
-        else if (word == QLatin1String("BlackOOUUTT")) masters.submastersBlackOut_Click();
-        else if (word == QLatin1String("GO")) masters.pressStripGo(n);
+        if (word == QLatin1String("BumpP")) pageSubmasters.setGroupSubmaster(n, level);
+        else if (word == QLatin1String("BlackOOUUTT")) levels.submastersBlackOut_Click();
+        else if (word == QLatin1String("GO")) pageSubmasters.pressStripGo(n);
         else {
             lastTriggerLevel = velocity;
-            masters.stepStrip(n, word == QLatin1String("Fwd"));
+            pageSubmasters.stepStrip(n, word == QLatin1String("Fwd"));
         }
         return true;
     }
@@ -184,7 +185,7 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     const int32_t note = number(thenote);
     const int32_t channel = number(theChannel);
     const int32_t velocity = number(theVelocity);
-    MastersService& masters = shell().masters();
+    MastersTopBar& masters = shell().mastersTopBar();
     ShortcutsService& pages = shell().shortcuts();
     bool handled = false;
     if (channel == 1 && note >= 97 && note <= 104 && velocity == 0) {

@@ -51,7 +51,7 @@ bool clkLayerList_Click(LayoutEngine& layout, const QString& viewName) {
         }
         m.fixtureView[i] = viewName;
     }
-    s.masters().refreshCurrentLayer();
+    s.mastersTopBar().refreshCurrentLayer();
     return placed;
 }
 

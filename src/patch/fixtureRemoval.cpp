@@ -50,7 +50,7 @@ bool removeNames(const QStringList& names, const QString& question) {
             s.patchLayout().setSimulationEnabled(true);
         }
     }
-    s.masters().cmdProgramingMode_Click();
+    s.mastersTopBar().cmdProgramingMode_Click();
     if (visualizerWasOpen) s.visualizer().showVisualizer();
     return removed;
 }

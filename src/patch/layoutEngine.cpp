@@ -87,7 +87,7 @@ int32_t LayoutEngine::labelBackFor(bool selected) const {
     return selected ? FixtureIcon::selectedLabel : labelBackColour();
 }
 
-bool LayoutEngine::wingAttached() const { return shell().masters().tessalyControlWing(); }
+bool LayoutEngine::wingAttached() const { return shell().mastersTopBar().tessalyControlWing(); }
 
 void LayoutEngine::setScaleValues() {
     const ChannelModel& m = shell().state;
@@ -181,7 +181,7 @@ void LayoutEngine::changeFixtureLayer(const QString& theLayer) {
     pctMatrixVisible = false;
     matrixCells.clear();
     currentFixtureLayer = theLayer;
-    s.masters().changeButtonColors(theLayer);
+    s.mastersTopBar().changeButtonColors(theLayer);
     setFixturePosition();
     int32_t columns = 0, rows = 0;
     getMatrixSize(currentFixtureLayer, columns, rows);

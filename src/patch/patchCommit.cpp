@@ -82,7 +82,7 @@ struct Commit {
         patchModel::refreshLoadedFixtureTypes();
         s.patchLayout().setFixturePosition();
         s.patchLayout().refreshIcons();
-        s.masters().refreshCurrentLayer();
+        s.mastersTopBar().refreshCurrentLayer();
         s.presets().refreshButtons();
         s.presets().cmdColor_Click();
         out.closeEditor = true;
@@ -212,7 +212,7 @@ void Commit::run() {
             }
         m.viewNames[slot] = r.matrixName;
         r.view = r.matrixName;
-        s.masters().cmdProgramingMode_Click();
+        s.mastersTopBar().cmdProgramingMode_Click();
     }
     if (!channelsFree) {
         message(QStringLiteral("All channels needed are not available, please retry at different start channel."));

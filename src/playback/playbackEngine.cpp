@@ -132,7 +132,7 @@ bool PlaybackEngine::isPanOrTilt(int32_t c) const {
 }
 
 float PlaybackEngine::computeIntensityFactor() const {
-    const int32_t gm = shell().masters().grandMaster();
+    const int32_t gm = shell().mastersLevels().grandMaster();
     return float((double(gm) / 100.0) * (double(state.sliderDimmer) / 100.0));
 }
 

@@ -194,7 +194,7 @@ void PlaybackFrame::finalFaderStep() {
     if (playbackWindows.empty()) return;
     const PlaybackEngine& e = playbackWindows.back()->engine();
     const int32_t number = e.myPlaybackNumber();
-    shell().masters().loadAnotherFader(number, e.state.PlaybackAlias, QString::number(number));
+    shell().mastersPlaybackFaders().loadAnotherFader(number, e.state.PlaybackAlias, QString::number(number));
 }
 
 void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) {

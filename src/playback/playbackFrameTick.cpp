@@ -100,7 +100,7 @@ void PlaybackFrame::HiResTimer1_Timer() {
     }
     // 5. Slow work every 26th tick.
     if (++tickCounter > 25) {
-        sh.masters().showTime();
+        sh.mastersTopBar().showTime();
         sh.shortcuts().checkTimers();
         tickCounter = 0;
     }

@@ -571,7 +571,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
                 }
                 stepMemoryValues[i] = int16_t(std::clamp(level, -32768, 32767));
             }
-            shell().masters().setStepValueMemories(m.totalChannels, channels, stepMemoryValues);
+            shell().mastersLevels().setStepValueMemories(m.totalChannels, channels, stepMemoryValues);
         }
 
         if (st.restoreSavedStep) {

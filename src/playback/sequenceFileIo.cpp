@@ -79,7 +79,7 @@ bool ownedBy(int32_t channel, int32_t playback) {
 double grandMasterScale(const PlaybackEngine& w) { return double(w.computeIntensityFactor()); }
 
 void followGrandBlackout(PlaybackEngine& w) {
-    w.blackOutMyControlledShutters(true, shell().masters().returnGrandBlackoutState(), false, false);
+    w.blackOutMyControlledShutters(true, shell().mastersLevels().returnGrandBlackoutState(), false, false);
 }
 
 // Grows a per-step table entry access safely.

@@ -116,7 +116,7 @@ void EventEngine::callEvent(const QString& eventName, const QString& chaserToExe
         if (!numberText::isNumber(p) || !numberText::isNumber(file)) return;
         const int32_t number = wholeNumber(numberText::leadingValue(p));
         const double level = numberText::leadingValue(file);
-        MastersService& masters = shell().masters();
+        MastersPlaybackFaders& masters = shell().mastersPlaybackFaders();
         if (!masters.hasPlaybackFader(number)) return;
         if (name == QStringLiteral("Sub & Go") && level == 255) {
             transport.playLoadedSequence(number, false, false, false);

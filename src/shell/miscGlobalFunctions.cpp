@@ -250,7 +250,7 @@ QString trimControlChars(const QString& text) {
 void showStatusText(const QString& text) {
     Shell& s = shell();
     if (s.mainWindowFrame().oneConsole()) {
-        s.masters().showTopBarText(text);
+        s.mastersTopBar().showTopBarText(text);
         return;
     }
     s.playbackFrameControl().setFrameCaption(text);

@@ -88,8 +88,8 @@ StartupSequence::Outcome StartupSequence::start() {
         s.show().loadTheConfiguration(true, QString()); // the named show is gone: the operator picks one
 
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
-        s.masters().masterFaderSetMyValuemem(100, c);
-        s.masters().submasterSetMyValuemem(100, c);
+        s.mastersLevels().masterFaderSetMyValuemem(100, c);
+        s.mastersLevels().submasterSetMyValuemem(100, c);
     }
     s.playbackFrameControl().applyStartupRefreshRate(
         QString::number(settingsKeys::readNumber(settingsKeys::dmxRefreshRate, &problems)));
@@ -121,10 +121,10 @@ StartupSequence::Outcome StartupSequence::start() {
     s.support().unloadSplash();
     reportProblems();
 
-    if (s.masters().getDualMode())
-        s.masters().cmdProgramingMode_Click();
+    if (s.mastersTopBar().getDualMode())
+        s.mastersTopBar().cmdProgramingMode_Click();
     else
-        s.masters().cmdPlaybackMode_Click();
+        s.mastersTopBar().cmdPlaybackMode_Click();
 
     pause = s.timers().create();
     pause->setInterval(pauseBeforeInterfacesMs);

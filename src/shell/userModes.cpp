@@ -14,7 +14,7 @@ UserModes::UserModes()
 void disableSaveMenu(bool enable) {
     Shell& s = shell();
     s.mainWindowProgramming().setProgrammingControlsEnabled(enable);
-    s.masters().setProgrammingControlsEnabled(enable);
+    s.mastersTopBar().setProgrammingControlsEnabled(enable);
     s.shortcuts().setProgrammingControlsEnabled(enable);
     s.presets().setProgrammingControlsEnabled(enable);
 }
@@ -24,7 +24,7 @@ void UserModes::applyUserMode() {
         disableSaveMenu(false);
     } else if (userMode == playbackOnly) {
         disableSaveMenu(false);
-        shell().masters().setProgramingModeEnabled(false);
+        shell().mastersTopBar().setProgramingModeEnabled(false);
     } else {
         disableSaveMenu(true);
     }
@@ -41,7 +41,7 @@ bool UserModes::changeMode(const QString& chosen) {
     settingsKeys::write(settingsKeys::currentMode, chosen);
     settingsKeys::write(settingsKeys::theThing, answer);
     userMode = chosen;
-    MastersService& top = shell().masters();
+    MastersTopBar& top = shell().mastersTopBar();
     if (chosen == userOnly) {
         disableSaveMenu(false);
         top.setProgramingModeEnabled(true);

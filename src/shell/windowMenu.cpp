@@ -35,7 +35,7 @@ void showAudioTrigger() {
 }
 
 void showPlaybackFaders() {
-    shell().masters().showPlaybackFaders();
+    shell().mastersPlaybackFaders().showPlaybackFaders();
     opened(settingsKeys::windowsSubMaster);
 }
 
@@ -84,7 +84,7 @@ void showFixtureList() {
     opened(settingsKeys::windowsFixtureList);
 }
 
-void lblMaster_Click() { shell().masters().showGrandMaster(); }
+void lblMaster_Click() { shell().mastersLevels().showGrandMaster(); }
 void mediaplayermain_Click() { shell().scheduler().showMediaPlayer(); }
 void clkTimeLineEditor_Click() { shell().scheduler().showTimeLine(); }
 
@@ -94,7 +94,7 @@ void showMasterShortcuts() {
 }
 
 void schedulerclick_Click(int screenWidthTwips, int screenHeightTwips, int shortcutsBottomTwips, int mainLeftTwips) {
-    shell().masters().cmdPlaybackMode_Click();
+    shell().mastersTopBar().cmdPlaybackMode_Click();
     shell().scheduler().showScheduler(shortcutsBottomTwips, mainLeftTwips, screenWidthTwips - 100,
                                       int(screenHeightTwips * 0.23));
 }
@@ -106,7 +106,7 @@ const std::vector<ToolWindow>& toolWindows() {
     static const std::vector<ToolWindow> table = {
         {"pellamVisualizerForm", &pellamVisualizer_Click},
         {"BeatDetect", [] { shell().audio().showAudioTrigger(); }},
-        {"Submaster", [] { shell().masters().showPlaybackFaders(); }},
+        {"Submaster", [] { shell().mastersPlaybackFaders().showPlaybackFaders(); }},
         {"frmDmxInput", &showDmxInput},
         {"frmFogControl", [] { shell().effects().showFogControl(); }},
         {"frmPalettes", [] { shell().presets().showPalettes(); }},

@@ -45,7 +45,7 @@ void ShortcutPages::loadPageMode() {
     // A page without a stored mode keeps the one in force.
     if (v == QLatin1String("Release") || v == QLatin1String("Stack") || v == QLatin1String("Default")) {
         pageMode = v;
-        shell().masters().setButtonModeText(pageModeCaption());
+        shell().mastersTopBar().setButtonModeText(pageModeCaption());
     }
     changed();
 }
@@ -172,7 +172,7 @@ void ShortcutPages::highlightFirstButtonOfGroups(int32_t g, int32_t index) {
     }
     if (target < 1 || target > currentPageButtonCount) return;
     groupCursor[size_t(g)] = target;
-    shell().masters().updateNextSequence(g, buttons[size_t(target)].name);
+    shell().mastersPageSubmasters().updateNextSequence(g, buttons[size_t(target)].name);
     changed();
     } catch (const pageSettings::NotANumber& e) {
         shell().prompts().messageBox(QStringLiteral(" Error in HighlightFirstButtonGroup ") + QString::fromStdString(e.what()));
@@ -249,7 +249,7 @@ int32_t ShortcutPages::getGroupSubMaster(int32_t g) {
                                                            QStringLiteral("SubMaster"), QStringLiteral("100"));
     const int32_t v = numberText::isNumber(text) ? std::clamp(int32_t(std::lround(numberText::leadingValue(text))), 0, 100) : 100;
     groupDimmer[size_t(g)] = v;
-    shell().masters().setGroupSubmaster(g, v);
+    shell().mastersPageSubmasters().setGroupSubmaster(g, v);
     return v;
 }
 

@@ -82,7 +82,7 @@ void ShortcutPages::dispatch(int32_t index, int32_t button, int32_t shift, float
             r.editEnabled = true;
             r.editCaption = QStringLiteral("Edit Multi Button");
         }
-        r.midiCaption = shell().masters().tessalyControlWing() ? QStringLiteral("Assign/Delete to Control Wing")
+        r.midiCaption = shell().mastersTopBar().tessalyControlWing() ? QStringLiteral("Assign/Delete to Control Wing")
                                                                : QStringLiteral("Assign/Delete Midi Note.");
         if (showButtonMenu && index >= 1) showButtonMenu(r);
         return;
@@ -280,7 +280,7 @@ void ShortcutPages::toggleSequenceButton(int32_t index, bool stack, int32_t cros
         r->currentX = int32_t(b.left);
         r->currentY = int32_t(b.top);
         highlightFirstButtonOfGroups(g, index);
-        shell().masters().setGroupsCurrrentSequence(g, name);
+        shell().mastersPageSubmasters().setGroupsCurrrentSequence(g, name);
         registerPressedButton(r, name);
         setOnPicture(index);
         paintButtonFace(index, false);
@@ -422,12 +422,12 @@ void ShortcutPages::cmdEditButton_Click() {
     if (tag == QLatin1String("off")) {
         releaseAllOnPage(0);
         cmdSequence_MouseUp(index, 1, 0, 0, 0);
-        shell().masters().cmdProgramingMode_Click();
+        shell().mastersTopBar().cmdProgramingMode_Click();
         stopLongPress();
         shell().console().selectCurrentChaserActiveFixtures();
     } else if (tag == QLatin1String("on")) {
         shell().state.currentPlayback = findPlaybackOfButton(mouseDownButtonName);
-        shell().masters().cmdProgramingMode_Click();
+        shell().mastersTopBar().cmdProgramingMode_Click();
         stopLongPress();
         shell().console().selectCurrentChaserActiveFixtures();
     } else if (tag == QLatin1String("multi off") || tag == QLatin1String("multi on")) {
@@ -435,7 +435,7 @@ void ShortcutPages::cmdEditButton_Click() {
         if (tag == QLatin1String("multi on")) releaseAllOnPage(0);
         cmdSequence_MouseUp(index, 1, 0, 0, 0);
         currentMultiEditing = name;
-        shell().masters().cmdProgramingMode_Click();
+        shell().mastersTopBar().cmdProgramingMode_Click();
         stopLongPress();
     }
 }

@@ -140,7 +140,7 @@ void MasterShortcuts::checkActivePlaybacks(const QString& name) {
 void MasterShortcuts::removeEntry(int32_t button) {
     if (button < 1 || button > buttonCount) return;
     // Outside a playback window the first playback fader is applied to its dimmer first.
-    if (!shell().playbackFrameControl().playbackWindowActive()) shell().masters().applyPlaybackFader(1);
+    if (!shell().playbackFrameControl().playbackWindowActive()) shell().mastersPlaybackFaders().applyPlaybackFader(1);
     const QString e = entry(button);
     // Only a regular sequence file named by a non-empty, relative entry may go:
     // an empty entry must never name the Sequences folder itself.

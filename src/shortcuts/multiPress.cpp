@@ -95,7 +95,7 @@ void ShortcutPages::switchMulti(bool turnOn) {
         registerPressedButton(m, m->theName.trimmed());
     }
     if (!runningMultiCollection.contains(currentMultiName.trimmed())) runningMultiCollection << currentMultiName.trimmed();
-    shell().masters().setGroupsCurrrentSequence(group, currentMultiName.trimmed());
+    shell().mastersPageSubmasters().setGroupsCurrrentSequence(group, currentMultiName.trimmed());
     changed();
 }
 

@@ -182,12 +182,12 @@ bool ShortcutPages::playbackOnlyMode() const {
 void ShortcutPages::setGroupCreate(bool cancel) {
     if (!cancel && !groupCreateMode) {
         groupCreateMode = true;
-        shell().masters().setGroupButtonText(QStringLiteral("Click on Page"));
+        shell().mastersTopBar().setGroupButtonText(QStringLiteral("Click on Page"));
     } else {
         // A second click on a create-group button cancels the mode.
         groupCreateMode = false;
         drawingNewGroup = false;
-        shell().masters().setGroupButtonText(QStringLiteral("Create Group"));
+        shell().mastersTopBar().setGroupButtonText(QStringLiteral("Create Group"));
     }
     changed();
 }

@@ -95,7 +95,7 @@ int32_t roundHalfEven(double v) { return int32_t(std::nearbyint(v)); }
 
 void SequenceWizard::formLoad() {
     Shell& s = shell();
-    s.masters().cmdProgramingMode_Click();
+    s.mastersTopBar().cmdProgramingMode_Click();
     wizardStep = 0;
     s.audio().stopBeatEmulation();
 }

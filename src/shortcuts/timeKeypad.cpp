@@ -68,7 +68,7 @@ bool TimeKeypad::cmdEnter_Click() {
         }
         const double value = std::round(typed * 100.0) / 100.0;
         if (textBoxName == QLatin1String("txtfadeTime")) shell().console().timeBoxEntry(theTxtIndex, value);
-        else if (textBoxName == QLatin1String("crossFade")) shell().masters().updateCrossFadeTime(theTxtIndex, float(value));
+        else if (textBoxName == QLatin1String("crossFade")) shell().mastersPageSubmasters().updateCrossFadeTime(theTxtIndex, float(value));
         // No active playback window (or no step row to take it): said, and the keypad stays.
         else if (!shell().playbackViews().enterGridValue(theTxtIndex, value)) {
             prompts.messageBox(QStringLiteral("Not a numerical Value, Please Try Again"));

@@ -73,7 +73,7 @@ bool webServerStored() { return isOn(settingsKeys::webserverEnabled); }
 
 void setDualView(bool on) {
     settingsKeys::write(settingsKeys::dualViewEnabled, truth(on));
-    shell().masters().cmdProgramingMode_Click();
+    shell().mastersTopBar().cmdProgramingMode_Click();
 }
 
 void setOneConsole(bool on) { settingsKeys::write(settingsKeys::oneConsole, truth(on)); }

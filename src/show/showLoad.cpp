@@ -147,7 +147,7 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
         s.playbackViews().refreshShortcuts(0, true);
     }
     s.patchLayout().setSimulationEnabled(true);
-    s.masters().cmdProgramingMode_Click();
+    s.mastersTopBar().cmdProgramingMode_Click();
     s.presets().cmdColor_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, false, false);
     return showLoadOk;
@@ -256,8 +256,8 @@ void ShowEngine::startNewShow() {
     s.patchLayout().reloadLayoutWindow();
     for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
     patchModel::fixture_layout(1, m.fixtureCount);
-    s.masters().cmdPlaybackMode_Click();
-    s.masters().cmdProgramingMode_Click();
+    s.mastersTopBar().cmdPlaybackMode_Click();
+    s.mastersTopBar().cmdProgramingMode_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, true, false);
     miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);

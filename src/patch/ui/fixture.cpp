@@ -98,7 +98,7 @@ private:
         });
         menu.addAction(QStringLiteral("Delete Matrix"), [] {
             shell().mainWindowProgramming().removeMatrix(layoutEngine().currentFixtureLayer);
-            shell().masters().refreshCurrentLayer();
+            shell().mastersTopBar().refreshCurrentLayer();
         });
         menu.exec(at);
     }
@@ -132,7 +132,7 @@ fixture::fixture(LayoutEngine& e) : engine(e) {
     });
     matrix->addAction(QStringLiteral("Delete Matrix"), [] {
         shell().mainWindowProgramming().removeMatrix(layoutEngine().currentFixtureLayer);
-        shell().masters().refreshCurrentLayer();
+        shell().mastersTopBar().refreshCurrentLayer();
     });
 
     // Load: the simulation runs when there is a rig, on-top setting,

@@ -140,7 +140,7 @@ void frmFixtureProperties::queryUnload() {
                                      msgBox::YesNo) == msgBox::Yes)
         fixtureProperties::renumberFixture(myFixtureNumber, udChangeFixtureNumber->value());
     fixtureNumberChanged = false;
-    shell().masters().cmdProgramingMode_Click();
+    shell().mastersTopBar().cmdProgramingMode_Click();
 }
 
 void frmFixtureProperties::closeEvent(QCloseEvent* event) {

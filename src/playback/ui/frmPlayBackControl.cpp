@@ -557,7 +557,7 @@ void frmPlayBackControl::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmPlayBackControl::focusInEvent(QFocusEvent* event) {
-    shell().masters().showActivePlayback(eng.myPlaybackNumber());
+    shell().mastersPlaybackFaders().showActivePlayback(eng.myPlaybackNumber());
     QWidget::focusInEvent(event);
 }
 

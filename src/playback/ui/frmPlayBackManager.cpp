@@ -80,7 +80,7 @@ frmPlayBackManager::frmPlayBackManager(QWidget* parent) : QMainWindow(parent) {
             shell().state.currentPlayback = st.myPlaybackNumber;
             MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
-            shell().masters().showActivePlayback(st.myPlaybackNumber);
+            shell().mastersPlaybackFaders().showActivePlayback(st.myPlaybackNumber);
             resetBackColor();
             if (auto* w = qobject_cast<frmPlayBackControl*>(sub->widget())) w->setBackColour(activeColour);
             // No sequence loaded: the caption ends in " : ".

@@ -466,7 +466,7 @@ PaletteButton* frmPalettes::buttonAt(int index) const {
 }
 
 void frmPalettes::updateCurrentActivePalettePreset() {
-    if (!shell().masters().programingMode()) return;
+    if (!shell().mastersTopBar().programingMode()) return;
     if (marked != 0 && marked != 1 && marked != 3 && marked != 4 && marked != 7) return;
     std::vector<QString> names;
     for (size_t i = 0; i < presetButtons.size(); ++i) {

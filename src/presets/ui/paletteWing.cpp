@@ -193,7 +193,7 @@ QString frmPalettes::showActiveWheels(QString turnOn, bool positionTabMarked) {
 bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocityText) {
     const int channel = number(theChannel), note = number(thenote), velocity = number(velocityText);
     if (!wingAttached() || channel != 1) return false;
-    MastersService& masters = shell().masters();
+    MastersTopBar& masters = shell().mastersTopBar();
     if (!masters.programingMode() && note >= 16 && note <= 45 && note != 39 && note != 40)
         masters.cmdProgramingMode_Click();
     if (note == 47) wingShift = velocity > 0;

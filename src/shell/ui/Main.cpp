@@ -74,7 +74,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Enter) {
             paintBlackoutLabel(QStringLiteral("rgb(0,0,255)"));
         } else if (event->type() == QEvent::MouseButtonRelease && hasShell()) {
-            shell().masters().lblBlackout_Click();
+            shell().mastersLevels().lblBlackout_Click();
             return true;
         }
     }

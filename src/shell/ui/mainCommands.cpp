@@ -200,9 +200,9 @@ void run(Command c) {
         break;
     case C::KeyList: s.shortcuts().showKeyList(); break;
     case C::SequenceWizard: s.shortcuts().showSequenceWizard(); break;
-    case C::GrandMaster: s.masters().showGrandMaster(); break;
-    case C::PlaybackFaders: s.masters().showPlaybackFaders(); break;
-    case C::GrandBlackout: s.masters().lblBlackout_Click(); break;
+    case C::GrandMaster: s.mastersLevels().showGrandMaster(); break;
+    case C::PlaybackFaders: s.mastersPlaybackFaders().showPlaybackFaders(); break;
+    case C::GrandBlackout: s.mastersLevels().lblBlackout_Click(); break;
     case C::Preferences: s.show().showOptions(false); break;
     case C::BackupShow: s.show().backUpConfiguration(false); break;
     case C::FogControl: s.effects().showFogControl(); break;

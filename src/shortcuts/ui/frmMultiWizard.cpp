@@ -126,7 +126,7 @@ void frmMultiWizard::cmdNext_Click() {
     // The playback engine reports a sequence it could not write; a multi
     // without any member would be a button that does nothing.
     if (!pages.multiMembers.empty() && pages.saveMultiButton(name, true)) {
-        shell().masters().cmdPlaybackMode_Click();
+        shell().mastersTopBar().cmdPlaybackMode_Click();
         pages.refreshCurrentPage();
     }
     finish();

@@ -332,7 +332,7 @@ void frmSequenceShortcuts::open() {
 // It is the grand master every playback applies, and it applies at once:
 // a look that holds still dims with it.
 void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
-    shell().masters().setGrandMaster(value);
+    shell().mastersLevels().setGrandMaster(value);
     paintGrandMaster(value);
 }
 

@@ -242,7 +242,7 @@ void sequenceProperties::saveButton_Click() {
 void sequenceProperties::closeEvent(QCloseEvent* event) {
     event->accept();
     if (FadeChangeMode) shell().playbackTransport().saveUseFadetime(shell().state.currentPlayback);
-    else shell().masters().cmdPlaybackMode_Click();
+    else shell().mastersTopBar().cmdPlaybackMode_Click();
     QTimer::singleShot(0, this, [this] {
         if (!isVisible()) unloadForm<sequenceProperties>(); // not when opened again meanwhile
     });

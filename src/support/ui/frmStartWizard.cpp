@@ -97,12 +97,12 @@ void frmStartWizard::cmdStart_Click() {
         // A new multi button, not an edit; then the pages come on screen for
         // pressing the buttons it takes.
         s.shortcuts().showMultiWizard(QString());
-        s.masters().cmdPlaybackMode_Click();
+        s.mastersTopBar().cmdPlaybackMode_Click();
         break;
     case autoPilotButton:
         // The pages come on screen for choosing the buttons it presses.
         s.shortcuts().showAutoPilotWizard();
-        s.masters().cmdPlaybackMode_Click();
+        s.mastersTopBar().cmdPlaybackMode_Click();
         break;
     default: break;
     }
