@@ -321,7 +321,7 @@ void BeatDetector::sendTempo() { shell().playbackTransport().setFadeTime(int32_t
 
 void BeatDetector::sendBeat() {
     shell().scheduler().callTheTrigger(0, 1);
-    shell().shortcuts().recieveBeat();
+    shell().shortcutsPresses().recieveBeat();
 }
 
 void BeatDetector::updateBpm() {

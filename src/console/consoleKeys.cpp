@@ -49,7 +49,7 @@ void ConsoleKeys::keyshortcutsup(int32_t keyCode, int32_t shift) {
     case Esc:
         if (shift == shiftAlone) {
             run.cmdCreateNew_Click(2);
-            shell().shortcuts().pressActivePageButton();
+            shell().shortcutsPages().pressActivePageButton();
         }
         break;
     default: break;
@@ -82,14 +82,15 @@ bool ConsoleKeys::wingPlayback(int32_t delta) {
 // The wing's save key: presses Save of a shown Sequence Properties dialog
 // (naming an unsaved sequence after the page's next button), else opens it.
 void ConsoleKeys::wingSave() {
-    ShortcutsService& pages = shell().shortcuts();
-    if (!pages.sequencePropertiesVisible()) {
+    ShortcutsPages& pages = shell().shortcutsPages();
+    ShortcutsWizards& wizards = shell().shortcutsWizards();
+    if (!wizards.sequencePropertiesVisible()) {
         shell().console().SaveSeq_Click();
         return;
     }
     int32_t home = 0;
     const bool unsaved = shell().playbackQueries().getCurrentSequence(shell().state.currentPlayback, home).isEmpty();
-    pages.saveSequenceProperties(unsaved ? QStringLiteral("Sequence %1").arg(pages.currentPageButtonCount() + 1)
+    wizards.saveSequenceProperties(unsaved ? QStringLiteral("Sequence %1").arg(pages.currentPageButtonCount() + 1)
                                          : QString());
 }
 

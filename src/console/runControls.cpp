@@ -82,8 +82,8 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
         shell().audio().stopBeatEmulation();
         lockLatched = false;
         lockColour = darkGrey;
-        shell().shortcuts().removeAllButtonCollections();
-        shell().shortcuts().refreshPageOnly();
+        shell().shortcutsPresses().removeAllButtonCollections();
+        shell().shortcutsPages().refreshPageOnly();
         break;
     default:
         break;

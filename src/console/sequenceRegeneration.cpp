@@ -78,7 +78,7 @@ void SaveSeq_Click() {
     PlaybackFrameControl& frameControl = shell().playbackFrameControl();
     PlaybackRecording& recording = shell().playbackRecording();
     if (frameControl.getMaxSteps(current) == 0) recording.pressRecord(current, true);
-    shell().shortcuts().showSequenceProperties(current);
+    shell().shortcutsWizards().showSequenceProperties(current);
     if (shell().mastersTopBar().getDualMode()) shell().mastersTopBar().cmdProgramingMode_Click();
 }
 

@@ -16,8 +16,8 @@ bool keyboardMode(const QString& mode) { return mode == QLatin1String("keyboard"
 bool midiMode(const QString& mode) { return mode == QLatin1String("midi"); }
 // The page's buttons or tabs show the new binding.
 void refreshPages(bool forPage) {
-    if (forPage) shell().shortcuts().loadPageButtons();
-    else shell().shortcuts().refreshPageOnly();
+    if (forPage) shell().shortcutsPages().loadPageButtons();
+    else shell().shortcutsPages().refreshPageOnly();
 }
 } // namespace
 
@@ -137,7 +137,7 @@ bool AssignShortcut::recieveMidi(QString& thenote, QString& theChannel, QString&
         return false;
     }
     save();
-    shell().shortcuts().autoAssignPosition(sequenceName);
+    shell().shortcutsPages().autoAssignPosition(sequenceName);
     shift = false;
     return true;
 }

@@ -252,7 +252,7 @@ void ControlEngine::releaseWingFaderOfGroup(const QString& page, int32_t group) 
 // ---- The assignment dialog -----------------------------------------------------------------
 
 void ControlEngine::assignShortcut(const QString& item, const QString& mode) {
-    const QString page = shell().shortcuts().currentPage();
+    const QString page = shell().shortcutsPages().currentPage();
     // A page's own binding is read as an item named after the page.
     const QString current = sa::getMyKeyboardShortcut(page, item.isEmpty() ? page : item);
     QString latch;

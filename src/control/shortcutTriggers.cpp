@@ -32,7 +32,7 @@ bool isOnState(const QString& tag) {
 
 // Page tab of a page name (1..), 0 when there is none.
 int32_t tabOf(const QString& page) {
-    const QStringList pages = shell().shortcuts().pageNames();
+    const QStringList pages = shell().shortcutsPages().pageNames();
     for (int i = 0; i < pages.size(); ++i)
         if (pages[i] == page) return i + 1;
     return 0;
@@ -42,10 +42,10 @@ int32_t tabOf(const QString& page) {
 
 bool ShortcutTriggers::wingAttached() const { return control.controlWingAttached(); }
 
-void ShortcutTriggers::press(int32_t index, float y) { shell().shortcuts().cmdSequence_MouseUp(index, 1, 0, 0, y); }
+void ShortcutTriggers::press(int32_t index, float y) { shell().shortcutsPresses().cmdSequence_MouseUp(index, 1, 0, 0, y); }
 
 void ShortcutTriggers::Form_KeyDown(int32_t keyCode, int32_t shiftState) {
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsPages& pages = shell().shortcutsPages();
     const QString k = sa::keyName(keyCode);
     const sa::Reading file(sa::keyboardFile());
     const QString page = pages.currentPage();
@@ -73,7 +73,7 @@ void ShortcutTriggers::Form_KeyDown(int32_t keyCode, int32_t shiftState) {
 }
 
 void ShortcutTriggers::Form_KeyUp(int32_t keyCode, int32_t shiftState) {
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsPages& pages = shell().shortcutsPages();
     const QString k = sa::keyName(keyCode);
     const sa::Reading file(sa::keyboardFile());
     const QString button = file.read(k, pages.currentPage());
@@ -93,7 +93,8 @@ void ShortcutTriggers::Form_KeyUp(int32_t keyCode, int32_t shiftState) {
 }
 
 bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& theChannel, const QString& theVelocity) {
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsPages& pages = shell().shortcutsPages();
+    ShortcutsPresses& presses = shell().shortcutsPresses();
     const int32_t note = number(thenote);
     QString channel = QString::number(number(theChannel));
     int32_t velocity = number(theVelocity);
@@ -142,7 +143,7 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
         }
         break;
     }
-    const int32_t playback = pages.findPlaybackOfButton(button);
+    const int32_t playback = presses.findPlaybackOfButton(button);
     if (playback != 0 && (!wing || note > 15))
         shell().playbackTransport().setDimmerValue(int32_t(std::nearbyint(double(value - 1) / 127.0 * 100.0)), playback);
     if (driveTarget(button, velocity, value)) handled = true;
@@ -186,7 +187,10 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     const int32_t channel = number(theChannel);
     const int32_t velocity = number(theVelocity);
     MastersTopBar& masters = shell().mastersTopBar();
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsGroups& groups = shell().shortcutsGroups();
+    ShortcutsMultis& multis = shell().shortcutsMultis();
+    ShortcutsPages& pages = shell().shortcutsPages();
+    ShortcutsPresses& presses = shell().shortcutsPresses();
     bool handled = false;
     if (channel == 1 && note >= 97 && note <= 104 && velocity == 0) {
         if (masters.programingMode()) masters.cmdPlaybackMode_Click();
@@ -197,10 +201,10 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     if (channel != 1) return false;
     if (note == 47) shift = velocity > 0;
     if (note == 46 && !masters.programingMode() && velocity > 0) {
-        pages.releaseAllMultiOnPage(0, false);
-        pages.releaseAllOnPage(-1);
-        pages.switchAutoPilotOff();
-        pages.releaseTimelineButtons();
+        multis.releaseAllMultiOnPage(0, false);
+        groups.releaseAllOnPage(-1);
+        presses.switchAutoPilotOff();
+        presses.releaseTimelineButtons();
         handled = true;
     }
     // The palette window's position pad and faders page own the strips in
@@ -217,10 +221,10 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     PlaybackRecording& recording = shell().playbackRecording();
     PlaybackTransport& transport = shell().playbackTransport();
     if ((note - 50) % 5 == 0) {
-        recording.increaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 50) / 5 + 1)));
+        recording.increaseFadeTimeSliderValue(presses.findPlaybackOfButton(boundTo((note - 50) / 5 + 1)));
         handled = true;
     } else if ((note - 51) % 5 == 0) {
-        recording.decreaseFadeTimeSliderValue(pages.findPlaybackOfButton(boundTo((note - 51) / 5 + 1)));
+        recording.decreaseFadeTimeSliderValue(presses.findPlaybackOfButton(boundTo((note - 51) / 5 + 1)));
         handled = true;
     }
     if (velocity <= 0) return handled;
@@ -244,7 +248,7 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
 }
 
 void ShortcutTriggers::stepPage(bool forward) {
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsPages& pages = shell().shortcutsPages();
     const int32_t count = int32_t(pages.pageNames().size()) + 1;
     if (count < 2) return;
     const int32_t a = tabOf(pages.currentPage());

@@ -75,7 +75,7 @@ void WebRemote::updateWebInterface() {
     }
     // The page in view shows its buttons as they are now, not all off until
     // each changes again.
-    ShortcutsService& pagesService = s.shortcuts();
+    ShortcutsPages& pagesService = s.shortcutsPages();
     const QString tab = QString::number(pagesService.pageNames().indexOf(pagesService.currentPage()) + 1);
     for (int32_t i = 1; i <= pagesService.currentPageButtonCount(); ++i)
         mirrorButtonStateToWeb(QString::number(i), tab, pagesService.buttonState(i));
@@ -94,5 +94,5 @@ void WebRemote::mirrorButtonStateToWeb(const QString& buttonId, const QString& p
 
 void WebRemote::ButtonPressed(int32_t page, int32_t button, const QString& action) {
     (void)action;
-    shell().shortcuts().pressWebButton(int16_t(button), int16_t(page));
+    shell().shortcutsPresses().pressWebButton(int16_t(button), int16_t(page));
 }

@@ -71,7 +71,7 @@ void PageSubmasters::setWindowHeight(int32_t twips) {
 // ---- Strip controls -------------------------------------------------------------------
 
 QString PageSubmasters::sequencePath(const QString& name) const {
-    return shell().state.showName + QLatin1Char('\\') + shell().shortcuts().currentPage() + QLatin1Char('\\') + name +
+    return shell().state.showName + QLatin1Char('\\') + shell().shortcutsPages().currentPage() + QLatin1Char('\\') + name +
            QStringLiteral(".YSQ");
 }
 
@@ -88,7 +88,7 @@ void PageSubmasters::cmdGo_MouseDown(int32_t k, int button) {
     SubmasterStrip& s = strips[size_t(k)];
     const float t = s.crossfadeTime;
     if (s.next == s.current) cmdNextSequence_MouseDown(k, 1);
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsGroups& pages = shell().shortcutsGroups();
     if (s.next != s.current) {
         const int32_t p = playbackOf(s.current);
         if (t > 0) {
@@ -108,7 +108,7 @@ void PageSubmasters::cmdNextSequence_MouseDown(int32_t k, int button) {
     learnKey = QStringLiteral("Fwd,") + QString::number(k);
     if (button == 2) return;
     try {
-        strips[size_t(k)].next = shell().shortcuts().highlightNextButtonInGroup(k);
+        strips[size_t(k)].next = shell().shortcutsGroups().highlightNextButtonInGroup(k);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("error Moving Place ") + QString::fromUtf8(e.what()));
     }
@@ -121,7 +121,7 @@ void PageSubmasters::CmdPreviousSequence_MouseDown(int32_t k, int button) {
         return;
     }
     try {
-        strips[size_t(k)].next = shell().shortcuts().highlightPreviousButtonInGroup(k);
+        strips[size_t(k)].next = shell().shortcutsGroups().highlightPreviousButtonInGroup(k);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("error Moving Place") + QString::fromUtf8(e.what()));
     }
@@ -136,7 +136,7 @@ void PageSubmasters::pressPause(int32_t k) {
 void PageSubmasters::setGroupFader(int32_t k, int32_t value) {
     if (!validStrip(k)) return;
     strips[size_t(k)].groupFader = std::clamp(value, 0, 100);
-    shell().shortcuts().adjustCurrentPageGroup(k, strips[size_t(k)].groupFader);
+    shell().shortcutsGroups().adjustCurrentPageGroup(k, strips[size_t(k)].groupFader);
 }
 
 void PageSubmasters::bumpDown(int32_t k) {
@@ -163,7 +163,7 @@ void PageSubmasters::crossFader_MouseDown(int32_t k) {
     transport.setfadeInStatusfadeTimes(1, 1, p);
     recording.setLiveCrossFadeFlag(true, s.crossFaderTag, 0);
     s.crossFaderTag = s.current;
-    shell().shortcuts().pressGoFromSubmaster(k, 1, 0, 0);
+    shell().shortcutsGroups().pressGoFromSubmaster(k, 1, 0, 0);
     recording.setLiveCrossFadeFlag(true, s.crossFaderTag, 0);
 }
 
@@ -310,7 +310,7 @@ bool PageSubmasters::recieveMidiGO(int32_t note, int32_t channelCode, int32_t ve
     // Only a strip that exists and is shown: notes beyond the last strip
     // (the blackout key 119 among them) are not GO keys.
     if (!validStrip(s) || s > pageSubmasterCount || !strips[size_t(s)].visible) return false;
-    if (wingShift) shell().shortcuts().releaseAllOnPage(shell().shortcuts().returnButtonIndexForGroup(s));
+    if (wingShift) shell().shortcutsGroups().releaseAllOnPage(shell().shortcutsGroups().returnButtonIndexForGroup(s));
     else cmdGo_MouseDown(s, 1);
     return true;
 }

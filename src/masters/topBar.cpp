@@ -32,11 +32,11 @@ bool TopBar::getDualMode() {
 
 void TopBar::cmdPlaybackMode_Click() {
     const bool dual = getDualMode();
-    if (!dual) shell().shortcuts().showShortcutPages();
+    if (!dual) shell().shortcutsPages().showShortcutPages();
     for (LayerButton& b : layers) b.visible = false;
     pageButtonsVisible = true;
     pageButtonsDual = dual && lastPlacement.dual;
-    shell().shortcuts().refreshPageOnly();
+    shell().shortcutsPages().refreshPageOnly();
     shell().presets().showPaletteWindow(false);
     shell().patchLayout().hideLayoutWindow();
     // The fixture list programming mode put away comes back to its place
@@ -57,15 +57,15 @@ void TopBar::placeWindowsForDualView() {
     in.topBarHeight = height;
     lastPlacement = dualView::place(in);
     if (lastPlacement.playbackModeEnabled) playbackModeEnabled = *lastPlacement.playbackModeEnabled;
-    if (lastPlacement.reloadPage) shell().shortcuts().refreshCurrentPage();
-    if (!lastPlacement.dual) shell().shortcuts().showShortcutPages();
+    if (lastPlacement.reloadPage) shell().shortcutsPages().refreshCurrentPage();
+    if (!lastPlacement.dual) shell().shortcutsPages().showShortcutPages();
     shell().presets().changeTODualView(lastPlacement.paletteHeight);
 }
 
 void TopBar::cmdProgramingMode_Click() {
     placeWindowsForDualView();
     const bool dual = lastPlacement.dual;
-    if (!dual) shell().shortcuts().hideShortcutPages();
+    if (!dual) shell().shortcutsPages().hideShortcutPages();
     shell().presets().showPaletteWindow(true);
     shell().patchLayout().showLayoutWindow();
     programingModeColour = blue;

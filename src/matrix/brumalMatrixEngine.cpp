@@ -293,7 +293,7 @@ void BrumalMatrixEngine::cmdDelete_Click() { shell().playbackRecording().deleteS
 void BrumalMatrixEngine::cmdCreatePreset_Click() {
     if (effect != Effect::Audio) sendFramesToPlayback(false);
     shell().console().setUseFadetime(false);
-    shell().shortcuts().showSequenceProperties(current());
+    shell().shortcutsWizards().showSequenceProperties(current());
 }
 
 void BrumalMatrixEngine::HSsldVelocity_Scroll(int32_t speed) {

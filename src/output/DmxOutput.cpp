@@ -167,7 +167,7 @@ void DmxOutput::deviceArrived(bool dmxInterface) {
                 // The new device may be a MIDI device as well.
                 shell().control().initMidi();
             }
-            shell().shortcuts().checkForDrive();
+            shell().shortcutsPages().checkForDrive();
             arrivalPause.reset();
         };
     }

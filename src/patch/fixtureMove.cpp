@@ -64,7 +64,7 @@ Result moveFixture(int32_t oldStart, int32_t newStart) {
     }
     patchModel::refreshLoadedFixtureTypes();
     const int32_t u = universeOf(oldStart), base = 512 * (u - 1);
-    s.shortcuts().moveSequenceData(oldStart - base, newStart - base, oldEnd - base, newEnd - base, u);
+    s.shortcutsPages().moveSequenceData(oldStart - base, newStart - base, oldEnd - base, newEnd - base, u);
     return Result::Moved;
 }
 

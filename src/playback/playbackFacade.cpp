@@ -56,7 +56,7 @@ void PlaybackFrame::playLoadedSequence(int32_t playBackNumber, bool fadeFrom, bo
         clkAddPlaybackControl(current, false, false, false);
         first(current, [&](PlaybackWindowSlot& w) { start(w, false, false); });
     }
-    if (!shell().scheduler().scheduleRunning()) shell().shortcuts().refreshPageOnly();
+    if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
 }
 
 void PlaybackFrame::stopLoadedSequence(int32_t playBackNumber) {
@@ -475,7 +475,7 @@ void PlaybackFrame::setCrossFade(float position, const QString& thePlaybackName)
 }
 
 bool PlaybackFrame::saveMultiSequences(const QString& autoPlay, const QString& theString) {
-    shell().shortcuts().setMultiCollectionToNothing();
+    shell().shortcutsMultis().setMultiCollectionToNothing();
     bool allSaved = true;
     const SlotList snapshot = playbackWindows;
     for (const auto& w : snapshot) {
@@ -491,7 +491,7 @@ bool PlaybackFrame::saveMultiSequences(const QString& autoPlay, const QString& t
             allSaved = false;
             continue;
         }
-        shell().shortcuts().addToMultiCollection(name);
+        shell().shortcutsMultis().addToMultiCollection(name);
     }
     return allSaved;
 }

@@ -175,7 +175,7 @@ void PlaybackEngine::stopFadeout() {
     state.stopAndClearAfterFadeOut = false;
     cmdClear_Click();
     clearsequence();
-    shell().shortcuts().doneWithFade(false);
+    shell().shortcutsPlaybackEvents().doneWithFade(false);
     hideWindow();
 }
 

@@ -101,11 +101,11 @@ void PlaybackFrame::HiResTimer1_Timer() {
     // 5. Slow work every 26th tick.
     if (++tickCounter > 25) {
         sh.mastersTopBar().showTime();
-        sh.shortcuts().checkTimers();
+        sh.shortcutsPlaybackEvents().checkTimers();
         tickCounter = 0;
     }
     // 6. Fade-done check of the button pages.
-    sh.shortcuts().checkDoneWithFadeDelay();
+    sh.shortcutsPlaybackEvents().checkDoneWithFadeDelay();
 }
 
 void PlaybackFrame::redrawMatrix() {

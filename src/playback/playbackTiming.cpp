@@ -242,7 +242,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
             // The button pages may load or patch anything; the fixture index
             // is checked again before its next use.
             fixtureRoleIndex().current = false;
-            shell().shortcuts().doneWithFade(false);
+            shell().shortcutsPlaybackEvents().doneWithFade(false);
             clearsequence();
             st.manualCrossfade = false;
             st.overRideCrossFadeTimes = false;
@@ -367,7 +367,7 @@ void PlaybackEngine::advanceChannelFades() {
             if (st.fadeDownTicks != 0) {
                 const int32_t percent = roundHalfEven(double(st.fadeDownCount) / double(st.fadeDownTicks) * 100.0);
                 markDisplay(Display::fadeOutText, [file = st.theSequenceFilename, percent] {
-                    shell().shortcuts().updateFadeOutText(file, percent);
+                    shell().shortcutsPlaybackEvents().updateFadeOutText(file, percent);
                 });
             }
         }

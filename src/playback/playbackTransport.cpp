@@ -352,7 +352,7 @@ void PlaybackEngine::vsliderFadeTime_Scroll() {
 void PlaybackEngine::setFadeTimeSlider(int32_t bpm) {
     if (bpm <= 0) return;
     PlaybackState& st = state;
-    if (st.optMode != 2 && !(shell().shortcuts().globalTempoSelected())) return;
+    if (st.optMode != 2 && !(shell().shortcutsPlaybackEvents().globalTempoSelected())) return;
     const int32_t value =
         std::min(5000, int32_t(std::trunc(60.0 / double(bpm) * double(st.vsliderFadeTimeMax) / 3.0)));
     if (value != st.vsliderFadeTime || st.fadeFromBpm) {

@@ -194,7 +194,7 @@ QString showFolder() {
 }
 
 QString pageFolder() {
-    const QString page = shell().shortcuts().currentPage();
+    const QString page = shell().shortcutsPages().currentPage();
     const QString stored = QStringLiteral("Sequences\\") + showBaseName() + QStringLiteral("\\") + page;
     const QString path = shell().programPath(stored);
     QDir().mkpath(path);
@@ -385,7 +385,7 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
 
     s.theSequenceFilename = fileName;
     if (s.showPlaybackShortcuts) shell().playbackViews().refreshShortcuts(s.myPlaybackNumber, false);
-    if (!replacement) shell().shortcuts().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
+    if (!replacement) shell().shortcutsPages().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
     if (restoreName) s.theSequenceFilename = remembered;
     return true;
 }

@@ -77,7 +77,7 @@ void Init_Click() {
     Shell& s = shell();
     int32_t current = s.state.currentPlayback;
     s.playbackRecording().setPlaybackAlias(QStringLiteral("Init"), current, QStringLiteral("Init"));
-    s.shortcuts().turnOnLights(false);
+    s.shortcutsWizards().turnOnLights(false);
 }
 
 void releaseToInit(const std::function<void()>& colourMixers) {
@@ -105,7 +105,7 @@ void releaseToInit(const std::function<void()>& colourMixers) {
 
 void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {
     releaseToInit(colourMixers);
-    shell().shortcuts().turnOnLights(true);
+    shell().shortcutsWizards().turnOnLights(true);
 }
 
 void clkFixture_Click(int32_t index) {

@@ -82,7 +82,7 @@ void EventEngine::readAndExecuteEventString(const QString& command, int32_t play
         views.startAudioMatrix(file, target, wholeNumber(number), wholeNumber(code), playbackNumber);
         refresh = false;
     }
-    if (refresh) shell().shortcuts().refreshPageOnly();
+    if (refresh) shell().shortcutsPages().refreshPageOnly();
 }
 
 // An input event. A playback or level that is not a number, or a fader that
@@ -107,7 +107,7 @@ void EventEngine::callEvent(const QString& eventName, const QString& chaserToExe
         for (int n = 1; n <= 2; ++n)
             if (MediaPlayer* p = scheduler::mediaWindow().player(n); p && p->url() == file) p->stop();
     } else if (name == QStringLiteral("Sequence Shortcut")) {
-        shell().shortcuts().pressMasterShortcut(file);
+        shell().shortcutsPresses().pressMasterShortcut(file);
     } else if (name == QStringLiteral("Stop Sequence Shortcut")) {
         int32_t running = 0;
         if (queries.returnIfFilenameIsRunning(theFilename, running)) transport.stopLoadedSequence(running);
@@ -168,7 +168,7 @@ void EventEngine::startTimeline(const QString& path) {
     if (windows) windows->openFromMenu();
     s.loadschedule(path);
     s.Command2_Click(0);
-    shell().shortcuts().refreshPageOnly();
+    shell().shortcutsPages().refreshPageOnly();
 }
 
 // Stops everything the schedule started and closes its window.

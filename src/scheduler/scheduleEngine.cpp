@@ -234,7 +234,7 @@ void ScheduleEngine::Command2_Click(int index) {
         if (MediaPlayer* p = player(n)) p->stop();
     clearFired();
     stopPlaybacks();
-    shell().shortcuts().clearMultiCollection();
+    shell().shortcutsMultis().clearMultiCollection();
     myRecordMode = false;
     relativeBase = 0;
     scheduleRunning = false;
@@ -503,7 +503,7 @@ void ScheduleEngine::executeEvent(int row) {
                             .arg(playbackText.trimmed(), numberText::isNumber(playbackText.trimmed())
                                                              ? QStringLiteral("playback number")
                                                              : QStringLiteral("number")));
-        shell().shortcuts().refreshPageOnly();
+        shell().shortcutsPages().refreshPageOnly();
         return changed();
     } else {
         // Empty, or a text such as "N/A" on a row that needs no playback.
@@ -551,7 +551,7 @@ void ScheduleEngine::executeEvent(int row) {
     } else if (type == QStringLiteral("Set Volume Level")) {
         if (!numberText::isNumber(target)) {
             reportBadRow(r, QStringLiteral("the level \"%1\" is not a number").arg(target));
-            shell().shortcuts().refreshPageOnly();
+            shell().shortcutsPages().refreshPageOnly();
             return changed();
         }
         showStatus = false; // the level is read and applied to nothing
@@ -565,7 +565,7 @@ void ScheduleEngine::executeEvent(int row) {
             files.loadSequenceInDoc(doc, file, false, true, 100);
             transport.playLoadedSequence(m.currentPlayback, true, false, false);
         } else {
-            ShortcutsService& pages = shell().shortcuts();
+            ShortcutsMultis& pages = shell().shortcutsMultis();
             pages.clearMultiCollection();
             pages.executeMultiFile(file);
         }
@@ -575,7 +575,7 @@ void ScheduleEngine::executeEvent(int row) {
     if (markFired && r > 0) setFired(r, true);
     if (showStatus) statusLabel = QStringLiteral("Event %1 Active").arg(r);
     if (r > 0) rowSel = r;
-    shell().shortcuts().refreshPageOnly();
+    shell().shortcutsPages().refreshPageOnly();
     changed();
 }
 

@@ -15,7 +15,7 @@ void disableSaveMenu(bool enable) {
     Shell& s = shell();
     s.mainWindowProgramming().setProgrammingControlsEnabled(enable);
     s.mastersTopBar().setProgrammingControlsEnabled(enable);
-    s.shortcuts().setProgrammingControlsEnabled(enable);
+    s.shortcutsPages().setProgrammingControlsEnabled(enable);
     s.presets().setProgrammingControlsEnabled(enable);
 }
 

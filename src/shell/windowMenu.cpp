@@ -53,7 +53,7 @@ void showPalettes() {
 
 void clkPatchList_Click() { shell().patchWindowCommands().showPatchList(); }
 void clkRGBEditor_Click() { shell().effects().showRgbEditor(); }
-void showSequenceWizard() { shell().shortcuts().showSequenceWizard(); }
+void showSequenceWizard() { shell().shortcutsWizards().showSequenceWizard(); }
 
 void clkShowPresetData_Click() {
     if (shell().presets().updateGridData(false)) shell().presets().showPresetData();
@@ -89,7 +89,7 @@ void mediaplayermain_Click() { shell().scheduler().showMediaPlayer(); }
 void clkTimeLineEditor_Click() { shell().scheduler().showTimeLine(); }
 
 void showMasterShortcuts() {
-    shell().shortcuts().showMasterShortcuts();
+    shell().shortcutsPages().showMasterShortcuts();
     opened(settingsKeys::windowsShortcuts);
 }
 
@@ -122,7 +122,7 @@ const std::vector<ToolWindow>& toolWindows() {
         {"FixtureList", [] { shell().patchLayout().showFixtureList(); }},
         {"MasterFader", &lblMaster_Click},
         {"frmMediaPlayer", &mediaplayermain_Click},
-        {"Shortcuts", [] { shell().shortcuts().showMasterShortcuts(); }},
+        {"Shortcuts", [] { shell().shortcutsPages().showMasterShortcuts(); }},
         {"ShapeGeneratorWin", &shapegenmenu_Click},
         {"fixture", [] { shell().patchLayout().showLayoutWindow(); }},
         {"frmStrobe", [] { shell().effects().showStrobe(); }},

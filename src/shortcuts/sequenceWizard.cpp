@@ -168,9 +168,9 @@ void SequenceWizard::showWizardStep() {
     case 9: {
         if (nextCaption != QLatin1String("Save")) break;
         fadeTimeControlsVisible = false;
-        s.shortcuts().showSequenceProperties(current());
+        s.shortcutsWizards().showSequenceProperties(current());
         wizardStep = 1;
-        s.shortcuts().setFlashButton();
+        s.shortcutsPages().setFlashButton();
         if (closeWindow) closeWindow();
         break;
     }

@@ -125,8 +125,8 @@ WebServerState setWebServer(bool on, const QString& portText) {
     WebServerState state;
     state.portText = QString::number(control.getPort());
     state.address = QStringLiteral("http://") + control.getIP() + QLatin1Char(':') + state.portText;
-    shell().shortcuts().startUpSequencesFromIniFile();
-    shell().shortcuts().pressActivePageButton();
+    shell().shortcutsPages().startUpSequencesFromIniFile();
+    shell().shortcutsPages().pressActivePageButton();
     return state;
 }
 

@@ -125,7 +125,7 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
 
     setCurrentShow(path, inConfigurations(path));
     s.support().showLoadingText(QStringLiteral("LOADING FIXTURE TRAITS "));
-    s.shortcuts().loadPageButtons();
+    s.shortcutsPages().loadPageButtons();
     showLoadOk = true;
     s.support().unloadSplash();
     restart();
@@ -211,7 +211,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
             s.prompts().messageBox(
                 QStringLiteral("Please stop all Playbacks before clearing Configuration. Please Try Again"));
         } else {
-            s.shortcuts().unloadShortcutWindows();
+            s.shortcutsPages().unloadShortcutWindows();
             s.patchLayout().unloadFixtureList();
             s.patchLayout().unloadLayoutWindow();
             s.visualizer().unloadVisualizer();
@@ -263,7 +263,7 @@ void ShowEngine::startNewShow() {
                                         QStringLiteral(" || Show Name: ") + m.showName);
     s.presets().regenerateAllPresets();
     s.presets().cmdColor_Click();
-    s.shortcuts().deleteAllPages();
+    s.shortcutsPages().deleteAllPages();
 }
 
 bool ShowEngine::loadStartupShow() {

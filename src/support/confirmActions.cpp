@@ -21,7 +21,7 @@ void clearSequence() {
     s.playbackViews().hidePlayback(m.currentPlayback);
     // Whichever playback was cleared, the first one is current after.
     m.currentPlayback = 1;
-    s.shortcuts().refreshCurrentPage();
+    s.shortcutsPages().refreshCurrentPage();
     MainWindowFrame& main = s.mainWindowFrame();
     main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
 }

@@ -107,7 +107,7 @@ Result renameMasterSequence(const Request& r, const QString& typed) {
     for (QString& e : table)
         if (e.trimmed() == old) e = entry;
     s.state.showChanged = true;
-    s.shortcuts().checkActivePlaybacks(entry);
+    s.shortcutsPlaybackEvents().checkActivePlaybacks(entry);
     return done();
 }
 

@@ -75,7 +75,7 @@ void ConsoleBand::connectRunControls() {
     connect(cmdSaveMulti, &QPushButton::clicked, this, [] {
         if (shell().playbackFrameControl().returnNumberOfPlaybacksActive() < 2)
             shell().prompts().messageBox(QStringLiteral("More Than 1 Playback must be active to Save Multi button"));
-        else shell().shortcuts().showMultiWizard(QStringLiteral("multiPlaybackMode"));
+        else shell().shortcutsMultis().showMultiWizard(QStringLiteral("multiPlaybackMode"));
     });
     connect(sceneMenu, &QMenu::aboutToShow, this, [this] { fillSceneList(); });
     connect(sceneMenu, &QMenu::triggered, this, [](QAction* a) {
@@ -148,7 +148,7 @@ void ConsoleBand::connectTiming() {
 // The keypad opens at the main window's lower right corner (350 and 650 twips in).
 void ConsoleBand::timeBoxClicked(int32_t index) {
     const QRect main = window()->frameGeometry();
-    shell().shortcuts().showTimeKeypad(QStringLiteral("txtfadeTime"), index, main.right() - 650 / 15,
+    shell().shortcutsWizards().showTimeKeypad(QStringLiteral("txtfadeTime"), index, main.right() - 650 / 15,
                                        main.bottom() - 350 / 15);
 }
 

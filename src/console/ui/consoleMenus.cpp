@@ -47,7 +47,7 @@ void addMainMenus(QMenuBar* bar) {
     add(sequence, QStringLiteral("Save Sequence"), [](ConsoleService& c) { c.SaveSeq_Click(); });
     QObject::connect(sequence->addAction(QStringLiteral("Save Sequence and View Sequence Information")),
                      &QAction::triggered, sequence,
-                     [] { shell().shortcuts().showSequenceProperties(shell().state.currentPlayback); });
+                     [] { shell().shortcutsWizards().showSequenceProperties(shell().state.currentPlayback); });
 
     QMenu* shapes = bar->addMenu(QStringLiteral("Shapes"));
     shapes->setObjectName(QStringLiteral("shapesMenu"));

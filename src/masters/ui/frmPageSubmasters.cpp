@@ -145,7 +145,7 @@ bool frmPageSubmasters::eventFilter(QObject* o, QEvent* e) {
 // The "Enter Time" keypad beside the window; its Enter writes the strip's crossfade time.
 void frmPageSubmasters::enterCrossFadeTime(int k) {
     const QRect frame = frameGeometry();
-    shell().shortcuts().showTimeKeypadAt(QStringLiteral("crossFade"), k, frame.right() + 1, frame.top());
+    shell().shortcutsWizards().showTimeKeypadAt(QStringLiteral("crossFade"), k, frame.right() + 1, frame.top());
 }
 
 void frmPageSubmasters::resizeEvent(QResizeEvent*) {

@@ -129,16 +129,17 @@ frmTop::frmTop() : engine(mastersEngine()) {
     statusText->setObjectName(QStringLiteral("statusText"));
     grid->addWidget(statusText, 3, 0, 1, 2);
 
-    ShortcutsService& pages = shell().shortcuts();
     connect(cmdPlaybackMode, &QPushButton::clicked, this, [this] { engine.cmdPlaybackMode_Click(); });
     connect(cmdProgramingMode, &QPushButton::clicked, this, [this] { engine.cmdProgramingMode_Click(); });
     connect(cmdBlackOut, &QPushButton::clicked, this, [this] { engine.cmdBlackOut_Click(); });
     connect(cmdMasterPause, &QPushButton::clicked, this, [this] { engine.cmdMasterPause_Click(); });
-    connect(cmdReleasePage, &QPushButton::clicked, this, [&pages] { pages.releaseAllAndCreateNew(true); });
-    connect(cmdCreateButtonGroup, &QPushButton::clicked, this, [&pages] { pages.setGroupCreate(false); });
-    connect(cmdResetPage, &QPushButton::clicked, this, [&pages] { pages.cmdReset_Click(); });
-    connect(cmdButtonMode, &QPushButton::clicked, this, [&pages] { pages.cmdLockorStack_Click(); });
-    connect(cmdButtonWizard, &QPushButton::clicked, this, [&pages] { pages.releaseAllAndCreateNew(false); });
+    // The page commands reach the pages' service at the click, never one held
+    // from when the bar was built.
+    connect(cmdReleasePage, &QPushButton::clicked, this, [] { shell().shortcutsPages().releaseAllAndCreateNew(true); });
+    connect(cmdCreateButtonGroup, &QPushButton::clicked, this, [] { shell().shortcutsPages().setGroupCreate(false); });
+    connect(cmdResetPage, &QPushButton::clicked, this, [] { shell().shortcutsPages().cmdReset_Click(); });
+    connect(cmdButtonMode, &QPushButton::clicked, this, [] { shell().shortcutsPages().cmdLockorStack_Click(); });
+    connect(cmdButtonWizard, &QPushButton::clicked, this, [] { shell().shortcutsPages().releaseAllAndCreateNew(false); });
 
     layerMenu = new QMenu(QStringLiteral("layerMenu"), this);
     layerMenu->addAction(QStringLiteral("Add View"))->setData(1);

@@ -345,7 +345,7 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts() {
     const QString prefix = shell().programPath(QStringLiteral("Sequences")) + QLatin1Char('/');
     // The stored form of the path: relative to "Sequences", with backslashes.
     const QString relative = file.mid(prefix.size()).replace(QLatin1Char('/'), QLatin1Char('\\'));
-    shell().shortcuts().checkActivePlaybacks(relative);
+    shell().shortcutsPlaybackEvents().checkActivePlaybacks(relative);
     checkActivePlaybacks(relative);
 }
 
@@ -481,7 +481,7 @@ void frmPlayBackControl::showEditCommandDialog() {
     const int row = eng.state.currentStep;
     if (row >= 1 && row < msfgSequenceDetail->rowCount()) msfgSequenceDetail->setCurrentCell(row, 8);
     const QPoint at = QCursor::pos();
-    shell().shortcuts().showCommandBuilder(at.x(), at.y());
+    shell().shortcutsWizards().showCommandBuilder(at.x(), at.y());
 }
 
 bool frmPlayBackControl::shortcutButtonEvent(QPushButton* b, int index, QEvent* event) {

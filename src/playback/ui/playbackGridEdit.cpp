@@ -36,7 +36,7 @@ void frmPlayBackControl::msfgSequenceDetail_Click(int row, int col, const QPoint
     msfgSequenceDetail->setCurrentCell(row, col);
     if (col >= firstTimeColumn && col <= lastTimeColumn) {
         txtSceneName->hide();
-        shell().shortcuts().showTimeKeypadAt(QStringLiteral("theGrid"), col, pointer.x(), pointer.y());
+        shell().shortcutsWizards().showTimeKeypadAt(QStringLiteral("theGrid"), col, pointer.x(), pointer.y());
     } else if (col == nameColumn) {
         QTableWidgetItem* cell = msfgSequenceDetail->item(row, col);
         msfgSequenceDetail->clearSelection();

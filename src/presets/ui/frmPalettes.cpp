@@ -621,7 +621,7 @@ void frmPalettes::clkCreateButtonFromPreset_Click() {
     s.playbackTransport().clearSequenceInChaser(1);
     imgProperty_MouseDown(lastPresetIndex, Qt::LeftButton, Qt::NoModifier);
     s.playbackRecording().pressRecord(s.state.currentPlayback, true);
-    s.shortcuts().showSequenceProperties(s.state.currentPlayback);
+    s.shortcutsWizards().showSequenceProperties(s.state.currentPlayback);
 }
 
 void frmPalettes::clkCreatePalettesFiles_Click() {

@@ -234,7 +234,7 @@ void frmPalettes::udOffset_Click() {
     s.playbackRecording().setPlaybackAlias(alias, s.state.currentPlayback, QStringLiteral("shape"));
     activateShape(index, false);
     // A running sequence wizard moves on to its preview; a closed one is left closed.
-    s.shortcuts().sequenceWizardStateChange(8);
+    s.shortcutsWizards().sequenceWizardStateChange(8);
 }
 
 // ---- Presses ----------------------------------------------------------------------------------------
@@ -294,7 +294,7 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
     // A shape or colour chase is what the sequence wizard's movement step
     // waits for: a running wizard moves on to play it (after the chase is in
     // the playback, so it finds the steps); a closed one is left closed.
-    if (marked == 9 || marked == 10) s.shortcuts().sequenceWizardStateChange(8);
+    if (marked == 9 || marked == 10) s.shortcutsWizards().sequenceWizardStateChange(8);
     return true;
 }
 
@@ -322,7 +322,7 @@ void frmPalettes::activateShape(int index, bool append) {
     // The sequence wizard builds a sequence: the shape's points become its
     // steps, as they do after the playback's steps with a modifier held.
     // Otherwise the shape runs live on the heads.
-    if (append || shell().shortcuts().sequenceWizardOpen()) writeShapeSteps(index, append);
+    if (append || shell().shortcutsWizards().sequenceWizardOpen()) writeShapeSteps(index, append);
     else runShapeMacro(index);
 }
 

@@ -318,8 +318,8 @@ void Scheduler::fillList(int row, int column) {
     QString text;
     auto pageButtons = [](const QString& pattern) {
         QStringList out;
-        const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcuts().currentPage() + QLatin1Char('\\');
-        for (const QString& name : shell().shortcuts().pageFiles(pattern))
+        const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcutsPages().currentPage() + QLatin1Char('\\');
+        for (const QString& name : shell().shortcutsPages().pageFiles(pattern))
             if (!name.trimmed().isEmpty()) out << prefix + name;
         return out;
     };
@@ -421,8 +421,8 @@ void Scheduler::chooseMediaFile(int row) {
 
 void Scheduler::listButtonsForCurrentPage() {
     Combo1->clear();
-    const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcuts().currentPage() + QLatin1Char('\\');
-    for (const QString& name : shell().shortcuts().pageFiles(QStringLiteral("*.YSQ")))
+    const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcutsPages().currentPage() + QLatin1Char('\\');
+    for (const QString& name : shell().shortcutsPages().pageFiles(QStringLiteral("*.YSQ")))
         Combo1->addItem(shownTarget(QStringLiteral("Sequence Button"), prefix + name), prefix + name);
     Combo1->setEditText(Combo1->count() ? Combo1->itemText(0) : QString());
     if (editRow >= 1 && editRow < engine.rows()) engine.setCell(editRow, playback, QStringLiteral("1"));
@@ -449,7 +449,7 @@ void Scheduler::savescheduleclick_Click() {
     engine.scheduleEdited = false;
     const QString title = libParsePath::ParsePath(shell().state.showFileName, 4);
     const QString folder = shell().programPath(QStringLiteral("Sequences\\") + title + QLatin1Char('\\') +
-                                               shell().shortcuts().currentPage());
+                                               shell().shortcutsPages().currentPage());
     const QString path = shell().prompts().saveFileName(
         {QStringLiteral("Save Schedule File"), folder, QStringLiteral("*.YSC"), QStringLiteral("Schedules (*.YSC)")});
     // The schedule becomes a button of the page under its file title, which
@@ -461,7 +461,7 @@ void Scheduler::savescheduleclick_Click() {
         return;
     }
     if (!engine.saveSchedule(path)) return;
-    ShortcutsService& pages = shell().shortcuts();
+    ShortcutsPages& pages = shell().shortcutsPages();
     pages.saveNewButtonPosition(libParsePath::ParsePath(path, 4), false);
     pages.setFlashButton();
     pages.refreshCurrentPage();

@@ -153,7 +153,7 @@ QString unavailableReason(Command c) {
     case C::AssignScheduleShortcut: return needs<SupportService>();
     case C::RenameMasterSequence:
         if (!needs<SupportService>().isEmpty() || !needs<ShortcutsService>().isEmpty()) return notYet;
-        return shell().state.masterShortcutEntry(shell().shortcuts().selectedMasterShortcut()).isEmpty()
+        return shell().state.masterShortcutEntry(shell().shortcutsPresses().selectedMasterShortcut()).isEmpty()
                    ? QStringLiteral("Right-click the MASTER button of a sequence first")
                    : QString();
     case C::Scheduler:
@@ -193,13 +193,13 @@ void run(Command c) {
         break;
     case C::LayoutWindow: s.patchLayout().showLayoutWindow(); break;
     case C::ProfileEditor: s.profiles().showProfileEditor(); break;
-    case C::ShortcutPages: s.shortcuts().showShortcutPages(); break;
+    case C::ShortcutPages: s.shortcutsPages().showShortcutPages(); break;
     case C::MasterShortcuts:
-        s.shortcuts().showMasterShortcuts();
+        s.shortcutsPages().showMasterShortcuts();
         recordOpened(QStringLiteral("Shortcuts"));
         break;
-    case C::KeyList: s.shortcuts().showKeyList(); break;
-    case C::SequenceWizard: s.shortcuts().showSequenceWizard(); break;
+    case C::KeyList: s.shortcutsPages().showKeyList(); break;
+    case C::SequenceWizard: s.shortcutsWizards().showSequenceWizard(); break;
     case C::GrandMaster: s.mastersLevels().showGrandMaster(); break;
     case C::PlaybackFaders: s.mastersPlaybackFaders().showPlaybackFaders(); break;
     case C::GrandBlackout: s.mastersLevels().lblBlackout_Click(); break;
@@ -223,7 +223,7 @@ void run(Command c) {
     case C::AssignScheduleShortcut:
         if (const int32_t slot = askScheduleShortcut()) s.support().assignScheduleShortcut(slot);
         break;
-    case C::RenameMasterSequence: s.support().renameMasterSequence(s.shortcuts().selectedMasterShortcut()); break;
+    case C::RenameMasterSequence: s.support().renameMasterSequence(s.shortcutsPresses().selectedMasterShortcut()); break;
     case C::MediaPlayer: windowMenu::mediaplayermain_Click(); break;
     default: break;
     }

@@ -92,16 +92,16 @@ void frmStartWizard::cmdStart_Click() {
     Shell& s = shell();
     hide();
     switch (type) {
-    case sequenceButton: s.shortcuts().showSequenceWizard(true); break;
+    case sequenceButton: s.shortcutsWizards().showSequenceWizard(true); break;
     case multiButton:
         // A new multi button, not an edit; then the pages come on screen for
         // pressing the buttons it takes.
-        s.shortcuts().showMultiWizard(QString());
+        s.shortcutsMultis().showMultiWizard(QString());
         s.mastersTopBar().cmdPlaybackMode_Click();
         break;
     case autoPilotButton:
         // The pages come on screen for choosing the buttons it presses.
-        s.shortcuts().showAutoPilotWizard();
+        s.shortcutsWizards().showAutoPilotWizard();
         s.mastersTopBar().cmdPlaybackMode_Click();
         break;
     default: break;
