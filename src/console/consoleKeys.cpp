@@ -27,13 +27,13 @@ void ConsoleKeys::Keyshortcuts(int32_t keyCode, int32_t shift) {
     case Space:
         // Auto-repeat of a held Space must not strike the strobe again.
         if (!strobeKeyHeld) {
-            shell().effects().strobeChaseButton(true);
+            shell().effectsStrobeAndFog().strobeChaseButton(true);
             strobeKeyHeld = true;
         }
         break;
     case End: shell().audio().tapTempo(); break;
     case Delete: shell().mastersLevels().cmdBlackOut_Click(); break;
-    case Insert: shell().effects().pressFog(); break;
+    case Insert: shell().effectsStrobeAndFog().pressFog(); break;
     case Pause: shell().mastersLevels().cmdMasterPause_Click(); break;
     default: break;
     }
@@ -41,9 +41,9 @@ void ConsoleKeys::Keyshortcuts(int32_t keyCode, int32_t shift) {
 
 void ConsoleKeys::keyshortcutsup(int32_t keyCode, int32_t shift) {
     switch (keyCode) {
-    case Insert: shell().effects().releaseFog(); break;
+    case Insert: shell().effectsStrobeAndFog().releaseFog(); break;
     case Space:
-        shell().effects().strobeChaseButton(false);
+        shell().effectsStrobeAndFog().strobeChaseButton(false);
         strobeKeyHeld = false;
         break;
     case Esc:

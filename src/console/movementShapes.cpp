@@ -120,7 +120,7 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
     }
     m.sequenceChanged = false;
     // The browser's preview pictures show the new shape too.
-    shell().effects().updateShapePictures();
+    shell().effectsFxTool().updateShapePictures();
     return true;
 }
 
@@ -149,7 +149,7 @@ bool MovementShapes::ShapeGenerator(bool append, const QString& fileNameToOpen, 
     PlaybackFrameControl& frameControl = shell().playbackFrameControl();
     PlaybackQueries& queries = shell().playbackQueries();
     PlaybackRecording& recording = shell().playbackRecording();
-    EffectsService& effects = shell().effects();
+    EffectsFxTool& effects = shell().effectsFxTool();
     const int32_t current = m.currentPlayback;
     const int32_t oldSteps = std::max(0, frameControl.getMaxSteps(current));
     std::vector<int32_t> first(size_t(m.totalChannels) + 1, 0);

@@ -315,13 +315,13 @@ void LayoutEngine::Form_MouseUp(int, int, double, double) {
             ic.setHighlightMode(false);
         }
     }
-    s.effects().setStrobeButtonsForSelection(anySelected);
+    s.effectsStrobeAndFog().setStrobeButtonsForSelection(anySelected);
     bandShown = false;
     fixtureGroups::checkGroupSelected(0);
     s.presets().refreshButtons();
-    if (s.effects().shapeWindowVisible()) {
-        if (std::count(list.selected.begin(), list.selected.end(), uint8_t(1)) < 2) s.effects().refreshShape();
-        s.effects().getChannelsForSelectedFixtures();
+    if (s.effectsFxTool().shapeWindowVisible()) {
+        if (std::count(list.selected.begin(), list.selected.end(), uint8_t(1)) < 2) s.effectsFxTool().refreshShape();
+        s.effectsFxTool().getChannelsForSelectedFixtures();
     }
     setFixturePosition();
     if (view) view->listChanged();

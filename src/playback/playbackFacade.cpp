@@ -280,7 +280,7 @@ void PlaybackFrame::scaleSequenceForPlayback(int32_t theplayback) {
         const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureTiltChannel.size()) - 1);
         for (int32_t f = 1; f <= fixtures; ++f)
             if (m.fixturePanChannel[size_t(f)] != 0 && m.fixtureTiltChannel[size_t(f)] != 0)
-                shell().effects().scaleSequence(number, f);
+                shell().effectsFxTool().scaleSequence(number, f);
     });
 }
 

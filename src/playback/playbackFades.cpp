@@ -52,7 +52,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
         if (stepToFadeTo < 0) throw std::out_of_range("Subscript out of range");
         ensureStepSlot(stepToFadeTo);
 
-        if (!shell().effects().shapeGeneratorBusy()) {
+        if (!shell().effectsFxTool().shapeGeneratorBusy()) {
             st.intensityFactor = computeIntensityFactor();
             const float factor = st.intensityFactor;
             const int32_t s = st.currentStep;

@@ -83,7 +83,7 @@ void PlaybackFrame::HiResTimer1_Timer() {
         }
         roles.current = false;
         // Movement macros move on the playbacks' levels.
-        sh.effects().updateMovementMacros();
+        sh.effectsMovementMacros().updateMovementMacros();
     }
     // Sound to matrix: the spectra that arrived since the last tick.
     sh.matrix().drawSoundToMatrix();

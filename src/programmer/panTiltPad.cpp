@@ -97,7 +97,7 @@ void PanTiltPad::padMouseDown(int button, double x, double y) {
     if (button == leftButton && overCenterImage(x, y)) {
         // A press on the cross starts a centre move.
         button = rightButton;
-        s.effects().setMovingCenter(true);
+        s.effectsFxTool().setMovingCenter(true);
     }
     if (button == leftButton) {
         int32_t current = s.state.currentPlayback;
@@ -110,7 +110,7 @@ void PanTiltPad::padMouseDown(int button, double x, double y) {
         padMouseMove(leftButton, x, y);
         pointerHidden = true;
     }
-    if (button == rightButton) s.effects().setMovingCenter(true);
+    if (button == rightButton) s.effectsFxTool().setMovingCenter(true);
     dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
 }
 
@@ -128,7 +128,7 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
         crossTop = y - crossHeight / 2;
         padCenterX = roundEven(levelAt(x - crossWidth / 2, spanX).value);
         padCenterY = roundEven(levelAt(y - crossHeight / 2, spanY).value);
-        s.effects().setShapeCenter(padCenterX, padCenterY);
+        s.effectsFxTool().setShapeCenter(padCenterX, padCenterY);
         if (shapes_) {
             shapes_->buildMovementShape();
             shapes_->lstApplyOffset_Click();
@@ -136,7 +136,7 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
         s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, dragStartStep, 0);
     }
     // Hover: name the head under the pointer and highlight its icon.
-    if (s.effects().movingCenter() || s.playbackQueries().getChaserFlag(s.state.currentPlayback)) return;
+    if (s.effectsFxTool().movingCenter() || s.playbackQueries().getChaserFlag(s.state.currentPlayback)) return;
     if (const int k = markerAt(x, y)) {
         const int32_t f = markers[size_t(k) - 1].fixture;
         lblFixtureName = QStringLiteral(" ") + s.state.fixtureName.value(f);
@@ -162,7 +162,7 @@ int PanTiltPad::padMouseUp(int button, double x, double y) {
         }
         s.console().autoRecord();
     }
-    if (button == rightButton) s.effects().setMovingCenter(false);
+    if (button == rightButton) s.effectsFxTool().setMovingCenter(false);
     pointerHidden = false;
     grabbedFixture = 0;
     grabbedMarker = 0;

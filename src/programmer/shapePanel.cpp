@@ -86,7 +86,7 @@ void ShapePanel::buildMovementShape() {
                 return;
             }
         } else if (const char* entry = entryPointFor(shapeCaption)) {
-            s.effects().makeShape(QLatin1String(entry));
+            s.effectsFxTool().makeShape(QLatin1String(entry));
         }
         removePositionEvents();
         const std::optional<int32_t> shift = wholeNumber(txtStepShift);
@@ -138,15 +138,15 @@ void ShapePanel::imgShape_Click(int index) {
 }
 
 void ShapePanel::lstApplyOffset_Click() {
-    EffectsService& fx = shell().effects();
+    EffectsFxTool& fx = shell().effectsFxTool();
     fx.activateShapeTool();
     fx.shiftMovement();
 }
 
-void ShapePanel::lstApplyRotation_Click() { shell().effects().applyRotation(); }
+void ShapePanel::lstApplyRotation_Click() { shell().effectsFxTool().applyRotation(); }
 
 void ShapePanel::lstCenter_Click() {
-    shell().effects().setShapeCenter(127, 127);
+    shell().effectsFxTool().setShapeCenter(127, 127);
     if (running()) buildMovementShape();
     pad_.centreCross();
 }
@@ -156,25 +156,25 @@ void ShapePanel::lstCenter_Click() {
 void ShapePanel::sizeMouseDown(Axis) {
     Shell& s = shell();
     pad_.dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
-    s.effects().setCenterForAllSelected();
-    s.effects().setSizingShape(true);
+    s.effectsFxTool().setCenterForAllSelected();
+    s.effectsFxTool().setSizingShape(true);
 }
 
 void ShapePanel::sizeScroll(Axis axis, int32_t value) {
     Shell& s = shell();
     (axis == axisX ? sizeX : sizeY) = std::clamp(value, 0, 255);
     if (!running()) return;
-    s.effects().setShapeSize(sizeX, sizeY);
+    s.effectsFxTool().setShapeSize(sizeX, sizeY);
     buildMovementShape();
     lstApplyOffset_Click();
     s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);
     lastShapeUpdateMs = s.clock().monotonicMs();
 }
 
-void ShapePanel::sizeMouseUp(Axis) { shell().effects().setSizingShape(false); }
+void ShapePanel::sizeMouseUp(Axis) { shell().effectsFxTool().setSizingShape(false); }
 
 void ShapePanel::changeSize(Axis axis, int32_t value) {
-    if (!shell().effects().sizingShape()) sizeMouseDown(axis);
+    if (!shell().effectsFxTool().sizingShape()) sizeMouseDown(axis);
     sizeScroll(axis, value);
 }
 
@@ -186,11 +186,11 @@ void ShapePanel::txtTotalSteps_Change(const QString& text) {
     if (!steps || *steps <= 0) return;
     Shell& s = shell();
     const int32_t current = s.state.currentPlayback;
-    s.effects().setCenterForAllSelected();
+    s.effectsFxTool().setCenterForAllSelected();
     s.playbackTransport().stopLoadedSequence(current);
     s.playbackRecording().setMaxStepsValue(current, *steps);
     s.playbackTransport().setCurrentStep(current, 1);
-    s.effects().setShapeSteps(text);
+    s.effectsFxTool().setShapeSteps(text);
     buildMovementShape();
     lstApplyOffset_Click();
 }
@@ -199,8 +199,8 @@ void ShapePanel::txtStepShift_Change(const QString& text) {
     txtStepShift = text;
     Shell& s = shell();
     pad_.dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
-    s.effects().setStepShiftText(text);
-    s.effects().setCenterForAllSelected();
+    s.effectsFxTool().setStepShiftText(text);
+    s.effectsFxTool().setCenterForAllSelected();
     buildMovementShape();
     lstApplyOffset_Click();
     if (running()) s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);
@@ -209,7 +209,7 @@ void ShapePanel::txtStepShift_Change(const QString& text) {
 void ShapePanel::txtFixtureOffset_Change(const QString& text) {
     txtFixtureOffset = text;
     Shell& s = shell();
-    s.effects().setFixtureOffsetText(text);
+    s.effectsFxTool().setFixtureOffsetText(text);
     lstApplyOffset_Click();
     const int32_t current = s.state.currentPlayback;
     s.playbackTransport().fadeFromCurrent(current, s.playbackQueries().returnCurrentStep(current));
@@ -217,8 +217,8 @@ void ShapePanel::txtFixtureOffset_Change(const QString& text) {
 
 void ShapePanel::txtRotation_Change(const QString& text) {
     txtRotation = text;
-    shell().effects().setRotationText(text);
-    shell().effects().setTiltRotationText(text);
+    shell().effectsFxTool().setRotationText(text);
+    shell().effectsFxTool().setTiltRotationText(text);
     lstApplyRotation_Click();
 }
 
@@ -226,7 +226,7 @@ void ShapePanel::tmrRelease_Timer() {
     // Timed on the monotonic clock: a drag across midnight still ends.
     Shell& s = shell();
     const int64_t now = s.clock().monotonicMs();
-    if (s.effects().sizingShape() && now - lastShapeUpdateMs > dragTimeoutMs) s.effects().setSizingShape(false);
-    if (s.effects().movingCenter() && now - pad_.lastCenterMoveMs > dragTimeoutMs)
+    if (s.effectsFxTool().sizingShape() && now - lastShapeUpdateMs > dragTimeoutMs) s.effectsFxTool().setSizingShape(false);
+    if (s.effectsFxTool().movingCenter() && now - pad_.lastCenterMoveMs > dragTimeoutMs)
         pad_.padMouseUp(PanTiltPad::rightButton, 0, 0);
 }

@@ -60,7 +60,7 @@ void redimForMoreUniverses(int32_t numberOfChannels) {
     Shell& s = shell();
     s.state.resize(numberOfChannels);
     s.playbackFrameControl().reDimAllPlaybackControls();
-    s.effects().redimFoggers(s.state.totalChannels);
+    s.effectsStrobeAndFog().redimFoggers(s.state.totalChannels);
 }
 
 bool checkPriorities(int32_t theChannel) {

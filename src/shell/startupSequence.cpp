@@ -106,7 +106,7 @@ StartupSequence::Outcome StartupSequence::start() {
     modes.passWord = settingsKeys::read(settingsKeys::theThing);
     s.mainWindowProgramming().applyUserMode(modes.userMode);
     // The shape previews of the first start are drawn once the console runs.
-    s.effects().checkShapePreviews();
+    s.effectsFxTool().checkShapePreviews();
 
     // The layout is part of the console's screen; a tool window comes back
     // only when it was open at the last quit, so a start does not pile
@@ -115,9 +115,9 @@ StartupSequence::Outcome StartupSequence::start() {
     const auto wasOpen = [this](const settingsKeys::Key& key) { return settingsKeys::readTruth(key, &problems); };
     if (wasOpen(settingsKeys::windowsFixtureList)) s.patchLayout().showFixtureList();
     if (wasOpen(settingsKeys::windowsPalettes)) s.presets().showPalettes();
-    if (wasOpen(settingsKeys::windowsStrobe)) s.effects().showStrobe();
+    if (wasOpen(settingsKeys::windowsStrobe)) s.effectsStrobeAndFog().showStrobe();
     if (wasOpen(settingsKeys::windowsAudioTrigger)) s.audio().showAudioTrigger();
-    if (wasOpen(settingsKeys::windowsFogControl)) s.effects().showFogControl();
+    if (wasOpen(settingsKeys::windowsFogControl)) s.effectsStrobeAndFog().showFogControl();
     s.support().unloadSplash();
     reportProblems();
 

@@ -42,7 +42,7 @@ void showPlaybackFaders() {
 void showDmxInput() { shell().control().showDmxInput(); }
 
 void showFogControl() {
-    shell().effects().showFogControl();
+    shell().effectsStrobeAndFog().showFogControl();
     opened(settingsKeys::windowsFogControl);
 }
 
@@ -52,7 +52,7 @@ void showPalettes() {
 }
 
 void clkPatchList_Click() { shell().patchWindowCommands().showPatchList(); }
-void clkRGBEditor_Click() { shell().effects().showRgbEditor(); }
+void clkRGBEditor_Click() { shell().effectsRgbChases().showRgbEditor(); }
 void showSequenceWizard() { shell().shortcutsWizards().showSequenceWizard(); }
 
 void clkShowPresetData_Click() {
@@ -65,7 +65,7 @@ void clkViewDmxOutWindow_Click() { shell().output().showOutputMonitor(); }
 void clkViewStrobeSettings_Click() {
     try {
         const auto [top, left] = shell().patchLayout().layoutWindowTopLeft();
-        shell().effects().showStrobeSettings(top, left);
+        shell().effectsStrobeAndFog().showStrobeSettings(top, left);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral(" Error in view Strobe Settings: ") + QString::fromLocal8Bit(e.what()),
                                      msgBox::OKOnly);
@@ -99,7 +99,7 @@ void schedulerclick_Click(int screenWidthTwips, int screenHeightTwips, int short
                                       int(screenHeightTwips * 0.23));
 }
 
-void shapegenmenu_Click() { shell().effects().showShapeGenerator(); }
+void shapegenmenu_Click() { shell().effectsFxTool().showShapeGenerator(); }
 void clkChangeTextBackColor_Click() { shell().patchLayout().changeTextBackColor(); }
 
 const std::vector<ToolWindow>& toolWindows() {
@@ -108,7 +108,7 @@ const std::vector<ToolWindow>& toolWindows() {
         {"BeatDetect", [] { shell().audio().showAudioTrigger(); }},
         {"Submaster", [] { shell().mastersPlaybackFaders().showPlaybackFaders(); }},
         {"frmDmxInput", &showDmxInput},
-        {"frmFogControl", [] { shell().effects().showFogControl(); }},
+        {"frmFogControl", [] { shell().effectsStrobeAndFog().showFogControl(); }},
         {"frmPalettes", [] { shell().presets().showPalettes(); }},
         {"frmPatchDetails", &clkPatchList_Click},
         {"frmRGBEditor", &clkRGBEditor_Click},
@@ -125,7 +125,7 @@ const std::vector<ToolWindow>& toolWindows() {
         {"Shortcuts", [] { shell().shortcutsPages().showMasterShortcuts(); }},
         {"ShapeGeneratorWin", &shapegenmenu_Click},
         {"fixture", [] { shell().patchLayout().showLayoutWindow(); }},
-        {"frmStrobe", [] { shell().effects().showStrobe(); }},
+        {"frmStrobe", [] { shell().effectsStrobeAndFog().showStrobe(); }},
     };
     return table;
 }

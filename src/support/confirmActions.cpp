@@ -36,7 +36,7 @@ Result OKButton_Click(const QString& question) {
     try {
         if (question == clearSequenceText) clearSequence();
         else if (question == newShowText) shell().show().startNewShow();
-        else if (question == resetStrobeMinimumsText) shell().effects().resetStrobeMinimums();
+        else if (question == resetStrobeMinimumsText) shell().effectsStrobeAndFog().resetStrobeMinimums();
         else return {};
         return {true, {}};
     } catch (const std::exception& e) {

@@ -54,9 +54,9 @@ void addMainMenus(QMenuBar* bar) {
     add(shapes, QStringLiteral("Save current fixtures shape"),
         [](ConsoleService& c) { c.saveCurrentShapeFunction(QString()); });
     QObject::connect(shapes->addAction(QStringLiteral("Apply saved shape to Selected Fixtures ( append to last step )")),
-                     &QAction::triggered, shapes, [] { shell().effects().showShapeBrowser(true); });
+                     &QAction::triggered, shapes, [] { shell().effectsFxTool().showShapeBrowser(true); });
     QObject::connect(shapes->addAction(QStringLiteral("Apply saved shape to Selected fixtures ( start at current step )")),
-                     &QAction::triggered, shapes, [] { shell().effects().showShapeBrowser(false); });
+                     &QAction::triggered, shapes, [] { shell().effectsFxTool().showShapeBrowser(false); });
 }
 
 } // namespace consoleMenus

@@ -154,9 +154,9 @@ ShapeGeneratorWin::ShapeGeneratorWin(QWidget* parent) : QWidget(parent), engine(
 
     shapesClick = menuBar->addMenu(QStringLiteral("Shapes"));
     shapesClick->addAction(QStringLiteral("Apply Shape ( start at step 1 )"), this,
-                           [] { shell().effects().showShapeBrowser(false); });
+                           [] { shell().effectsFxTool().showShapeBrowser(false); });
     shapesClick->addAction(QStringLiteral("Apply Shape (append to last step )"), this,
-                           [] { shell().effects().showShapeBrowser(true); });
+                           [] { shell().effectsFxTool().showShapeBrowser(true); });
     shapesClick->addAction(QStringLiteral("Save Shape ( of selected fixture )"), this,
                            [] { shell().console().saveCurrentShapeFunction(QString()); });
     shapesClick->addAction(QStringLiteral("Close Window"), this, [this] {

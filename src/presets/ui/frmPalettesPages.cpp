@@ -58,7 +58,7 @@ void frmPalettes::makePageMenus() {
     connect(clkRGBMenu->addAction(QStringLiteral("Brumal Matrix")), &QAction::triggered, this,
             [] { shell().matrix().showBrumalMatrix(); });
     connect(clkRGBMenu->addAction(QStringLiteral("View RGD Editor")), &QAction::triggered, this,
-            [] { shell().effects().showRgbEditor(); });
+            [] { shell().effectsRgbChases().showRgbEditor(); });
 }
 
 // ---- Opening and building ---------------------------------------------------------------------------
@@ -251,7 +251,7 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
     if (index == 0) {
         switch (marked) {
         case 8: clkCreateGroupFromSelectedFixtures_Click(); break;
-        case 9: s.effects().showShapeGenerator(); break;
+        case 9: s.effectsFxTool().showShapeGenerator(); break;
         case 10: clkEditRGBProfile_Click(); break;
         default:
             if (!liveMode) {
@@ -383,9 +383,9 @@ void frmPalettes::writeShapeSteps(int index, bool append) {
         event.eventType = QStringLiteral("m-fx");
         s.presets().sendEventToPlayback(current, event);
         // The steps are shifted from fixture to fixture by the shape's step shift.
-        s.effects().activateShapeTool();
-        s.effects().setStepShiftText(QString::number(s.console().dmxPilotShiftSteps()));
-        s.effects().shiftMovement();
+        s.effectsFxTool().activateShapeTool();
+        s.effectsFxTool().setStepShiftText(QString::number(s.console().dmxPilotShiftSteps()));
+        s.effectsFxTool().shiftMovement();
         s.console().play(current, true);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error in Activate Shape: ") + what(e));
@@ -395,7 +395,7 @@ void frmPalettes::writeShapeSteps(int index, bool append) {
 void frmPalettes::activateRgbEffect(int index) {
     if (index < 1 || size_t(index) > pageButtons.size()) return;
     try {
-        shell().effects().executeRGBProfile(
+        shell().effectsRgbChases().executeRGBProfile(
             shell().programPath(QStringLiteral("RGB\\") + pageButtons[size_t(index) - 1].tag + QStringLiteral(".YCP")));
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Activate RGB:") + what(e));
@@ -438,5 +438,5 @@ void frmPalettes::clkEditRGBProfile_Click() {
     if (lastPresetIndex >= 1 && size_t(lastPresetIndex) <= pageButtons.size())
         path = shell().programPath(QStringLiteral("RGB\\") + pageButtons[size_t(lastPresetIndex) - 1].tag +
                                    QStringLiteral(".YCP"));
-    shell().effects().editRGBProfile(path);
+    shell().effectsRgbChases().editRGBProfile(path);
 }

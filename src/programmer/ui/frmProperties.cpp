@@ -99,8 +99,8 @@ void frmProperties::imgProperty_Click(int index) {
         // The FX tool works on this channel type.
         const AttributeWheel* w = bank->wheel(myChannelIndexNumber);
         Shell& s = shell();
-        s.effects().showShapeGenerator();
-        if (w) s.effects().setFX(w->channelName);
+        s.effectsFxTool().showShapeGenerator();
+        if (w) s.effectsFxTool().setFX(w->channelName);
         bank->refreshTimerActive = 0;
     } else {
         rangePicker::applyItem(*bank, myChannelIndexNumber, item);

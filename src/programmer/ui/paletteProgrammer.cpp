@@ -290,7 +290,7 @@ void PaletteProgrammer::showJoystick() {
     pad_->pageShown = true;
     pad_->loadAllSelectedFixturePositions(true);
     pad_->centreCross();
-    s.effects().setShapeCenter(127, 127);
+    s.effectsFxTool().setShapeCenter(127, 127);
     pad_->showFixtureCenter(lastSelectedFixture());
     joystick_->refresh();
     QWidget* page = window_->page;

@@ -140,14 +140,14 @@ QString unavailableReason(Command c) {
     case C::GrandMaster:
     case C::PlaybackFaders:
     case C::GrandBlackout: return needs<MastersService>();
-    case C::FogControl: return shell().effects().hasFogWindow() ? QString() : notYet;
+    case C::FogControl: return shell().effectsStrobeAndFog().hasFogWindow() ? QString() : notYet;
     case C::Visualizer: return needs<VisualizerService>();
     case C::AudioTrigger: return needs<AudioService>();
     case C::BrumalMatrix: return needs<MatrixService>();
-    case C::AdvancedFx: return shell().effects().hasShapeGenerator() ? QString() : notYet;
-    case C::RgbEditor: return shell().effects().hasRgbEditor() ? QString() : notYet;
-    case C::Strobe: return shell().effects().hasStrobe() ? QString() : notYet;
-    case C::ResetStrobeMinimums: return shell().effects().hasStrobe() ? needs<SupportService>() : notYet;
+    case C::AdvancedFx: return shell().effectsFxTool().hasShapeGenerator() ? QString() : notYet;
+    case C::RgbEditor: return shell().effectsRgbChases().hasRgbEditor() ? QString() : notYet;
+    case C::Strobe: return shell().effectsStrobeAndFog().hasStrobe() ? QString() : notYet;
+    case C::ResetStrobeMinimums: return shell().effectsStrobeAndFog().hasStrobe() ? needs<SupportService>() : notYet;
     case C::Palettes: return needs<PresetsService>();
     case C::DmxInput: return needs<DmxInputService>();
     case C::AssignScheduleShortcut: return needs<SupportService>();
@@ -205,14 +205,14 @@ void run(Command c) {
     case C::GrandBlackout: s.mastersLevels().lblBlackout_Click(); break;
     case C::Preferences: s.show().showOptions(false); break;
     case C::BackupShow: s.show().backUpConfiguration(false); break;
-    case C::FogControl: s.effects().showFogControl(); break;
+    case C::FogControl: s.effectsStrobeAndFog().showFogControl(); break;
     case C::Visualizer: windowMenu::pellamVisualizer_Click(); break;
     case C::AudioTrigger: windowMenu::showAudioTrigger(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
-    case C::AdvancedFx: s.effects().showShapeGenerator(); break;
-    case C::RgbEditor: s.effects().showRgbEditor(); break;
+    case C::AdvancedFx: s.effectsFxTool().showShapeGenerator(); break;
+    case C::RgbEditor: s.effectsRgbChases().showRgbEditor(); break;
     case C::Strobe:
-        s.effects().showStrobe();
+        s.effectsStrobeAndFog().showStrobe();
         recordOpened(QStringLiteral("frmStrobe"));
         break;
     case C::ResetStrobeMinimums: s.support().confirmResetStrobeMinimums(); break;
