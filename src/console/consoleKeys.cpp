@@ -75,7 +75,7 @@ bool ConsoleKeys::wingPlayback(int32_t delta) {
     m.currentPlayback = next;
     views.UpdateMainDisplay(next);
     run.selectCurrentChaserActiveFixtures();
-    shell().presets().refreshButtons();
+    shell().presetsPaletteWindow().refreshButtons();
     return true;
 }
 
@@ -136,7 +136,7 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
     case 116: return press && wingPlayback(+1);
     case 115:
         if (press) return false;
-        shell().presets().showActiveWheels(QString());
+        shell().presetsPaletteWindow().showActiveWheels(QString());
         wingFadeTimeAdjust = !wingFadeTimeAdjust;
         if (wingFadeTimeAdjust) shell().control().sendWingNoteOn(145, 115, 64);
         else shell().control().sendWingNoteOff(129, 115, 0);

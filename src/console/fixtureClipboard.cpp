@@ -84,7 +84,7 @@ void FixtureClipboard::pasteFixtureScene(bool withPanTilt) {
             if (mayWrite) m.channelOwner[size_t(ch)] = int16_t(current);
         }
     }
-    if (c.cls >= 1) shell().presets().removeEventIfInCurrentStep(queries.thecurrentStep(current), true);
+    if (c.cls >= 1) shell().presetsEvents().removeEventIfInCurrentStep(queries.thecurrentStep(current), true);
     if (withPanTilt) {
         transport.StepFoward(current);
         transport.stepBackWards(current);

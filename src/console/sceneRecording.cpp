@@ -30,7 +30,7 @@ void SceneRecording::autoRecord() {
     shell().state.sequenceChanged = true;
     const int32_t s = queries.thecurrentStep(current());
     const int32_t step = s == n && queries.getRecordPlusLast(current()) ? s + 1 : s;
-    shell().presets().removeEventIfInCurrentStep(step, false);
+    shell().presetsEvents().removeEventIfInCurrentStep(step, false);
     recording.updateSceneValues(current());
     saveChangesCaption = QStringLiteral("Save Changes as Button");
 }

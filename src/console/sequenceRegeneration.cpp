@@ -61,7 +61,7 @@ int clkRefreshSequences_Click() {
                 const QString uqf = shell().programPath(QStringLiteral("Sequences\\") + entry.left(entry.size() - 4) +
                                                         QStringLiteral(".UQF"));
                 shell().state.currentFileName = uqf;
-                shell().presets().alterSequenceFileUsingPresetData(uqf);
+                shell().presetsEvents().alterSequenceFileUsingPresetData(uqf);
                 ++done;
             }
             shell().mainWindowDisplays().advanceProgressWindow(

@@ -158,7 +158,7 @@ bool ControlEngine::dispatchMidiNote() {
         windows->assignDialogChanged(done);
     }
     if (TessalyControlWing) triggers.recieveMidiForWing(note, channel, velocity);
-    bool handled = shell().presets().recieveMidiNote(channel, note, velocity);
+    bool handled = shell().presetsPaletteWindow().recieveMidiNote(channel, note, velocity);
     const int32_t n = note.toInt(), c = channel.toInt(), v = velocity.toInt();
     if (!handled) handled = triggers.recieveMidiNote(note, channel, velocity);
     if (!handled) handled = shell().mastersPageSubmasters().pageSubmastersRecieveMidiNote(n, c, v);

@@ -209,7 +209,7 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     }
     // The palette window's position pad and faders page own the strips in
     // programming mode.
-    if (masters.programingMode() && shell().presets().wingOwnsStrips()) return handled;
+    if (masters.programingMode() && shell().presetsPaletteWindow().wingOwnsStrips()) return handled;
     if (note < 48 || note > 87) return handled;
     // The assignments are read once, when a key needs them.
     std::optional<sa::Reading> assignments;

@@ -130,7 +130,7 @@ void clsMovementMacro::updateMovement() {
     write(m.fixturePanFineChannel[size_t(myfixture)], int32_t((currentPan - float(roundedPan)) * 255), false);
     write(m.fixtureTiltFineChannel[size_t(myfixture)], int32_t((currentTilt - float(roundedTilt)) * 255), false);
     // The palette's M FX page shows where the head is while it is open.
-    shell().presets().positionFixtureMFX(roundedPan, roundedTilt, myfixture);
+    shell().presetsPaletteWindow().positionFixtureMFX(roundedPan, roundedTilt, myfixture);
 }
 
 bool clsMovementMacro::loadshape(const QString& myFilename) {
@@ -327,6 +327,6 @@ clsEvent clsMovementMacro::updateEventToPlayback() {
         s.playbackRecording().recieveChaserValueData(m.fixturePanChannel[size_t(myfixture)], eventStep, pan[1], myPlayback);
         s.playbackRecording().recieveChaserValueData(m.fixtureTiltChannel[size_t(myfixture)], eventStep, tilt[1], myPlayback);
     }
-    s.presets().sendEventToPlayback(myPlayback, ev);
+    s.presetsEvents().sendEventToPlayback(myPlayback, ev);
     return ev;
 }

@@ -37,7 +37,7 @@ void TopBar::cmdPlaybackMode_Click() {
     pageButtonsVisible = true;
     pageButtonsDual = dual && lastPlacement.dual;
     shell().shortcutsPages().refreshPageOnly();
-    shell().presets().showPaletteWindow(false);
+    shell().presetsPaletteWindow().showPaletteWindow(false);
     shell().patchLayout().hideLayoutWindow();
     // The fixture list programming mode put away comes back to its place
     // beside the pages, rather than leaving a hole in the screen.
@@ -59,14 +59,14 @@ void TopBar::placeWindowsForDualView() {
     if (lastPlacement.playbackModeEnabled) playbackModeEnabled = *lastPlacement.playbackModeEnabled;
     if (lastPlacement.reloadPage) shell().shortcutsPages().refreshCurrentPage();
     if (!lastPlacement.dual) shell().shortcutsPages().showShortcutPages();
-    shell().presets().changeTODualView(lastPlacement.paletteHeight);
+    shell().presetsPaletteWindow().changeTODualView(lastPlacement.paletteHeight);
 }
 
 void TopBar::cmdProgramingMode_Click() {
     placeWindowsForDualView();
     const bool dual = lastPlacement.dual;
     if (!dual) shell().shortcutsPages().hideShortcutPages();
-    shell().presets().showPaletteWindow(true);
+    shell().presetsPaletteWindow().showPaletteWindow(true);
     shell().patchLayout().showLayoutWindow();
     programingModeColour = blue;
     playbackModeColour = grey;

@@ -162,7 +162,7 @@ void selectgroup_Click(int32_t index, bool shiftHeld) {
     if (view.isEmpty()) view = QStringLiteral("View 1");
     if (s.patchLayout().currentFixtureLayer() != view) s.patchLayout().changeFixtureLayer(view);
     checkGroupSelected(index);
-    s.presets().refreshButtons();
+    s.presetsPaletteWindow().refreshButtons();
 }
 
 void removeFixtureFromGroups(int32_t f) {

@@ -48,7 +48,7 @@ void LayoutEngine::highLightFixture(int32_t fixtureNumber, bool releaseOnly) {
         m.channelTouched[size_t(c)] = 1;
     };
     auto lookup = [&](const char* property, const char* channel) {
-        return s.presets().returnAValueForAPropertyName(fixtureNumber, QString::fromLatin1(property),
+        return s.presetsRecall().returnAValueForAPropertyName(fixtureNumber, QString::fromLatin1(property),
                                                          QString::fromLatin1(channel));
     };
     if (m.fixtureShutterChannel[f] > 0) {
@@ -94,7 +94,7 @@ void LayoutEngine::listselect(bool listmouse, int32_t overrideFixture) {
             ic.setBackcolor(labelBackColour());
         }
     }
-    s.presets().refreshButtons();
+    s.presetsPaletteWindow().refreshButtons();
     notify();
     if (view) view->listChanged();
 }

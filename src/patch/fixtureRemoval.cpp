@@ -36,7 +36,7 @@ bool removeNames(const QStringList& names, const QString& question) {
     Shell& s = shell();
     const bool visualizerWasOpen = s.visualizer().visualizerLoaded();
     s.visualizer().unloadVisualizer();
-    s.presets().cmdColor_Click();
+    s.presetsPaletteWindow().cmdColor_Click();
     bool removed = false;
     if (s.state.fixtureCount <= 1) {
         s.prompts().messageBox(lastFixtureRefusal);
@@ -82,7 +82,7 @@ bool removeAFixture(const QString& name) {
     }
     channelArrays::resetRemovedFixture(m, f);
     fixtureGroups::removeFixtureFromGroups(f);
-    s.presets().fixPresetsForFixtureRemove(f);
+    s.presetsEvents().fixPresetsForFixtureRemove(f);
     shiftDown(m, f);
     s.patchLayout().unloadFixtureIcon(m.fixtureCount);
     m.fixtureCount -= 1;
@@ -107,7 +107,7 @@ void refreshAfterRemoveAFixture() {
     // Laying out puts the icons in a row; their places come back here.
     s.patchLayout().setFixturePosition();
     s.patchLayout().refreshIcons();
-    s.presets().regeneratePalettes();
+    s.presetsRecall().regeneratePalettes();
     m.showChanged = true;
 
     // Profiles no channel uses any more leave the show: the slot is erased,

@@ -65,7 +65,7 @@ void LayoutEngine::selectNextFixture() {
     const int32_t last = returnLastFixture();
     if (cur != 0 && last < cur + 1) {
         getOutOfHighLightForPresetSave();
-        s.presets().refreshButtons();
+        s.presetsPaletteWindow().refreshButtons();
         notify();
         return;
     }
@@ -84,7 +84,7 @@ void LayoutEngine::moveWingHighlight(int32_t from, int32_t to, int32_t step) {
         FixtureIcon& ic = *Flable[size_t(k)];
         if (!ic.isNewSelected() || !ic.Visible) continue;
         ic.setWingHighLight(true);
-        shell().presets().releaseAllHighlight(k);
+        shell().presetsRecall().releaseAllHighlight(k);
         break;
     }
     notify();
@@ -148,7 +148,7 @@ void LayoutEngine::Form_MouseDown(int button, int shift, double x, double y) {
     if (m.fixtureCount == 0) return;
     dragOffsetX.resize(size_t(m.fixtureCount) + 1, 0);
     dragOffsetY.resize(size_t(m.fixtureCount) + 1, 0);
-    s.presets().releaseAllHighlight(0);
+    s.presetsRecall().releaseAllHighlight(0);
     pressTicks = 0;
     mouseIsDown = true;
     clickedIcon = 0;
@@ -318,7 +318,7 @@ void LayoutEngine::Form_MouseUp(int, int, double, double) {
     s.effectsStrobeAndFog().setStrobeButtonsForSelection(anySelected);
     bandShown = false;
     fixtureGroups::checkGroupSelected(0);
-    s.presets().refreshButtons();
+    s.presetsPaletteWindow().refreshButtons();
     if (s.effectsFxTool().shapeWindowVisible()) {
         if (std::count(list.selected.begin(), list.selected.end(), uint8_t(1)) < 2) s.effectsFxTool().refreshShape();
         s.effectsFxTool().getChannelsForSelectedFixtures();

@@ -83,14 +83,14 @@ struct Commit {
         s.patchLayout().setFixturePosition();
         s.patchLayout().refreshIcons();
         s.mastersTopBar().refreshCurrentLayer();
-        s.presets().refreshButtons();
-        s.presets().cmdColor_Click();
+        s.presetsPaletteWindow().refreshButtons();
+        s.presetsPaletteWindow().cmdColor_Click();
         out.closeEditor = true;
     }
 
     void closingSequence() {
-        s.presets().makePalleteDirectories();
-        s.presets().regeneratePalettes();
+        s.presetsRecall().makePalleteDirectories();
+        s.presetsRecall().regeneratePalettes();
         if (r.matrix) s.matrix().setMatrixName(r.matrixName);
         out.closed = true;
         // The show stays marked changed until it is written; a save that

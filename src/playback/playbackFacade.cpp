@@ -419,7 +419,7 @@ bool PlaybackFrame::saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) {
 // ---- Facade: live playbacks ------------------------------------------------------------------
 
 void PlaybackFrame::pressRecordInLiveMode(int32_t theplayback) {
-    if (!shell().presets().paletteLiveMode()) return;
+    if (!shell().presetsPaletteWindow().paletteLiveMode()) return;
     const SlotList snapshot = playbackWindows;
     for (const auto& w : snapshot) {
         if (w->unloaded || w->engine().myPlaybackNumber() != theplayback || !w->engine().state.iAmLivePlayback) continue;
@@ -429,7 +429,7 @@ void PlaybackFrame::pressRecordInLiveMode(int32_t theplayback) {
 }
 
 void PlaybackFrame::setPlaybackAlias(const QString& theString, int32_t& theplayback, const QString& fromPreset) {
-    if (!shell().presets().paletteLiveMode()) return;
+    if (!shell().presetsPaletteWindow().paletteLiveMode()) return;
     const bool anySteps = std::any_of(playbackWindows.begin(), playbackWindows.end(),
                                       [](const auto& w) { return w->engine().giveMeMaxStep() > 0; });
     if (!anySteps) return;

@@ -90,8 +90,8 @@ void PlaybackFrame::HiResTimer1_Timer() {
     // 2. Send stage.
     sh.output().sendOutputFrame();
     // 3. Palette window.
-    sh.presets().updateDMXValueDisplay(false);
-    sh.presets().loadAllSelectedFixturePositions(false);
+    sh.presetsPaletteWindow().updateDMXValueDisplay(false);
+    sh.presetsPaletteWindow().loadAllSelectedFixturePositions(false);
     // 4. Pixel matrix.
     try {
         if (sh.matrix().matrixVisible()) redrawMatrix();

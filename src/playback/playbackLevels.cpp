@@ -314,7 +314,7 @@ void PlaybackEngine::showFadetimeNow() {
     if (scene.isEmpty()) scene = QStringLiteral("Scene ") + QString::number(cs);
     displays.updateSequenceDetails(scene);
     displays.mainBpmCaption(QLatin1Char(' ') + QString::number(st.bpm) + QStringLiteral(" BPM"));
-    shell().presets().updateCurrentActivePalettePreset();
+    shell().presetsPaletteWindow().updateCurrentActivePalettePreset();
 }
 
 void PlaybackEngine::refreshFadeProgress() {

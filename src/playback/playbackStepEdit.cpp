@@ -109,7 +109,7 @@ void PlaybackEngine::insertscene(bool after, bool blackOut) {
         st.sceneNames[s] = st.sceneNames[s - 1];
         st.stepCommands[s] = st.stepCommands[s - 1];
         st.nextScenes[size_t(s)] = st.nextScenes[size_t(s - 1)];
-        shell().presets().changeMyStepNumber(s - 1, s);
+        shell().presetsEvents().changeMyStepNumber(s - 1, s);
     }
     st.currentStep = at;
     clkPasteScene_Click();
@@ -120,14 +120,14 @@ void PlaybackEngine::clkDeleteScene_Click() {
     ChannelModel& m = sizedModel();
     const int32_t cur = st.currentStep;
     if (cur < 1 || cur > st.stepCount || st.stepCount > st.lastStepSlot()) return;
-    shell().presets().removeEventIfInCurrentStep(cur, false);
+    shell().presetsEvents().removeEventIfInCurrentStep(cur, false);
     const int16_t me = ownNumber();
     for (int32_t s = cur; s <= st.stepCount - 1; ++s) {
         st.stepValues.copyStep(s + 1, s);
         for (int32_t c = 1; c <= m.totalChannels; ++c)
             if (m.channelOwner[size_t(c)] == me) st.stepValues.set(c, s + 1, 0);
         st.copyStepTimes(s + 1, s);
-        shell().presets().changeMyStepNumber(s + 1, s);
+        shell().presetsEvents().changeMyStepNumber(s + 1, s);
     }
     st.stepCount -= 1;
     st.stepsUnsaved = true;

@@ -202,7 +202,7 @@ void PlaybackEngine::clearLoadedSequence() {
     for (int32_t box = 2; box <= 5; ++box) main.setMainFadeTimeText(box, QStringLiteral("0"));
     st.recordPlusLast = false;
     setPriority(5);
-    shell().presets().dropPresetEvents(st.myPlaybackNumber);
+    shell().presetsEvents().dropPresetEvents(st.myPlaybackNumber);
     stopActiveSoundToMatrix();
     st.alteredPlayback = false;
     st.iAmLivePlayback = false;

@@ -291,7 +291,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.currentStep = 0;
     w.takeOverHighPriorityChannels();
 
-    shell().presets().loadPresetEvents(libParsePath::ParsePath(fileNameSeq, 7) + QStringLiteral(".UQF"), P);
+    shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(fileNameSeq, 7) + QStringLiteral(".UQF"), P);
     followGrandBlackout(w);
     w.view().displaySequenceData();
     return true;
@@ -381,7 +381,7 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
     for (const int32_t c : toFree) shell().state.channelOwner[size_t(c)] = 0;
     shell().state.sequenceChanged = false;
     s.stepsUnsaved = false;
-    shell().presets().savePresetEvents(libParsePath::ParsePath(fileName, 7) + QStringLiteral(".UQF"), s.myPlaybackNumber);
+    shell().presetsEvents().savePresetEvents(libParsePath::ParsePath(fileName, 7) + QStringLiteral(".UQF"), s.myPlaybackNumber);
 
     s.theSequenceFilename = fileName;
     if (s.showPlaybackShortcuts) shell().playbackViews().refreshShortcuts(s.myPlaybackNumber, false);
@@ -499,7 +499,7 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], scale);
         }
     }
-    shell().presets().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);
+    shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);
     followGrandBlackout(w);
     return true;
 }

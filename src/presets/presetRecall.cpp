@@ -39,7 +39,7 @@ bool clsPalettePreset::setChannelLive(int32_t channel, int32_t level, bool prese
     m.channelOutput[size_t(channel)] = std::clamp(level, 0, 255);
     m.channelOwner[size_t(channel)] = int16_t(current);
     s.playbackRecording().adjustPlayBackValuesInRealTime(current, channel, level);
-    if (presetChannel && !s.presets().paletteLiveMode() && s.playbackQueries().getChaserFlag(current))
+    if (presetChannel && !s.presetsPaletteWindow().paletteLiveMode() && s.playbackQueries().getChaserFlag(current))
         m.channelTouched[size_t(channel)] = 1;
     return true;
 }
@@ -138,7 +138,7 @@ void clsPalettePreset::executePreset(QString& theFilename, int32_t overRideValue
         if (event.eventStepNumber == 0) event.eventStepNumber = 1;
         s.console().autoRecord();
         event.justDelete = overRideValue > 0;
-        s.presets().sendEventToPlayback(m.currentPlayback, event);
+        s.presetsEvents().sendEventToPlayback(m.currentPlayback, event);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error in Execute Preset:") + QString::fromStdString(e.what()));
     }

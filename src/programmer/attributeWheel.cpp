@@ -85,7 +85,7 @@ void AttributeWheel::moveLines(int32_t upOrDown) {
         Shell& s = shell();
         ChannelModel& m = s.state;
         writeChannel(value_, m.currentPlayback);
-        if (!s.presets().paletteLiveMode() && s.playbackQueries().getChaserFlag(m.currentPlayback))
+        if (!s.presetsPaletteWindow().paletteLiveMode() && s.playbackQueries().getChaserFlag(m.currentPlayback))
             m.channelTouched[size_t(myChannelNumber)] = 1;
         updatePlayback(m.channelOwner[size_t(myChannelNumber)]);
         raise(&AttributeWheelHost::valueChanged);

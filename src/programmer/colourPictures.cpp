@@ -114,13 +114,13 @@ void CheckColor(int& x, int& y, int width, int height, const std::function<int32
     const int32_t colour = pixelAt(x, y);
     if (colour < 0) return; // a failed read is no colour
     QString name = QString::number(colour);
-    shell().presets().executePreset(name, -1, addWhiteAmber);
+    shell().presetsRecall().executePreset(name, -1, addWhiteAmber);
 }
 
 void recallDialogColour(int32_t colour) {
     if (colour < 0) return; // cancelled
     QString name = QString::number(colour);
-    shell().presets().executePreset(name, -1, false);
+    shell().presetsRecall().executePreset(name, -1, false);
 }
 
 void nameAfterColour(int32_t colour) {

@@ -141,11 +141,11 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
         const int32_t f = markers[size_t(k) - 1].fixture;
         lblFixtureName = QStringLiteral(" ") + s.state.fixtureName.value(f);
         if (grabbedFixture == 0) {
-            s.presets().releaseAllHighlight(f);
+            s.presetsRecall().releaseAllHighlight(f);
             s.patchSelection().setHighlightMode(f, true);
         }
     } else if (button != leftButton) {
-        s.presets().releaseAllHighlight(0);
+        s.presetsRecall().releaseAllHighlight(0);
     }
 }
 

@@ -101,7 +101,7 @@ void ShapePanel::buildMovementShape() {
         e.xCenter = pad_.padCenterX;
         e.yCenter = pad_.padCenterY;
         e.eventFixtureNumbers = s.patchSelection().returnFixtureSelectList().remove(QLatin1Char(' '));
-        s.presets().sendEventToPlayback(s.state.currentPlayback, e);
+        s.presetsEvents().sendEventToPlayback(s.state.currentPlayback, e);
     } catch (const std::exception&) {
         // A failed build leaves the steps as far as they were written.
     }
@@ -109,7 +109,7 @@ void ShapePanel::buildMovementShape() {
 
 void ShapePanel::removePositionEvents() {
     try {
-        EventCollection& events = *shell().presets().eventCollection();
+        EventCollection& events = *shell().presetsEvents().eventCollection();
         std::erase_if(events, [](const clsEvent& e) { return e.eventType == QLatin1String("Position"); });
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QString::fromUtf8(e.what()) + QStringLiteral(" Error Removing Preset:"));

@@ -115,7 +115,7 @@ void WheelBank::changeStarted(int index) {
     wheelUnderPointer = index;
     const AttributeWheel* w = wheel(index);
     Shell& s = shell();
-    if (w && channelInShow(w->myChannelNumber) && running() && !s.presets().paletteLiveMode())
+    if (w && channelInShow(w->myChannelNumber) && running() && !s.presetsPaletteWindow().paletteLiveMode())
         s.state.channelTouched[size_t(w->myChannelNumber)] = 1;
 }
 
@@ -130,7 +130,7 @@ void WheelBank::valueChanged(int index) {
         if (!running()) {
             m.channelOutput[size_t(own)] = value;
             s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, own, value);
-            s.presets().enableChannel(w->channelName); // ticked in the Add Preset dialog when it is shown
+            s.presetsPaletteWindow().enableChannel(w->channelName); // ticked in the Add Preset dialog when it is shown
         }
         // The same channel type on every other selected fixture, at most one channel each.
         const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
@@ -147,7 +147,7 @@ void WheelBank::valueChanged(int index) {
                     m.channelOwner[size_t(j)] = m.channelOwner[size_t(own)];
                     s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
                     w->updatePlayback(m.channelOwner[size_t(j)]);
-                    if (running() && !s.presets().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;
+                    if (running() && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;
                 }
                 break;
             }

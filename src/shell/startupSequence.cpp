@@ -114,7 +114,7 @@ StartupSequence::Outcome StartupSequence::start() {
     s.patchLayout().showLayoutWindow();
     const auto wasOpen = [this](const settingsKeys::Key& key) { return settingsKeys::readTruth(key, &problems); };
     if (wasOpen(settingsKeys::windowsFixtureList)) s.patchLayout().showFixtureList();
-    if (wasOpen(settingsKeys::windowsPalettes)) s.presets().showPalettes();
+    if (wasOpen(settingsKeys::windowsPalettes)) s.presetsPaletteWindow().showPalettes();
     if (wasOpen(settingsKeys::windowsStrobe)) s.effectsStrobeAndFog().showStrobe();
     if (wasOpen(settingsKeys::windowsAudioTrigger)) s.audio().showAudioTrigger();
     if (wasOpen(settingsKeys::windowsFogControl)) s.effectsStrobeAndFog().showFogControl();

@@ -16,7 +16,7 @@ void disableSaveMenu(bool enable) {
     s.mainWindowProgramming().setProgrammingControlsEnabled(enable);
     s.mastersTopBar().setProgrammingControlsEnabled(enable);
     s.shortcutsPages().setProgrammingControlsEnabled(enable);
-    s.presets().setProgrammingControlsEnabled(enable);
+    s.presetsPaletteWindow().setProgrammingControlsEnabled(enable);
 }
 
 void UserModes::applyUserMode() {

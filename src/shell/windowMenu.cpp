@@ -47,7 +47,7 @@ void showFogControl() {
 }
 
 void showPalettes() {
-    shell().presets().showPalettes();
+    shell().presetsPaletteWindow().showPalettes();
     opened(settingsKeys::windowsPalettes);
 }
 
@@ -56,7 +56,7 @@ void clkRGBEditor_Click() { shell().effectsRgbChases().showRgbEditor(); }
 void showSequenceWizard() { shell().shortcutsWizards().showSequenceWizard(); }
 
 void clkShowPresetData_Click() {
-    if (shell().presets().updateGridData(false)) shell().presets().showPresetData();
+    if (shell().presetsPaletteWindow().updateGridData(false)) shell().presetsPaletteWindow().showPresetData();
 }
 
 void clkViewBrumalPixel_Click() { shell().matrix().showBrumalMatrix(); }
@@ -109,11 +109,11 @@ const std::vector<ToolWindow>& toolWindows() {
         {"Submaster", [] { shell().mastersPlaybackFaders().showPlaybackFaders(); }},
         {"frmDmxInput", &showDmxInput},
         {"frmFogControl", [] { shell().effectsStrobeAndFog().showFogControl(); }},
-        {"frmPalettes", [] { shell().presets().showPalettes(); }},
+        {"frmPalettes", [] { shell().presetsPaletteWindow().showPalettes(); }},
         {"frmPatchDetails", &clkPatchList_Click},
         {"frmRGBEditor", &clkRGBEditor_Click},
         {"frmSequenceWizard", &showSequenceWizard},
-        {"frmShowPresetData", [] { shell().presets().showPresetData(); }},
+        {"frmShowPresetData", [] { shell().presetsPaletteWindow().showPresetData(); }},
         {"frmBrumalMatrix", &clkViewBrumalPixel_Click},
         {"frmDmxOutDisplay", &clkViewDmxOutWindow_Click},
         {"frmEditStrobeChannels", &clkViewStrobeSettings_Click},

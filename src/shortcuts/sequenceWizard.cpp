@@ -110,7 +110,7 @@ void SequenceWizard::showWizardStep() {
     PlaybackFrameControl& frameControl = s.playbackFrameControl();
     PlaybackRecording& recording = s.playbackRecording();
     PlaybackTransport& transport = s.playbackTransport();
-    PresetsService& palette = s.presets();
+    PresetsPaletteWindow& palette = s.presetsPaletteWindow();
     switch (wizardStep) {
     case 1:
         nextCaption = QStringLiteral("Next");
@@ -324,7 +324,7 @@ void SequenceWizard::HSlider1_Scroll(int32_t value) {
     // The M FX page's macro speed follows (when that page is open): the
     // slow end of the fade is the slow end of the speed. Whole numbers,
     // halves to the even neighbour, as the slider keeps them.
-    shell().presets().setShapeSpeedSlider(int32_t(std::nearbyint(std::abs(double(value) / 5000.0 * 100.0 - 100.0))));
+    shell().presetsPaletteWindow().setShapeSpeedSlider(int32_t(std::nearbyint(std::abs(double(value) / 5000.0 * 100.0 - 100.0))));
     // The whole slider spans 3 seconds, the playback windows' own scale.
     const float seconds = float(value) * 3.0f / float(sliderMinimum);
     fadeTimeText = QString::number(double(seconds), 'f', 2) + QStringLiteral(" Seconds");

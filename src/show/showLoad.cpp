@@ -148,7 +148,7 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
     }
     s.patchLayout().setSimulationEnabled(true);
     s.mastersTopBar().cmdProgramingMode_Click();
-    s.presets().cmdColor_Click();
+    s.presetsPaletteWindow().cmdColor_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, false, false);
     return showLoadOk;
 }
@@ -251,7 +251,7 @@ void ShowEngine::startNewShow() {
     savingNewShow = true;
     saveConfiguration(true, true, false);
     savingNewShow = false;
-    s.presets().makePalleteDirectories();
+    s.presetsRecall().makePalleteDirectories();
     s.playbackViews().refreshShortcuts(0, true);
     s.patchLayout().reloadLayoutWindow();
     for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
@@ -261,8 +261,8 @@ void ShowEngine::startNewShow() {
     s.playbackFrameControl().clkAddPlaybackControl(0, true, true, false);
     miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);
-    s.presets().regenerateAllPresets();
-    s.presets().cmdColor_Click();
+    s.presetsRecall().regenerateAllPresets();
+    s.presetsPaletteWindow().cmdColor_Click();
     s.shortcutsPages().deleteAllPages();
 }
 

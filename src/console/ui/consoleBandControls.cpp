@@ -90,7 +90,7 @@ void ConsoleBand::connectRunControls() {
 
 void ConsoleBand::choosePlayback(const QString& caption) {
     act(this, [&caption](Console& c) { c.run.choosePlayback(caption); });
-    shell().presets().refreshButtons();
+    shell().presetsPaletteWindow().refreshButtons();
 }
 
 void ConsoleBand::fillSceneList() {

@@ -182,7 +182,7 @@ bool frmRGBEditor::event(QEvent* e) {
 void frmRGBEditor::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     // Closing unloads the window; the palette window shows its RGB page again.
-    shell().presets().cmdRGB_Click();
+    shell().presetsPaletteWindow().cmdRGB_Click();
     QTimer::singleShot(0, [] {
         if (hasShell() && loadedForm<frmRGBEditor>()) unloadForm<frmRGBEditor>();
     });
@@ -372,7 +372,7 @@ void frmRGBEditor::saveRGBShortcut() {
     QPixmap thumb;
     thumb.loadFromData(bmp, "BMP");
     Picture2->setPixmap(thumb);
-    shell().presets().cmdRGB_Click();
+    shell().presetsPaletteWindow().cmdRGB_Click();
 }
 
 // ---------------------------------------------------------------- wiring

@@ -360,7 +360,7 @@ void frmPalettes::runShapeMacro(int index) {
         event.shapeOffset = txtOffsetValue ? txtOffsetValue->value() : s.console().dmxPilotShiftSteps();
         event.shortcutTop = -1; // running
         // The movement macro moves the heads from now on, on the refresh tick.
-        s.presets().sendEventToPlayback(current, event);
+        s.presetsEvents().sendEventToPlayback(current, event);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error in Activate Shape: ") + what(e));
     }
@@ -381,7 +381,7 @@ void frmPalettes::writeShapeSteps(int index, bool append) {
         event.eventName = QLatin1Char('@') + name;
         event.eventStepNumber = 1;
         event.eventType = QStringLiteral("m-fx");
-        s.presets().sendEventToPlayback(current, event);
+        s.presetsEvents().sendEventToPlayback(current, event);
         // The steps are shifted from fixture to fixture by the shape's step shift.
         s.effectsFxTool().activateShapeTool();
         s.effectsFxTool().setStepShiftText(QString::number(s.console().dmxPilotShiftSteps()));

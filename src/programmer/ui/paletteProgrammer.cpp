@@ -160,9 +160,9 @@ void PaletteProgrammer::clearWheels() {
 void PaletteProgrammer::showFaders() {
     if (!window_) return;
     Shell& s = shell();
-    s.presets().showActiveWheels(QString());
+    s.presetsPaletteWindow().showActiveWheels(QString());
     buildAttributeWheels();
-    s.presets().setFilenameToLoadPresets(QStringLiteral("Faders"));
+    s.presetsRecall().setFilenameToLoadPresets(QStringLiteral("Faders"));
     updateDMXValueDisplay(true);
     strip_->showEncoderBank(false);
 }
@@ -278,10 +278,10 @@ bool PaletteProgrammer::joystickShown() const {
 void PaletteProgrammer::showJoystick() {
     if (!window_ || !joystick_) return;
     Shell& s = shell();
-    s.presets().showActiveWheels(QStringLiteral("joystick"));
+    s.presetsPaletteWindow().showActiveWheels(QStringLiteral("joystick"));
     window_->createNew->setToolTip(QStringLiteral("Create New Position Preset"));
     window_->createNew->show();
-    s.presets().setFilenameToLoadPresets(QStringLiteral("Position"));
+    s.presetsRecall().setFilenameToLoadPresets(QStringLiteral("Position"));
     joystick_->layoutFor(window_->size());
     joystick_->move(window_->createNew->geometry().right() + 10, 4);
     joystick_->show();
@@ -494,6 +494,6 @@ bool PaletteProgrammer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void attachLiveControls(Shell& s) {
-    if (auto* service = dynamic_cast<PaletteWindowService*>(&s.presets()))
+    if (auto* service = dynamic_cast<PaletteWindowService*>(&s.presetsPaletteWindow()))
         service->setLiveControls(std::make_unique<PaletteProgrammer>());
 }

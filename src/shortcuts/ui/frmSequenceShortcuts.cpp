@@ -420,7 +420,7 @@ void frmSequenceShortcuts::showEmbeddedPresetData(int index) {
                              e.buttons[size_t(index)].name;
     const QPoint at = b->mapToGlobal(QPoint(0, 0));
     const int rightEdge = mapToGlobal(QPoint(width(), 0)).x();
-    if (!shell().presets().showSequencePresetData(sequence, at.x(), at.y(), rightEdge))
+    if (!shell().presetsPaletteWindow().showSequencePresetData(sequence, at.x(), at.y(), rightEdge))
         shell().prompts().messageBox(QStringLiteral(" No Presets Embedded Into This Sequence Button "));
 }
 

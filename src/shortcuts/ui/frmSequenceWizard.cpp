@@ -109,7 +109,7 @@ frmSequenceWizard::frmSequenceWizard(QWidget* parent) : QWidget(parent, Qt::Wind
     engine.bringToTop = [this] { Formontop::setFormOnTop(this, -1); };
 
     engine.formLoad();
-    const QRect palette = shell().presets().paletteWindowFrame();
+    const QRect palette = shell().presetsPaletteWindow().paletteWindowFrame();
     if (!palette.isEmpty()) move(palette.right() + 1, palette.top());
     refresh();
 }
