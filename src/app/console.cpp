@@ -149,7 +149,7 @@ void Desk::start() {
         frame().show();
         mainWindow().show();
         // The frame's load shows the top bar.
-        s.masters().showTopBar();
+        s.mastersTopBar().showTopBar();
         // A console never placed before opens with its windows side by side;
         // later starts keep the places the windows restored themselves and
         // put the others beside them.

@@ -18,10 +18,8 @@
 
 #include "app/console.h"
 #include "runningDesk.h"
+#include "sourceReading.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
@@ -33,6 +31,9 @@
 #include <memory>
 
 namespace {
+
+using sourceReading::ClassDecl;
+using sourceReading::readClasses;
 
 // Methods the registered implementations leave at the base on purpose.
 const QMap<QString, QString> answeredByTheBase = {
@@ -52,113 +53,6 @@ const QMap<QString, QString> answeredByTheBase = {
      QStringLiteral("the button pages carry no \"Global\" tempo option: only a playback in Audio mode follows the "
                     "detected tempo")},
 };
-
-// The text of a source file with comments, string and character literals
-// blanked, so braces, parentheses and names inside them do not count.
-QString codeOnly(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    auto skipQuoted = [&](QChar quote) {
-        for (++i; i < n && text[i] != quote; ++i)
-            if (text[i] == QLatin1Char('\\')) ++i;
-        ++i;
-    };
-    while (i < n) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('/')) {
-            while (i < n && text[i] != QLatin1Char('\n')) ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            out += QLatin1Char(' ');
-        } else if (c == QLatin1Char('"')) {
-            skipQuoted(c);
-            out += QStringLiteral("\"\"");
-        } else if (c == QLatin1Char('\'')) {
-            // A quote inside a number is a digit separator (86'400'000).
-            qsizetype start = i;
-            while (start > 0 && (text[start - 1].isLetterOrNumber() || text[start - 1] == QLatin1Char('_'))) --start;
-            if (start < i && text[start].isDigit()) {
-                ++i;
-                continue;
-            }
-            skipQuoted(c);
-            out += QStringLiteral("' '");
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
-struct ClassDecl {
-    QStringList bases;
-    QMap<QString, QString> virtuals; // methods it declares virtual -> their inline body
-    QSet<QString> overrides;         // methods it declares override or final
-};
-
-// One declaration of a class body (with the body of an inline definition):
-// the method it names, if any.
-void readDeclaration(const QString& decl, const QString& body, ClassDecl& into) {
-    static const QRegularExpression method(QStringLiteral("(~?\\b\\w+)\\s*\\("));
-    static const QRegularExpression isVirtual(QStringLiteral("\\bvirtual\\b"));
-    static const QRegularExpression isOverride(QStringLiteral("\\b(override|final)\\b"));
-    const auto m = method.match(decl);
-    if (!m.hasMatch() || m.captured(1).startsWith(QLatin1Char('~'))) return;
-    if (decl.contains(isOverride)) into.overrides.insert(m.captured(1));
-    if (decl.contains(isVirtual)) into.virtuals.insert(m.captured(1), body);
-}
-
-// Every class and struct defined in the text, by name.
-void readClasses(const QString& code, QMultiHash<QString, ClassDecl>& classes) {
-    static const QRegularExpression head(
-        QStringLiteral("\\b(?:class|struct)\\s+(\\w+)\\s*(?:final\\s*)?(?::([^{};()]*))?\\{"));
-    static const QRegularExpression templateArguments(QStringLiteral("<[^<>]*>"));
-    for (auto it = head.globalMatch(code); it.hasNext();) {
-        const auto h = it.next();
-        ClassDecl decl;
-        QString baseList = h.captured(2);
-        while (baseList.contains(templateArguments)) baseList.remove(templateArguments);
-        for (const QString& base : baseList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString name = base.trimmed().section(QLatin1Char(' '), -1).section(QStringLiteral("::"), -1);
-            if (!name.isEmpty()) decl.bases << name;
-        }
-        // The body, declaration by declaration: a declaration ends at a ';'
-        // or with the body of an inline definition; braces inside
-        // parentheses (default arguments) are part of it.
-        int depth = 1, parens = 0;
-        QString current, body;
-        for (qsizetype i = h.capturedEnd(); i < code.size() && depth > 0; ++i) {
-            const QChar c = code[i];
-            if (depth > 1) {
-                if (c == QLatin1Char('{')) ++depth;
-                else if (c == QLatin1Char('}') && --depth == 1) {
-                    readDeclaration(current, body, decl);
-                    current.clear();
-                    body.clear();
-                    continue;
-                }
-                body += c;
-                continue;
-            }
-            if (c == QLatin1Char('(')) ++parens;
-            else if (c == QLatin1Char(')')) --parens;
-            if (parens == 0 && c == QLatin1Char('{')) {
-                ++depth;
-            } else if (parens == 0 && (c == QLatin1Char(';') || c == QLatin1Char('}'))) {
-                readDeclaration(current, QString(), decl);
-                current.clear();
-                if (c == QLatin1Char('}')) depth = 0;
-            } else {
-                current += c;
-            }
-        }
-        classes.insert(h.captured(1), decl);
-    }
-}
 
 // The bodies of methods defined outside their class ("Class::method" -> body).
 void readDefinitions(const QString& code, QHash<QString, QString>& bodies) {
@@ -192,21 +86,15 @@ struct Sources {
 
 Sources readSources() {
     Sources s;
-    const QDir src(QStringLiteral(VARNEL_SOURCE_DIR "/src"));
-    const QString services = src.filePath(QStringLiteral("shell/services/"));
-    QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString code = codeOnly(QString::fromUtf8(f.readAll()));
-        readClasses(code, s.classes);
-        if (path.startsWith(services)) {
-            readClasses(code, s.serviceClasses);
-            readDefinitions(code, s.serviceBodies);
+    const QMap<QString, QString> files = sourceReading::sourceFiles();
+    EXPECT_FALSE(files.isEmpty()) << "no sources under " VARNEL_SOURCE_DIR "/src";
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        readClasses(it.value(), s.classes);
+        if (it.key().startsWith(QLatin1String("shell/services/"))) {
+            readClasses(it.value(), s.serviceClasses);
+            readDefinitions(it.value(), s.serviceBodies);
         } else {
-            s.callerCode.insert(src.relativeFilePath(path), code);
+            s.callerCode.insert(it.key(), it.value());
         }
     }
     return s;

@@ -116,8 +116,8 @@ public:
     virtual void setProgrammingControlsEnabled(bool enabled) {}
 };
 
-// The whole service, as every caller reaches it (shell().mainWindow()); code
-// that needs one concern takes the narrow interface.
+// The whole service, as the main window registers it and fakes replace it
+// (shell().mainWindow()); a caller holds the concern it uses.
 class MainWindowService : public MainWindowFrame,
                           public MainWindowDisplays,
                           public MainWindowProgramming {

@@ -135,8 +135,8 @@ public:
     virtual bool deleteAGroup(int32_t g) { (void)g; return false; }
 };
 
-// The whole service, as every caller reaches it (shell().patch()); code that
-// needs one concern takes the narrow interface.
+// The whole service, as the patch windows register it and fakes replace it
+// (shell().patch()); a caller holds the concern it uses.
 class PatchService : public PatchLayout,
                      public PatchSelection,
                      public PatchWindowCommands,

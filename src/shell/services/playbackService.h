@@ -343,8 +343,8 @@ public:
     virtual int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const { stacked = false; return -1; }
 };
 
-// The whole service, as every caller reaches it (shell().playback()); code
-// that needs one concern takes the narrow interface.
+// The whole service, as the playback frame lends it and fakes replace it
+// (shell().playback()); a caller holds the concern it uses.
 class PlaybackService : public PlaybackFrameControl,
                         public PlaybackTransport,
                         public PlaybackRecording,
