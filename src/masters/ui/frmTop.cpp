@@ -1,3 +1,8 @@
+// The top bar's widgets: the mode and command rows, the page command row, the
+// layer bar, the MIDI display, BLACKOUT and the clock. What they show is the
+// masters engine's TopBar, read again on every change; their commands go to
+// the engine and, through the services, to the subsystems they name.
+
 #include "masters/ui/frmTop.h"
 
 #include "masters/ui/mastersWidgets.h"

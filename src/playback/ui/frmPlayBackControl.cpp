@@ -1,3 +1,10 @@
+// The playback window's controls, menus, view modes and shortcut panel; the
+// step grid's editing is in playbackGridEdit.cpp. The window takes the
+// object name "playback<n>" of its playback, so the frame colours the active
+// one through a style sheet that names it and the controls inside keep their
+// own colours. REC, REC + and B/O act on this window's playback, whichever
+// playback is current.
+
 #include "playback/ui/frmPlayBackControl.h"
 
 #include "playback/playbackEngine.h"

@@ -1,3 +1,10 @@
+// The palette window itself: the tabs, the preset page of the marked tab with
+// its fine-adjust slider, and the menus. A preset page is built afresh from
+// its folder whenever the selection changes (refreshButtons), so presets
+// added or changed meanwhile show at once. The group, shape, RGB and live
+// pages are frmPalettesPages.cpp, the dialogs frmPalettesDialogs.cpp, the
+// control wing paletteWing.cpp.
+
 #include "presets/ui/frmPalettes.h"
 
 #include "platform/prompts.h"

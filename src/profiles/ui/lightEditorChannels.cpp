@@ -1,6 +1,6 @@
 // The profile editor's channel work: the grid and its type picker, the
-// fixture type and angle fields, the range editor laid over the selected
-// row, and the profile test output.
+// fixture type and angle fields, the range editor of the selected channel
+// (beside the grid), and the profile test output.
 #include "profiles/ui/Light_Editor.h"
 
 #include "profiles/ClsFixture.h"

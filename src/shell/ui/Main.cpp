@@ -1,3 +1,9 @@
+// The main window's frame: the menu bar's BlackOut label (the grand blackout,
+// through the masters service), its place, files dropped on it (fileDrop),
+// the console band the console subsystem puts in its middle, and its keys,
+// which go to shell/ui/shortcutKeys as every window's do. The menus are
+// mainMenus.cpp.
+
 #include "shell/ui/Main.h"
 #include "shell/ui/firstStartScreen.h"
 

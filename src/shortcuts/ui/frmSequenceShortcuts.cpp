@@ -1,3 +1,9 @@
+// The page window's widgets: the tabs, the buttons of the shown page over
+// their group rectangles, the master dimmer, the auto-pilot panel and its
+// tools, the expand arrow and the bottom strip's arrow. Pointer positions go
+// to the engine (ShortcutPages) in twips: of the page, or of the 1125-twip
+// face for a button press, whatever size the button is drawn at.
+
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 
 #include "platform/prompts.h"

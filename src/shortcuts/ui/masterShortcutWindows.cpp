@@ -1,3 +1,8 @@
+// The MASTER window and the built-in key list. The MASTER window hands its
+// presses, dropped files and typed keys to MasterShortcuts: keypad digits
+// gather a button number that Enter or keypad plus presses, and other keys
+// but the main keyboard's digits go on to the main window's key handling.
+
 #include "shortcuts/ui/masterShortcutWindows.h"
 
 #include "platform/ui/keyCodes.h"
