@@ -312,10 +312,12 @@ private:
     // that move lie in one contiguous array, each channel beside what its
     // level gains per tick: the falling ones first (a negative gain), then
     // the rising ones. Those with a rising increment of 0 stay where they are.
+    // Eight bytes a lane: the tick streams through every lane of every
+    // playback, so a channel's level is found through its page, taken once
+    // per run of lanes in one universe, not kept beside it.
     struct LaneEntry {
         int32_t channel;
         float step;
-        float* level; // the channel's cell of currentLevels, whose page stays while the lanes do
     };
     std::vector<LaneEntry> movingChannels;
     size_t fallingCount = 0;

@@ -5,7 +5,9 @@
 #include "shell/shell.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
@@ -15,7 +17,22 @@ inline ChannelModel& model() { return shell().state; }
 
 inline const QString noneType = QStringLiteral("none");
 
-inline bool isNone(const ChannelModel& m, int32_t c) { return m.channelType.at(c) == noneType; }
+inline bool isNoneType(const QString& type) { return type == noneType; }
+inline bool isNone(const ChannelModel& m, int32_t c) { return isNoneType(m.channelType.at(c)); }
+
+// Calls f(first, last, base) for each run of an ascending channel list that
+// lies in one page of a universe (channels base .. base + pageSize - 1):
+// loops over a playback's channels take each table's page, and the width of
+// a step's levels, once per run rather than once per channel.
+template <typename F> void forEachPageRun(const int32_t* first, const int32_t* last, F&& f) {
+    constexpr size_t pageSize = ChannelPages<float>::pageSize;
+    while (first != last) {
+        const size_t base = size_t(*first) & ~ChannelPages<float>::inPage;
+        const int32_t* end = std::lower_bound(first, last, int32_t(base + pageSize));
+        f(first, end, base);
+        first = end;
+    }
+}
 
 // Next Scene as used for choosing a step: a value outside 1..stepCount means
 // "next in order" (the stored value is kept as it is).

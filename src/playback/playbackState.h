@@ -62,6 +62,15 @@ public:
                 return width == 2 ? int32_t(static_cast<const uint16_t*>(cells)[k])
                                   : static_cast<const int32_t*>(cells)[k];
             }
+            // Calls f with the cells as they are held (a pointer to one-,
+            // two- or four-byte levels, each read as int32_t(cells[k])): a
+            // loop over a universe's channels decides the width once.
+            template <typename F> decltype(auto) visit(F&& f) const {
+                if (width == 1) [[likely]]
+                    return f(static_cast<const Byte*>(cells));
+                if (width == 2) return f(static_cast<const uint16_t*>(cells));
+                return f(static_cast<const int32_t*>(cells));
+            }
 
         private:
             friend class Row;

@@ -160,37 +160,38 @@ void PlaybackEngine::calculateStepFadeValues() {
         stillChannels.clear();
         laneStamp = nextChangeStamp();
         gatherTickChannels(true);
-        movingChannels.resize(tickChannels.list.size());
+        const std::vector<int32_t>& list = tickChannels.list;
+        movingChannels.resize(list.size());
+        LaneEntry* lanes = movingChannels.data();
         size_t front = 0, back = movingChannels.size();
-        // The list ascends: the pages of a universe's channels are taken once.
-        size_t page = SIZE_MAX;
-        float* levels = nullptr;
-        StepLevels::Row::Page fromPage, toPage;
-        for (const int32_t c : tickChannels.list) {
-            if (!m.channelFades[size_t(c)] || isNone(m, c)) continue;
-            if (size_t(c) >> ChannelPages<float>::pageBits != page) {
-                page = size_t(c) >> ChannelPages<float>::pageBits;
-                levels = st.currentLevels.uncountedPageOf(size_t(c)); // the tick moves them in place
-                fromPage = from.page(size_t(c));
-                toPage = to.page(size_t(c));
-            }
-            const size_t k = size_t(c) & ChannelPages<float>::inPage;
-            const int32_t d = fromPage[k] - toPage[k];
-            // The increments per tick: a rise is worked out negative and
-            // applied by its magnitude.
-            float upStep = 0, downStep = 0;
-            if (d < 0) upStep = float(double(d) / double(st.fadeUpTicks));
-            else if (d > 0) downStep = float(double(d) / double(st.fadeDownTicks));
-            // A channel falls by its down step, or rises by its up step while
-            // its down step is 0 (a rise, or no change at all).
-            const float down = downStep;
-            const float up = std::fabs(upStep);
-            // Falling ones fill the array from the front, rising ones from the
-            // back; the tick moves their levels in place.
-            if (down > 0) movingChannels[front++] = {c, -down, levels + k};
-            else if (down == 0 && up != 0) movingChannels[--back] = {c, up, levels + k}; // up is positive (or not a number)
-            else if (down == 0) stillChannels.push_back(c);
-        }
+        const uint8_t* fades = m.channelFades.data();
+        const QString* types = m.channelType.constData();
+        const double upTicks = double(st.fadeUpTicks), downTicks = double(st.fadeDownTicks);
+        forEachPageRun(list.data(), list.data() + list.size(), [&](const int32_t* run, const int32_t* runEnd, size_t base) {
+            from.page(base).visit([&](const auto* fromCells) {
+                to.page(base).visit([&](const auto* toCells) {
+                    for (const int32_t* p = run; p != runEnd; ++p) {
+                        const int32_t c = *p;
+                        if (!fades[c] || isNoneType(types[c])) continue;
+                        const size_t k = size_t(c) - base;
+                        const int32_t d = int32_t(fromCells[k]) - int32_t(toCells[k]);
+                        // The increments per tick: a rise is worked out negative and
+                        // applied by its magnitude.
+                        float upStep = 0, downStep = 0;
+                        if (d < 0) upStep = float(double(d) / upTicks);
+                        else if (d > 0) downStep = float(double(d) / downTicks);
+                        // A channel falls by its down step, or rises by its up step while
+                        // its down step is 0 (a rise, or no change at all).
+                        const float down = downStep;
+                        const float up = std::fabs(upStep);
+                        // Falling ones fill the array from the front, rising ones from the back.
+                        if (down > 0) lanes[front++] = {c, -down};
+                        else if (down == 0 && up != 0) lanes[--back] = {c, up}; // up is positive (or not a number)
+                        else if (down == 0) stillChannels.push_back(c);
+                    }
+                });
+            });
+        });
         fallingCount = front;
         std::copy(movingChannels.begin() + std::ptrdiff_t(back), movingChannels.end(),
                   movingChannels.begin() + std::ptrdiff_t(front));
@@ -290,15 +291,28 @@ void PlaybackEngine::advanceChannelFades() {
             // -1..256 is not written and the step's increments are computed
             // again after the tick (for any channel, owned or not, as that
             // changes the increments of the owned ones too).
-            auto move = [&](ChannelSpan span) {
+            // The lanes of a span ascend or descend, so a lane's level page
+            // is taken again only where the lanes enter another universe. What
+            // the loop reads is captured by value and its flag kept local, so
+            // the compiler keeps them in registers across the stores.
+            auto move = [held, touched, owner, me, intensity, out, fadeOutChannel, fadingOut, factor, &recalculate,
+                         &st](ChannelSpan span) {
+                bool outside = false;
+                size_t page = SIZE_MAX;
+                float* levels = nullptr;
                 for (const LaneEntry* e = span.first; e != span.last; ++e) {
                     const int32_t c = e->channel;
                     if (held[c] | touched[c]) continue;
+                    if (size_t(c) >> ChannelPages<float>::pageBits != page) {
+                        page = size_t(c) >> ChannelPages<float>::pageBits;
+                        levels = st.currentLevels.uncountedPageOf(size_t(c));
+                    }
                     // Only the levels of the lanes are written, in place.
-                    const float reached = *e->level + e->step;
-                    *e->level = reached;
+                    float& level = levels[size_t(c) & ChannelPages<float>::inPage];
+                    const float reached = level + e->step;
+                    level = reached;
                     if (reached <= -1.0f || reached >= 256.0f) {
-                        recalculate = true;
+                        outside = true;
                         continue;
                     }
                     if (owner[c] != me) continue;
@@ -309,6 +323,7 @@ void PlaybackEngine::advanceChannelFades() {
                     else if (intensity[c] || fadeOutChannel[c])
                         out[c] = clampLevel(whole);
                 }
+                if (outside) recalculate = true;
             };
             // The channels that do not move: what they were computed to write.
             auto write = [&](const SettledWrite& s, bool fromLevel) {
@@ -327,22 +342,37 @@ void PlaybackEngine::advanceChannelFades() {
                     for (const SettledWrite& s : w.writes) write(s, !fromTarget);
                     return;
                 }
+                if (!fromTarget) {
+                    auto one = [&](int32_t c) {
+                        if (!(held[c] | touched[c])) write(settledWrite(c, false), true);
+                    };
+                    for (const LaneEntry* e = moving.first; e != moving.last; ++e) one(e->channel);
+                    if (withStill)
+                        for (const int32_t c : stillChannels) one(c);
+                    return;
+                }
                 // A target is written only by the owner and has no range to
-                // guard: other channels need nothing computed.
-                const StepLevels::Row target = st.stepValues.row(nx);
-                auto one = [&](int32_t c) {
-                    if (held[c] | touched[c]) return;
-                    if (!fromTarget) {
-                        write(settledWrite(c, false), true);
-                        return;
+                // guard: other channels need nothing computed. The channels
+                // ascend or descend (the still ones in runs), so the target's
+                // page is taken again only where they enter another universe.
+                auto toTarget = [held, touched, owner, me, intensity, out, fadingOut, factor,
+                                 target = st.stepValues.row(nx)](auto first, auto last, auto channelOf) {
+                    size_t page = SIZE_MAX;
+                    StepLevels::Row::Page cells;
+                    for (; first != last; ++first) {
+                        const int32_t c = channelOf(*first);
+                        if ((held[c] | touched[c]) || owner[c] != me) continue;
+                        if (size_t(c) >> ChannelPages<float>::pageBits != page) {
+                            page = size_t(c) >> ChannelPages<float>::pageBits;
+                            cells = target.page(size_t(c));
+                        }
+                        const int32_t v = cells[size_t(c) & ChannelPages<float>::inPage];
+                        out[c] = clampLevel(!fadingOut && intensity[c] ? roundHalfEven(double(v) * factor) : v);
                     }
-                    if (owner[c] != me) return;
-                    const int32_t v = target[c];
-                    out[c] = clampLevel(!fadingOut && intensity[c] ? roundHalfEven(double(v) * factor) : v);
                 };
-                for (const LaneEntry* e = moving.first; e != moving.last; ++e) one(e->channel);
+                toTarget(moving.first, moving.last, [](const LaneEntry& e) { return e.channel; });
                 if (withStill)
-                    for (const int32_t c : stillChannels) one(c);
+                    toTarget(stillChannels.data(), stillChannels.data() + stillChannels.size(), [](int32_t c) { return c; });
             };
             const LaneEntry* lanes = movingChannels.data();
             const ChannelSpan falling{lanes, lanes + fallingCount};
@@ -550,27 +580,28 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
             const std::vector<int32_t>& channels = tickChannels.list;
             const int16_t* owner = std::as_const(m.channelOwner).data();
             stepMemoryValues.resize(channels.size());
-            // The list ascends: the pages of a universe's channels are taken once.
-            size_t page = SIZE_MAX;
-            float* levelPage = nullptr;
-            StepLevels::Row::Page stepPage;
-            for (size_t i = 0; i < channels.size(); ++i) {
-                const int32_t c = channels[i];
-                const size_t k = size_t(c) & ChannelPages<float>::inPage;
-                if (size_t(c) >> ChannelPages<float>::pageBits != page) {
-                    page = size_t(c) >> ChannelPages<float>::pageBits;
-                    levelPage = st.currentLevels.uncountedPageOf(size_t(c));
-                    stepPage = levels.page(size_t(c));
-                }
-                const int32_t level = stepPage[k];
-                if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !isNone(m, c)) {
-                    if (owner[c] == me)
-                        m.channelOutput[size_t(c)] = clampLevel(
-                            m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(level) * factor) : level);
-                    levelPage[k] = float(level);
-                }
-                stepMemoryValues[i] = int16_t(std::clamp(level, -32768, 32767));
-            }
+            const int32_t* list = channels.data();
+            const uint8_t* held = m.channelHold.data();
+            const uint8_t* touched = m.channelTouched.data();
+            const uint8_t* intensity = m.channelIsIntensity.data();
+            const QString* types = m.channelType.constData();
+            int32_t* out = m.channelOutput.data();
+            int16_t* memory = stepMemoryValues.data();
+            forEachPageRun(list, list + channels.size(), [&](const int32_t* run, const int32_t* runEnd, size_t base) {
+                float* levelPage = st.currentLevels.uncountedPageOf(base);
+                levels.page(base).visit([&](const auto* stepCells) {
+                    for (const int32_t* p = run; p != runEnd; ++p) {
+                        const int32_t c = *p;
+                        const int32_t level = int32_t(stepCells[size_t(c) - base]);
+                        if (!(held[c] | touched[c]) && !isNoneType(types[c])) {
+                            if (owner[c] == me)
+                                out[c] = clampLevel(intensity[c] ? roundHalfEven(double(level) * factor) : level);
+                            levelPage[size_t(c) - base] = float(level);
+                        }
+                        memory[p - list] = int16_t(std::clamp(level, -32768, 32767));
+                    }
+                });
+            });
             shell().mastersLevels().setStepValueMemories(m.totalChannels, channels, stepMemoryValues);
         }
 

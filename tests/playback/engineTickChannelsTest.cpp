@@ -128,3 +128,75 @@ TEST_F(TickChannelsTest, aPlaybackHoldsMemoryForTheUniversesItUsesNotForTheShow)
     EXPECT_EQ(st.stepValues(30000, 2), 90);
     EXPECT_EQ(st.stepValues.heldBytes(), size_t(4 * 512));
 }
+
+TEST_F(TickChannelsTest, aFadeOverTheEdgesOfUniversesMovesEveryChannelStraightFromStepToStep) {
+    const auto& masters = playbackTest::fake<MastersService, playbackTest::FakeMasters>();
+    m.resize(3 * 512 + 1); // channel 1537 opens a fourth universe
+    eng.ensureChannelCapacity();
+    load({{0}, {0}, {0}}, 0.5f, 1.0f); // rising 10 ticks, falling 20
+    eng.state.continuousRun = true;
+    // Rising, falling and still channels on both sides of every edge, so the
+    // lanes of each direction cross universes (the rising ones from the last
+    // universe back to the first).
+    struct Channel {
+        int32_t c;
+        int32_t steps[3];
+    };
+    const std::vector<Channel> fading = {
+        {511, {0, 200, 40}},   {512, {200, 0, 100}},  {513, {100, 100, 0}}, {1023, {40, 240, 240}},
+        {1024, {240, 40, 0}},  {1025, {0, 100, 200}}, {1535, {160, 0, 60}}, {1536, {20, 220, 20}},
+        {1537, {60, 60, 160}},
+    };
+    for (const Channel& ch : fading) {
+        patchDimmer(ch.c);
+        m.channelOwner[size_t(ch.c)] = 1;
+        ASSERT_TRUE(eng.claimMaskChannel(ch.c));
+        for (int32_t s = 1; s <= 3; ++s) eng.state.stepValues(ch.c, s) = ch.steps[s - 1];
+    }
+    // Between them, channels the tick must leave alone or only move: held,
+    // patched as none, owned by another playback.
+    const int32_t held = 600, none = 700, othersOwn = 900;
+    for (const int32_t c : {held, none, othersOwn}) {
+        patchDimmer(c);
+        ASSERT_TRUE(eng.claimMaskChannel(c));
+        eng.state.stepValues(c, 2) = 200;
+        m.channelOutput[size_t(c)] = 77;
+        m.channelOwner[size_t(c)] = 1;
+    }
+    m.channelHold[held] = 1;
+    m.channelType[none] = QStringLiteral("none");
+    m.channelOwner[othersOwn] = 2;
+    // A channel that does not fade, whose level in step 3 holds that step at
+    // two bytes a level: it is written at the step changes only.
+    const int32_t jumps = 1100;
+    patchDimmer(jumps);
+    m.channelFades[jumps] = 0;
+    m.channelOwner[jumps] = 1;
+    ASSERT_TRUE(eng.claimMaskChannel(jumps));
+    eng.state.stepValues(jumps, 3) = 300;
+    ASSERT_EQ(eng.state.stepValues.bytesPerLevel(3), 2);
+
+    startStep(1, 2);
+    for (int t = 1; t <= 40; ++t) {
+        ticks(1);
+        // Ticks 1..20 fade step 1 to 2, ticks 21..40 step 2 to 3; the last
+        // tick of each changes step, which writes the step's levels.
+        const int from = t <= 20 ? 0 : 1, into = (t - 1) % 20 + 1;
+        for (const Channel& ch : fading) {
+            const int32_t a = ch.steps[from], b = ch.steps[from + 1];
+            const int n = b > a ? 10 : 20;
+            const int32_t expected = into < n ? a + (b - a) * into / n : b;
+            ASSERT_EQ(out(ch.c), expected) << "channel " << ch.c << " after tick " << t;
+        }
+        for (const int32_t c : {held, none, othersOwn}) ASSERT_EQ(out(c), 77) << "channel " << c << " after tick " << t;
+        ASSERT_EQ(out(jumps), t < 40 ? 0 : 255) << "after tick " << t;
+        if (t == 5) {
+            EXPECT_FLOAT_EQ(eng.state.currentLevels[othersOwn], 100.0f) << "it fades, unwritten";
+        }
+    }
+    EXPECT_FLOAT_EQ(eng.state.currentLevels[held], 0.0f);
+    EXPECT_FLOAT_EQ(eng.state.currentLevels[jumps], 300.0f);
+    EXPECT_EQ(masters.stepMemories.at(jumps), 300);
+    EXPECT_EQ(masters.stepMemories.at(1537), 160);
+    EXPECT_EQ(masters.stepMemories.at(511), 40);
+}
