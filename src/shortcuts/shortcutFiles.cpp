@@ -86,6 +86,16 @@ QString nameProblem(const QString& name, bool isButton) {
         if ((number && n >= 1 && n <= 10) || name.trimmed().compare(QLatin1String("ReleaseorStack"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("The name \"%1\" is kept for the page's groups and mode; please choose another.")
                 .arg(name);
+        // The key assignments file keeps each key as a section named after
+        // it (one character, or "spaceBar"), beside the buttons' own sections,
+        // and sections are matched without regard to case: a button with such
+        // a name would take over that key's entries, and binding the key
+        // would overwrite the button's.
+        const QString trimmed = name.trimmed();
+        if (trimmed.size() == 1 || trimmed.compare(QLatin1String("spaceBar"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The name \"%1\" would be read as a key in the page's key assignments; please "
+                                  "choose a longer one.")
+                .arg(name);
     }
     return {};
 }

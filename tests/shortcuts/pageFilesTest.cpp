@@ -191,7 +191,11 @@ TEST_F(ButtonFiles, RenameMovesCompanionPositionAndKeyAndRefusesUnfitNames) {
                           Case{"A=B", "Error Renaming Button:The name \"A=B\" cannot hold"},
                           Case{"X]", "Error Renaming Button:The name \"X]\" cannot hold"},
                           Case{";X", "Error Renaming Button:"}, Case{"[X", "Error Renaming Button:"},
-                          Case{QString::fromUtf8("\u03a9mega"), "Error Renaming Button:The name \"\u03a9mega\" holds a character"}}) {
+                          Case{QString::fromUtf8("\u03a9mega"), "Error Renaming Button:The name \"\u03a9mega\" holds a character"},
+                          // Keys are kept under sections named after them, and a
+                          // binding of key "a" would overwrite button "A"'s.
+                          Case{"A", "Error Renaming Button:The name \"A\" would be read as a key"},
+                          Case{"spacebar", "Error Renaming Button:The name \"spacebar\" would be read as a key"}}) {
         t.prompts().inputs.push_back(c.answer);
         pages.currentButtonName = "Chase";
         pages.clkRenameShortcut_Click();

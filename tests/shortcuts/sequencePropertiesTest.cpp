@@ -97,8 +97,10 @@ TEST(SequenceProperties, TypingClearsThePlaceholderAndEnterSaves) {
     ASSERT_NE(w, nullptr);
     key(w->txtButtonName, QEvent::KeyPress, Qt::Key_W, QStringLiteral("W"));
     EXPECT_EQ(w->txtButtonName->text(), "W");
+    // A one-letter name would be taken for a key; the second letter makes it a name.
+    key(w->txtButtonName, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
     key(w->txtButtonName, QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(d.t.playback->saved, QStringList{"2|2|1|0|W"});
+    EXPECT_EQ(d.t.playback->saved, QStringList{"2|2|1|0|Wa"});
     // Cancel unloads it; the wing's save then finds nothing to press.
     d.open()->CancelButton->click();
     QApplication::processEvents();
