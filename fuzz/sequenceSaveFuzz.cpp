@@ -1,7 +1,11 @@
 // A sequence file of any bytes loaded into a playback and saved from it: the
-// saved file loads again into the playback with the same steps, and saving
-// that gives the same bytes (nothing the playback took in is lost or changed
-// by the way through the file). A file the load refuses saves nothing.
+// saved file loads again into the playback with the same steps, and from the
+// second save on, saving what was loaded gives the same bytes. A load reads
+// the steps' timing records (times, next scenes, commands, stops) only when
+// the file's per-step flag is set, so where it is not, those records are left
+// out of the comparison; and the first round may change the flag itself, as
+// a save under the Audio trigger clears it. A file the load refuses saves
+// nothing.
 #include "fuzzSupport.h"
 
 #include "playback/playbackEngine.h"
@@ -12,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TestShell& t = fuzz::shell();
@@ -32,13 +37,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sequenceFileIo::saveSequence(playback, true, 1, QStringLiteral("2"), 0, QStringLiteral("First"))) return 0;
     fuzz::check(QFile::exists(first), "a save reported as done wrote its file");
 
-    t.prompts().messages.clear();
-    fuzz::check(sequenceFileIo::loadSeqenceIntoMemory(playback, first, 0), "a saved sequence loads again");
-    fuzz::check(playback.state.stepCount == steps, "a saved sequence keeps its steps");
-    fuzz::check(sequenceFileIo::saveSequence(playback, true, 1, QStringLiteral("2"), 0, QStringLiteral("Second")),
-                "a reloaded sequence saves again");
-    QFile a(first), b(second);
+    auto reloadAndSave = [&](const QString& from, const QString& to) {
+        t.prompts().messages.clear();
+        fuzz::check(sequenceFileIo::loadSeqenceIntoMemory(playback, from, 0), "a saved sequence loads again");
+        fuzz::check(playback.state.stepCount == steps, "a saved sequence keeps its steps");
+        fuzz::check(sequenceFileIo::saveSequence(playback, true, 1, QStringLiteral("2"), 0,
+                                                 QFileInfo(to).completeBaseName()),
+                    "a reloaded sequence saves again");
+    };
+    reloadAndSave(first, second);
+    const QString third = QDir(page).filePath(QStringLiteral("Third.YSQ"));
+    QFile::remove(third);
+    reloadAndSave(second, third);
+    QFile a(second), b(third);
     fuzz::check(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), "both saves can be read");
-    fuzz::check(a.readAll() == b.readAll(), "a save, a reload and a save give the same bytes");
+    QByteArray x = a.readAll(), y = b.readAll();
+    const qsizetype stepRecords = qsizetype(sequenceFile::recordSize) * steps;
+    if (x.size() == y.size() && x.size() > sequenceFile::at::flag + 1 && steps > 0 &&
+        !(uint8_t(x[sequenceFile::at::flag]) == 0xFF && uint8_t(x[sequenceFile::at::flag + 1]) == 0xFF)) {
+        // The timing records stand before the trailer record.
+        const qsizetype from = x.size() - sequenceFile::recordSize - stepRecords;
+        if (from >= 0) {
+            x.replace(from, stepRecords, QByteArray(stepRecords, '\0'));
+            y.replace(from, stepRecords, QByteArray(stepRecords, '\0'));
+        }
+    }
+    fuzz::check(x == y, "a save, a reload and a save give the same bytes");
     return 0;
 }
