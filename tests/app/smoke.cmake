@@ -1,4 +1,7 @@
-file(REMOVE_RECURSE ${FOLDER})
+file(REMOVE_RECURSE ${FOLDER} ${FOLDER}-config)
+# The window places the console keeps in the user's settings go beside the
+# folder, not into the settings of whoever runs the tests.
+set(ENV{XDG_CONFIG_HOME} ${FOLDER}-config)
 execute_process(COMMAND ${APP} --program-folder ${FOLDER} --quit-after 2500
   RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
