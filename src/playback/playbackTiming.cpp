@@ -89,12 +89,8 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
         k.stamp = nextChangeStamp();
         // The tick writes the levels of the list's channels in place: their
         // pages are made here, together, so the tick walks them in order.
-        size_t made = SIZE_MAX;
-        for (const int32_t c : list)
-            if (size_t(c) >> ChannelPages<float>::pageBits != made) {
-                made = size_t(c) >> ChannelPages<float>::pageBits;
-                st.currentLevels.uncountedPageOf(size_t(c));
-            }
+        forEachPageRun(list.data(), list.data() + list.size(),
+                       [&](const int32_t*, const int32_t*, size_t base) { st.currentLevels.uncountedPageOf(base); });
     }
     k.list.swap(list);
     k.total = total;
