@@ -172,14 +172,12 @@ void PlaybackEngine::calculateStepFadeValues() {
                         const size_t k = size_t(c) - base;
                         const int32_t d = int32_t(fromCells[k]) - int32_t(toCells[k]);
                         // The increments per tick: a rise is worked out negative and
-                        // applied by its magnitude.
-                        float upStep = 0, downStep = 0;
-                        if (d < 0) upStep = float(double(d) / upTicks);
-                        else if (d > 0) downStep = float(double(d) / downTicks);
-                        // A channel falls by its down step, or rises by its up step while
-                        // its down step is 0 (a rise, or no change at all).
-                        const float down = downStep;
-                        const float up = std::fabs(upStep);
+                        // applied by its magnitude. A channel falls by its down step,
+                        // or rises by its up step while its down step is 0 (a rise, or
+                        // no change at all).
+                        float up = 0, down = 0;
+                        if (d < 0) up = std::fabs(float(double(d) / upTicks));
+                        else if (d > 0) down = float(double(d) / downTicks);
                         // Falling ones fill the array from the front, rising ones from the back.
                         if (down > 0) lanes[front++] = {c, -down};
                         else if (down == 0 && up != 0) lanes[--back] = {c, up}; // up is positive (or not a number)
