@@ -72,10 +72,8 @@ public:
     // caller already visits (the refresh tick's own channels).
     T* uncounted() requires dense { return cells.data(); }
     // The same in pages: the page of cell i (made when it was not), to write
-    // its cells in place while the page stays, and a write that makes the
-    // page only when it must.
+    // its cells in place while the page stays.
     T* uncountedPageOf(size_t i) requires(!dense) { return cells.pageOf(i); }
-    void setUncounted(size_t i, T value) requires(!dense) { cells.set(i, value); }
     auto reader() const requires(!dense) { return cells.reader(); }
     size_t pagesMade() const requires(!dense) { return cells.pagesMade(); }
 
