@@ -31,12 +31,9 @@ QMargins marginsOf(const QWidget* w) {
             outer.bottom() - inner.bottom()};
 }
 
-// The windows the start-up arranges side by side (and the frame, which
-// restores its own place): the rules only keep them on the screen.
-bool screenWindow(const QWidget* w) {
-    const QString name = w->objectName();
-    return name == QLatin1String("frmPlayBackManager") || firstStartScreen::screenWindows().contains(name);
-}
+// The windows the start-up arranges side by side (the frame among them,
+// which restores its own place): the rules only keep them on the screen.
+bool screenWindow(const QWidget* w) { return firstStartScreen::screenWindows().contains(w->objectName()); }
 
 bool placeable(const QWidget* w) {
     switch (w->windowType()) {
