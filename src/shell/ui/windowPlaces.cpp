@@ -25,6 +25,9 @@ constexpr char centreWhenShown[] = "varnelPlaceCentreWhenShown";
 
 bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
 
+// The least size a window's layout and its own minimum allow (frame not included).
+QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
+
 QMargins marginsOf(const QWidget* w) {
     const QRect outer = w->frameGeometry(), inner = w->geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -131,7 +134,7 @@ QRect frameOf(const QWidget* w) { return w->geometry().marginsAdded(frameMargins
 void holdInside(QWidget* w, const QRect& area) {
     const QMargins m = frameMargins(w);
     const QRect room = area.marginsRemoved(m);
-    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    const QSize least = leastSize(w);
     const QSize size = w->size().boundedTo(room.size()).expandedTo(least);
     if (size != w->size()) w->resize(size);
     // move() places the frame's corner.
@@ -146,7 +149,7 @@ void keepOnScreen(QWidget* w) {
     // A window taller or wider than the room, even at its least size, had
     // better cover the band than leave the screen.
     const QMargins m = frameMargins(w);
-    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint()).grownBy(m);
+    const QSize least = leastSize(w).grownBy(m);
     const bool fits = least.width() <= room.width() && least.height() <= room.height();
     holdInside(w, fits && frameOf(w).top() >= room.top() ? room : availableArea());
 }
