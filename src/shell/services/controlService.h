@@ -103,8 +103,6 @@ public:
     // ---- Windows opened from the main window ----
     // Shows the DMX input window above the others (DmxInputService's).
     virtual void showDmxInput();
-    // Passes a key typed into the main window to the keyboard shortcuts.
-    virtual void keyToShortcuts(int32_t key, int32_t shift, bool down) {}
 };
 
 #pragma GCC diagnostic pop

@@ -25,18 +25,18 @@ constexpr char centreWhenShown[] = "varnelPlaceCentreWhenShown";
 
 bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
 
+// The least size a window's layout and its own minimum allow (frame not included).
+QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
+
 QMargins marginsOf(const QWidget* w) {
     const QRect outer = w->frameGeometry(), inner = w->geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
 }
 
-// The windows the start-up arranges side by side (and the frame, which
-// restores its own place): the rules only keep them on the screen.
-bool screenWindow(const QWidget* w) {
-    const QString name = w->objectName();
-    return name == QLatin1String("frmPlayBackManager") || firstStartScreen::screenWindows().contains(name);
-}
+// The windows the start-up arranges side by side (the frame among them,
+// which restores its own place): the rules only keep them on the screen.
+bool screenWindow(const QWidget* w) { return firstStartScreen::screenWindows().contains(w->objectName()); }
 
 bool placeable(const QWidget* w) {
     switch (w->windowType()) {
@@ -134,7 +134,7 @@ QRect frameOf(const QWidget* w) { return w->geometry().marginsAdded(frameMargins
 void holdInside(QWidget* w, const QRect& area) {
     const QMargins m = frameMargins(w);
     const QRect room = area.marginsRemoved(m);
-    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    const QSize least = leastSize(w);
     const QSize size = w->size().boundedTo(room.size()).expandedTo(least);
     if (size != w->size()) w->resize(size);
     // move() places the frame's corner.
@@ -149,7 +149,7 @@ void keepOnScreen(QWidget* w) {
     // A window taller or wider than the room, even at its least size, had
     // better cover the band than leave the screen.
     const QMargins m = frameMargins(w);
-    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint()).grownBy(m);
+    const QSize least = leastSize(w).grownBy(m);
     const bool fits = least.width() <= room.width() && least.height() <= room.height();
     holdInside(w, fits && frameOf(w).top() >= room.top() ? room : availableArea());
 }
