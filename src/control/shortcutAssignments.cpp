@@ -37,7 +37,7 @@ Reading::Reading(const QString& file) { document.load(paths::realPath(file)); }
 
 QString Reading::read(const QString& section, const QString& key) const {
     if (section.isEmpty() || key.isEmpty()) return {};
-    return document.getString(section, key, QString()).trimmed();
+    return readOr(section, key, QString());
 }
 
 QString Reading::readOr(const QString& section, const QString& key, const QString& fallback) const {

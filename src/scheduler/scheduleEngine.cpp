@@ -487,10 +487,11 @@ void ScheduleEngine::executeEvent(int row) {
     const QString type = cell(r, eventType).trimmed();
     const QString target = cell(r, eventToExecute).trimmed();
     const QString playbackText = cell(r, playback);
+    const QString typedPlayback = playbackText.trimmed();
+    const bool numeric = numberText::isNumber(typedPlayback);
     // A number too large for a whole number names no playback.
-    const std::optional<int32_t> playbackNumber = numberText::isNumber(playbackText.trimmed())
-                                                      ? numberText::toInt32(numberText::leadingValue(playbackText.trimmed()))
-                                                      : std::nullopt;
+    const std::optional<int32_t> playbackNumber =
+        numeric ? numberText::toInt32(numberText::leadingValue(typedPlayback)) : std::nullopt;
     if (playbackText == QStringLiteral("All Playbacks")) {
         eventPlayback = m.currentPlayback;
         eventAllPlaybacks = true;
@@ -498,11 +499,9 @@ void ScheduleEngine::executeEvent(int row) {
         eventPlayback = *playbackNumber;
         m.currentPlayback = eventPlayback;
         eventAllPlaybacks = false;
-    } else if (!playbackText.trimmed().isEmpty() && usesPlayback(type)) {
+    } else if (!typedPlayback.isEmpty() && usesPlayback(type)) {
         reportBadRow(r, QStringLiteral("the playback \"%1\" is not a %2")
-                            .arg(playbackText.trimmed(), numberText::isNumber(playbackText.trimmed())
-                                                             ? QStringLiteral("playback number")
-                                                             : QStringLiteral("number")));
+                            .arg(typedPlayback, numeric ? QStringLiteral("playback number") : QStringLiteral("number")));
         shell().shortcutsPages().refreshPageOnly();
         return changed();
     } else {

@@ -24,9 +24,10 @@ QString key(const char* prefix, int day) { return QLatin1String(prefix) + dayNam
 // a dozen keys in several sections, which only make sense together, so
 // they are made in memory and the file is replaced once.
 // Nothing when the file is there but cannot be read: it is then left alone.
+// `f` is the file's real path, as saved back to.
 std::optional<privateProfile::Document> loaded(const QString& f) {
     privateProfile::Document d;
-    if (!d.load(paths::realPath(f))) return std::nullopt;
+    if (!d.load(f)) return std::nullopt;
     return d;
 }
 
@@ -88,7 +89,7 @@ std::optional<QTime> parseTime(const QString& text) {
 QString timersFile() { return shortcutFiles::showFolder() + QStringLiteral("/buttonTimers.ini"); }
 
 std::optional<Settings> take(const QString& page, const QString& button) {
-    const QString f = timersFile();
+    const QString f = paths::realPath(timersFile());
     std::optional<privateProfile::Document> file = loaded(f);
     if (!file) return Settings{}; // nothing can be read, nor taken out
     privateProfile::Document& d = *file;
@@ -115,14 +116,14 @@ std::optional<Settings> take(const QString& page, const QString& button) {
     const QStringList before = d.lines;
     removeNamedActions(d, page, button);
     if (!readable) d.writeString(b, std::nullopt, std::nullopt);
-    if (d.lines != before) d.save(paths::realPath(f));
+    if (d.lines != before) d.save(f);
     if (!readable) return std::nullopt;
     return s;
 }
 
 void save(const QString& page, const QString& button, const Settings& s) {
     if (button.isEmpty()) return;
-    const QString f = timersFile();
+    const QString f = paths::realPath(timersFile());
     std::optional<privateProfile::Document> file = loaded(f);
     if (!file) return;
     privateProfile::Document& d = *file;
@@ -148,16 +149,16 @@ void save(const QString& page, const QString& button, const Settings& s) {
             if (day == 0) break;
         }
     }
-    d.save(paths::realPath(f));
+    d.save(f);
 }
 
 void removeTimerEntry(const QString& section, const QString& page, const QString& button) {
-    const QString f = timersFile();
+    const QString f = paths::realPath(timersFile());
     std::optional<privateProfile::Document> file = loaded(f);
     if (!file) return;
     const QStringList before = file->lines;
     removeAction(*file, section, page, button);
-    if (file->lines != before) file->save(paths::realPath(f));
+    if (file->lines != before) file->save(f);
 }
 
 bool isActive(const QString& page, const QString& button) {
@@ -166,16 +167,18 @@ bool isActive(const QString& page, const QString& button) {
 }
 
 std::optional<Action> dueAction(const QDateTime& now) {
-    const QString f = timersFile();
+    // Read once for every look-up below; one that cannot be read answers as none.
+    privateProfile::Document d;
+    d.load(paths::realPath(timersFile()));
     const QString t = timeText(now.time());
     for (const QString& day : {QStringLiteral("Daily"), weekdayName(now.date())}) {
         const QString section = t + QLatin1Char(',') + day;
         Action a;
-        a.page = readIniValue(f, section, QStringLiteral("PageName"));
-        a.button = readIniValue(f, section, QStringLiteral("Button"));
+        a.page = read(d, section, QStringLiteral("PageName"));
+        a.button = read(d, section, QStringLiteral("Button"));
         if (a.page.isEmpty() && a.button.isEmpty()) continue;
         if (a.page.isEmpty() || a.button.isEmpty()) return std::nullopt;
-        a.on = readIniValue(f, section, QStringLiteral("Status")) == QLatin1String("ON");
+        a.on = read(d, section, QStringLiteral("Status")) == QLatin1String("ON");
         return a;
     }
     return std::nullopt;
