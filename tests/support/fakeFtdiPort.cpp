@@ -22,11 +22,11 @@ public:
     }
     int32_t write(const uint8_t* data, uint32_t count, uint32_t& written) override {
         std::unique_lock lock(dev->mutex);
-        if (dev->writesHeld) {
-            ++dev->waitingWrites;
+        if (dev->writeHold.on) {
+            ++dev->writeHold.waiting;
             dev->changed.notify_all();
-            dev->changed.wait(lock, [this] { return !dev->writesHeld; });
-            --dev->waitingWrites;
+            dev->changed.wait(lock, [this] { return !dev->writeHold.on; });
+            --dev->writeHold.waiting;
         }
         if (dev->writeDelay.count() > 0) {
             const auto delay = dev->writeDelay;
@@ -54,12 +54,12 @@ public:
             std::this_thread::sleep_for(wait);
             lock.lock();
         }
-        if (dev->readsHeld) {
-            ++dev->waitingReads;
+        if (dev->readHold.on) {
+            ++dev->readHold.waiting;
             dev->changed.notify_all();
-            dev->changed.wait_for(lock, std::chrono::seconds(5), [this] { return !dev->readsHeld; });
-            --dev->waitingReads;
-            if (dev->readsHeld) { // given up, as a read time-out ends a read
+            dev->changed.wait_for(lock, std::chrono::seconds(5), [this] { return !dev->readHold.on; });
+            --dev->readHold.waiting;
+            if (dev->readHold.on) { // given up, as a read time-out ends a read
                 got = 0;
                 return ftStatus::ok;
             }
@@ -119,41 +119,25 @@ private:
 };
 } // namespace
 
-void FakeFtdiDevice::holdWrites() {
-    std::lock_guard lock(mutex);
-    writesHeld = true;
-}
-
-void FakeFtdiDevice::releaseWrites() {
+void FakeFtdiDevice::setHold(Hold& hold, bool on) {
     {
         std::lock_guard lock(mutex);
-        writesHeld = false;
+        hold.on = on;
     }
     changed.notify_all();
 }
 
-void FakeFtdiDevice::holdReads() {
+int FakeFtdiDevice::waitingAt(const Hold& hold) const {
     std::lock_guard lock(mutex);
-    readsHeld = true;
+    return hold.waiting;
 }
 
-void FakeFtdiDevice::releaseReads() {
-    {
-        std::lock_guard lock(mutex);
-        readsHeld = false;
-    }
-    changed.notify_all();
-}
-
-int FakeFtdiDevice::heldReads() const {
-    std::lock_guard lock(mutex);
-    return waitingReads;
-}
-
-int FakeFtdiDevice::heldWrites() const {
-    std::lock_guard lock(mutex);
-    return waitingWrites;
-}
+void FakeFtdiDevice::holdWrites() { setHold(writeHold, true); }
+void FakeFtdiDevice::releaseWrites() { setHold(writeHold, false); }
+int FakeFtdiDevice::heldWrites() const { return waitingAt(writeHold); }
+void FakeFtdiDevice::holdReads() { setHold(readHold, true); }
+void FakeFtdiDevice::releaseReads() { setHold(readHold, false); }
+int FakeFtdiDevice::heldReads() const { return waitingAt(readHold); }
 
 namespace {
 constexpr auto patience = std::chrono::seconds(10);
@@ -170,15 +154,13 @@ std::vector<std::vector<uint8_t>> FakeFtdiDevice::waitForFrames(size_t n) const 
     return frames();
 }
 
-bool FakeFtdiDevice::waitForHeldRead() const {
+bool FakeFtdiDevice::waitForWaiting(const Hold& hold) const {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, patience, [&] { return waitingReads > 0; });
+    return changed.wait_for(lock, patience, [&] { return hold.waiting > 0; });
 }
 
-bool FakeFtdiDevice::waitForHeldWrite() const {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, patience, [&] { return waitingWrites > 0; });
-}
+bool FakeFtdiDevice::waitForHeldRead() const { return waitForWaiting(readHold); }
+bool FakeFtdiDevice::waitForHeldWrite() const { return waitForWaiting(writeHold); }
 
 std::vector<std::vector<uint8_t>> FakeFtdiDevice::frames() const {
     std::lock_guard lock(mutex);

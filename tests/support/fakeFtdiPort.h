@@ -89,10 +89,18 @@ struct FakeFtdiDevice {
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
-    bool writesHeld = false;
-    int waitingWrites = 0;
-    bool readsHeld = false;
-    int waitingReads = 0;
+    // A hold on the writes or the reads: whether it is on, and the calls
+    // waiting at it.
+    struct Hold {
+        bool on = false;
+        int waiting = 0;
+    };
+    Hold writeHold, readHold;
+
+private:
+    void setHold(Hold& hold, bool on);
+    int waitingAt(const Hold& hold) const;
+    bool waitForWaiting(const Hold& hold) const;
 };
 
 class FakeFtdiDriver final : public FtdiDriver {

@@ -22,9 +22,7 @@ using jackSupport::waitUntilFor;
 
 TEST(JackMidiLearn, AfterSaveTheVeryNextNoteThatArrivesPressesItsButtonForTwoBindings) {
     TestShell t;
-    shell().platform().midi = std::make_unique<RtMidiPorts>();
-    shell().state.showName = QStringLiteral("Club");
-    QDir().mkpath(t.folder() + QStringLiteral("/Sequences/Club"));
+    jackSupport::clubOnRealMidi(t);
     FakePages& pages = shell().provide<ShortcutsService>(std::make_unique<FakePages>());
     pages.buttons = {{QStringLiteral("Red"), QStringLiteral("off")}, {QStringLiteral("Blue"), QStringLiteral("off")}};
     shell().provide<PlaybackService>(std::make_unique<FakePlayback>());

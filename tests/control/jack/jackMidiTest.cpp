@@ -71,9 +71,7 @@ public:
 
 TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
     TestShell t;
-    shell().platform().midi = std::make_unique<RtMidiPorts>();
-    shell().state.showName = QStringLiteral("Club");
-    QDir().mkpath(t.folder() + QStringLiteral("/Sequences/Club"));
+    jackSupport::clubOnRealMidi(t);
     LampingPages& pages = shell().provide<ShortcutsService>(std::make_unique<LampingPages>());
     FakeMasters& masters = shell().provide<MastersService>(std::make_unique<FakeMasters>());
     ControlEngine& control = shell().provide<ControlService>(std::make_unique<ControlEngine>());

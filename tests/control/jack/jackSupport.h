@@ -1,16 +1,28 @@
 #pragma once
-// What the tests against a real JACK server share: waiting for queued MIDI
-// to arrive, and the console's input opened on a port of the server.
+// What the tests against a real JACK server share: a show on RtMidi's ports,
+// waiting for queued MIDI to arrive, and the console's input opened on a
+// port of the server.
 
 #include "control/controlEngine.h"
+#include "platform/midiPorts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
+#include "support/fakePlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
 namespace jackSupport {
+
+// The test shell's MIDI on RtMidi (the JACK server's ports), with the show
+// "Club" and its sequence folder, where learnt keys are kept.
+inline void clubOnRealMidi(TestShell& t) {
+    shell().platform().midi = std::make_unique<RtMidiPorts>();
+    shell().state.showName = QStringLiteral("Club");
+    QDir().mkpath(t.folder() + QStringLiteral("/Sequences/Club"));
+}
 
 // Lets queued messages arrive until the condition holds (at most ms). The
 // condition is asked once per round and never again after it held: some
