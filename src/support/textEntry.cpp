@@ -89,6 +89,11 @@ Result renameMasterSequence(const Request& r, const QString& typed) {
     QStringList& table = s.state.masterShortcutFiles;
     const QString old = s.state.masterShortcutEntry(r.masterButton);
     if (old.isEmpty()) return refused(QStringLiteral("The MASTER button holds no sequence any more."));
+    // The entry comes from the show file: one naming a file outside the
+    // Sequences folder (..\..\x) is not renamed.
+    if (!plainFolders(QString(old).replace(QLatin1Char('/'), QLatin1Char('\\'))))
+        return refused(QStringLiteral("The MASTER button's sequence ") + old +
+                       QStringLiteral(" is not a name below the Sequences folder."));
     const QString name = QString(typed.trimmed()).replace(QLatin1Char('/'), QLatin1Char('\\'));
     if (name.isEmpty()) return refused(enterName);
     if (!plainFolders(name))

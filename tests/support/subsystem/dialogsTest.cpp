@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,6 +186,17 @@ TEST(TextEntry, aMasterSequenceRenameMovesTheFileAndEveryButtonOfItButNeverOntoA
     d.setUp(r, QString(), QString(), QString());
     EXPECT_FALSE(enter(d, QStringLiteral("Any")));
     EXPECT_EQ(d.lblProblem->text(), QStringLiteral("The MASTER button holds no sequence any more."));
+    // An entry from a hostile show file that leads out of the Sequences
+    // folder renames nothing there.
+    const QString outside = QDir(t.folder()).filePath(QStringLiteral("Outside.YSQ"));
+    ASSERT_TRUE(touch(outside));
+    for (const char* entry : {"..\\Outside.YSQ", "Club/../../Outside.YSQ"}) {
+        m.masterShortcutFiles[4] = QString::fromLatin1(entry); // button 3
+        EXPECT_FALSE(enter(d, QStringLiteral("Club\\Main\\Moved"))) << entry;
+        EXPECT_TRUE(d.lblProblem->text().endsWith(QStringLiteral("is not a name below the Sequences folder."))) << entry;
+        EXPECT_TRUE(QFileInfo::exists(outside)) << entry;
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Moved.YSQ"))) << entry;
+    }
 }
 
 // OK, labelled Browse, picks a schedule into the box and keeps the dialog;
