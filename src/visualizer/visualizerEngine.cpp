@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int sentAboveEveryLevel = 1000;
+// No colour number is negative: a colour copy holding this was never sent.
+constexpr int32_t noColourSent = -1;
 
 // Whole numbers as the show keeps them: rounded half to even, held within
 // a Long (a number from a text or a drag may be anything; not a number is 0).
@@ -81,7 +83,7 @@ void VisualizerEngine::sizeSentValues() {
     const size_t n = size_t(std::max<int32_t>(shell().state.totalChannels, 0)) + 1;
     if (sentChannelValues.size() == n && sentColorValues.size() == n) return;
     sentChannelValues.resize(n, 0);
-    sentColorValues.resize(n, 255);
+    sentColorValues.resize(n, noColourSent);
 }
 
 void VisualizerEngine::Form_Load() {
@@ -96,7 +98,9 @@ void VisualizerEngine::Form_Load() {
     applyWallTextures();
     chooseFogDensity(0.45f);
     chooseShadows(false);
-    std::fill(sentColorValues.begin(), sentColorValues.end(), 255);
+    // Every fixture's colour is sent once after the load, pure red (255)
+    // included: a copy preset to any colour would hold that colour back.
+    std::fill(sentColorValues.begin(), sentColorValues.end(), noColourSent);
     timer->setEnabled(true);
     changed();
 }
@@ -150,15 +154,16 @@ void VisualizerEngine::addFixturesToScene() {
     timer->setEnabled(false);
     fixtureInScene.assign(size_t(std::max(m.fixtureCount, 0)) + 1, 0);
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureStartChannel.size()) - 1);
+    const std::vector<QPointF> places = floorPlaces(fixtures);
     for (int32_t i = 1; i <= fixtures; ++i) {
         if (isMatrixPixel(m, i)) continue;
         const ClsFixture* p = profileOf(m, i);
         if (!p) continue;
         const auto f = int16_t(i);
-        const float x = float(m.fixtureIconLeft[size_t(i)] - screenWidth / 2) / 700.0f - 8.0f;
+        const auto x = float(places[size_t(i)].x());
         const int32_t height = m.fixtureElevation[size_t(i)];
         const float y = height == 0 ? 15.0f : float(height) / 100.0f;
-        const float z = float(m.fixtureIconTop[size_t(i)]) / 200.0f - 8.0f;
+        const auto z = float(places[size_t(i)].y());
         control_.addFixture(x, y, z, 0, 0, f, QStringLiteral("fixture") + QString::number(i), p->panRange(),
                             p->tiltRange(), 1.0f, 0.5f, 1.0f, -1, sceneFixtureType(p->fixtureType()));
         fixtureInScene[size_t(i)] = 1;
@@ -176,6 +181,46 @@ void VisualizerEngine::addFixturesToScene() {
     }
     changeRoomSize(m.tables.roomHeight, m.tables.roomWidth, m.tables.roomDepth);
     timer->setEnabled(true);
+}
+
+std::vector<QPointF> VisualizerEngine::floorPlaces(int32_t fixtures) {
+    const ChannelModel& m = shell().state;
+    std::vector<QPointF> places(size_t(fixtures) + 1);
+    broughtIn.assign(size_t(fixtures) + 1, std::nullopt);
+    // An empty size is drawn as the room's least size, 20 units.
+    const auto half = [](float size) { return double(size > 0 ? size : 20.0f) / 2.0; };
+    const double halfWidth = half(m.tables.roomWidth), halfLength = half(m.tables.roomDepth);
+    // The extent of those icons: least and greatest left, then top.
+    double leastLeft = 0, mostLeft = 0, leastTop = 0, mostTop = 0;
+    std::vector<int32_t> outside;
+    for (int32_t i = 1; i <= fixtures; ++i) {
+        const int32_t left = m.fixtureIconLeft[size_t(i)], top = m.fixtureIconTop[size_t(i)];
+        const QPointF at(double(left - screenWidth / 2) / 700.0 - 8.0, double(top) / 200.0 - 8.0);
+        places[size_t(i)] = at;
+        if (isMatrixPixel(m, i) || !profileOf(m, i)) continue;
+        if (std::abs(at.x()) <= halfWidth && std::abs(at.y()) <= halfLength) continue;
+        const bool first = outside.empty();
+        outside.push_back(i);
+        leastLeft = first ? left : std::min(leastLeft, double(left));
+        mostLeft = first ? left : std::max(mostLeft, double(left));
+        leastTop = first ? top : std::min(leastTop, double(top));
+        mostTop = first ? top : std::max(mostTop, double(top));
+    }
+    // A fixture whose layout icon lies beyond the room's walls (new icons
+    // start at the layout's top left) is brought inside: those fixtures keep
+    // their layout's arrangement, spread over the room's floor within a
+    // tenth of its size from the walls.
+    const auto spread = [](double value, double from, double extent, double halfRoom) {
+        const double inner = halfRoom * 0.8;
+        return extent > 0 ? -inner + (value - from) / extent * 2.0 * inner : 0.0;
+    };
+    for (const int32_t i : outside) {
+        const QPointF at(spread(double(m.fixtureIconLeft[size_t(i)]), leastLeft, mostLeft - leastLeft, halfWidth),
+                         spread(double(m.fixtureIconTop[size_t(i)]), leastTop, mostTop - leastTop, halfLength));
+        places[size_t(i)] = at;
+        broughtIn[size_t(i)] = at;
+    }
+    return places;
 }
 
 void VisualizerEngine::addObjectsToScene() {
@@ -366,8 +411,13 @@ void VisualizerEngine::storeFixturePlacements() {
         m.fixtureRotationX[size_t(i)] = roundLong((double(control_.getRotationX(f)) - 0.03) * 100.0);
         m.fixtureRotationY[size_t(i)] = roundLong(double(control_.getRotationY(f)) * 100.0);
         m.fixtureRotationZ[size_t(i)] = roundLong(double(control_.getRotationZ(f)) * 100.0);
-        m.fixtureIconLeft[size_t(i)] = roundLong(double(control_.getPositionX(f)) * 700.0) + 5600 + screenWidth / 2;
-        m.fixtureIconTop[size_t(i)] = roundLong(double(control_.getPositionZ(f)) * 200.0) + 1600;
+        const QPointF at(control_.getPositionX(f), control_.getPositionZ(f));
+        // A fixture brought inside the room and not moved since keeps its layout icon where it is.
+        const bool keepsIcon = size_t(i) < broughtIn.size() && broughtIn[size_t(i)] == at;
+        if (!keepsIcon) {
+            m.fixtureIconLeft[size_t(i)] = roundLong(at.x() * 700.0) + 5600 + screenWidth / 2;
+            m.fixtureIconTop[size_t(i)] = roundLong(at.y() * 200.0) + 1600;
+        }
         m.fixtureElevation[size_t(i)] = roundLong(double(control_.getPositionY(f)) * 100.0);
     }
 }

@@ -8,9 +8,11 @@
 
 #include "visualizer/PellamVisualizer.h"
 
+#include <QPointF>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TickTimer;
@@ -50,6 +52,9 @@ public:
     float viewAngle = 0;
     // The fixtures this load put into the scene (1 = added), by fixture number.
     std::vector<uint8_t> fixtureInScene;
+    // Where this load put the fixtures it brought inside the room (x, z) by
+    // fixture number; none for a fixture placed from its layout icon.
+    std::vector<std::optional<QPointF>> broughtIn;
 
     // ---- Scene building ----
     // Builds the scene from the show and starts the tick.
@@ -153,5 +158,7 @@ private:
     void stepCoordinate(int index, int direction);
     void applyTypedValue(int index);
     void storeBack();
+    // Each fixture's place on the floor (x, z) from its layout icon, inside the room.
+    std::vector<QPointF> floorPlaces(int32_t fixtures);
     void selectOnLayout(int32_t fixture);
 };

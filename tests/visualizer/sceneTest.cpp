@@ -2,6 +2,7 @@
 
 #include "show/showFile.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,38 @@ TEST(VisualizerScene, SixFixturesOfThreeProfilesBecomeTheirModels) {
     EXPECT_EQ(rig.control.scene.roomLength, 30);
     EXPECT_TRUE(rig.tick().enabled());
     EXPECT_EQ(rig.tick().interval(), 45);
+}
+
+TEST(VisualizerScene, FixturesWhoseIconsLieBeyondTheWallsStartInsideTheRoom) {
+    VisualizerRig rig;
+    // Two new icons at the layout's top left, one after the other, and a
+    // third further along the row, all beyond the room's walls.
+    const int32_t lefts[] = {0, 100, 4100, 0, 0, 0, 8100};
+    for (const int32_t f : {1, 2, 6}) rig.m.fixtureIconLeft[size_t(f)] = lefts[f], rig.m.fixtureIconTop[size_t(f)] = -1200;
+    rig.engine->Form_Load();
+    const QStringList adds = rig.control.callsOf(QStringLiteral("addFixture"));
+    ASSERT_EQ(adds.size(), 6);
+    // Spread along the width in their layout's order, a tenth of the room from the walls.
+    EXPECT_TRUE(adds[0].startsWith("addFixture -8 15 0 0 0 1 ")) << adds[0].toStdString();
+    EXPECT_TRUE(adds[1].startsWith("addFixture 0 12.5 0 0 0 2 ")) << adds[1].toStdString();
+    EXPECT_TRUE(adds[5].startsWith("addFixture 8 15 0 0 0 6 ")) << adds[5].toStdString();
+    // The fixtures placed from icons inside the room stay where those put them.
+    EXPECT_TRUE(adds[2].startsWith("addFixture -5 15 3 ")) << adds[2].toStdString();
+    for (int16_t f = 1; f <= 6; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_LE(std::abs(rig.control.scene.getPositionX(f)), 10.0f);
+        EXPECT_LE(std::abs(rig.control.scene.getPositionZ(f)), 15.0f);
+    }
+
+    // Closing the view leaves their icons where the layout has them; one the
+    // operator moves in the scene takes its new place on the layout too.
+    rig.control.moveFixtureByOperator(2, 1, 12.5f, 2, 0.03f, 0, 0);
+    rig.engine->Form_Unload();
+    EXPECT_EQ(rig.m.fixtureIconLeft[1], 100);
+    EXPECT_EQ(rig.m.fixtureIconTop[1], -1200);
+    EXPECT_EQ(rig.m.fixtureIconLeft[6], 8100);
+    EXPECT_EQ(rig.m.fixtureIconLeft[2], 700 + 5600 + 28800 / 2);
+    EXPECT_EQ(rig.m.fixtureIconTop[2], 2 * 200 + 1600);
 }
 
 TEST(VisualizerScene, PixelsAndFixturesWithoutProfileGetNoModelAndNothingStreamed) {
@@ -144,6 +177,19 @@ TEST(VisualizerStreaming, MixedColourIsSentFromTheFixturesColourText) {
     rig.control.calls.clear();
     rig.tick().fire();
     EXPECT_TRUE(rig.control.callsOf("setColor 3").isEmpty());
+}
+
+TEST(VisualizerStreaming, EveryMixedColourIsSentOnceAfterTheLoadPureRedIncluded) {
+    for (const int32_t colour : {255, 65280, 16711680, 16777215, 0}) {
+        SCOPED_TRACE(colour);
+        VisualizerRig rig;
+        // The par already shows its colour when the view opens.
+        for (const int c : {15, 16, 17}) rig.m.channelMixedColour[c] = QString::number(colour);
+        rig.load();
+        rig.tick().fire();
+        EXPECT_EQ(rig.control.callsOf("setColor 3"), QStringList({QStringLiteral("setColor 3 %1").arg(colour)}));
+        EXPECT_EQ(rig.control.scene.fixtures.at(3).colour, colour);
+    }
 }
 
 TEST(VisualizerStreaming, ColourBelowEveryRangeIsGreyAndAGoboNotLoadedIsNotSent) {

@@ -1,8 +1,12 @@
 // Draws a room with two fixtures through our Qt Quick 3D control on a real
 // X server (Xvfb with Mesa's software OpenGL, started by the test command)
 // and looks at the frame: each beam is seen in its colour where its pan and
-// tilt point it, and is gone at intensity 0.
+// tilt point it, and is gone at intensity 0; a show's fixture streamed by the
+// view's engine is drawn in the colour the show gives it.
+#include "profiles/ClsFixture.h"
+#include "support/fakePlatform.h"
 #include "visualizer/ui/quickVisualizer.h"
+#include "visualizer/visualizerEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +35,15 @@ Spot spotOf(const QImage& frame, int channel) {
     return s;
 }
 
+// Lets the scene graph take the view's pending changes and draw them.
+QImage frameOf(QuickVisualizer& view) {
+    view.flushScene();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return view.grabFramebuffer();
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     QuickVisualizer view;
@@ -53,14 +66,7 @@ protected:
         scene.setViewRotationX(90);
     }
 
-    QImage frame() {
-        view.flushScene();
-        // Let the scene graph take the change and draw it.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return view.grabFramebuffer();
-    }
+    QImage frame() { return frameOf(view); }
 };
 
 TEST_F(RenderTest, BeamsShowInTheirColourWhereTheyPointAndGoAtIntensityZero) {
@@ -93,6 +99,51 @@ TEST_F(RenderTest, BeamsShowInTheirColourWhereTheyPointAndGoAtIntensityZero) {
     const QImage dark = frame();
     EXPECT_LT(spotOf(dark, 0).pixels, 5);
     EXPECT_GT(spotOf(dark, 2).pixels, 50);
+}
+
+// An RGB par of the show at full red, hung in the middle of the room: the
+// view's own load and first streaming tick colour its beam.
+TEST(RenderFromShow, APureRedParDrawsARedBeam) {
+    TestShell ts;
+    ChannelModel& m = ts.get().state;
+    m.resize(512);
+    ClsFixture& par = m.lightClass(1);
+    par.Name = QStringLiteral("Par");
+    par.taken = true;
+    par.setFixtureType(QStringLiteral("Par 64"));
+    par.setBeamAngle(20);
+    int c = 1;
+    for (const char* type : {"red", "green", "blue", "dimmer"}) par.setChannel_prop(c++, QString::fromLatin1(type));
+    par.ChannelsUsed = 4;
+    m.lightClassCount = 1;
+    m.fixtureCount = 1;
+    m.fixtureStartChannel[1] = 1;
+    m.fixtureLightClass[1] = 1;
+    m.fixtureIsColourMixer[1] = 1;
+    m.fixtureDimmerChannel[1] = 4;
+    constexpr int32_t screenWidth = 28800;
+    m.fixtureIconLeft[1] = screenWidth / 2 + 5600; // x 0
+    m.fixtureIconTop[1] = 1600;                     // z 0
+    m.fixtureElevation[1] = 800;                    // hung at 8
+    m.tables.roomWidth = 20, m.tables.roomHeight = 10, m.tables.roomDepth = 20;
+    m.channelOutput[1] = 255, m.channelOutput[4] = 255;
+    for (const int ch : {1, 2, 3}) m.channelMixedColour[ch] = QStringLiteral("255"); // pure red
+
+    QuickVisualizer view;
+    view.resize(480, 360);
+    view.show();
+    ASSERT_EQ(view.status(), QQuickWidget::Ready);
+    VisualizerEngine engine(view.scene());
+    engine.screenWidth = screenWidth;
+    engine.Form_Load();
+    ts.timers().created.back()->fire(); // the first streaming tick
+    view.scene().resetView();
+    view.scene().setViewRotationX(90); // seen from above
+    const QImage shown = frameOf(view);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(spotOf(shown, 0).pixels, 50);
+    EXPECT_LT(spotOf(shown, 1).pixels + spotOf(shown, 2).pixels, 5);
+    engine.Form_Unload();
 }
 
 } // namespace
