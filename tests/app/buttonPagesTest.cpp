@@ -26,6 +26,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -111,7 +112,7 @@ struct Desk {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) return;
             for (QAction* a : menu->actions())
-                if (a->text() == entry) a->trigger();
+                if (wholeCaptions::shownText(a->text()) == entry) a->trigger();
             menu->close();
         });
         QPushButton* face = button(name);

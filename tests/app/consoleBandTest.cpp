@@ -20,6 +20,7 @@
 #include "platform/tickTimer.h"
 #include "platform/httpDownload.h"
 #include "platform/systemPower.h"
+#include "shell/ui/wholeCaptions.h"
 #include "support/fakeSystemPower.h"
 #include "playback/playbackFrame.h"
 #include "playback/ui/frmPlayBackControl.h"
@@ -63,7 +64,7 @@ const int recorded[3][2] = {{60, 120}, {180, 30}, {255, 0}};
 
 QAction* menuEntry(QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
+        if (wholeCaptions::shownText(a->text()) == text) return a;
     return nullptr;
 }
 

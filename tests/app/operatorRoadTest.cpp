@@ -34,6 +34,7 @@
 #include "shell/services/showService.h"
 #include "shell/shapeFile.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -102,7 +103,7 @@ QAction* mainMenuEntry(console::Desk& c, const QString& text) {
     for (QAction* top : c.mainWindow().menuBar()->actions())
         if (top->menu())
             for (QAction* a : top->menu()->actions())
-                if (a->text() == text && a->isEnabled()) return a;
+                if (wholeCaptions::shownText(a->text()) == text && a->isEnabled()) return a;
     return nullptr;
 }
 

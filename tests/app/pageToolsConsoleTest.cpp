@@ -20,6 +20,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutFiles.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -59,10 +60,10 @@ std::shared_ptr<QStringList> chooseInSubmenu(const QString& submenu, const QStri
         if (!menu) return;
         QAction* chosen = nullptr;
         for (QAction* a : menu->actions()) {
-            if (a->text() != submenu || !a->menu()) continue;
+            if (wholeCaptions::shownText(a->text()) != submenu || !a->menu()) continue;
             for (QAction* e : a->menu()->actions()) {
-                *offered << e->text();
-                if (e->text() == entry) chosen = e;
+                *offered << wholeCaptions::shownText(e->text());
+                if (wholeCaptions::shownText(e->text()) == entry) chosen = e;
             }
         }
         menu->close();
@@ -78,7 +79,7 @@ void chooseInPopup(const QString& entry) {
         if (!menu) return;
         QAction* chosen = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text() == entry) chosen = a;
+            if (wholeCaptions::shownText(a->text()) == entry) chosen = a;
         if (chosen) menu->setActiveAction(chosen);
         QKeyEvent key(QEvent::KeyPress, chosen ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(menu, &key);

@@ -33,6 +33,7 @@
 #include "shell/services/supportService.h"
 #include "shell/services/visualizerService.h"
 #include "shell/services/webRemoteService.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
@@ -210,7 +211,7 @@ QAction* menuBarEntry(QMenuBar* bar, const QString& text) {
     for (QAction* top : bar->actions())
         if (top->menu())
             for (QAction* a : top->menu()->actions())
-                if (a->text() == text) return a;
+                if (wholeCaptions::shownText(a->text()) == text) return a;
     return nullptr;
 }
 

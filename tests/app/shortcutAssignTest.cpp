@@ -14,6 +14,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -44,7 +45,7 @@ void chooseFromNextMenu(const QString& entry) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* a : menu->actions())
-            if (a->text() == entry && a->isEnabled()) {
+            if (wholeCaptions::shownText(a->text()) == entry && a->isEnabled()) {
                 a->trigger();
                 break;
             }

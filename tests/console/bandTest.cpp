@@ -10,6 +10,7 @@
 #include "shell/services/mainWindowService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 #include "support/layoutCheck.h"
@@ -60,13 +61,13 @@ struct BandDesk {
 QStringList entryTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
-        if (!a->isSeparator()) out << a->text();
+        if (!a->isSeparator()) out << wholeCaptions::shownText(a->text());
     return out;
 }
 
 QMenu* barMenu(Main& m, const QString& title) {
     for (QAction* a : m.menuBar()->actions())
-        if (a->text() == title) return a->menu();
+        if (wholeCaptions::shownText(a->text()) == title) return a->menu();
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "effects/ui/ShapeGeneratorWin.h"
 #include "profiles/ClsFixture.h"
 #include "shell/services/consoleService.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 #include "support/layoutCheck.h"
@@ -66,7 +67,7 @@ void press(QWidget* w, Qt::Key key, const QString& text = {}) {
 
 QAction* entry(QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
+        if (wholeCaptions::shownText(a->text()) == text) return a;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "layoutRig.h"
 #include "popupAnswer.h"
 #include "shell/services/patchService.h"
+#include "shell/ui/wholeCaptions.h"
 #include "support/fakePlatform.h"
 
 #include <QAction>
@@ -24,9 +25,9 @@ namespace {
 
 QAction* entry(QMenuBar* bar, const QString& menu, const QString& caption) {
     for (QAction* m : bar->actions())
-        if (m->text() == menu && m->menu())
+        if (wholeCaptions::shownText(m->text()) == menu && m->menu())
             for (QAction* a : m->menu()->actions())
-                if (a->text() == caption) return a;
+                if (wholeCaptions::shownText(a->text()) == caption) return a;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Answers the next pop-up menu of a test as the operator's keyboard would.
 
+#include "shell/ui/wholeCaptions.h"
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,10 +28,10 @@ inline std::shared_ptr<PopupSeen> answerNextPopup(const QString& choice) {
         seen->shown = true;
         QAction* chosen = nullptr;
         for (QAction* a : menu->actions()) {
-            seen->captions << a->text();
-            if (a->isChecked()) seen->ticked << a->text();
-            if (!a->isEnabled()) seen->disabled << a->text();
-            if (a->text() == choice) chosen = a;
+            seen->captions << wholeCaptions::shownText(a->text());
+            if (a->isChecked()) seen->ticked << wholeCaptions::shownText(a->text());
+            if (!a->isEnabled()) seen->disabled << wholeCaptions::shownText(a->text());
+            if (wholeCaptions::shownText(a->text()) == choice) chosen = a;
         }
         if (chosen) menu->setActiveAction(chosen);
         QKeyEvent key(QEvent::KeyPress, chosen ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);

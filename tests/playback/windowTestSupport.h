@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the tests of the playback windows.
 
+#include "shell/ui/wholeCaptions.h"
 #include <QAction>
 #include <QMenu>
 
@@ -9,7 +10,7 @@ namespace playbackTest {
 // The entry of a menu with this caption; null when there is none.
 inline QAction* entry(QMenu* menu, const char* text) {
     for (QAction* a : menu->actions())
-        if (a->text() == QLatin1String(text)) return a;
+        if (wholeCaptions::shownText(a->text()) == QLatin1String(text)) return a;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/services/mainWindowService.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/masterShortcuts.h"
 #include "shortcuts/shortcutsTestSupport.h"
@@ -61,7 +62,7 @@ struct MasterWindow {
     }
     QAction* entry(const QString& caption) {
         for (QAction* a : window->findChildren<QAction*>())
-            if (a->text() == caption) return a;
+            if (wholeCaptions::shownText(a->text()) == caption) return a;
         return nullptr;
     }
     // Files dragged from the desktop and dropped on a button; false when the drag was refused.

@@ -14,6 +14,7 @@
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
 #include "shell/ui/shortcutKeys.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowMenu.h"
 
 #include <QGuiApplication>
@@ -230,7 +231,7 @@ void fixture::popupFixtureMenu(double x, double y) {
         // A named copy for the lambda: clang does not capture structured bindings.
         for (const auto& entry : entries) {
             const ConsoleCommand command = entry.second;
-            into->addAction(QString::fromLatin1(entry.first), this, [command] { (shell().console().*command)(); });
+            into->addAction(wholeCaptions::asWritten(QString::fromLatin1(entry.first)), this, [command] { (shell().console().*command)(); });
         }
     };
     addCommands(menu.addMenu(QStringLiteral("Copy")),

@@ -1,6 +1,7 @@
 #include "patch/ui/groupMenu.h"
 
 #include "patch/fixtureGroups.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
 
@@ -17,7 +18,7 @@ void popup(QWidget* parent, const QPoint& at) {
     none->setData(0);
     const int32_t ticked = fixtureGroups::modes().tickedGroup;
     for (const auto& [group, name] : fixtureGroups::menuEntries()) {
-        QAction* a = menu.addAction(name);
+        QAction* a = menu.addAction(wholeCaptions::asWritten(name));
         a->setData(group);
         a->setCheckable(true);
         a->setChecked(group == ticked);

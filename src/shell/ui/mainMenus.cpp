@@ -5,6 +5,7 @@
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowMenu.h"
 #include "shell/ui/workspace.h"
 
@@ -18,13 +19,13 @@ const char* const commandProperty = "varnelCommand";
 void addMenu(QMenu* into, const mainCommands::Menu& m, std::vector<QAction*>& actions, Main* owner) {
     into->setToolTipsVisible(true);
     for (const auto& entry : m.entries) {
-        QAction* a = into->addAction(entry.caption);
+        QAction* a = into->addAction(wholeCaptions::asWritten(entry.caption));
         a->setProperty(commandProperty, static_cast<int>(entry.command));
         const auto command = entry.command;
         QObject::connect(a, &QAction::triggered, owner, [command] { mainCommands::run(command); });
         actions.push_back(a);
     }
-    for (const auto& sub : m.submenus) addMenu(into->addMenu(sub.title), sub, actions, owner);
+    for (const auto& sub : m.submenus) addMenu(into->addMenu(wholeCaptions::asWritten(sub.title)), sub, actions, owner);
     QObject::connect(into, &QMenu::aboutToShow, owner, &Main::updateMenuStates);
 }
 } // namespace
@@ -32,7 +33,7 @@ void addMenu(QMenu* into, const mainCommands::Menu& m, std::vector<QAction*>& ac
 void Main::buildMenus() {
     QMenu* file = nullptr;
     for (const auto& m : mainCommands::menus()) {
-        QMenu* menu = menuBar()->addMenu(m.title);
+        QMenu* menu = menuBar()->addMenu(wholeCaptions::asWritten(m.title));
         addMenu(menu, m, commandActions, this);
         if (m.title == QLatin1String("File")) file = menu;
     }
@@ -55,13 +56,13 @@ void Main::updateMenuStates() {
         const auto command = static_cast<mainCommands::Command>(a->property(commandProperty).toInt());
         const QString reason = mainCommands::unavailableReason(command);
         a->setEnabled(reason.isEmpty());
-        a->setToolTip(reason.isEmpty() ? a->text() : reason);
+        a->setToolTip(reason.isEmpty() ? wholeCaptions::shownText(a->text()) : reason);
     }
 }
 
 QAction* Main::menuEntry(const QString& caption) const {
     for (QAction* a : commandActions)
-        if (a->text() == caption) return a;
+        if (wholeCaptions::shownText(a->text()) == caption) return a;
     return nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/services/supportService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
@@ -510,7 +511,7 @@ void frmSequenceShortcuts::mirror() {
         QPushButton* t = tabs[size_t(i)];
         t->setVisible(i < wanted);
         if (i >= wanted) continue;
-        t->setText(e.tabCaption(i));
+        t->setText(wholeCaptions::asWritten(e.tabCaption(i)));
         t->setToolTip(i == 0 ? QString() : e.pages[i - 1]);
         // Tabs holding a playing button are green; the shown page's is outlined.
         const bool playing = i > 0 && i < int(e.playingTabs.size()) && e.playingTabs[size_t(i)];
@@ -587,7 +588,7 @@ void frmSequenceShortcuts::mirror() {
         b->setGeometry(px(pb.left), px(pb.top), px(e.buttonWidth), px(e.buttonHeight));
         // A name as wide as the face or wider goes on two lines.
         const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
-        b->setText(faceText(pb, fits));
+        b->setText(wholeCaptions::asWritten(faceText(pb, fits)));
         showShortcutLabel(b, pb.shortcutLabel);
         b->setToolTip(pb.name);
         b->setProperty("state", pb.tag);

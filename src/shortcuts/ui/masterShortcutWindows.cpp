@@ -8,6 +8,7 @@
 #include "platform/ui/keyCodes.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shortcuts/masterShortcuts.h"
 
@@ -52,7 +53,7 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     showNumbersAction->setCheckable(true);
     showNumbersAction->setChecked(master.showNumbers());
     connect(showNumbersAction, &QAction::toggled, this, [&master](bool on) { master.setShowNumbers(on); });
-    connect(menu->addAction(QStringLiteral("View Sequence Folder (Drag & Drop)")), &QAction::triggered, this,
+    connect(menu->addAction(wholeCaptions::asWritten(QStringLiteral("View Sequence Folder (Drag & Drop)"))), &QAction::triggered, this,
             [&master] { master.clkDragDrop_Click(); });
     layout->setMenuBar(bar);
     auto* scroll = new QScrollArea(this);
@@ -95,7 +96,7 @@ void Shortcuts::mirror() {
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
         QPushButton* b = buttons[size_t(n)];
         if (b->font() != face) b->setFont(face);
-        b->setText(master.caption(n));
+        b->setText(wholeCaptions::asWritten(master.caption(n)));
         b->setToolTip(master.entry(n));
         b->setStyleSheet(QStringLiteral("QPushButton#ShortcutCommand%1 { background-color: %2; }")
                              .arg(n).arg(rgbOf(master.colour(n))));

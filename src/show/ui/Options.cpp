@@ -9,6 +9,7 @@
 #include "shell/services/showService.h"
 #include "shell/shell.h"
 #include "shell/userModes.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "show/options.h"
@@ -271,13 +272,13 @@ void Options::fillMidiDeviceList() {
     midiMenu->clear();
     const QString stored = options::storedMidiDevice();
     for (const QString& entry : options::midiEntries()) {
-        midiMenu->addAction(entry, this, [this, entry] { cmdSelectMidi_ItemClick(entry); });
-        if (entry == stored) cmdSelectMidi->setText(entry);
+        midiMenu->addAction(wholeCaptions::asWritten(entry), this, [this, entry] { cmdSelectMidi_ItemClick(entry); });
+        if (entry == stored) cmdSelectMidi->setText(wholeCaptions::asWritten(entry));
     }
 }
 
 void Options::cmdSelectMidi_ItemClick(const QString& entry) {
-    cmdSelectMidi->setText(entry);
+    cmdSelectMidi->setText(wholeCaptions::asWritten(entry));
     options::chooseMidiDevice(entry);
 }
 
