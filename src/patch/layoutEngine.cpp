@@ -82,6 +82,7 @@ void LayoutEngine::reportOnce(const QString& text) {
 }
 
 int32_t LayoutEngine::labelBackColour() const { return fixtureLabelBackColor.toInt(); }
+int32_t LayoutEngine::labelForeColour() const { return fixtureLabelForeColor.toInt(); }
 
 int32_t LayoutEngine::labelBackFor(bool selected) const {
     return selected ? FixtureIcon::selectedLabel : labelBackColour();

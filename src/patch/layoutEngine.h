@@ -106,6 +106,8 @@ public:
     QString fixtureLabelBackColor = QStringLiteral("16777215");
     QString fixtureLabelForeColor = QStringLiteral("0");
     int32_t labelBackColour() const;
+    // The labels' text colour ("Change Text Color").
+    int32_t labelForeColour() const;
 
     // Views and placement.
     void setScaleValues();

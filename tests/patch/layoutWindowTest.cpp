@@ -1,5 +1,6 @@
 // The layout window and the fixture list offscreen, with a dozen fixtures
 // patched straight into the shared arrays.
+#include "patch/FixtureIcon.h"
 #include "patch/layoutEngine.h"
 #include "patch/ui/FixtureList.h"
 #include "patch/ui/fixture.h"
@@ -8,12 +9,15 @@
 #include "shell/services/patchService.h"
 #include "layoutRig.h"
 #include "support/fakePlatform.h"
+#include "support/layoutCheck.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +134,42 @@ TEST_F(LayoutWindow, HidingTheFixtureListKeepsItLoadedWithItsSelection) {
     shell().patch().showFixtureList();
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(listSelection(), std::vector<int>{3});
+}
+
+TEST_F(LayoutWindow, ALabelsTextReadsOnItsBackSelectedOrNot) {
+    // The operator's text colour is red: kept on a white label, not on the
+    // red label of a selected fixture.
+    layout.fixtureLabelForeColor = QStringLiteral("255");
+    const auto textPixels = [this](int f, QColor colour) {
+        FixtureIconWidget* w = service->layoutWindow().iconWidget(f);
+        const FixtureIcon::PartGeometry& g = layout.icon(f)->parts[FixtureIcon::lblFixtureName];
+        const QImage label = w->grab(QRect(g.left / 15, g.top / 15, g.width / 15, g.height / 15)).toImage();
+        int n = 0;
+        for (int y = 0; y < label.height(); ++y)
+            for (int x = 0; x < label.width(); ++x) {
+                const QColor c = label.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                         std::abs(c.blue() - colour.blue()) < 90;
+            }
+        return n;
+    };
+    shell().patch().selectFixtures({3}, false);
+    QCoreApplication::processEvents();
+    EXPECT_GT(textPixels(3, Qt::black), 5) << "dark text on the red label";
+    EXPECT_GT(textPixels(4, Qt::red), 5) << "the chosen red on a white label";
+}
+
+TEST_F(LayoutWindow, TheFixtureListShowsEveryNameWholeAtItsLeastWidth) {
+    FixtureList& list = service->fixtureList();
+    const QString longName = QStringLiteral("Generic Moving Head Spot 250 3");
+    layout.list.entries[2] = longName;
+    list.syncFromEngine();
+    list.resize(1, list.height()); // as narrow as the window goes
+    QCoreApplication::processEvents();
+    const int scrollBar = list.List1->verticalScrollBar()->isVisible() ? 0 : list.List1->verticalScrollBar()->sizeHint().width();
+    EXPECT_GE(list.List1->viewport()->width() - scrollBar, list.List1->fontMetrics().horizontalAdvance(longName))
+        << "the row reads in full";
+    EXPECT_TRUE(layoutCheck::problems(list).isEmpty()) << layoutCheck::problems(list).join('\n').toStdString();
 }
 
 TEST_F(LayoutWindow, ClickShiftClickAndBandSelectAndTheListMirrors) {

@@ -11,6 +11,7 @@
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -226,6 +227,29 @@ TEST(PaletteWindow, TheWingsPadKeysRecallTheShownPresetsAndLightForThem) {
     EXPECT_EQ(wing.lamps.filter(" 7F").first(), "90 11 7F");
 }
 
+TEST(PaletteWindow, APresetsCaptionIsShownWholeOnItsFace) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    PaletteButton* b = w.createNew;
+    for (const char* caption : {"Create New Shape in current catagory", "Create NEW RGB-EFX", "RainbowChaseOfSevenColours",
+                                "Red"}) {
+        SCOPED_TRACE(caption);
+        const QString text = QString::fromLatin1(caption);
+        b->showCaption(text);
+        const QRect room = b->face->contentsRect();
+        const QString shown = b->face->text();
+        const QRect needed =
+            QFontMetrics(b->face->font()).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+        // The caption as written, with at most places to break a long word.
+        EXPECT_EQ(QString(shown).remove(QChar(0x200B)), text);
+        EXPECT_TRUE(room.contains(needed)) << "needs " << needed.width() << "x" << needed.height() << " in "
+                                           << room.width() << "x" << room.height();
+        EXPECT_GE(b->face->font().pointSizeF(), 5.0);
+    }
+    // A short caption keeps the page's font.
+    EXPECT_EQ(b->face->font().pointSizeF(), b->font().pointSizeF());
+}
+
 TEST(PaletteWindow, TheShownPresetsOfAnAttributePageCarryTheirLabels) {
     PaletteDesk d;
     frmPalettes& w = d.window();
@@ -246,6 +270,22 @@ TEST(PaletteWindow, TheShownPresetsOfAnAttributePageCarryTheirLabels) {
         EXPECT_TRUE(l->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
     EXPECT_TRUE(w.padNumbers.empty()) << "pad numbers only with a wing";
+
+    // A label reads on white, yellow and black pictures alike, as colour presets show them.
+    const QColor pictures[] = {Qt::white, Qt::yellow, Qt::black};
+    for (size_t i = 0; i < 3; ++i) {
+        QLabel* face = w.presetButtons[i]->face;
+        face->setStyleSheet(QStringLiteral("QLabel#%1 { background: %2; }").arg(face->objectName(), pictures[i].name()));
+    }
+    w.paintPresetLabels();
+    ASSERT_EQ(w.presetLabels.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pictures[i].name().toStdString());
+        QLabel* l = w.presetLabels[i];
+        l->ensurePolished();
+        const QColor text = l->palette().color(l->foregroundRole());
+        EXPECT_GE(std::abs(qGray(text.rgb()) - qGray(pictures[i].rgb())), 128);
+    }
 
     // A preset the selection cannot use carries none; nor does a page
     // without presets, nor one of the pages that are not attributes.

@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <QVBoxLayout>
 
 FixtureList::FixtureList(LayoutEngine& e) : engine(e) {
@@ -43,6 +46,17 @@ FixtureList::FixtureList(LayoutEngine& e) : engine(e) {
     syncFromEngine();
 }
 
+void FixtureList::keepRowsWhole() {
+    // The list is at least as wide as its longest row, beside a vertical
+    // scroll bar, so no fixture's name is cut at the window's edge.
+    int widest = 0;
+    const QFontMetrics metrics = List1->fontMetrics();
+    for (int k = 0; k < List1->count(); ++k) widest = std::max(widest, metrics.horizontalAdvance(List1->item(k)->text()));
+    const int itemMargin = 2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+    const int least = widest + itemMargin + 2 * List1->frameWidth() + List1->verticalScrollBar()->sizeHint().width() + 4;
+    if (List1->minimumWidth() != least) List1->setMinimumWidth(least);
+}
+
 void FixtureList::syncFromEngine() {
     syncing = true;
     const FixtureListState& s = engine.list;
@@ -54,6 +68,7 @@ void FixtureList::syncFromEngine() {
             if (List1->item(k)->text() != s.entries[k]) List1->item(k)->setText(s.entries[k]);
     }
     for (int k = 0; k < List1->count(); ++k) List1->item(k)->setSelected(s.entrySelected(k));
+    keepRowsWhole();
     const bool on = s.findFixtureMode;
     cmdLocateFixture->setText(on ? QStringLiteral("Select one Fixture Above") : QStringLiteral("Locate Fixture"));
     cmdLocateFixture->setStyleSheet(on ? QStringLiteral("QPushButton#cmdLocateFixture { background: #FF0000; }")

@@ -24,6 +24,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void keepRowsWhole();
     void selectionChanged();
     LayoutEngine& engine;
     bool syncing = false;

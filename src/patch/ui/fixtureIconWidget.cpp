@@ -1,8 +1,10 @@
 #include "patch/ui/fixtureIconWidget.h"
 
 #include "patch/FixtureIcon.h"
+#include "patch/layoutEngine.h"
 #include "profiles/ClsFixture.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -114,7 +116,10 @@ void FixtureIconWidget::paintEvent(QPaintEvent*) {
     if (icon.parts[P::lblFixtureName].visible) {
         const QRect r = partRect(icon, P::lblFixtureName);
         p.fillRect(r, bgr(icon.labelBack));
-        p.setPen(Qt::black);
+        // The chosen text colour, unless it would not read on this back
+        // colour (a selected label is red).
+        const QColor chosen = hasShell() ? bgr(layoutEngine().labelForeColour()) : QColor(Qt::black);
+        p.setPen(wholeCaptions::readableOn(bgr(icon.labelBack), chosen));
         p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, shownLabel());
     }
     p.setPen(QPen(bgr(icon.borderColour), 2));

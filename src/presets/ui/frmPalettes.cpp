@@ -37,10 +37,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QLayout>
+#include <QTextLayout>
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,49 @@ PaletteButton::PaletteButton(int index, QWidget* page) : QFrame(page), index_(in
     setBorder(orange, 3);
 }
 
+namespace {
+
+constexpr QChar breakHere(0x200B); // zero width space: a place a line may end
+
+// The caption with a place to break inside each word that is wider than
+// `width` in `font` (the label breaks lines between words only).
+QString breakableCaption(const QString& caption, const QFont& font, int width) {
+    QTextLayout layout(caption, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<int> inside;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int at = line.textStart();
+        if (at > 0 && !caption[at - 1].isSpace() && !caption[at].isSpace()) inside.push_back(at);
+    }
+    layout.endLayout();
+    QString shown = caption;
+    for (auto at = inside.rbegin(); at != inside.rend(); ++at) shown.insert(*at, breakHere);
+    return shown;
+}
+
+} // namespace
+
+void PaletteButton::showCaption(const QString& caption) {
+    if (layout()) layout()->activate();
+    const QRect room = face->contentsRect();
+    QFont font = this->font();
+    constexpr double smallest = 5.0;
+    QString shown;
+    // The largest font, down to the smallest, at which the wrapped lines fit the face.
+    for (;;) {
+        shown = breakableCaption(caption, font, room.width());
+        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+        if ((needed.width() <= room.width() && needed.height() <= room.height()) || font.pointSizeF() <= smallest) break;
+        font.setPointSizeF(std::max(smallest, font.pointSizeF() - 0.5));
+    }
+    if (face->font() != font) face->setFont(font);
+    face->setText(shown);
+}
+
 void PaletteButton::setBorder(int32_t colour, int width) {
     colour_ = colour;
     width_ = width;
@@ -98,13 +145,13 @@ void PaletteButton::showLook(const QString& caption) {
         if (!look.picture.isEmpty() && picture.load(look.picture)) {
             face->setPixmap(picture.scaled(face->size(), Qt::KeepAspectRatio));
         } else {
-            face->setText(caption);
+            showCaption(caption);
             face->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: black; }").arg(name));
         }
         break;
     }
     case palettePage::Look::text:
-        face->setText(caption);
+        showCaption(caption);
         face->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: black; }").arg(name));
         break;
     }
@@ -161,7 +208,7 @@ frmPalettes::frmPalettes() {
     outer->addWidget(scroll, 1);
 
     createNew = new PaletteButton(0, page);
-    createNew->face->setText(QStringLiteral("Create New  Preset"));
+    createNew->showCaption(QStringLiteral("Create New  Preset"));
     createNew->setToolTip(QStringLiteral("Create New  Preset"));
     createNew->placeAt(palettePage::templateLeft, palettePage::templateTop);
     connect(createNew, &PaletteButton::pressed, this, &frmPalettes::imgProperty_MouseDown);
@@ -390,7 +437,7 @@ void frmPalettes::clearPalettePage() {
     if (PaletteLiveControls* live = liveControls()) live->pageCleared();
     // The special pages put their own caption on the create button; every
     // other page starts from the preset one again.
-    createNew->face->setText(QStringLiteral("Create New  Preset"));
+    createNew->showCaption(QStringLiteral("Create New  Preset"));
     createNew->setToolTip(QStringLiteral("Create New  Preset"));
     // A press on a button may rebuild its own page: the old buttons go once it has returned.
     for (PaletteButton* b : presetButtons) {

@@ -43,6 +43,9 @@ public:
     int32_t leftTwips() const { return left_; }
     int32_t topTwips() const { return top_; }
     void showLook(const QString& caption);
+    // Shows a caption on the face, whole: its font shrinks until the wrapped
+    // lines fit (a long name, or one long word, is never cut at the edges).
+    void showCaption(const QString& caption);
 
 signals:
     void pressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -113,7 +113,7 @@ void frmPalettes::showPageButtons(std::vector<palettePage::PageButton> buttons, 
         if (pictures && thumbnail.load(shell().programPath(QStringLiteral("images") + m.caption))) {
             b->face->setPixmap(thumbnail.scaled(b->face->size(), Qt::KeepAspectRatio));
         } else {
-            b->face->setText(pictures ? m.tag : m.caption);
+            b->showCaption(pictures ? m.tag : m.caption);
             b->face->setStyleSheet(
                 QStringLiteral("QLabel#%1 { color: white; background: black; }").arg(b->face->objectName()));
         }
@@ -123,7 +123,7 @@ void frmPalettes::showPageButtons(std::vector<palettePage::PageButton> buttons, 
     page->resize(std::max(extent.right() + 20, scroll->viewport()->width()),
                  std::max(extent.bottom() + 60, scroll->viewport()->height()));
     createNew->face->setPixmap(QPixmap());
-    createNew->face->setText(createNewTip);
+    createNew->showCaption(createNewTip);
     createNew->setToolTip(createNewTip);
     createNew->setBorder(orange, 3);
     createNew->show();
@@ -181,7 +181,7 @@ void frmPalettes::buildLivePage() {
 void frmPalettes::setLiveMode(bool on) {
     liveMode = on;
     if (marked != 15) return;
-    createNew->face->setText(on ? QStringLiteral("LIVE ON") : QStringLiteral("LIVE OFF"));
+    createNew->showCaption(on ? QStringLiteral("LIVE ON") : QStringLiteral("LIVE OFF"));
     createNew->setToolTip(on ? QStringLiteral("Live mode is on") : QStringLiteral("Live mode is off"));
     createNew->show();
 }

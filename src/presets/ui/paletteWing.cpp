@@ -12,8 +12,10 @@
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -105,17 +107,35 @@ void frmPalettes::clearPrintedTexts() {
 
 namespace {
 
+// The look of a printed text in `colour`.
+void colourPrint(QLabel* l, bool bold, const QColor& colour) {
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; background: transparent; font-size: 9pt; %3 }")
+                         .arg(l->objectName(), colour.name(), bold ? QStringLiteral("font-weight: bold;") : QString()));
+}
+
 // A text printed in white on the page or a preset's face, letting clicks
 // through to the preset.
 QLabel* printOn(QWidget* parent, const QString& text, const QString& name, bool bold) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: transparent; font-size: 9pt; %2 }")
-                         .arg(name, bold ? QStringLiteral("font-weight: bold;") : QString()));
+    colourPrint(l, bold, Qt::white);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->ensurePolished(); // the style sheet's font, for measuring
     l->adjustSize();
     return l;
+}
+
+// The mean colour of a picture (black for none).
+QColor averageColour(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    double r = 0, g = 0, b = 0;
+    const double n = double(rgb.width()) * rgb.height();
+    if (n <= 0) return Qt::black;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) r += qRed(line[x]), g += qGreen(line[x]), b += qBlue(line[x]);
+    }
+    return QColor(int(r / n), int(g / n), int(b / n));
 }
 
 } // namespace
@@ -135,6 +155,10 @@ void frmPalettes::paintPresetLabels() {
             l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, room));
             l->adjustSize();
             l->move(2, b->face->height() - l->height() - 2);
+            // The text takes the colour that reads on the picture under it (white
+            // and yellow pictures are common).
+            l->hide(); // the picture alone
+            colourPrint(l, false, wholeCaptions::readableOn(averageColour(b->face->grab(l->geometry()).toImage())));
             l->show();
             presetLabels.push_back(l);
         }
