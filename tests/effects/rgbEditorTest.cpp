@@ -10,6 +10,7 @@
 #include "support/fakePlatform.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -128,6 +129,43 @@ TEST(RgbEditor, ColourListLabelsRemoveOnClickAndCancelAddsNothing) {
     EXPECT_TRUE(w.Picture1->colours().empty());
     EXPECT_EQ(w.VSlider1->maximum(), 0);
     EXPECT_EQ(w.lblColor.size(), 1u);
+}
+
+TEST(RgbEditor, TheColourListShowsEachColourAndTheStepsLabelReadsTheSlider) {
+    Editor e;
+    frmRGBEditor& w = e.w;
+    w.show();
+    const int32_t colours[] = {red, green, blue, white};
+    for (const int32_t c : colours) e.add(c);
+    QCoreApplication::processEvents();
+    const QImage shown = w.grab().toImage();
+    ASSERT_EQ(w.lblColor.size(), 5u);
+    for (size_t i = 1; i < w.lblColor.size(); ++i) {
+        SCOPED_TRACE(i);
+        QPushButton* label = w.lblColor[i];
+        ASSERT_TRUE(label->isVisible());
+        // Each colour is seen in the list, in list order.
+        const QPoint centre = label->mapTo(&w, label->rect().center());
+        const int32_t bgr = colours[i - 1];
+        EXPECT_EQ(shown.pixelColor(centre), QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    }
+    // Wherever the colours and the window's activation put the slider, its
+    // label reads its value, the number of steps "Create Chase" uses.
+    const auto agree = [&w](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(w.lblSteps->text(), QString::number(w.hsldrNumberOfSteps->value()));
+        EXPECT_EQ(w.engine.steps, w.hsldrNumberOfSteps->value());
+    };
+    agree("four colours");
+    w.Form_Activate(); // the slider offers as many steps as colours
+    EXPECT_EQ(w.hsldrNumberOfSteps->value(), 4);
+    agree("activated");
+    e.add(red);
+    agree("a fifth colour");
+    for (int k = 0; k < 5; ++k) w.lblColor[1]->click();
+    agree("emptied");
+    w.Form_Activate();
+    agree("emptied and activated");
 }
 
 TEST(RgbEditor, RunningPlaybackGivesItsStepCount) {

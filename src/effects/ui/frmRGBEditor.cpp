@@ -38,6 +38,13 @@ void paintBack(QWidget* w, int32_t bgr) {
     w->setStyleSheet(QStringLiteral("background-color: %1;").arg(fromBgr(bgr).name()));
 }
 
+// A colour of the list: a face of that colour (a flat button draws no face of
+// its own, so the style sheet draws it, with a thin frame between colours).
+void paintColourLabel(QPushButton* label, int32_t bgr) {
+    label->setStyleSheet(QStringLiteral("QPushButton#%1 { background-color: %2; border: 1px solid #808080; }")
+                             .arg(label->objectName(), fromBgr(bgr).name()));
+}
+
 int32_t current() { return shell().state.currentPlayback; }
 } // namespace
 
@@ -204,10 +211,15 @@ int32_t frmRGBEditor::countSelectedFixtures() const {
 
 void frmRGBEditor::setSliderRanges() {
     const int32_t n = int32_t(engine.colours.size());
-    const QSignalBlocker a(hsldrFixtureOffset), b(hsldrPhaseOffset), c(hsldrNumberOfSteps);
-    hsldrFixtureOffset->setMaximum(2 * countSelectedFixtures());
-    hsldrPhaseOffset->setMaximum(2 * n);
-    hsldrNumberOfSteps->setMaximum(n > 0 ? n : 20);
+    const int steps = hsldrNumberOfSteps->value();
+    {
+        const QSignalBlocker a(hsldrFixtureOffset), b(hsldrPhaseOffset), c(hsldrNumberOfSteps);
+        hsldrFixtureOffset->setMaximum(2 * countSelectedFixtures());
+        hsldrPhaseOffset->setMaximum(2 * n);
+        hsldrNumberOfSteps->setMaximum(n > 0 ? n : 20);
+    }
+    // A lower maximum moved the slider: its label and the number of steps follow.
+    if (hsldrNumberOfSteps->value() != steps) stepsScroll();
 }
 
 void frmRGBEditor::cmdAddColor_Click() {
@@ -270,7 +282,7 @@ void frmRGBEditor::refreshColorList() {
         label->setFlat(true);
         label->setAutoFillBackground(true);
         label->setFixedSize(lblColor[0]->size());
-        paintBack(label, list[size_t(i - 1)]);
+        paintColourLabel(label, list[size_t(i - 1)]);
         connect(label, &QPushButton::clicked, this, [this, i] { lblColor_Click(i); });
         lblColor.push_back(label);
         label->show();
@@ -291,11 +303,16 @@ void frmRGBEditor::refreshColorList() {
         hsldrNumberOfSteps->setValue(steps);
         engine.steps = steps;
         lblSteps->setText(QString::number(steps));
+    } else if (n > 0) {
+        // The slider offers twice the colours and stands at that; its label and
+        // the number of steps follow it, so the label reads what "Create Chase" uses.
+        hsldrNumberOfSteps->setMaximum(2 * n);
+        hsldrNumberOfSteps->setValue(2 * n);
+        stepsScroll();
     } else {
-        // The slider offers twice the colours; the number of steps follows at its next handler.
-        // An empty list keeps the slider at one step, its minimum.
-        hsldrNumberOfSteps->setMaximum(std::max(2 * n, 1));
-        hsldrNumberOfSteps->setValue(hsldrNumberOfSteps->maximum());
+        // An empty list keeps the number of steps, and the slider shows it.
+        hsldrNumberOfSteps->setMaximum(std::max(engine.steps, 1));
+        hsldrNumberOfSteps->setValue(engine.steps);
     }
 }
 
