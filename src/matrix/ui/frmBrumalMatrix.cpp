@@ -4,6 +4,7 @@
 #include "matrix/modGradient.h"
 #include "matrix/ui/matrixGrid.h"
 #include "shell/shell.h"
+#include "shell/ui/wholeCaptions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -67,7 +68,7 @@ frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     PicMatrix->cellHeight = [this] { return e.matrixCellHeight; };
     PicMatrix->gap = [this] { return e.matrixCellGap; };
     PicMatrix->cell = [this](int32_t x, int32_t y) { return MatrixGrid::Cell{e.cellColour(x, y), {}}; };
-    PicMatrix->resized = [this](QSize s) { e.setPictureSize(s.width(), s.height()); };
+    PicMatrix->resized = [this](QSizeF s) { e.setPictureSize(s.width(), s.height()); };
     left->addWidget(PicMatrix, 1);
     auto* stepRow = new QHBoxLayout;
     stepRow->addWidget(new QLabel(QStringLiteral("Step"), this));
@@ -91,7 +92,7 @@ frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     connect(matrixMenu, &QMenu::aboutToShow, this, [this, matrixMenu] {
         matrixMenu->clear();
         for (const QString& name : e.fillMatrixList())
-            matrixMenu->addAction(name, this, [this, name] { e.chooseMatrix(name); });
+            matrixMenu->addAction(wholeCaptions::asWritten(name), this, [this, name] { e.chooseMatrix(name); });
     });
     matrixRow->addWidget(cmboMatrixList, 1);
     cmdEditMatrix = button(this, "cmdEditMatrix", QStringLiteral("Edit Matrix"));
@@ -351,6 +352,8 @@ void frmBrumalMatrix::cellChanged(int32_t index) {
 }
 
 void frmBrumalMatrix::gridChanged() {
+    // A grid of other columns and rows takes another share of the picture.
+    PicMatrix->refit();
     wholeGridDirty = true;
     dirtyCells.clear();
     queueFlush();
@@ -374,7 +377,7 @@ void frmBrumalMatrix::flushGrid() {
 
 void frmBrumalMatrix::stateChanged() {
     refreshing = true;
-    cmboMatrixList->setText(e.matrixCaption);
+    cmboMatrixList->setText(wholeCaptions::asWritten(e.matrixCaption));
     cmdPickSoundToMatrix->setText(e.soundModeCaption);
     lblStep->setText(e.lblStep);
     txtX->setText(e.txtX);

@@ -119,8 +119,9 @@ MatrixAddressing& frmMatrixAddressing::engine() const { return shell().engine<Ma
 void frmMatrixAddressing::measureCells() {
     BrumalMatrixEngine& b = shell().engine<MatrixEngine>().brumal();
     const int32_t w = engine().width(), h = engine().height();
-    b.matrixCellHeight = float((PicMatrix->height() - b.matrixCellGap * h) / h);
-    b.matrixCellWidth = float((PicMatrix->width() - b.matrixCellGap * w) / w);
+    const QSizeF picture = PicMatrix->picture().size();
+    b.matrixCellHeight = float((picture.height() - b.matrixCellGap * h) / h);
+    b.matrixCellWidth = float((picture.width() - b.matrixCellGap * w) / w);
 }
 
 void frmMatrixAddressing::loadMatrix() {

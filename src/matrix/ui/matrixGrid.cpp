@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 MatrixGrid::MatrixGrid(QWidget* parent) : QWidget(parent) {
@@ -13,9 +14,26 @@ MatrixGrid::MatrixGrid(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QRectF MatrixGrid::picture() const {
+    const int32_t nx = columns ? columns() : 0, ny = rows ? rows() : 0;
+    const double g = gap ? gap() : 0;
+    if (nx <= 0 || ny <= 0) return QRectF(rect());
+    // Square cells: the side the narrower direction allows.
+    const double side = std::max(0.0, std::min((width() - g * nx) / nx, (height() - g * ny) / ny));
+    const QSizeF size((side + g) * nx, (side + g) * ny);
+    return QRectF(QPointF(std::floor((width() - size.width()) / 2), std::floor((height() - size.height()) / 2)), size);
+}
+
+void MatrixGrid::refit() {
+    const QSizeF size = picture().size();
+    if (size == told) return;
+    told = size;
+    if (resized) resized(size);
+}
+
 QRectF MatrixGrid::cellRect(int32_t x, int32_t y) const {
     const float w = cellWidth ? cellWidth() : 0, h = cellHeight ? cellHeight() : 0, g = gap ? gap() : 0;
-    return QRectF((g + w) * x, (h + g) * y, w, h);
+    return QRectF((g + w) * x, (h + g) * y, w, h).translated(picture().topLeft());
 }
 
 void MatrixGrid::updateCell(int32_t x, int32_t y) { update(cellRect(x, y).toAlignedRect().adjusted(-1, -1, 1, 1)); }
@@ -44,18 +62,19 @@ void MatrixGrid::paintEvent(QPaintEvent* e) {
 
 void MatrixGrid::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (resized) resized(size());
+    refit();
 }
 
 void MatrixGrid::mousePressEvent(QMouseEvent* e) {
-    if (pressed) pressed(e->position().toPoint());
+    if (pressed) pressed((e->position() - picture().topLeft()).toPoint());
 }
 
 void MatrixGrid::mouseReleaseEvent(QMouseEvent* e) {
-    if (released) released(e->position().toPoint());
-    if (releasedButton) releasedButton(e->position(), e->button());
+    const QPointF at = e->position() - picture().topLeft();
+    if (released) released(at.toPoint());
+    if (releasedButton) releasedButton(at, e->button());
 }
 
 void MatrixGrid::mouseMoveEvent(QMouseEvent* e) {
-    if (moved && e->buttons() != Qt::NoButton) moved(e->position(), e->buttons());
+    if (moved && e->buttons() != Qt::NoButton) moved(e->position() - picture().topLeft(), e->buttons());
 }
