@@ -584,7 +584,9 @@ void VisualizerEngine::cmdFixtureList_MenuClick(int32_t item) {
     editingObject = false;
     editedFixture = item;
     shell().patchSelection().clearSelection();
-    selectOnLayout(item);
+    // Selected as a selection is published, so the fixture list shows it too
+    // and nothing mirrored back from the list takes it away again.
+    shell().patchSelection().selectFixtures({item}, true);
     fixtureListCaption = shell().patchLayout().fixtureIconName(item);
     changed();
 }

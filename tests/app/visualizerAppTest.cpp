@@ -30,8 +30,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,18 +100,31 @@ TEST(ConsoleVisualizer, opensFromItsMenuEntryAndStreamsARunningSequence) {
     EXPECT_TRUE(control->calls.contains(QStringLiteral("setIntensity 2 90")));
 }
 
-TEST(ConsoleVisualizer, anOpenVisualizerComesBackAfterFixturesAreRemoved) {
+// The running console with three dimmers laid out and 3D controls that record.
+struct ThreeDimmerDesk {
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    console::Desk c(dir.path(), runningDesk::scriptedServices());
-    c.start();
-    QApplication::processEvents();
+    QString prepared = console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path());
+    console::Desk c{dir.path(), runningDesk::scriptedServices()};
     Shell& s = c.shell();
-    RecordingVisualizerFactory& controls = recordVisualizerControls(s);
+    RecordingVisualizerFactory* controls = nullptr;
+
+    ThreeDimmerDesk() {
+        c.start();
+        QApplication::processEvents();
+        controls = &recordVisualizerControls(s);
+        ChannelModel& m = s.state;
+        patchFixtures(m, 1, QStringLiteral("Dim"), {QStringLiteral("dimmer")}, 1, 3);
+        patchModel::fixture_layout(1, m.fixtureCount);
+        s.patch().layoutFixtures(1, m.fixtureCount, false);
+    }
+};
+
+TEST(ConsoleVisualizer, anOpenVisualizerComesBackAfterFixturesAreRemoved) {
+    ThreeDimmerDesk d;
+    ASSERT_EQ(d.prepared, QString());
+    Shell& s = d.s;
+    RecordingVisualizerFactory& controls = *d.controls;
     ChannelModel& m = s.state;
-    patchFixtures(m, 1, QStringLiteral("Dim"), {QStringLiteral("dimmer")}, 1, 3);
-    patchModel::fixture_layout(1, m.fixtureCount);
-    s.patch().layoutFixtures(1, m.fixtureCount, false);
     s.visualizer().showVisualizer();
     const QPointer<pellamVisualizerForm> before(loadedForm<pellamVisualizerForm>());
     ASSERT_FALSE(before.isNull());
@@ -123,4 +138,26 @@ TEST(ConsoleVisualizer, anOpenVisualizerComesBackAfterFixturesAreRemoved) {
     ASSERT_NE(loadedForm<pellamVisualizerForm>(), nullptr);
     EXPECT_TRUE(loadedForm<pellamVisualizerForm>()->isVisible());
     EXPECT_EQ(controls.control()->callsOf(QStringLiteral("addFixture")).size(), 2);
+}
+
+TEST(ConsoleVisualizer, aFixturePickedToMoveIsTheOneSelectedOnTheLayoutAndInTheList) {
+    ThreeDimmerDesk d;
+    ASSERT_EQ(d.prepared, QString());
+    Shell& s = d.s;
+    s.patch().selectFixtures({1, 3}, false);
+    s.visualizer().showVisualizer();
+    pellamVisualizerForm* form = loadedForm<pellamVisualizerForm>();
+    ASSERT_NE(form, nullptr);
+    form->clkEditMode->trigger();
+
+    // The chooser, as the operator opens it and picks the second fixture.
+    QMenu* chooser = form->cmdFixtureList->menu();
+    ASSERT_NE(chooser, nullptr);
+    emit chooser->aboutToShow();
+    ASSERT_EQ(chooser->actions().size(), 3);
+    chooser->actions()[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(s.patch().selectedFixtures(), std::vector<int32_t>{2});
+    EXPECT_EQ(s.patch().returnSelectCount(), 1);
+    EXPECT_EQ(s.patch().currentFixtureNumber(), 2);
 }

@@ -27,6 +27,11 @@ public:
     }
     int32_t returnSelectCount() override { return int32_t(selected.size()); }
     std::vector<int32_t> selectedFixtures() override { return {selected.begin(), selected.end()}; }
+    void selectFixtures(const std::vector<int32_t>& fixtures, bool add) override {
+        calls.append(QStringLiteral("selectFixtures %1 %2").arg(fixtures.empty() ? 0 : fixtures.front()).arg(add));
+        if (!add) selected.clear();
+        selected.insert(fixtures.begin(), fixtures.end());
+    }
     void clearSelection() override {
         calls.append(QStringLiteral("clearSelection"));
         selected.clear();
