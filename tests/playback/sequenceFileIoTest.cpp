@@ -363,6 +363,19 @@ TEST_F(SequenceFileIo, timingRecordsLeftAsideByTheLoadOutliveTheSaves) {
     const QString third = c.state.theSequenceFilename;
     auto timingRecords = [](const QByteArray& f) { return f.mid(f.size() - 608 * 4, 608 * 3); };
     EXPECT_EQ(timingRecords(readAll(third)), timingRecords(readAll(second)));
+    // The last step deleted and a step made in its place: that step is saved
+    // with its own times, not the deleted step's record.
+    c.state.currentStep = 3;
+    c.clkDeleteScene_Click();
+    int32_t three = 3;
+    c.setMaxSequenceSteps(three);
+    c.state.stepCount = 3;
+    ASSERT_TRUE(sequenceFileIo::saveSequence(c, true, 3, "2", 0, "remade"));
+    sequenceFile::SequenceFileData remade;
+    ASSERT_TRUE(sequenceFile::decode(readAll(c.state.theSequenceFilename), remade));
+    ASSERT_EQ(remade.steps.size(), 3u);
+    EXPECT_FALSE(remade.steps[2].waitForGo);
+    EXPECT_EQ(remade.steps[2].follow, 0.0f);
 
     PlaybackEngine d;
     ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(d, third, 0));
