@@ -1,11 +1,10 @@
 // A sequence file of any bytes loaded into a playback and saved from it: the
 // saved file loads again into the playback with the same steps, and from the
-// second save on, saving what was loaded gives the same bytes. A load reads
-// the steps' timing records (times, next scenes, commands, stops) only when
-// the file's per-step flag is set, so where it is not, those records are left
-// out of the comparison; and the first round may change the flag itself, as
-// a save under the Audio trigger clears it. A file the load refuses saves
-// nothing.
+// second save on, saving what was loaded gives the same bytes, the steps'
+// timing records (times, next scenes, commands, stops) included whatever the
+// file's per-step flag: a load that leaves them aside keeps them for the
+// save. The first round may change the flag itself, as a save under the
+// Audio trigger clears it. A file the load refuses saves nothing.
 #include "fuzzSupport.h"
 
 #include "playback/playbackEngine.h"
@@ -51,17 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reloadAndSave(second, third);
     QFile a(second), b(third);
     fuzz::check(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), "both saves can be read");
-    QByteArray x = a.readAll(), y = b.readAll();
-    const qsizetype stepRecords = qsizetype(sequenceFile::recordSize) * steps;
-    if (x.size() == y.size() && x.size() > sequenceFile::at::flag + 1 && steps > 0 &&
-        !(uint8_t(x[sequenceFile::at::flag]) == 0xFF && uint8_t(x[sequenceFile::at::flag + 1]) == 0xFF)) {
-        // The timing records stand before the trailer record.
-        const qsizetype from = x.size() - sequenceFile::recordSize - stepRecords;
-        if (from >= 0) {
-            x.replace(from, stepRecords, QByteArray(stepRecords, '\0'));
-            y.replace(from, stepRecords, QByteArray(stepRecords, '\0'));
-        }
-    }
+    const QByteArray x = a.readAll(), y = b.readAll();
     fuzz::check(x == y, "a save, a reload and a save give the same bytes");
+    // The timing records stand before the trailer record; the first save's
+    // are the ones every later save writes.
+    QFile f(first);
+    fuzz::check(f.open(QIODevice::ReadOnly), "the first save can be read");
+    const QByteArray w = f.readAll();
+    const qsizetype stepRecords = qsizetype(sequenceFile::recordSize) * steps;
+    auto timings = [&](const QByteArray& bytes) { return bytes.mid(bytes.size() - sequenceFile::recordSize - stepRecords, stepRecords); };
+    fuzz::check(w.size() == x.size() && timings(w) == timings(x), "the steps' timing records outlive a load and a save");
     return 0;
 }

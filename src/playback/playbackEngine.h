@@ -171,8 +171,12 @@ public:
     // Blacks out (theBlackoutState with forceStartState) or restores the
     // shutter, or else every owned channel but pan/tilt and strobe, of each
     // fixture the playback owns. bypassSwitch re-applies the present state;
-    // byPassValues restores without writing levels.
-    void blackOutMyControlledShutters(bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch);
+    // byPassValues restores without writing levels. A restore gives the
+    // levels the dimmer and grand master make of the step's levels. A toggle
+    // is a scheduler record event unless recordToggle is false (a sequence
+    // load following the grand blackout is no operator action).
+    void blackOutMyControlledShutters(bool forceStartState, bool theBlackoutState, bool byPassValues, bool bypassSwitch,
+                                      bool recordToggle = true);
     // Colour of the playback's blackout button: 0 normal, 16777215 blacked
     // out, 14737632 before the first toggle.
     static constexpr int32_t blackOutNormal = 0, blackOutHeld = 16777215, blackOutUntouched = 0xE0E0E0;

@@ -273,9 +273,21 @@ int32_t PlaybackFrame::loadReadSequenceInDoc(int32_t& doc, const QString& sequen
 
 int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent,
                               bool crossFade, int32_t sentDimmerValue) {
+    // Steps nobody saved are never loaded over: a press (the operator's, the
+    // scheduler's, auto pilot's, the remote's) that names such a playback
+    // gets another one, and the steps stay where they are until they are
+    // saved or cleared (quitting asks about them). A playback holding them
+    // is not free either.
+    auto unsaved = [](const PlaybackEngine& e) { return e.state.stepsUnsaved && e.giveMeMaxStep() > 0; };
+    if (doc != 0) {
+        bool holds = false;
+        every(doc, [&](PlaybackWindowSlot& w) { holds = holds || unsaved(w.engine()); });
+        if (holds) doc = 0;
+    }
     if (doc == 0) {
         for (const auto& w : playbackWindows) {
-            if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty()) {
+            if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&
+                !unsaved(w->engine())) {
                 doc = w->engine().myPlaybackNumber();
                 break;
             }

@@ -152,7 +152,7 @@ std::vector<int32_t> blackoutChannelsOf(ChannelModel& m, int32_t f, int32_t& out
 } // namespace
 
 void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool theBlackoutState,
-                                                            bool byPassValues, bool bypassSwitch) {
+                                                            bool byPassValues, bool bypassSwitch, bool recordToggle) {
     PlaybackState& st = state;
     ChannelModel& m = sizedModel();
     if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(cmdBlackOutColour);
@@ -168,7 +168,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
             st.blackoutOff = false;
             eventType = QStringLiteral("Restore Blackout");
         }
-        if (shell().scheduler().schedulerRecording())
+        if (recordToggle && shell().scheduler().schedulerRecording())
             shell().scheduler().recordEvent(QStringLiteral("Not Apllicable"), eventType);
     }
     const int16_t me = int16_t(st.myPlaybackNumber);
@@ -178,6 +178,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     const int32_t ownerPriority = listed > 0 ? listed : st.myPriority;
     const bool blackingOut = !st.blackoutOff;
     int32_t outside = 0;
+    bool restored = false;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
         const bool shutterOnly = size_t(f) < m.fixtureShutterChannel.size() && m.fixtureShutterChannel[size_t(f)] >= 1;
@@ -198,12 +199,17 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                     const int32_t level = st.stepValues(c, st.currentStep);
                     st.currentLevels[size_t(c)] = float(level);
                     m.channelOutput[size_t(c)] = clampLevel(level);
+                    restored = true;
                 }
                 m.channelBlackoutHold[size_t(c)] = 0;
                 m.channelHold[size_t(c)] = st.heldBeforeBlackout[size_t(c)];
             }
         }
     }
+    // The step's levels are what the masters scale: the dimmed channels go
+    // out at the level the dimmer and grand master give them, as a master
+    // move would write them, not at full.
+    if (restored) applyIntensityFactor();
     displayChanged();
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +

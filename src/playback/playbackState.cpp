@@ -161,6 +161,7 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
         v->resize(steps, 0.0f);
     stepStops.resize(steps, 0);
     nextScenes.resize(steps, 0);
+    keptTimings.resize(steps);
     sceneNames.resize(qsizetype(steps));
     stepCommands.resize(qsizetype(steps));
     stepValues.resize(channels, lastStep);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,19 @@ struct PlaybackState {
     std::vector<uint8_t> stepStops;       // wait for GO when the step becomes current
     std::vector<int32_t> nextScenes;      // 0 or less: next step in order
     QStringList stepCommands;             // trimmed
+    // A step's timing record as the file held it.
+    struct StepTiming {
+        float fadeUp = 0.0f, fadeDown = 0.0f, delayUp = 0.0f, delayDown = 0.0f, follow = 0.0f;
+        int32_t nextScene = 0;
+        uint8_t stop = 0;
+        QString command; // trimmed
+    };
+    // The timing records a load left aside because the playback's per-step
+    // times were off (they do not play then). A save writes them back, so
+    // they outlive a save under the Audio trigger or the fade slider, and
+    // turning per-step times on plays them. Per step, sized and shifted with
+    // the other per-step tables; empty where the step's own tables count.
+    std::vector<std::optional<StepTiming>> keptTimings;
 
     // ---- Per-channel state (indexed 1..totalChannels) -----------------------
     // In pages of a universe: a playback takes memory for the universes its
@@ -306,5 +320,6 @@ struct PlaybackState {
         delayDownTimes[t] = delayDownTimes[f];
         followTimes[t] = followTimes[f];
         stepStops[t] = stepStops[f];
+        keptTimings[t] = keptTimings[f];
     }
 };

@@ -129,6 +129,8 @@ void PlaybackEngine::clkDeleteScene_Click() {
         st.copyStepTimes(s + 1, s);
         shell().presetsEvents().changeMyStepNumber(s + 1, s);
     }
+    // The slot left behind holds no file record: a step added there later is saved with its own times.
+    st.keptTimings[size_t(st.stepCount)].reset();
     st.stepCount -= 1;
     st.stepsUnsaved = true;
     view().displaySequenceData();

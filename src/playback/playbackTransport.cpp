@@ -185,6 +185,7 @@ void PlaybackEngine::clearLoadedSequence() {
         st.stepStops[size_t(s)] = 0;
         st.sceneNames[s].clear();
         st.stepCommands[s].clear();
+        st.keptTimings[size_t(s)].reset();
     }
     st.stepValues.remarkUsed(); // the channels it used leave the tick's list
     st.stepCount = 0;
@@ -298,6 +299,20 @@ void PlaybackEngine::setUseSequenceFadetime(bool theBool) {
     PlaybackState& st = state;
     if (theBool) {
         st.useSequenceFadeTime = true;
+        // The file's records the load left aside play from now on.
+        for (size_t s = 0; s < st.keptTimings.size(); ++s) {
+            if (!st.keptTimings[s]) continue;
+            const PlaybackState::StepTiming& r = *st.keptTimings[s];
+            st.sequenceFadeUpTimes[s] = r.fadeUp;
+            st.sequenceFadeDownTimes[s] = r.fadeDown;
+            st.delayUpTimes[s] = r.delayUp;
+            st.delayDownTimes[s] = r.delayDown;
+            st.followTimes[s] = r.follow;
+            st.nextScenes[s] = r.nextScene;
+            st.stepStops[s] = r.stop;
+            if (qsizetype(s) < st.stepCommands.size()) st.stepCommands[qsizetype(s)] = r.command;
+            st.keptTimings[s].reset();
+        }
         const size_t n = std::min(st.fadeUpTimes.size(), st.sequenceFadeUpTimes.size());
         for (size_t s = 0; s < n; ++s) {
             st.fadeUpTimes[s] = st.sequenceFadeUpTimes[s];

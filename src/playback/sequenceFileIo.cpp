@@ -78,8 +78,11 @@ bool ownedBy(int32_t channel, int32_t playback) {
 // 30 % would show 76 and then 77).
 double grandMasterScale(const PlaybackEngine& w) { return double(w.computeIntensityFactor()); }
 
+// The load follows the grand blackout on its own: no scheduler row is
+// recorded for it (the load is recorded as the press that made it), so a
+// replayed load does not black out what the operator saw lit.
 void followGrandBlackout(PlaybackEngine& w) {
-    w.blackOutMyControlledShutters(true, shell().mastersLevels().returnGrandBlackoutState(), false, false);
+    w.blackOutMyControlledShutters(true, shell().mastersLevels().returnGrandBlackoutState(), false, false, false);
 }
 
 // Grows a per-step table entry access safely.
@@ -163,6 +166,20 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
     }
     for (int32_t j = 1; j <= N; ++j) {
         sequenceFile::StepRecord& r = d.steps[size_t(j - 1)];
+        r.hasMarker = true;
+        if (size_t(j) < s.keptTimings.size() && s.keptTimings[size_t(j)]) {
+            // The file's own record, left aside at the load, goes back as it was.
+            const PlaybackState::StepTiming& kept = *s.keptTimings[size_t(j)];
+            r.fadeUp = kept.fadeUp;
+            r.fadeDown = kept.fadeDown;
+            r.delayUp = kept.delayUp;
+            r.delayDown = kept.delayDown;
+            r.follow = kept.follow;
+            r.nextScene = kept.nextScene;
+            r.waitForGo = kept.stop != 0;
+            r.command = kept.command;
+            continue;
+        }
         r.fadeUp = valueAt(s.fadeUpTimes, j);
         r.fadeDown = valueAt(s.fadeDownTimes, j);
         r.delayUp = valueAt(s.delayUpTimes, j);
@@ -171,7 +188,6 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
         r.nextScene = valueAt(s.nextScenes, j);
         r.waitForGo = valueAt(s.stepStops, j) != 0;
         r.command = textAt(s.stepCommands, j);
-        r.hasMarker = true;
     }
     return d;
 }
@@ -232,6 +248,8 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     }
     if (P >= 1 && P <= 8) channelModel::reDimMyVariables(std::max(channelModel::checkForLargestChaser(), N + 1));
 
+    // Records left aside by an earlier load belong to that file.
+    for (std::optional<PlaybackState::StepTiming>& kept : s.keptTimings) kept.reset();
     w.setUseSequenceFadetime(d.useSequenceFadeTime);
     s.useMotionfade = d.useMotionfade;
 
@@ -274,6 +292,10 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
         if (j < s.stepCommands.size()) s.stepCommands[j].clear();
         const sequenceFile::StepRecord& r = d.steps[size_t(j - 1)];
         const bool take = r.hasMarker && s.useSequenceFadeTime && size_t(j) < s.fadeUpTimes.size();
+        if (r.hasMarker && !take && size_t(j) < s.keptTimings.size())
+            s.keptTimings[size_t(j)] = PlaybackState::StepTiming{r.fadeUp,    r.fadeDown,  r.delayUp,
+                                                                 r.delayDown, r.follow,    r.nextScene,
+                                                                 uint8_t(r.waitForGo ? 1 : 0), r.command.trimmed()};
         if (take) {
             s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = r.fadeUp;
             s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = r.fadeDown;

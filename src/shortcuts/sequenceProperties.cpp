@@ -1,5 +1,6 @@
 #include "shortcuts/sequenceProperties.h"
 
+#include "platform/prompts.h"
 #include "shell/libParsePath.h"
 #include "shell/numberText.h"
 #include "shell/services/playbackService.h"
@@ -39,6 +40,14 @@ QString SequencePropertiesEngine::save() {
     static const char* const startTexts[] = {"1", "2", "0"};
     ShortcutPages& pages = shell().engine<ShortcutPages>();
     const QString start = QString::fromLatin1(startTexts[startMethod >= 0 && startMethod <= 2 ? startMethod : 0]);
+    // A show without a page yet is given its first page ("Page 1"), as the
+    // page window gives one to such a show, so the button lands on a page
+    // that shows it. When even that cannot be made, nothing is written.
+    if (pages.pages.isEmpty()) pages.loadPageButtons();
+    if (!pages.pages.contains(pages.currentPage)) {
+        shell().prompts().messageBox(QStringLiteral("There is no page to place the button on: add a page first."));
+        return {};
+    }
     const QString name = nameToSave(pages.currentPageButtonCount).trimmed();
     // An empty name has the playback engine ask for the file itself.
     // The playback whose file named the button is the one saved (the current

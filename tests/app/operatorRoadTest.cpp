@@ -314,3 +314,78 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
     EXPECT_EQ(d.levels(), played);
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.messages().toStdString();
 }
+
+namespace {
+
+// On a fresh show, before any page exists: a look on the four pars recorded
+// on a new playback and saved through the band's "Save Changes as Button";
+// the number of the playback that recorded it.
+int32_t saveLookOnAFreshShow(Desk& d, const std::vector<int>& look) {
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    if (!band) return 0;
+    band->cmdCreateNew[0]->click(); // NEW playback
+    for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+    const int32_t recorded = s.state.currentPlayback;
+    for (size_t ch = 1; ch <= look.size(); ++ch) {
+        s.state.channelOwner[ch] = int16_t(recorded);
+        s.state.channelOutput[ch] = look[ch - 1];
+    }
+    band->cmdRecordAndAddScene->click();
+    band->cmdRecordAndAddScene->click();
+    band->cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    if (!properties) return 0;
+    properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
+    properties->txtButtonName->setText(buttonName);
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    return recorded;
+}
+
+} // namespace
+
+// A button saved before the show has any page lands on the page made for
+// it; played at half the page's Master Dimmer, blacked out from the top bar
+// and back, it gives the half levels again, not the full ones.
+TEST(OperatorRoad, aButtonSavedOnAFreshShowComesBackFromBlackoutAtTheMastersLevel) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    ASSERT_TRUE(pages.pages.isEmpty()) << "a fresh show has no page yet";
+    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 4), 1);
+    d.prompts().messages.clear(); // the patch's own question and notice
+    std::vector<int> look;
+    for (int par = 0; par < 4; ++par) look.insert(look.end(), {255, 178, 64});
+    ASSERT_GT(saveLookOnAFreshShow(d, look), 0);
+    EXPECT_EQ(pages.currentPage, QStringLiteral("Page 1")) << d.messages().toStdString();
+    EXPECT_TRUE(d.messages().isEmpty()) << d.messages().toStdString();
+
+    // CLEAR ALL; the page shows the button, whose press plays the look.
+    ConsoleBand::shown()->cmdCreateNew[2]->click();
+    d.run(20);
+    runningDesk::showFirstPage(s);
+    ASSERT_NE(d.button(buttonName), nullptr);
+    d.press(buttonName);
+    d.run(40);
+    ASSERT_EQ(d.levels(), look);
+
+    // The page's Master Dimmer at half, the top bar's blackout on and off.
+    frmSequenceShortcuts* page = loadedForm<frmSequenceShortcuts>();
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_TRUE(page && top);
+    page->sldrGrandMaster->setValue(50);
+    d.run(3);
+    std::vector<int> half;
+    for (int par = 0; par < 4; ++par) half.insert(half.end(), {128, 89, 32});
+    EXPECT_EQ(d.levels(), half);
+    top->cmdBlackOut->click();
+    d.run(3);
+    EXPECT_EQ(d.levels(), std::vector<int>(12, 0));
+    top->cmdBlackOut->click();
+    d.run(3);
+    EXPECT_EQ(d.levels(), half);
+    EXPECT_EQ(page->sldrGrandMaster->value(), 50);
+}

@@ -215,10 +215,12 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     EXPECT_EQ(d.prompts().messages.size(), messagesOfTheSetUp) << d.prompts().messages.join('|').toStdString();
 }
 
-// Presses of a MASTER button recorded into a schedule, shown in the timeline
-// view opened from its menu entry: one box per row at its start (a hundredth
-// of a second is a twip) carrying the sequence; a start edited in the
-// scheduler and saved moves the box when the view is opened again.
+// Presses of a MASTER button recorded into a schedule, one row each (the
+// load's own following of the grand blackout is no row of its own), replay
+// the look; shown in the timeline view opened from its menu entry: one box
+// per row at its start (a hundredth of a second is a twip) carrying the
+// sequence; a start edited in the scheduler and saved moves the box when the
+// view is opened again.
 TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEditedStartMovesItsBox) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
@@ -249,15 +251,26 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     master->ShortcutCommand(1)->click();
     w->cmdRealTimeRecord->click();
     ScheduleEngine& schedule = scheduler::schedule();
-    // Each press starts the look on its playback, whose shutters follow the
-    // grand blackout as it loads: that is recorded too.
-    ASSERT_EQ(schedule.rows(), 6) << "headings, two presses with their loads, the empty row after them";
-    for (int row : {1, 3}) {
+    ASSERT_EQ(schedule.rows(), 4) << "headings, the two presses, the empty row after them";
+    for (int row : {1, 2}) {
         EXPECT_EQ(schedule.cell(row, 0), QStringLiteral("Sequence Button")) << row;
         EXPECT_EQ(schedule.cell(row, 1), look) << row;
     }
-    EXPECT_EQ(schedule.cell(2, 0), QStringLiteral("Blackout Playback"));
-    EXPECT_EQ(schedule.cell(3, 4), QStringLiteral("00:00:10.00"));
+    EXPECT_EQ(schedule.cell(2, 4), QStringLiteral("00:00:10.00"));
+
+    // Replayed after CLEAR ALL, the schedule gives what the operator did:
+    // the look, lit at both presses.
+    band->cmdCreateNew[2]->click();
+    d.run(500);
+    ASSERT_EQ(d.slot(1), 0);
+    w->startButton->click();
+    d.run(1000);
+    EXPECT_EQ(d.slot(1), 200) << "the first press";
+    d.run(10000);
+    EXPECT_EQ(d.slot(1), 200) << "the second press";
+    w->stopButton->click();
+    band->cmdCreateNew[2]->click();
+    d.run(500);
     const QString file = dir.filePath(QStringLiteral("Configurations/Record.YSC"));
     d.prompts().files.push_back(file);
     w->savescheduleclick_Click();
@@ -272,13 +285,13 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     EXPECT_EQ(d.prompts().fileRequests.back().title, QStringLiteral("Open Schedule File"));
-    ASSERT_EQ(view->cmdTrack.size(), 5u) << "one box per row, the empty one too";
+    ASSERT_EQ(view->cmdTrack.size(), 3u) << "one box per row, the empty one too";
     EXPECT_EQ(view->cmdTrack[0]->toolTip(), look);
     EXPECT_EQ(view->cmdTrack[0]->text(), look);
     EXPECT_EQ(view->cmdTrack[0]->x(), 0);
-    EXPECT_EQ(view->cmdTrack[2]->toolTip(), look);
-    EXPECT_EQ(view->cmdTrack[2]->x(), 1000 / 15) << "10 s is 1000 twips along";
-    EXPECT_EQ(view->cmdTrack[2]->width(), 2000 / 15) << "every box spans 20 s";
+    EXPECT_EQ(view->cmdTrack[1]->toolTip(), look);
+    EXPECT_EQ(view->cmdTrack[1]->x(), 1000 / 15) << "10 s is 1000 twips along";
+    EXPECT_EQ(view->cmdTrack[1]->width(), 2000 / 15) << "every box spans 20 s";
     // Opened again while open, it comes forward as it is, without asking.
     const size_t asked = d.prompts().fileRequests.size();
     entry->trigger();
@@ -287,7 +300,7 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
 
     // The second press moved to 30 s in the scheduler and saved; the view,
     // closed and opened again, shows it there.
-    time(*w, 3, QStringLiteral("00:00:30.00"));
+    time(*w, 2, QStringLiteral("00:00:30.00"));
     d.prompts().files.push_back(file);
     w->savescheduleclick_Click();
     view->close();
@@ -296,9 +309,9 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     entry->trigger();
     view = loadedForm<frmTimeLine>();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->cmdTrack.size(), 5u);
-    EXPECT_EQ(view->cmdTrack[2]->x(), 3000 / 15);
-    EXPECT_EQ(view->cmdTrack[2]->toolTip(), look);
+    ASSERT_EQ(view->cmdTrack.size(), 3u);
+    EXPECT_EQ(view->cmdTrack[1]->x(), 3000 / 15);
+    EXPECT_EQ(view->cmdTrack[1]->toolTip(), look);
 }
 
 namespace {

@@ -114,4 +114,26 @@ TEST_F(DimmerTest, FactorFromGrandMasterAndDimmer) {
     EXPECT_EQ(shownOnMain, 70);
 }
 
+// Leaving a blackout gives the levels the masters make of the step, not the
+// step's full levels: the pars come back at what the dimmer and grand
+// master give them, as before the blackout.
+TEST_F(DimmerTest, BlackoutRestoreGivesTheMastersLevels) {
+    struct Case { int32_t dimmer, grand; std::vector<int32_t> expected; };
+    for (const Case& c : {Case{50, 100, {128, 128, 89, 32}}, Case{100, 50, {128, 128, 89, 32}},
+                          Case{100, 100, {255, 255, 178, 64}}, Case{0, 100, {0, 0, 0, 0}}}) {
+        for (const auto& [ch, level] : {std::pair{1, 255}, {7, 255}, {8, 178}, {9, 64}}) {
+            eng.state.stepValues(ch, 1) = level;
+            eng.state.currentLevels[size_t(ch)] = float(level);
+        }
+        grandMaster = c.grand;
+        eng.setTheSliderValue(c.dimmer);
+        const std::vector<int32_t> before{out(1), out(7), out(8), out(9)};
+        EXPECT_EQ(before, c.expected) << c.dimmer << " " << c.grand;
+        eng.blackOutMyControlledShutters(true, true, false, false);
+        EXPECT_EQ((std::vector<int32_t>{out(1), out(7), out(8), out(9)}), std::vector<int32_t>(4, 0));
+        eng.blackOutMyControlledShutters(true, false, false, false);
+        EXPECT_EQ((std::vector<int32_t>{out(1), out(7), out(8), out(9)}), before) << c.dimmer << " " << c.grand;
+    }
+}
+
 } // namespace

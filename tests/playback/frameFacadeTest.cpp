@@ -282,9 +282,14 @@ TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrS
     m.channelOwner[2] = 2;
     frame().pressRecord(2, true);
     EXPECT_EQ(unsaved(), (List{1, 2}));
-    // Loaded again from its file, playback 1 holds nothing unsaved; cleared, neither does 2.
+    // A load that names playback 1 goes elsewhere and leaves its steps be.
     int32_t doc = 1;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
+    EXPECT_EQ(unsaved(), (List{1, 2}));
+    // Loaded again from its file by its own window, playback 1 holds nothing
+    // unsaved; cleared, neither does 2.
+    t.prompts().files.push_back(file);
+    ASSERT_TRUE(sequenceFileIo::loadSequenceFromDialog(*frame().playback(1)));
     frame().clearSequenceInChaser(2);
     EXPECT_EQ(unsaved(), List{});
 }

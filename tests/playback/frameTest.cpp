@@ -338,6 +338,39 @@ TEST_F(Frame, loadSequenceInDocChoosesOrMakesThePlayback) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
+// Steps recorded and not saved are never loaded over: a load that names
+// their playback (a scheduler row, a MASTER button's file) or asks for a
+// free one (a page button) goes to another playback; once saved, the
+// playback takes loads again.
+TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
+    const QString file = writeSequence("Intro.YSQ", 200);
+    PlaybackEngine& one = add(1);
+    add(2);
+    shell().state.channelOwner[1] = 1;
+    shell().state.channelOutput[1] = 90;
+    frame().pressRecord(1, true);
+    frame().pressRecord(1, true);
+    ASSERT_EQ(one.giveMeMaxStep(), 2);
+    ASSERT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+    struct Case { int32_t named; int32_t loaded; };
+    for (const Case c : {Case{1, 2}, Case{0, 3}, Case{1, 4}}) {
+        int32_t doc = c.named;
+        EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), c.loaded) << c.named;
+        EXPECT_EQ(doc, c.loaded);
+        ASSERT_NE(frame().playback(c.loaded), nullptr) << c.loaded;
+        EXPECT_EQ(frame().playback(c.loaded)->state.theSequenceFilename, file);
+        EXPECT_EQ(one.giveMeMaxStep(), 2);
+        EXPECT_EQ(one.state.stepValues(1, 2), 90);
+        EXPECT_TRUE(one.state.theSequenceFilename.isEmpty());
+    }
+    EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+    one.state.stepsUnsaved = false; // saved
+    int32_t doc = 1;
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    EXPECT_EQ(one.state.theSequenceFilename, file);
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
 TEST_F(Frame, aSequenceHandedOverAsBytesIsLoadedFromThemWithoutReadingTheFileAgain) {
     // The caller read the file already: what it read is what plays, even when
     // the file changed or went meanwhile; the playback still names the file.

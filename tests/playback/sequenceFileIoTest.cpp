@@ -341,3 +341,75 @@ TEST_F(SequenceFileIo, aWholeSaveInPlaceOfARewriteReplacesTheFileAndPlacesNoButt
     EXPECT_EQ(d.stepCount, 5);
     EXPECT_TRUE(static_cast<FakePrompts&>(shell().prompts()).messages.isEmpty()) << "no question, no error";
 }
+
+// A playback whose per-step times are off (the Audio trigger) does not play
+// its file's timing records, but a save writes them back: after load, save,
+// load, save they are still in the file, and switching to Auto plays them.
+TEST_F(SequenceFileIo, timingRecordsLeftAsideByTheLoadOutliveTheSaves) {
+    PlaybackEngine a;
+    programThree(a);
+    a.setUseSequenceFadetime(true);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(a, true, 3, "1", 0, "timed"));
+    PlaybackEngine b;
+    ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(b, a.state.theSequenceFilename, 0));
+    b.setAutoTrigger(2, false); // Audio: per-step times off
+    ASSERT_TRUE(sequenceFileIo::saveSequence(b, true, 3, "2", 0, "audio"));
+    const QString second = b.state.theSequenceFilename;
+
+    PlaybackEngine c;
+    ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(c, second, 0));
+    ASSERT_FALSE(c.state.useSequenceFadeTime);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(c, true, 3, "2", 0, "again"));
+    const QString third = c.state.theSequenceFilename;
+    auto timingRecords = [](const QByteArray& f) { return f.mid(f.size() - 608 * 4, 608 * 3); };
+    EXPECT_EQ(timingRecords(readAll(third)), timingRecords(readAll(second)));
+    // The last step deleted and a step made in its place: that step is saved
+    // with its own times, not the deleted step's record.
+    c.state.currentStep = 3;
+    c.clkDeleteScene_Click();
+    int32_t three = 3;
+    c.setMaxSequenceSteps(three);
+    c.state.stepCount = 3;
+    ASSERT_TRUE(sequenceFileIo::saveSequence(c, true, 3, "2", 0, "remade"));
+    sequenceFile::SequenceFileData remade;
+    ASSERT_TRUE(sequenceFile::decode(readAll(c.state.theSequenceFilename), remade));
+    ASSERT_EQ(remade.steps.size(), 3u);
+    EXPECT_FALSE(remade.steps[2].waitForGo);
+    EXPECT_EQ(remade.steps[2].follow, 0.0f);
+
+    PlaybackEngine d;
+    ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(d, third, 0));
+    const PlaybackState& s = d.state;
+    // The load plays none of them while the times are off ...
+    EXPECT_EQ(s.nextScenes[2], 0);
+    EXPECT_EQ(s.stepStops[3], 0);
+    EXPECT_TRUE(s.stepCommands[1].isEmpty());
+    // ... and Auto brings every one back.
+    d.setAutoTrigger(1, false);
+    EXPECT_TRUE(s.useSequenceFadeTime);
+    EXPECT_EQ(s.fadeUpTimes[2], 3.0f);
+    EXPECT_EQ(s.fadeDownTimes[1], 2.0f);
+    EXPECT_EQ(s.delayUpTimes[1], 0.5f);
+    EXPECT_EQ(s.delayDownTimes[1], 0.25f);
+    EXPECT_EQ(s.followTimes[3], 4.0f);
+    EXPECT_EQ(s.nextScenes[2], 1);
+    EXPECT_EQ(s.stepStops[3], 1);
+    EXPECT_EQ(s.stepCommands[1], QString("1,Intro"));
+}
+
+// A sequence load follows the grand blackout without a scheduler row: only
+// the operator's own blackout clicks are recorded, so replaying a recorded
+// load does not black out what the load lit.
+TEST_F(SequenceFileIo, aLoadRecordsNoBlackoutRow) {
+    FakeScheduler& scheduler = fake<SchedulerService, FakeScheduler>();
+    scheduler.recording = true;
+    PlaybackEngine a;
+    programThree(a);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(a, true, 3, "1", 0, "lit"));
+    PlaybackEngine b;
+    ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(b, a.state.theSequenceFilename, 0));
+    EXPECT_TRUE(b.returnMyBlackOutStatus());
+    EXPECT_TRUE(scheduler.events.empty());
+    b.blackOutMyControlledShutters(false, false, false, false);
+    EXPECT_EQ(scheduler.events, std::vector<QString>{QStringLiteral("Restore Blackout")});
+}

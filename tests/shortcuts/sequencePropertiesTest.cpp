@@ -10,6 +10,8 @@
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,10 +22,17 @@ namespace {
 
 struct PropertiesDesk {
     PagesShell t;
-    PropertiesDesk() {
+    // The shown page "Main" with six buttons; withPage false: a fresh show
+    // that has no page yet.
+    explicit PropertiesDesk(bool withPage = true) {
         registerShortcuts(t.get());
         t.get().state.currentPlayback = 2;
-        t.get().engine<ShortcutPages>().currentPageButtonCount = 6;
+        if (!withPage) return;
+        ShortcutPages& pages = t.get().engine<ShortcutPages>();
+        t.page(QStringLiteral("Main"));
+        pages.pages = QStringList{QStringLiteral("Main")};
+        pages.currentPage = QStringLiteral("Main");
+        pages.currentPageButtonCount = 6;
     }
     sequenceProperties* open() {
         t.get().shortcuts().showSequenceProperties(2);
@@ -107,6 +116,66 @@ TEST(SequenceProperties, TypingClearsThePlaceholderAndEnterSaves) {
     EXPECT_EQ(loadedForm<sequenceProperties>(), nullptr);
     d.t.get().shortcuts().saveSequenceProperties(QStringLiteral("Sequence 7"));
     EXPECT_EQ(d.t.playback->saved.size(), 1);
+}
+
+// The grey name of the loaded button is replaced by what is typed over it,
+// as the placeholder is; a click puts the cursor into it to edit it.
+TEST(SequenceProperties, TypingOverTheShownNameReplacesIt) {
+    const struct {
+        bool clickFirst;
+        const char* saved;
+    } cases[] = {{false, "Colours"}, {true, "ColoursColours"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PropertiesDesk d;
+        d.t.playback->loaded[2] = d.t.page(QStringLiteral("Main")) + QStringLiteral("/Colours.YSQ");
+        sequenceProperties* w = d.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->txtButtonName->text(), "Colours");
+        if (c.clickFirst) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(w->txtButtonName, &press);
+            w->txtButtonName->end(false);
+        }
+        for (const QChar ch : QStringLiteral("Colours"))
+            key(w->txtButtonName, QEvent::KeyPress, int(ch.toUpper().unicode()), QString(ch));
+        EXPECT_EQ(w->txtButtonName->text(), QString::fromLatin1(c.saved));
+        key(w->txtButtonName, QEvent::KeyRelease, Qt::Key_Return);
+        EXPECT_EQ(d.t.playback->saved, QStringList{QStringLiteral("2|2|0|0|") + QString::fromLatin1(c.saved)});
+    }
+}
+
+// On a fresh show without a page the save first gives the show its page
+// "Page 1", so the button is written where a page shows it; a show where no
+// page can be made writes nothing and says what to do.
+TEST(SequenceProperties, ASaveBeforeAnyPageExistsPlacesTheButtonOnAPageMadeForIt) {
+    {
+        PropertiesDesk d(false);
+        sequenceProperties* w = d.open();
+        ASSERT_NE(w, nullptr);
+        w->txtButtonName->setText(QStringLiteral("Colours"));
+        w->saveButton->click();
+        const ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+        EXPECT_EQ(pages.pages, QStringList{QStringLiteral("Page 1")});
+        EXPECT_EQ(pages.currentPage, QStringLiteral("Page 1"));
+        EXPECT_TRUE(QFileInfo(d.t.showFolder() + QStringLiteral("/Page 1")).isDir());
+        EXPECT_EQ(d.t.playback->saved, QStringList{"2|2|1|0|Colours"});
+        EXPECT_TRUE(d.t.prompts().messages.isEmpty()) << d.t.prompts().messages.join('|').toStdString();
+    }
+    {
+        PropertiesDesk d(false);
+        writeWholeFile(d.t.showFolder() + QStringLiteral("/Page 1"), QByteArray("in the way"));
+        sequenceProperties* w = d.open();
+        ASSERT_NE(w, nullptr);
+        w->txtButtonName->setText(QStringLiteral("Colours"));
+        w->saveButton->click();
+        EXPECT_TRUE(d.t.playback->saved.isEmpty());
+        EXPECT_EQ(d.t.show->saves, 0);
+        ASSERT_FALSE(d.t.prompts().messages.isEmpty());
+        EXPECT_EQ(d.t.prompts().messages.last(),
+                  QStringLiteral("There is no page to place the button on: add a page first."));
+    }
 }
 
 TEST(SequenceProperties, LayoutHoldsAtBothFontSizes) {

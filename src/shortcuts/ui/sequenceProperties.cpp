@@ -199,17 +199,25 @@ void sequenceProperties::mirror() {
     txtButtonName->setText(engine.buttonName);
     const bool grey = engine.buttonName == SequencePropertiesEngine::placeholder() || engine.isExistingButton;
     txtButtonName->setStyleSheet(grey ? QStringLiteral("QLineEdit#txtButtonName { color: #808080; }") : QString());
+    nameShown = grey;
 }
 
-// A click or a key in the name box turns the text black and clears the placeholder.
-void sequenceProperties::typing() {
+// A click or a key in the name box turns the text black and clears the
+// placeholder. The grey name of the loaded button looks like the placeholder
+// too, so the first key typed over it replaces it rather than adding to it
+// (a click first puts the cursor into it, to edit it).
+void sequenceProperties::typing(bool key) {
+    const bool replace = key && nameShown;
+    nameShown = false;
     txtButtonName->setStyleSheet(QString());
     if (txtButtonName->text() == SequencePropertiesEngine::placeholder()) txtButtonName->clear();
+    else if (replace) txtButtonName->selectAll();
 }
 
 bool sequenceProperties::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtButtonName) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) typing();
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            typing(event->type() == QEvent::KeyPress);
         if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) saveButton_Click();

@@ -58,7 +58,9 @@ protected:
 
 private:
     void mirror();
-    void typing();
+    void typing(bool key);
+    // The box shows a name in grey that nobody has clicked or typed into yet.
+    bool nameShown = false;
     void loadCrossFade();
     void arrow(QLineEdit* box, bool fadeOutBox, SequencePropertiesEngine::Arrow which);
     QWidget* crossFadeSection = nullptr;
