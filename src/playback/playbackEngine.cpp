@@ -327,6 +327,7 @@ void PlaybackEngine::setSceneStringLong(const QString& theString, int32_t stepNu
         if (st.currentStep == 0) recordScene(false);
         if (st.currentStep >= 0 && st.currentStep < st.stepCommands.size()) st.stepCommands[st.currentStep] = theString;
     }
+    st.keepEditedCommand(stepNumber != 0 ? stepNumber : st.currentStep, theString);
     model().currentPlayback = st.myPlaybackNumber;
     displayChanged();
 }

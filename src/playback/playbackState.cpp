@@ -173,3 +173,33 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
     savedStepValues.resize(ch);
     heldBeforeBlackout.resize(ch);
 }
+
+namespace {
+std::optional<PlaybackState::StepTiming>* keptAt(std::vector<std::optional<PlaybackState::StepTiming>>& kept,
+                                                 int32_t s) {
+    if (s < 0 || size_t(s) >= kept.size() || !kept[size_t(s)]) return nullptr;
+    return &kept[size_t(s)];
+}
+} // namespace
+
+void PlaybackState::keepEditedTime(int32_t s, const std::vector<float>* table, float v) {
+    auto* k = keptAt(keptTimings, s);
+    if (!k) return;
+    if (table == &fadeUpTimes || table == &sequenceFadeUpTimes) (*k)->fadeUp = v;
+    else if (table == &fadeDownTimes || table == &sequenceFadeDownTimes) (*k)->fadeDown = v;
+    else if (table == &delayUpTimes) (*k)->delayUp = v;
+    else if (table == &delayDownTimes) (*k)->delayDown = v;
+    else if (table == &followTimes) (*k)->follow = v;
+}
+
+void PlaybackState::keepEditedNextScene(int32_t s, int32_t next) {
+    if (auto* k = keptAt(keptTimings, s)) (*k)->nextScene = next;
+}
+
+void PlaybackState::keepEditedStop(int32_t s, bool stop) {
+    if (auto* k = keptAt(keptTimings, s)) (*k)->stop = stop ? 1 : 0;
+}
+
+void PlaybackState::keepEditedCommand(int32_t s, const QString& command) {
+    if (auto* k = keptAt(keptTimings, s)) (*k)->command = command.trimmed();
+}

@@ -243,6 +243,13 @@ struct PlaybackState {
     // turning per-step times on plays them. Per step, sized and shifted with
     // the other per-step tables; empty where the step's own tables count.
     std::vector<std::optional<StepTiming>> keptTimings;
+    // The operator's edit of one of step s's times, stop, next scene or
+    // command also goes into the record kept for it, so the save writes the
+    // edit and keeps the rest of the record.
+    void keepEditedTime(int32_t s, const std::vector<float>* table, float v);
+    void keepEditedNextScene(int32_t s, int32_t next);
+    void keepEditedStop(int32_t s, bool stop);
+    void keepEditedCommand(int32_t s, const QString& command);
 
     // ---- Per-channel state (indexed 1..totalChannels) -----------------------
     // In pages of a universe: a playback takes memory for the universes its

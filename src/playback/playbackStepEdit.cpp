@@ -228,11 +228,13 @@ bool PlaybackEngine::updateTimingValues(int32_t colToUpdate, const QString& cell
     if (!boxNumber(cellText, v)) return false;
     if (colToUpdate == 6) {
         st.nextScenes[size_t(s)] = roundHalfEvenWide(v);
+        st.keepEditedNextScene(s, st.nextScenes[size_t(s)]);
         return true;
     }
     std::vector<float>* const tables[] = {&st.fadeUpTimes, &st.fadeDownTimes, &st.delayUpTimes, &st.delayDownTimes,
                                           nullptr, &st.followTimes};
     (*tables[colToUpdate - 2])[size_t(s)] = float(v);
+    st.keepEditedTime(s, tables[colToUpdate - 2], float(v));
     return true;
 }
 
@@ -253,10 +255,12 @@ bool PlaybackEngine::updateValuesForRow(const QStringList& rowCells) {
         if (!boxNumber(rowCells.value(c.column), v)) return false;
         if (!c.first) {
             st.nextScenes[size_t(s)] = roundHalfEvenWide(v);
+            st.keepEditedNextScene(s, st.nextScenes[size_t(s)]);
             continue;
         }
         (*c.first)[size_t(s)] = float(v);
         if (c.copy) (*c.copy)[size_t(s)] = float(v);
+        st.keepEditedTime(s, c.first, float(v));
     }
     return true;
 }

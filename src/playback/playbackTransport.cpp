@@ -157,6 +157,7 @@ void PlaybackEngine::unloadWindow() {
 void PlaybackEngine::setWaitForGO(bool theValue) {
     const int32_t c = state.currentStep;
     if (c >= 1 && c < int32_t(state.stepStops.size())) state.stepStops[size_t(c)] = theValue ? 1 : 0;
+    state.keepEditedStop(c, theValue);
 }
 
 void PlaybackEngine::cmbBeatSync_Click() {
@@ -401,10 +402,14 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
             if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(boxOf[k]), v)) return false;
             (*tables[k])[size_t(i)] = float(v);
             if (alsoNext) (*tables[k])[size_t(i + 1)] = float(v);
+            if (!allSteps) st.keepEditedTime(i, tables[k], float(v));
         }
         double next = 0;
         if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(5), next)) return false;
-        if (next > -1 && !st.isRunning) st.nextScenes[size_t(i)] = roundHalfEvenWide(next);
+        if (next > -1 && !st.isRunning) {
+            st.nextScenes[size_t(i)] = roundHalfEvenWide(next);
+            if (!allSteps) st.keepEditedNextScene(i, st.nextScenes[size_t(i)]);
+        }
         if (st.sceneNames[i].isEmpty()) st.sceneNames[i] = QStringLiteral("Scene  ") + QString::number(i);
     }
     return true;

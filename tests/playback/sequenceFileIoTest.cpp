@@ -397,6 +397,36 @@ TEST_F(SequenceFileIo, timingRecordsLeftAsideByTheLoadOutliveTheSaves) {
     EXPECT_EQ(s.stepCommands[1], QString("1,Intro"));
 }
 
+// An edit the operator makes to a step whose record the load left aside goes
+// into that record: the save writes the edit and keeps the rest of it.
+TEST_F(SequenceFileIo, anEditToAStepWhoseRecordWasLeftAsideIsSaved) {
+    PlaybackEngine a;
+    programThree(a);
+    a.setUseSequenceFadetime(true);
+    a.setAutoTrigger(2, false); // Audio: per-step times off
+    ASSERT_TRUE(sequenceFileIo::saveSequence(a, true, 3, "1", 0, "audio"));
+    PlaybackEngine b;
+    ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(b, a.state.theSequenceFilename, 0));
+    ASSERT_FALSE(b.state.useSequenceFadeTime);
+    b.state.currentStep = 2;
+    ASSERT_TRUE(b.updateTimingValues(7, QStringLiteral("9"))); // follow
+    ASSERT_TRUE(b.updateTimingValues(6, QStringLiteral("3"))); // next scene
+    b.setWaitForGO(true);
+    b.setSceneStringLong(QStringLiteral("2,Edited"), 2);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(b, true, 3, "1", 0, "edited"));
+    sequenceFile::SequenceFileData d;
+    ASSERT_TRUE(sequenceFile::decode(readAll(b.state.theSequenceFilename), d));
+    ASSERT_EQ(d.steps.size(), 3u);
+    const sequenceFile::StepRecord& two = d.steps[1];
+    EXPECT_EQ(two.follow, 9.0f);
+    EXPECT_EQ(two.nextScene, 3);
+    EXPECT_TRUE(two.waitForGo);
+    EXPECT_EQ(two.command.trimmed(), QStringLiteral("2,Edited"));
+    EXPECT_EQ(two.fadeUp, 3.0f); // not edited: the file's own
+    EXPECT_EQ(two.delayUp, 0.5f);
+    EXPECT_EQ(d.steps[0].command.trimmed(), QStringLiteral("1,Intro"));
+}
+
 // A sequence load follows the grand blackout without a scheduler row: only
 // the operator's own blackout clicks are recorded, so replaying a recorded
 // load does not black out what the load lit.
