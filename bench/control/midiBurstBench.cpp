@@ -1,30 +1,32 @@
 // A burst of MIDI notes, as a fader on a controller sends them, into the
 // running console over a real JACK MIDI port (run it through
 // tests/control/withJack.sh, which starts a private JACK server): 1,000 and
-// 10,000 note messages spread over one second. The console is the wiring of
-// src/app with its real timers, clock and output clock, the top bar, the
-// page submasters (eight strips) and the playback faders open offscreen;
-// only the USB interfaces, prompts and media are fakes.
+// 10,000 note messages spread over one second, and 50 notes a second apart. The console is the wiring of
+// src/app with its real timers, clock and output clock, and its own MIDI
+// ports; the top bar, the page submasters (eight strips), the playback
+// faders, the palettes and the shortcut pages are open offscreen, so every
+// receiver the console has does its real work; only the USB interfaces,
+// prompts and media are fakes. The wing is a JACK client of the console's
+// own kind, which sends every note it is given, in order.
 //
 // The notes (note 84, on channels 1 to 16 in turn, velocity sweeping up and
 // down) are a key that no receiver claims, so each goes the whole way: the
 // palette, the page triggers, the page submasters, the main window and the
 // top bar each see it. Channel and velocity number the notes (2,048 apart),
-// so the MIDI ports, RtMidi's watched on their way into the console, check
-// every message handed over against the order sent.
+// so the MIDI ports, watched on their way into the console, check every
+// message handed over against the order sent.
 //
 // Reported: maxTickGapPeriods, the longest gap between two refresh ticks
 // from the first note until the last one is dispatched, in refresh periods
 // (goal: at most 2); lastNoteLagMs, how long after the last note was sent it
 // was dispatched; dispatched and outOfOrder (every note seen once and in
-// order: dispatched = notes, outOfOrder = 0; a JACK server short of time
-// drops what does not fit in one period's MIDI buffer before the console
-// sees it, so dispatched may fall short by a few, never in the wrong
-// order); masterUpdates, how often the master windows were asked to show the
-// engine again. With one message handed over and the windows repainted per
-// message, 1,000 notes stopped the tick for about 100 periods and 10,000
-// were not dispatched within five minutes; in batches, both keep the tick's
-// gaps within 1.1 periods.
+// order: dispatched = notes, outOfOrder = 0, repeated = 0); masterUpdates,
+// how often the master windows were asked to show the engine again; turns,
+// the window thread's turns that took notes. With one message handed over
+// and the windows repainted per message, 1,000 notes stopped the tick for
+// about 100 periods and 10,000 were not dispatched within five minutes;
+// with the whole backlog as one batch, 10,000 stopped it for 27-29 periods
+// in the running console; with each turn bounded in time, within two.
 
 #include "app/console.h"
 #include "benchMain.h"
@@ -49,9 +51,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include "platform/jackMidi.h"
+#include "shell/services/presetsService.h"
+#include "shell/services/shortcutsService.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <rtmidi/RtMidi.h>
 #include <thread>
 
 namespace {
@@ -59,15 +64,18 @@ namespace {
 using steady = std::chrono::steady_clock;
 
 // The wing's side on the JACK server: its keys are the console's input
-// ("Tessaly Control Wing:keys"), its lamps the console's output ("USB Audio
-// Device:lamps"), which record what comes back.
+// ("Tessaly Control Wing:keys"), its lamps the console's output
+// ("Tessaly Control Wing:lamps").
 struct Wing {
-    Wing() : keys(RtMidi::UNIX_JACK, "Tessaly Control Wing"), lamps(RtMidi::UNIX_JACK, "USB Audio Device") {
-        keys.openVirtualPort("keys");
-        lamps.openVirtualPort("lamps");
+    Wing()
+        : client([](const MidiMessage&) {},
+                 JackMidiClient::Names{QStringLiteral("Tessaly Control Wing"), QStringLiteral("lamps"),
+                                       QStringLiteral("keys")}) {}
+    bool open() {
+        QString error;
+        return client.open(error);
     }
-    RtMidiOut keys;
-    RtMidiIn lamps;
+    JackMidiClient client;
 };
 
 // Note i: on channel i / 128 % 16 + 1, its velocity up and down the
@@ -81,23 +89,17 @@ int numberInRun(const MidiMessage& m) {
     return channel * 128 + (halfway == 0 ? v : 127 - v); // the position of the note among 2,048
 }
 
-// RtMidi's ports, with what they hand to the console watched: the notes in
-// order, and when the last one was dispatched.
+// The console's own ports, with what they hand to the console watched: the
+// notes in order, and when the last one was dispatched.
 class WatchedPorts final : public MidiPorts {
 public:
     QStringList inputNames() override { return real.inputNames(); }
     QStringList outputNames() override { return real.outputNames(); }
-    bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) override {
-        return real.openInput(name, [this, received](const MidiBatch& batch) {
-            for (const MidiMessage& m : batch) {
-                if ((m.status & 0xF0) != 0x90 || m.data1 != 84) continue;
-                // The next note, or one after it when some were dropped; never one before.
-                const int gap = (numberInRun(m) - int(expected % 2048) + 2048) % 2048;
-                if (gap > 1024) ++outOfOrder;
-                else expected += size_t(gap) + 1;
-                ++dispatched;
-            }
-            received(batch);
+    bool openInput(const QString& name, MidiReceiver received) override {
+        return real.openInput(name, [this, received](MidiFeed& feed) {
+            ++turns;
+            Watching watching(feed, *this);
+            received(watching);
             lastDispatched = steady::now();
         });
     }
@@ -109,10 +111,30 @@ public:
     QString lastError() const override { return real.lastError(); }
     void setBackEnd(const QString& name) override { real.setBackEnd(name); }
 
-    RtMidiPorts real;
+    SystemMidiPorts real;
     size_t dispatched = 0, expected = 0;
-    int outOfOrder = 0;
+    int outOfOrder = 0, repeated = 0, turns = 0;
     steady::time_point lastDispatched;
+
+private:
+    // Each note as the console takes it.
+    struct Watching final : MidiFeed {
+        Watching(MidiFeed& f, WatchedPorts& p) : feed(f), ports(p) {}
+        bool next(MidiMessage& m) override {
+            if (!feed.next(m)) return false;
+            if ((m.status & 0xF0) == 0x90 && m.data1 == 84) {
+                // The next note; one after it when some were lost; never one before.
+                const int gap = (numberInRun(m) - int(ports.expected % 2048) + 2048) % 2048;
+                if (gap == 2047) ++ports.repeated;
+                else if (gap > 1024) ++ports.outOfOrder;
+                else ports.expected += size_t(gap) + 1;
+                ++ports.dispatched;
+            }
+            return true;
+        }
+        MidiFeed& feed;
+        WatchedPorts& ports;
+    };
 };
 
 // Counts how often the masters engine asks its windows to show it again.
@@ -146,6 +168,7 @@ template <typename Done> bool runUntil(int ms, Done done) {
 
 void noteBurst(benchmark::State& state) {
     const int notes = int(state.range(0));
+    const int64_t seconds = state.range(1);
     if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
         state.SkipWithError("run through tests/control/withJack.sh (no JACK server named)");
         return;
@@ -158,6 +181,10 @@ void noteBurst(benchmark::State& state) {
             return;
         }
         Wing wing;
+        if (!wing.open()) {
+            state.SkipWithError("the wing could not join the JACK server");
+            return;
+        }
         const QString ini = folder + QStringLiteral("/ylc.ini");
         miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
                                            QStringLiteral("JACK"));
@@ -175,6 +202,8 @@ void noteBurst(benchmark::State& state) {
         masters.showTopBar();
         masters.showPageSubmasters();
         masters.showPlaybackFaders();
+        s.presets().showPalettes();
+        s.shortcuts().showShortcutPages();
         masters.setPageSubmasterCount(8);
         for (int k = 1; k <= 8; ++k) masters.loadNewSubmaster(k, 0x4080C0 + k, QStringLiteral("Group %1").arg(k));
         // The tick starts with the interfaces, a second after the windows.
@@ -192,13 +221,12 @@ void noteBurst(benchmark::State& state) {
         mastersEngine().attach(&view);
 
         std::atomic<int64_t> lastSentNs{0};
+        std::atomic<int> unsent{0};
         const steady::time_point start = steady::now();
         std::thread sender([&] {
             for (int i = 0; i < notes; ++i) {
-                std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i) * 1'000'000 / notes));
-                const MidiMessage m = burstNote(i);
-                std::vector<unsigned char> bytes{m.status, m.data1, m.data2};
-                wing.keys.sendMessage(&bytes);
+                std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i) * seconds * 1'000'000 / notes));
+                if (!wing.client.send(burstNote(i))) ++unsent;
             }
             lastSentNs = (steady::now() - start).count();
         });
@@ -235,12 +263,21 @@ void noteBurst(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(done - start).count() - double(lastSentNs.load()) / 1e6;
         state.counters["dispatched"] = double(watched.dispatched);
         state.counters["outOfOrder"] = watched.outOfOrder;
+        state.counters["repeated"] = watched.repeated;
+        state.counters["unsent"] = unsent.load();
+        state.counters["turns"] = watched.turns;
         state.counters["masterUpdates"] = view.updates;
         state.counters["ticks"] = double(ticks.size());
         if (watched.dispatched == 0) state.SkipWithError("no note reached the console");
     }
 }
-BENCHMARK(noteBurst)->ArgName("notes")->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(noteBurst)
+    ->ArgNames({"notes", "seconds"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({50, 50})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
