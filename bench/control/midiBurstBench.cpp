@@ -18,11 +18,15 @@
 //
 // Reported: maxTickGapPeriods, the longest gap between two refresh ticks
 // from the first note until the last one is dispatched, in refresh periods
-// (goal: at most 2); lastNoteLagMs, how long after the last note was sent it
+// (goal: at most 2), and idleMaxTickGapPeriods the longest in the two
+// seconds before the first note, without MIDI, in the same run (what the
+// machine alone does to the tick); lastNoteLagMs, how long after the last note was sent it
 // was dispatched; dispatched and outOfOrder (every note seen once and in
 // order: dispatched = notes, outOfOrder = 0, repeated = 0); masterUpdates,
 // how often the master windows were asked to show the engine again; turns,
-// the window thread's turns that took notes. With one message handed over
+// the window thread's turns that took notes, and longestTurnMs the longest
+// of them (handling and the windows' updates after it); gapsOverTwoPeriods,
+// how many gaps between ticks exceeded two periods. With one message handed over
 // and the windows repainted per message, 1,000 notes stopped the tick for
 // about 100 periods and 10,000 were not dispatched within five minutes;
 // with the whole backlog as one batch, 10,000 stopped it for 27-29 periods
@@ -98,9 +102,14 @@ public:
     bool openInput(const QString& name, MidiReceiver received) override {
         return real.openInput(name, [this, received](MidiFeed& feed) {
             ++turns;
+            const steady::time_point began = steady::now();
             Watching watching(feed, *this);
+            watching.previous = began;
             received(watching);
             lastDispatched = steady::now();
+            longestAfterTurnMs =
+                std::max(longestAfterTurnMs, std::chrono::duration<double, std::milli>(lastDispatched - watching.previous).count());
+            longestTurnMs = std::max(longestTurnMs, std::chrono::duration<double, std::milli>(lastDispatched - began).count());
         });
     }
     bool openOutput(const QString& name) override { return real.openOutput(name); }
@@ -114,6 +123,7 @@ public:
     SystemMidiPorts real;
     size_t dispatched = 0, expected = 0;
     int outOfOrder = 0, repeated = 0, turns = 0;
+    double longestTurnMs = 0, longestNoteMs = 0, longestAfterTurnMs = 0;
     steady::time_point lastDispatched;
 
 private:
@@ -121,6 +131,10 @@ private:
     struct Watching final : MidiFeed {
         Watching(MidiFeed& f, WatchedPorts& p) : feed(f), ports(p) {}
         bool next(MidiMessage& m) override {
+            const steady::time_point now = steady::now();
+            ports.longestNoteMs =
+                std::max(ports.longestNoteMs, std::chrono::duration<double, std::milli>(now - previous).count());
+            previous = now;
             if (!feed.next(m)) return false;
             if ((m.status & 0xF0) == 0x90 && m.data1 == 84) {
                 // The next note; one after it when some were lost; never one before.
@@ -134,6 +148,7 @@ private:
         }
         MidiFeed& feed;
         WatchedPorts& ports;
+        steady::time_point previous;
     };
 };
 
@@ -156,6 +171,19 @@ PlatformServices benchServices() {
     services.power = std::make_unique<FakeSystemPower>();
     services.midi = std::make_unique<WatchedPorts>();
     return services;
+}
+
+// The longest gap between ticks from `from` until `to`, in milliseconds.
+double longestGap(const std::vector<steady::time_point>& ticks, steady::time_point from, steady::time_point to) {
+    double longest = 0;
+    steady::time_point previous = from;
+    for (const steady::time_point t : ticks) {
+        if (t < from) continue;
+        if (t > to) break;
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(t - previous).count());
+        previous = t;
+    }
+    return std::max(longest, std::chrono::duration<double, std::milli>(to - previous).count());
 }
 
 // Lets the event loop run until done() or ms passed.
@@ -217,8 +245,15 @@ void noteBurst(benchmark::State& state) {
             ticks.push_back(steady::now());
             frame.HiResTimer1_Timer();
         };
+        // The same console for two seconds without MIDI: the gaps the
+        // machine alone makes, to read the burst's against.
+        const steady::time_point idleStart = steady::now();
+        runUntil(2000, [] { return false; });
+        const double idleLongest = longestGap(ticks, idleStart, steady::now());
+        ticks.clear();
         CountingView view;
         mastersEngine().attach(&view);
+        static_cast<WatchedPorts&>(*s.midi()).turns = 0;
 
         std::atomic<int64_t> lastSentNs{0};
         std::atomic<int> unsent{0};
@@ -248,15 +283,17 @@ void noteBurst(benchmark::State& state) {
         mastersEngine().detach(&view);
         tick.onTick = [&frame] { frame.HiResTimer1_Timer(); };
 
-        double longest = 0;
-        steady::time_point previous = start;
-        for (const steady::time_point t : ticks) {
-            if (t < start) continue;
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(t - previous).count());
-            previous = t;
-        }
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(done - previous).count());
         const double period = frame.refreshIntervalMs();
+        const double longest = longestGap(ticks, start, done);
+        int overTwo = 0;
+        for (size_t i = 1; i < ticks.size(); ++i)
+            if (ticks[i] > start && ticks[i] <= done && std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count() > 2 * period)
+                ++overTwo;
+        state.counters["idleMaxTickGapPeriods"] = idleLongest / period;
+        state.counters["gapsOverTwoPeriods"] = overTwo;
+        state.counters["longestTurnMs"] = watched.longestTurnMs;
+        state.counters["longestNoteMs"] = watched.longestNoteMs;
+        state.counters["longestAfterTurnMs"] = watched.longestAfterTurnMs;
         state.counters["periodMs"] = period;
         state.counters["maxTickGapPeriods"] = longest / period;
         state.counters["lastNoteLagMs"] =
