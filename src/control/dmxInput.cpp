@@ -197,7 +197,9 @@ void DmxInput::switchToOutputMode() {
     }
 }
 
-void DmxInput::stopListening() { listen(false); }
+void DmxInput::stopListening() {
+    if (listening) listen(false); // the readers run only while listening
+}
 
 void DmxInput::dmxInputFrame(const std::vector<int32_t>& levels) {
     // Slots the frame does not reach keep their levels.

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -42,6 +43,7 @@ struct JackMidiState {
     jack_ringbuffer_t* outRing = nullptr;
     sem_t wake{};
     std::atomic<uint32_t> connection{0};
+    std::atomic<uint64_t> cycles{0}; // process cycles run
     std::atomic<bool> gone{false};
     std::atomic<bool> stopping{false};
     std::atomic<uint64_t> received{0}, ringFull{0}, unreadable{0}, lostUpstream{0}, sendsDropped{0};
@@ -90,6 +92,7 @@ struct JackMidiState {
                 jack_ringbuffer_read_advance(s->outRing, sizeof o);
             }
         }
+        s->cycles.fetch_add(1, std::memory_order_release);
         return 0;
     }
 
@@ -200,18 +203,33 @@ QString JackMidiClient::outputPortName() const {
     return state->out ? QString::fromUtf8(jack_port_name(state->out)) : QString();
 }
 
+bool JackMidiClient::connectPort(bool input, const QString& other, QString& error) {
+    const QLatin1String what(input ? "input" : "output");
+    if (!isOpen()) {
+        error = QStringLiteral("JACK MIDI %1 not available: no JACK server").arg(what);
+        return false;
+    }
+    const QByteArray mine = (input ? inputPortName() : outputPortName()).toUtf8(), theirs = other.toUtf8();
+    const int r = input ? jack_connect(state->client, theirs.constData(), mine.constData())
+                        : jack_connect(state->client, mine.constData(), theirs.constData());
+    if (r != 0 && r != EEXIST) {
+        error = QStringLiteral("MIDI %1 could not be opened: JACK refused to connect %2").arg(what, other);
+        return false;
+    }
+    // The server takes the connection into its graph at a cycle's start: a
+    // cycle already under way when it was made does not carry it yet. Two
+    // cycles later it does, so whatever is sent from now on arrives.
+    const uint64_t from = state->cycles.load(std::memory_order_acquire);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (isOpen() && state->cycles.load(std::memory_order_acquire) < from + 2 &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
 bool JackMidiClient::connectInput(const QString& source, QString& error) {
     disconnectInput();
-    if (!isOpen()) {
-        error = QStringLiteral("JACK MIDI input not available: no JACK server");
-        return false;
-    }
-    const int r = jack_connect(state->client, source.toUtf8().constData(), jack_port_name(state->in));
-    if (r != 0 && r != EEXIST) {
-        error = QStringLiteral("MIDI input could not be opened: JACK refused to connect ") + source;
-        return false;
-    }
-    return true;
+    return connectPort(true, source, error);
 }
 
 void JackMidiClient::disconnectInput() {
@@ -222,16 +240,7 @@ void JackMidiClient::disconnectInput() {
 
 bool JackMidiClient::connectOutput(const QString& destination, QString& error) {
     disconnectOutput();
-    if (!isOpen()) {
-        error = QStringLiteral("JACK MIDI output not available: no JACK server");
-        return false;
-    }
-    const int r = jack_connect(state->client, jack_port_name(state->out), destination.toUtf8().constData());
-    if (r != 0 && r != EEXIST) {
-        error = QStringLiteral("MIDI output could not be opened: JACK refused to connect ") + destination;
-        return false;
-    }
-    return true;
+    return connectPort(false, destination, error);
 }
 
 void JackMidiClient::disconnectOutput() {

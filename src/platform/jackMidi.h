@@ -78,6 +78,7 @@ public:
 private:
     void close();
     void readerLoop();
+    bool connectPort(bool input, const QString& other, QString& error);
     std::function<void(const MidiMessage&)> received;
     Names names;
     std::unique_ptr<JackMidiState> state;

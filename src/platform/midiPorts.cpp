@@ -205,82 +205,67 @@ void SystemMidiPorts::onAlsaMessage(double, std::vector<unsigned char>* bytes, v
     p->inbox.add(m);
 }
 
-// The port `name` names, and its back end: the whole name, or a device's
-// name before the colon.
-template <typename Api>
-int findPort(const QStringList& names, const std::vector<Api>& apis, const QString& name, Api& api) {
+// The port `name` names (the whole name, or a device's name before the
+// colon) and its back end; -1 when none.
+int SystemMidiPorts::find(bool inputs, const QString& name, Api& api, QString& port) {
+    std::vector<Api> apis;
+    const QStringList names = listed(inputs, &apis);
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < names.size(); ++i)
             if (pass == 0 ? names[i] == name : names[i].startsWith(name + QLatin1Char(':'))) {
                 api = apis[size_t(i)];
+                port = names[i];
                 return i;
             }
+    error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(inputs ? "input" : "output")) + name;
     return -1;
+}
+
+// Connects `port` (our end, `ours`) to the sequencer's port `name`; `opened` sets it up.
+template <typename Port>
+bool openAlsaPort(Port& port, const QString& name, const char* what, const char* ours, QString& error,
+                  const std::function<void()>& opened) {
+    try {
+        const int at = indexOf(port, name);
+        if (at < 0) {
+            error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(what)) + name;
+            return false;
+        }
+        port.openPort(unsigned(at), ours);
+        if (opened) opened();
+        return true;
+    } catch (const RtMidiError& e) {
+        error = QStringLiteral("MIDI %1 could not be opened: ").arg(QLatin1String(what)) + QString::fromStdString(e.getMessage());
+        return false;
+    }
 }
 
 bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
     closeInput();
-    std::vector<Api> apis;
-    const QStringList names = listed(true, &apis);
     Api api = Api::none;
-    const int i = findPort(names, apis, name, api);
-    if (i < 0) {
-        error = QStringLiteral("MIDI input not found: ") + name;
-        return false;
-    }
+    QString port;
+    if (find(true, name, api, port) < 0) return false;
     inbox.setReceiver(std::move(received));
-    if (api == Api::jack) {
-        if (!jack->connectInput(names[i], error)) return false;
-        inOpen = Api::jack;
-        return true;
-    }
-    try {
-        const int at = indexOf(*alsaIn, names[i]);
-        if (at < 0) {
-            error = QStringLiteral("MIDI input not found: ") + name;
-            return false;
-        }
-        alsaIn->openPort(unsigned(at), "VarnelDMX in");
-        // System exclusive and active sensing stay out; timing messages come
-        // in, as MIDI time code is among them.
-        alsaIn->ignoreTypes(true, false, true);
-        alsaIn->setCallback(&SystemMidiPorts::onAlsaMessage, this);
-        inOpen = Api::alsa;
-        return true;
-    } catch (const RtMidiError& e) {
-        error = QStringLiteral("MIDI input could not be opened: ") + QString::fromStdString(e.getMessage());
-        return false;
-    }
+    const bool opened = api == Api::jack ? jack->connectInput(port, error)
+                                         : openAlsaPort(*alsaIn, port, "input", "VarnelDMX in", error, [this] {
+                                               // System exclusive and active sensing stay out; timing
+                                               // messages come in, as MIDI time code is among them.
+                                               alsaIn->ignoreTypes(true, false, true);
+                                               alsaIn->setCallback(&SystemMidiPorts::onAlsaMessage, this);
+                                           });
+    if (opened) inOpen = api;
+    return opened;
 }
 
 bool SystemMidiPorts::openOutput(const QString& name) {
     closeOutput();
-    std::vector<Api> apis;
-    const QStringList names = listed(false, &apis);
     Api api = Api::none;
-    const int i = findPort(names, apis, name, api);
-    if (i < 0) {
-        error = QStringLiteral("MIDI output not found: ") + name;
-        return false;
-    }
-    if (api == Api::jack) {
-        if (!jack->connectOutput(names[i], error)) return false;
-        outOpen = Api::jack;
-        return true;
-    }
-    try {
-        const int at = indexOf(*alsaOut, names[i]);
-        if (at < 0) {
-            error = QStringLiteral("MIDI output not found: ") + name;
-            return false;
-        }
-        alsaOut->openPort(unsigned(at), "VarnelDMX out");
-        outOpen = Api::alsa;
-        return true;
-    } catch (const RtMidiError& e) {
-        error = QStringLiteral("MIDI output could not be opened: ") + QString::fromStdString(e.getMessage());
-        return false;
-    }
+    QString port;
+    if (find(false, name, api, port) < 0) return false;
+    const bool opened = api == Api::jack ? jack->connectOutput(port, error)
+                                         : openAlsaPort(*alsaOut, port, "output", "VarnelDMX out", error, nullptr);
+    if (opened) outOpen = api;
+    return opened;
 }
 
 void SystemMidiPorts::closeInput() {
