@@ -75,7 +75,7 @@ PlatformServices desktopServices() {
     services.artNet = std::move(artNet);
     services.portIo = std::make_unique<LinuxPortIo>();
     services.deviceArrival = std::make_unique<UdevDeviceArrival>();
-    services.midi = std::make_unique<RtMidiPorts>();
+    services.midi = std::make_unique<SystemMidiPorts>();
     services.monitors = std::make_unique<QtMonitors>();
     services.waveInput = std::make_unique<QtWaveInput>();
     services.media = std::make_unique<QtMediaPlayerFactory>();

@@ -97,7 +97,7 @@ bool ControlEngine::openInput(const QString& name) {
     MidiPorts* ports = shell().midi();
     if (!ports) return false;
     ++inputsOpened;
-    if (ports->openInput(name, [this](const MidiBatch& batch) { received(batch); })) return true;
+    if (ports->openInput(name, [this](MidiFeed& feed) { received(feed); })) return true;
     qWarning("%s", qPrintable(ports->lastError()));
     return false;
 }
@@ -118,14 +118,14 @@ void ControlEngine::showMidi() {
     });
 }
 
-void ControlEngine::received(const MidiBatch& batch) {
+void ControlEngine::received(MidiFeed& feed) {
     // The engines mark what the messages change; the windows follow once.
     AfterTick::Scope after(shell().engine<AfterTick>());
     const uint64_t input = inputsOpened;
-    for (const MidiMessage& m : batch) {
-        if (inputsOpened != input) break; // a message closed the input
-        received(m);
-    }
+    // Taken one at a time: a message box a handler opens goes on with the
+    // messages after this one, in order.
+    MidiMessage m;
+    while (inputsOpened == input && feed.next(m)) received(m);
 }
 
 void ControlEngine::received(const MidiMessage& m) {

@@ -17,7 +17,7 @@
 
 class TickTimer;
 struct MidiMessage;
-using MidiBatch = std::vector<MidiMessage>;
+class MidiFeed;
 
 // The windows of external control, attached by controlUi.
 class ControlWindows {
@@ -54,11 +54,11 @@ public:
     int32_t selectedInput = 0;
 
     // ---- Messages ----
-    // Messages that arrived together, each handled once and in order; what
-    // they change is shown once the batch is done (the windows repaint once
-    // per batch, not per message). Messages after one that closed the input
-    // are dropped.
-    void received(const MidiBatch& batch);
+    // The messages of one turn, each handled once and in order; what they
+    // change is shown once the turn is done (the windows repaint once per
+    // turn, not per message). Messages after one that closed the input are
+    // dropped.
+    void received(MidiFeed& feed);
     // One short message from the input.
     void received(const MidiMessage& m);
     // Offers the last message to the receivers; true when one handled it.

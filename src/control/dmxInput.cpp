@@ -155,18 +155,23 @@ void DmxInput::cmdActivate_Click() {
 
 void DmxInput::listen(bool on) {
     OutputService& out = shell().output();
+    // Every reader started goes, whether or not its line is still selected.
+    for (size_t line = 0; line < reading.size(); ++line)
+        if (reading[line]) out.listenToInterfaceInput(int32_t(line + 1), {});
+    reading.clear();
+    listening = on;
+    if (!on) return;
     const std::weak_ptr<int> engine = alive;
-    for (qsizetype line = 0; line < lines.size(); ++line) {
-        if (!isSelected(size_t(line))) continue;
-        if (!on) {
-            out.listenToInterfaceInput(int32_t(line + 1), {});
-            continue;
-        }
-        out.listenToInterfaceInput(int32_t(line + 1), [this, engine](const std::vector<int32_t>& levels) {
-            if (!engine.expired()) dmxInputFrame(levels);
+    reading.assign(size_t(lines.size()), false);
+    for (size_t line = 0; line < reading.size(); ++line) {
+        if (!isSelected(line)) continue;
+        reading[line] = true;
+        // Only the lines selected when a frame comes are read: a line taken
+        // out of the selection while input runs is no longer heard.
+        out.listenToInterfaceInput(int32_t(line + 1), [this, engine, line](const std::vector<int32_t>& levels) {
+            if (!engine.expired() && listening && isSelected(line)) dmxInputFrame(levels);
         });
     }
-    listening = on;
 }
 
 void DmxInput::switchToInputMode() {
@@ -193,7 +198,7 @@ void DmxInput::switchToOutputMode() {
 }
 
 void DmxInput::stopListening() {
-    if (listening) listen(false);
+    if (listening) listen(false); // the readers run only while listening
 }
 
 void DmxInput::dmxInputFrame(const std::vector<int32_t>& levels) {

@@ -86,7 +86,8 @@ public:
     void cmdActivate_Click();
     void switchToInputMode();
     void switchToOutputMode();
-    // Frames no longer taken, the interfaces left as they are (the window closed).
+    // Frames no longer taken from any interface read since Start, the
+    // interfaces left as they are (the window closed).
     void stopListening();
     // A frame from an interface: its levels (slot 1 at index 1) into
     // dmxInputLevels, and the table applied when any level changed.
@@ -100,6 +101,8 @@ public:
 
 private:
     bool listening = false;
+    // The lines whose interface is read (index 0 is line 1).
+    std::vector<bool> reading;
     // Frames that arrive after this engine has gone are dropped.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     void listen(bool on);

@@ -1,5 +1,8 @@
 #include "platform/midiPorts.h"
 
+#include "platform/jackMidi.h"
+
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <rtmidi/RtMidi.h>
@@ -22,56 +25,107 @@ int indexOf(RtMidi& r, const QString& name) {
 
 } // namespace
 
-MidiInbox::MidiInbox() : uiThread(std::make_unique<QObject>()) {}
+// ---- The inbox ------------------------------------------------------------------------------
+
+// One turn's messages, taken from the inbox itself while the turn lasts:
+// its budget not spent and its receiver still the inbox's.
+class MidiInbox::Turn final : public MidiFeed {
+public:
+    Turn(MidiInbox& i, uint64_t r) : inbox(i), receiver(r), end(std::chrono::steady_clock::now() + i.budget) {}
+    bool next(MidiMessage& m) override {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::lock_guard lock(inbox.mutex);
+        if (inbox.receivers != receiver || inbox.waiting.empty()) return false;
+        m = inbox.waiting.front();
+        inbox.waiting.pop_front();
+        return true;
+    }
+
+private:
+    MidiInbox& inbox;
+    const uint64_t receiver;
+    const std::chrono::steady_clock::time_point end;
+};
+
+MidiInbox::MidiInbox(std::chrono::microseconds turnBudget)
+    : budget(turnBudget), uiThread(std::make_unique<QObject>()) {}
 
 MidiInbox::~MidiInbox() = default;
 
-void MidiInbox::setReceiver(std::function<void(const MidiBatch&)> received) {
+void MidiInbox::setReceiver(MidiReceiver received) {
     {
         std::lock_guard lock(mutex);
         waiting.clear();
+        ++receivers;
     }
     receiver = std::move(received);
 }
 
+void MidiInbox::wake() {
+    // Queued calls on an object that is gone are dropped by Qt.
+    QMetaObject::invokeMethod(uiThread.get(), [this] { deliver(); }, Qt::QueuedConnection);
+}
+
 void MidiInbox::add(const MidiMessage& m) {
-    bool wake = false;
+    bool post = false;
     {
         std::lock_guard lock(mutex);
-        wake = waiting.empty();
         waiting.push_back(m);
+        post = !wakeOnItsWay;
+        wakeOnItsWay = true;
     }
-    // One wake-up for everything that comes before it runs. Queued calls on
-    // an object that is gone are dropped by Qt.
-    if (wake) QMetaObject::invokeMethod(uiThread.get(), [this] { deliver(); }, Qt::QueuedConnection);
+    // One wake-up for everything that comes before it runs.
+    if (post) wake();
 }
 
 void MidiInbox::deliver() {
-    MidiBatch batch;
+    uint64_t current = 0;
     {
         std::lock_guard lock(mutex);
-        batch.swap(waiting);
+        // From here a new message wakes the thread again: should the receiver
+        // open a nested event loop, the messages go on there.
+        wakeOnItsWay = false;
+        current = receivers;
     }
     // A copy: the receiver may close the input (and drop its function) while
-    // it handles the batch.
-    const std::function<void(const MidiBatch&)> handler = receiver;
-    if (handler && !batch.empty()) handler(batch);
+    // it handles the turn.
+    const MidiReceiver handler = receiver;
+    if (handler) {
+        Turn turn(*this, current);
+        handler(turn);
+    }
+    bool post = false;
+    {
+        std::lock_guard lock(mutex);
+        if (!receiver) waiting.clear(); // nobody to take them
+        // What the budget left waits for the next turn of the event loop.
+        post = !waiting.empty() && !wakeOnItsWay;
+        if (post) wakeOnItsWay = true;
+    }
+    if (post) wake();
 }
 
-RtMidiPorts::RtMidiPorts() = default;
+// ---- The system's ports ---------------------------------------------------------------------
 
-RtMidiPorts::~RtMidiPorts() {
+SystemMidiPorts::SystemMidiPorts() = default;
+
+SystemMidiPorts::~SystemMidiPorts() {
     closeInput();
     closeOutput();
+    jack.reset(); // its reader thread hands on to the inbox, which goes last
 }
 
-// The sequencer is opened on first need; without one RtMidi throws and the
-// console goes on without MIDI.
-template <typename Port>
-bool openSequencer(std::unique_ptr<Port>& port, bool jack, const char* what, QString& error) {
+// The sequencer is opened on first need; without one the console goes on
+// without it (asked only when its device is there, so that a machine
+// without it is not told so on every listing).
+template <typename Port> bool openSequencer(std::unique_ptr<Port>& port, const char* what, QString& error) {
     if (port) return true;
+    if (!QFileInfo::exists(QStringLiteral("/dev/snd/seq"))) {
+        error = QStringLiteral("MIDI %1 not available: no ALSA sequencer").arg(QLatin1String(what));
+        return false;
+    }
     try {
-        port = std::make_unique<Port>(jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA, "VarnelDMX");
+        port = std::make_unique<Port>(RtMidi::LINUX_ALSA, "VarnelDMX");
         return true;
     } catch (const RtMidiError& e) {
         error = QStringLiteral("MIDI %1 not available: ").arg(QLatin1String(what)) + QString::fromStdString(e.getMessage());
@@ -79,44 +133,70 @@ bool openSequencer(std::unique_ptr<Port>& port, bool jack, const char* what, QSt
     }
 }
 
-bool RtMidiPorts::makeIn() { return openSequencer(in, jack, "input", error); }
+bool SystemMidiPorts::makeAlsaIn() { return openSequencer(alsaIn, "input", error); }
 
-bool RtMidiPorts::makeOut() { return openSequencer(out, jack, "output", error); }
+bool SystemMidiPorts::makeAlsaOut() { return openSequencer(alsaOut, "output", error); }
 
-void RtMidiPorts::setBackEnd(const QString& name) {
+bool SystemMidiPorts::makeJack() {
+    if (!jack) jack = std::make_unique<JackMidiClient>([this](const MidiMessage& m) { inbox.add(m); });
+    return jack->open(error);
+}
+
+void SystemMidiPorts::setBackEnd(const QString& name) {
     const bool wanted = name.compare(QLatin1String("JACK"), Qt::CaseInsensitive) == 0;
-    if (wanted == jack) return;
+    if (wanted == jackFirst) return;
     closeInput();
     closeOutput();
-    in.reset();
-    out.reset();
-    jack = wanted;
+    jackFirst = wanted;
 }
 
-QStringList RtMidiPorts::inputNames() {
-    if (!makeIn()) return {};
-    try {
-        return portNames(*in);
-    } catch (const RtMidiError& e) {
-        error = QString::fromStdString(e.getMessage());
-        return {};
+QStringList SystemMidiPorts::listed(bool inputs, std::vector<Api>* apis) {
+    QStringList names;
+    auto add = [&](const QStringList& more, Api api) {
+        for (const QString& n : more) {
+            if (names.contains(n)) continue;
+            names << n;
+            if (apis) apis->push_back(api);
+        }
+    };
+    QStringList reasons;
+    auto alsa = [&] {
+        QStringList found;
+        if (inputs ? makeAlsaIn() : makeAlsaOut()) {
+            try {
+                found = portNames(inputs ? static_cast<RtMidi&>(*alsaIn) : static_cast<RtMidi&>(*alsaOut));
+            } catch (const RtMidiError& e) {
+                error = QString::fromStdString(e.getMessage());
+            }
+        }
+        if (found.isEmpty()) reasons << error;
+        add(found, Api::alsa);
+    };
+    auto jackPorts = [&] {
+        QStringList found;
+        if (makeJack()) found = inputs ? jack->sources() : jack->destinations();
+        if (found.isEmpty()) reasons << error;
+        add(found, Api::jack);
+    };
+    if (jackFirst) {
+        jackPorts();
+        alsa();
+    } else {
+        alsa();
+        jackPorts();
     }
+    if (names.isEmpty()) error = reasons.join(QStringLiteral("; "));
+    return names;
 }
 
-QStringList RtMidiPorts::outputNames() {
-    if (!makeOut()) return {};
-    try {
-        return portNames(*out);
-    } catch (const RtMidiError& e) {
-        error = QString::fromStdString(e.getMessage());
-        return {};
-    }
-}
+QStringList SystemMidiPorts::inputNames() { return listed(true); }
 
-void RtMidiPorts::onMessage(double, std::vector<unsigned char>* bytes, void* self) {
+QStringList SystemMidiPorts::outputNames() { return listed(false); }
+
+void SystemMidiPorts::onAlsaMessage(double, std::vector<unsigned char>* bytes, void* self) {
     // RtMidi's own thread: copy the bytes into the inbox; nothing here waits
     // for the user-interface thread or touches anything it owns.
-    auto* p = static_cast<RtMidiPorts*>(self);
+    auto* p = static_cast<SystemMidiPorts*>(self);
     if (!bytes || bytes->empty() || bytes->size() > 3) return;
     MidiMessage m;
     m.status = (*bytes)[0];
@@ -125,72 +205,104 @@ void RtMidiPorts::onMessage(double, std::vector<unsigned char>* bytes, void* sel
     p->inbox.add(m);
 }
 
-bool RtMidiPorts::openInput(const QString& name, std::function<void(const MidiBatch&)> received) {
+// The port `name` names (the whole name, or a device's name before the
+// colon) and its back end; -1 when none.
+int SystemMidiPorts::find(bool inputs, const QString& name, Api& api, QString& port) {
+    std::vector<Api> apis;
+    const QStringList names = listed(inputs, &apis);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < names.size(); ++i)
+            if (pass == 0 ? names[i] == name : names[i].startsWith(name + QLatin1Char(':'))) {
+                api = apis[size_t(i)];
+                port = names[i];
+                return i;
+            }
+    error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(inputs ? "input" : "output")) + name;
+    return -1;
+}
+
+// Connects `port` (our end, `ours`) to the sequencer's port `name`; `opened` sets it up.
+template <typename Port>
+bool openAlsaPort(Port& port, const QString& name, const char* what, const char* ours, QString& error,
+                  const std::function<void()>& opened) {
+    try {
+        const int at = indexOf(port, name);
+        if (at < 0) {
+            error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(what)) + name;
+            return false;
+        }
+        port.openPort(unsigned(at), ours);
+        if (opened) opened();
+        return true;
+    } catch (const RtMidiError& e) {
+        error = QStringLiteral("MIDI %1 could not be opened: ").arg(QLatin1String(what)) + QString::fromStdString(e.getMessage());
+        return false;
+    }
+}
+
+bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
     closeInput();
-    if (!makeIn()) return false;
-    try {
-        const int i = indexOf(*in, name);
-        if (i < 0) {
-            error = QStringLiteral("MIDI input not found: ") + name;
-            return false;
-        }
-        inbox.setReceiver(std::move(received));
-        in->openPort(unsigned(i), "VarnelDMX in");
-        // System exclusive and active sensing stay out; timing messages come
-        // in, as MIDI time code is among them.
-        in->ignoreTypes(true, false, true);
-        in->setCallback(&RtMidiPorts::onMessage, this);
-        return true;
-    } catch (const RtMidiError& e) {
-        error = QStringLiteral("MIDI input could not be opened: ") + QString::fromStdString(e.getMessage());
-        return false;
-    }
+    Api api = Api::none;
+    QString port;
+    if (find(true, name, api, port) < 0) return false;
+    inbox.setReceiver(std::move(received));
+    const bool opened = api == Api::jack ? jack->connectInput(port, error)
+                                         : openAlsaPort(*alsaIn, port, "input", "VarnelDMX in", error, [this] {
+                                               // System exclusive and active sensing stay out; timing
+                                               // messages come in, as MIDI time code is among them.
+                                               alsaIn->ignoreTypes(true, false, true);
+                                               alsaIn->setCallback(&SystemMidiPorts::onAlsaMessage, this);
+                                           });
+    if (opened) inOpen = api;
+    return opened;
 }
 
-bool RtMidiPorts::openOutput(const QString& name) {
+bool SystemMidiPorts::openOutput(const QString& name) {
     closeOutput();
-    if (!makeOut()) return false;
-    try {
-        const int i = indexOf(*out, name);
-        if (i < 0) {
-            error = QStringLiteral("MIDI output not found: ") + name;
-            return false;
-        }
-        out->openPort(unsigned(i), "VarnelDMX out");
-        outOpen = true;
-        return true;
-    } catch (const RtMidiError& e) {
-        error = QStringLiteral("MIDI output could not be opened: ") + QString::fromStdString(e.getMessage());
-        return false;
-    }
+    Api api = Api::none;
+    QString port;
+    if (find(false, name, api, port) < 0) return false;
+    const bool opened = api == Api::jack ? jack->connectOutput(port, error)
+                                         : openAlsaPort(*alsaOut, port, "output", "VarnelDMX out", error, nullptr);
+    if (opened) outOpen = api;
+    return opened;
 }
 
-void RtMidiPorts::closeInput() {
-    if (!in) return;
-    try {
-        in->cancelCallback();
-        in->closePort();
-    } catch (const RtMidiError&) {
+void SystemMidiPorts::closeInput() {
+    if (inOpen == Api::jack && jack) jack->disconnectInput();
+    if (inOpen == Api::alsa && alsaIn) {
+        try {
+            alsaIn->cancelCallback();
+            alsaIn->closePort();
+        } catch (const RtMidiError&) {
+        }
     }
+    inOpen = Api::none;
     inbox.setReceiver(nullptr);
 }
 
-void RtMidiPorts::closeOutput() {
-    if (!out || !outOpen) return;
-    try {
-        out->closePort();
-    } catch (const RtMidiError&) {
+void SystemMidiPorts::closeOutput() {
+    if (outOpen == Api::jack && jack) jack->disconnectOutput();
+    if (outOpen == Api::alsa && alsaOut) {
+        try {
+            alsaOut->closePort();
+        } catch (const RtMidiError&) {
+        }
     }
-    outOpen = false;
+    outOpen = Api::none;
 }
 
-bool RtMidiPorts::outputOpen() const { return outOpen; }
+bool SystemMidiPorts::outputOpen() const { return outOpen != Api::none; }
 
-void RtMidiPorts::send(const MidiMessage& m) {
-    if (!out || !outOpen) return;
+void SystemMidiPorts::send(const MidiMessage& m) {
+    if (outOpen == Api::jack) {
+        if (!jack->send(m)) error = QStringLiteral("MIDI output: the queue to JACK is full; a message was not sent");
+        return;
+    }
+    if (outOpen != Api::alsa) return;
     const std::vector<unsigned char> bytes{m.status, m.data1, m.data2};
     try {
-        out->sendMessage(&bytes);
+        alsaOut->sendMessage(&bytes);
     } catch (const RtMidiError& e) {
         error = QString::fromStdString(e.getMessage());
     }

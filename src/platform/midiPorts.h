@@ -1,14 +1,17 @@
 #pragma once
 // MIDI in and out: one input and one output port, chosen by name. Short
 // messages only (status and up to two data bytes), MIDI time code quarter
-// frames (F1) among them. The Linux implementation is RtMidi over the ALSA
-// sequencer, or over JACK when asked; it opens the back end only when a port
-// is asked for, so a machine without one (a server, CI) runs the console
-// without MIDI and the reason is in lastError(). Tests use a fake.
+// frames (F1) among them. The Linux implementation lists and opens the ports
+// of the ALSA sequencer (through RtMidi) and of a JACK server (through a
+// client of our own), whichever answer; it opens a back end only when ports
+// are asked for, so a machine without either (a server, CI) runs the
+// console without MIDI and the reason is in lastError(). Tests use a fake.
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,33 +26,67 @@ struct MidiMessage {
 // Messages in the order they arrived.
 using MidiBatch = std::vector<MidiMessage>;
 
+// The messages the window thread takes in one turn, one at a time. Those
+// not yet taken stay with whoever hands them over, so a receiver that opens
+// a nested event loop (a message box) while it handles one message finds
+// the next ones handed over there first, still in order, and none twice.
+class MidiFeed {
+public:
+    virtual ~MidiFeed() = default;
+    // The next message; false when this turn has no more.
+    virtual bool next(MidiMessage& m) = 0;
+};
+using MidiReceiver = std::function<void(MidiFeed&)>;
+
+// A feed over messages at hand (a batch), taken once each from the front.
+class MidiBatchFeed final : public MidiFeed {
+public:
+    explicit MidiBatchFeed(MidiBatch b) : batch(std::move(b)) {}
+    bool next(MidiMessage& m) override {
+        if (at >= batch.size()) return false;
+        m = batch[at++];
+        return true;
+    }
+
+private:
+    MidiBatch batch;
+    size_t at = 0;
+};
+
 class QObject;
 
-// Hands messages from a device's thread to the user-interface thread in
-// batches: the device thread adds each message and wakes the user-interface
-// thread only when nothing is waiting yet; there every message that came
-// meanwhile is handed over in one call. A fader sending hundreds of
-// messages a second then costs the window thread one wake-up per batch, and
-// whoever receives them can repaint once per batch rather than per message.
+// Hands messages from a device's thread to the user-interface thread: the
+// device thread adds each message and wakes the user-interface thread only
+// when no wake is on its way; there the messages that came meanwhile are
+// handed over in one turn, as long as the turn stays within its time budget
+// (well under a refresh period). What is left waits for the next turn of the
+// event loop, after the tick and whatever else came meanwhile, so a burst
+// never holds up the tick. The messages wait here until taken, also during
+// a turn: a nested event loop inside the receiver goes on with them.
 class MidiInbox {
 public:
     // Made on the user-interface thread.
-    MidiInbox();
+    explicit MidiInbox(std::chrono::microseconds turnBudget = std::chrono::milliseconds(4));
     ~MidiInbox();
     MidiInbox(const MidiInbox&) = delete;
     MidiInbox& operator=(const MidiInbox&) = delete;
-    // User-interface thread: batches from now on go to `received` (none:
+    // User-interface thread: turns from now on go to `received` (none:
     // messages are dropped); messages still waiting are dropped, so nothing
     // of an input closed reaches the next one.
-    void setReceiver(std::function<void(const MidiBatch&)> received);
+    void setReceiver(MidiReceiver received);
     // Any thread. Never waits for the user-interface thread.
     void add(const MidiMessage& m);
 
 private:
+    class Turn;
     void deliver();
+    void wake();
+    const std::chrono::microseconds budget;
     std::mutex mutex;
-    MidiBatch waiting;
-    std::function<void(const MidiBatch&)> receiver;
+    std::deque<MidiMessage> waiting;
+    bool wakeOnItsWay = false;
+    uint64_t receivers = 0; // counts setReceiver calls: a turn ends when its receiver changed
+    MidiReceiver receiver;
     std::unique_ptr<QObject> uiThread; // the wake-ups are queued calls on it
 };
 
@@ -63,7 +100,7 @@ public:
     // with the short messages that arrived since it last ran, in order
     // (never for an input closed since). False (reason in lastError()) when
     // it cannot.
-    virtual bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) = 0;
+    virtual bool openInput(const QString& name, MidiReceiver received) = 0;
     virtual bool openOutput(const QString& name) = 0;
     virtual void closeInput() = 0;
     virtual void closeOutput() = 0;
@@ -78,14 +115,19 @@ public:
 
 class RtMidiIn;
 class RtMidiOut;
+class JackMidiClient;
 
-class RtMidiPorts final : public MidiPorts {
+// The system's MIDI: the ALSA sequencer through RtMidi and JACK through a
+// client of our own (jackMidi.h). The port lists hold the ports of every
+// back end that answers, the chosen one's first; a port opens on the back
+// end that lists it.
+class SystemMidiPorts final : public MidiPorts {
 public:
-    RtMidiPorts();
-    ~RtMidiPorts() override;
+    SystemMidiPorts();
+    ~SystemMidiPorts() override;
     QStringList inputNames() override;
     QStringList outputNames() override;
-    bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) override;
+    bool openInput(const QString& name, MidiReceiver received) override;
     bool openOutput(const QString& name) override;
     void closeInput() override;
     void closeOutput() override;
@@ -95,13 +137,20 @@ public:
     void setBackEnd(const QString& name) override;
 
 private:
-    bool makeIn();
-    bool makeOut();
-    static void onMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
-    std::unique_ptr<RtMidiIn> in;
-    std::unique_ptr<RtMidiOut> out;
+    enum class Api { none, alsa, jack };
+    bool makeAlsaIn();
+    bool makeAlsaOut();
+    bool makeJack();
+    // The names of both back ends, the chosen one's first, each once, with
+    // the back end each belongs to.
+    QStringList listed(bool inputs, std::vector<Api>* apis = nullptr);
+    int find(bool inputs, const QString& name, Api& api, QString& port);
+    static void onAlsaMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
     MidiInbox inbox; // the open input's messages on their way to the UI thread
-    bool jack = false;
-    bool outOpen = false;
+    std::unique_ptr<RtMidiIn> alsaIn;
+    std::unique_ptr<RtMidiOut> alsaOut;
+    std::unique_ptr<JackMidiClient> jack;
+    Api inOpen = Api::none, outOpen = Api::none;
+    bool jackFirst = false;
     QString error;
 };

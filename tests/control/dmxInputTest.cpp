@@ -269,6 +269,56 @@ TEST_F(InputInterface, switchesToInputTakesItsFramesAndSwitchesBack) {
                                   QStringLiteral("       Universe:1     In DMX Output Mode"));
 }
 
+// A line selected at Start and taken out of the selection before input
+// stops: its frames are no longer taken from the moment it is deselected,
+// and its reader goes with the stop, whether Stop was pressed or the
+// window closed.
+TEST_F(InputInterface, aLineDeselectedWhileInputRunsIsNotReadAndStopsWithTheRest) {
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"Stop", [&] { input.cmdActivate_Click(); }},
+        {"window closed", [&] { input.stopListening(); }},
+    };
+    for (const auto& [how, stop] : stops) {
+        SCOPED_TRACE(how);
+        events.calls.clear();
+        input.selected = {true};
+        input.lastDmxInputLevels.assign(input.lastDmxInputLevels.size(), 0);
+        input.dmxInputLevels.assign(input.dmxInputLevels.size(), 0);
+        input.rows = {row("Submaster", "Not Applicable", "0", "1", "3")};
+        input.cmdActivate_Click();
+        ASSERT_TRUE(input.running());
+        {
+            std::lock_guard lock(port.mutex);
+            port.queueInput({2, 0, 0, 10});
+        }
+        ASSERT_TRUE(eventually([&] { return events.calls.size() == 1; }));
+        input.selected = {false};
+        {
+            std::lock_guard lock(port.mutex);
+            port.queueInput({2, 0, 0, 99});
+        }
+        // The frame is read (the reader runs until the stop) but not taken.
+        ASSERT_TRUE(eventually([&] {
+            std::lock_guard lock(port.mutex);
+            return port.input.empty();
+        }));
+        QCoreApplication::processEvents();
+        stop();
+        EXPECT_FALSE(out.dmxDongleCollection[0]->listening());
+        {
+            std::lock_guard lock(port.mutex);
+            port.queueInput({2, 0, 0, 77});
+        }
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(events.calls.join(QLatin1Char(' ')).toStdString(), "Submaster|3|10");
+        if (input.running()) input.cmdActivate_Click();
+        input.selected = {true};
+        if (out.dmxDongleCollection[0]->myReadMode) out.switchInterfaceToOutput(1);
+    }
+}
+
 // The interface answers slowly: a read stays in the device. The window
 // thread goes on ticking meanwhile, as it does while frames arrive; the
 // interface is read only off the window thread, and its frames are handled

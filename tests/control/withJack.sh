@@ -3,6 +3,13 @@
 # sound card), named for this run so it meets no other server. The server is
 # started here and stopped by its process id; the command finds its name in
 # JACK_DEFAULT_SERVER.
+#
+# Without real-time scheduling a client's cycle may start late on a busy
+# machine. An asynchronous server does not wait for it and refills the
+# senders' buffers for the next cycle meanwhile, so the late client loses or
+# misreads what the sender put there; a synchronous one (-S) waits for every
+# client (up to -t ms) before the next cycle, and a correct client loses
+# nothing.
 set -euo pipefail
 dir=$(mktemp -d)
 name="varnel-test-$$"
@@ -13,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
-jackd --no-realtime -n "$name" -d dummy -r 48000 -p 256 >"$dir/server.log" 2>&1 &
+jackd --no-realtime -S -t 5000 -n "$name" -d dummy -r 48000 -p 256 >"$dir/server.log" 2>&1 &
 pid=$!
 # The server is up once its socket is there.
 for _ in $(seq 1 200); do

@@ -67,8 +67,12 @@ struct Rig {
         framesBefore = device->frames().size();
         return clock;
     }
-    // Waits (a few seconds at most) until n frames went out since the start.
-    void waitForSent(size_t n) const { device->waitForFrames(framesBefore + n); }
+    // The whole test's patience: a clock that stopped fails it at the first
+    // frame that did not come, not after a wait per frame.
+    std::chrono::steady_clock::time_point budget = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Waits (within the budget) until n frames went out since the start;
+    // false when they did not.
+    bool waitForSent(size_t n) const { return device->waitForFramesUntil(framesBefore + n, budget); }
     // The period each output frame since the start was made in, in order.
     std::vector<int> sentPeriods() const {
         std::vector<int> periods;
@@ -97,11 +101,15 @@ struct Rig {
 struct ClockTick : ::testing::Test, Rig {
     FakeOutputClock& clock = start(std::make_unique<FakeOutputClock>(), 25);
     size_t deadlines = 0;
+    // Fails (fatally: the test stops there) when the frame of the tick
+    // before did not leave.
     void deadline(bool windowThreadFree = true) {
         t.clock().ms += 25;
         clock.deadline();
         // The first deadline comes before the first tick published anything.
-        if (++deadlines >= 2) waitForSent(deadlines - 1);
+        if (++deadlines >= 2) {
+            ASSERT_TRUE(waitForSent(deadlines - 1)) << "frame " << deadlines - 1 << " never left";
+        }
         if (windowThreadFree) QCoreApplication::processEvents();
     }
 };
@@ -109,8 +117,8 @@ struct ClockTick : ::testing::Test, Rig {
 TEST_F(ClockTick, everyTicksFrameLeavesOnceAtTheNextDeadlineWithAFakeClock) {
     EXPECT_TRUE(clock.wantsTick());
     EXPECT_EQ(playbackFrame().refreshIntervalMs(), 25);
-    for (int i = 0; i < 400; ++i) deadline(); // the idle window thread runs each tick
-    deadline(); // the last tick's frame
+    for (int i = 0; i < 400; ++i) ASSERT_NO_FATAL_FAILURE(deadline()); // the idle window thread runs each tick
+    ASSERT_NO_FATAL_FAILURE(deadline()); // the last tick's frame
     const std::vector<int> periods = sentPeriods();
     ASSERT_EQ(periods.size(), 400u);
     for (int i = 0; i < 400; ++i) ASSERT_EQ(periods[size_t(i)], i + 1) << i;
@@ -121,20 +129,20 @@ TEST_F(ClockTick, everyTicksFrameLeavesOnceAtTheNextDeadlineWithAFakeClock) {
 }
 
 TEST_F(ClockTick, aLateWindowThreadGetsTheLastFrameRepeatedAndCatchesUp) {
-    for (int i = 0; i < 3; ++i) deadline(true);
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(deadline(true));
     // Busy for three deadlines: the wire keeps its rate with the last frame.
-    for (int i = 0; i < 3; ++i) deadline(false);
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(deadline(false));
     EXPECT_EQ(clock.lateTicks(), 2u); // one wake waits; the others found it
     QCoreApplication::processEvents();
-    deadline(true);
-    deadline(true);
+    ASSERT_NO_FATAL_FAILURE(deadline(true));
+    ASSERT_NO_FATAL_FAILURE(deadline(true));
     // The tick that ran late stood for the three periods that passed.
     EXPECT_EQ(sentPeriods(), (std::vector<int>{1, 2, 3, 3, 3, 6, 7}));
     // Paused, the tick is not woken; the wire still gets the last frame.
     playbackFrame().setRefreshTickEnabled(false);
     EXPECT_FALSE(clock.wantsTick());
-    deadline(true);
-    deadline(true);
+    ASSERT_NO_FATAL_FAILURE(deadline(true));
+    ASSERT_NO_FATAL_FAILURE(deadline(true));
     EXPECT_EQ(sentPeriods(), (std::vector<int>{1, 2, 3, 3, 3, 6, 7, 8, 8}));
     EXPECT_EQ(counter->periods, 8);
 }

@@ -154,6 +154,11 @@ std::vector<std::vector<uint8_t>> FakeFtdiDevice::waitForFrames(size_t n) const 
     return frames();
 }
 
+bool FakeFtdiDevice::waitForFramesUntil(size_t n, std::chrono::steady_clock::time_point limit) const {
+    std::unique_lock lock(mutex);
+    return changed.wait_until(lock, limit, [&] { return frameCount(writes) >= n; });
+}
+
 bool FakeFtdiDevice::waitForWaiting(const Hold& hold) const {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, patience, [&] { return hold.waiting > 0; });

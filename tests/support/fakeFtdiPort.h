@@ -77,6 +77,8 @@ struct FakeFtdiDevice {
     // Waits (a few seconds at most) until n output frames were written and
     // returns every frame; fewer when they did not come.
     std::vector<std::vector<uint8_t>> waitForFrames(size_t n) const;
+    // Waits until n output frames were written, at most until `limit`; false when they did not come.
+    bool waitForFramesUntil(size_t n, std::chrono::steady_clock::time_point limit) const;
     // Waits until a write is held.
     bool waitForHeldWrite() const;
 

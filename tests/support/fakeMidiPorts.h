@@ -11,7 +11,7 @@ class FakeMidiPorts final : public MidiPorts {
 public:
     QStringList inputNames() override { return inputs; }
     QStringList outputNames() override { return outputs; }
-    bool openInput(const QString& name, std::function<void(const MidiBatch&)> received) override {
+    bool openInput(const QString& name, MidiReceiver received) override {
         if (!inputs.contains(name)) return false;
         openIn = name;
         onReceived = std::move(received);
@@ -31,11 +31,12 @@ public:
     QString lastError() const override { return {}; }
     // A message arriving on the open input.
     void receive(uint8_t status, uint8_t d1, uint8_t d2) { receive(MidiBatch{MidiMessage{status, d1, d2}}); }
-    // Messages that arrived together, handed over as one batch.
+    // Messages that arrived together, handed over in one turn.
     void receive(const MidiBatch& batch) {
         // A copy: the receiver may close the input meanwhile.
         const auto handler = onReceived;
-        if (handler) handler(batch);
+        MidiBatchFeed feed(batch);
+        if (handler) handler(feed);
     }
 
     // The sent messages as "90 2D 40" (status, data bytes in hex).
@@ -53,7 +54,7 @@ public:
     QStringList inputs, outputs;
     QString openIn, openOut;
     std::vector<MidiMessage> sent;
-    std::function<void(const MidiBatch&)> onReceived;
+    MidiReceiver onReceived;
 };
 
 class FakeMonitors final : public Monitors {

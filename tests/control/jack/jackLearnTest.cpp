@@ -1,12 +1,9 @@
 // MIDI learn through a real JACK server (started by withJack.sh): a keyboard
-// of our own on the server plays notes into the console's input through
-// RtMidi; two buttons each learn a note in the assignment dialog, and after
-// "Save" the very next note that reaches the console presses its button.
-//
-// A JACK server on the dummy driver, starved of time, now and then drops a
-// cycle's events; each note is therefore sent until the console shows it
-// arrived (its note and velocity, as the top bar does), and only then is the
-// button looked at: a note that arrived and pressed nothing fails.
+// of our own on the server plays notes into the console's input; two
+// buttons each learn a note in the assignment dialog, and after "Save" the
+// very next note presses its button. Each note is sent once; the console
+// shows it arrived (its note and velocity, as the top bar does) before the
+// button is looked at.
 
 #include "control/assignShortcut.h"
 #include "control/controlEngine.h"
@@ -16,7 +13,6 @@
 #include "jackSupport.h"
 
 #include <gtest/gtest.h>
-#include <rtmidi/RtMidi.h>
 
 using jackSupport::waitUntilFor;
 
@@ -33,24 +29,21 @@ TEST(JackMidiLearn, AfterSaveTheVeryNextNoteThatArrivesPressesItsButtonForTwoBin
     FakeControlWindows& dialog = *windows;
     control.setWindows(std::move(windows));
 
-    RtMidiOut keys(RtMidi::UNIX_JACK, "Keys");
-    keys.openVirtualPort("keys");
+    jackSupport::JackDevice keys("Keys", "keys", "unused");
+    ASSERT_TRUE(keys.joined);
     jackSupport::openJackInput(control, QStringLiteral("Keys:keys"));
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Keys:keys"))
         << control.cmbMidiList.join('|').toStdString();
     ASSERT_FALSE(control.controlWingAttached());
 
-    // Sends a note until the console shows it arrived; false when it never does.
+    // Sends a note once; false when the console never shows it arrived.
     auto play = [&](int note, int velocity) {
         const QString shown = QStringLiteral("%1:%2").arg(note).arg(velocity);
-        return waitUntilFor(10000, [&] {
-            // A different message first, so the arrival of this one shows.
-            std::vector<unsigned char> marker{0xB0, 119, 0}, bytes{0x90, (unsigned char)note, (unsigned char)velocity};
-            keys.sendMessage(&marker);
-            if (!waitUntilFor(500, [&] { return control.noteCaption() == QLatin1String("119:0"); })) return false;
-            keys.sendMessage(&bytes);
-            return waitUntilFor(500, [&] { return control.noteCaption() == shown; });
-        });
+        // A different message first, so the arrival of this one shows.
+        keys.send({0xB0, 119, 0});
+        if (!waitUntilFor(5000, [&] { return control.noteCaption() == QLatin1String("119:0"); })) return false;
+        keys.send({0x90, (unsigned char)note, (unsigned char)velocity});
+        return waitUntilFor(5000, [&] { return control.noteCaption() == shown; });
     };
     auto tag = [&](int i) { return pages.buttons[size_t(i - 1)].tag.toStdString(); };
 

@@ -1,7 +1,8 @@
 // MIDI through a real JACK server (started by withJack.sh): a wing of our
 // own on the server sends notes, a controller and time code into the
-// console's input through RtMidi and reads the lamps back from the console's
-// output.
+// console's input and reads the lamps back from the console's output. The
+// server runs its clients in step, so nothing sent is lost: every message
+// goes once.
 
 #include "control/controlEngine.h"
 #include "control/shortcutAssignments.h"
@@ -13,41 +14,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <rtmidi/RtMidi.h>
 
 namespace {
 
-using jackSupport::waitUntil;
 using jackSupport::waitUntilFor;
 
 // The wing's side: its keys send from "Wing Keys:keys"; its lamps are the
 // input port "Tessaly Control Wing:lamps", which the console finds by name.
 struct JackWing {
-    JackWing() : keys(RtMidi::UNIX_JACK, "Wing Keys"), lamps(RtMidi::UNIX_JACK, "Tessaly Control Wing") {
-        keys.openVirtualPort("keys");
-        lamps.openVirtualPort("lamps");
-        lamps.setCallback(&JackWing::onLamp, this);
-    }
-    static void onLamp(double, std::vector<unsigned char>* bytes, void* self) {
-        auto* w = static_cast<JackWing*>(self);
-        std::lock_guard<std::mutex> lock(w->guard);
-        w->received.push_back(*bytes);
-    }
-    void send(std::vector<unsigned char> bytes) { keys.sendMessage(&bytes); }
-    // Forgets what came back so far: a check after it sees only later lamps.
-    void forget() {
-        std::lock_guard<std::mutex> lock(guard);
-        received.clear();
-    }
-    bool lit(std::vector<unsigned char> bytes) {
-        std::lock_guard<std::mutex> lock(guard);
-        return std::find(received.begin(), received.end(), bytes) != received.end();
-    }
-    RtMidiOut keys;
-    RtMidiIn lamps;
-    std::mutex guard;
-    std::vector<std::vector<unsigned char>> received;
+    jackSupport::JackDevice keys{"Wing Keys", "keys", "unused"};
+    jackSupport::JackDevice lamps{"Tessaly Control Wing", "unused", "lamps"};
+    void send(std::vector<unsigned char> bytes) { keys.send(std::move(bytes)); }
+    void forget() { lamps.forget(); }
+    bool lit(std::vector<unsigned char> bytes) { return lamps.hasHeard(std::move(bytes)); }
 };
 
 // The pages' fake lights a pressed button's pad lamp as the button face does.
@@ -85,38 +64,27 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Wing Keys:keys"));
     ASSERT_TRUE(control.controlWingAttached()) << shell().midi()->lastError().toStdString();
 
-    // JACK makes the connections at its next cycles, and a server starved
-    // of time drops a cycle's events now and then: each message goes again
-    // until its effect shows. A wing key in 33..95 comes straight back.
-    auto sendUntil = [&](std::vector<unsigned char> bytes, auto done) {
-        return waitUntil([&] {
-            wing.send(bytes);
-            return waitUntilFor(500, done);
-        });
+    ASSERT_TRUE(wing.keys.joined && wing.lamps.joined);
+    // Each message goes once and its effect is waited for. A wing key in
+    // 33..95 comes straight back.
+    auto sendOnce = [&](std::vector<unsigned char> bytes, auto done) {
+        wing.send(bytes);
+        return waitUntilFor(5000, done);
     };
-    ASSERT_TRUE(sendUntil({0x90, 50, 127}, [&] { return wing.lit({0x90, 50, 127}); }))
-        << "the wing's ports were not connected";
+    ASSERT_TRUE(sendOnce({0x90, 50, 127}, [&] { return wing.lit({0x90, 50, 127}); }))
+        << "the wing's key or lamp did not come through";
 
     // Pad key 4 learnt in the assignment dialog for the button "Strobe".
     control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("midi"));
     ASSERT_TRUE(dialog.shown);
-    ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return !dialog.shown; })) << "the wing's key was not learnt";
+    ASSERT_TRUE(sendOnce({0x90, 3, 127}, [&] { return !dialog.shown; })) << "the wing's key was not learnt";
     EXPECT_EQ(shortcutAssignments::returnIfMidiIsAssigned(QStringLiteral("Page 1"), QStringLiteral("3,1")),
               QStringLiteral("Strobe"));
     // The key pressed the button as it was learnt; its lamp came back out.
-    // Should the server have dropped the lamp, the key goes again, released
-    // and pressed: every second press lights the button, and the lamp with it.
-    EXPECT_GE(pages.presses, 1);
-    const auto lampLit = [&] { return wing.lit({0x91, 3, 64}); };
-    ASSERT_TRUE(waitUntilFor(2000, lampLit) || waitUntil([&] {
-                    wing.send({0x90, 3, 0});
-                    wing.send({0x90, 3, 127});
-                    return waitUntilFor(500, lampLit);
-                }));
+    EXPECT_EQ(pages.presses, 1);
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return wing.lit({0x91, 3, 64}); }));
     // Let go and pressed again, twice: a latching key acts at its press only,
-    // and the lamp follows the button each time. Both the lamp of "on" and
-    // that of "off" are seen, each sent after its key (what came back before
-    // is forgotten).
+    // and the lamp follows the button each time: "off", then "on".
     const auto lampFollows = [&] {
         return pages.tag == QLatin1String("on") ? wing.lit({0x91, 3, 64}) : wing.lit({0x81, 3, 0});
     };
@@ -125,36 +93,27 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
         wing.send({0x90, 3, 0});
         const int pressed = pages.presses;
         wing.forget();
-        ASSERT_TRUE(sendUntil({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
-        // A lamp the server dropped comes again with another release and
-        // press, which turn the button over once more: its new lamp is waited for.
-        EXPECT_TRUE(waitUntilFor(2000, lampFollows) || waitUntil([&] {
-                        wing.forget();
-                        wing.send({0x90, 3, 0});
-                        wing.send({0x90, 3, 127});
-                        return waitUntilFor(500, lampFollows);
-                    }))
+        ASSERT_TRUE(sendOnce({0x90, 3, 127}, [&] { return pages.presses > pressed; }));
+        EXPECT_TRUE(waitUntilFor(5000, lampFollows))
             << "the button is " << pages.tag.toStdString() << "; no lamp of that state came back";
         lampsSeen << pages.tag;
     }
-    EXPECT_TRUE(lampsSeen.contains(QStringLiteral("on")) && lampsSeen.contains(QStringLiteral("off")))
-        << lampsSeen.join(' ').toStdString();
+    EXPECT_EQ(lampsSeen, (QStringList{QStringLiteral("off"), QStringLiteral("on")}));
+    EXPECT_EQ(pages.presses, 3);
 
     // A controller moves a submaster.
     shortcutAssignments::midiAssign(QStringLiteral("Page 1"), {}, QStringLiteral("Sub,2"), QStringLiteral("33"),
                                     QStringLiteral("20"), true);
-    EXPECT_TRUE(sendUntil({0xB0, 20, 127}, [&] { return masters.calls.contains(QStringLiteral("sub 2 100")); }));
+    EXPECT_TRUE(sendOnce({0xB0, 20, 127}, [&] { return masters.calls.contains(QStringLiteral("sub 2 100")); }));
 
-    // Time code: 01:02:03 frame 4 at 25 frames.
-    // Quarter frames come 10 ms apart, as a time code source sends them; the
-    // decoder starts again at the next cycle if one was lost.
-    EXPECT_TRUE(waitUntil([&] {
-        for (unsigned char q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) {
-            wing.send({0xF1, q});
-            waitUntilFor(10, [] { return false; });
-        }
-        return waitUntilFor(200, [&] { return control.timeCode() == QLatin1String("01:02:03.04"); });
-    })) << control.timeCode().toStdString();
+    // Time code: 01:02:03 frame 4 at 25 frames, quarter frames 10 ms apart,
+    // as a time code source sends them.
+    for (unsigned char q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) {
+        wing.send({0xF1, q});
+        waitUntilFor(10, [] { return false; });
+    }
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return control.timeCode() == QLatin1String("01:02:03.04"); }))
+        << control.timeCode().toStdString();
     EXPECT_EQ(control.timeCodeRate(), QStringLiteral("SMPTE 25"));
     control.closeMIDI();
 }

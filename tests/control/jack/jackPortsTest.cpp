@@ -1,0 +1,96 @@
+// The system's MIDI ports on a real JACK server (started by withJack.sh),
+// with no back end named: the JACK ports are listed, an input chosen opens
+// and another chosen after it takes its place at once; a burst of 10,000
+// notes in one second reaches the window thread once each and in order.
+
+#include "platform/midiPorts.h"
+#include "jackSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using jackSupport::JackDevice;
+using jackSupport::waitUntilFor;
+
+// Takes every message of each turn on the window thread.
+struct Taker {
+    MidiReceiver receiver() {
+        return [this](MidiFeed& feed) {
+            MidiMessage m;
+            while (feed.next(m)) got.push_back(m);
+        };
+    }
+    bool has(uint8_t status, uint8_t d1, uint8_t d2) const {
+        return std::any_of(got.begin(), got.end(),
+                           [&](const MidiMessage& m) { return m.status == status && m.data1 == d1 && m.data2 == d2; });
+    }
+    std::vector<MidiMessage> got;
+};
+
+TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
+    JackDevice a("Pad A", "keys", "lamps"), b("Pad B", "keys", "lamps");
+    ASSERT_TRUE(a.joined && b.joined);
+    SystemMidiPorts ports;
+    const QStringList inputs = ports.inputNames(), outputs = ports.outputNames();
+    for (const char* name : {"Pad A:keys", "Pad B:keys"})
+        EXPECT_TRUE(inputs.contains(QLatin1String(name))) << name << " in " << inputs.join('|').toStdString();
+    for (const char* name : {"Pad A:lamps", "Pad B:lamps"})
+        EXPECT_TRUE(outputs.contains(QLatin1String(name))) << name << " in " << outputs.join('|').toStdString();
+    // The console's own ports are not offered to it.
+    for (const QString& n : inputs + outputs) EXPECT_FALSE(n.startsWith(QLatin1String("VarnelDMX:"))) << n.toStdString();
+
+    Taker taker;
+    ASSERT_TRUE(ports.openInput(QStringLiteral("Pad A:keys"), taker.receiver())) << ports.lastError().toStdString();
+    a.send({0x90, 1, 1});
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return taker.has(0x90, 1, 1); }));
+    // Chosen in the settings while the console runs: B from now on, A no more.
+    ASSERT_TRUE(ports.openInput(QStringLiteral("Pad B:keys"), taker.receiver())) << ports.lastError().toStdString();
+    a.send({0x90, 2, 2});
+    b.send({0x90, 3, 3});
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return taker.has(0x90, 3, 3); }));
+    waitUntilFor(200, [] { return false; });
+    EXPECT_FALSE(taker.has(0x90, 2, 2)) << "a message of the input closed arrived";
+    // The output goes to the port chosen.
+    ASSERT_TRUE(ports.openOutput(QStringLiteral("Pad B:lamps"))) << ports.lastError().toStdString();
+    ports.send(MidiMessage{0x91, 45, 64});
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return b.hasHeard({0x91, 45, 64}); }));
+    EXPECT_FALSE(a.hasHeard({0x91, 45, 64}));
+    EXPECT_FALSE(ports.openInput(QStringLiteral("No Such Pad:keys"), taker.receiver()));
+}
+
+TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
+    JackDevice fader("Fader", "keys", "lamps");
+    ASSERT_TRUE(fader.joined);
+    SystemMidiPorts ports;
+    Taker taker;
+    ASSERT_TRUE(ports.openInput(QStringLiteral("Fader:keys"), taker.receiver())) << ports.lastError().toStdString();
+    constexpr int notes = 10000;
+    // Note i: its number on the data bytes, the channel counting the runs of 16,384.
+    auto note = [](int i) { return MidiMessage{uint8_t(0x90 | (i >> 14)), uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)}; };
+    int refused = 0;
+    std::thread sender([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < notes; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i) * 1'000'000 / notes));
+            if (!fader.jack.send(note(i))) ++refused;
+        }
+    });
+    const bool all = waitUntilFor(20000, [&] { return taker.got.size() >= size_t(notes); });
+    sender.join();
+    waitUntilFor(200, [] { return false; });
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(all) << taker.got.size() << " of " << notes << " arrived";
+    ASSERT_EQ(taker.got.size(), size_t(notes));
+    for (int i = 0; i < notes; ++i) {
+        const MidiMessage& m = taker.got[size_t(i)];
+        ASSERT_EQ((m.status & 0x0F) << 14 | m.data2 << 7 | m.data1, i) << "out of order or repeated at " << i;
+    }
+    const JackMidiClient::Counts c = fader.jack.counts();
+    EXPECT_EQ(c.sendsDropped, 0u);
+}
+
+} // namespace
