@@ -69,15 +69,25 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
     ChannelModel& m = shell().state;
     QString path;
     if (filenameToSave.trimmed().isEmpty()) {
+        // The dialog opens in the Shapes folder, made first on a folder
+        // without one (else it opens wherever the process runs).
+        const QString shapes = shell().programPath(QStringLiteral("Shapes"));
+        QDir().mkpath(shapes);
         FileDialogRequest req;
         req.title = QStringLiteral("Save Sequence File");
-        req.folder = shell().programPath(QStringLiteral("Shapes"));
+        req.folder = shapes;
         req.fileName = QStringLiteral("*.YSH");
         req.filter = QStringLiteral("(*.YSH) (*.YSH)");
-        path = shell().prompts().saveFileName(req);
+        const QString chosen = shell().prompts().saveFileName(req);
         // A cancelled dialog writes nothing.
-        if (path.isEmpty()) return false;
-        if (!path.endsWith(QLatin1String(".YSH"), Qt::CaseInsensitive)) path += QStringLiteral(".YSH");
+        if (chosen.isEmpty()) return false;
+        // The M FX page and the shape browser list the Shapes folder only: the
+        // shape is kept there under the name given, whatever folder the
+        // dialog showed last.
+        QString title = QFileInfo(chosen).fileName();
+        if (title.endsWith(QLatin1String(".YSH"), Qt::CaseInsensitive)) title.chop(4);
+        if (title.trimmed().isEmpty()) return false;
+        path = QDir(shapes).filePath(title + QStringLiteral(".YSH"));
         m.currentFileName = path;
         m.sequenceChanged = false;
     } else {

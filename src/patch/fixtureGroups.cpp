@@ -49,7 +49,13 @@ std::vector<std::pair<int, QString>> menuEntries() {
     return entries;
 }
 
-void rebuildGroupMenu() { shell().mainWindowFrame().setGroupMenu(menuEntries()); }
+void refreshGroupMenu() { shell().mainWindowFrame().setGroupMenu(menuEntries()); }
+
+void rebuildGroupMenu() {
+    // A mark kept by number would land on whichever group now holds that slot.
+    modes().tickedGroup = 0;
+    refreshGroupMenu();
+}
 
 void checkGroupSelected(int32_t index) {
     modes().tickedGroup = index;
@@ -92,7 +98,7 @@ void createGroup(const std::vector<int32_t>& selected) {
         m.selectedGroup = 1;
         m.editMode = false;
     }
-    rebuildGroupMenu();
+    refreshGroupMenu();
 }
 
 void saveChangesToGroup(const std::vector<int32_t>& selected) {

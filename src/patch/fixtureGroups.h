@@ -36,7 +36,11 @@ std::optional<int32_t> firstFreeGroup(int32_t from = 1);
 // The entries of the group menu after "Deselect All Groups ": every slot
 // in use, by group number, with its name.
 std::vector<std::pair<int, QString>> menuEntries();
-// Rebuilds the main window's group menu from every slot in use.
+// Hands the main window the entries of every slot in use after groups were
+// added; the check mark stays where it was.
+void refreshGroupMenu();
+// Makes the group menu again from every slot in use (a group deleted, a show
+// loaded or cleared): the new entries carry no check mark.
 void rebuildGroupMenu();
 // Ticks entry index of the group menu and unticks the others (0: none).
 void checkGroupSelected(int32_t index);

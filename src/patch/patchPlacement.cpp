@@ -122,7 +122,7 @@ void offerAutomaticGroups(int32_t first, int32_t n, const QString& profileName) 
         t.groupMembers[*g - 1] = fixtureGroups::membersText(fixtures);
         from = *g + 1;
     }
-    fixtureGroups::rebuildGroupMenu();
+    fixtureGroups::refreshGroupMenu();
     s.state.showChanged = true;
 }
 

@@ -139,6 +139,13 @@ void ShortcutPages::pressNextAutoPilotStep(int32_t step) {
     changed();
 }
 
+void ShortcutPages::autoPilotRowClicked(int32_t row) {
+    selectedStepRow = row;
+    pressNextAutoPilotStep(row >= 0 ? row + 1 : 0);
+    startCaption = QStringLiteral("Save Changes");
+    changed();
+}
+
 void ShortcutPages::setIntervalMode(bool isTime) {
     beatsMode = !isTime;
     changed();

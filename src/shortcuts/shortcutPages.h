@@ -338,6 +338,10 @@ public:
     void switchAutoPilotOff();
     // Presses a step's button (0: the step after the current one).
     void pressNextAutoPilotStep(int32_t step);
+    // A left click on the step list's row (from 0; -1 none selected): that
+    // step is pressed at once (with none, the next one) and the Start tool
+    // offers "Save Changes" for what the list changed.
+    void autoPilotRowClicked(int32_t row);
     // One beat (tap tempo or the beat detector): in beats mode it can move the auto pilot on.
     void recieveBeat();
     void cmdStart_Click();

@@ -33,8 +33,10 @@ public:
     // Empties the rig: fixtures from fromhowmany on, channels fromhowmany to
     // tohowmany; reDimMe shrinks it to one universe.
     void clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe);
-    // The group menu entries of the groups in use.
+    // The group menu made again from the groups in use, none of them ticked.
     void loadsyncmem();
+    // No fixture selected and no group ticked.
+    void untickGroups();
     // Copies the current show's sequence and palette folders to a new name.
     void resaveShow(const QString& newConfigName);
 

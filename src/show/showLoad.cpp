@@ -184,6 +184,14 @@ void ShowEngine::loadsyncmem() {
     for (int i = 1; i <= ShowTables::groupSlots; ++i)
         if (!t.groupMembers.value(i - 1).trimmed().isEmpty()) entries.emplace_back(i, t.groupNames.value(i - 1));
     shell().mainWindowFrame().setGroupMenu(entries);
+    untickGroups();
+}
+
+void ShowEngine::untickGroups() {
+    // The layout's click on empty space clears the selection and the group
+    // menu's check mark: a mark kept by number would land on whichever group
+    // of this show holds that slot.
+    shell().patchSelection().clearSelection();
 }
 
 void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
@@ -201,6 +209,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         for (int k = 1; k <= showFile::fixedProfileSlots; ++k) m.lightClass(k);
 
         s.mainWindowFrame().setGroupMenu({});
+        untickGroups();
         m.tables.groupMembers = QStringList(ShowTables::groupSlots);
         m.tables.groupNames = QStringList(ShowTables::groupSlots);
 

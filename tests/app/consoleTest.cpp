@@ -694,6 +694,27 @@ TEST(Console, aLoadedShowReplacesTheIconsAndTheFixtureList) {
     EXPECT_EQ(loadedForm<frmShowPresetData>(), nullptr);
 }
 
+// A show load makes the group menu again: no group of the loaded show is
+// ticked, though the group ticked before had the same number.
+TEST(Console, aLoadedShowTicksNoGroup) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    ChannelModel& m = s.state;
+    patchFixtures(m, 1, QStringLiteral("Dim"), {QStringLiteral("dimmer")}, 1, 2);
+    m.tables.groupNames[0] = QStringLiteral("Left");
+    m.tables.groupMembers[0] = QStringLiteral("1,");
+    m.tables.groupNames[1] = QStringLiteral("Right");
+    m.tables.groupMembers[1] = QStringLiteral("2,");
+    const QString file = r.dir.filePath(QStringLiteral("groups.YCF"));
+    r.prompts().files.push_back(file);
+    ASSERT_TRUE(s.show().saveConfiguration(false, true, false));
+    s.patchGroups().selectGroup(2, false);
+    ASSERT_EQ(s.patchGroups().tickedGroup(), 2);
+
+    ASSERT_TRUE(s.show().loadTheConfiguration(false, file));
+    EXPECT_EQ(s.patchGroups().tickedGroup(), 0);
+}
+
 TEST(Console, openedWindowsKeepTheirControlsApart) {
     RunningConsole r;
     Shell& s = r.c->shell();

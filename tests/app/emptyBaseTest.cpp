@@ -42,7 +42,8 @@ const QMap<QString, QString> answeredByTheBase = {
                     "the console rescales a sequence's movement")},
     {QStringLiteral("MainWindowService::setGroupMenu"),
      QStringLiteral("the fixture group menu is built from the show's groups each time it opens (patch/ui/groupMenu), "
-                    "so the main window keeps no copy to refill")},
+                    "ticked from fixtureGroups::modes(), whose mark a rebuild clears (fixtureGroups::rebuildGroupMenu; "
+                    "a show load through the layout's clearSelection), so the main window keeps no copy to refill")},
     {QStringLiteral("MainWindowService::checkGroupSelected"),
      QStringLiteral("the group menu ticks the chosen group from fixtureGroups::modes() each time it opens, so the "
                     "main window keeps no tick to move")},

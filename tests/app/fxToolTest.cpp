@@ -85,6 +85,12 @@ TEST(FxTool, aCircleOfSixteenStepsOnFourHeadsPlaysAtTheInterface) {
     myDialog* dlg = loadedForm<myDialog>();
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(dlg->isVisible());
+    // Until OK the open dialog has only set the step count (its load sets
+    // 20): no figure is in the steps and the playback does not run.
+    EXPECT_EQ(s.playback().getMaxSteps(1), 20);
+    for (int step = 1; step <= 20; ++step)
+        for (int ch = 1; ch <= 12; ++ch) EXPECT_EQ(s.playback().sendChaserValueFromPlayback(ch, step, 1), 0) << step;
+    EXPECT_FALSE(s.playback().getChaserFlag(1));
     dlg->txtSteps->setText(QStringLiteral("16"));
     emit dlg->txtSteps->textEdited(dlg->txtSteps->text());
     dlg->sldrX->setValue(200);

@@ -130,33 +130,51 @@ TEST(MacroPanelConsole, AShapeTileRunsTheShapeOnTheSelectedHeadsAndTheWheelScrol
     QApplication::processEvents();
     frmPalettes& palette = *loadedForm<frmPalettes>();
     palette.tabButtons[9]->click(); // M FX
-    ASSERT_EQ(palette.presetButtons.size(), 1u);
-    PaletteButton* tile = palette.presetButtons[0];
+    PaletteButton* tile = nullptr;
+    for (size_t i = 0; i < palette.pageButtons.size(); ++i)
+        if (palette.pageButtons[i].tag == QStringLiteral("Swing")) tile = palette.presetButtons[i];
+    ASSERT_NE(tile, nullptr);
     const QWidget* view = palette.scroll->viewport();
     EXPECT_TRUE(QRect(view->mapToGlobal(QPoint()), view->size())
                     .contains(QRect(tile->mapToGlobal(QPoint()), tile->size())))
         << "the shape's tile is shown whole";
 
-    // Pressed: both heads follow the shape's points on the refresh ticks.
+    // Pressed: the shape's points become the current playback's steps for
+    // both heads, recorded as its "@Swing" m-fx event, and the playback runs
+    // them as a chase: pan and tilt move on the refresh ticks.
     const std::array<int32_t, 4> channels = {
         s.state.fixturePanChannel[size_t(head)], s.state.fixtureTiltChannel[size_t(head)],
         s.state.fixturePanChannel[size_t(head + 1)], s.state.fixtureTiltChannel[size_t(head + 1)]};
     runningDesk::runTicks(s, 2);
     for (const int32_t ch : channels) ASSERT_EQ(runningDesk::lastLevel(port, ch), 0);
+    const int32_t current = s.state.currentPlayback;
     runningDesk::click(tile, QPoint(5, 5));
+    ASSERT_EQ(s.playback().getMaxSteps(current), 3);
+    EXPECT_TRUE(s.playback().getChaserFlag(current)) << "the playback runs as a chase";
+    bool recorded = false;
+    const SharedEvents events = s.presetsEvents().eventCollection();
+    for (const clsEvent& e : *events)
+        if (e.eventName == QStringLiteral("@Swing") && e.eventType == QStringLiteral("m-fx"))
+            recorded = e.eventFixtureNumbers == QStringLiteral("%1,%2,").arg(head).arg(head + 1);
+    EXPECT_TRUE(recorded) << "the shape's event names both heads";
+    // The Joystick page's shape panel works on the shape started, at full size.
+    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
+    EXPECT_EQ(live.shapes().shapeCaption, "@Swing");
+    EXPECT_EQ(live.shapes().sizeX, 255);
+    EXPECT_EQ(live.shapes().sizeY, 255);
     std::array<std::set<int>, 4> seen;
-    for (int t = 0; t < 40; ++t) {
+    for (int t = 0; t < 400; ++t) {
         runningDesk::runTicks(s, 1);
         for (size_t i = 0; i < channels.size(); ++i) seen[i].insert(runningDesk::lastLevel(port, channels[i]));
     }
-    for (size_t i = 0; i < channels.size(); ++i) EXPECT_GE(seen[i].size(), 10u) << "channel " << channels[i];
-    // From point to point of the shape (a level short of a point where the steps round down).
-    EXPECT_TRUE(*seen[0].begin() <= 101 && *seen[0].rbegin() >= 199) << "pan runs through the shape's points";
-    EXPECT_TRUE(*seen[1].begin() <= 51 && *seen[1].rbegin() >= 249) << "and tilt";
-    auto& live = *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
-    MacroPanelView* panel = live.macroPanel();
-    ASSERT_TRUE(panel && panel->isVisible());
-    EXPECT_FALSE(panel->frmShapeDisplay->dotRect(head + 1).isEmpty()) << "the panel shows the second head";
+    for (size_t i = 0; i < channels.size(); ++i) EXPECT_GE(seen[i].size(), 3u) << "channel " << channels[i];
+    // Around where the heads pointed (0): the points less the middle, kept within the range.
+    EXPECT_EQ(*seen[0].rbegin(), 73) << "pan reaches the furthest point";
+    EXPECT_EQ(*seen[1].rbegin(), 123) << "and tilt";
+
+    // A second plain press replaces the steps rather than adding to them.
+    runningDesk::click(tile, QPoint(5, 5));
+    EXPECT_EQ(s.playback().getMaxSteps(current), 3);
 
     // The wheel over the page scrolls it, down and back; the window keeps its title.
     QScrollBar* bar = palette.scroll->verticalScrollBar();
@@ -170,7 +188,6 @@ TEST(MacroPanelConsole, AShapeTileRunsTheShapeOnTheSelectedHeadsAndTheWheelScrol
     EXPECT_EQ(palette.windowTitle(), title);
 
     // With a modifier held the press adds the shape's points after the playback's steps.
-    const int32_t current = s.state.currentPlayback;
     const int32_t steps = s.playback().getMaxSteps(current);
     ASSERT_GE(steps, 1);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

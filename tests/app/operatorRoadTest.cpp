@@ -53,6 +53,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -265,23 +266,27 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         d.run(20);
 
         // Two moving heads run a stored shape from the M FX page: their pan
-        // and tilt move on the next ticks.
+        // and tilt move through its points as the playback steps.
         const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 13, 2);
         shapeFile::Shape swing;
         swing.steps = {{60, 40}, {200, 220}};
         ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
         s.patch().selectFixtures({head, head + 1}, false);
         palette->tabButtons[9]->click(); // M FX
-        ASSERT_EQ(palette->presetButtons.size(), 1u);
-        click(palette->presetButtons[0], QPoint(5, 5));
+        PaletteButton* swingTile = nullptr;
+        for (size_t i = 0; i < palette->pageButtons.size(); ++i)
+            if (palette->pageButtons[i].tag == QStringLiteral("Swing")) swingTile = palette->presetButtons[i];
+        ASSERT_NE(swingTile, nullptr);
+        click(swingTile, QPoint(5, 5));
         std::set<int> pans, tilts;
-        for (int t = 0; t < 30; ++t) {
+        for (int t = 0; t < 400; ++t) {
             d.run(1);
             pans.insert(d.slot(s.state.fixturePanChannel[size_t(head + 1)]));
             tilts.insert(d.slot(s.state.fixtureTiltChannel[size_t(head + 1)]));
         }
-        EXPECT_GE(pans.size(), 10u);
-        EXPECT_GE(tilts.size(), 10u);
+        // From where the head pointed (0) to the points less the middle.
+        EXPECT_TRUE(pans.count(0) && pans.count(200 - 127)) << pans.size();
+        EXPECT_TRUE(tilts.count(0) && tilts.count(220 - 127)) << tilts.size();
 
         // The shape's playback holds a step nobody saved: the top bar's Exit
         // asks about it, once; Cancel keeps the console running.
@@ -388,4 +393,59 @@ TEST(OperatorRoad, aButtonSavedOnAFreshShowComesBackFromBlackoutAtTheMastersLeve
     d.run(3);
     EXPECT_EQ(d.levels(), half);
     EXPECT_EQ(page->sldrGrandMaster->value(), 50);
+}
+
+// A fresh program folder ships movement shapes: the M FX page shows each with
+// its preview, and a plain press of one writes it into the current playback
+// for two moving heads and runs it, so their pan and tilt move at the
+// interface on the next ticks.
+TEST(OperatorRoad, aShippedShapeFromTheMfxPageMovesTwoHeads) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 1, 2);
+    ASSERT_GT(head, 0);
+    d.prompts().messages.clear(); // the patch's own questions
+    s.patch().selectFixtures({head, head + 1}, false);
+    QAction* palettes = d.running->mainWindow().menuEntry(QStringLiteral("Palettes"));
+    ASSERT_NE(palettes, nullptr);
+    palettes->trigger();
+    QApplication::processEvents();
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    palette->tabButtons[9]->click(); // M FX
+
+    QStringList shown;
+    PaletteButton* circle = nullptr;
+    for (size_t i = 0; i < palette->pageButtons.size(); ++i) {
+        const QString tag = palette->pageButtons[i].tag;
+        shown << tag;
+        EXPECT_FALSE(palette->presetButtons[i]->face->pixmap().isNull()) << "the preview of " << tag.toStdString();
+        if (tag == QStringLiteral("Circle")) circle = palette->presetButtons[i];
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Circle"), QStringLiteral("Figure Eight"), QStringLiteral("Pan Sweep"),
+                                  QStringLiteral("Square"), QStringLiteral("Tilt Sweep")}));
+    ASSERT_NE(circle, nullptr);
+
+    const std::array<int32_t, 4> channels = {
+        s.state.fixturePanChannel[size_t(head)], s.state.fixtureTiltChannel[size_t(head)],
+        s.state.fixturePanChannel[size_t(head + 1)], s.state.fixtureTiltChannel[size_t(head + 1)]};
+    d.run(2);
+    click(circle, QPoint(5, 5));
+    const int32_t current = s.state.currentPlayback;
+    EXPECT_EQ(s.playback().getMaxSteps(current), 16) << "the circle's points are the playback's steps";
+    // The chase steps at the playback's own pace: within 20 s both heads have
+    // passed through several of the circle's points.
+    std::array<std::set<int>, 4> seen;
+    for (int t = 0; t < 400; ++t) {
+        d.run(1);
+        for (size_t i = 0; i < channels.size(); ++i) seen[i].insert(d.slot(channels[i]));
+    }
+    for (size_t i = 0; i < channels.size(); ++i) {
+        QStringList levels;
+        for (const int v : seen[i]) levels << QString::number(v);
+        EXPECT_GE(seen[i].size(), 5u) << "channel " << channels[i] << ": " << levels.join(',').toStdString();
+    }
+    EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.messages().toStdString();
 }

@@ -216,6 +216,37 @@ TEST(ShapeSave, ACancelledDialogOrANameWithAFolderWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(d.ts.folder() + "/evil.YSH"));
 }
 
+// "Save Shape" without a name asks in a dialog that opens in the Shapes
+// folder, made when missing; the shape is kept there, where the M FX page and
+// the browser look, whichever folder the answer names.
+TEST(ShapeSave, TheSaveDialogsAnswerIsKeptInTheShapesFolder) {
+    const struct {
+        const char* answer; // relative to the program folder
+        const char* kept;   // file title in Shapes
+    } cases[] = {{"Shapes/Swing.YSH", "Swing"}, {"Circle1.YSH", "Circle1"}, {"Elsewhere/Wave", "Wave"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ShapeDesk d;
+        QDir(d.ts.folder()).rmdir(QStringLiteral("Shapes"));
+        d.pb.steps[1] = 2;
+        d.pb.levels[{1, 1, 1}] = 30;
+        d.pb.levels[{1, 2, 1}] = 90;
+        d.sel.selected = {1};
+        d.ts.prompts().files.push_back(d.ts.folder() + QLatin1Char('/') + QLatin1String(c.answer));
+        ASSERT_TRUE(d.shapes.saveCurrentShapeFunction(QString()));
+        ASSERT_EQ(d.ts.prompts().fileRequests.size(), 1u);
+        const QString asked = d.ts.prompts().fileRequests[0].folder;
+        EXPECT_EQ(QFileInfo(asked).canonicalFilePath(), QFileInfo(d.ts.folder() + "/Shapes").canonicalFilePath());
+        EXPECT_TRUE(QFileInfo(asked).isDir()) << "the dialog opens in the Shapes folder";
+        EXPECT_EQ(QDir(d.ts.folder() + "/Shapes").entryList(QDir::Files), QStringList{QLatin1String(c.kept) + ".YSH"});
+        shapeFile::Shape back;
+        ASSERT_TRUE(shapeFile::decode(readWholeFile(d.shapePath(QLatin1String(c.kept))), back));
+        ASSERT_EQ(back.steps.size(), 2u);
+        EXPECT_EQ(back.steps[1].pan, 90);
+        EXPECT_EQ(QDir(d.ts.folder()).entryList({QStringLiteral("*.YSH")}, QDir::Files), QStringList{});
+    }
+}
+
 // The browser's previews are redrawn after a shape is written, and only then.
 TEST(ShapeSave, AWrittenShapeHasThePreviewPicturesRedrawn) {
     struct CountingEffects : EffectsService {

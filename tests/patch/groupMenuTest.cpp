@@ -134,6 +134,36 @@ TEST_F(GroupMenus, deleteAsksForTheGroupChosenAndADismissedMenuKeepsTheMode) {
     EXPECT_FALSE(fixtureGroups::modes().deleteMode);
 }
 
+// The check mark follows the group chosen while the menu keeps its entries;
+// a menu made again (a group deleted) ticks nothing, where a mark kept by
+// number would land on the group that moved into the deleted one's slot.
+TEST_F(GroupMenus, aRebuiltMenuTicksNoGroup) {
+    group(3, "Back", "3,4,");
+    shell().patchGroups().selectGroup(3, false);
+    ASSERT_EQ(fixtureGroups::modes().tickedGroup, 3);
+    auto seen = answerNextPopup(QString());
+    shell().patchGroups().popupGroupMenuAtPointer();
+    EXPECT_EQ(seen->ticked, QStringList{QStringLiteral("Back")});
+
+    // A group added keeps the mark where it is.
+    shell().patch().selectFixtures({5}, false);
+    prompts().inputs.push_back(QStringLiteral("Side"));
+    shell().patchGroups().createGroup();
+    ASSERT_EQ(tables.groupNames[3], QStringLiteral("Side"));
+    shell().patchGroups().selectGroup(2, false);
+    ASSERT_EQ(fixtureGroups::modes().tickedGroup, 2);
+
+    // "Floor" goes: "Back" and "Side" move down a slot, and nothing is ticked.
+    prompts().answers = {msgBox::Yes};
+    ASSERT_TRUE(shell().patchGroups().deleteAGroup(2));
+    EXPECT_EQ(fixtureGroups::modes().tickedGroup, 0);
+    EXPECT_EQ(shell().patchGroups().tickedGroup(), 0);
+    seen = answerNextPopup(QString());
+    shell().patchGroups().popupGroupMenuAtPointer();
+    EXPECT_EQ(seen->captions.mid(1), (QStringList{QStringLiteral("Front"), QStringLiteral("Back"), QStringLiteral("Side")}));
+    EXPECT_TRUE(seen->ticked.isEmpty()) << seen->ticked.join(',').toStdString();
+}
+
 TEST_F(GroupMenus, aRightClickOnEmptyLayoutChoosesAGroupAndShowsItsView) {
     QWidget& surface = *service->layoutWindow().surface();
     const QPoint empty(700, 500);

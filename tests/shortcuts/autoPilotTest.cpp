@@ -234,6 +234,8 @@ TEST(AutoPilot, BuiltStepsAreWrittenAndReadBackWithTheirWaits) {
 #include <QPushButton>
 #include <QToolButton>
 
+#include "support/mouseInput.h"
+
 namespace {
 
 TEST(AutoPilot, ThePanelShowsTheStepsAndItsStartToolStops) {
@@ -273,6 +275,38 @@ TEST(AutoPilot, ThePanelShowsTheStepsAndItsStartToolStops) {
                  {"8", false, -1, "0"},  {"x", true, 1, "1"},  {"2.5", true, 1, "3"}};
     for (const auto& c : steps)
         EXPECT_EQ(ShortcutPages::steppedInterval(c.text, c.time, c.direction), c.after) << c.text;
+}
+
+// A step inserted with "Insert Event" is saved the way the panel offers: a
+// left click on a row presses that step and turns Start into "Save Changes",
+// which writes the auto pilot's file with the new step.
+TEST(AutoPilot, ALeftClickOnAStepRowPressesItAndOffersToSaveTheChanges) {
+    TourPage d(false, 1);
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    d.press("Tour");
+    d.pages->selectedStepRow = 0;
+    d.pages->clkInsertAutoEvent_Click();
+    d.press("C");
+    QApplication::processEvents();
+    ASSERT_EQ(w->lstSequences->count(), 4);
+    EXPECT_EQ(w->cmdStart->text(), "Stop") << "an insertion alone changes no caption";
+
+    QListWidgetItem* row = w->lstSequences->item(2);
+    const QPoint at = w->lstSequences->visualItemRect(row).center();
+    mouseInput::send(w->lstSequences->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, at);
+    mouseInput::send(w->lstSequences->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    EXPECT_EQ(d.pages->currentStep, 3);
+    EXPECT_TRUE(d.playing().contains("B")) << d.playing().toStdString();
+    EXPECT_EQ(w->cmdStart->text(), "Save Changes");
+
+    w->cmdStart->click();
+    const auto saved = multiButtons::decode(readWholeFile(d.t.showFolder() + "/Main/Tour.YTO"));
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(saved[1].theName.trimmed(), "C");
+    EXPECT_NE(w->cmdStart->text(), "Save Changes");
 }
 
 } // namespace

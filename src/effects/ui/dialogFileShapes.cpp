@@ -72,14 +72,18 @@ bool writePreviewBitmap(const QString& name) {
     if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(fullPathOf(name), steps)) return false;
     const QString target = shapePreview::previewBitmapPath(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
+    return safeFile::writeWhole(target, previewBitmap(steps));
+}
+
+} // namespace
+
+QByteArray previewBitmap(const std::vector<Point>& steps) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     renderPath(steps, picturePixels, {6, Qt::black, true}).save(&buffer, "BMP");
-    return safeFile::writeWhole(target, bytes);
+    return bytes;
 }
-
-} // namespace
 
 ShapePicture::ShapePicture(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture1"));

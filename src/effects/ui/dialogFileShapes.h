@@ -7,6 +7,7 @@
 
 #include "effects/shapePreview.h"
 
+#include <QByteArray>
 #include <QWidget>
 #include <vector>
 
@@ -14,6 +15,10 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+// A preview bitmap's file bytes (BMP): the path drawn with thick lines and
+// black step numbers, as the browser keeps one for each shape file.
+QByteArray previewBitmap(const std::vector<shapePreview::Point>& steps);
 
 // The drawing area: the selected shape's path, one numbered point per step.
 class ShapePicture : public QWidget {

@@ -185,13 +185,11 @@ public:
     void buildLivePage();
     void setLiveMode(bool on);
     void clearLivePresets(int index, bool all);
-    // A shape button: a plain press runs the shape on the selected heads as a
-    // movement macro; with a modifier its points are added after the current
-    // playback's last step, and for the open sequence wizard they become the
-    // playback's steps, as the FX tool writes shapes.
+    // A shape button: the stored shape is written into the current playback
+    // for the selected heads (in place of its steps, or after its last step
+    // with a modifier held), faded into from the live output, recorded as the
+    // playback's "@name" m-fx event, shifted from head to head and run as a chase.
     void activateShape(int index, bool append);
-    void runShapeMacro(int index);
-    void writeShapeSteps(int index, bool append);
     void activateRgbEffect(int index);
     void clkDeleteGroup_Click();
     void clkRenameGroup_Click();

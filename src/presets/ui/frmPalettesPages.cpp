@@ -319,57 +319,13 @@ void frmPalettes::clearLivePresets(int index, bool all) {
 
 void frmPalettes::activateShape(int index, bool append) {
     if (index < 1 || size_t(index) > pageButtons.size()) return;
-    // The sequence wizard builds a sequence: the shape's points become its
-    // steps, as they do after the playback's steps with a modifier held.
-    // Otherwise the shape runs live on the heads.
-    if (append || shell().shortcutsWizards().sequenceWizardOpen()) writeShapeSteps(index, append);
-    else runShapeMacro(index);
-}
-
-void frmPalettes::runShapeMacro(int index) {
-    Shell& s = shell();
-    ChannelModel& m = s.state;
-    try {
-        QString heads;
-        for (int32_t f = 1; f <= m.fixtureCount; ++f) {
-            const bool moves = size_t(f) < m.fixturePanChannel.size() && size_t(f) < m.fixtureTiltChannel.size() &&
-                               m.fixturePanChannel[size_t(f)] > 0 && m.fixtureTiltChannel[size_t(f)] > 0;
-            if (moves && s.patchSelection().isSelected(f)) heads += QString::number(f) + QLatin1Char(',');
-        }
-        if (heads.isEmpty()) {
-            s.prompts().messageBox(
-                QStringLiteral(" No fixtures are Selected,Please select Fixtures Using the Fixture List"));
-            return;
-        }
-        PlaybackFrameControl& frameControl = s.playbackFrameControl();
-        PlaybackQueries& queries = s.playbackQueries();
-        PlaybackRecording& recording = s.playbackRecording();
-        const int32_t current = m.currentPlayback;
-        // The macro belongs to a step of the current playback: one without
-        // steps first records the live look as its first step.
-        if (frameControl.getMaxSteps(current) < 1) recording.pressRecord(current, true);
-        clsEvent event;
-        event.eventType = QStringLiteral("m-fx");
-        event.eventChannelName = QStringLiteral("m-fx");
-        event.eventName = pageButtons[size_t(index) - 1].tag;
-        event.eventFixtureNumbers = heads;
-        event.eventStepNumber = std::max(1, queries.returnCurrentStep(current));
-        const PaletteLiveControls* live = liveControls();
-        event.shapeSpeed = live ? live->shapeSpeed() : 50;
-        event.theXSize = event.theYSize = 100; // the shape as stored, around the middle of the range
-        event.shapeOffset = txtOffsetValue ? txtOffsetValue->value() : s.console().dmxPilotShiftSteps();
-        event.shortcutTop = -1; // running
-        // The movement macro moves the heads from now on, on the refresh tick.
-        s.presetsEvents().sendEventToPlayback(current, event);
-    } catch (const std::exception& e) {
-        s.prompts().messageBox(QStringLiteral("Error in Activate Shape: ") + what(e));
-    }
-}
-
-void frmPalettes::writeShapeSteps(int index, bool append) {
     Shell& s = shell();
     try {
         const QString name = pageButtons[size_t(index) - 1].tag;
+        if (PaletteLiveControls* live = liveControls()) live->shapeStarting(s.console().dmxPilotShiftSteps());
+        // The shape's points become the current playback's steps for the
+        // selected heads, around where each head points now; with a modifier
+        // held they follow the playback's last step instead.
         if (!s.console().ShapeGenerator(append, s.programPath(QStringLiteral("Shapes\\") + name + QStringLiteral(".YSH")),
                                         0, 0, 0, 0))
             return; // the console has said why
@@ -382,7 +338,9 @@ void frmPalettes::writeShapeSteps(int index, bool append) {
         event.eventStepNumber = 1;
         event.eventType = QStringLiteral("m-fx");
         s.presetsEvents().sendEventToPlayback(current, event);
-        // The steps are shifted from fixture to fixture by the shape's step shift.
+        if (PaletteLiveControls* live = liveControls()) live->shapeStarted(event.eventName);
+        // The steps are shifted from fixture to fixture by the shape's step
+        // shift, over the whole playback.
         s.effectsFxTool().activateShapeTool();
         s.effectsFxTool().setStepShiftText(QString::number(s.console().dmxPilotShiftSteps()));
         s.effectsFxTool().shiftMovement();

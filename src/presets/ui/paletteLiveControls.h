@@ -5,6 +5,8 @@
 // happens to it; the presets service holds the one in place (none until
 // that subsystem starts, and then the window shows its pages without them).
 
+#include <QString>
+
 class frmPalettes;
 
 class PaletteLiveControls {
@@ -50,6 +52,12 @@ public:
     virtual void positionFixtureMFX(int pan, int tilt, int index) { (void)pan, (void)tilt, (void)index; }
     // The panel's speed slider (0..100) takes this value.
     virtual void setShapeSpeed(int value) { (void)value; }
-    // The speed a shape started from the page runs at: the panel's speed slider.
-    virtual int shapeSpeed() const { return 50; }
+
+    // ---- A stored shape started from the M FX page ----
+    // Before it is written: the Joystick page's shape panel shows this step
+    // shift and both sizes at full (255).
+    virtual void shapeStarting(int stepShift) { (void)stepShift; }
+    // Once it runs: the panel's shape is the one started ("@name"), so its
+    // sizes and offsets rework that shape.
+    virtual void shapeStarted(const QString& eventName) { (void)eventName; }
 };

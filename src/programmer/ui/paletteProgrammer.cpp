@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QWheelEvent>
@@ -328,6 +329,22 @@ void PaletteProgrammer::setShapeSpeed(int value) {
     if (!macroPanelShown()) return;
     macro_.setSpeed(value);
     macroView_->refresh();
+}
+
+void PaletteProgrammer::shapeStarting(int stepShift) {
+    shapes_->txtStepShift = QString::number(stepShift);
+    shapes_->sizeX = shapes_->sizeY = 255;
+    if (!joystick_) return;
+    // Shown only: the panel's own handlers would rebuild its shape now.
+    const QSignalBlocker x(joystick_->sizeX), y(joystick_->sizeY), shift(joystick_->txtStepShift);
+    joystick_->sizeX->setValue(255);
+    joystick_->sizeY->setValue(255);
+    joystick_->txtStepShift->setText(shapes_->txtStepShift);
+}
+
+void PaletteProgrammer::shapeStarted(const QString& eventName) {
+    shapes_->shapeCaption = eventName;
+    if (joystick_) joystick_->refresh();
 }
 
 // ---- Pages -------------------------------------------------------------------------------------------

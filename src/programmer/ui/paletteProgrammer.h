@@ -76,7 +76,8 @@ public:
     void labelWingFaderBank(int firstWheel) override;
     void positionFixtureMFX(int pan, int tilt, int index) override;
     void setShapeSpeed(int value) override;
-    int shapeSpeed() const override { return macro_.sldrSpeed; }
+    void shapeStarting(int stepShift) override;
+    void shapeStarted(const QString& eventName) override;
     JoystickKey wingJoystickKey(int note) override;
     // The wing's cursor keys: one fan step of pan (horizontal -1 left, 1
     // right) or tilt (vertical -1 up, 1 down) on the selection, kept in the

@@ -139,9 +139,7 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     lstSequences->setMaximumHeight(90);
     lstSequences->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstSequences, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = lstSequences->row(item);
-        engine().selectedStepRow = row;
-        engine().pressNextAutoPilotStep(row + 1);
+        engine().autoPilotRowClicked(lstSequences->row(item));
     });
     connect(lstSequences, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         ShortcutPages& e = engine();
