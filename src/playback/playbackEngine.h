@@ -312,9 +312,8 @@ private:
     // that move lie in one contiguous array, each channel beside what its
     // level gains per tick: the falling ones first (a negative gain), then
     // the rising ones. Those with a rising increment of 0 stay where they are.
-    // Eight bytes a lane: the tick streams through every lane of every
-    // playback, so a channel's level is found through its page, taken once
-    // per run of lanes in one universe, not kept beside it.
+    // The fade step reads the moving ones as runs (laneRuns below); these
+    // serve a direction whose fade is over and the manual crossfade.
     struct LaneEntry {
         int32_t channel;
         float step;
