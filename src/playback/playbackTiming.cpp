@@ -121,6 +121,9 @@ void PlaybackEngine::buildLaneRuns() {
     r.steps.clear();
     r.kinds.clear();
     r.stamp = laneStamp;
+    // Every playback holds its own: sized to the lanes, not doubled as they come.
+    r.steps.reserve(movingChannels.size());
+    r.kinds.reserve(movingChannels.size());
     // A gap of up to this many channels that do not move costs less as lanes
     // that never move than as the end of one run and the start of another.
     constexpr int32_t widestGap = 4;
