@@ -21,6 +21,11 @@
 // in one run, the step-changing tick at 64 universes and 10 playbacks took
 // 256 us (same work) and 1920 us (fading every channel) against 284 and
 // 2146 us with tables for every channel, and the fading tick 556 against 640.
+// Times are the processor time of the benchmark's thread. The fade step
+// works on runs of consecutive channels, eight at a time: on one pinned core
+// of this machine the same-work tick at 64 universes and 10 playbacks went
+// from about 165 us to 35-52 us, 1.8-2.5 times a plain copy of the bytes
+// its fade step touches (vsCopy).
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
@@ -35,8 +40,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -101,16 +111,42 @@ void blockPlaybacks(PlaybackFrame& frame, int playbacks, int steps, float fadeSe
     }
 }
 
+// The processor time of this thread in seconds: on a shared machine another
+// process's turn on the core does not count as the tick's.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Runs `body` once per iteration; the time of one run in seconds, reported
 // as its share of a 25 ms refresh period (0 when nothing ran).
 template <typename Body> double timePerIteration(benchmark::State& state, Body&& body) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (auto _ : state) body();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double elapsed = threadSeconds() - start;
     if (state.iterations() == 0) return 0;
-    const double each = elapsed.count() / double(state.iterations());
+    const double each = elapsed / double(state.iterations());
     state.counters["periodSharePct"] = each / 0.025 * 100.0;
     return each;
+}
+
+// The floor the fade step is measured against: a plain copy, on the same
+// core, of the bytes its loop must read and write for each moving channel
+// (the channel and its gain 8, hold and touch flags 2, owner 2, intensity 1,
+// the level read 4 and written 4, the output written 4), repeated as often
+// as the tick ran. The time of one copy in seconds.
+double copyReference(int64_t channels, int64_t repeats) {
+    constexpr int64_t bytesPerChannel = 25;
+    std::vector<char> from(size_t(channels * bytesPerChannel), 1), to(from.size());
+    std::memcpy(to.data(), from.data(), from.size()); // warm, as the tick's tables are
+    const double start = threadSeconds();
+    for (int64_t i = 0; i < repeats; ++i) {
+        benchmark::DoNotOptimize(from.data());
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+    return (threadSeconds() - start) / double(std::max<int64_t>(repeats, 1));
 }
 
 void tickWithFadingPlaybacks(benchmark::State& state) {
@@ -144,13 +180,18 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
 // The same amount of fading spread over P playbacks: each playback's sequence
 // uses one contiguous block of the channels (512 x U / P of them) and fades
 // them; every channel is faded by exactly one playback. The tick should cost
-// what the fades cost, whatever P is. At 16 universes each case also reports
-// its tick beside the tick at 8 playbacks measured earlier in the same run
-// (sameWorkVsP8, goal at most 1.5). With moving 0 the same playbacks hold
-// their levels from step to step: their tick only writes those levels again.
-std::map<int, double>& sameWorkTickAtP8() {
-    static std::map<int, double> byUniverses;
-    return byUniverses;
+// what the fades cost, whatever P is. Each moving case reports its tick
+// beside the tick with the fewest playbacks at the same universes measured
+// earlier in the same run (sameWorkVsP8 at 16 universes, goal at most 1.15
+// at 100 playbacks; sameWorkVsP10 at 64, goal at most 1.1), and beside a
+// plain copy of the bytes its fade step must touch (vsCopy, goal at most 3
+// at 16 universes and 8 playbacks and at 64 and 10). With moving 0 the same
+// playbacks hold their levels from step to step: their tick only writes
+// those levels again.
+// By universes, steps and fade time: the fewest playbacks and their tick.
+std::map<std::tuple<int, int, int>, std::pair<int, double>>& sameWorkTickAtFewest() {
+    static std::map<std::tuple<int, int, int>, std::pair<int, double>> byCase;
+    return byCase;
 }
 
 void tickWithSameWork(benchmark::State& state) {
@@ -167,9 +208,16 @@ void tickWithSameWork(benchmark::State& state) {
     state.counters["residentMiB"] = residentMiB();
     const double perTick = timePerIteration(state, [&] { tick.fire(); });
     if (state.iterations() == 0 || !moving) return;
-    if (playbacks == 8) sameWorkTickAtP8()[universes] = perTick;
-    const auto atP8 = sameWorkTickAtP8().find(universes);
-    if (atP8 != sameWorkTickAtP8().end() && atP8->second > 0) state.counters["sameWorkVsP8"] = perTick / atP8->second;
+    const double copy = copyReference(shell().state.totalChannels, int64_t(state.iterations()));
+    state.counters["copyUs"] = copy * 1e6;
+    if (copy > 0) state.counters["vsCopy"] = perTick / copy;
+    // The benchmark runs each case more than once (the last run is the one
+    // reported): the base is the last run of the case with the fewest.
+    auto& fewest = sameWorkTickAtFewest();
+    const std::tuple<int, int, int> key{universes, steps, int(state.range(3))};
+    if (!fewest.contains(key) || fewest[key].first == playbacks) fewest[key] = {playbacks, perTick};
+    const auto [basePlaybacks, baseTick] = fewest[key];
+    if (baseTick > 0) state.counters["sameWorkVsP" + std::to_string(basePlaybacks)] = perTick / baseTick;
 }
 
 // One RGB profile (red, green, blue on its channels 1 to 3) patched every 3

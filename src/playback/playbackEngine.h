@@ -316,9 +316,8 @@ private:
     // that move lie in one contiguous array, each channel beside what its
     // level gains per tick: the falling ones first (a negative gain), then
     // the rising ones. Those with a rising increment of 0 stay where they are.
-    // Eight bytes a lane: the tick streams through every lane of every
-    // playback, so a channel's level is found through its page, taken once
-    // per run of lanes in one universe, not kept beside it.
+    // The fade step reads the moving ones as runs (laneRuns below); these
+    // serve a direction whose fade is over and the manual crossfade.
     struct LaneEntry {
         int32_t channel;
         float step;
@@ -327,6 +326,27 @@ private:
     size_t fallingCount = 0;
     std::vector<int32_t> stillChannels;
     uint64_t laneStamp = 0; // new whenever the channels above change
+    // The moving channels again, as the tick's fade step reads them: runs of
+    // consecutive channels within one universe, a lane's gain and kind
+    // (fadeRuns::Kind) in tables of their own, so that the step reads every
+    // table in order, eight channels at a time. A gap of a few channels that
+    // do not move stays in its run as lanes that never move. Built again
+    // from the lanes when the lane stamp changed.
+    struct LaneRun {
+        int32_t first;  // channel
+        int32_t count;  // lanes
+        uint32_t at;    // the first lane in steps and kinds
+    };
+    struct LaneRuns {
+        std::vector<LaneRun> runs;
+        std::vector<float> steps;
+        std::vector<uint8_t> kinds;
+        uint64_t stamp = 0; // the lane stamp they were built from
+    } laneRuns;
+    void buildLaneRuns();
+    // Moves the lanes of the given kinds one tick; true when a level left
+    // -1..256.
+    bool moveLaneRuns(uint8_t kinds, bool fadingOut, double factor);
     // A show that lost channels must not leave the lanes pointing past the
     // resized tables; true (and a new lane stamp) when any was dropped.
     bool dropLaneChannelsBeyond(int32_t total);

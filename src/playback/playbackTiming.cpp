@@ -8,6 +8,7 @@
 #include "profiles/ClsFixture.h"
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
+#include "playback/fadeRuns.h"
 #include "playback/fixtureRoleIndex.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/libParsePath.h"
@@ -112,6 +113,74 @@ bool PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
                           movingChannels.begin());
     laneStamp = nextChangeStamp();
     return true;
+}
+
+void PlaybackEngine::buildLaneRuns() {
+    LaneRuns& r = laneRuns;
+    r.runs.clear();
+    r.steps.clear();
+    r.kinds.clear();
+    r.stamp = laneStamp;
+    // Every playback holds its own: sized to the lanes, not doubled as they come.
+    r.steps.reserve(movingChannels.size());
+    r.kinds.reserve(movingChannels.size());
+    // A gap of up to this many channels that do not move costs less as lanes
+    // that never move than as the end of one run and the start of another.
+    constexpr int32_t widestGap = 4;
+    // The falling lanes ascend, the rising ones descend: merged, they ascend.
+    const LaneEntry* fall = movingChannels.data();
+    const LaneEntry* fallEnd = fall + fallingCount;
+    const LaneEntry* riseFirst = fallEnd;
+    const LaneEntry* rise = movingChannels.data() + movingChannels.size();
+    while (fall != fallEnd || rise != riseFirst) {
+        const bool takeFall = rise == riseFirst || (fall != fallEnd && fall->channel < rise[-1].channel);
+        const LaneEntry e = takeFall ? *fall++ : *--rise;
+        const uint8_t kind = takeFall ? fadeRuns::falling : fadeRuns::rising;
+        const size_t page = size_t(e.channel) >> ChannelPages<float>::pageBits;
+        LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
+        const int32_t next = run ? run->first + run->count : 0;
+        if (run && size_t(run->first) >> ChannelPages<float>::pageBits == page && e.channel >= next &&
+            e.channel - next <= widestGap) {
+            for (; run->count < e.channel - run->first; ++run->count) {
+                r.steps.push_back(0.0f);
+                r.kinds.push_back(fadeRuns::gap);
+            }
+        } else {
+            r.runs.push_back({e.channel, 0, uint32_t(r.steps.size())});
+            run = &r.runs.back();
+        }
+        r.steps.push_back(e.step);
+        r.kinds.push_back(kind);
+        ++run->count;
+    }
+}
+
+bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
+    if (laneRuns.stamp != laneStamp) buildLaneRuns();
+    ChannelModel& m = model();
+    PlaybackState& st = state;
+    const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
+    const float* steps = laneRuns.steps.data();
+    const uint8_t* laneKinds = laneRuns.kinds.data();
+    bool outside = false;
+    for (const LaneRun& run : laneRuns.runs) {
+        const size_t c = size_t(run.first);
+        const size_t inPage = c & ChannelPages<float>::inPage;
+        fadeRuns::Run r;
+        r.count = run.count;
+        r.step = steps + run.at;
+        r.kind = laneKinds + run.at;
+        // Only the levels of the lanes' page are written, in place.
+        r.level = st.currentLevels.uncountedPageOf(c) + inPage;
+        r.held = m.channelHold.data() + c;
+        r.touched = m.channelTouched.data() + c;
+        r.owner = std::as_const(m.channelOwner).data() + c;
+        r.intensity = m.channelIsIntensity.data() + c;
+        r.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
+        r.out = m.channelOutput.data() + c;
+        outside |= fadeRuns::advance(tick, r);
+    }
+    return outside;
 }
 
 // ---- Step timing -------------------------------------------------------------------
@@ -285,40 +354,9 @@ void PlaybackEngine::advanceChannelFades() {
             // -1..256 is not written and the step's increments are computed
             // again after the tick (for any channel, owned or not, as that
             // changes the increments of the owned ones too).
-            // The lanes of a span ascend or descend, so a lane's level page
-            // is taken again only where the lanes enter another universe. What
-            // the loop reads is captured by value and its flag kept local, so
-            // the compiler keeps them in registers across the stores.
-            auto move = [held, touched, owner, me, intensity, out, fadeOutChannel, fadingOut, factor, &recalculate,
-                         &st](ChannelSpan span) {
-                bool outside = false;
-                size_t page = SIZE_MAX;
-                float* levels = nullptr;
-                for (const LaneEntry* e = span.first; e != span.last; ++e) {
-                    const int32_t c = e->channel;
-                    if (held[c] | touched[c]) continue;
-                    if (size_t(c) >> ChannelPages<float>::pageBits != page) {
-                        page = size_t(c) >> ChannelPages<float>::pageBits;
-                        levels = st.currentLevels.uncountedPageOf(size_t(c));
-                    }
-                    // Only the levels of the lanes are written, in place.
-                    float& level = levels[size_t(c) & ChannelPages<float>::inPage];
-                    const float reached = level + e->step;
-                    level = reached;
-                    if (reached <= -1.0f || reached >= 256.0f) {
-                        outside = true;
-                        continue;
-                    }
-                    if (owner[c] != me) continue;
-                    // Inside -1..256 the cast truncates as roundDown does.
-                    const int32_t whole = int32_t(reached);
-                    if (!fadingOut)
-                        out[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
-                    else if (intensity[c] || fadeOutChannel[c])
-                        out[c] = clampLevel(whole);
-                }
-                if (outside) recalculate = true;
-            };
+            const uint8_t movingKinds = uint8_t((downOpen && downFading ? fadeRuns::falling : 0) |
+                                                (upOpen && upFading ? fadeRuns::rising : 0));
+            if (movingKinds != 0) recalculate = moveLaneRuns(movingKinds, fadingOut, factor);
             // The channels that do not move: what they were computed to write.
             auto write = [&](const SettledWrite& s, bool fromLevel) {
                 const int32_t c = s.channel;
@@ -371,18 +409,10 @@ void PlaybackEngine::advanceChannelFades() {
             const LaneEntry* lanes = movingChannels.data();
             const ChannelSpan falling{lanes, lanes + fallingCount};
             const ChannelSpan rising{lanes + fallingCount, lanes + movingChannels.size()};
-            if (downOpen) {
-                if (downFading) move(falling);
-                else settled(settledFalling, true, falling, false);
-            }
-            if (upOpen) {
-                if (upFading) {
-                    move(rising);
-                    settled(settledRising, false, {rising.last, rising.last}, true);
-                } else {
-                    settled(settledRising, true, rising, true);
-                }
-            }
+            if (downOpen && !downFading) settled(settledFalling, true, falling, false);
+            // While the rise fades, the still channels write what their levels give.
+            if (upOpen && upFading) settled(settledRising, false, {rising.last, rising.last}, true);
+            else if (upOpen) settled(settledRising, true, rising, true);
             if (recalculate) calculateStepFadeValues();
         }
         st.pbFadeIn = st.fadeUpCount;

@@ -66,13 +66,17 @@ QImage renderPath(const std::vector<Point>& steps, int side, const PathLook& loo
 QString fullPathOf(const QString& fileName) { return QDir(shapePreview::shapesFolder()).filePath(fileName); }
 
 // The preview bitmap of one drawable, undamaged file, drawn off-screen with
-// thick lines and black step numbers; false when nothing was written.
-bool writePreviewBitmap(const QString& name) {
+// thick lines and black step numbers; false when nothing was written. Drawn
+// at start-up, one per idle turn, it does not wait for the disk: on a busy
+// machine that wait alone could hold the refresh tick back several periods,
+// and a preview is only a picture drawn again from its shape on request.
+bool writePreviewBitmap(const QString& name, bool waitForDisk = true) {
     std::vector<Point> steps;
     if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(fullPathOf(name), steps)) return false;
     const QString target = shapePreview::previewBitmapPath(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    return safeFile::writeWhole(target, previewBitmap(steps));
+    const QByteArray bytes = previewBitmap(steps);
+    return waitForDisk ? safeFile::writeWhole(target, bytes) : safeFile::writeWholeUnsynced(target, bytes);
 }
 
 } // namespace
@@ -264,7 +268,7 @@ private:
             checked = true;
             if (!shapePreview::checkIfDirecotoryWasCreated()) pending = shapePreview::listShapeFiles();
         } else if (!pending.isEmpty()) {
-            writePreviewBitmap(pending.takeFirst());
+            writePreviewBitmap(pending.takeFirst(), false);
         }
         if (pending.isEmpty()) idle->setEnabled(false);
     }

@@ -1,0 +1,126 @@
+#include "playback/fadeRuns.h"
+
+#include "playback/playbackEngine.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace fadeRuns {
+namespace {
+
+// One lane, as the tick has always stepped a channel; the vector loop below
+// gives the same levels and outputs for eight at a time.
+[[gnu::always_inline]] inline bool moveOne(const Tick& t, const Run& r, int32_t i) {
+    if (!(r.kind[i] & t.moving) || (r.held[i] | r.touched[i])) return false;
+    const float reached = r.level[i] + r.step[i];
+    r.level[i] = reached;
+    if (reached <= -1.0f || reached >= 256.0f) return true;
+    if (r.owner[i] != t.me) return false;
+    // Inside -1..256 the cast truncates as roundDown does.
+    const int32_t whole = int32_t(reached);
+    if (!t.fadingOut) r.out[i] = clampLevel(r.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
+    else if (r.intensity[i] || r.fadeOut[i]) r.out[i] = clampLevel(whole);
+    return false;
+}
+
+bool moveEach(const Tick& t, const Run& r, int32_t from, int32_t to) {
+    bool outside = false;
+    for (int32_t i = from; i < to; ++i) outside |= moveOne(t, r, i);
+    return outside;
+}
+
+// Eight lanes in one vector; a comparison gives a lane all ones where true.
+// The helpers that pass vectors are all inlined into one function, so the
+// note that such passing differs between targets concerns no call here.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef double D4 __attribute__((vector_size(32)));
+typedef uint8_t B8 __attribute__((vector_size(8)));
+typedef int16_t H8 __attribute__((vector_size(16)));
+
+template <typename V, typename T> [[gnu::always_inline]] inline V load(const T* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <typename V, typename T> [[gnu::always_inline]] inline void store(T* p, const V& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+[[gnu::always_inline]] inline I8 pick(I8 mask, I8 yes, I8 no) { return (yes & mask) | (no & ~mask); }
+[[gnu::always_inline]] inline bool anyLane(I8 v) {
+    uint64_t w[4];
+    std::memcpy(w, &v, sizeof w);
+    return ((w[0] | w[1]) | (w[2] | w[3])) != 0;
+}
+[[gnu::always_inline]] inline I8 maskOf(B8 bytes) {
+    return __builtin_convertvector(bytes != 0, I8);
+}
+
+// Half to even: adding and taking away 1.5 x 2^52 rounds in the default
+// mode, as roundHalfEven does for one value; exact for a level (0..255)
+// times a factor below 2^23, whose product double holds exactly.
+[[gnu::always_inline]] inline I4 roundedTimes(I4 whole, D4 factor) {
+    const D4 shifter = D4{} + 6755399441055744.0;
+    const D4 product = __builtin_convertvector(whole, D4) * factor;
+    return __builtin_convertvector((product + shifter) - shifter, I4);
+}
+
+template <bool fadingOut> [[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& r) {
+    const int32_t n = r.count;
+    const B8 moving = B8{} + t.moving;
+    const H8 me = H8{} + t.me;
+    const D4 factor = D4{} + t.factor;
+    const I8 zero = {}, top = I8{} + 255;
+    I8 outside = {};
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const B8 blocked = load<B8>(r.held + i) | load<B8>(r.touched + i);
+        const I8 act = __builtin_convertvector(((load<B8>(r.kind + i) & moving) != 0) & (blocked == 0), I8);
+        const F8 level = load<F8>(r.level + i);
+        const F8 reached = level + load<F8>(r.step + i);
+        // A level that is not a number truncates as the single lane does.
+        if (anyLane(act & (reached != reached))) [[unlikely]] {
+            if (moveEach(t, r, i, i + 8)) outside = ~zero;
+            continue;
+        }
+        store(r.level + i, pick(act, I8(reached), I8(level)));
+        const I8 away = act & ((reached <= -1.0f) | (reached >= 256.0f));
+        outside |= away;
+        // Inside -1..256 the truncation is 0..255: no clamp needed.
+        const I8 whole = __builtin_convertvector(reached, I8);
+        I8 write = act & ~away & __builtin_convertvector(load<H8>(r.owner + i) == me, I8);
+        const I8 intensity = maskOf(load<B8>(r.intensity + i));
+        I8 value;
+        if constexpr (fadingOut) {
+            write &= intensity | maskOf(load<B8>(r.fadeOut + i));
+            value = whole;
+        } else {
+            const I4 low = roundedTimes(__builtin_shufflevector(whole, whole, 0, 1, 2, 3), factor);
+            const I4 high = roundedTimes(__builtin_shufflevector(whole, whole, 4, 5, 6, 7), factor);
+            I8 scaled = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+            scaled = pick(scaled < zero, zero, scaled);
+            scaled = pick(scaled > top, top, scaled);
+            value = pick(intensity, scaled, whole);
+        }
+        store(r.out + i, pick(write, value, load<I8>(r.out + i)));
+    }
+    return moveEach(t, r, i, n) | anyLane(outside);
+}
+
+} // namespace
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Built twice, for processors with and without 256-bit vectors; the loader
+// picks one.
+[[gnu::target_clones("avx2", "default")]]
+#endif
+bool advance(const Tick& tick, const Run& run) {
+    // Beyond 2^23 the product of a level and the factor may not be exact in
+    // double; the single lanes then round as roundHalfEven does.
+    if (!(std::fabs(tick.factor) < 8388608.0)) return moveEach(tick, run, 0, run.count);
+    return tick.fadingOut ? moveVectors<true>(tick, run) : moveVectors<false>(tick, run);
+}
+
+} // namespace fadeRuns

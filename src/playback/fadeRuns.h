@@ -1,0 +1,49 @@
+#pragma once
+// The refresh tick's fade step over one run of a playback's moving channels:
+// consecutive channels of one universe page, so every table the step reads
+// and writes is read in order and the step works on eight channels at once.
+// The arithmetic is that of one channel at a time, bit for bit: a level
+// takes its gain in 32-bit float, is truncated, and an intensity channel's
+// output is the level times the intensity factor in double, rounded half to
+// even and held within 0..255.
+
+#include <cstdint>
+
+namespace fadeRuns {
+
+// What a run's lane is: not a moving channel (a gap kept so the run stays
+// consecutive), a falling one or a rising one. The tick moves the lanes
+// whose bit is in `moving`.
+enum Kind : uint8_t { gap = 0, falling = 1, rising = 2 };
+
+// What is the same for every run of one playback in one tick.
+struct Tick {
+    int16_t me = 0;         // the playback's number: only channels it owns are written
+    uint8_t moving = 0;     // the kinds whose levels move this tick
+    bool fadingOut = false; // a fade-out writes levels unscaled, intensity and fade-out channels only
+    double factor = 1;      // the intensity factor
+};
+
+// One run: `count` lanes for channels first .. first + count - 1. The lane
+// tables (step, kind, level) start at the run's first lane, the channel
+// tables (held ... out) at its first channel.
+struct Run {
+    int32_t count = 0;
+    const float* step = nullptr;    // what the level gains per tick (a fall is negative)
+    const uint8_t* kind = nullptr;  // Kind
+    float* level = nullptr;         // the levels, written in place
+    const uint8_t* held = nullptr;  // channelHold
+    const uint8_t* touched = nullptr;
+    const int16_t* owner = nullptr;
+    const uint8_t* intensity = nullptr;
+    const uint8_t* fadeOut = nullptr; // fadeOutChannels
+    int32_t* out = nullptr;           // channelOutput
+};
+
+// Moves the run's lanes of the kinds the tick moves, unless held or touched:
+// the level takes its step and, within -1..256, an owned channel's output
+// follows. True when a level left -1..256 (the step's increments are to be
+// computed again; its output is not written).
+bool advance(const Tick& tick, const Run& run);
+
+} // namespace fadeRuns

@@ -1,0 +1,123 @@
+// The fade step over a run of channels, eight at a time, against the rule
+// for one channel: every level and output must come out the same, whatever
+// mix of lanes (gaps, held, touched, not owned, out of range, not a number)
+// lies in one vector and in the tail after the last whole one.
+
+#include "playback/fadeRuns.h"
+#include "playback/playbackEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Channels {
+    std::vector<float> step, level;
+    std::vector<uint8_t> kind, held, touched, intensity, fadeOut;
+    std::vector<int16_t> owner;
+    std::vector<int32_t> out;
+    explicit Channels(size_t n)
+        : step(n), level(n), kind(n), held(n), touched(n), intensity(n), fadeOut(n), owner(n), out(n) {}
+    fadeRuns::Run run() {
+        fadeRuns::Run r;
+        r.count = int32_t(step.size());
+        r.step = step.data();
+        r.kind = kind.data();
+        r.level = level.data();
+        r.held = held.data();
+        r.touched = touched.data();
+        r.owner = owner.data();
+        r.intensity = intensity.data();
+        r.fadeOut = fadeOut.data();
+        r.out = out.data();
+        return r;
+    }
+};
+
+// The rule for one channel, written out on its own.
+bool stepOne(const fadeRuns::Tick& t, Channels& c, size_t i) {
+    if (!(c.kind[i] & t.moving) || c.held[i] || c.touched[i]) return false;
+    const float reached = c.level[i] + c.step[i];
+    c.level[i] = reached;
+    if (reached <= -1.0f || reached >= 256.0f) return true;
+    if (c.owner[i] != t.me) return false;
+    const int32_t whole = int32_t(reached);
+    if (!t.fadingOut) c.out[i] = clampLevel(c.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
+    else if (c.intensity[i] || c.fadeOut[i]) c.out[i] = clampLevel(whole);
+    return false;
+}
+
+// n channels of every kind of lane, drawn from a fixed seed.
+Channels mixed(size_t n, uint32_t seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int below) { return int(random() % uint32_t(below)); };
+    Channels c(n);
+    for (size_t i = 0; i < n; ++i) {
+        c.kind[i] = uint8_t(pick(3));
+        c.level[i] = float(pick(260)) + float(pick(1000)) / 1000.0f - 1.5f;
+        c.step[i] = float(pick(2000) - 1000) / 997.0f;
+        if (pick(40) == 0) c.step[i] = std::numeric_limits<float>::quiet_NaN();
+        if (pick(40) == 0) c.step[i] = std::numeric_limits<float>::infinity();
+        c.held[i] = pick(10) == 0;
+        c.touched[i] = pick(10) == 0;
+        c.owner[i] = int16_t(pick(5) == 0 ? 2 : 1);
+        c.intensity[i] = uint8_t(pick(2));
+        c.fadeOut[i] = uint8_t(pick(2));
+        c.out[i] = pick(256);
+    }
+    return c;
+}
+
+void expectSame(const Channels& want, const Channels& got, const char* what) {
+    for (size_t i = 0; i < want.level.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.level[i]), std::bit_cast<uint32_t>(want.level[i])) << what << " level " << i;
+        EXPECT_EQ(got.out[i], want.out[i]) << what << " output " << i;
+    }
+}
+
+TEST(FadeRuns, EightAtATimeGiveWhatOneAtATimeGives) {
+    // Factors with halves to round (0.5, 0.25), an odd one, above 1, 0 and below 0.
+    const double factors[] = {1.0, 0.5, 0.25, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5};
+    for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327), size_t(512)}) {
+        for (const double factor : factors) {
+            for (const bool fadingOut : {false, true}) {
+                for (const uint8_t moving : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+                    const fadeRuns::Tick tick{1, moving, fadingOut, factor};
+                    Channels want = mixed(n, uint32_t(n * 31 + moving));
+                    Channels got = want;
+                    bool outside = false;
+                    for (size_t i = 0; i < n; ++i) outside |= stepOne(tick, want, i);
+                    const std::string what = "n " + std::to_string(n) + " factor " + std::to_string(factor) +
+                                             (fadingOut ? " fading out" : "") + " moving " + std::to_string(moving);
+                    EXPECT_EQ(fadeRuns::advance(tick, got.run()), outside) << what;
+                    expectSame(want, got, what.c_str());
+                }
+            }
+        }
+    }
+}
+
+// Every whole level times the factors where rounding is closest to a half:
+// the intensity output of each is the rounded product, never a neighbour.
+TEST(FadeRuns, IntensityRoundsHalvesToEvenForEveryLevel) {
+    for (const double factor : {0.5, double(0.3f), double(0.7f), 0.01, double(0.99f)}) {
+        Channels c(256);
+        for (size_t i = 0; i < 256; ++i) {
+            c.level[i] = float(i);
+            c.kind[i] = fadeRuns::rising;
+            c.owner[i] = 3;
+            c.intensity[i] = 1;
+        }
+        ASSERT_FALSE(fadeRuns::advance({3, fadeRuns::rising, false, factor}, c.run()));
+        for (size_t i = 0; i < 256; ++i)
+            EXPECT_EQ(c.out[i], clampLevel(roundHalfEven(double(i) * factor))) << "level " << i << " factor " << factor;
+    }
+}
+
+} // namespace
