@@ -23,15 +23,17 @@ rm -rf "$seeds"
 mkdir -p "$seeds/profileFile" "$san"/artifacts
 cp resources/Fixtures/Generic/*.fix "$seeds/profileFile/"
 
-if [ $# -gt 0 ]; then targets=("$@"); else mapfile -t targets < "$san"/fuzz-targets.txt; fi
+# Each line of the list: a target and the seconds one input may take.
+if [ $# -gt 0 ]; then targets=("$@"); else mapfile -t targets < <(cut -d' ' -f1 "$san"/fuzz-targets.txt); fi
 for t in "${targets[@]}"; do
   [ -n "$t" ] || continue
+  limit=$(awk -v t="$t" '$1 == t { print $2 }' "$san"/fuzz-targets.txt)
   corpus=$san/corpus/$t
   mkdir -p "$corpus" "$seeds/$t"
   dirs=("$corpus" "$seeds/$t")
   if [ -d "fuzz/corpus/$t" ]; then dirs+=("fuzz/corpus/$t"); fi
   echo "== fuzzing $t for ${seconds}s"
-  "$san/fuzz/${t}Fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$san/fuzz/${t}Fuzz" -max_total_time="$seconds" -timeout="${limit:-10}" -rss_limit_mb=2048 \
     -max_len=8192 -print_final_stats=1 -artifact_prefix="$san/artifacts/$t-" \
     "${dirs[@]}" 2>"$san/$t.log" || { tail -60 "$san/$t.log"; echo "fuzz target $t failed"; exit 1; }
   grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$san/$t.log" | tr '\n' ' '; echo

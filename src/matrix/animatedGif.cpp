@@ -24,6 +24,7 @@ qsizetype headerEnd(const QByteArray& bytes) {
 }
 
 QString tooManyFrames() { return QStringLiteral("The GIF has too many frames to keep."); }
+QString tooSlow() { return QStringLiteral("The GIF takes too long to read."); }
 
 QString tooLarge(const QSize& s) {
     return QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(s.width()).arg(s.height());
@@ -45,7 +46,7 @@ QImage readChecked(QImageReader& reader, QString* error) {
 }
 
 // Every frame of the whole file, read by Qt's reader in turn.
-animatedGif::Split wholeFile(const QByteArray& bytes) {
+animatedGif::Split wholeFile(const QByteArray& bytes, const QDeadlineTimer& deadline) {
     animatedGif::Split result;
     QBuffer buffer;
     buffer.setData(bytes);
@@ -70,11 +71,79 @@ animatedGif::Split wholeFile(const QByteArray& bytes) {
         }
         result.frames.push_back(std::move(frame));
         if (!reader.canRead()) break;
+        if (deadline.hasExpired()) {
+            result.error = tooSlow();
+            break;
+        }
     }
     return result;
 }
 
 } // namespace
+
+animatedGif::Header animatedGif::readHeader(const QByteArray& bytes) {
+    Header header;
+    const qsizetype L = bytes.size();
+    const auto byte = [&](qsizetype i) { return int(uint8_t(bytes[i])); };
+    const auto word = [&](qsizetype i) { return byte(i) | byte(i + 1) << 8; };
+    if (L < 13 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))) {
+        header.error = QStringLiteral("The file is not a GIF picture.");
+        return header;
+    }
+    header.screen = QSize(word(6), word(8));
+    int width = header.screen.width(), height = header.screen.height();
+    qsizetype at = 13;
+    // A colour table of 2^(n + 1) entries of three bytes.
+    const auto skipTable = [&](int flags) {
+        if (flags & 0x80) at += qsizetype(3) << ((flags & 7) + 1);
+    };
+    // Data sub-blocks: a length byte and that many bytes, up to a length of
+    // 0. False when the file ends first.
+    const auto skipSubBlocks = [&] {
+        while (at < L) {
+            const int n = byte(at++);
+            if (n == 0) return true;
+            at += n;
+        }
+        return false;
+    };
+    skipTable(byte(10));
+    // Up to the trailer; a file that ends early, or goes on with what is no
+    // block, keeps the frames before (as the decoder does).
+    while (at < L && byte(at) != 0x3B) {
+        if (byte(at) == 0x21) { // extension: introducer, label, sub-blocks
+            at += 2;
+            if (!skipSubBlocks()) break;
+        } else if (byte(at) == 0x2C) { // image: descriptor, table, code size, sub-blocks
+            if (at + 10 > L) break;
+            // The decoder draws a frame reaching past the screen on a larger
+            // picture: the canvas is grown to every frame's far edges.
+            width = std::max(width, word(at + 1) + word(at + 5));
+            height = std::max(height, word(at + 3) + word(at + 7));
+            ++header.frames;
+            const int flags = byte(at + 9);
+            at += 10;
+            skipTable(flags);
+            ++at; // the code size
+            if (!skipSubBlocks()) break;
+        } else {
+            if (header.frames == 0)
+                header.error = QStringLiteral("The GIF's blocks cannot be followed (byte %1).").arg(at);
+            break;
+        }
+    }
+    header.canvas = QSize(width, height);
+    if (header.frames == 0 && header.error.isEmpty()) header.error = QStringLiteral("The GIF holds no picture.");
+    return header;
+}
+
+QString animatedGif::refusal(const Header& header, int frames) {
+    if (!header.error.isEmpty()) return header.error;
+    const int64_t canvas = int64_t(header.canvas.width()) * header.canvas.height();
+    if (canvas > maxPicturePixels) return tooLarge(header.canvas);
+    if (frames > maxFrames || canvas * std::max(frames, 1) > maxStoredPixels) return tooManyFrames();
+    return {};
+}
 
 std::vector<QByteArray> animatedGif::pieces(const QByteArray& bytes) {
     std::vector<QByteArray> out;
@@ -97,6 +166,10 @@ std::vector<QByteArray> animatedGif::pieces(const QByteArray& bytes) {
 }
 
 QImage animatedGif::decode(const QByteArray& bytes, QString* error) {
+    if (const QString why = refusal(readHeader(bytes), 1); !why.isEmpty()) {
+        if (error) *error = why;
+        return {};
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -115,6 +188,10 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
         result.error = file.errorString();
         return result;
     }
+    if (file.size() > maxFileBytes) {
+        result.error = QStringLiteral("The file is too large (%1 bytes).").arg(file.size());
+        return result;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = file.errorString();
@@ -123,55 +200,40 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
     return splitBytes(bytes);
 }
 
-animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes) {
+animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes, QDeadlineTimer deadline) {
     Split result;
-    // The logical screen every frame is drawn on: refused before any decoding when too large.
-    int64_t screenPixels = 0;
-    if (bytes.size() >= 10) {
-        const auto byte = [&](int i) { return int(uint8_t(bytes[i])); };
-        const QSize screen(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
-        screenPixels = int64_t(screen.width()) * screen.height();
-        if (screenPixels > maxPicturePixels) {
-            result.error = tooLarge(screen);
-            return result;
-        }
-    }
+    // The work of a file is its canvas times the pictures decoded (the
+    // file's frames, or its pieces when the separator occurs more often):
+    // refused on the file's own fields, before anything is decoded.
+    const Header header = readHeader(bytes);
     const qsizetype separators = bytes.count(separator);
-    // The frames as the reader counts them, from the file's blocks alone (no
-    // image is decoded for this).
-    int counted = 0;
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "gif");
-        counted = reader.imageCount();
-    }
-    // Every frame is decoded onto the whole screen, so the work of a file is
-    // its screen times its frames: a file of a few bytes can declare a screen
-    // just inside the picture limit and many frames. Beyond what the frames
-    // kept may hold it is refused before anything is decoded.
-    if (screenPixels * std::max<int64_t>({int64_t(separators), int64_t(counted), 1}) > maxStoredPixels) {
-        result.error = tooManyFrames();
+    const int decodes = int(std::min<int64_t>(std::max<int64_t>({int64_t(separators), int64_t(header.frames), 1}),
+                                              int64_t(maxFrames) + 1));
+    if (const QString why = refusal(header, decodes); !why.isEmpty()) {
+        result.error = why;
         return result;
     }
     // Every piece repeats the header: a long one (comments, extensions) ahead
     // of many frames would copy the file over and over. Such a file is read
     // frame by frame instead.
-    if (int64_t(headerEnd(bytes)) * separators > maxPieceBytes) return wholeFile(bytes);
+    if (int64_t(headerEnd(bytes)) * separators > maxPieceBytes) return wholeFile(bytes, deadline);
     const std::vector<QByteArray> parts = pieces(bytes);
     // The split only holds where the file's frames each start at a separator
     // preceded by a block's end: a first frame without that byte, or the
     // separator's bytes inside image or comment data, give pieces that are not
     // the file's frames. Then the whole file is read frame by frame.
-    if (counted > 0 && size_t(counted) != parts.size()) return wholeFile(bytes);
+    if (size_t(header.frames) != parts.size()) return wholeFile(bytes, deadline);
     int64_t stored = 0;
     for (const QByteArray& piece : parts) {
+        if (deadline.hasExpired() && !result.frames.empty()) {
+            result.error = tooSlow();
+            return result;
+        }
         QString why;
         QImage frame = decode(piece, &why);
         if (frame.isNull()) {
             // A piece Qt cannot read on its own: the whole file, frame by frame.
-            Split whole = wholeFile(bytes);
+            Split whole = wholeFile(bytes, deadline);
             if (!whole.frames.empty() || result.frames.empty()) return whole;
             result.error = why;
             return result;
@@ -183,7 +245,7 @@ animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes) {
         }
         result.frames.push_back(std::move(frame));
     }
-    if (result.frames.empty()) return wholeFile(bytes);
+    if (result.frames.empty()) return wholeFile(bytes, deadline);
     return result;
 }
 

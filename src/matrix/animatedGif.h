@@ -8,22 +8,48 @@
 #include "matrix/matrixAnimation.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <vector>
 
 namespace animatedGif {
 
-// Pictures whose declared size is above this many pixels are refused, before
-// anything is decoded (a small file can declare an enormous picture).
-constexpr int64_t maxPicturePixels = 4096 * 4096;
-// The frames of one file together may hold at most this many pixels. Each
-// frame is decoded onto the whole logical screen, so a file whose screen
-// times its frames is above this is refused before anything is decoded.
-constexpr int64_t maxStoredPixels = int64_t(64) * 1024 * 1024;
+// Every frame is drawn on the whole logical screen (grown to hold frames
+// that reach past it), so the decoder's work is the screen's pixels for
+// each frame, whatever the file's length: a file of a few dozen bytes can
+// declare a screen that costs a second to fill. The bounds below hold that
+// work; they are checked on the file's own header and blocks before
+// anything is decoded.
+//
+// The screen (as grown by the frames) may hold at most this many pixels.
+constexpr int64_t maxPicturePixels = 1024 * 1024;
+// The frames of one file together may hold at most this many pixels (the
+// screen times the frames), and there may be at most this many frames.
+constexpr int64_t maxStoredPixels = int64_t(8) * 1024 * 1024;
+constexpr int maxFrames = 5000;
+// A GIF file above this many bytes is not read.
+constexpr qint64 maxFileBytes = qint64(8) * 1024 * 1024;
 // The repeated headers of all pieces together may come to at most this many
 // bytes; beyond it the file is read frame by frame.
 constexpr int64_t maxPieceBytes = int64_t(16) * 1024 * 1024;
+// A last guard should decoding still be slow: reading stops once this much
+// time has gone into one file, keeping the frames read so far.
+constexpr int maxDecodeMilliseconds = 2000;
+
+// What the file's own fields say, read without decoding any picture: the
+// signature, the logical screen, and the blocks up to the trailer.
+struct Header {
+    QSize screen; // as declared
+    QSize canvas; // the screen grown to hold every frame: what each frame is drawn on
+    int frames = 0; // image descriptors
+    QString error; // empty when the file is a GIF whose blocks could be followed
+};
+Header readHeader(const QByteArray& bytes);
+// Why decoding `frames` frames of the file would be refused (not a GIF, a
+// screen or a total over the bounds), or empty.
+QString refusal(const Header& header, int frames);
 
 struct Split {
     std::vector<QImage> frames;
@@ -38,8 +64,8 @@ std::vector<QByteArray> pieces(const QByteArray& bytes);
 // its own (the separator's bytes can occur inside image data), the whole file
 // is read frame by frame instead.
 Split splitFile(const QString& fileName);
-// The same over a file's bytes.
-Split splitBytes(const QByteArray& bytes);
+// The same over a file's bytes; decoding stops at the deadline.
+Split splitBytes(const QByteArray& bytes, QDeadlineTimer deadline = QDeadlineTimer(maxDecodeMilliseconds));
 // Decodes one picture from bytes, refusing oversized ones; `error` tells why it failed.
 QImage decode(const QByteArray& bytes, QString* error);
 

@@ -106,12 +106,12 @@ void BrumalMatrixEngine::showLists(const pictureLists::Loaded& loaded, QStringLi
 }
 
 void BrumalMatrixEngine::loadImageList() {
-    showLists(pictureLists::load(pictureLists::imageFolder(shell().programFolder()), pictureLists::maxImageBytes),
+    showLists(pictureLists::load(pictureLists::imageFolder(shell().programFolder()), pictureLists::Kind::images),
               ListView1);
 }
 
 void BrumalMatrixEngine::loadGifList() {
-    showLists(pictureLists::load(pictureLists::gifFolder(shell().programFolder()), -1), gifListView);
+    showLists(pictureLists::load(pictureLists::gifFolder(shell().programFolder()), pictureLists::Kind::gifs), gifListView);
 }
 
 void BrumalMatrixEngine::imageItemClicked(int32_t index) {

@@ -15,30 +15,59 @@ QString pictureLists::gifFolder(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("images/MatrixGIFs")) + QLatin1Char('/');
 }
 
-pictureLists::Loaded pictureLists::load(const QString& folder, qint64 maxBytes) {
+namespace {
+
+// The first frame of a GIF, after the file's own header was checked: Qt's
+// reader is never asked about a file that is no GIF or too costly.
+QImage readGif(const QString& path, QString* why) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.read(animatedGif::maxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *why = file.errorString();
+        return {};
+    }
+    return animatedGif::decode(bytes, why);
+}
+
+// A picture of any format Qt reads, its declared size checked before it is
+// decoded (a GIF's by its own header, which Qt's size does not cover).
+QImage readImage(const QString& path, QString* why) {
+    QImageReader reader(path);
+    if (reader.format() == "gif") return readGif(path, why);
+    const QSize declared = reader.size();
+    QImage picture;
+    if (declared.isValid() && int64_t(declared.width()) * declared.height() > pictureLists::maxImagePixels)
+        *why = QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(declared.width()).arg(declared.height());
+    else if (!reader.read(&picture))
+        *why = reader.errorString();
+    return picture;
+}
+
+} // namespace
+
+pictureLists::Loaded pictureLists::load(const QString& folder, Kind kind) {
     Loaded result;
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder)) {
         result.messages << QStringLiteral("Error Loading Images: the folder %1 cannot be created.").arg(folder);
         return result;
     }
+    const qint64 maxBytes = kind == Kind::images ? maxImageBytes : animatedGif::maxFileBytes;
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
         if (name.isEmpty()) continue;
-        if (maxBytes >= 0 && file.size() > maxBytes) {
+        if (file.size() > maxBytes) {
             result.messages << QStringLiteral(" FILE: ") + folder + name +
                                    QStringLiteral("  This File Is too large, reduce resolution and then try again.");
             continue;
         }
-        QImageReader reader(file.filePath());
-        const QSize declared = reader.size();
-        QImage picture;
         QString why;
-        if (declared.isValid() && int64_t(declared.width()) * declared.height() > animatedGif::maxPicturePixels)
-            why = QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(declared.width()).arg(declared.height());
-        else if (!reader.read(&picture))
-            why = reader.errorString();
+        const QImage picture = kind == Kind::images ? readImage(file.filePath(), &why) : readGif(file.filePath(), &why);
         if (picture.isNull()) {
             result.messages << QStringLiteral(" FILE: ") + folder + name +
                                    QStringLiteral("  This File cannot be read as a picture: ") + why;

@@ -14,6 +14,12 @@ namespace pictureLists {
 
 // Image files above this many bytes are refused.
 constexpr qint64 maxImageBytes = 49999;
+// Images declaring more pixels than this are refused before they are decoded.
+constexpr int64_t maxImagePixels = 4096 * 4096;
+// Files of the GIF folder are refused above animatedGif::maxFileBytes, and
+// when their own header shows they are no GIF or would cost too much to
+// decode (animatedGif::refusal); only their first frame is decoded.
+enum class Kind { images, gifs };
 constexpr int iconSize = 50;
 
 QString imageFolder(const QString& programFolder);
@@ -30,8 +36,7 @@ struct Loaded {
 };
 
 // Creates the folder when missing, then reads its files in name order.
-// `maxBytes` below 0 means no size limit.
-Loaded load(const QString& folder, qint64 maxBytes);
+Loaded load(const QString& folder, Kind kind);
 
 // Copies the first of the dropped files into the folder, replacing one of the
 // same name. Answers the failure's description, or empty.

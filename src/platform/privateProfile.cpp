@@ -9,7 +9,7 @@
 namespace {
 
 // The lines of the file; empty when it does not exist. *readable is false
-// when the file exists but cannot be read, so that a write does not replace
+// when the file exists but cannot be read (or its reading fails), so that a write does not replace
 // a file it could not see with a file of one line.
 QStringList readLines(const QString& file, bool* readable = nullptr) {
     if (readable) *readable = true;
@@ -19,7 +19,13 @@ QStringList readLines(const QString& file, bool* readable = nullptr) {
         if (readable) *readable = false;
         return {};
     }
-    const QString text = text1252::decode(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // A read that fails part way is no shorter file.
+    if (f.error() != QFileDevice::NoError) {
+        if (readable) *readable = false;
+        return {};
+    }
+    const QString text = text1252::decode(bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);

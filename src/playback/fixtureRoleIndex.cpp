@@ -2,6 +2,7 @@
 
 #include "profiles/ClsFixture.h"
 #include "shell/channelModel.h"
+#include "shell/shell.h"
 #include "shell/trackedArray.h"
 
 #include <algorithm>
@@ -47,10 +48,7 @@ void forEachPatchValue(const ChannelModel& m, Put&& put) {
 
 } // namespace
 
-FixtureRoleIndex& fixtureRoleIndex() {
-    static FixtureRoleIndex index;
-    return index;
-}
+FixtureRoleIndex& fixtureRoleIndex() { return shell().engine<FixtureRoleIndex>(); }
 
 void FixtureRoleIndex::refresh(const ChannelModel& m) {
     // One walk over the patch both compares and takes the values that differ.

@@ -59,5 +59,6 @@ private:
     void rebuild(const ChannelModel& m);
 };
 
-// The one index of the running program.
+// The index of the shell in use (one of its engines): a shell a test makes
+// starts with an index of its own.
 FixtureRoleIndex& fixtureRoleIndex();

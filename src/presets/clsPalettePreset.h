@@ -17,12 +17,6 @@
 
 class ClsFixture;
 
-// The DMX values one named range spans.
-struct PresetRange {
-    int32_t min = 0;
-    int32_t MAX = 0;
-};
-
 class clsPalettePreset {
 public:
     static constexpr int32_t notFound = -9999999;

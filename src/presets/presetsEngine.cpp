@@ -31,7 +31,7 @@ clsPalettePreset& PresetsEngine::playbackInstance(int32_t playbackNumber) {
 
 // ---- The event file ------------------------------------------------------------------------
 
-bool PresetsEngine::saveAsFixtureData(const QString& path, const EventCollection& events, int32_t stepCount) {
+bool PresetsEngine::saveEventFile(const QString& path, const EventCollection& events, int32_t stepCount) {
     shell().state.currentFileName = path;
     QString error;
     if (safeFile::writeWhole(path, presetEventFile::encode(events, stepCount), &error)) return true;
@@ -39,7 +39,7 @@ bool PresetsEngine::saveAsFixtureData(const QString& path, const EventCollection
     return false;
 }
 
-void PresetsEngine::loadEventsIntoCollection(clsPalettePreset& instance, QString& path) {
+void PresetsEngine::loadEventFile(QString& path, SharedEvents& into) {
     path = presetEventFile::eventFilePath(path);
     auto events = std::make_shared<EventCollection>();
     if (QFileInfo(path).isFile()) {
@@ -50,20 +50,20 @@ void PresetsEngine::loadEventsIntoCollection(clsPalettePreset& instance, QString
         }
         *events = presetEventFile::decode(file.readAll());
     }
-    instance.myEventCollection = events;
+    into = events;
     mainEvents = events;
 }
 
 void PresetsEngine::savePresetEvents(const QString& eventsFile, int32_t playbackNumber) {
     clsPalettePreset& instance = playbackInstance(playbackNumber);
-    if (saveAsFixtureData(eventsFile, *instance.myEventCollection, shell().playbackFrameControl().getMaxSteps(playbackNumber)))
+    if (saveEventFile(eventsFile, *instance.myEventCollection, shell().playbackFrameControl().getMaxSteps(playbackNumber)))
         mainEvents.reset();
 }
 
 void PresetsEngine::loadPresetEvents(const QString& eventsFile, int32_t playbackNumber) {
     clsPalettePreset& instance = playbackInstance(playbackNumber);
     QString path = eventsFile;
-    loadEventsIntoCollection(instance, path);
+    loadEventFile(path, instance.myEventCollection);
     instance.updatePresetIntoChaser(playbackNumber);
     // The movement macros the sequence carries; a copy, as a macro may hand events back.
     const EventCollection loaded = *instance.myEventCollection;
@@ -119,7 +119,7 @@ void PresetsEngine::alterSequenceFileUsingPresetData(const QString& presetEventF
     Shell& s = shell();
     ChannelModel& m = s.state;
     QString path = presetEventFile;
-    loadEventsIntoCollection(myPaletteCls, path);
+    loadEventFile(path, myPaletteCls.myEventCollection);
     const QString sequence = libParsePath::ParsePath(path, 7) + QStringLiteral(".YSQ");
     m.currentPlayback = sequenceFile::readSequenceHeader(sequence);
     if (m.currentPlayback < 1) return;

@@ -20,23 +20,13 @@ public:
     // The name of the palette page shown (the palette window sets it).
     QString paletteCurrentlyActive;
     // The user modes lock the palette's "Delete Group" and "Delete Preset".
-    bool programmingControlsEnabled = true;
+    bool programmingControlsOn = true;
 
     // The events of the sequence being programmed or last loaded
     // (Main.eventCollection); made empty on first use after a release.
     SharedEvents eventCollection() override;
     // The engine instance of a playback, made on first use.
     clsPalettePreset& playbackInstance(int32_t playbackNumber);
-
-    // Writes events as the event file at `path` (saved beside and renamed),
-    // steps limited to stepCount; false (after telling the operator) when it
-    // cannot be written. Leaves the path in currentFileName.
-    bool saveAsFixtureData(const QString& path, const EventCollection& events, int32_t stepCount);
-    // Reads the event file of `path` (any extension) into the instance's new
-    // collection, which becomes the programmed one; path comes back as the
-    // event file's path. A missing file gives no events; a damaged one is
-    // refused with a message and changes nothing.
-    void loadEventsIntoCollection(clsPalettePreset& instance, QString& path);
 
     // ---- PresetsService ----
     void changeMyStepNumber(int32_t fromStep, int32_t toStep) override;
@@ -55,6 +45,24 @@ public:
     QString currentTypeName() override;
     void sendEventToPlayback(int32_t playbackNumber, const clsEvent& event) override;
     void fixPresetsForFixtureRemove(int32_t k) override { myPaletteCls.fixPresetsForFixtureRemove(k); }
+    SharedEvents playbackEvents(int32_t playbackNumber) override {
+        return playbackInstance(playbackNumber).myEventCollection;
+    }
+    void loadEventFile(QString& path, SharedEvents& into) override;
+    // Leaves the path in currentFileName.
+    bool saveEventFile(const QString& path, const EventCollection& events, int32_t stepCount) override;
+    void setCurrentTypeName(const QString& typeName) override { myPaletteCls.currentTypeName = typeName; }
+    void deletePalleteDirectories() override { myPaletteCls.deletePalleteDirectories(); }
+    std::optional<PresetRange> presetAdjustRange(QString& preset) override {
+        return myPaletteCls.mouseWheelProperties(preset);
+    }
+    QStringList presetChannelTypes(QString& preset) override { return myPaletteCls.returnCheckBoxCollection(preset); }
+    bool makeCustomPresetFile(QString& name, const QString& representation, const QStringList& channelTypes,
+                              bool allFixtures, QString* error) override {
+        return myPaletteCls.makeCustomPresetFile(name, representation, channelTypes, allFixtures, false, error);
+    }
+    bool programmingControlsEnabled() override { return programmingControlsOn; }
+    void setShownPalettePage(const QString& page) override { paletteCurrentlyActive = page; }
 
 private:
     SharedEvents mainEvents;

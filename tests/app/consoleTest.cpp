@@ -1096,15 +1096,11 @@ TEST(Console, unusableProgramFolderEndsTheProgram) {
         QString folder;
         QString reason;
     };
-    std::vector<Case> cases{{plainFile, QStringLiteral("it is a file, not a folder")},
-                            {plainFile + QStringLiteral("/below"), QStringLiteral("could not be created")}};
-    // Permission bits do not stop root.
-    if (geteuid() != 0) {
-        const QString locked = dir.filePath(QStringLiteral("locked"));
-        QDir().mkpath(locked);
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        cases.push_back({locked, QStringLiteral("it is not writable")});
-    }
+    // Permission bits do not stop root; the process file system takes no
+    // new file from anyone.
+    const std::vector<Case> cases{{plainFile, QStringLiteral("it is a file, not a folder")},
+                                  {plainFile + QStringLiteral("/below"), QStringLiteral("could not be created")},
+                                  {QStringLiteral("/proc"), QStringLiteral("it is not writable")}};
     for (const Case& c : cases) {
         QProcess p;
         p.start(QStringLiteral(VARNEL_APP_EXECUTABLE),

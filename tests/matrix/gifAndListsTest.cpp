@@ -10,9 +10,11 @@
 #include "support/fakePlatform.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace matrixTest;
@@ -339,17 +341,19 @@ TEST(AnimatedGif, aFrameReachingPastTheDeclaredScreenIsHeldToTheSizeLimit) {
 }
 
 TEST(AnimatedGif, aScreenJustInsideTheLimitTimesManyFramesIsRefusedBeforeAnyFrameIsDecoded) {
-    // 65282 x 251 pixels, under the picture limit, and tiny frames: each
+    // 4096 x 256 pixels, just inside the picture limit, and tiny frames: each
     // frame would be decoded onto the whole screen. With and without the
     // graphic control extensions the split cuts at.
     gifMaker::Options hostile;
-    hostile.screenWidth = 65282;
-    hostile.screenHeight = 251;
-    std::vector<gifMaker::Frame> six(6, gifMaker::solid(1, 1, 1));
-    QByteArray bare("GIF89a\x02\xFF\xFB\x00\x00\x00\x00", 13);
-    for (int n = 0; n < 6; ++n) bare += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    hostile.screenWidth = 4096;
+    hostile.screenHeight = 256;
+    ASSERT_EQ(int64_t(hostile.screenWidth) * hostile.screenHeight, animatedGif::maxPicturePixels);
+    const int frames = int(animatedGif::maxStoredPixels / animatedGif::maxPicturePixels) + 1;
+    std::vector<gifMaker::Frame> many(size_t(frames), gifMaker::solid(1, 1, 1));
+    QByteArray bare("GIF89a\x00\x10\x00\x01\x00\x00\x00", 13);
+    for (int n = 0; n < frames; ++n) bare += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
     bare += ';';
-    for (const QByteArray& bytes : {gifMaker::make(six, hostile), bare}) {
+    for (const QByteArray& bytes : {gifMaker::make(many, hostile), bare}) {
         const animatedGif::Split split = animatedGif::splitBytes(bytes);
         EXPECT_TRUE(split.frames.empty()) << "nothing decoded";
         EXPECT_EQ(split.error, QStringLiteral("The GIF has too many frames to keep."));
@@ -365,4 +369,139 @@ TEST(AnimatedGif, aScreenJustInsideTheLimitTimesManyFramesIsRefusedBeforeAnyFram
     const animatedGif::Split one = animatedGif::splitBytes(gifMaker::make({gifMaker::solid(1, 1, 1)}, hostile));
     EXPECT_TRUE(one.error.isEmpty()) << one.error.toStdString();
     EXPECT_EQ(one.frames.size(), 1u);
+}
+
+TEST(AnimatedGif, theHeaderIsReadFromTheFilesOwnFieldsBeforeAnythingIsDecoded) {
+    const QByteArray rgb = redGreenBlue();
+    gifMaker::Options wide;
+    wide.screenWidth = 4000;
+    wide.screenHeight = 4000;
+    // A frame at (3000, 10) of 2000 x 5 on a 10 x 10 screen.
+    QByteArray past = gifMaker::make({gifMaker::solid(2000, 5, 1)}, [] {
+        gifMaker::Options o;
+        o.screenWidth = o.screenHeight = 10;
+        return o;
+    }());
+    past.replace(past.indexOf('\x2C') + 1, 4, QByteArray("\xB8\x0B\x0A\x00", 4));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int frames;
+        QSize canvas;
+        const char* refusal; // part of the reason, or empty
+    };
+    const std::vector<Case> cases = {
+        {"three frames", rgb, 3, {4, 4}, ""},
+        {"no trailer", rgb.chopped(1), 3, {4, 4}, ""},
+        {"cut inside the last frame", rgb.chopped(6), 3, {4, 4}, ""},
+        {"a few bytes of text", QByteArray("this is not a gif at all!!!"), 0, {}, "not a GIF"},
+        {"GIF87a signature", QByteArray("GIF87a") + rgb.mid(6), 3, {4, 4}, ""},
+        {"only a header", rgb.left(13), 0, {4, 4}, "no picture"},
+        {"a stray byte before any frame", rgb.left(13 + 12) + "\x05" + rgb.mid(13 + 12), 0, {4, 4}, "cannot be followed"},
+        {"a huge screen for a tiny frame", gifMaker::make({gifMaker::solid(1, 1, 1)}, wide), 1, {4000, 4000}, "too large"},
+        {"a frame reaching past the screen", past, 1, {5000, 15}, ""},
+    };
+    for (const Case& c : cases) {
+        const animatedGif::Header h = animatedGif::readHeader(c.bytes);
+        EXPECT_EQ(h.frames, c.frames) << c.what;
+        if (c.canvas.isValid()) {
+            EXPECT_EQ(h.canvas, c.canvas) << c.what;
+        }
+        const QString why = animatedGif::refusal(h, h.frames);
+        if (*c.refusal)
+            EXPECT_TRUE(why.contains(QLatin1String(c.refusal))) << c.what << ": " << why.toStdString();
+        else
+            EXPECT_TRUE(why.isEmpty()) << c.what << ": " << why.toStdString();
+    }
+    // The frame reaching past the screen is within the limit: it is decoded
+    // onto a picture no larger than the canvas the header gave.
+    QString error;
+    const QImage frame = animatedGif::decode(past, &error);
+    ASSERT_FALSE(frame.isNull()) << error.toStdString();
+    EXPECT_LE(frame.width(), 5000);
+    EXPECT_LE(frame.height(), 15);
+}
+
+TEST(AnimatedGif, decodingStopsAtItsDeadlineAndABigFileIsNotRead) {
+    // A deadline already past: the first frame is kept, the rest is not read.
+    for (const gifMaker::Options& o : {gifMaker::Options{}, [] {
+                                           gifMaker::Options noBlockEnd; // read frame by frame
+                                           noBlockEnd.loop = false;
+                                           return noBlockEnd;
+                                       }()}) {
+        const animatedGif::Split split = animatedGif::splitBytes(redGreenBlue(o), QDeadlineTimer(0));
+        EXPECT_EQ(split.frames.size(), 1u);
+        EXPECT_EQ(split.error, QStringLiteral("The GIF takes too long to read."));
+    }
+    Window w;
+    const QString big = w.gifFolder() + QStringLiteral("big.gif");
+    ASSERT_TRUE(write(big, redGreenBlue()));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.resize(animatedGif::maxFileBytes + 1)); // a sparse tail: nothing is written
+    }
+    const animatedGif::Split split = animatedGif::splitFile(big);
+    EXPECT_TRUE(split.frames.empty());
+    EXPECT_TRUE(split.error.contains(QStringLiteral("too large"))) << split.error.toStdString();
+}
+
+TEST(PictureLists, aGifFolderOfHostileFilesRefusesEachOnItsHeaderAndListsTheRest) {
+    // Each of these cost Qt's GIF reader about a second or more (a screen
+    // filled for every frame), or are no GIF at all; none reaches it.
+    Window w;
+    const auto gif = [](int screenW, int screenH, int frameW, int frameH, int frames) {
+        QByteArray out("GIF89a", 6);
+        gifMaker::le16(out, screenW);
+        gifMaker::le16(out, screenH);
+        out.append("\x00\x00\x00", 3);
+        for (int n = 0; n < frames; ++n) {
+            out.append("\x21\xF9\x04\x00\x00\x00\x00\x00\x2C\x00\x00\x00\x00", 13);
+            gifMaker::le16(out, frameW);
+            gifMaker::le16(out, frameH);
+            out.append("\x00\x02\x02\x44\x01\x00", 6);
+        }
+        return out + ';';
+    };
+    struct Hostile {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const std::vector<Hostile> hostile = {
+        {"words.gif", QByteArray("this is not a gif at all!!!"), "not a GIF picture"},
+        {"screen.gif", gif(4000, 4000, 1, 1, 1), "too large (4000 x 4000 pixels)"},
+        {"frame.gif", gif(0, 0, 8000, 8000, 1), "too large (8000 x 8000 pixels)"},
+        {"frames.gif", gif(2048, 2048, 1, 1, 4), "too large (2048 x 2048 pixels)"},
+        {"blocks.gif", gif(4, 4, 1, 1, 1).left(13) + QByteArray(80, '\x07'), "cannot be followed"},
+        {"png.gif", pngOfSize(300), "not a GIF picture"},
+    };
+    for (const Hostile& h : hostile) ASSERT_TRUE(write(w.gifFolder() + QLatin1String(h.name), h.bytes)) << h.name;
+    ASSERT_TRUE(write(w.gifFolder() + QStringLiteral("rgb.gif"), redGreenBlue()));
+    const QString huge = w.gifFolder() + QStringLiteral("zhuge.gif");
+    ASSERT_TRUE(write(huge, redGreenBlue()));
+    ASSERT_TRUE(QFile(huge).resize(animatedGif::maxFileBytes + 1));
+    // A GIF among the images is held to the same header checks.
+    ASSERT_TRUE(write(w.imageFolder() + QStringLiteral("screen.gif"), gif(4000, 4000, 1, 1, 1)));
+
+    w.engine->loadGifList();
+    EXPECT_EQ(w.engine->gifListView, QStringList{QStringLiteral("rgb.gif")});
+    QStringList messages = w.t.prompts().messages;
+    ASSERT_EQ(messages.size(), int(hostile.size()) + 1) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages.takeLast(), QStringLiteral(" FILE: ") + huge +
+                                       QStringLiteral("  This File Is too large, reduce resolution and then try again."));
+    for (const Hostile& h : hostile) {
+        const QString expected = QStringLiteral(" FILE: ") + w.gifFolder() + QLatin1String(h.name) +
+                                 QStringLiteral("  This File cannot be read as a picture: ");
+        const bool told = std::any_of(messages.begin(), messages.end(), [&](const QString& m) {
+            return m.startsWith(expected) && m.contains(QLatin1String(h.reason));
+        });
+        EXPECT_TRUE(told) << h.name << "\n" << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QFile::exists(w.gifFolder() + QLatin1String(h.name))) << "the operator's file stays";
+    }
+    w.t.prompts().messages.clear();
+    w.engine->loadImageList();
+    EXPECT_TRUE(w.engine->ListView1.isEmpty());
+    ASSERT_EQ(w.t.prompts().messages.size(), 1);
+    EXPECT_TRUE(w.t.prompts().messages.front().contains(QStringLiteral("too large (4000 x 4000 pixels)")))
+        << w.t.prompts().messages.front().toStdString();
 }

@@ -2,7 +2,6 @@
 #include "platform/portIo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,11 +19,21 @@ TEST(LinuxPortIo, PortsNeverGrantedAreNotTouched) {
     EXPECT_EQ(io.readByte(0x102), 0xFF);
 }
 
-TEST(LinuxPortIo, RefusesCleanlyWithoutPrivilege) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: port access would be granted";
-    LinuxPortIo io;
-    EXPECT_FALSE(io.acquire(0x100, 0x63));
-    EXPECT_FALSE(io.lastError().isEmpty());
+TEST(LinuxPortIo, RefusesCleanlyWhatIsNotGranted) {
+    // Ports past the last one are refused to every user, root included; the
+    // refusal says why and grants nothing, so the ports asked for are never
+    // touched (an access there would kill the process).
+    struct Case {
+        uint16_t first, count;
+    };
+    for (const Case& c : {Case{0xFFF0, 0x20}, Case{0xFFFF, 2}}) {
+        LinuxPortIo io;
+        EXPECT_FALSE(io.acquire(c.first, c.count)) << c.first;
+        EXPECT_FALSE(io.lastError().isEmpty()) << c.first;
+        io.writeByte(c.first, 1);
+        EXPECT_EQ(io.readByte(c.first), 0xFF) << c.first;
+        EXPECT_EQ(io.readByte(0xFFFF), 0xFF) << c.first;
+    }
 }
 
 } // namespace

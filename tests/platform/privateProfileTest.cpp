@@ -1,7 +1,9 @@
 #include "platform/privateProfile.h"
 #include "support/fakePlatform.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -130,14 +132,23 @@ TEST_F(PrivateProfile, NamesThatCannotBeReadBackAreRefused) {
 }
 
 TEST_F(PrivateProfile, UnreadableFileIsNotReplaced) {
-    const QByteArray before = "[A]\r\nk=1\r\n[B]\r\nx=2\r\n";
-    ASSERT_TRUE(writeWholeFile(file(), before));
-    QFile::setPermissions(file(), QFileDevice::Permissions());
-    QFile probe(file());
-    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions are not enforced for this user";
-    EXPECT_FALSE(privateProfile::writeString(file(), "A", "k", "2"));
-    QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(readWholeFile(file()), before);
+    // What no permission lets anyone read, root included: a folder where the
+    // file is expected, and a file whose bytes fail to come (a link to the
+    // process's own memory, whose first page is never mapped).
+    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
+    const QString failing = dir.filePath(QStringLiteral("failing.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), failing));
+    for (const QString& path : {folder, failing}) {
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        EXPECT_FALSE(privateProfile::writeString(path, "A", "k", "2")) << path.toStdString();
+        EXPECT_FALSE(privateProfile::writeString(path, "A", "k", std::nullopt)) << path.toStdString();
+        privateProfile::Document d;
+        EXPECT_FALSE(d.load(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir()) << "the folder keeps what it holds";
+    EXPECT_TRUE(QFileInfo(failing).isSymLink()) << "the link is not replaced by a file";
+    EXPECT_EQ(QFileInfo(failing).symLinkTarget(), QStringLiteral("/proc/self/mem"));
 }
 
 TEST_F(PrivateProfile, NamesWithLineBreaksReadBackUnderTheSameNames) {

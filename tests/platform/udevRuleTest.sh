@@ -5,8 +5,9 @@
 #              is, a changed copy is put right again.
 #   parse    - udev itself reads the shipped rule without a complaint
 #              (udevadm test, in a private mount namespace whose only rules
-#              folder holds the rule); skipped, with the reason, where
-#              udevadm or a private mount namespace is not available.
+#              folder holds the rule); fails without udevadm, which
+#              tools/deps.sh installs; skipped, with the reason, only where
+#              the machine refuses a private mount namespace.
 # Usage: udevRuleTest.sh <install|parse> <source folder>
 set -uo pipefail
 what=$1
@@ -39,10 +40,8 @@ install)
   echo "install: ok"
   ;;
 parse)
-  if ! command -v udevadm >/dev/null; then
-    echo "SKIPPED: udevadm is not installed (Debian package udev), so the rule cannot be parsed here"
-    exit $skip
-  fi
+  # tools/deps.sh installs udev: without it the machine is not set up.
+  command -v udevadm >/dev/null || fail "udevadm is not installed (Debian package udev; tools/deps.sh installs it)"
   if ! unshare -m --propagation private true 2>/dev/null; then
     echo "SKIPPED: no private mount namespace can be made here (unshare -m refused), so udev cannot be pointed at a private rules folder"
     exit $skip
@@ -54,7 +53,7 @@ parse)
   # network device serves as the event; the rule file is read whatever the
   # device.
   device=$(ls -d /sys/class/net/* 2>/dev/null | head -1)
-  [ -n "$device" ] || { echo "SKIPPED: no device in /sys to run udevadm test on"; exit $skip; }
+  [ -n "$device" ] || fail "no network device in /sys/class/net to run udevadm test on"
   log=$work/udevadm.log
   unshare -m --propagation private sh -c '
     mount --bind "$1" /etc/udev/rules.d || exit 90

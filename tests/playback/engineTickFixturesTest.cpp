@@ -6,6 +6,8 @@
 
 #include "engineFixture.h"
 
+#include "playback/fixtureRoleIndex.h"
+
 #include <functional>
 
 using namespace engineTest;
@@ -154,6 +156,28 @@ TEST(TickFixtures, aPlaybackMixesItsOwnFixturesAndTheFreeOnesOnly) {
     EXPECT_NE(slot(6), QStringLiteral("x")); // the green
     EXPECT_EQ(slot(7), QStringLiteral("x"));
     EXPECT_EQ(slot(8), QStringLiteral("x"));
+}
+
+TEST(TickFixtures, everyShellHasAFixtureIndexOfItsOwn) {
+    // A shell a test makes (or a second one beside it) starts with an index
+    // never built: nothing of another shell's patch is in it.
+    const FixtureRoleIndex* first = nullptr;
+    {
+        PatchRun r;
+        r.patchShow();
+        fixtureRoleIndex().refresh(r.m);
+        first = &fixtureRoleIndex();
+        EXPECT_NE(first->stamp(), 0u);
+        EXPECT_FALSE(first->rgbRedChannels().empty());
+        PatchRun beside;
+        EXPECT_NE(&fixtureRoleIndex(), first);
+        EXPECT_EQ(fixtureRoleIndex().stamp(), 0u);
+    }
+    PatchRun next;
+    EXPECT_EQ(fixtureRoleIndex().stamp(), 0u);
+    EXPECT_TRUE(fixtureRoleIndex().rgbRedChannels().empty());
+    EXPECT_FALSE(fixtureRoleIndex().current);
+    EXPECT_EQ(fixtureRoleIndex().colourFixturesOf(21).begin(), fixtureRoleIndex().colourFixturesOf(21).end());
 }
 
 } // namespace

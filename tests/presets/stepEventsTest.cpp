@@ -111,7 +111,7 @@ TEST(PresetEvents, EachSavedSequenceWritesItsOwnPlaybacksEvents) {
 TEST(PresetEvents, ALoadedSequenceGetsItsPresetsLevelsOnTheChannelsItOwns) {
     StepDesk d;
     const QString file = d.ts.folder() + "/Intro.UQF";
-    ASSERT_TRUE(d.presets.saveAsFixtureData(
+    ASSERT_TRUE(d.presets.saveEventFile(
         file, {event("Color", "Full", "1,2,", 2), event("Gobo", "Gone", "1,", 1), event("Color", "Full", "2,", 3)}, 9));
     d.m.channelOwner[1] = d.m.channelOwner[2] = d.m.channelOwner[4] = d.m.channelOwner[5] = 1;
     d.m.channelOwner[3] = 1;
@@ -140,7 +140,7 @@ TEST(PresetEvents, RegeneratingAStoredSequenceWritesEveryEventIntoItsStepAndSave
     StepDesk d;
     const QString sequence = d.ts.folder() + "/Show.YSQ";
     QFile(sequence).open(QIODevice::WriteOnly); // a file without a playback number loads into playback 1
-    ASSERT_TRUE(d.presets.saveAsFixtureData(d.ts.folder() + "/Show.UQF", {event("Color", "Full", "2,", 4)}, 9));
+    ASSERT_TRUE(d.presets.saveEventFile(d.ts.folder() + "/Show.UQF", {event("Color", "Full", "2,", 4)}, 9));
     d.m.channelOwner[7] = 2;
     d.presets.alterSequenceFileUsingPresetData(d.ts.folder() + "/Show.UQF");
     EXPECT_EQ(d.playbacks.calls.filter("load").join(','), "load(1,Show.YSQ)");

@@ -2,7 +2,7 @@
 
 #include "platform/prompts.h"
 #include "presets/addPreset.h"
-#include "presets/presetsEngine.h"
+#include "shell/services/presetsService.h"
 #include "presets/ui/frmPalettes.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -169,9 +169,7 @@ bool frmAddPreset::cmdCreatePreset_Click() {
         if (b->isChecked()) channels << b->text();
     const bool allFixtures = optSelectionMode[1]->isChecked();
     QString error;
-    auto& engine = static_cast<PresetsEngine&>(s.presets());
-    if (!engine.myPaletteCls.makeCustomPresetFile(name, txtDisplayRepresentation->text(), channels, allFixtures, false,
-                                                  &error)) {
+    if (!s.presetsRecall().makeCustomPresetFile(name, txtDisplayRepresentation->text(), channels, allFixtures, &error)) {
         s.prompts().messageBox(QStringLiteral("Error in cmdCreatePreset: ") + error);
         return false;
     }

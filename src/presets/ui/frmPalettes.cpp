@@ -8,7 +8,7 @@
 #include "presets/ui/frmPalettes.h"
 
 #include "platform/prompts.h"
-#include "presets/presetsEngine.h"
+#include "presets/clsPalettePreset.h"
 #include "presets/ui/paletteLiveControls.h"
 #include "presets/ui/paletteWindowService.h"
 #include "shell/libParsePath.h"
@@ -273,7 +273,7 @@ frmPalettes::frmPalettes() {
 }
 
 void frmPalettes::followProgrammingControls() {
-    const bool enabled = static_cast<PresetsEngine&>(shell().presets()).programmingControlsEnabled;
+    const bool enabled = shell().presetsPaletteWindow().programmingControlsEnabled();
     deletePreset->setEnabled(enabled);
     deleteGroup->setEnabled(enabled);
 }
@@ -293,11 +293,6 @@ void frmPalettes::addStripAboveButtons(QWidget* strip) {
 }
 
 int32_t frmPalettes::pageWidthTwips() const { return std::max(scroll->viewport()->width(), 200) * twipsPerPixel; }
-
-PresetsEngine& frmPalettes::engine() {
-    // The window belongs to the presets service, which is a PresetsEngine.
-    return static_cast<PresetsEngine&>(shell().presets());
-}
 
 int frmPalettes::heightUnderTheBand(int wanted) const {
     const QRect area = windowPlaces::availableArea();
@@ -343,7 +338,7 @@ void frmPalettes::openTab(int index) {
     markTab(index);
     turnMidiDisplay(16 + index);
     paletteCurrentlyActive = QLatin1String(tab.pageName);
-    engine().paletteCurrentlyActive = paletteCurrentlyActive;
+    shell().presetsPaletteWindow().setShownPalettePage(paletteCurrentlyActive);
     folder.clear();
     if (!palettePage::isPresetTab(index)) {
         clearPalettePage();
@@ -359,7 +354,7 @@ void frmPalettes::openTab(int index) {
     }
     const QString show = libParsePath::ParsePath(shell().state.showFileName, 4);
     QString part;
-    if (index != 13) part = engine().setFilenameToLoadPresets(QLatin1String(tab.folder));
+    if (index != 13) part = shell().presetsRecall().setFilenameToLoadPresets(QLatin1String(tab.folder));
     const QString wanted = QStringLiteral("Palettes\\") + show + part;
     const QString path = shell().programPath(wanted.endsWith(QLatin1Char('\\')) ? wanted.chopped(1) : wanted);
     if (show.isEmpty()) {
@@ -371,9 +366,9 @@ void frmPalettes::openTab(int index) {
         // generates the presets): the only answer the operator could usefully
         // give to a question here.
         if (index == 0)
-            engine().regeneratePalettes();
+            shell().presetsRecall().regeneratePalettes();
         else
-            engine().makePalleteDirectories();
+            shell().presetsRecall().makePalleteDirectories();
         if (!QFileInfo(path).isDir()) {
             clearPalettePage();
             return;
@@ -529,7 +524,7 @@ void frmPalettes::updateCurrentActivePalettePreset() {
         names.push_back(b->toolTip());
     }
     const int32_t current = shell().state.currentPlayback;
-    const SharedEvents events = engine().playbackInstance(current).myEventCollection;
+    const SharedEvents events = shell().presetsEvents().playbackEvents(current);
     for (const size_t i : palettePage::activePresets(names, *events, shell().playbackQueries().returnCurrentStep(current)))
         presetButtons[i]->setBorder(green, 4);
 }
@@ -542,14 +537,14 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
         PaletteButton* b = buttonAt(index);
         if (!b) return;
         const QString tag = index == 0 || size_t(index) > model.size() ? QString() : model[size_t(index) - 1].presetName;
-        lastPresetPath = clsPalettePreset::presetPath(engine().myPaletteCls.currentTypeName, libParsePath::ParsePath(tag, 4));
+        lastPresetPath = clsPalettePreset::presetPath(shell().presetsRecall().currentTypeName(), libParsePath::ParsePath(tag, 4));
         lastPresetIndex = index;
         movingPresetIndex = 0;
         if (index == 0) {
             clkAddPreset_Click();
             return;
         }
-        engine().releaseAllHighlight(0);
+        shell().presetsRecall().releaseAllHighlight(0);
         shell().patchSelection().getOutOfHighLightForPresetSave();
         setupPresetAdjust(index);
         if (button != Qt::LeftButton) {
@@ -560,7 +555,7 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
         QString name = tag;
         int32_t alias = shell().state.currentPlayback;
         shell().playbackRecording().setPlaybackAlias(name, alias, paletteCurrentlyActive);
-        engine().executePreset(name, -1, false);
+        shell().presetsRecall().executePreset(name, -1, false);
         shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
@@ -584,7 +579,7 @@ bool frmPalettes::setupPresetAdjust(int index) {
     QString name = model[size_t(index) - 1].presetName;
     std::optional<PresetRange> range;
     try {
-        range = engine().myPaletteCls.mouseWheelProperties(name);
+        range = shell().presetsRecall().presetAdjustRange(name);
     } catch (const std::exception&) {
         range.reset();
     }
@@ -615,7 +610,7 @@ void frmPalettes::vsldrAdjust_Scroll() {
     const int index = vsldrAdjust->property("presetIndex").toInt();
     if (index < 1 || size_t(index) > model.size()) return;
     QString name = model[size_t(index) - 1].presetName;
-    engine().executePreset(name, vsldrAdjust->value(), false);
+    shell().presetsRecall().executePreset(name, vsldrAdjust->value(), false);
     lblPercentage->setText(QString::number(palettePage::adjustPercentage(vsldrAdjust->value(), vsldrAdjust->minimum(),
                                                                          vsldrAdjust->maximum())) +
                            QLatin1Char('%'));
@@ -692,8 +687,8 @@ void frmPalettes::createPalletes(const QString& answer) {
     working.show();
     working.setCaption(QStringLiteral("Working....... Please Wait"));
     folder.clear();
-    if (answer == QString::number(msgBox::Yes)) engine().myPaletteCls.deletePalleteDirectories();
-    engine().regeneratePalettes();
+    if (answer == QString::number(msgBox::Yes)) shell().presetsRecall().deletePalleteDirectories();
+    shell().presetsRecall().regeneratePalettes();
     cmdColor_Click();
     unloadForm<frmWorkingDialog>();
 }

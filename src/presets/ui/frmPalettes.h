@@ -23,7 +23,6 @@ class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QVBoxLayout;
-class PresetsEngine;
 class PaletteLiveControls;
 
 // One page button: a frame (its border colour tells the button's state)
@@ -216,7 +215,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PresetsEngine& engine();
     // The height to take for `wanted` pixels (frame included): no more than
     // the room under the band, and all of it on a small screen, where the
     // band leaves little more than half the screen (a page's first rows of

@@ -5,7 +5,7 @@
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/frmShowPresetData.h"
 
-#include "presets/presetsEngine.h"
+#include "shell/services/presetsService.h"
 #include "shell/libParsePath.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
@@ -15,17 +15,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-PresetsEngine& presetsEngine() { return static_cast<PresetsEngine&>(shell().presets()); }
-} // namespace
-
 void frmPalettes::clkAddPreset_Click() {
-    clsPalettePreset& cls = presetsEngine().myPaletteCls;
+    PresetsRecall& presets = shell().presetsRecall();
     unloadForm<frmAddPreset>();
     frmAddPreset& d = form<frmAddPreset>();
     // Each opening starts from the page it is opened on.
     if (marked == 12 || marked == 7) {
-        cls.currentTypeName = QStringLiteral("Position");
+        presets.setCurrentTypeName(QStringLiteral("Position"));
         d.panAndTiltMode = true;
         openTab(7);
     } else {
@@ -38,11 +34,11 @@ void frmPalettes::clkAddPreset_Click() {
             }
     }
     d.pagePresetCount = int(presetButtons.size()) + 1;
-    d.myPalleteToSave = cls.currentTypeName;
-    const QString type = cls.currentTypeName;
+    const QString type = presets.currentTypeName();
+    d.myPalleteToSave = type;
     openTab(11); // the Faders page, on which the operator sets the look
-    cls.currentTypeName = type;
-    presetsEngine().paletteCurrentlyActive = paletteCurrentlyActive;
+    presets.setCurrentTypeName(type);
+    shell().presetsPaletteWindow().setShownPalettePage(paletteCurrentlyActive);
     d.loadBoxes();
     d.move(x(), frameGeometry().bottom() + 1);
     d.show();
@@ -56,9 +52,9 @@ void frmPalettes::clkChangePresetrepresetation_Click() {
     d.show();
     d.txtPresetName->setText(title);
     d.txtDisplayRepresentation->setText(title);
-    presetsEngine().executePreset(title, -1, false);
+    shell().presetsRecall().executePreset(title, -1, false);
     d.cmdCreatePreset->setText(QStringLiteral("Save Changes"));
-    const QString type = presetsEngine().myPaletteCls.currentTypeName.trimmed().toLower();
+    const QString type = shell().presetsRecall().currentTypeName().trimmed().toLower();
     for (QCheckBox* b : d.chkPreset)
         if (b->text().trimmed().toLower() == type) b->setChecked(true);
 }
@@ -71,7 +67,7 @@ void frmPalettes::clkPresetCurrentLook_Click() {
     d.txtPresetName->setText(title);
     d.txtDisplayRepresentation->setText(title);
     d.cmdCreatePreset->setText(QStringLiteral("Save Changes"));
-    for (const QString& channel : presetsEngine().myPaletteCls.returnCheckBoxCollection(title)) d.checkPresetChkIfFound(channel);
+    for (const QString& channel : shell().presetsRecall().presetChannelTypes(title)) d.checkPresetChkIfFound(channel);
 }
 
 void frmPalettes::clkShowPresetDataList_Click() {

@@ -5,7 +5,7 @@
 #include "presets/ui/frmPalettes.h"
 
 #include "platform/prompts.h"
-#include "presets/presetsEngine.h"
+#include "shell/services/presetsService.h"
 #include "presets/specialPages.h"
 #include "presets/ui/paletteLiveControls.h"
 #include "shell/libParsePath.h"
@@ -32,8 +32,6 @@ namespace {
 
 constexpr int twipsPerPixel = 15;
 constexpr int32_t orange = 0x80FF, white = 0xFFFFFF, yellow = 0xFFFF;
-
-PresetsEngine& presetsEngine() { return static_cast<PresetsEngine&>(shell().presets()); }
 
 QString what(const std::exception& e) { return QString::fromStdString(e.what()); }
 
@@ -64,7 +62,7 @@ void frmPalettes::makePageMenus() {
 // ---- Opening and building ---------------------------------------------------------------------------
 
 void frmPalettes::openSpecialPage(int index) {
-    PresetsEngine& e = presetsEngine();
+    PresetsRecall& e = shell().presetsRecall();
     switch (index) {
     case 8:
         e.setFilenameToLoadPresets(QStringLiteral("Groups"));

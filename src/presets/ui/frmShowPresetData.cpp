@@ -2,7 +2,7 @@
 
 #include "platform/prompts.h"
 #include "presets/presetData.h"
-#include "presets/presetsEngine.h"
+#include "shell/services/presetsService.h"
 #include "shell/libParsePath.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int twipsPerPixel = 15;
-PresetsEngine& presetsEngine() { return static_cast<PresetsEngine&>(shell().presets()); }
 } // namespace
 
 frmShowPresetData::frmShowPresetData() {
@@ -65,7 +64,7 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence) {
     if (loadFromSequence) {
         if (myFilename.isEmpty()) return false;
         QString path = s.programPath(QStringLiteral("Sequences\\") + myFilename + QStringLiteral(".USF"));
-        presetsEngine().loadEventsIntoCollection(thePaletteClass, path);
+        s.presetsEvents().loadEventFile(path, thePaletteClass.myEventCollection);
         myFilename = path;
         fromFile = true;
     } else if (!fromFile) {
@@ -73,7 +72,7 @@ bool frmShowPresetData::updateGridData(bool loadFromSequence) {
         // events of a sequence file stay shown until the window is closed.
         const int32_t current = s.state.currentPlayback;
         if (s.playbackQueries().getChaserFlag(current))
-            thePaletteClass.myEventCollection = presetsEngine().playbackInstance(current).myEventCollection;
+            thePaletteClass.myEventCollection = s.presetsEvents().playbackEvents(current);
     }
     const EventCollection& events = *thePaletteClass.myEventCollection;
     QTableWidget* grid = msfgShowStepProperties;
@@ -134,7 +133,7 @@ void frmShowPresetData::closeDown() {
                                                         msgBox::YesNo);
         // Saved into the file the events were read from, whatever runs now.
         if (answer == msgBox::Yes)
-            presetsEngine().saveAsFixtureData(myFilename, *thePaletteClass.myEventCollection,
+            shell().presetsEvents().saveEventFile(myFilename, *thePaletteClass.myEventCollection,
                                               presetData::stepCountOf(*thePaletteClass.myEventCollection));
     }
     myFilename.clear();

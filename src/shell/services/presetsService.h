@@ -6,8 +6,10 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One preset event: the note, kept with a sequence step, that the step uses
@@ -27,6 +29,12 @@ struct clsEvent {
 // share one list object (never a copy), so a change in one is seen in both.
 using EventCollection = std::vector<clsEvent>;
 using SharedEvents = std::shared_ptr<EventCollection>;
+
+// The DMX values one named range spans.
+struct PresetRange {
+    int32_t min = 0;
+    int32_t MAX = 0;
+};
 
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
@@ -56,6 +64,18 @@ public:
     virtual SharedEvents eventCollection() { return std::make_shared<EventCollection>(); }
     // Rewrites the sequence beside a preset-event file (.UQF, real path) from the presets' present data.
     virtual void alterSequenceFileUsingPresetData(const QString& /*presetEventFile*/) {}
+    // The preset events a playback holds (shared with it, so an edit acts on the playback's own list).
+    virtual SharedEvents playbackEvents(int32_t playbackNumber) { return std::make_shared<EventCollection>(); }
+    // The event file beside a sequence (`path`, any extension, comes back as
+    // the event file's path): its events, none for a missing file, become
+    // `into` and the programmed ones. A file that cannot be read leaves
+    // `into` as it was, after telling the operator.
+    virtual void loadEventFile(QString& path, SharedEvents& into) {}
+    // Writes events as the event file at `path`, steps limited to stepCount;
+    // false (after telling the operator) when it cannot be written.
+    virtual bool saveEventFile(const QString& path, const EventCollection& events, int32_t stepCount) {
+        return false;
+    }
 };
 
 // Recalling presets onto the selected fixtures, and the show's preset files.
@@ -69,6 +89,9 @@ public:
     // Makes typeName the current palette page; the page's folder part ("\Color\"), "" for an unknown page.
     virtual QString setFilenameToLoadPresets(const QString& typeName) { return {}; }
     virtual QString currentTypeName() { return {}; }
+    // The palette page the presets are built and recalled for, set without
+    // looking at its folder.
+    virtual void setCurrentTypeName(const QString& typeName) {}
     // Every icon that reads as selected, other than `except`, loses highlight
     // mode and the wing highlight.
     virtual void releaseAllHighlight(int32_t except);
@@ -77,8 +100,24 @@ public:
     // -9999999 when none matches.
     virtual int32_t returnAValueForAPropertyName(int32_t fixtureNumber, const QString& propertyName,
                                                  const QString& channelName);
-    // Makes the show's palette folders.
+    // Makes the show's palette folders; deletes them with every preset in them.
     virtual void makePalleteDirectories() {}
+    virtual void deletePalleteDirectories() {}
+    // The range the fine adjust may sweep for a preset of the current page on
+    // the selected fixtures; `preset` comes back as its escaped base name.
+    // Throws std::runtime_error for a damaged file.
+    virtual std::optional<PresetRange> presetAdjustRange(QString& preset) { return std::nullopt; }
+    // The channel types the records of a preset of the current page hold.
+    virtual QStringList presetChannelTypes(QString& preset) { return {}; }
+    // Writes the preset `name` of the current page from the levels being sent
+    // on the listed channel types, for the selected fixtures or all of them
+    // (`name` comes back as the file's path). False with a reason when it
+    // cannot be written.
+    virtual bool makeCustomPresetFile(QString& name, const QString& representation, const QStringList& channelTypes,
+                                      bool allFixtures, QString* error) {
+        if (error) *error = QStringLiteral("there are no presets");
+        return false;
+    }
     // Deletes and regenerates every preset of the show.
     virtual void regenerateAllPresets() {}
     // Rebuilds the property collections from the show's profiles and writes
@@ -120,8 +159,12 @@ public:
     virtual bool paletteLiveMode() { return false; }
     // An attribute wheel of this channel type was moved: the Add Preset dialog, when shown, ticks it.
     virtual void enableChannel(const QString& channelType) {}
-    // The palette window's "Delete Group" and "Delete Preset" entries.
+    // The palette window's "Delete Group" and "Delete Preset" entries, which the user modes lock.
     virtual void setProgrammingControlsEnabled(bool enabled) {}
+    virtual bool programmingControlsEnabled() { return true; }
+    // The name of the palette page the window shows (the page a deleted
+    // step's events are taken from).
+    virtual void setShownPalettePage(const QString& page) {}
     // A running movement macro put head `index` at these pan and tilt
     // levels: the M FX page's macro panel shows it while that page is open.
     virtual void positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) {}
