@@ -153,22 +153,22 @@ TEST(Services, codeOutsideItsSubsystemReachesASplitServiceByConcern) {
     EXPECT_TRUE(reaches.isEmpty()) << reaches.join(QLatin1Char('\n')).toStdString();
 }
 
-// The presets service is reached through its concerns only: with a test's
-// fake in its place, a cast to the class that registers it in the running
-// program would be undefined behaviour. Narrow methods of the concerns,
-// with their base answers, carry what the palette windows need.
-TEST(Services, noCodeCastsThePresetsServiceToItsClass) {
+// A service is reached through its interface only: with a test's fake in
+// its place, a cast to the class that registers it in the running program
+// would be undefined behaviour. Narrow methods of the concerns, with their
+// base answers, carry what the windows need.
+TEST(Services, noCodeCastsAServiceToItsClass) {
     const QMap<QString, QString> files = sourceReading::sourceFiles();
     const QMultiHash<QString, ClassDecl> classes = serviceClasses(files);
-    // The shell's accessors of the service and of its concerns (presets(), presetsRecall() ...).
+    // The shell's accessors of the services and of their concerns (presets(), presetsRecall() ...).
     QStringList accessors;
     static const QRegularExpression accessor(QStringLiteral("\\b(\\w+)\\s*&\\s*(\\w+)\\s*\\(\\s*\\)\\s*;"));
     for (auto m = accessor.globalMatch(files.value(QStringLiteral("shell/shell.h"))); m.hasNext();) {
         const auto hit = m.next();
-        if (classes.contains(hit.captured(1)) && hit.captured(1).startsWith(QLatin1String("Presets")))
-            accessors << hit.captured(2);
+        if (classes.contains(hit.captured(1))) accessors << hit.captured(2);
     }
-    ASSERT_EQ(accessors.size(), 4) << "shell.h's accessors were not read";
+    ASSERT_TRUE(accessors.contains(QStringLiteral("presetsRecall")) && accessors.contains(QStringLiteral("control")))
+        << "shell.h's accessors were not read: " << accessors.join(QLatin1Char(' ')).toStdString();
     const QRegularExpression cast(QStringLiteral("\\bstatic_cast\\s*<[^>]*>\\s*\\(\\s*&?\\s*(?:\\w+\\s*\\(\\s*\\)|\\w+)\\s*"
                                                  "(?:\\.|->)\\s*(?:%1)\\s*\\(\\s*\\)\\s*\\)")
                                       .arg(accessors.join(QLatin1Char('|'))));

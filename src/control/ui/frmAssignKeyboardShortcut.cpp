@@ -15,19 +15,21 @@
 
 namespace {
 
-ControlEngine& controlEngine() { return static_cast<ControlEngine&>(shell().control()); }
-
 QLabel* label(QWidget* parent, const char* name, const char* text) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
 
+// The dialog mirrors the assignment of the engine that registered these
+// windows; it is handed over here, so nothing casts the shell's control
+// service (a test's fake may stand there) to find it.
 class ControlWindowsImpl final : public ControlWindows {
 public:
+    explicit ControlWindowsImpl(AssignShortcut& assignment) : assignment(assignment) {}
     void showAssignDialog() override {
         unloadForm<frmAssignKeyboardShortcut>();
-        frmAssignKeyboardShortcut& w = form<frmAssignKeyboardShortcut>();
+        frmAssignKeyboardShortcut& w = form<frmAssignKeyboardShortcut>(assignment);
         w.refresh();
         Formontop::setFormOnTop(&w, -1);
         w.show();
@@ -46,11 +48,14 @@ public:
         // Closed after the dispatch that asked for it has finished with it.
         if (close) QTimer::singleShot(0, [] { unloadForm<frmAssignKeyboardShortcut>(); });
     }
+
+private:
+    AssignShortcut& assignment;
 };
 
 } // namespace
 
-frmAssignKeyboardShortcut::frmAssignKeyboardShortcut() : engine(controlEngine().assignment()) {
+frmAssignKeyboardShortcut::frmAssignKeyboardShortcut(AssignShortcut& assignment) : engine(assignment) {
     setObjectName(QStringLiteral("frmAssignKeyboardShortcut"));
     setWindowFlag(Qt::Tool);
     setFocusPolicy(Qt::StrongFocus);
@@ -97,12 +102,12 @@ frmAssignKeyboardShortcut::frmAssignKeyboardShortcut() : engine(controlEngine().
         engine.setBump(on);
         refresh();
     });
-    connect(cmdSaveShortcut, &QPushButton::clicked, this, [] {
-        controlEngine().assignment().save();
+    connect(cmdSaveShortcut, &QPushButton::clicked, this, [this] {
+        engine.save();
         QTimer::singleShot(0, [] { unloadForm<frmAssignKeyboardShortcut>(); });
     });
-    connect(cmdDeleteShortcut, &QPushButton::clicked, this, [] {
-        controlEngine().assignment().deleteShortcut();
+    connect(cmdDeleteShortcut, &QPushButton::clicked, this, [this] {
+        engine.deleteShortcut();
         QTimer::singleShot(0, [] { unloadForm<frmAssignKeyboardShortcut>(); });
     });
     refresh();
@@ -140,6 +145,6 @@ void frmAssignKeyboardShortcut::keyPressEvent(QKeyEvent* event) {
 
 void registerMidiControl(Shell& s) {
     ControlEngine& engine = s.provide<ControlService>(std::make_unique<ControlEngine>());
-    engine.setWindows(std::make_unique<ControlWindowsImpl>());
+    engine.setWindows(std::make_unique<ControlWindowsImpl>(engine.assignment()));
     engine.initMidi();
 }

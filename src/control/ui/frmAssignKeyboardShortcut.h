@@ -13,7 +13,7 @@ class QPushButton;
 class frmAssignKeyboardShortcut : public QWidget {
     Q_OBJECT
 public:
-    frmAssignKeyboardShortcut();
+    explicit frmAssignKeyboardShortcut(AssignShortcut& assignment);
 
     // Shows the engine's fields.
     void refresh();

@@ -17,9 +17,10 @@ public:
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
 
-    template <typename W> W& form() {
+    // A window not loaded yet is made from `args`.
+    template <typename W, typename... Args> W& form(Args&&... args) {
         if (W* w = loadedForm<W>()) return *w;
-        auto owned = std::make_unique<W>();
+        auto owned = std::make_unique<W>(std::forward<Args>(args)...);
         W& ref = *owned;
         forms.emplace_back(std::type_index(typeid(W)), std::move(owned));
         return ref;
@@ -43,6 +44,8 @@ private:
 // The window registry of the installed shell.
 WindowRegistry& windows();
 
-template <typename W> W& form() { return windows().form<W>(); }
+template <typename W, typename... Args> W& form(Args&&... args) {
+    return windows().form<W>(std::forward<Args>(args)...);
+}
 template <typename W> W* loadedForm() { return windows().loadedForm<W>(); }
 template <typename W> void unloadForm() { windows().unloadForm<W>(); }
