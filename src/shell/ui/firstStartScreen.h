@@ -9,6 +9,8 @@
 // only when they were open when the console was last quit.
 
 #include <QRect>
+
+class QObject;
 #include <QStringList>
 
 namespace firstStartScreen {
@@ -26,6 +28,10 @@ bool neverPlaced();
 // `keep` stays where it is (it took its stored place) and the others are
 // placed around the share it would have had.
 void arrange(const QRect& area, const QStringList& keep = {});
+
+// arrange() now, and again once the window manager has framed the windows
+// (their title bars and borders are known only then); `context` ends the wait.
+void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* context);
 
 // The windows of that screen that took a stored place of their own at this
 // start; a later start arranges the others around them, since they have no
