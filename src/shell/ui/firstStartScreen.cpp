@@ -5,10 +5,12 @@
 #include "shell/ui/windowPlaces.h"
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace firstStartScreen {
 
@@ -16,25 +18,25 @@ using miscGlobalFunctions::topLevelWindow;
 
 namespace {
 
-// The frames count as the window manager draws them: a window's own once it
-// is framed, before that those of a framed console window.
-using windowPlaces::frameMargins;
-
 // Puts a window's frame (title bar included) on `frame`.
-void placeFrame(QWidget* w, const QRect& frame) { w->setGeometry(frame.marginsRemoved(frameMargins(w))); }
+void placeFrame(QWidget* w, const QRect& frame) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
+    const int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
+    w->setGeometry(frame.adjusted(left, top, -right, -bottom));
+}
 
 // The height a window asks for across the screen, never more than a share
 // of it.
 int rowHeight(QWidget* w, int most) {
     const int wanted = std::max(w->minimumSizeHint().height(), w->sizeHint().height());
-    const QMargins m = frameMargins(w);
-    return std::min(wanted + m.top() + m.bottom(), most);
+    const int frameExtra = w->frameGeometry().height() - w->geometry().height();
+    return std::min(wanted + frameExtra, most);
 }
 
 // The narrowest a window's frame can be.
 int leastFrameWidth(const QWidget* w) {
-    const QMargins m = frameMargins(w);
-    return std::max(w->minimumWidth(), w->minimumSizeHint().width()) + m.left() + m.right();
+    return std::max(w->minimumWidth(), w->minimumSizeHint().width()) + w->frameGeometry().width() - w->geometry().width();
 }
 
 struct ToolWindow {
@@ -75,40 +77,14 @@ void arrange(const QRect& area, const QStringList& keep) {
     auto place = [&keep](QWidget* w, const QRect& frame) {
         if (!keep.contains(w->objectName())) placeFrame(w, frame);
     };
-    // The rows across the top at the heights they ask for; where the
-    // windows below would not fit at their least height (the window
-    // manager's title bars take their share), the rows give up what they
-    // can spare down to their own least height.
-    const QString rowNames[] = {QStringLiteral("frmTop"), QStringLiteral("Main")};
-    int heights[2] = {0, 0}, spare[2] = {0, 0};
-    int lowerLeast = 0;
-    for (const QString& name : {QStringLiteral("frmPlayBackManager"), QStringLiteral("fixture"),
-                                QStringLiteral("frmSequenceShortcuts"), QStringLiteral("FixtureList")})
-        if (QWidget* w = topLevelWindow(name); w && !keep.contains(name)) {
-            const QMargins m = frameMargins(w);
-            lowerLeast = std::max(lowerLeast, std::max(w->minimumHeight(), w->minimumSizeHint().height()) + m.top() + m.bottom());
-        }
-    int used = 0;
-    for (int i = 0; i < 2; ++i)
-        if (QWidget* w = topLevelWindow(rowNames[i])) {
-            heights[i] = rowHeight(w, area.height() / 3);
-            const QMargins m = frameMargins(w);
-            spare[i] = std::max(0, heights[i] - (w->minimumSizeHint().height() + m.top() + m.bottom()));
-            used += heights[i];
-        }
-    for (int i = 1; i >= 0; --i) {
-        const int lacking = lowerLeast - (area.height() - used);
-        if (lacking <= 0) break;
-        const int given = std::min(lacking, spare[i]);
-        heights[i] -= given;
-        used -= given;
-    }
     int y = area.top();
-    for (int i = 0; i < 2; ++i)
-        if (QWidget* w = topLevelWindow(rowNames[i])) {
-            place(w, QRect(area.left(), y, area.width(), heights[i]));
-            y += heights[i];
-        }
+    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+        QWidget* w = topLevelWindow(name);
+        if (!w) continue;
+        const int h = rowHeight(w, area.height() / 3);
+        place(w, QRect(area.left(), y, area.width(), h));
+        y += h;
+    }
     const QRect below(area.left(), y, area.width(), area.bottom() - y + 1);
     QWidget* frame = topLevelWindow(QStringLiteral("frmPlayBackManager"));
     // As wide as the palette that stands there in programming mode, so the
@@ -135,21 +111,35 @@ void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* cont
     arrange(area, keep);
     // The window manager frames the windows a moment after they are shown;
     // until then their title bars and borders are not known, and the rows
-    // would overlap by them. Without a window manager nothing is framed,
-    // and the first arrangement stands.
+    // would overlap by them. Once the top bar's or the band's frame turns
+    // out other than it was counted (or was not known), they are arranged
+    // again; where nothing changes (no window manager, or frames known
+    // already) the first arrangement stands.
+    auto frames = [] {
+        std::vector<QMargins> out;
+        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")})
+            if (const QWidget* w = topLevelWindow(name)) {
+                const QRect outer = w->frameGeometry(), inner = w->geometry();
+                out.emplace_back(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                                 outer.bottom() - inner.bottom());
+            }
+        return out;
+    };
+    auto framed = [] {
+        const QWidget* top = topLevelWindow(QStringLiteral("frmTop"));
+        const QWidget* main = topLevelWindow(QStringLiteral("Main"));
+        return (top && top->frameGeometry() != top->geometry()) || (main && main->frameGeometry() != main->geometry());
+    };
     auto* wait = new QTimer(context);
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
-    QObject::connect(wait, &QTimer::timeout, wait, [wait, since, area, keep] {
-        const QWidget* top = topLevelWindow(QStringLiteral("frmTop"));
-        const QWidget* main = topLevelWindow(QStringLiteral("Main"));
-        const bool framed = (top && top->frameGeometry() != top->geometry()) ||
-                            (main && main->frameGeometry() != main->geometry());
-        if (!framed && since->elapsed() < 3000) return;
-        if (framed) arrange(area, keep);
-        wait->stop();
-        wait->deleteLater();
-    });
+    QObject::connect(wait, &QTimer::timeout, wait,
+                     [wait, since, area, keep, frames, framed, counted = frames(), framedAtFirst = framed()] {
+                         if (!framed() && since->elapsed() < 3000) return;
+                         if (framed() && (!framedAtFirst || frames() != counted)) arrange(area, keep);
+                         wait->stop();
+                         wait->deleteLater();
+                     });
     wait->start(50);
 }
 

@@ -9,9 +9,9 @@
 // only when they were open when the console was last quit.
 
 #include <QRect>
+#include <QStringList>
 
 class QObject;
-#include <QStringList>
 
 namespace firstStartScreen {
 
