@@ -154,8 +154,9 @@ void Desk::start() {
         // later starts keep the places the windows restored themselves and
         // put the others beside them.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            firstStartScreen::arrange(screen->availableGeometry(),
-                                      firstScreen ? QStringList() : firstStartScreen::restoredPlaces());
+            firstStartScreen::arrangeOnceFramed(screen->availableGeometry(),
+                                                firstScreen ? QStringList() : firstStartScreen::restoredPlaces(),
+                                                &frame());
     });
 }
 

@@ -892,10 +892,11 @@ TEST(Console, aLaterStartPutsTheWindowsWithoutAStoredPlaceBesideTheFrame) {
     QPoint frameAt;
     {
         auto c = start(std::make_unique<FakePlacementStore>());
-        // As the frame stores it: its frame's corner and its own size, in twips.
+        // As the frame stores it: its client area, in twips.
         const QWidget& f = c->frame();
         frameAt = f.pos();
-        framePlace = QStringLiteral("%1,%2,%3,%4").arg(f.x() * 15).arg(f.y() * 15).arg(f.width() * 15).arg(f.height() * 15);
+        const QRect g = f.geometry();
+        framePlace = QStringLiteral("%1,%2,%3,%4").arg(g.x() * 15).arg(g.y() * 15).arg(g.width() * 15).arg(g.height() * 15);
     }
     auto store = std::make_unique<FakePlacementStore>();
     store->values[QStringLiteral("varneldmx/Startup/frmPlayBackManager")] = framePlace;

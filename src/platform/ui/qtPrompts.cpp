@@ -3,14 +3,39 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// The console keeps some tool windows above all others (the DMX output, the
+// scheduler, the FX tool). A question shown as an ordinary window opens under
+// them, and the console then waits for an answer the operator cannot see.
+// So every question stands above every window while it is up, and takes the
+// focus once the window system shows it.
+int askAbove(QDialog& d) {
+    d.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    d.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(0, &d, [&d] {
+        d.raise();
+        d.activateWindow();
+    });
+    return d.exec();
+}
+
+QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral("VarnelDMX") : title; }
+
+} // namespace
 
 int QtPrompts::messageBox(const QString& text, int buttons, const QString& title) {
     QMessageBox box;
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral("VarnelDMX") : title);
+    box.setWindowTitle(titleOr(title));
     box.setText(text);
     const int icon = buttons & 0x70;
     box.setIcon(icon == msgBox::Critical ? QMessageBox::Critical
@@ -35,7 +60,8 @@ int QtPrompts::messageBox(const QString& text, int buttons, const QString& title
     QMessageBox::StandardButtons all;
     for (const Choice& c : choices) all |= c.button;
     box.setStandardButtons(all);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    askAbove(box);
+    const auto pressed = box.standardButton(box.clickedButton());
     for (const Choice& c : choices) {
         if (c.button == pressed) return c.answer;
     }
@@ -43,10 +69,11 @@ int QtPrompts::messageBox(const QString& text, int buttons, const QString& title
 }
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, title.isEmpty() ? QStringLiteral("VarnelDMX") : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog d;
+    d.setWindowTitle(titleOr(title));
+    d.setLabelText(prompt);
+    d.setTextValue(defaultText);
+    return askAbove(d) == QDialog::Accepted ? d.textValue() : QString();
 }
 
 namespace {
@@ -60,19 +87,25 @@ QString startPath(const FileDialogRequest& r) {
 }
 } // namespace
 
-QString QtPrompts::openFileName(const FileDialogRequest& r) {
-    const QString start = startPath(r);
-    return QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter);
+namespace {
+QString askFileName(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
+    QFileDialog d(nullptr, r.title, startPath(r), r.filter);
+    d.setAcceptMode(mode);
+    d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (askAbove(d) != QDialog::Accepted) return {};
+    return d.selectedFiles().value(0);
 }
+} // namespace
 
-QString QtPrompts::saveFileName(const FileDialogRequest& r) {
-    const QString start = startPath(r);
-    return QFileDialog::getSaveFileName(nullptr, r.title, start, r.filter);
-}
+QString QtPrompts::openFileName(const FileDialogRequest& r) { return askFileName(r, QFileDialog::AcceptOpen); }
+
+QString QtPrompts::saveFileName(const FileDialogRequest& r) { return askFileName(r, QFileDialog::AcceptSave); }
 
 int QtPrompts::chooseColour(int initialBgr) {
     const QColor initial(initialBgr & 0xFF, (initialBgr >> 8) & 0xFF, (initialBgr >> 16) & 0xFF);
-    const QColor c = QColorDialog::getColor(initial);
+    QColorDialog d(initial);
+    if (askAbove(d) != QDialog::Accepted) return -1;
+    const QColor c = d.selectedColor();
     if (!c.isValid()) return -1;
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
@@ -82,13 +115,45 @@ bool QtPrompts::chooseFont(FontChoice& choice) {
     if (choice.size > 0) initial.setPointSizeF(choice.size);
     initial.setBold(choice.bold);
     initial.setItalic(choice.italic);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial);
-    if (!ok) return false;
+    QFontDialog d(initial);
+    if (askAbove(d) != QDialog::Accepted) return false;
+    const QFont f = d.selectedFont();
     choice = {f.family(), f.pointSizeF(), f.bold(), f.italic()};
     return true;
 }
 
 void QtPrompts::beep() { QApplication::beep(); }
 
-bool QtPrompts::openInDesktop(const QUrl& address) { return QDesktopServices::openUrl(address); }
+bool QtPrompts::openInDesktop(const QUrl& address) {
+    // Handed over unwatched, a page no browser takes (none installed, or one
+    // that refuses to run as root) would go without a word. The desktop's
+    // opener says it: it ends with a failure at once when no program took
+    // the address, and waits while a browser it started runs. The console's
+    // timers keep running while it is watched; the operator's clicks wait.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(address);
+    auto* process = new QProcess(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) process->deleteLater();
+    });
+    QEventLoop wait;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+    bool ended = false, taken = false;
+    QObject::connect(process, &QProcess::finished, &wait, [&](int code, QProcess::ExitStatus status) {
+        ended = true;
+        taken = status == QProcess::NormalExit && code == 0;
+    });
+    QObject::connect(process, &QProcess::errorOccurred, &wait, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) ended = true;
+    });
+    process->start(opener, {address.toString(QUrl::FullyEncoded)});
+    giveUp.start(2000);
+    if (!ended) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    // Still running: a browser has the page (the opener lives on with it).
+    return ended ? taken : true;
+}

@@ -4,8 +4,13 @@
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 
+#include <QElapsedTimer>
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace firstStartScreen {
 
@@ -100,6 +105,42 @@ void arrange(const QRect& area, const QStringList& keep) {
     for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")})
         if (QWidget* w = topLevelWindow(name)) place(w, upper);
     if (list) place(list, QRect(upper.right() + 1, pane.top(), listWidth, pane.height()));
+}
+
+void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* context) {
+    arrange(area, keep);
+    // The window manager frames the windows a moment after they are shown;
+    // until then their title bars and borders are not known, and the rows
+    // would overlap by them. Once the top bar's or the band's frame turns
+    // out other than it was counted (or was not known), they are arranged
+    // again; where nothing changes (no window manager, or frames known
+    // already) the first arrangement stands.
+    auto frames = [] {
+        std::vector<QMargins> out;
+        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")})
+            if (const QWidget* w = topLevelWindow(name)) {
+                const QRect outer = w->frameGeometry(), inner = w->geometry();
+                out.emplace_back(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                                 outer.bottom() - inner.bottom());
+            }
+        return out;
+    };
+    auto framed = [] {
+        const QWidget* top = topLevelWindow(QStringLiteral("frmTop"));
+        const QWidget* main = topLevelWindow(QStringLiteral("Main"));
+        return (top && top->frameGeometry() != top->geometry()) || (main && main->frameGeometry() != main->geometry());
+    };
+    auto* wait = new QTimer(context);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(wait, &QTimer::timeout, wait,
+                     [wait, since, area, keep, frames, framed, counted = frames(), framedAtFirst = framed()] {
+                         if (!framed() && since->elapsed() < 3000) return;
+                         if (framed() && (!framedAtFirst || frames() != counted)) arrange(area, keep);
+                         wait->stop();
+                         wait->deleteLater();
+                     });
+    wait->start(50);
 }
 
 void rememberToolWindows() {

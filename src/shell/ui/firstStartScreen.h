@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QStringList>
 
+class QObject;
+
 namespace firstStartScreen {
 
 // The object names of the windows of the first-start screen.
@@ -26,6 +28,10 @@ bool neverPlaced();
 // `keep` stays where it is (it took its stored place) and the others are
 // placed around the share it would have had.
 void arrange(const QRect& area, const QStringList& keep = {});
+
+// arrange() now, and again once the window manager has framed the windows
+// (their title bars and borders are known only then); `context` ends the wait.
+void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* context);
 
 // The windows of that screen that took a stored place of their own at this
 // start; a later start arranges the others around them, since they have no

@@ -7,6 +7,7 @@
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QWidget>
 #include <charconv>
 #include <cmath>
@@ -59,8 +60,13 @@ QString windowPlacement(QWidget* window, const QString& mode, const QString& sec
     auto moveToDefault = [window] { windowPlaces::placeByDefault(window); };
 
     if (mode.toUpper() != QLatin1String("GET")) {
-        const float left = float(window->x() * twipsPerPixel), top = float(window->y() * twipsPerPixel);
-        const float width = float(window->width() * twipsPerPixel), height = float(window->height() * twipsPerPixel);
+        // The client area, as it is restored: a window manager's frame is
+        // known only once the window is shown, so a frame's place would come
+        // back as the client's and the window would climb by its title bar
+        // at every opening.
+        const QRect client = window->geometry();
+        const float left = float(client.x() * twipsPerPixel), top = float(client.y() * twipsPerPixel);
+        const float width = float(client.width() * twipsPerPixel), height = float(client.height() * twipsPerPixel);
         // A minimised or off-screen window has nothing worth keeping.
         if (left > -47 && top > -150 && width > 0 && height > 0) {
             const QString text = floatText(left) + QLatin1Char(',') + floatText(top) + QLatin1Char(',') +
@@ -99,8 +105,7 @@ QString windowPlacement(QWidget* window, const QString& mode, const QString& sec
             }
             pixels[i] = int(p);
         }
-        window->move(pixels[0], pixels[1]);
-        window->resize(pixels[2], pixels[3]);
+        window->setGeometry(pixels[0], pixels[1], pixels[2], pixels[3]);
     }
     return stored;
 }

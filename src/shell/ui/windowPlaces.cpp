@@ -131,17 +131,24 @@ QMargins frameMargins(const QWidget* w) {
 
 QRect frameOf(const QWidget* w) { return w->geometry().marginsAdded(frameMargins(w)); }
 
+void moveFrame(QWidget* w, QPoint topLeft) {
+    // The client area is placed, never the frame: Qt takes a frame's place
+    // for the client's while the window manager has not framed the window
+    // yet (it is only shown), and the window would stand a title bar too high.
+    const QMargins m = frameMargins(w);
+    w->setGeometry(QRect(topLeft + QPoint(m.left(), m.top()), w->size()));
+}
+
 void holdInside(QWidget* w, const QRect& area) {
     const QMargins m = frameMargins(w);
     const QRect room = area.marginsRemoved(m);
     const QSize least = leastSize(w);
     const QSize size = w->size().boundedTo(room.size()).expandedTo(least);
     if (size != w->size()) w->resize(size);
-    // move() places the frame's corner.
     const QRect frame = QRect(w->geometry().topLeft(), size).marginsAdded(m);
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (QPoint(x, y) != frame.topLeft()) w->move(x, y);
+    if (QPoint(x, y) != frame.topLeft()) moveFrame(w, QPoint(x, y));
 }
 
 void keepOnScreen(QWidget* w) {
@@ -157,8 +164,8 @@ void keepOnScreen(QWidget* w) {
 void centreInToolArea(QWidget* w) {
     const QRect room = toolArea();
     const QSize frame = frameOf(w).size();
-    w->move(room.left() + (room.width() - frame.width()) / 2,
-            room.top() + std::max(0, (room.height() - frame.height()) / 2));
+    moveFrame(w, QPoint(room.left() + (room.width() - frame.width()) / 2,
+                        room.top() + std::max(0, (room.height() - frame.height()) / 2)));
     keepOnScreen(w);
 }
 

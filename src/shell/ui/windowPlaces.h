@@ -8,6 +8,7 @@
 // it, comes back where it was left (the placement store).
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 class QObject;
@@ -30,6 +31,9 @@ QMargins frameMargins(const QWidget* w);
 
 // The window's frame on the screen, as the frame margins above give it.
 QRect frameOf(const QWidget* w);
+
+// Puts a window's frame corner at `topLeft`, the frame as frameMargins gives it.
+void moveFrame(QWidget* w, QPoint topLeft);
 
 // Moves a window, and shrinks it down to its minimum size when it is larger,
 // so that its frame lies inside `area`; a window larger than the area even

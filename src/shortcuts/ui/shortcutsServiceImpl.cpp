@@ -3,6 +3,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/masterShortcuts.h"
 #include "shortcuts/shortcutFiles.h"
@@ -16,19 +17,23 @@
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/sequenceProperties.h"
 
+#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
 
-// Centred across the screen with its top at 0.45 of the screen's height, above the others.
+// Centred across the screen with its top at 0.45 of the screen's height, above the others. Where the
+// window manager's title bars make the top bar and the band taller than that, it opens under the band.
 void placeBelowMiddle(QWidget& w) {
+    // Made topmost first: changing the flag makes the window anew, which would lose the place.
+    Formontop::setFormOnTop(&w, -1);
     w.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        w.move(area.x() + (area.width() - w.frameGeometry().width()) / 2, area.y() + int(area.height() * 0.45));
+        const int top = std::max(area.y() + int(area.height() * 0.45), windowPlaces::toolArea().top());
+        windowPlaces::moveFrame(&w, QPoint(area.x() + (area.width() - windowPlaces::frameOf(&w).width()) / 2, top));
     }
-    Formontop::setFormOnTop(&w, -1);
 }
 
 class ShortcutsServiceImpl final : public ShortcutsService {

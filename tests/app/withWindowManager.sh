@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server (Xvfb) of 1366x768 with a real window
+# manager (openbox), as an operator's desktop has one: title bars, borders,
+# stacking and focus are the window manager's. Both are started here and
+# stopped by their process ids; the command finds them through DISPLAY. A
+# missing server or window manager fails the run.
+set -euo pipefail
+for tool in Xvfb openbox xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed: run tools/deps.sh" >&2; exit 1; }
+done
+dir=$(mktemp -d)
+xpid=
+wmpid=
+cleanup() {
+  for p in $wmpid $xpid; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+# Xvfb writes the display number it took to the descriptor given, so no
+# fixed number can meet another server.
+exec 3>"$dir/display"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
+xpid=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+  [ -s "$dir/display" ] && break
+  kill -0 "$xpid" 2>/dev/null || { cat "$dir/xvfb.log" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$dir/display")"
+# openbox with its own settings only, not those of whoever runs the tests.
+export HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
+openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+wmpid=$!
+# The window manager is up once it names itself on the root window.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wmpid" 2>/dev/null || { cat "$dir/openbox.log" >&2; exit 1; }
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { echo "openbox did not start" >&2; cat "$dir/openbox.log" >&2; exit 1; }
+"$@"
