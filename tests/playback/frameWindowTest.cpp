@@ -127,6 +127,8 @@ TEST(FrameWindow, anUnloadingPlaybackWindowStoresItsPlacementThenTheFrames) {
         TestShell t;
         auto& window = frameShowingPlaybacks3And4();
         window.move(40, 60);
+        // The client area is what is kept (it is what a restore places).
+        const QString frameKept = QStringLiteral("%1,%2,").arg(window.geometry().x() * 15).arg(window.geometry().y() * 15);
         QMdiSubWindow* sub = window.subWindowOf(4);
         sub->move(20, 30);
         sub->resize(400, 250);
@@ -142,7 +144,7 @@ TEST(FrameWindow, anUnloadingPlaybackWindowStoresItsPlacementThenTheFrames) {
         EXPECT_EQ(t.placement().values.value(QStringLiteral("varneldmx/Startup/frmPlayBackControl")), stored)
             << byOperator;
         EXPECT_TRUE(t.placement().values.value(QStringLiteral("varneldmx/Startup/frmPlayBackManager"))
-                        .startsWith(QStringLiteral("600,900,")))
+                        .startsWith(frameKept))
             << byOperator;
     }
 }
