@@ -106,7 +106,9 @@ template <bool fadingOut> [[gnu::always_inline]] inline bool moveVectors(const T
         }
         store(r.out + i, pick(write, value, load<I8>(r.out + i)));
     }
-    return moveEach(t, r, i, n) | anyLane(outside);
+    // The tail is stepped whatever the vectors found.
+    const bool tailOutside = moveEach(t, r, i, n);
+    return tailOutside || anyLane(outside);
 }
 
 } // namespace
