@@ -14,7 +14,9 @@ namespace {
     if (!(r.kind[i] & t.moving) || (r.held[i] | r.touched[i])) return false;
     const float reached = r.level[i] + r.step[i];
     r.level[i] = reached;
-    if (reached <= -1.0f || reached >= 256.0f) return true;
+    // A level past either end, or one that is not a number (a broken step
+    // time), ends the lane's fade: no such value is ever cast to a level.
+    if (!(reached > -1.0f && reached < 256.0f)) return true;
     if (r.owner[i] != t.me) return false;
     // Inside -1..256 the cast truncates as roundDown does.
     const int32_t whole = int32_t(reached);
@@ -80,7 +82,7 @@ template <bool fadingOut> [[gnu::always_inline]] inline bool moveVectors(const T
         const I8 act = __builtin_convertvector(((load<B8>(r.kind + i) & moving) != 0) & (blocked == 0), I8);
         const F8 level = load<F8>(r.level + i);
         const F8 reached = level + load<F8>(r.step + i);
-        // A level that is not a number truncates as the single lane does.
+        // A level that is not a number is handled lane by lane, as above.
         if (anyLane(act & (reached != reached))) [[unlikely]] {
             if (moveEach(t, r, i, i + 8)) outside = ~zero;
             continue;

@@ -45,7 +45,7 @@ bool stepOne(const fadeRuns::Tick& t, Channels& c, size_t i) {
     if (!(c.kind[i] & t.moving) || c.held[i] || c.touched[i]) return false;
     const float reached = c.level[i] + c.step[i];
     c.level[i] = reached;
-    if (reached <= -1.0f || reached >= 256.0f) return true;
+    if (!(reached > -1.0f && reached < 256.0f)) return true; // past an end, or not a number
     if (c.owner[i] != t.me) return false;
     const int32_t whole = int32_t(reached);
     if (!t.fadingOut) c.out[i] = clampLevel(c.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
