@@ -153,6 +153,18 @@ TEST(PaletteWindow, RenamedUserTabAndRegenerationQuestion) {
     d.window().clkCreatePalettesFiles_Click();
     EXPECT_TRUE(QFileInfo::exists(red));
     EXPECT_EQ(d.window().markedTab(), 0);
+
+    // Yes deletes every preset, the operator's own among them, and generates
+    // them again from the profiles; the Color page is shown again.
+    const QString own = d.presetFile("Color", "Mine");
+    ASSERT_TRUE(QFile::copy(red, own));
+    d.window().openTab(1);
+    ASSERT_EQ(d.window().markedTab(), 1);
+    d.ts.prompts().answers = {msgBox::Yes};
+    d.window().clkCreatePalettesFiles_Click();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(red));
+    EXPECT_EQ(d.window().markedTab(), 0);
 }
 
 TEST(PaletteWindow, LayoutHoldsAtNineAndFourteenPoints) {

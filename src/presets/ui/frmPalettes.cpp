@@ -687,8 +687,11 @@ void frmPalettes::createPalletes(const QString& answer) {
     working.show();
     working.setCaption(QStringLiteral("Working....... Please Wait"));
     folder.clear();
-    if (answer == QString::number(msgBox::Yes)) shell().presetsRecall().deletePalleteDirectories();
-    shell().presetsRecall().regeneratePalettes();
-    cmdColor_Click();
+    if (answer == QString::number(msgBox::Yes)) {
+        shell().presetsRecall().regenerateAllPresets(); // opens the Color page too
+    } else {
+        shell().presetsRecall().regeneratePalettes();
+        cmdColor_Click();
+    }
     unloadForm<frmWorkingDialog>();
 }
