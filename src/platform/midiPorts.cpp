@@ -25,6 +25,14 @@ int indexOf(RtMidi& r, const QString& name) {
 
 } // namespace
 
+bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m) {
+    if (!bytes || size == 0 || size > 3) return false;
+    const uint8_t status = bytes[0];
+    if (status == 0xF0 || status == 0xF7 || status == 0xFE) return false;
+    m = MidiMessage{status, size > 1 ? bytes[1] : uint8_t(0), size > 2 ? bytes[2] : uint8_t(0)};
+    return true;
+}
+
 // ---- The inbox ------------------------------------------------------------------------------
 
 // One turn's messages, taken from the inbox itself while the turn lasts:
@@ -196,13 +204,8 @@ QStringList SystemMidiPorts::outputNames() { return listed(false); }
 void SystemMidiPorts::onAlsaMessage(double, std::vector<unsigned char>* bytes, void* self) {
     // RtMidi's own thread: copy the bytes into the inbox; nothing here waits
     // for the user-interface thread or touches anything it owns.
-    auto* p = static_cast<SystemMidiPorts*>(self);
-    if (!bytes || bytes->empty() || bytes->size() > 3) return;
     MidiMessage m;
-    m.status = (*bytes)[0];
-    if (bytes->size() > 1) m.data1 = (*bytes)[1];
-    if (bytes->size() > 2) m.data2 = (*bytes)[2];
-    p->inbox.add(m);
+    if (bytes && shortMidiMessage(bytes->data(), bytes->size(), m)) static_cast<SystemMidiPorts*>(self)->inbox.add(m);
 }
 
 // The port `name` names (the whole name, or a device's name before the
