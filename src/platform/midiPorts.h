@@ -150,7 +150,7 @@ private:
     // The names of both back ends, the chosen one's first, each once, with
     // the back end each belongs to.
     QStringList listed(bool inputs, std::vector<Api>* apis = nullptr);
-    int find(bool inputs, const QString& name, Api& api, QString& port);
+    bool find(bool inputs, const QString& name, Api& api, QString& port);
     static void onAlsaMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
     MidiInbox inbox; // the open input's messages on their way to the UI thread
     std::unique_ptr<RtMidiIn> alsaIn;
