@@ -27,6 +27,8 @@ TEST(ShortMidiMessage, takesAStatusAndUpToTwoDataBytesAndNothingElse) {
         {"a long system exclusive", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, false, {}},
         {"the end of a system exclusive", {0xF7}, false, {}},
         {"active sensing", {0xFE}, false, {}},
+        {"a data byte where the status belongs", {60, 100}, false, {}},
+        {"a lone data byte", {0x7F}, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
