@@ -77,10 +77,12 @@ struct JackDevice {
         std::lock_guard lock(guard);
         return std::find(heard.begin(), heard.end(), bytes) != heard.end();
     }
-    JackMidiClient jack;
-    bool joined = false;
     std::mutex guard;
     std::vector<std::vector<unsigned char>> heard;
+    bool joined = false;
+    // Last, so it goes first: its reader thread stops before what it
+    // writes to is gone.
+    JackMidiClient jack;
 };
 
 } // namespace jackSupport
