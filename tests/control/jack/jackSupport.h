@@ -40,7 +40,6 @@ template <typename F> bool waitUntilFor(int ms, F done) {
         QThread::msleep(2);
     }
 }
-template <typename F> bool waitUntil(F done) { return waitUntilFor(10000, done); }
 
 // Chooses the input port `port` as the Options window would (no back end
 // named: the lists hold every back end's ports), then opens MIDI.
