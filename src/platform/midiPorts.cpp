@@ -22,6 +22,8 @@ bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m) {
     if (!bytes || size == 0 || size > 3) return false;
     const uint8_t status = bytes[0];
     if (status < 0x80 || status == 0xF0 || status == 0xF7 || status == 0xFE) return false;
+    for (size_t b = 1; b < size; ++b)
+        if (bytes[b] >= 0x80) return false;
     m = MidiMessage{status, size > 1 ? bytes[1] : uint8_t(0), size > 2 ? bytes[2] : uint8_t(0)};
     return true;
 }

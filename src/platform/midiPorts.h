@@ -25,8 +25,9 @@ struct MidiMessage {
 
 // The short message in a port's `size` bytes: a status byte and up to two
 // data bytes (those missing are 0). False for anything else: no bytes, more
-// than three, a data byte where the status belongs, system exclusive and
-// active sensing. Neither waits nor allocates (JACK's process thread calls it).
+// than three, a data byte where the status belongs or a status byte where a
+// data byte does (a damaged stream), system exclusive and active sensing.
+// Neither waits nor allocates (JACK's process thread calls it).
 bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m);
 
 // Messages in the order they arrived.

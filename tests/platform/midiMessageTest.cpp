@@ -29,6 +29,8 @@ TEST(ShortMidiMessage, takesAStatusAndUpToTwoDataBytesAndNothingElse) {
         {"active sensing", {0xFE}, false, {}},
         {"a data byte where the status belongs", {60, 100}, false, {}},
         {"a lone data byte", {0x7F}, false, {}},
+        {"a status byte where a data byte belongs", {0x90, 60, 0xB5}, false, {}},
+        {"a real-time byte inside a program change", {0xC0, 0xF8}, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
