@@ -97,6 +97,9 @@ pellamVisualizerForm::pellamVisualizerForm() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         engine_->screenWidth = screen->geometry().width() * twipsPerPixel;
     engine_->Form_Load();
+    // Kept above the others from the start: a flag set after the stored place
+    // would move the window's frame, not its client area, to that place.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
     setWindowTitle(QStringLiteral("VarnelDMX 3D Visualizer"));
     engineChanged();
