@@ -299,6 +299,21 @@ TEST(PaletteWindow, TheShownPresetsOfAnAttributePageCarryTheirLabels) {
         EXPECT_GE(std::abs(qGray(text.rgb()) - qGray(pictures[i].rgb())), 128);
     }
 
+    // A preset shown by its name (one without a picture) keeps the name's
+    // lines above its label, not written over each other.
+    for (const char* caption : {"rainbow slow-fast", "RainbowChaseOfSevenColours", "Red"}) {
+        SCOPED_TRACE(caption);
+        PaletteButton* b = w.presetButtons[2];
+        b->showCaption(QString::fromLatin1(caption));
+        w.paintPresetLabels();
+        const QLabel* label = w.presetLabels[2];
+        const QRect lines = QFontMetrics(b->face->font())
+                                .boundingRect(b->face->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, b->face->text());
+        EXPECT_FALSE(lines.intersects(label->geometry()))
+            << "caption at " << lines.y() << "+" << lines.height() << ", label at " << label->y();
+        EXPECT_TRUE(b->face->contentsRect().contains(lines));
+    }
+
     // A preset the selection cannot use carries none; nor does a page
     // without presets, nor one of the pages that are not attributes.
     d.select({1, 2});

@@ -102,6 +102,7 @@ QString breakableCaption(const QString& caption, const QFont& font, int width) {
 } // namespace
 
 void PaletteButton::showCaption(const QString& caption) {
+    caption_ = caption;
     if (layout()) layout()->activate();
     const QRect room = face->contentsRect();
     QFont font = this->font();
@@ -116,6 +117,12 @@ void PaletteButton::showCaption(const QString& caption) {
     }
     if (face->font() != font) face->setFont(font);
     face->setText(shown);
+}
+
+void PaletteButton::keepCaptionAbove(int height) {
+    if (face->contentsMargins().bottom() == height) return;
+    face->setContentsMargins(0, 0, 0, height);
+    showCaption(caption_);
 }
 
 void PaletteButton::setBorder(int32_t colour, int width) {
