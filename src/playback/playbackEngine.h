@@ -333,13 +333,12 @@ private:
     // do not move stays in its run as lanes that never move. Built again
     // from the lanes when the lane stamp changed.
     struct LaneRun {
-        int32_t first;  // channel
-        int32_t count;  // lanes
-        uint32_t at;    // the first lane in steps and kinds
+        int32_t first; // channel
+        int32_t count; // lanes
     };
     struct LaneRuns {
         std::vector<LaneRun> runs;
-        std::vector<float> steps;
+        std::vector<float> steps;   // the runs' lanes, one run after the other
         std::vector<uint8_t> kinds;
         uint64_t stamp = 0; // the lane stamp they were built from
     } laneRuns;

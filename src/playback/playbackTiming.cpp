@@ -117,42 +117,45 @@ bool PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
 
 void PlaybackEngine::buildLaneRuns() {
     LaneRuns& r = laneRuns;
-    r.runs.clear();
-    r.steps.clear();
-    r.kinds.clear();
     r.stamp = laneStamp;
-    // Every playback holds its own: sized to the lanes, not doubled as they come.
-    r.steps.reserve(movingChannels.size());
-    r.kinds.reserve(movingChannels.size());
     // A gap of up to this many channels that do not move costs less as lanes
     // that never move than as the end of one run and the start of another.
     constexpr int32_t widestGap = 4;
-    // The falling lanes ascend, the rising ones descend: merged, they ascend.
-    const LaneEntry* fall = movingChannels.data();
-    const LaneEntry* fallEnd = fall + fallingCount;
-    const LaneEntry* riseFirst = fallEnd;
-    const LaneEntry* rise = movingChannels.data() + movingChannels.size();
-    while (fall != fallEnd || rise != riseFirst) {
-        const bool takeFall = rise == riseFirst || (fall != fallEnd && fall->channel < rise[-1].channel);
-        const LaneEntry e = takeFall ? *fall++ : *--rise;
-        const uint8_t kind = takeFall ? fadeRuns::falling : fadeRuns::rising;
-        const size_t page = size_t(e.channel) >> ChannelPages<float>::pageBits;
-        LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
-        const int32_t next = run ? run->first + run->count : 0;
-        if (run && size_t(run->first) >> ChannelPages<float>::pageBits == page && e.channel >= next &&
-            e.channel - next <= widestGap) {
-            for (; run->count < e.channel - run->first; ++run->count) {
-                r.steps.push_back(0.0f);
-                r.kinds.push_back(fadeRuns::gap);
+    auto pageOf = [](int32_t c) { return size_t(c) >> ChannelPages<float>::pageBits; };
+    // Makes the runs, calling place(lane, entry, kind) with the place in the
+    // tables of each lane in turn; the count of lanes, gaps included.
+    auto walk = [&](auto&& place) {
+        r.runs.clear();
+        size_t lanes = 0;
+        // The falling lanes ascend, the rising ones descend: merged, they ascend.
+        const LaneEntry* fall = movingChannels.data();
+        const LaneEntry* const fallEnd = fall + fallingCount;
+        const LaneEntry* rise = movingChannels.data() + movingChannels.size();
+        while (fall != fallEnd || rise != fallEnd) {
+            const bool takeFall = rise == fallEnd || (fall != fallEnd && fall->channel < rise[-1].channel);
+            const LaneEntry& e = takeFall ? *fall++ : *--rise;
+            LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
+            const int32_t next = run ? run->first + run->count : 0;
+            if (run && pageOf(run->first) == pageOf(e.channel) && e.channel >= next && e.channel - next <= widestGap) {
+                lanes += size_t(e.channel + 1 - next);
+                run->count = e.channel + 1 - run->first;
+            } else {
+                r.runs.push_back({e.channel, 1});
+                ++lanes;
             }
-        } else {
-            r.runs.push_back({e.channel, 0, uint32_t(r.steps.size())});
-            run = &r.runs.back();
+            place(lanes - 1, e, takeFall ? fadeRuns::falling : fadeRuns::rising);
         }
-        r.steps.push_back(e.step);
-        r.kinds.push_back(kind);
-        ++run->count;
-    }
+        return lanes;
+    };
+    // Counted first: every playback holds its own tables, sized to the lanes
+    // and gaps, not doubled as they come.
+    const size_t lanes = walk([](size_t, const LaneEntry&, uint8_t) {});
+    r.steps.assign(lanes, 0.0f);
+    r.kinds.assign(lanes, fadeRuns::gap);
+    walk([&](size_t lane, const LaneEntry& e, uint8_t kind) {
+        r.steps[lane] = e.step;
+        r.kinds[lane] = kind;
+    });
 }
 
 bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
@@ -160,6 +163,7 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     ChannelModel& m = model();
     PlaybackState& st = state;
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
+    // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
     const uint8_t* laneKinds = laneRuns.kinds.data();
     bool outside = false;
@@ -168,8 +172,10 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
         const size_t inPage = c & ChannelPages<float>::inPage;
         fadeRuns::Run r;
         r.count = run.count;
-        r.step = steps + run.at;
-        r.kind = laneKinds + run.at;
+        r.step = steps;
+        r.kind = laneKinds;
+        steps += run.count;
+        laneKinds += run.count;
         // Only the levels of the lanes' page are written, in place.
         r.level = st.currentLevels.uncountedPageOf(c) + inPage;
         r.held = m.channelHold.data() + c;
