@@ -22,6 +22,8 @@
 #include <vector>
 
 struct ChannelModel;
+class FixtureRoleIndex;
+class MastersLevels;
 
 class PlaybackEngine {
 public:
@@ -55,8 +57,17 @@ public:
     void ensureChannelCapacity();
 
     // ---- Step and fade engine ------------------------------------------------------
+    // What the frame looks up once for all the playbacks of a refresh tick
+    // (a lookup costs more than the tick of a playback with little to do).
+    // None given, or once a playback's tick has run other subsystems' work,
+    // each use looks them up itself.
+    struct TickLookups {
+        FixtureRoleIndex* roles = nullptr;
+        MastersLevels* masters = nullptr;
+    };
     // One refresh tick; nothing unless running and not in a manual crossfade.
-    void tmrPlayBackEvent_Timer();
+    void tmrPlayBackEvent_Timer(const TickLookups& lookups);
+    void tmrPlayBackEvent_Timer() { tmrPlayBackEvent_Timer(TickLookups{}); }
     // The current step's times in ticks and the increments toward nextStep.
     void calculateStepFadeValues();
     // Moves to the next step; skipLevels leaves output and levels alone.
@@ -419,6 +430,10 @@ private:
     void gatherTickChannels(bool fresh);
     std::vector<int16_t> stepMemoryValues; // the step change's levels for the value memories
     bool inTick = false;
+    TickLookups tickLookups; // the frame's, while its tick runs this playback's
+    // Before work of other subsystems that may change the patch or the
+    // services: the frame's lookups and its fixture index are not trusted after it.
+    void otherSubsystemsMayRun();
     bool tickErrorReported = false;
     QString lastLoggedError;
 };

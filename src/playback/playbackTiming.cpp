@@ -276,15 +276,25 @@ void PlaybackEngine::calculateStepFadeValues() {
 
 // ---- One tick ----------------------------------------------------------------------
 
-void PlaybackEngine::tmrPlayBackEvent_Timer() {
+void PlaybackEngine::otherSubsystemsMayRun() {
+    // The fixture index is checked again before its next use.
+    fixtureRoleIndex().current = false;
+    tickLookups = {};
+}
+
+void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
     ensureChannelCapacity(); // the show may have grown since the last tick
     inTick = true;
+    tickLookups = lookups;
     struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inTick};
+        PlaybackEngine& e;
+        ~Leave() {
+            e.inTick = false;
+            e.tickLookups = {};
+        }
+    } leave{*this};
 
     if (st.followTicks > float(st.followCount)) {
         ++st.followCount;
@@ -309,9 +319,8 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
         if (st.stopAndClearAfterFadeOut) {
-            // The button pages may load or patch anything; the fixture index
-            // is checked again before its next use.
-            fixtureRoleIndex().current = false;
+            // The button pages may load or patch anything.
+            otherSubsystemsMayRun();
             shell().shortcutsPlaybackEvents().doneWithFade(false);
             clearsequence();
             st.manualCrossfade = false;
@@ -481,7 +490,7 @@ bool PlaybackEngine::gatherTickFixtures() {
     if (!tickShortcuts || k.owners != m.channelOwner.changeStamp() || k.number != ownNumber() ||
         k.total != m.totalChannels)
         return false;
-    FixtureRoleIndex& index = fixtureRoleIndex();
+    FixtureRoleIndex& index = tickLookups.roles ? *tickLookups.roles : fixtureRoleIndex();
     if (!index.current) index.refresh(m);
     TickFixtures& t = tickFixtures;
     if (t.index == index.stamp() && t.owners == k.owners && t.list == k.stamp) return true;
@@ -665,7 +674,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         const bool stopsHere = cs > 0 && st.stepStops[size_t(cs)];
         const QString command = st.stepCommands.value(cs).trimmed();
         if (!command.isEmpty() && st.isRunning && !stopsHere) {
-            fixtureRoleIndex().current = false; // a command may change the patch
+            otherSubsystemsMayRun(); // a command may change the patch
             shell().scheduler().readAndExecuteEventString(command, st.myPlaybackNumber, st.theSequenceFilename);
         }
         lastLoggedError.clear();
