@@ -341,8 +341,10 @@ private:
     // consecutive channels within one universe, a lane's gain and kind
     // (fadeRuns::Kind) in tables of their own, so that the step reads every
     // table in order, eight channels at a time. A gap of a few channels that
-    // do not move stays in its run as lanes that never move. Built again
-    // from the lanes when the lane stamp changed.
+    // do not move stays in its run as lanes that never move, and a run is
+    // widened with such lanes to a whole number of eight where its universe,
+    // the show and the next run leave room. Built again from the lanes when
+    // the lane stamp or the show's size changed.
     struct LaneRun {
         int32_t first; // channel
         int32_t count; // lanes
@@ -352,6 +354,7 @@ private:
         std::vector<float> steps;   // the runs' lanes, one run after the other
         std::vector<uint8_t> kinds;
         uint64_t stamp = 0; // the lane stamp they were built from
+        int32_t total = 0;  // and the show's channel count
     } laneRuns;
     void buildLaneRuns();
     // Moves the lanes of the given kinds one tick; true when a level left

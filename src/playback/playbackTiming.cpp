@@ -118,6 +118,7 @@ bool PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
 void PlaybackEngine::buildLaneRuns() {
     LaneRuns& r = laneRuns;
     r.stamp = laneStamp;
+    r.total = model().totalChannels;
     // A gap of up to this many channels that do not move costs less as lanes
     // that never move than as the end of one run and the start of another.
     constexpr int32_t widestGap = 4;
@@ -127,6 +128,20 @@ void PlaybackEngine::buildLaneRuns() {
     auto walk = [&](auto&& place) {
         r.runs.clear();
         size_t lanes = 0;
+        // The last run, widened to a whole number of eight lanes as far as
+        // its page, the show and `limit` (where the next run starts) allow: the
+        // fade step then takes it all eight at a time, without a tail of
+        // single lanes.
+        auto widen = [&](int32_t limit) {
+            if (r.runs.empty()) return;
+            LaneRun& run = r.runs.back();
+            const int32_t pageEnd = int32_t((pageOf(run.first) + 1) << ChannelPages<float>::pageBits);
+            const int32_t room = std::min({limit, pageEnd, r.total + 1}) - run.first;
+            const int32_t widened = std::min((run.count + 7) & ~7, room);
+            if (widened <= run.count) return;
+            lanes += size_t(widened - run.count);
+            run.count = widened;
+        };
         // The falling lanes ascend, the rising ones descend: merged, they ascend.
         const LaneEntry* fall = movingChannels.data();
         const LaneEntry* const fallEnd = fall + fallingCount;
@@ -140,11 +155,17 @@ void PlaybackEngine::buildLaneRuns() {
                 lanes += size_t(e.channel + 1 - next);
                 run->count = e.channel + 1 - run->first;
             } else {
-                r.runs.push_back({e.channel, 1});
-                ++lanes;
+                // Runs start at a multiple of eight where the run before
+                // leaves room (pages start at one), and end at one widened.
+                widen(e.channel & ~7);
+                const int32_t before = run ? run->first + run->count : 0;
+                const int32_t first = std::max(e.channel & ~7, before);
+                lanes += size_t(e.channel + 1 - first);
+                r.runs.push_back({first, e.channel + 1 - first});
             }
             place(lanes - 1, e, takeFall ? fadeRuns::falling : fadeRuns::rising);
         }
+        widen(r.total + 1);
         return lanes;
     };
     // Counted first: every playback holds its own tables, sized to the lanes
@@ -159,8 +180,8 @@ void PlaybackEngine::buildLaneRuns() {
 }
 
 bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
-    if (laneRuns.stamp != laneStamp) buildLaneRuns();
     ChannelModel& m = model();
+    if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels) buildLaneRuns();
     PlaybackState& st = state;
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
     // The runs' lanes follow each other in the tables.
