@@ -25,7 +25,9 @@
 // works on runs of consecutive channels, eight at a time: on one pinned core
 // of this machine the same-work tick at 64 universes and 10 playbacks went
 // from about 165 us to 35-52 us, 1.8-2.5 times a plain copy of the bytes
-// its fade step touches (vsCopy).
+// its fade step touches (vsCopy). The desk runs with the grand master and
+// the dimmers at full, where the fade step leaves out the scaling: 16-24 us,
+// 1.0-1.25 times the copy; other factors cost what they did before.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"

@@ -69,7 +69,10 @@ template <typename V, typename T> [[gnu::always_inline]] inline void store(T* p,
     return __builtin_convertvector((product + shifter) - shifter, I4);
 }
 
-template <bool fadingOut> [[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& r) {
+// unitFactor: the factor is 1 (grand master and dimmer at full, as a show
+// mostly runs), which leaves every level of 0..255 as it is.
+template <bool fadingOut, bool unitFactor>
+[[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& r) {
     const int32_t n = r.count;
     const B8 moving = B8{} + t.moving;
     const H8 me = H8{} + t.me;
@@ -93,10 +96,11 @@ template <bool fadingOut> [[gnu::always_inline]] inline bool moveVectors(const T
         // Inside -1..256 the truncation is 0..255: no clamp needed.
         const I8 whole = __builtin_convertvector(reached, I8);
         I8 write = act & ~away & __builtin_convertvector(load<H8>(r.owner + i) == me, I8);
-        const I8 intensity = maskOf(load<B8>(r.intensity + i));
         I8 value;
         if constexpr (fadingOut) {
-            write &= intensity | maskOf(load<B8>(r.fadeOut + i));
+            write &= maskOf(load<B8>(r.intensity + i) | load<B8>(r.fadeOut + i));
+            value = whole;
+        } else if constexpr (unitFactor) {
             value = whole;
         } else {
             const I4 low = roundedTimes(__builtin_shufflevector(whole, whole, 0, 1, 2, 3), factor);
@@ -104,7 +108,7 @@ template <bool fadingOut> [[gnu::always_inline]] inline bool moveVectors(const T
             I8 scaled = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
             scaled = pick(scaled < zero, zero, scaled);
             scaled = pick(scaled > top, top, scaled);
-            value = pick(intensity, scaled, whole);
+            value = pick(maskOf(load<B8>(r.intensity + i)), scaled, whole);
         }
         store(r.out + i, pick(write, value, load<I8>(r.out + i)));
     }
@@ -124,7 +128,8 @@ bool advance(const Tick& tick, const Run& run) {
     // Beyond 2^23 the product of a level and the factor may not be exact in
     // double; the single lanes then round as roundHalfEven does.
     if (!(std::fabs(tick.factor) < 8388608.0)) return moveEach(tick, run, 0, run.count);
-    return tick.fadingOut ? moveVectors<true>(tick, run) : moveVectors<false>(tick, run);
+    if (tick.fadingOut) return moveVectors<true, false>(tick, run);
+    return tick.factor == 1.0 ? moveVectors<false, true>(tick, run) : moveVectors<false, false>(tick, run);
 }
 
 } // namespace fadeRuns

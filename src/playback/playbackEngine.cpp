@@ -132,7 +132,8 @@ bool PlaybackEngine::isPanOrTilt(int32_t c) const {
 }
 
 float PlaybackEngine::computeIntensityFactor() const {
-    const int32_t gm = shell().mastersLevels().grandMaster();
+    MastersLevels& masters = tickLookups.masters ? *tickLookups.masters : shell().mastersLevels();
+    const int32_t gm = masters.grandMaster();
     return float((double(gm) / 100.0) * (double(state.sliderDimmer) / 100.0));
 }
 

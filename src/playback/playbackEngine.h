@@ -22,6 +22,8 @@
 #include <vector>
 
 struct ChannelModel;
+class FixtureRoleIndex;
+class MastersLevels;
 
 class PlaybackEngine {
 public:
@@ -55,8 +57,17 @@ public:
     void ensureChannelCapacity();
 
     // ---- Step and fade engine ------------------------------------------------------
+    // What the frame looks up once for all the playbacks of a refresh tick
+    // (a lookup costs more than the tick of a playback with little to do).
+    // None given, or once a playback's tick has run other subsystems' work,
+    // each use looks them up itself.
+    struct TickLookups {
+        FixtureRoleIndex* roles = nullptr;
+        MastersLevels* masters = nullptr;
+    };
     // One refresh tick; nothing unless running and not in a manual crossfade.
-    void tmrPlayBackEvent_Timer();
+    void tmrPlayBackEvent_Timer(const TickLookups& lookups);
+    void tmrPlayBackEvent_Timer() { tmrPlayBackEvent_Timer(TickLookups{}); }
     // The current step's times in ticks and the increments toward nextStep.
     void calculateStepFadeValues();
     // Moves to the next step; skipLevels leaves output and levels alone.
@@ -330,18 +341,20 @@ private:
     // consecutive channels within one universe, a lane's gain and kind
     // (fadeRuns::Kind) in tables of their own, so that the step reads every
     // table in order, eight channels at a time. A gap of a few channels that
-    // do not move stays in its run as lanes that never move. Built again
-    // from the lanes when the lane stamp changed.
+    // do not move stays in its run as lanes that never move, and a run is
+    // widened with such lanes to a whole number of eight where its universe,
+    // the show and the next run leave room. Built again from the lanes when
+    // the lane stamp or the show's size changed.
     struct LaneRun {
-        int32_t first;  // channel
-        int32_t count;  // lanes
-        uint32_t at;    // the first lane in steps and kinds
+        int32_t first; // channel
+        int32_t count; // lanes
     };
     struct LaneRuns {
         std::vector<LaneRun> runs;
-        std::vector<float> steps;
+        std::vector<float> steps;   // the runs' lanes, one run after the other
         std::vector<uint8_t> kinds;
         uint64_t stamp = 0; // the lane stamp they were built from
+        int32_t total = 0;  // and the show's channel count
     } laneRuns;
     void buildLaneRuns();
     // Moves the lanes of the given kinds one tick; true when a level left
@@ -420,6 +433,10 @@ private:
     void gatherTickChannels(bool fresh);
     std::vector<int16_t> stepMemoryValues; // the step change's levels for the value memories
     bool inTick = false;
+    TickLookups tickLookups; // the frame's, while its tick runs this playback's
+    // Before work of other subsystems that may change the patch or the
+    // services: the frame's lookups and its fixture index are not trusted after it.
+    void otherSubsystemsMayRun();
     bool tickErrorReported = false;
     QString lastLoggedError;
 };

@@ -68,6 +68,9 @@ void PlaybackFrame::HiResTimer1_Timer() {
         FixtureRoleIndex& index;
         ~Forget() { index.current = false; }
     } forget{roles};
+    // Looked up again with the index, as whatever made it stale may also
+    // have changed the services.
+    PlaybackEngine::TickLookups lookups;
     for (int32_t period = 0; period < periods; ++period) {
         const SlotList snapshot = playbackWindows;
         for (const auto& w : snapshot) {
@@ -78,8 +81,9 @@ void PlaybackFrame::HiResTimer1_Timer() {
             if (!roles.current) {
                 roles.refresh(sh.state);
                 roles.current = true;
+                lookups = {&roles, &sh.mastersLevels()};
             }
-            e.tmrPlayBackEvent_Timer();
+            e.tmrPlayBackEvent_Timer(lookups);
         }
         roles.current = false;
         // Movement macros move on the playbacks' levels.

@@ -174,6 +174,31 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
     heldBeforeBlackout.resize(ch);
 }
 
+PlaybackState::StepTiming PlaybackState::timingAt(int32_t s) const {
+    if (s < 0 || s > lastStepSlot()) return {};
+    const size_t i = size_t(s);
+    return {fadeUpTimes[i],  fadeDownTimes[i], delayUpTimes[i], delayDownTimes[i], followTimes[i], nextScenes[i],
+            stepStops[i], s < stepCommands.size() ? stepCommands[s] : QString()};
+}
+
+PlaybackState::StepTiming PlaybackState::timingToSave(int32_t s) const {
+    if (s >= 0 && size_t(s) < keptTimings.size() && keptTimings[size_t(s)]) return *keptTimings[size_t(s)];
+    return timingAt(s);
+}
+
+void PlaybackState::playTiming(int32_t s, const StepTiming& t) {
+    if (s < 0 || s > lastStepSlot()) return;
+    const size_t i = size_t(s);
+    fadeUpTimes[i] = sequenceFadeUpTimes[i] = t.fadeUp;
+    fadeDownTimes[i] = sequenceFadeDownTimes[i] = t.fadeDown;
+    delayUpTimes[i] = t.delayUp;
+    delayDownTimes[i] = t.delayDown;
+    followTimes[i] = t.follow;
+    nextScenes[i] = t.nextScene;
+    stepStops[i] = t.stop;
+    if (s < stepCommands.size()) stepCommands[s] = t.command;
+}
+
 namespace {
 std::optional<PlaybackState::StepTiming>* keptAt(std::vector<std::optional<PlaybackState::StepTiming>>& kept,
                                                  int32_t s) {

@@ -243,6 +243,14 @@ struct PlaybackState {
     // turning per-step times on plays them. Per step, sized and shifted with
     // the other per-step tables; empty where the step's own tables count.
     std::vector<std::optional<StepTiming>> keptTimings;
+    // Step s's record as its tables hold it (the fade times it plays); an
+    // empty record for a step beyond them.
+    StepTiming timingAt(int32_t s) const;
+    // The record a save writes for step s: the one kept aside for it, else its tables'.
+    StepTiming timingToSave(int32_t s) const;
+    // Step s's tables take the record, its fade times as both the played and
+    // the sequence's own; nothing for a step beyond them.
+    void playTiming(int32_t s, const StepTiming& t);
     // The operator's edit of one of step s's times, stop, next scene or
     // command also goes into the record kept for it, so the save writes the
     // edit and keeps the rest of the record.

@@ -117,49 +117,74 @@ bool PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
 
 void PlaybackEngine::buildLaneRuns() {
     LaneRuns& r = laneRuns;
-    r.runs.clear();
-    r.steps.clear();
-    r.kinds.clear();
     r.stamp = laneStamp;
-    // Every playback holds its own: sized to the lanes, not doubled as they come.
-    r.steps.reserve(movingChannels.size());
-    r.kinds.reserve(movingChannels.size());
+    r.total = model().totalChannels;
     // A gap of up to this many channels that do not move costs less as lanes
     // that never move than as the end of one run and the start of another.
     constexpr int32_t widestGap = 4;
-    // The falling lanes ascend, the rising ones descend: merged, they ascend.
-    const LaneEntry* fall = movingChannels.data();
-    const LaneEntry* fallEnd = fall + fallingCount;
-    const LaneEntry* riseFirst = fallEnd;
-    const LaneEntry* rise = movingChannels.data() + movingChannels.size();
-    while (fall != fallEnd || rise != riseFirst) {
-        const bool takeFall = rise == riseFirst || (fall != fallEnd && fall->channel < rise[-1].channel);
-        const LaneEntry e = takeFall ? *fall++ : *--rise;
-        const uint8_t kind = takeFall ? fadeRuns::falling : fadeRuns::rising;
-        const size_t page = size_t(e.channel) >> ChannelPages<float>::pageBits;
-        LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
-        const int32_t next = run ? run->first + run->count : 0;
-        if (run && size_t(run->first) >> ChannelPages<float>::pageBits == page && e.channel >= next &&
-            e.channel - next <= widestGap) {
-            for (; run->count < e.channel - run->first; ++run->count) {
-                r.steps.push_back(0.0f);
-                r.kinds.push_back(fadeRuns::gap);
+    auto pageOf = [](int32_t c) { return size_t(c) >> ChannelPages<float>::pageBits; };
+    // Makes the runs, calling place(lane, entry, kind) with the place in the
+    // tables of each lane in turn; the count of lanes, gaps included.
+    auto walk = [&](auto&& place) {
+        r.runs.clear();
+        size_t lanes = 0;
+        // The last run, widened to a whole number of eight lanes as far as
+        // its page, the show and `limit` (where the next run starts) allow: the
+        // fade step then takes it all eight at a time, without a tail of
+        // single lanes.
+        auto widen = [&](int32_t limit) {
+            if (r.runs.empty()) return;
+            LaneRun& run = r.runs.back();
+            const int32_t pageEnd = int32_t((pageOf(run.first) + 1) << ChannelPages<float>::pageBits);
+            const int32_t room = std::min({limit, pageEnd, r.total + 1}) - run.first;
+            const int32_t widened = std::min((run.count + 7) & ~7, room);
+            if (widened <= run.count) return;
+            lanes += size_t(widened - run.count);
+            run.count = widened;
+        };
+        // The falling lanes ascend, the rising ones descend: merged, they ascend.
+        const LaneEntry* fall = movingChannels.data();
+        const LaneEntry* const fallEnd = fall + fallingCount;
+        const LaneEntry* rise = movingChannels.data() + movingChannels.size();
+        while (fall != fallEnd || rise != fallEnd) {
+            const bool takeFall = rise == fallEnd || (fall != fallEnd && fall->channel < rise[-1].channel);
+            const LaneEntry& e = takeFall ? *fall++ : *--rise;
+            LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
+            const int32_t next = run ? run->first + run->count : 0;
+            if (run && pageOf(run->first) == pageOf(e.channel) && e.channel >= next && e.channel - next <= widestGap) {
+                lanes += size_t(e.channel + 1 - next);
+                run->count = e.channel + 1 - run->first;
+            } else {
+                // Runs start at a multiple of eight where the run before
+                // leaves room (pages start at one), and end at one widened.
+                widen(e.channel & ~7);
+                const int32_t before = run ? run->first + run->count : 0;
+                const int32_t first = std::max(e.channel & ~7, before);
+                lanes += size_t(e.channel + 1 - first);
+                r.runs.push_back({first, e.channel + 1 - first});
             }
-        } else {
-            r.runs.push_back({e.channel, 0, uint32_t(r.steps.size())});
-            run = &r.runs.back();
+            place(lanes - 1, e, takeFall ? fadeRuns::falling : fadeRuns::rising);
         }
-        r.steps.push_back(e.step);
-        r.kinds.push_back(kind);
-        ++run->count;
-    }
+        widen(r.total + 1);
+        return lanes;
+    };
+    // Counted first: every playback holds its own tables, sized to the lanes
+    // and gaps, not doubled as they come.
+    const size_t lanes = walk([](size_t, const LaneEntry&, uint8_t) {});
+    r.steps.assign(lanes, 0.0f);
+    r.kinds.assign(lanes, fadeRuns::gap);
+    walk([&](size_t lane, const LaneEntry& e, uint8_t kind) {
+        r.steps[lane] = e.step;
+        r.kinds[lane] = kind;
+    });
 }
 
 bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
-    if (laneRuns.stamp != laneStamp) buildLaneRuns();
     ChannelModel& m = model();
+    if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels) buildLaneRuns();
     PlaybackState& st = state;
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
+    // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
     const uint8_t* laneKinds = laneRuns.kinds.data();
     bool outside = false;
@@ -168,8 +193,10 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
         const size_t inPage = c & ChannelPages<float>::inPage;
         fadeRuns::Run r;
         r.count = run.count;
-        r.step = steps + run.at;
-        r.kind = laneKinds + run.at;
+        r.step = steps;
+        r.kind = laneKinds;
+        steps += run.count;
+        laneKinds += run.count;
         // Only the levels of the lanes' page are written, in place.
         r.level = st.currentLevels.uncountedPageOf(c) + inPage;
         r.held = m.channelHold.data() + c;
@@ -270,15 +297,25 @@ void PlaybackEngine::calculateStepFadeValues() {
 
 // ---- One tick ----------------------------------------------------------------------
 
-void PlaybackEngine::tmrPlayBackEvent_Timer() {
+void PlaybackEngine::otherSubsystemsMayRun() {
+    // The fixture index is checked again before its next use.
+    fixtureRoleIndex().current = false;
+    tickLookups = {};
+}
+
+void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
     ensureChannelCapacity(); // the show may have grown since the last tick
     inTick = true;
+    tickLookups = lookups;
     struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inTick};
+        PlaybackEngine& e;
+        ~Leave() {
+            e.inTick = false;
+            e.tickLookups = {};
+        }
+    } leave{*this};
 
     if (st.followTicks > float(st.followCount)) {
         ++st.followCount;
@@ -303,9 +340,8 @@ void PlaybackEngine::tmrPlayBackEvent_Timer() {
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
         if (st.stopAndClearAfterFadeOut) {
-            // The button pages may load or patch anything; the fixture index
-            // is checked again before its next use.
-            fixtureRoleIndex().current = false;
+            // The button pages may load or patch anything.
+            otherSubsystemsMayRun();
             shell().shortcutsPlaybackEvents().doneWithFade(false);
             clearsequence();
             st.manualCrossfade = false;
@@ -475,7 +511,7 @@ bool PlaybackEngine::gatherTickFixtures() {
     if (!tickShortcuts || k.owners != m.channelOwner.changeStamp() || k.number != ownNumber() ||
         k.total != m.totalChannels)
         return false;
-    FixtureRoleIndex& index = fixtureRoleIndex();
+    FixtureRoleIndex& index = tickLookups.roles ? *tickLookups.roles : fixtureRoleIndex();
     if (!index.current) index.refresh(m);
     TickFixtures& t = tickFixtures;
     if (t.index == index.stamp() && t.owners == k.owners && t.list == k.stamp) return true;
@@ -659,7 +695,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         const bool stopsHere = cs > 0 && st.stepStops[size_t(cs)];
         const QString command = st.stepCommands.value(cs).trimmed();
         if (!command.isEmpty() && st.isRunning && !stopsHere) {
-            fixtureRoleIndex().current = false; // a command may change the patch
+            otherSubsystemsMayRun(); // a command may change the patch
             shell().scheduler().readAndExecuteEventString(command, st.myPlaybackNumber, st.theSequenceFilename);
         }
         lastLoggedError.clear();

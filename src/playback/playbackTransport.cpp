@@ -303,15 +303,7 @@ void PlaybackEngine::setUseSequenceFadetime(bool theBool) {
         // The file's records the load left aside play from now on.
         for (size_t s = 0; s < st.keptTimings.size(); ++s) {
             if (!st.keptTimings[s]) continue;
-            const PlaybackState::StepTiming& r = *st.keptTimings[s];
-            st.sequenceFadeUpTimes[s] = r.fadeUp;
-            st.sequenceFadeDownTimes[s] = r.fadeDown;
-            st.delayUpTimes[s] = r.delayUp;
-            st.delayDownTimes[s] = r.delayDown;
-            st.followTimes[s] = r.follow;
-            st.nextScenes[s] = r.nextScene;
-            st.stepStops[s] = r.stop;
-            if (qsizetype(s) < st.stepCommands.size()) st.stepCommands[qsizetype(s)] = r.command;
+            st.playTiming(int32_t(s), *st.keptTimings[s]);
             st.keptTimings[s].reset();
         }
         const size_t n = std::min(st.fadeUpTimes.size(), st.sequenceFadeUpTimes.size());

@@ -89,6 +89,22 @@ void followGrandBlackout(PlaybackEngine& w) {
 template <typename T> T valueAt(const std::vector<T>& v, int32_t i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : T{}; }
 QString textAt(const QStringList& v, int32_t i) { return i >= 0 && i < v.size() ? v[i] : QString(); }
 
+// A step's timing record as the file holds it, and back.
+PlaybackState::StepTiming timingOf(const sequenceFile::StepRecord& r) {
+    return {r.fadeUp,    r.fadeDown,  r.delayUp, r.delayDown, r.follow,
+            r.nextScene, uint8_t(r.waitForGo ? 1 : 0), r.command.trimmed()};
+}
+void putTiming(sequenceFile::StepRecord& r, const PlaybackState::StepTiming& t) {
+    r.fadeUp = t.fadeUp;
+    r.fadeDown = t.fadeDown;
+    r.delayUp = t.delayUp;
+    r.delayDown = t.delayDown;
+    r.follow = t.follow;
+    r.nextScene = t.nextScene;
+    r.waitForGo = t.stop != 0;
+    r.command = t.command;
+}
+
 void mirrorToDesk(int32_t row, int32_t step, const PlaybackState& s, bool fullTimes) {
     DeskStepTables& t = shell().state.deskStepTables;
     auto put = [&](auto& table, auto value) {
@@ -167,27 +183,8 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
     for (int32_t j = 1; j <= N; ++j) {
         sequenceFile::StepRecord& r = d.steps[size_t(j - 1)];
         r.hasMarker = true;
-        if (size_t(j) < s.keptTimings.size() && s.keptTimings[size_t(j)]) {
-            // The file's own record, left aside at the load, goes back as it was.
-            const PlaybackState::StepTiming& kept = *s.keptTimings[size_t(j)];
-            r.fadeUp = kept.fadeUp;
-            r.fadeDown = kept.fadeDown;
-            r.delayUp = kept.delayUp;
-            r.delayDown = kept.delayDown;
-            r.follow = kept.follow;
-            r.nextScene = kept.nextScene;
-            r.waitForGo = kept.stop != 0;
-            r.command = kept.command;
-            continue;
-        }
-        r.fadeUp = valueAt(s.fadeUpTimes, j);
-        r.fadeDown = valueAt(s.fadeDownTimes, j);
-        r.delayUp = valueAt(s.delayUpTimes, j);
-        r.delayDown = valueAt(s.delayDownTimes, j);
-        r.follow = valueAt(s.followTimes, j);
-        r.nextScene = valueAt(s.nextScenes, j);
-        r.waitForGo = valueAt(s.stepStops, j) != 0;
-        r.command = textAt(s.stepCommands, j);
+        // A record the load left aside goes back as it was.
+        putTiming(r, s.timingToSave(j));
     }
     return d;
 }
@@ -292,20 +289,8 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
         if (j < s.stepCommands.size()) s.stepCommands[j].clear();
         const sequenceFile::StepRecord& r = d.steps[size_t(j - 1)];
         const bool take = r.hasMarker && s.useSequenceFadeTime && size_t(j) < s.fadeUpTimes.size();
-        if (r.hasMarker && !take && size_t(j) < s.keptTimings.size())
-            s.keptTimings[size_t(j)] = PlaybackState::StepTiming{r.fadeUp,    r.fadeDown,  r.delayUp,
-                                                                 r.delayDown, r.follow,    r.nextScene,
-                                                                 uint8_t(r.waitForGo ? 1 : 0), r.command.trimmed()};
-        if (take) {
-            s.fadeUpTimes[size_t(j)] = s.sequenceFadeUpTimes[size_t(j)] = r.fadeUp;
-            s.fadeDownTimes[size_t(j)] = s.sequenceFadeDownTimes[size_t(j)] = r.fadeDown;
-            s.delayUpTimes[size_t(j)] = r.delayUp;
-            s.delayDownTimes[size_t(j)] = r.delayDown;
-            s.followTimes[size_t(j)] = r.follow;
-            s.nextScenes[size_t(j)] = r.nextScene;
-            if (j < s.stepCommands.size()) s.stepCommands[j] = r.command.trimmed();
-            s.stepStops[size_t(j)] = r.waitForGo ? 1 : 0;
-        }
+        if (take) s.playTiming(j, timingOf(r));
+        else if (r.hasMarker && size_t(j) < s.keptTimings.size()) s.keptTimings[size_t(j)] = timingOf(r);
         if (mirror) mirrorToDesk(s.deskRow, j, s, take);
     }
 

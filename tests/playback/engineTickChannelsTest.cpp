@@ -200,3 +200,49 @@ TEST_F(TickChannelsTest, aFadeOverTheEdgesOfUniversesMovesEveryChannelStraightFr
     EXPECT_EQ(masters.stepMemories.at(1537), 160);
     EXPECT_EQ(masters.stepMemories.at(511), 40);
 }
+
+TEST_F(TickChannelsTest, channelsAFewApartFadeAndTheStillOnesBetweenThemHoldTheirLevels) {
+    load({{0}, {0}}, 0.5f, 1.0f); // rising 10 ticks, falling 20
+    // Moving channels 1, 2, 3, 4 and 5 channels apart, of both directions,
+    // in the first universe and across into the second; every channel
+    // between them is owned and stays at 50, but for three the tick leaves
+    // at what they show: one patched as none, one that does not fade, one held.
+    struct Channel {
+        int32_t c, from, to;
+    };
+    const std::vector<Channel> moving = {{20, 0, 200},  {21, 200, 0}, {23, 0, 100},  {26, 100, 0}, {30, 40, 240},
+                                         {35, 240, 40}, {41, 0, 255}, {508, 10, 90}, {512, 90, 10}};
+    std::vector<int32_t> still;
+    for (int32_t c = 20; c <= 512; ++c) {
+        patchDimmer(c);
+        m.channelOwner[size_t(c)] = 1;
+        ASSERT_TRUE(eng.claimMaskChannel(c));
+        eng.state.stepValues(c, 1) = eng.state.stepValues(c, 2) = 50;
+        if (c <= 41 || c >= 508) still.push_back(c);
+    }
+    for (const Channel& ch : moving) {
+        eng.state.stepValues(ch.c, 1) = ch.from;
+        eng.state.stepValues(ch.c, 2) = ch.to;
+        std::erase(still, ch.c);
+    }
+    const int32_t none = 24, jumps = 33, held = 37;
+    m.channelType[none] = QStringLiteral("none");
+    m.channelFades[jumps] = 0;
+    m.channelHold[held] = 1;
+    for (const int32_t c : {none, jumps, held}) std::erase(still, c);
+    startStep(1, 2);
+    for (const int32_t c : {none, jumps, held}) m.channelOutput[size_t(c)] = 77;
+    for (int t = 1; t < 20; ++t) {
+        ticks(1);
+        for (const Channel& ch : moving) {
+            const int n = ch.to > ch.from ? 10 : 20;
+            const int32_t expected = t < n ? ch.from + (ch.to - ch.from) * t / n : ch.to;
+            ASSERT_EQ(out(ch.c), expected) << "channel " << ch.c << " after tick " << t;
+        }
+        for (const int32_t c : still) {
+            ASSERT_EQ(out(c), 50) << "channel " << c << " after tick " << t;
+            ASSERT_EQ(eng.state.currentLevels[size_t(c)], 50.0f) << "channel " << c << " after tick " << t;
+        }
+        for (const int32_t c : {none, jumps, held}) ASSERT_EQ(out(c), 77) << "channel " << c << " after tick " << t;
+    }
+}

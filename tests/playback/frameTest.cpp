@@ -109,6 +109,33 @@ TEST_F(Frame, tickStepsPlaybacksThenSendsThenRefreshes) {
     EXPECT_EQ(sentLevelSeenByPalette, m.channelOutput[1]);
 }
 
+TEST_F(Frame, aStepCommandThatReplacesTheMastersIsSeenByThePlaybacksAfterItInTheSameTick) {
+    // Playback 1's first step runs a command that puts other masters in
+    // place (the grand master at 50); playback 2, served next in the same
+    // tick, scales its intensity channel by them, not by the ones it replaced.
+    fake<MastersService, FakeMasters>();
+    struct Commands : SchedulerService {
+        void readAndExecuteEventString(const QString&, int32_t, const QString&) override {
+            fake<MastersService, FakeMasters>().level = 50;
+        }
+    };
+    shell().provide<SchedulerService>(std::make_unique<Commands>());
+    PlaybackEngine& first = add(1);
+    rising(first);
+    first.state.stepCommands[1] = QStringLiteral("replace the masters");
+    PlaybackEngine& second = add(2);
+    program(second, 2, 2);
+    own(second, 2, 1, 200);
+    own(second, 2, 2, 200);
+    times(second, 1, 1.0f, 1.0f);
+    times(second, 2, 1.0f, 1.0f);
+    shell().state.channelIsIntensity[2] = 1;
+    first.cmdGo_Click();
+    second.cmdGo_Click();
+    tick().fire(); // both take step 1: playback 1 runs its command
+    EXPECT_EQ(shell().state.channelOutput[2], 100);
+}
+
 TEST_F(Frame, slowWorkRunsOnEvery26thTick) {
     struct TopBar : MastersService {
         int clock = 0;

@@ -41,6 +41,18 @@ protected:
         e.state.fadeFromCurrentFadeUpTime = 1.25f;
         e.state.fadeFromCurrentFadeDownTime = 2.5f;
     }
+    // The timing records programThree writes, as a playback that plays them holds them.
+    static void expectThreesTimings(const PlaybackState& s) {
+        EXPECT_EQ(s.fadeUpTimes[2], 3.0f);
+        EXPECT_EQ(s.sequenceFadeUpTimes[2], 3.0f);
+        EXPECT_EQ(s.fadeDownTimes[1], 2.0f);
+        EXPECT_EQ(s.delayUpTimes[1], 0.5f);
+        EXPECT_EQ(s.delayDownTimes[1], 0.25f);
+        EXPECT_EQ(s.followTimes[3], 4.0f);
+        EXPECT_EQ(s.nextScenes[2], 1);
+        EXPECT_EQ(s.stepStops[3], 1);
+        EXPECT_EQ(s.stepCommands[1], QString("1,Intro"));
+    }
     QString path(const QString& name) const { return QDir(shell().programFolder()).filePath(name); }
     TestShell t;
 };
@@ -175,13 +187,10 @@ TEST_F(SequenceFileIo, loadGivesBackWhatWasSaved) {
     EXPECT_EQ(s.sceneNames[1], QString("Look 1").leftJustified(50, ' '));
     EXPECT_EQ(s.sceneFadeTimes[1], 1.5f);
     EXPECT_EQ(s.sceneFadeTimes[2], 0.5f); // saved as 0
-    EXPECT_EQ(s.fadeUpTimes[2], 3.0f);
-    EXPECT_EQ(s.sequenceFadeUpTimes[2], 3.0f);
-    EXPECT_EQ(s.delayDownTimes[1], 0.25f);
-    EXPECT_EQ(s.followTimes[3], 4.0f);
-    EXPECT_EQ(s.nextScenes[2], 1);
-    EXPECT_EQ(s.stepStops[3], 1);
-    EXPECT_EQ(s.stepCommands[1], QString("1,Intro"));
+    {
+        SCOPED_TRACE("the load plays the timing records");
+        expectThreesTimings(s);
+    }
     EXPECT_TRUE(s.fadeFromCurrentScene);
     EXPECT_EQ(s.fadeFromCurrentFadeUpTime, 1.25f);
     EXPECT_EQ(s.fadeFromCurrentFadeDownTime, 2.5f);
@@ -387,14 +396,8 @@ TEST_F(SequenceFileIo, timingRecordsLeftAsideByTheLoadOutliveTheSaves) {
     // ... and Auto brings every one back.
     d.setAutoTrigger(1, false);
     EXPECT_TRUE(s.useSequenceFadeTime);
-    EXPECT_EQ(s.fadeUpTimes[2], 3.0f);
-    EXPECT_EQ(s.fadeDownTimes[1], 2.0f);
-    EXPECT_EQ(s.delayUpTimes[1], 0.5f);
-    EXPECT_EQ(s.delayDownTimes[1], 0.25f);
-    EXPECT_EQ(s.followTimes[3], 4.0f);
-    EXPECT_EQ(s.nextScenes[2], 1);
-    EXPECT_EQ(s.stepStops[3], 1);
-    EXPECT_EQ(s.stepCommands[1], QString("1,Intro"));
+    SCOPED_TRACE("Auto plays the records the load left aside");
+    expectThreesTimings(s);
 }
 
 // An edit the operator makes to a step whose record the load left aside goes
