@@ -227,16 +227,6 @@ std::unique_ptr<console::Desk> startDesk(const QString& folder) {
     return c;
 }
 
-// Every entry of a menu, submenus included.
-QList<QAction*> entries(QMenu* menu) {
-    QList<QAction*> out;
-    for (QAction* a : menu->actions()) {
-        if (a->menu()) out << entries(a->menu());
-        else if (!a->isSeparator()) out << a;
-    }
-    return out;
-}
-
 QList<QWidget*> shownWindows() {
     QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -313,7 +303,7 @@ QList<QMenu*> consoleMenus(Main& main) {
 QAction* entryOf(Main& main, const QString& caption) {
     for (QMenu* m : consoleMenus(main)) {
         emit m->aboutToShow(); // lists what is loaded, enables what can run
-        for (QAction* a : entries(m))
+        for (QAction* a : runningDesk::menuEntries(m))
             if (a->text() == caption) return a;
     }
     return nullptr;
@@ -415,7 +405,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
             // reopened three times.
             for (QMenu* menu : consoleMenus(main)) {
                 emit menu->aboutToShow();
-                for (QAction* a : entries(menu)) {
+                for (QAction* a : runningDesk::menuEntries(menu)) {
                     if (!a->isEnabled()) continue;
                     const QList<QWidget*> before = shownWindows();
                     a->trigger();
