@@ -23,16 +23,8 @@ constexpr char rememberedAs[] = "varnelPlaceStoredAs";
 // Set on a window given its default place before it was shown.
 constexpr char centreWhenShown[] = "varnelPlaceCentreWhenShown";
 
-bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
-
 // The least size a window's layout and its own minimum allow (frame not included).
 QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
-
-QMargins marginsOf(const QWidget* w) {
-    const QRect outer = w->frameGeometry(), inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
 
 // The windows the start-up arranges side by side (the frame among them,
 // which restores its own place): the rules only keep them on the screen.
@@ -121,11 +113,17 @@ QRect toolArea() {
     return room.height() * 3 < area.height() ? area : room;
 }
 
+QMargins ownFrameMargins(const QWidget* w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 QMargins frameMargins(const QWidget* w) {
-    if (framed(w)) return marginsOf(w);
+    if (const QMargins own = ownFrameMargins(w); !own.isNull()) return own;
     for (const QString& name : {QStringLiteral("Main"), QStringLiteral("frmTop")})
-        if (const QWidget* shown = miscGlobalFunctions::topLevelWindow(name); shown && shown->isVisible() && framed(shown))
-            return marginsOf(shown);
+        if (const QWidget* shown = miscGlobalFunctions::topLevelWindow(name); shown && shown->isVisible())
+            if (const QMargins its = ownFrameMargins(shown); !its.isNull()) return its;
     return {};
 }
 

@@ -24,6 +24,10 @@ QRect availableArea();
 // when that would leave less than a third of it.
 QRect toolArea();
 
+// The frame (title bar and borders) the window system has put around the
+// window so far: none before it is framed, or without a window manager.
+QMargins ownFrameMargins(const QWidget* w);
+
 // A window's frame (title bar and borders): its own once the window system
 // has framed it, else that of a shown console window (none without a
 // window manager).
