@@ -146,6 +146,10 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
 
     // Run on simulated time: the look, its blackout, the blackout released.
     w->startButton->click();
+    // The running schedule's green start button carries a black caption
+    // (white on pure green hardly shows).
+    EXPECT_TRUE(w->startButton->styleSheet().contains(QStringLiteral("background-color: #00ff00; color: #000000")))
+        << w->startButton->styleSheet().toStdString();
     d.run(800);
     EXPECT_EQ(d.slot(1), 0) << "nothing before its second";
     d.run(700);

@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/shortcutKeys.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
@@ -33,7 +34,7 @@ void paint(QWidget* w, int32_t bgr) {
         return;
     }
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    const QColor text = c.lightness() < 128 ? Qt::white : Qt::black;
+    const QColor text = wholeCaptions::readableOn(c);
     w->setStyleSheet(QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
                          .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.name(), text.name()));
 }
