@@ -17,15 +17,16 @@ using miscGlobalFunctions::topLevelWindow;
 
 namespace {
 
-// Puts a window's frame (title bar included) on `frame`.
-void placeFrame(QWidget* w, const QRect& frame) { w->setGeometry(frame.marginsRemoved(windowPlaces::ownFrameMargins(w))); }
+// Puts a window's frame (title bar included) on `frame`; a window not framed
+// yet is taken to get the frame the bars have.
+void placeFrame(QWidget* w, const QRect& frame) { w->setGeometry(frame.marginsRemoved(windowPlaces::frameMargins(w))); }
 
-// The frames the window manager has put around the top bar and the band so
+// The frames the window manager has put around the shown top bar and band so
 // far (none around a window it has not framed yet).
 std::vector<QMargins> barFrames() {
     std::vector<QMargins> out;
     for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")})
-        if (const QWidget* w = topLevelWindow(name)) out.push_back(windowPlaces::ownFrameMargins(w));
+        if (const QWidget* w = topLevelWindow(name); w && w->isVisible()) out.push_back(windowPlaces::ownFrameMargins(w));
     return out;
 }
 
@@ -114,8 +115,8 @@ void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* cont
     arrange(area, keep);
     // The window manager frames the windows a moment after they are shown;
     // until then their title bars and borders are not known, and the rows
-    // would overlap by them. Once the top bar's or the band's frame turns
-    // out other than it was counted (or was not known), they are arranged
+    // would overlap by them. Once the top bar's and the band's frames are
+    // known and other than they were counted, the windows are arranged
     // again; where nothing changes (no window manager, or frames known
     // already) the first arrangement stands.
     auto* wait = new QTimer(context);
@@ -123,7 +124,10 @@ void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* cont
     since.start();
     QObject::connect(wait, &QTimer::timeout, wait, [wait, since, area, keep, counted = barFrames()] {
         const std::vector<QMargins> now = barFrames();
-        const bool framed = std::any_of(now.begin(), now.end(), [](const QMargins& m) { return !m.isNull(); });
+        // Both bars: the window manager may frame one a moment before the
+        // other, and the one not framed yet would be placed a title bar high.
+        const bool framed =
+            !now.empty() && std::all_of(now.begin(), now.end(), [](const QMargins& m) { return !m.isNull(); });
         if (!framed && since.elapsed() < 3000) return;
         if (framed && now != counted) arrange(area, keep);
         wait->stop();
