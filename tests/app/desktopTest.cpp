@@ -259,8 +259,6 @@ const QHash<QString, QString>& notKeptYet() {
          QStringLiteral("at times comes back a few pixels higher than its first opening (it reads and stores its own place)")},
         {QStringLiteral("FixtureList"),
          QStringLiteral("at times shown at a start after the arrangement ran, and placed before it is framed")},
-        {QStringLiteral("frmSequenceShortcuts"),
-         QStringLiteral("its least height does not fit under the framed top bar and band at 768 pixels")},
     };
     return rows;
 }
