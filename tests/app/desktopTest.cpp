@@ -250,7 +250,6 @@ const QHash<QString, QString>& notKeptYet() {
         {QStringLiteral("frmFogControl"), QStringLiteral("placed at each load beside the strobe window, before it is framed")},
         {QStringLiteral("frmStrobe"), QStringLiteral("placed at each load under the fixture list, before it is framed")},
         {QStringLiteral("BeatDetect"), QStringLiteral("placed at each load as high as the strobe window, before it is framed")},
-        {QStringLiteral("Scheduler"), QStringLiteral("placed by its own rule at the screen's bottom on reopening")},
         {QStringLiteral("Options"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("Dmxrecord"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("frmDmxInput"), QStringLiteral("never mapped on the X server at the checked id")},
