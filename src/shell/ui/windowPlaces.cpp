@@ -5,9 +5,11 @@
 #include "shell/ui/windowFunctions.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -174,6 +176,35 @@ void placeByDefault(QWidget* w) {
     }
     w->move(toolArea().topLeft());
     w->setProperty(centreWhenShown, true);
+}
+
+void placeByRule(QWidget* w, const std::function<void()>& place) {
+    place();
+    auto barsFramed = [] {
+        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+            const QWidget* bar = miscGlobalFunctions::topLevelWindow(name);
+            if (!bar || !bar->isVisible() || ownFrameMargins(bar).isNull()) return false;
+        }
+        return true;
+    };
+    if (barsFramed()) return;
+    // Where no window manager frames them, they never do: the first place stands.
+    auto* wait = new QTimer(w);
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(wait, &QTimer::timeout, w, [w, wait, since, place, barsFramed] {
+        if (!barsFramed() && since.elapsed() < 5000) return;
+        wait->stop();
+        wait->deleteLater();
+        if (!barsFramed()) return;
+        // Once the start-up's arrangement of its screen, which the rule may
+        // read, has run with the same frames.
+        QTimer::singleShot(0, w, [w, place] {
+            place();
+            if (w->isVisible()) keepOnScreen(w);
+        });
+    });
+    wait->start(50);
 }
 
 int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }
