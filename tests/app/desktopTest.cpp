@@ -248,7 +248,6 @@ const QStringList& screenWindows() {
 const QHash<QString, QString>& notKeptYet() {
     static const QHash<QString, QString> rows = {
         {QStringLiteral("frmFogControl"), QStringLiteral("placed at each load beside the strobe window, before it is framed")},
-        {QStringLiteral("BeatDetect"), QStringLiteral("placed at each load as high as the strobe window, before it is framed")},
         {QStringLiteral("Options"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("Dmxrecord"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("frmDmxInput"), QStringLiteral("never mapped on the X server at the checked id")},

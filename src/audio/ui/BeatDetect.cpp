@@ -77,7 +77,7 @@ BeatDetect::BeatDetect() : engine(audioEngine().beatDetect()) {
     build();
     engine.attach(this);
     beatDetectChanged();
-    if (engine.loadSucceeded()) placeAtLoad();
+    if (engine.loadSucceeded()) windowPlaces::placeByRule(this, [this] { placeAtLoad(); });
 }
 
 BeatDetect::~BeatDetect() {
@@ -267,7 +267,10 @@ void BeatDetect::placeAtLoad() {
     const int widthTwips = screen.width() * 15 / 4 - 100;
     const int heightTwips = int(screen.height() * 15 * 0.21);
     resize(std::max(widthTwips / 15, minimumSizeHint().width()), std::max(heightTwips / 15, minimumSizeHint().height()));
-    move(screen.x() + (screen.width() - width()) / 2, windowPlaces::strobeRowTop());
+    // The frame is placed, not the client area: the window is not framed yet
+    // at its load, and its frame would stand a title bar higher at each one.
+    windowPlaces::moveFrame(this, QPoint(screen.x() + (screen.width() - windowPlaces::frameOf(this).width()) / 2,
+                                         windowPlaces::strobeRowTop()));
 }
 
 void BeatDetect::storePlacement() {
