@@ -247,7 +247,10 @@ const QStringList& screenWindows() {
 // a row here only for a fault known and named.
 const QHash<QString, QString>& notKeptYet() {
     static const QHash<QString, QString> rows = {
-        {QStringLiteral("frmFogControl"), QStringLiteral("placed at each load beside the strobe window, before it is framed")},
+        {QStringLiteral("frmFogControl"),
+         QStringLiteral("brought back at a restart (the walk's quit stops at the save question, before the tool "
+                        "windows shut are recorded) as high as the strobe window, its rule, where the walk first "
+                        "opened it with no strobe window")},
         {QStringLiteral("Options"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("Dmxrecord"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("frmDmxInput"), QStringLiteral("never mapped on the X server at the checked id")},
