@@ -181,23 +181,35 @@ QImage animatedGif::decode(const QByteArray& bytes, QString* error) {
     return readChecked(reader, error);
 }
 
-animatedGif::Split animatedGif::splitFile(const QString& fileName) {
-    Split result;
+std::optional<QByteArray> animatedGif::readFile(const QString& fileName, QString* error) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
+        *error = file.errorString();
+        return std::nullopt;
     }
     if (file.size() > maxFileBytes) {
-        result.error = QStringLiteral("The file is too large (%1 bytes).").arg(file.size());
-        return result;
+        *error = QStringLiteral("The file is too large (%1 bytes).").arg(file.size());
+        return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    // The size a file reports is no bound on what it yields (a device or a
+    // kernel file reports none): one byte past the limit tells.
+    QByteArray bytes = file.read(maxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
+        *error = file.errorString();
+        return std::nullopt;
     }
-    return splitBytes(bytes);
+    if (bytes.size() > maxFileBytes) {
+        *error = QStringLiteral("The file is too large (more than %1 bytes).").arg(maxFileBytes);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+animatedGif::Split animatedGif::splitFile(const QString& fileName) {
+    Split result;
+    const std::optional<QByteArray> bytes = readFile(fileName, &result.error);
+    if (!bytes) return result;
+    return splitBytes(*bytes);
 }
 
 animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes, QDeadlineTimer deadline) {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace animatedGif {
@@ -60,6 +61,10 @@ struct Split {
 
 // The pieces of the file's bytes, each a header followed by one frame.
 std::vector<QByteArray> pieces(const QByteArray& bytes);
+// The bytes of a GIF file, at most maxFileBytes of them whatever size the
+// file reports; none, with `error` telling why, when it cannot be read or
+// is larger.
+std::optional<QByteArray> readFile(const QString& fileName, QString* error);
 // Reads the file and decodes its pieces. Where a piece cannot be decoded on
 // its own (the separator's bytes can occur inside image data), the whole file
 // is read frame by frame instead.

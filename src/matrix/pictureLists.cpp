@@ -20,17 +20,8 @@ namespace {
 // The first frame of a GIF, after the file's own header was checked: Qt's
 // reader is never asked about a file that is no GIF or too costly.
 QImage readGif(const QString& path, QString* why) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = file.errorString();
-        return {};
-    }
-    const QByteArray bytes = file.read(animatedGif::maxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *why = file.errorString();
-        return {};
-    }
-    return animatedGif::decode(bytes, why);
+    const std::optional<QByteArray> bytes = animatedGif::readFile(path, why);
+    return bytes ? animatedGif::decode(*bytes, why) : QImage();
 }
 
 // A picture of any format Qt reads, its declared size checked before it is

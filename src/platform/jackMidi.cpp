@@ -14,8 +14,7 @@ namespace {
 // One message read from the input port, with the connection it came in on.
 struct InRecord {
     uint32_t connection;
-    uint8_t size;
-    uint8_t bytes[3];
+    MidiMessage message;
 };
 // One message to send.
 struct OutRecord {
@@ -66,11 +65,8 @@ struct JackMidiState {
                     s->unreadable.fetch_add(1, std::memory_order_relaxed);
                     continue;
                 }
-                // Short messages only; system exclusive and active sensing stay out.
-                const uint8_t status = event.buffer[0];
-                if (event.size > 3 || status == 0xF0 || status == 0xF7 || status == 0xFE) continue;
-                InRecord r{now, uint8_t(event.size), {status, 0, 0}};
-                for (size_t b = 1; b < event.size; ++b) r.bytes[b] = event.buffer[b];
+                InRecord r{now, {}};
+                if (!shortMidiMessage(event.buffer, event.size, r.message)) continue;
                 if (jack_ringbuffer_write_space(s->inRing) < sizeof r) {
                     s->ringFull.fetch_add(1, std::memory_order_relaxed);
                     continue;
@@ -280,7 +276,7 @@ void JackMidiClient::readerLoop() {
             jack_ringbuffer_read(s.inRing, reinterpret_cast<char*>(&r), sizeof r);
             std::lock_guard lock(s.handOver);
             if (r.connection != s.connection.load(std::memory_order_acquire) || !received) continue;
-            received(MidiMessage{r.bytes[0], r.bytes[1], r.bytes[2]});
+            received(r.message);
         }
         const uint64_t dropped = s.ringFull.load() + s.unreadable.load();
         if (dropped != reported) {

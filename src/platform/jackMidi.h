@@ -32,7 +32,8 @@ public:
     };
     // Messages read from the input port, on the client's reader thread, in
     // the order the port delivered them; only those of the current
-    // connection (none of one closed since).
+    // connection (none of one closed since). The thread runs until the
+    // client is destroyed: what `received` uses must outlive the client.
     JackMidiClient(std::function<void(const MidiMessage&)> received, Names names);
     // The console's own client: "VarnelDMX", ports "in" and "out".
     explicit JackMidiClient(std::function<void(const MidiMessage&)> received);
@@ -62,7 +63,8 @@ public:
     void disconnectOutput();
 
     // Queues a short message for the output port; false when the queue is
-    // full (counted in sendsDropped).
+    // full (counted in sendsDropped). One thread at a time sends: the queue
+    // has a single writer.
     bool send(const MidiMessage& m);
 
     // Counts since the client was made.

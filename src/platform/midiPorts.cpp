@@ -16,14 +16,17 @@ QStringList portNames(RtMidi& r) {
     return names;
 }
 
-int indexOf(RtMidi& r, const QString& name) {
-    const QStringList names = portNames(r);
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i] == name || names[i].startsWith(name + QLatin1Char(':'))) return i;
-    return -1;
-}
-
 } // namespace
+
+bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m) {
+    if (!bytes || size == 0 || size > 3) return false;
+    const uint8_t status = bytes[0];
+    if (status < 0x80 || status == 0xF0 || status == 0xF7 || status == 0xFE) return false;
+    for (size_t b = 1; b < size; ++b)
+        if (bytes[b] >= 0x80) return false;
+    m = MidiMessage{status, size > 1 ? bytes[1] : uint8_t(0), size > 2 ? bytes[2] : uint8_t(0)};
+    return true;
+}
 
 // ---- The inbox ------------------------------------------------------------------------------
 
@@ -196,18 +199,13 @@ QStringList SystemMidiPorts::outputNames() { return listed(false); }
 void SystemMidiPorts::onAlsaMessage(double, std::vector<unsigned char>* bytes, void* self) {
     // RtMidi's own thread: copy the bytes into the inbox; nothing here waits
     // for the user-interface thread or touches anything it owns.
-    auto* p = static_cast<SystemMidiPorts*>(self);
-    if (!bytes || bytes->empty() || bytes->size() > 3) return;
     MidiMessage m;
-    m.status = (*bytes)[0];
-    if (bytes->size() > 1) m.data1 = (*bytes)[1];
-    if (bytes->size() > 2) m.data2 = (*bytes)[2];
-    p->inbox.add(m);
+    if (bytes && shortMidiMessage(bytes->data(), bytes->size(), m)) static_cast<SystemMidiPorts*>(self)->inbox.add(m);
 }
 
 // The port `name` names (the whole name, or a device's name before the
-// colon) and its back end; -1 when none.
-int SystemMidiPorts::find(bool inputs, const QString& name, Api& api, QString& port) {
+// colon) as listed, and its back end; false when none.
+bool SystemMidiPorts::find(bool inputs, const QString& name, Api& api, QString& port) {
     std::vector<Api> apis;
     const QStringList names = listed(inputs, &apis);
     for (int pass = 0; pass < 2; ++pass)
@@ -215,18 +213,18 @@ int SystemMidiPorts::find(bool inputs, const QString& name, Api& api, QString& p
             if (pass == 0 ? names[i] == name : names[i].startsWith(name + QLatin1Char(':'))) {
                 api = apis[size_t(i)];
                 port = names[i];
-                return i;
+                return true;
             }
     error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(inputs ? "input" : "output")) + name;
-    return -1;
+    return false;
 }
 
-// Connects `port` (our end, `ours`) to the sequencer's port `name`; `opened` sets it up.
+// Connects `port` (our end, `ours`) to the sequencer's port listed as `name`; `opened` sets it up.
 template <typename Port>
 bool openAlsaPort(Port& port, const QString& name, const char* what, const char* ours, QString& error,
                   const std::function<void()>& opened) {
     try {
-        const int at = indexOf(port, name);
+        const int at = int(portNames(port).indexOf(name));
         if (at < 0) {
             error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(what)) + name;
             return false;
@@ -244,7 +242,7 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
     closeInput();
     Api api = Api::none;
     QString port;
-    if (find(true, name, api, port) < 0) return false;
+    if (!find(true, name, api, port)) return false;
     inbox.setReceiver(std::move(received));
     const bool opened = api == Api::jack ? jack->connectInput(port, error)
                                          : openAlsaPort(*alsaIn, port, "input", "VarnelDMX in", error, [this] {
@@ -261,7 +259,7 @@ bool SystemMidiPorts::openOutput(const QString& name) {
     closeOutput();
     Api api = Api::none;
     QString port;
-    if (find(false, name, api, port) < 0) return false;
+    if (!find(false, name, api, port)) return false;
     const bool opened = api == Api::jack ? jack->connectOutput(port, error)
                                          : openAlsaPort(*alsaOut, port, "output", "VarnelDMX out", error, nullptr);
     if (opened) outOpen = api;

@@ -23,6 +23,13 @@ struct MidiMessage {
     uint8_t data2 = 0;
 };
 
+// The short message in a port's `size` bytes: a status byte and up to two
+// data bytes (those missing are 0). False for anything else: no bytes, more
+// than three, a data byte where the status belongs or a status byte where a
+// data byte does (a damaged stream), system exclusive and active sensing.
+// Neither waits nor allocates (JACK's process thread calls it).
+bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m);
+
 // Messages in the order they arrived.
 using MidiBatch = std::vector<MidiMessage>;
 
@@ -144,7 +151,7 @@ private:
     // The names of both back ends, the chosen one's first, each once, with
     // the back end each belongs to.
     QStringList listed(bool inputs, std::vector<Api>* apis = nullptr);
-    int find(bool inputs, const QString& name, Api& api, QString& port);
+    bool find(bool inputs, const QString& name, Api& api, QString& port);
     static void onAlsaMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
     MidiInbox inbox; // the open input's messages on their way to the UI thread
     std::unique_ptr<RtMidiIn> alsaIn;

@@ -51,8 +51,6 @@ public:
     void loadEventFile(QString& path, SharedEvents& into) override;
     // Leaves the path in currentFileName.
     bool saveEventFile(const QString& path, const EventCollection& events, int32_t stepCount) override;
-    void setCurrentTypeName(const QString& typeName) override { myPaletteCls.currentTypeName = typeName; }
-    void deletePalleteDirectories() override { myPaletteCls.deletePalleteDirectories(); }
     std::optional<PresetRange> presetAdjustRange(QString& preset) override {
         return myPaletteCls.mouseWheelProperties(preset);
     }

@@ -251,10 +251,6 @@ const QHash<QString, QString>& notKeptYet() {
          QStringLiteral("brought back at a restart (the walk's quit stops at the save question, before the tool "
                         "windows shut are recorded) as high as the strobe window, its rule, where the walk first "
                         "opened it with no strobe window")},
-        {QStringLiteral("Options"), QStringLiteral("never mapped on the X server at the checked id")},
-        {QStringLiteral("Dmxrecord"), QStringLiteral("never mapped on the X server at the checked id")},
-        {QStringLiteral("frmDmxInput"), QStringLiteral("never mapped on the X server at the checked id")},
-        {QStringLiteral("pellamVisualizerForm"), QStringLiteral("never mapped on the X server at the checked id")},
         {QStringLiteral("Submaster"),
          QStringLiteral("at times comes back a few pixels higher than its first opening (it reads and stores its own place)")},
         {QStringLiteral("FixtureList"),

@@ -176,6 +176,28 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
             << points << " pt";
 }
 
+// Going from one effect page to another leaves the window no taller than
+// the chosen page needs (or than it was): it used to grow by the old and the
+// new page together at each change, down off the screen.
+TEST(MatrixConsole, changingTheEffectPageKeepsTheWindowsHeight) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
+    patchStage(c.shell().state);
+    frmBrumalMatrix* window = openOnStage(c);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    int before = window->height();
+    for (QPushButton* page : {window->cmdText, window->cmdColor, window->cmdGif, window->cmdAudio, window->cmdImage,
+                              window->cmdText}) {
+        page->click();
+        QApplication::processEvents();
+        const int needed = window->minimumSizeHint().height();
+        EXPECT_LE(window->height(), std::max(before, needed)) << page->text().toStdString();
+        before = window->height();
+    }
+}
+
 TEST(MatrixConsole, textPicturesAndGifsReachTheInterface) {
     QTemporaryDir dir, desk;
     const auto running = runningDesk::startFresh(dir.path());

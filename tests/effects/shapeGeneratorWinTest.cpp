@@ -14,12 +14,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QMenu>
 #include <QPushButton>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +74,17 @@ QAction* entry(QMenu* menu, const QString& text) {
         if (wholeCaptions::shownText(a->text()) == text) return a;
     return nullptr;
 }
+
+// The bounding box of the pixels of a colour.
+QRect drawn(const QImage& image, const std::function<bool(QRgb)>& is) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (is(image.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool isCentreMarker(QRgb c) { return c == qRgb(255, 255, 0); }
 
 } // namespace
 
@@ -136,4 +151,46 @@ TEST(ShapeGeneratorWin, CloseWindowUnloadsItAndTheMenuLoadsItAgain) {
     d.ts.get().effects().showShapeGenerator();
     ASSERT_NE(loadedForm<ShapeGeneratorWin>(), nullptr);
     EXPECT_EQ(d.win().Offsettxt->text(), QStringLiteral("1"));
+}
+
+// The preview of the widest circle a movement can make (pan and tilt from
+// one end to the other around either middle level), drawn as the window
+// shows it: the figure, its lines and numbered markers, lies whole inside
+// the frame and as far from its left as from its right edge, from its top as
+// from its bottom; the centre marker sits in the middle.
+TEST(ShapeGeneratorWin, PreviewDrawsACircleCentredAndWhole) {
+    ToolDesk d;
+    JoystickFrame& frame = *d.win().joystick;
+    for (const int middle : {127, 128}) {
+        std::vector<ShapeGenerator::PreviewPoint> circle;
+        for (int j = 0; j < 20; ++j) {
+            const double a = j * 2 * M_PI / 20;
+            circle.push_back({int(std::lround(middle - 127 * std::cos(a))), int(std::lround(middle - 127 * std::sin(a)))});
+        }
+        frame.setPoints(circle);
+        const QImage image = frame.grab().toImage();
+        // The lines are white, the numbered markers light yellow.
+        const QRect figure = drawn(image, [](QRgb c) { return c == qRgb(255, 255, 255) || c == qRgb(255, 255, 128); });
+        const QRect marker = drawn(image, isCentreMarker);
+        const QRect all = image.rect();
+        const std::string at = "around " + std::to_string(middle) + ": figure at " + std::to_string(figure.left()) +
+                               "," + std::to_string(figure.top()) + " to " + std::to_string(figure.right()) + "," +
+                               std::to_string(figure.bottom()) + " in " + std::to_string(all.width()) + "x" +
+                               std::to_string(all.height());
+        ASSERT_FALSE(figure.isEmpty()) << at;
+        // Whole: clear of every edge (a figure cut by the frame touches it).
+        EXPECT_TRUE(all.adjusted(1, 1, -1, -1).contains(figure)) << at;
+        // Centred, within a pixel (half a DMX step is a third of one).
+        EXPECT_LE(std::abs(figure.left() - (all.right() - figure.right())), 1) << at;
+        EXPECT_LE(std::abs(figure.top() - (all.bottom() - figure.bottom())), 1) << at;
+        EXPECT_LE(std::abs(marker.left() - (all.right() - marker.right())), 1) << "the centre marker";
+        EXPECT_LE(std::abs(marker.top() - (all.bottom() - marker.bottom())), 1) << "the centre marker";
+    }
+    // A press moves the centre marker's middle to the pixel pressed.
+    const QPointF pressed(60, 130);
+    QMouseEvent press(QEvent::MouseButtonPress, pressed, frame.mapToGlobal(pressed), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&frame, &press);
+    const QRect marker = drawn(frame.grab().toImage(), isCentreMarker);
+    EXPECT_LE((QRectF(marker).center() - pressed).manhattanLength(), 2) << marker.x() << "," << marker.y();
 }

@@ -443,6 +443,11 @@ TEST(AnimatedGif, decodingStopsAtItsDeadlineAndABigFileIsNotRead) {
     const animatedGif::Split split = animatedGif::splitFile(big);
     EXPECT_TRUE(split.frames.empty());
     EXPECT_TRUE(split.error.contains(QStringLiteral("too large"))) << split.error.toStdString();
+    // A file that reports no size and never ends (a device, a kernel file):
+    // no more than the limit is read.
+    const animatedGif::Split endless = animatedGif::splitFile(QStringLiteral("/dev/zero"));
+    EXPECT_TRUE(endless.frames.empty());
+    EXPECT_TRUE(endless.error.contains(QStringLiteral("too large"))) << endless.error.toStdString();
 }
 
 TEST(PictureLists, aGifFolderOfHostileFilesRefusesEachOnItsHeaderAndListsTheRest) {

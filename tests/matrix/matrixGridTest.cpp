@@ -70,6 +70,11 @@ TEST(MatrixGrid, AGridOfOtherColumnsAndRowsIsRefitted) {
     g.columns = 2, g.rows = 6;
     g.grid.refit();
     EXPECT_NEAR(g.cellWidth, g.cellHeight, 0.01);
+    // The owner's cells fill the new picture: the 8 x 4 grid's cells would
+    // leave most of it empty.
+    const QRectF picture = g.grid.picture();
+    EXPECT_NEAR((g.cellWidth + g.gap) * float(g.columns), picture.width(), 0.01);
+    EXPECT_NEAR((g.cellHeight + g.gap) * float(g.rows), picture.height(), 0.01);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QApplication>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -170,6 +171,24 @@ TEST_F(LayoutWindow, TheFixtureListShowsEveryNameWholeAtItsLeastWidth) {
     EXPECT_GE(list.List1->viewport()->width() - scrollBar, list.List1->fontMetrics().horizontalAdvance(longName))
         << "the row reads in full";
     EXPECT_TRUE(layoutCheck::problems(list).isEmpty()) << layoutCheck::problems(list).join('\n').toStdString();
+}
+
+// The list at the screen's right edge (where the first screen puts it),
+// grown for a longer name, moves left to stay whole on the screen.
+TEST_F(LayoutWindow, TheFixtureListGrownForALongerNameStaysOnTheScreen) {
+    FixtureList& list = service->fixtureList();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    list.show();
+    list.resize(list.minimumSizeHint().width(), 300);
+    list.move(screen.right() + 1 - list.frameGeometry().width(), screen.top() + 200);
+    QCoreApplication::processEvents();
+    const QString longName = QStringLiteral("Generic Moving Head Spot on the left truss 3");
+    layout.list.entries[2] = longName;
+    list.syncFromEngine();
+    QCoreApplication::processEvents();
+    EXPECT_GE(list.List1->viewport()->width(), list.List1->fontMetrics().horizontalAdvance(longName));
+    EXPECT_TRUE(screen.contains(list.frameGeometry()))
+        << list.frameGeometry().x() << "+" << list.frameGeometry().width() << " on " << screen.width();
 }
 
 TEST_F(LayoutWindow, ClickShiftClickAndBandSelectAndTheListMirrors) {

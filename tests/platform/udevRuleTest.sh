@@ -7,7 +7,8 @@
 #              (udevadm test, in a private mount namespace whose only rules
 #              folder holds the rule); fails without udevadm, which
 #              tools/deps.sh installs; skipped, with the reason, only where
-#              the machine refuses a private mount namespace.
+#              a user who is not root is refused a private mount namespace
+#              (root refused one fails: tests never skip as root).
 # Usage: udevRuleTest.sh <install|parse> <source folder>
 set -uo pipefail
 what=$1
@@ -18,6 +19,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# What only a user who is not root may be refused; as root it is a failure.
+refused() {
+  [ "$(id -u)" -ne 0 ] || fail "$* (as root)"
+  echo "SKIPPED: $*"
+  exit $skip
+}
 
 case $what in
 install)
@@ -42,10 +49,8 @@ install)
 parse)
   # tools/deps.sh installs udev: without it the machine is not set up.
   command -v udevadm >/dev/null || fail "udevadm is not installed (Debian package udev; tools/deps.sh installs it)"
-  if ! unshare -m --propagation private true 2>/dev/null; then
-    echo "SKIPPED: no private mount namespace can be made here (unshare -m refused), so udev cannot be pointed at a private rules folder"
-    exit $skip
-  fi
+  unshare -m --propagation private true 2>/dev/null ||
+    refused "no private mount namespace can be made here (unshare -m refused), so udev cannot be pointed at a private rules folder"
   mkdir -p "$work/rules.d" "$work/empty"
   cp "$rule" "$work/rules.d/"
   # udevadm test reads the fixed rules folders: inside the namespace the
@@ -62,10 +67,7 @@ parse)
     done
     udevadm test --action=add "$2"' sh "$work/rules.d" "$device" >"$log" 2>&1
   rc=$?
-  if [ $rc -eq 90 ]; then
-    echo "SKIPPED: the rules folders cannot be replaced inside the namespace (mount refused)"
-    exit $skip
-  fi
+  [ $rc -ne 90 ] || refused "the rules folders cannot be replaced inside the namespace (mount refused)"
   grep -q "Reading rules file: /etc/udev/rules.d/60-varneldmx-ftdi.rules" "$log" ||
     fail "udevadm did not read the rule (exit $rc): $(cat "$log")"
   # udev reports every problem of a rules file as "<file>:<line> <message>".

@@ -153,6 +153,18 @@ TEST(PaletteWindow, RenamedUserTabAndRegenerationQuestion) {
     d.window().clkCreatePalettesFiles_Click();
     EXPECT_TRUE(QFileInfo::exists(red));
     EXPECT_EQ(d.window().markedTab(), 0);
+
+    // Yes deletes every preset, the operator's own among them, and generates
+    // them again from the profiles; the Color page is shown again.
+    const QString own = d.presetFile("Color", "Mine");
+    ASSERT_TRUE(QFile::copy(red, own));
+    d.window().openTab(1);
+    ASSERT_EQ(d.window().markedTab(), 1);
+    d.ts.prompts().answers = {msgBox::Yes};
+    d.window().clkCreatePalettesFiles_Click();
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(red));
+    EXPECT_EQ(d.window().markedTab(), 0);
 }
 
 TEST(PaletteWindow, LayoutHoldsAtNineAndFourteenPoints) {
@@ -285,6 +297,21 @@ TEST(PaletteWindow, TheShownPresetsOfAnAttributePageCarryTheirLabels) {
         l->ensurePolished();
         const QColor text = l->palette().color(l->foregroundRole());
         EXPECT_GE(std::abs(qGray(text.rgb()) - qGray(pictures[i].rgb())), 128);
+    }
+
+    // A preset shown by its name (one without a picture) keeps the name's
+    // lines above its label, not written over each other.
+    for (const char* caption : {"rainbow slow-fast", "RainbowChaseOfSevenColours", "Red"}) {
+        SCOPED_TRACE(caption);
+        PaletteButton* b = w.presetButtons[2];
+        b->showCaption(QString::fromLatin1(caption));
+        w.paintPresetLabels();
+        const QLabel* label = w.presetLabels[2];
+        const QRect lines = QFontMetrics(b->face->font())
+                                .boundingRect(b->face->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, b->face->text());
+        EXPECT_FALSE(lines.intersects(label->geometry()))
+            << "caption at " << lines.y() << "+" << lines.height() << ", label at " << label->y();
+        EXPECT_TRUE(b->face->contentsRect().contains(lines));
     }
 
     // A preset the selection cannot use carries none; nor does a page

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -143,6 +144,33 @@ TEST_F(VisualizerWindow, RoomSizeOkAppliesTheSizeAndRebuildsTheWindow) {
     ASSERT_NE(loadedForm<pellamVisualizerForm>(), nullptr);
     EXPECT_TRUE(control().calls.contains("setRoomWidth 25"));
     EXPECT_TRUE(control().calls.contains("loadTexture /textures/Wood.bmp"));
+}
+
+// The viewer and the windows it opens are kept above the others from the
+// moment they are shown: a window made stay-on-top once shown is hidden and
+// made anew by the window system, as another window placed afresh.
+TEST_F(VisualizerWindow, ItsWindowsOpenOnceAboveTheOthers) {
+    struct HideCount : QObject {
+        std::map<QString, int> hides; // by class name
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                ++hides[QString::fromLatin1(o->metaObject()->className())];
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    pellamVisualizerForm& w = open();
+    w.roomSizeClick->trigger();
+    w.loadNewObjectClick->trigger();
+    qApp->removeEventFilter(&count);
+    for (QWidget* shown : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.roomSizeDialog()),
+                           static_cast<QWidget*>(w.insertDialog())}) {
+        ASSERT_NE(shown, nullptr);
+        const QString name = QString::fromLatin1(shown->metaObject()->className());
+        EXPECT_TRUE(shown->isVisible()) << name.toStdString();
+        EXPECT_TRUE(shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << name.toStdString();
+        EXPECT_EQ(count.hides[name], 0) << name.toStdString() << " was hidden while it opened";
+    }
 }
 
 TEST_F(VisualizerWindow, InsertDialogListsModelsPreviewsAndInserts) {

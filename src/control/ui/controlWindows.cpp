@@ -13,8 +13,10 @@ class DmxInputWindow final : public DmxInputService {
 public:
     void showDmxInput() override {
         frmDmxInput& w = form<frmDmxInput>();
-        w.show();
+        // On top before it is shown: a shown window whose flags change is
+        // made anew by the window system, as another window placed afresh.
         Formontop::setFormOnTop(&w, -1);
+        w.show();
         w.raise();
     }
 };

@@ -35,7 +35,12 @@
 namespace {
 
 constexpr int twipsPerPixel = 15;
-constexpr int frameTwips = 2580;
+// The preview's square: DMX 255 to 0 at 10 twips a step, mirrored.
+constexpr int squareTwips = 2550;
+// A step's numbered marker, drawn centred on its point, in pixels.
+constexpr double labelWidth = 14, labelHeight = 9;
+// The room around the square that keeps a marker at its edge whole.
+constexpr int marginPixels = int(labelWidth / 2) + 2;
 
 using Spinner = ShapeGenerator::Spinner;
 
@@ -82,7 +87,8 @@ void setList(QComboBox* box, const QStringList& items, const QString& text) {
 
 JoystickFrame::JoystickFrame(ShapeGenerator& e, QWidget* parent) : QWidget(parent), engine(e) {
     setObjectName(QStringLiteral("joystick"));
-    setFixedSize(frameTwips / twipsPerPixel, frameTwips / twipsPerPixel);
+    const int side = squareTwips / twipsPerPixel + 2 * marginPixels;
+    setFixedSize(side, side);
     setToolTip(QStringLiteral("Move the cirle to indicate the center of where the movement shape will be created"));
 }
 
@@ -94,11 +100,11 @@ void JoystickFrame::setPoints(std::vector<ShapeGenerator::PreviewPoint> points) 
 // A step without pan or tilt stays at the template's place.
 QPoint JoystickFrame::labelTwips(const ShapeGenerator::PreviewPoint& p) {
     if (p.pan < 0 || p.tilt < 0) return {75, 1005};
-    return {2550 - 10 * p.pan, 2550 - 10 * p.tilt - 100};
+    return {squareTwips - 10 * p.pan, squareTwips - 10 * p.tilt - 100};
 }
 QPoint JoystickFrame::lineTwips(const ShapeGenerator::PreviewPoint& p) {
     if (p.pan < 0 || p.tilt < 0) return {45, 30};
-    return {2550 - 10 * p.pan, 2550 - 10 * p.tilt};
+    return {squareTwips - 10 * p.pan, squareTwips - 10 * p.tilt};
 }
 
 void JoystickFrame::dragTo(QPoint twips) {
@@ -107,21 +113,30 @@ void JoystickFrame::dragTo(QPoint twips) {
     update();
 }
 
+namespace {
+// Frame twips to the widget's pixels: the square lies inside the margin.
+QPointF px(QPoint twips) { return QPointF(twips) / twipsPerPixel + QPointF(marginPixels, marginPixels); }
+} // namespace
+
 void JoystickFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x40, 0x40, 0x40));
-    auto px = [](QPoint t) { return QPointF(t.x() / double(twipsPerPixel), t.y() / double(twipsPerPixel)); };
+    // The cross through the square's middle (DMX 127.5 on both axes).
+    constexpr int middle = squareTwips / 2;
     p.setPen(QPen(Qt::gray, 1));
-    p.drawLine(px({15, 1245}), px({2535, 1245}));
-    p.drawLine(px({1260, 45}), px({1260, 2565}));
+    p.drawLine(px({0, middle}), px({squareTwips, middle}));
+    p.drawLine(px({middle, 0}), px({middle, squareTwips}));
     p.setPen(QPen(Qt::white, 1));
     for (size_t j = 0; j + 1 < steps.size(); ++j) p.drawLine(px(lineTwips(steps[j])), px(lineTwips(steps[j + 1])));
     QFont small = font();
     small.setPointSize(6);
     p.setFont(small);
     for (size_t j = 0; j < steps.size(); ++j) {
-        const QPointF at = px(labelTwips(steps[j]));
-        const QRectF box(at, QSizeF(14, 9));
+        // A marker's place is its top-left corner, 100 twips above its point:
+        // drawn centred on the point instead, the figure is as wide on each
+        // side of its middle as the movement is, and stays in the frame.
+        const QPointF at = px(labelTwips(steps[j]) + QPoint(0, 100));
+        const QRectF box(at - QPointF(labelWidth / 2, labelHeight / 2), QSizeF(labelWidth, labelHeight));
         p.fillRect(box, QColor(0xFF, 0xFF, 0x80));
         p.setPen(Qt::black);
         p.drawText(box, Qt::AlignCenter, QString::number(j + 1));
@@ -133,8 +148,8 @@ void JoystickFrame::paintEvent(QPaintEvent*) {
 void JoystickFrame::mousePressEvent(QMouseEvent* event) { mouseMoveEvent(event); }
 void JoystickFrame::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint() * twipsPerPixel;
-    dragTo(at);
+    const QPointF at = (event->position() - QPointF(marginPixels, marginPixels)) * twipsPerPixel;
+    dragTo(at.toPoint());
 }
 
 // ---------------------------------------------------------------- the tool window

@@ -45,7 +45,7 @@ protected:
 private:
     ShapeGenerator& engine;
     std::vector<ShapeGenerator::PreviewPoint> steps;
-    QPoint marker{1125, 1125};
+    QPoint marker{1147, 1147}; // its middle on the square's, (1275, 1275)
 };
 
 class ShapeGeneratorWin : public QWidget, public ShapeGeneratorView {

@@ -404,12 +404,20 @@ void frmBrumalMatrix::stateChanged() {
         highlight(b, e.direction == d ? BrumalMatrixEngine::selected : directionBlue);
     highlight(cmdSwing, e.swing ? BrumalMatrixEngine::selected : directionBlue);
 
-    frmTextMatrix->setVisible(e.effect == Effect::Text);
-    frmImage->setVisible(e.effect == Effect::Image);
-    frmGif->setVisible(e.effect == Effect::Gif);
-    frmImage1Matrix->setVisible(e.effect == Effect::Color);
-    frmSoundToMatrix->setVisible(e.effect == Effect::Audio);
-    frmRotateandScroll->setVisible(e.effect == Effect::Image || e.effect == Effect::Color);
+    // The pages that go are hidden before the chosen ones show: showing a
+    // page lays the window out at once, and with the old page still shown
+    // the window would grow by both (down off the screen) and stay so.
+    const std::pair<QWidget*, bool> pages[] = {
+        {frmTextMatrix, e.effect == Effect::Text},
+        {frmImage, e.effect == Effect::Image},
+        {frmGif, e.effect == Effect::Gif},
+        {frmImage1Matrix, e.effect == Effect::Color},
+        {frmSoundToMatrix, e.effect == Effect::Audio},
+        {frmRotateandScroll, e.effect == Effect::Image || e.effect == Effect::Color}};
+    for (const auto& [page, shown] : pages)
+        if (!shown) page->hide();
+    for (const auto& [page, shown] : pages)
+        if (shown) page->show();
     refreshPages();
     refreshing = false;
 }

@@ -31,9 +31,11 @@ void MatrixGrid::refit() {
     if (resized) resized(size);
 }
 
-QRectF MatrixGrid::cellRect(int32_t x, int32_t y) const {
+QRectF MatrixGrid::cellRect(int32_t x, int32_t y) const { return cellRect(x, y, picture().topLeft()); }
+
+QRectF MatrixGrid::cellRect(int32_t x, int32_t y, QPointF origin) const {
     const float w = cellWidth ? cellWidth() : 0, h = cellHeight ? cellHeight() : 0, g = gap ? gap() : 0;
-    return QRectF((g + w) * x, (h + g) * y, w, h).translated(picture().topLeft());
+    return QRectF((g + w) * x, (h + g) * y, w, h).translated(origin);
 }
 
 void MatrixGrid::updateCell(int32_t x, int32_t y) { update(cellRect(x, y).toAlignedRect().adjusted(-1, -1, 1, 1)); }
@@ -47,9 +49,10 @@ void MatrixGrid::paintEvent(QPaintEvent* e) {
     QFont small = font();
     small.setPointSizeF(5);
     p.setFont(small);
+    const QPointF origin = picture().topLeft(); // once, not for every cell
     for (int32_t y = 0; y < ny; ++y)
         for (int32_t x = 0; x < nx; ++x) {
-            const QRectF box = cellRect(x, y);
+            const QRectF box = cellRect(x, y, origin);
             if (!box.intersects(e->rect())) continue;
             const Cell c = cell(x, y);
             if (c.colour >= 0) p.fillRect(box, QColor::fromRgb(modGradient::toPixel(c.colour)));

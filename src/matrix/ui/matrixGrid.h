@@ -44,5 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    // The box of a cell, the picture's place already known.
+    QRectF cellRect(int32_t x, int32_t y, QPointF origin) const;
+
     QSizeF told;
 };

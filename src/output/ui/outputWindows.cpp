@@ -29,8 +29,10 @@ public:
 
 private:
     static void showOnTop(QWidget& w) {
-        w.show();
+        // On top before it is shown: a shown window whose flags change is
+        // made anew by the window system, as another window placed afresh.
         Formontop::setFormOnTop(&w, -1);
+        w.show();
         w.raise();
     }
 };

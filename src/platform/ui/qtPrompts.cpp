@@ -6,11 +6,16 @@
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -88,10 +93,41 @@ QString startPath(const FileDialogRequest& r) {
 } // namespace
 
 namespace {
+// The dialog's own column widths are guesses ("128.88 GB", a short date)
+// narrower than the sizes and dates it writes, which then show cut
+// ("212...KiB"). Each folder it lists fits its size, type and date columns
+// to what they hold, and the dialog grows, within the screen, until every
+// column shows whole. A desktop's own dialog (no such view) sizes itself.
+void keepColumnsWhole(QFileDialog& d) {
+    auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = d.findChild<QFileSystemModel*>();
+    if (!view || !model) return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [&d, view] {
+        const QHeaderView* header = view->header();
+        int total = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            if (c > 0) view->resizeColumnToContents(c); // the name column keeps the room left to it
+            total += header->sectionSize(c);
+        }
+        const int missing = total - view->viewport()->width();
+        if (missing <= 0) return;
+        QRect g = d.geometry();
+        g.setWidth(g.width() + missing);
+        if (const QScreen* screen = d.screen()) {
+            const QRect room = screen->availableGeometry();
+            g.setWidth(std::min(g.width(), room.width()));
+            if (g.right() > room.right()) g.moveRight(room.right());
+        }
+        d.setGeometry(g);
+    });
+}
+
 QString askFileName(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
     QFileDialog d(nullptr, r.title, startPath(r), r.filter);
     d.setAcceptMode(mode);
     d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    keepColumnsWhole(d);
     if (askAbove(d) != QDialog::Accepted) return {};
     return d.selectedFiles().value(0);
 }

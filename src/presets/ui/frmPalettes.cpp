@@ -102,6 +102,7 @@ QString breakableCaption(const QString& caption, const QFont& font, int width) {
 } // namespace
 
 void PaletteButton::showCaption(const QString& caption) {
+    caption_ = caption;
     if (layout()) layout()->activate();
     const QRect room = face->contentsRect();
     QFont font = this->font();
@@ -116,6 +117,12 @@ void PaletteButton::showCaption(const QString& caption) {
     }
     if (face->font() != font) face->setFont(font);
     face->setText(shown);
+}
+
+void PaletteButton::keepCaptionAbove(int height) {
+    if (face->contentsMargins().bottom() == height) return;
+    face->setContentsMargins(0, 0, 0, height);
+    showCaption(caption_);
 }
 
 void PaletteButton::setBorder(int32_t colour, int width) {
@@ -687,8 +694,11 @@ void frmPalettes::createPalletes(const QString& answer) {
     working.show();
     working.setCaption(QStringLiteral("Working....... Please Wait"));
     folder.clear();
-    if (answer == QString::number(msgBox::Yes)) shell().presetsRecall().deletePalleteDirectories();
-    shell().presetsRecall().regeneratePalettes();
-    cmdColor_Click();
+    if (answer == QString::number(msgBox::Yes)) {
+        shell().presetsRecall().regenerateAllPresets(); // opens the Color page too
+    } else {
+        shell().presetsRecall().regeneratePalettes();
+        cmdColor_Click();
+    }
     unloadForm<frmWorkingDialog>();
 }

@@ -45,6 +45,9 @@ public:
     // Shows a caption on the face, whole: its font shrinks until the wrapped
     // lines fit (a long name, or one long word, is never cut at the edges).
     void showCaption(const QString& caption);
+    // Fits the caption shown on the face again in the face less a strip of
+    // `height` at its bottom, where a label is printed over the face.
+    void keepCaptionAbove(int height);
 
 signals:
     void pressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -59,6 +62,7 @@ private:
     int32_t colour_ = 0x80FF;
     int width_ = 3;
     int32_t left_ = 0, top_ = 0;
+    QString caption_; // as given to showCaption
 };
 
 class frmPalettes : public QWidget {

@@ -21,7 +21,7 @@ void frmPalettes::clkAddPreset_Click() {
     frmAddPreset& d = form<frmAddPreset>();
     // Each opening starts from the page it is opened on.
     if (marked == 12 || marked == 7) {
-        presets.setCurrentTypeName(QStringLiteral("Position"));
+        presets.setFilenameToLoadPresets(QStringLiteral("Position"));
         d.panAndTiltMode = true;
         openTab(7);
     } else {
@@ -37,8 +37,7 @@ void frmPalettes::clkAddPreset_Click() {
     const QString type = presets.currentTypeName();
     d.myPalleteToSave = type;
     openTab(11); // the Faders page, on which the operator sets the look
-    presets.setCurrentTypeName(type);
-    shell().presetsPaletteWindow().setShownPalettePage(paletteCurrentlyActive);
+    presets.setFilenameToLoadPresets(type);
     d.loadBoxes();
     d.move(x(), frameGeometry().bottom() + 1);
     d.show();

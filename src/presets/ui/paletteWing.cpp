@@ -155,6 +155,8 @@ void frmPalettes::paintPresetLabels() {
             l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, room));
             l->adjustSize();
             l->move(2, b->face->height() - l->height() - 2);
+            // A caption shown as text keeps above the label, not under it.
+            if (b->face->pixmap().isNull() && !b->face->text().isEmpty()) b->keepCaptionAbove(l->height() + 2);
             // The text takes the colour that reads on the picture under it (white
             // and yellow pictures are common).
             l->hide(); // the picture alone

@@ -89,9 +89,6 @@ public:
     // Makes typeName the current palette page; the page's folder part ("\Color\"), "" for an unknown page.
     virtual QString setFilenameToLoadPresets(const QString& typeName) { return {}; }
     virtual QString currentTypeName() { return {}; }
-    // The palette page the presets are built and recalled for, set without
-    // looking at its folder.
-    virtual void setCurrentTypeName(const QString& typeName) {}
     // Every icon that reads as selected, other than `except`, loses highlight
     // mode and the wing highlight.
     virtual void releaseAllHighlight(int32_t except);
@@ -100,9 +97,8 @@ public:
     // -9999999 when none matches.
     virtual int32_t returnAValueForAPropertyName(int32_t fixtureNumber, const QString& propertyName,
                                                  const QString& channelName);
-    // Makes the show's palette folders; deletes them with every preset in them.
+    // Makes the show's palette folders.
     virtual void makePalleteDirectories() {}
-    virtual void deletePalleteDirectories() {}
     // The range the fine adjust may sweep for a preset of the current page on
     // the selected fixtures; `preset` comes back as its escaped base name.
     // Throws std::runtime_error for a damaged file.

@@ -105,6 +105,9 @@ Options::Options(QWidget* parent) : QWidget(parent) {
     cmbSelectMode->addItems({UserModes::programmerUser, UserModes::userOnly, UserModes::playbackOnly});
     cmbSelectMode->setCurrentText(shell().engine<UserModes>().userMode);
     showSection(cmdPassword);
+    // Kept above the others from the start: a flag set after the stored place
+    // would move the window's frame, not its client area, to that place.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
 }
 

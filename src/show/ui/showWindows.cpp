@@ -10,8 +10,10 @@ void ShowWindows::showOptions(bool fresh) {
     // From the top bar the window always starts fresh.
     if (fresh) unloadForm<Options>();
     Options& w = form<Options>();
-    w.show();
+    // On top before it is shown: a shown window whose flags change is made
+    // anew by the window system, as another window placed afresh.
     Formontop::setFormOnTop(&w, -1);
+    w.show();
     w.raise();
 }
 

@@ -97,6 +97,9 @@ pellamVisualizerForm::pellamVisualizerForm() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         engine_->screenWidth = screen->geometry().width() * twipsPerPixel;
     engine_->Form_Load();
+    // Kept above the others from the start: a flag set after the stored place
+    // would move the window's frame, not its client area, to that place.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
     setWindowTitle(QStringLiteral("VarnelDMX 3D Visualizer"));
     engineChanged();
@@ -269,16 +272,16 @@ void pellamVisualizerForm::cmdFixtureList_MenuClick(int item) { engine_->cmdFixt
 
 void pellamVisualizerForm::showRoomSize() {
     if (!roomSize_) roomSize_ = std::make_unique<roomSize>(*this);
-    roomSize_->show();
     Formontop::setFormOnTop(roomSize_.get(), -1);
+    roomSize_->show();
 }
 
 void pellamVisualizerForm::showInsertObject() {
     if (!insert_) insert_ = std::make_unique<frmInsertObject>(*engine_);
     constexpr int offset = 500 / twipsPerPixel;
     insert_->move(pos() - QPoint(offset, offset));
-    insert_->show();
     Formontop::setFormOnTop(insert_.get(), -1);
+    insert_->show();
 }
 
 void pellamVisualizerForm::Form_KeyDown(int keyCode, int shift) {
@@ -293,9 +296,9 @@ void pellamVisualizerForm::deleteEditedObject() {
     if (engine_->editedObject > 0) {
         if (!deleteStatus_) deleteStatus_ = std::make_unique<frmObjectDeleteStatus>();
         deleteStatus_->move(pos() + QPoint(200 / twipsPerPixel, 200 / twipsPerPixel));
+        Formontop::setFormOnTop(deleteStatus_.get(), -1);
         deleteStatus_->show();
         deleteStatus_->repaint();
-        Formontop::setFormOnTop(deleteStatus_.get(), -1);
     }
     engine_->deleteSelectedObject();
     if (deleteStatus_) deleteStatus_->hide();

@@ -13,8 +13,10 @@ bool VisualizerServiceImpl::visualizerLoaded() { return loadedForm<pellamVisuali
 
 void VisualizerServiceImpl::showVisualizer() {
     pellamVisualizerForm& w = form<pellamVisualizerForm>();
-    w.show();
+    // On top before it is shown: a shown window whose flags change is made
+    // anew by the window system, as another window placed afresh.
     Formontop::setFormOnTop(&w, -1);
+    w.show();
 }
 
 void registerVisualizer(Shell& s) { s.provide<VisualizerService>(std::make_unique<VisualizerServiceImpl>()); }

@@ -1,7 +1,8 @@
 // The system's MIDI ports on a real JACK server (started by withJack.sh),
 // with no back end named: the JACK ports are listed, an input chosen opens
 // and another chosen after it takes its place at once; a burst of 10,000
-// notes in one second reaches the window thread once each and in order.
+// notes in one second, and a run of 100,000 that wraps the queues around,
+// reach the window thread once each and in order.
 
 #include "platform/midiPorts.h"
 #include "jackSupport.h"
@@ -62,6 +63,35 @@ TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
     EXPECT_FALSE(ports.openInput(QStringLiteral("No Such Pad:keys"), taker.receiver()));
 }
 
+// Note i: its number on the data bytes, the channel counting the runs of 16,384.
+MidiMessage numberedNote(int i) {
+    return MidiMessage{uint8_t(0x90 | (i >> 14)), uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)};
+}
+int numberOf(const MidiMessage& m) { return (m.status & 0x0F) << 14 | m.data2 << 7 | m.data1; }
+
+// Sends `notes` numbered notes from `device`, spread evenly over `span`;
+// the sends the outgoing queue refused, each tried again when `retry`.
+int sendSpread(JackDevice& device, int notes, std::chrono::microseconds span, bool retry) {
+    int refused = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < notes; ++i) {
+        std::this_thread::sleep_until(start + span * i / notes);
+        while (!device.jack.send(numberedNote(i))) {
+            ++refused;
+            if (!retry) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return refused;
+}
+
+// Every note of 0 .. notes - 1 came once, in order.
+void expectEachOnceInOrder(const Taker& taker, int notes) {
+    ASSERT_EQ(taker.got.size(), size_t(notes));
+    for (int i = 0; i < notes; ++i)
+        ASSERT_EQ(numberOf(taker.got[size_t(i)]), i) << "out of order or repeated at " << i;
+}
+
 TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
     JackDevice fader("Fader", "keys", "lamps");
     ASSERT_TRUE(fader.joined);
@@ -69,28 +99,37 @@ TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
     Taker taker;
     ASSERT_TRUE(ports.openInput(QStringLiteral("Fader:keys"), taker.receiver())) << ports.lastError().toStdString();
     constexpr int notes = 10000;
-    // Note i: its number on the data bytes, the channel counting the runs of 16,384.
-    auto note = [](int i) { return MidiMessage{uint8_t(0x90 | (i >> 14)), uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)}; };
     int refused = 0;
-    std::thread sender([&] {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < notes; ++i) {
-            std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i) * 1'000'000 / notes));
-            if (!fader.jack.send(note(i))) ++refused;
-        }
-    });
+    std::thread sender([&] { refused = sendSpread(fader, notes, std::chrono::seconds(1), false); });
     const bool all = waitUntilFor(20000, [&] { return taker.got.size() >= size_t(notes); });
     sender.join();
     waitUntilFor(200, [] { return false; });
     EXPECT_EQ(refused, 0);
     EXPECT_TRUE(all) << taker.got.size() << " of " << notes << " arrived";
-    ASSERT_EQ(taker.got.size(), size_t(notes));
-    for (int i = 0; i < notes; ++i) {
-        const MidiMessage& m = taker.got[size_t(i)];
-        ASSERT_EQ((m.status & 0x0F) << 14 | m.data2 << 7 | m.data1, i) << "out of order or repeated at " << i;
-    }
+    expectEachOnceInOrder(taker, notes);
     const JackMidiClient::Counts c = fader.jack.counts();
     EXPECT_EQ(c.sendsDropped, 0u);
+}
+
+// Three times what the console's incoming queue holds and six times the
+// sender's outgoing one: both queues wrap around their ends again and again,
+// and every note still arrives once and in order. At 25,000 notes a second
+// the console's queue holds over a second of them: a reader held up on a
+// busy machine still finds room.
+TEST(JackPorts, notesManyQueuesLongArriveOnceEachInOrder) {
+    JackDevice fader("Long Fader", "keys", "lamps");
+    ASSERT_TRUE(fader.joined);
+    SystemMidiPorts ports;
+    Taker taker;
+    ASSERT_TRUE(ports.openInput(QStringLiteral("Long Fader:keys"), taker.receiver()))
+        << ports.lastError().toStdString();
+    constexpr int notes = 100000;
+    std::thread sender([&] { sendSpread(fader, notes, std::chrono::seconds(4), true); });
+    const bool all = waitUntilFor(30000, [&] { return taker.got.size() >= size_t(notes); });
+    sender.join();
+    waitUntilFor(200, [] { return false; });
+    EXPECT_TRUE(all) << taker.got.size() << " of " << notes << " arrived";
+    expectEachOnceInOrder(taker, notes);
 }
 
 } // namespace

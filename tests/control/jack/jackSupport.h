@@ -40,7 +40,6 @@ template <typename F> bool waitUntilFor(int ms, F done) {
         QThread::msleep(2);
     }
 }
-template <typename F> bool waitUntil(F done) { return waitUntilFor(10000, done); }
 
 // Chooses the input port `port` as the Options window would (no back end
 // named: the lists hold every back end's ports), then opens MIDI.
@@ -77,10 +76,12 @@ struct JackDevice {
         std::lock_guard lock(guard);
         return std::find(heard.begin(), heard.end(), bytes) != heard.end();
     }
-    JackMidiClient jack;
-    bool joined = false;
     std::mutex guard;
     std::vector<std::vector<unsigned char>> heard;
+    bool joined = false;
+    // Last, so it goes first: its reader thread stops before what it
+    // writes to is gone.
+    JackMidiClient jack;
 };
 
 } // namespace jackSupport
