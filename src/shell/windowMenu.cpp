@@ -94,7 +94,6 @@ void showMasterShortcuts() {
 }
 
 void schedulerclick_Click(int screenWidthTwips, int screenHeightTwips, int shortcutsBottomTwips, int mainLeftTwips) {
-    shell().mastersTopBar().cmdPlaybackMode_Click();
     shell().scheduler().showScheduler(shortcutsBottomTwips, mainLeftTwips, screenWidthTwips - 100,
                                       int(screenHeightTwips * 0.23));
 }

@@ -29,7 +29,8 @@ void lblMaster_Click();
 void mediaplayermain_Click();
 void clkTimeLineEditor_Click();
 void showMasterShortcuts();
-// Screen size in twips, for the scheduler's place.
+// Screen size in twips, for the scheduler's place, measured in playback mode
+// (the pages it brings up are what the scheduler opens under).
 void schedulerclick_Click(int screenWidthTwips, int screenHeightTwips, int shortcutsBottomTwips,
                           int mainLeftTwips);
 void shapegenmenu_Click();

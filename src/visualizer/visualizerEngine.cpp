@@ -215,8 +215,10 @@ std::vector<QPointF> VisualizerEngine::floorPlaces(int32_t fixtures) {
         return extent > 0 ? -inner + (value - from) / extent * 2.0 * inner : 0.0;
     };
     for (const int32_t i : outside) {
-        const QPointF at(spread(double(m.fixtureIconLeft[size_t(i)]), leastLeft, mostLeft - leastLeft, halfWidth),
-                         spread(double(m.fixtureIconTop[size_t(i)]), leastTop, mostTop - leastTop, halfLength));
+        // At the scene's own precision (it holds floats), so that a fixture
+        // nobody moves reads back from the scene at the very place kept here.
+        const QPointF at(float(spread(double(m.fixtureIconLeft[size_t(i)]), leastLeft, mostLeft - leastLeft, halfWidth)),
+                         float(spread(double(m.fixtureIconTop[size_t(i)]), leastTop, mostTop - leastTop, halfLength)));
         places[size_t(i)] = at;
         broughtIn[size_t(i)] = at;
     }

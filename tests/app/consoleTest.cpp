@@ -150,16 +150,6 @@ QList<QWidget*> visibleWindows() {
     return out;
 }
 
-// Every entry of the main window's menus, submenus included.
-QList<QAction*> menuEntries(QMenu* menu) {
-    QList<QAction*> out;
-    for (QAction* a : menu->actions()) {
-        if (a->menu()) out << menuEntries(a->menu());
-        else if (!a->isSeparator()) out << a;
-    }
-    return out;
-}
-
 // The frame shown with playback 1's window in it.
 frmPlayBackControl* showPlaybackWindow1(Shell& s) {
     auto& frame = form<frmPlayBackManager>();
@@ -403,7 +393,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
     QStringList walked;
     for (QMenu* menu : consoleMenus(main)) {
         emit menu->aboutToShow(); // lists what is loaded, enables what can run
-        for (QAction* entry : menuEntries(menu)) {
+        for (QAction* entry : runningDesk::menuEntries(menu)) {
             const QString caption = entry->text();
             if (!entry->isEnabled()) {
                 EXPECT_FALSE(entry->toolTip().isEmpty()) << caption.toStdString() << " is disabled without a reason";

@@ -227,16 +227,6 @@ std::unique_ptr<console::Desk> startDesk(const QString& folder) {
     return c;
 }
 
-// Every entry of a menu, submenus included.
-QList<QAction*> entries(QMenu* menu) {
-    QList<QAction*> out;
-    for (QAction* a : menu->actions()) {
-        if (a->menu()) out << entries(a->menu());
-        else if (!a->isSeparator()) out << a;
-    }
-    return out;
-}
-
 QList<QWidget*> shownWindows() {
     QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -257,17 +247,17 @@ const QStringList& screenWindows() {
 // a row here only for a fault known and named.
 const QHash<QString, QString>& notKeptYet() {
     static const QHash<QString, QString> rows = {
-        {QStringLiteral("frmFogControl"), QStringLiteral("placed at each load beside the strobe window, before it is framed")},
-        {QStringLiteral("frmStrobe"), QStringLiteral("placed at each load under the fixture list, before it is framed")},
-        {QStringLiteral("BeatDetect"), QStringLiteral("placed at each load as high as the strobe window, before it is framed")},
-        {QStringLiteral("Scheduler"), QStringLiteral("placed by its own rule at the screen's bottom on reopening")},
+        {QStringLiteral("frmFogControl"),
+         QStringLiteral("brought back at a restart (the walk's quit stops at the save question, before the tool "
+                        "windows shut are recorded) as high as the strobe window, its rule, where the walk first "
+                        "opened it with no strobe window")},
+        {QStringLiteral("BeatDetect"),
+         QStringLiteral("at times comes back lower at a restart: its rule reads the strobe window's frame, which a "
+                        "start may not have settled yet")},
         {QStringLiteral("Submaster"),
          QStringLiteral("at times comes back a few pixels higher than its first opening (it reads and stores its own place)")},
         {QStringLiteral("FixtureList"),
          QStringLiteral("at times shown at a start after the arrangement ran, and placed before it is framed")},
-        {QStringLiteral("frmSequenceWizard"), QStringLiteral("placed over the framed band on opening")},
-        {QStringLiteral("frmSequenceShortcuts"),
-         QStringLiteral("its least height does not fit under the framed top bar and band at 768 pixels")},
     };
     return rows;
 }
@@ -309,7 +299,7 @@ QList<QMenu*> consoleMenus(Main& main) {
 QAction* entryOf(Main& main, const QString& caption) {
     for (QMenu* m : consoleMenus(main)) {
         emit m->aboutToShow(); // lists what is loaded, enables what can run
-        for (QAction* a : entries(m))
+        for (QAction* a : runningDesk::menuEntries(m))
             if (a->text() == caption) return a;
     }
     return nullptr;
@@ -411,7 +401,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
             // reopened three times.
             for (QMenu* menu : consoleMenus(main)) {
                 emit menu->aboutToShow();
-                for (QAction* a : entries(menu)) {
+                for (QAction* a : runningDesk::menuEntries(menu)) {
                     if (!a->isEnabled()) continue;
                     const QList<QWidget*> before = shownWindows();
                     a->trigger();

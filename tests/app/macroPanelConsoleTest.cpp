@@ -130,9 +130,7 @@ TEST(MacroPanelConsole, AShapeTileRunsTheShapeOnTheSelectedHeadsAndTheWheelScrol
     QApplication::processEvents();
     frmPalettes& palette = *loadedForm<frmPalettes>();
     palette.tabButtons[9]->click(); // M FX
-    PaletteButton* tile = nullptr;
-    for (size_t i = 0; i < palette.pageButtons.size(); ++i)
-        if (palette.pageButtons[i].tag == QStringLiteral("Swing")) tile = palette.presetButtons[i];
+    PaletteButton* tile = runningDesk::shapeTile(palette, QStringLiteral("Swing"));
     ASSERT_NE(tile, nullptr);
     const QWidget* view = palette.scroll->viewport();
     EXPECT_TRUE(QRect(view->mapToGlobal(QPoint()), view->size())

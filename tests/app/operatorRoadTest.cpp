@@ -273,9 +273,7 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
         s.patch().selectFixtures({head, head + 1}, false);
         palette->tabButtons[9]->click(); // M FX
-        PaletteButton* swingTile = nullptr;
-        for (size_t i = 0; i < palette->pageButtons.size(); ++i)
-            if (palette->pageButtons[i].tag == QStringLiteral("Swing")) swingTile = palette->presetButtons[i];
+        PaletteButton* swingTile = runningDesk::shapeTile(*palette, QStringLiteral("Swing"));
         ASSERT_NE(swingTile, nullptr);
         click(swingTile, QPoint(5, 5));
         std::set<int> pans, tilts;
@@ -338,14 +336,8 @@ int32_t saveLookOnAFreshShow(Desk& d, const std::vector<int>& look) {
     }
     band->cmdRecordAndAddScene->click();
     band->cmdRecordAndAddScene->click();
-    band->cmdSaveChanges->click();
-    sequenceProperties* properties = loadedForm<sequenceProperties>();
-    if (!properties) return 0;
-    properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
-    properties->txtButtonName->setText(buttonName);
-    properties->saveButton->click();
-    unloadForm<sequenceProperties>();
-    return recorded;
+    // "Manual Start": the look holds until released.
+    return runningDesk::saveChangesAsButton(*band, buttonName, 2) ? recorded : 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/tickTimer.h"
 #include "platform/waveInput.h"
 #include "playback/playbackFrame.h"
+#include "presets/ui/frmPalettes.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/profileFile.h"
 #include "shell/services/audioService.h"
@@ -197,10 +198,14 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
         m.channelOutput[ch] = levels[i];
     }
     band.cmdRecordAndAddScene->click();
+    return saveChangesAsButton(band, name, 2); // "Manual Start": the look holds until released
+}
+
+bool saveChangesAsButton(ConsoleBand& band, const QString& name, int start) {
     band.cmdSaveChanges->click();
     sequenceProperties* properties = loadedForm<sequenceProperties>();
     if (!properties) return false;
-    properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
+    properties->optPlayStart[start]->click();
     properties->txtButtonName->setText(name);
     properties->saveButton->click();
     unloadForm<sequenceProperties>();
@@ -215,6 +220,15 @@ QAction* menuBarEntry(QMenuBar* bar, const QString& text) {
     return nullptr;
 }
 
+QList<QAction*> menuEntries(QMenu* menu) {
+    QList<QAction*> out;
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) out << menuEntries(a->menu());
+        else if (!a->isSeparator()) out << a;
+    }
+    return out;
+}
+
 void click(QWidget* w, QPoint at) {
     mouseInput::send(w, QEvent::MouseButtonPress, Qt::LeftButton, at);
     mouseInput::send(w, QEvent::MouseButtonRelease, Qt::LeftButton, at);
@@ -224,6 +238,12 @@ QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape)
     const QString folder = s.programPath(QStringLiteral("Shapes"));
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".YSH");
     return QDir().mkpath(folder) && writeWholeFile(path, shapeFile::encode(shape)) ? path : QString();
+}
+
+PaletteButton* shapeTile(frmPalettes& palette, const QString& name) {
+    for (size_t i = 0; i < palette.pageButtons.size() && i < palette.presetButtons.size(); ++i)
+        if (palette.pageButtons[i].tag == name) return palette.presetButtons[i];
+    return nullptr;
 }
 
 void swingOnPlaybackOne(Shell& s, int32_t fixture, clsEvent* sent) {

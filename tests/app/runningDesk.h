@@ -6,6 +6,7 @@
 #include "shell/shapeFile.h"
 #include "shell/shell.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <typeinfo>
@@ -14,10 +15,13 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
 class ConsoleBand;
+class PaletteButton;
+class frmPalettes;
 struct clsEvent;
 struct FakeFtdiDevice;
 namespace console {
@@ -70,6 +74,11 @@ QString showFirstPage(Shell& s);
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
 
+// The band's "Save Changes as Button" for the playback shown: the button
+// named `name`, started as the properties window's start option `start`
+// (0 "Auto Start", 2 "Manual Start"); false when that window is missing.
+bool saveChangesAsButton(ConsoleBand& band, const QString& name, int start);
+
 // Every service of src/shell/services as the running wiring holds it: its
 // class name, the base's type and the type of what is registered (the base
 // itself when nothing is).
@@ -86,9 +95,16 @@ void click(QWidget* w, QPoint at);
 // The entry of a menu bar's menus with that text; null when there is none.
 QAction* menuBarEntry(QMenuBar* bar, const QString& text);
 
+// Every entry of a menu, those of its submenus included; no separators.
+QList<QAction*> menuEntries(QMenu* menu);
+
 // Stores `shape` as Shapes/<name>.YSH in the program folder; its path, or the
 // empty text when it could not be written.
 QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape);
+
+// The tile of the stored shape `name` on the palette window's shown M FX
+// page (among the shipped shapes); null when the page shows none.
+PaletteButton* shapeTile(frmPalettes& palette, const QString& name);
 
 // Playback 1 records and plays a step of its own, then runs the stored shape
 // "Swing" (two points, speed 50, full size) as a movement macro on `fixture`.

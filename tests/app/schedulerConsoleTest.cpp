@@ -23,7 +23,6 @@
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/stepCommands.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
-#include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
@@ -109,13 +108,8 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     m.channelOwner[1] = 1;
     m.channelOutput[1] = 200;
     band->cmdRecordAndAddScene->click();
-    band->cmdSaveChanges->click();
-    sequenceProperties* properties = loadedForm<sequenceProperties>();
-    ASSERT_NE(properties, nullptr);
-    properties->optPlayStart[2]->click(); // "Manual Start": the look holds until released
-    properties->txtButtonName->setText(QStringLiteral("Look"));
-    properties->saveButton->click();
-    unloadForm<sequenceProperties>();
+    // "Manual Start": the look holds until released.
+    ASSERT_TRUE(runningDesk::saveChangesAsButton(*band, QStringLiteral("Look"), 2));
     band->cmdCreateNew[2]->click();
     d.run(500);
     ASSERT_EQ(d.slot(1), 0);
@@ -152,6 +146,10 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
 
     // Run on simulated time: the look, its blackout, the blackout released.
     w->startButton->click();
+    // The running schedule's green start button carries a black caption
+    // (white on pure green hardly shows).
+    EXPECT_TRUE(w->startButton->styleSheet().contains(QStringLiteral("background-color: #00ff00; color: #000000")))
+        << w->startButton->styleSheet().toStdString();
     d.run(800);
     EXPECT_EQ(d.slot(1), 0) << "nothing before its second";
     d.run(700);
@@ -332,14 +330,8 @@ bool fileClipLook(Shell& s, const QString& name, const QString& clip) {
     band->cmdRecordAndAddScene->click();
     s.playback().setSceneStringLong(1, stepCommands::encode(stepCommands::positionOf(8), clip, QStringLiteral("100"),
                                                             QStringLiteral("Clip")), 1);
-    band->cmdSaveChanges->click();
-    sequenceProperties* properties = loadedForm<sequenceProperties>();
-    if (!properties) return false;
-    properties->optPlayStart[0]->click(); // "Auto Start": the step runs, and with it its command
-    properties->txtButtonName->setText(name);
-    properties->saveButton->click();
-    unloadForm<sequenceProperties>();
-    return true;
+    // "Auto Start": the step runs, and with it its command.
+    return runningDesk::saveChangesAsButton(*band, name, 0);
 }
 
 } // namespace

@@ -70,12 +70,6 @@ protected:
         QApplication::processEvents();
         return loadedForm<frmPalettes>();
     }
-    // The shown M FX page's tile of a stored shape, among the shipped ones.
-    static PaletteButton* shapeTile(frmPalettes& palette, const QString& name) {
-        for (size_t i = 0; i < palette.pageButtons.size() && i < palette.presetButtons.size(); ++i)
-            if (palette.pageButtons[i].tag == name) return palette.presetButtons[i];
-        return nullptr;
-    }
     // The wizard from the frame's toolbar, on its welcome.
     frmSequenceWizard* openWizard() {
         QAction* toolbar = c->frame().toolbarButton(18);
@@ -186,7 +180,7 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheShapeOffsetArrowsStoreTheShiftAndMo
     ASSERT_NE(palette, nullptr);
     auto pressSwing = [&] {
         palette->tabButtons[9]->click(); // M FX
-        PaletteButton* tile = shapeTile(*palette, QStringLiteral("Swing"));
+        PaletteButton* tile = runningDesk::shapeTile(*palette, QStringLiteral("Swing"));
         ASSERT_NE(tile, nullptr);
         runningDesk::click(tile, QPoint(5, 5));
         ASSERT_NE(palette->txtOffsetValue, nullptr);
@@ -274,8 +268,8 @@ TEST_F(SequenceWizardOnTheRunningConsole, aShapePickedOnThePaletteTakesTheWizard
     frmPalettes* palette = openPalette();
     ASSERT_NE(palette, nullptr);
     palette->tabButtons[9]->click(); // M FX
-    ASSERT_NE(shapeTile(*palette, QStringLiteral("Swing")), nullptr);
-    runningDesk::click(shapeTile(*palette, QStringLiteral("Swing")), QPoint(5, 5));
+    ASSERT_NE(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), nullptr);
+    runningDesk::click(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), QPoint(5, 5));
     QApplication::processEvents();
     EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr) << "no wizard is made behind the operator's back";
 
@@ -286,8 +280,8 @@ TEST_F(SequenceWizardOnTheRunningConsole, aShapePickedOnThePaletteTakesTheWizard
     ASSERT_EQ(palette->markedTab(), 9) << "the moving head's step shows the shapes";
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
     const int32_t taken = s.state.currentPlayback;
-    ASSERT_NE(shapeTile(*palette, QStringLiteral("Swing")), nullptr);
-    runningDesk::click(shapeTile(*palette, QStringLiteral("Swing")), QPoint(5, 5));
+    ASSERT_NE(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), nullptr);
+    runningDesk::click(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), QPoint(5, 5));
     QApplication::processEvents();
     EXPECT_EQ(w->wizard().wizardStep, 8);
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));

@@ -98,3 +98,23 @@ TEST(AudioTriggerWindow, aWindowParkedAt45000TwipsKeepsItsStoredPlace) {
     w.close();
     EXPECT_TRUE(f.t.placement().values.isEmpty());
 }
+
+// Each face's caption reads on every colour the engine paints it: the BPM
+// display's blue beat flash carries white figures (black ones on pure blue
+// hardly show), its red and green faces black ones.
+TEST(AudioTriggerWindow, aFacesCaptionReadsOnEveryColourItTakes) {
+    WindowFixture f;
+    BeatDetect& w = f.window();
+    const struct {
+        int32_t face;
+        const char* text;
+    } cases[] = {{beatColours::blue, "#ffffff"},  {beatColours::darkBlue, "#ffffff"}, {beatColours::black, "#ffffff"},
+                 {beatColours::red, "#000000"},   {beatColours::green, "#000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        f.detector().bpmColour = c.face;
+        w.beatDetectChanged();
+        EXPECT_TRUE(w.cmdBPM->styleSheet().contains(QStringLiteral("color: ") + QLatin1String(c.text)))
+            << w.cmdBPM->styleSheet().toStdString();
+    }
+}

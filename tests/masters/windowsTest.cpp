@@ -190,3 +190,23 @@ TEST_F(MasterWindows, dualViewPutsTheSubmastersOnTheSecondMonitor) {
     EXPECT_EQ(w->width(), int(1280 * 0.98));
     EXPECT_FALSE(loadedForm<frmTop>()->cmdPlaybackMode->isEnabled());
 }
+
+// A group strip's buttons take the colour of its group's button, any the
+// operator chose: the captions read on it (black on yellow, white on blue).
+TEST_F(MasterWindows, aGroupStripsCaptionsReadOnItsColour) {
+    shell().masters().showPageSubmasters();
+    frmPageSubmasters* w = loadedForm<frmPageSubmasters>();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int32_t colour; // blue-green-red
+        const char* text;
+    } cases[] = {{0x00FFFF, "#000000"}, {0x00FF00, "#000000"}, {0xFFFF00, "#000000"}, {0xFF0000, "#ffffff"},
+                 {0x404040, "#ffffff"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        shell().masters().loadNewSubmaster(1, c.colour, QStringLiteral("Front"));
+        shell().masters().showAllSubmasters();
+        EXPECT_TRUE(w->strips[1].go->styleSheet().contains(QStringLiteral("; color: ") + QLatin1String(c.text)))
+            << w->strips[1].go->styleSheet().toStdString();
+    }
+}

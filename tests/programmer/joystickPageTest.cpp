@@ -125,3 +125,19 @@ TEST(JoystickPage, TheJoystickPageKeepsItsLayoutAt9And14Points) {
         EXPECT_EQ(layoutCheck::problems(w).join(QLatin1Char('\n')).toStdString(), "") << points << " pt";
     }
 }
+
+// The chosen step button is green: its figure is black, as white on pure
+// green hardly shows; the idle arrows (dark orange) carry white.
+TEST(JoystickPage, EachButtonsCaptionReadsOnItsFace) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    w.tabButtons[12]->click();
+    JoystickPage* page = d.live->joystick();
+    ASSERT_NE(page, nullptr);
+    const QPushButton* steps[] = {page->c1, page->c128, page->c255};
+    const QPushButton* chosen = steps[d.live->pad().greenStep];
+    EXPECT_TRUE(chosen->styleSheet().contains(QStringLiteral("background: #00ff00; color: #000000")))
+        << chosen->styleSheet().toStdString();
+    EXPECT_TRUE(page->cRight->styleSheet().contains(QStringLiteral("color: #ffffff")))
+        << page->cRight->styleSheet().toStdString();
+}

@@ -75,6 +75,22 @@ TEST(VisualizerScene, FixturesWhoseIconsLieBeyondTheWallsStartInsideTheRoom) {
     EXPECT_EQ(rig.m.fixtureIconTop[2], 2 * 200 + 1600);
 }
 
+// The scene holds its places as floats: a fixture brought inside at a place
+// a float holds only nearly (-6.6) is still unmoved when the view closes.
+TEST(VisualizerScene, AFixtureBroughtInsideAndNotMovedKeepsItsIconWhereverItLands) {
+    VisualizerRig rig;
+    const int32_t lefts[] = {0, 0, 700, 0, 0, 0, 8000};
+    for (const int32_t f : {1, 2, 6}) rig.m.fixtureIconLeft[size_t(f)] = lefts[f], rig.m.fixtureIconTop[size_t(f)] = -1200;
+    rig.engine->Form_Load();
+    ASSERT_NEAR(rig.control.scene.getPositionX(2), -6.6f, 1e-5f);
+    rig.engine->Form_Unload();
+    for (const int32_t f : {1, 2, 6}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(rig.m.fixtureIconLeft[size_t(f)], lefts[f]);
+        EXPECT_EQ(rig.m.fixtureIconTop[size_t(f)], -1200);
+    }
+}
+
 TEST(VisualizerScene, PixelsAndFixturesWithoutProfileGetNoModelAndNothingStreamed) {
     VisualizerRig rig;
     rig.m.fixtureMatrixMarker[2] = QStringLiteral("YesMatrix");

@@ -13,6 +13,20 @@
 #include <QFile>
 #include <set>
 
+// Profile slot k of the show, taken, named, of a scene type, with its
+// channels' types in order.
+inline ClsFixture& sceneProfile(ChannelModel& m, int k, const char* name, const char* type,
+                                std::initializer_list<const char*> channels) {
+    ClsFixture& p = m.lightClass(k);
+    p.Name = QString::fromLatin1(name);
+    p.taken = true;
+    p.setFixtureType(QString::fromLatin1(type));
+    int c = 1;
+    for (const char* t : channels) p.setChannel_prop(c++, QString::fromLatin1(t));
+    p.ChannelsUsed = int16_t(channels.size());
+    return p;
+}
+
 class RecordingLayout final : public PatchService {
 public:
     std::set<int32_t> selected;
@@ -119,14 +133,7 @@ public:
 
 private:
     ClsFixture& profile(int k, const char* name, const char* type, std::initializer_list<const char*> channels) {
-        ClsFixture& p = m.lightClass(k);
-        p.Name = QString::fromLatin1(name);
-        p.taken = true;
-        p.setFixtureType(QString::fromLatin1(type));
-        int c = 1;
-        for (const char* t : channels) p.setChannel_prop(c++, QString::fromLatin1(t));
-        p.ChannelsUsed = int16_t(channels.size());
-        return p;
+        return sceneProfile(m, k, name, type, channels);
     }
     static void range(ClsFixture& p, int channel, int r, const char* label, int16_t from, int16_t too) {
         p.setProperties(r, channel + 1, QString::fromLatin1(label));

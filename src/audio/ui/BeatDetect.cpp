@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/shortcutKeys.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
@@ -33,7 +34,7 @@ void paint(QWidget* w, int32_t bgr) {
         return;
     }
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    const QColor text = c.lightness() < 128 ? Qt::white : Qt::black;
+    const QColor text = wholeCaptions::readableOn(c);
     w->setStyleSheet(QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
                          .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.name(), text.name()));
 }
@@ -76,7 +77,7 @@ BeatDetect::BeatDetect() : engine(audioEngine().beatDetect()) {
     build();
     engine.attach(this);
     beatDetectChanged();
-    if (engine.loadSucceeded()) placeAtLoad();
+    if (engine.loadSucceeded()) windowPlaces::placeByRule(this, [this] { placeAtLoad(); });
 }
 
 BeatDetect::~BeatDetect() {
@@ -266,7 +267,10 @@ void BeatDetect::placeAtLoad() {
     const int widthTwips = screen.width() * 15 / 4 - 100;
     const int heightTwips = int(screen.height() * 15 * 0.21);
     resize(std::max(widthTwips / 15, minimumSizeHint().width()), std::max(heightTwips / 15, minimumSizeHint().height()));
-    move(screen.x() + (screen.width() - width()) / 2, windowPlaces::strobeRowTop());
+    // The frame is placed, not the client area: the window is not framed yet
+    // at its load, and its frame would stand a title bar higher at each one.
+    windowPlaces::moveFrame(this, QPoint(screen.x() + (screen.width() - windowPlaces::frameOf(this).width()) / 2,
+                                         windowPlaces::strobeRowTop()));
 }
 
 void BeatDetect::storePlacement() {

@@ -85,11 +85,13 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
     // strobe window: at the screen's left, as high as the strobe window.
     engine.attachView(this);
     engine.loadSettings();
-    {
+    windowPlaces::placeByRule(this, [this] {
         const QRect area = windowPlaces::availableArea();
         resize(std::max(area.width() / 4 - 100 / twipsPerPixel, 240), std::max(int(area.height() * 0.21), 200));
-        move(area.x(), windowPlaces::strobeRowTop());
-    }
+        // Its frame, as the strobe window's top is its frame's (the window
+        // is not framed yet at its load).
+        windowPlaces::moveFrame(this, QPoint(area.x(), windowPlaces::strobeRowTop()));
+    });
     fogStateChanged();
 }
 

@@ -91,25 +91,27 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     engine.attachView(this);
     engine.setChaseSpeed(50);
     engine.loadWindowSettings();
-    {
+    windowPlaces::placeByRule(this, [this] {
         const QRect area = windowPlaces::availableArea();
         // No smaller than its controls need: the size placed is the size shown.
         const QSize size = QSize(std::max(area.width() / 4 - 100 / twipsPerPixel, 200),
                                  std::max(int(area.height() * 0.21), 180))
                                .expandedTo(minimumSizeHint());
         resize(size);
+        // The frame is placed, not the client area: the window is not framed
+        // yet at its load, and its frame would stand a title bar higher.
+        const QSize frame = windowPlaces::frameOf(this).size();
         // Without a fixture list, under the top bar and the band.
         int top = windowPlaces::toolArea().top();
         if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"))) {
-            top = list->frameGeometry().bottom() + 1 + 100 / twipsPerPixel;
+            top = windowPlaces::frameOf(list).bottom() + 1 + 100 / twipsPerPixel;
             // A list reaching down to the screen's bottom would put the
             // window off the screen: it then stands as low as the screen
-            // allows (its frame taken as thick as the list's).
-            const int frame = list->frameGeometry().height() - list->height();
-            top = std::max(area.y(), std::min(top, area.y() + area.height() - size.height() - frame));
+            // allows.
+            top = std::max(area.y(), std::min(top, area.y() + area.height() - frame.height()));
         }
-        move(area.x() + int(area.width() * 0.995) - size.width(), top);
-    }
+        windowPlaces::moveFrame(this, QPoint(area.x() + int(area.width() * 0.995) - frame.width(), top));
+    });
     if (engine.anySelected()) setSelectionCaptions(true);
     strobeStateChanged();
 }

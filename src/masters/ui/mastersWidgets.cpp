@@ -1,6 +1,7 @@
 #include "masters/ui/mastersWidgets.h"
 
 #include "masters/gradientCaption.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QMouseEvent>
@@ -9,7 +10,7 @@
 namespace mastersUi {
 void paintFace(QWidget* button, int32_t colour) {
     const QColor c = bgr(colour);
-    const QColor text = c.lightness() > 128 ? Qt::black : Qt::white;
+    const QColor text = wholeCaptions::readableOn(c);
     // The faces are painted again whenever the master section changes: a
     // sheet set again would re-polish the button for nothing.
     miscGlobalFunctions::setStyleSheetIfChanged(

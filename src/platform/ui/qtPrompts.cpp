@@ -169,6 +169,10 @@ bool QtPrompts::openInDesktop(const QUrl& address) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) return QDesktopServices::openUrl(address);
     auto* process = new QProcess(QCoreApplication::instance());
+    // What the opener and the browser it runs write is nobody's to read: kept,
+    // it would pile up in the console's memory for as long as the browser runs.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) process->deleteLater();

@@ -2,6 +2,7 @@
 
 #include "programmer/shapePanel.h"
 #include "programmer/panTiltPad.h"
+#include "shell/ui/wholeCaptions.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -29,8 +30,7 @@ QColor markerColour(int picture) {
 void paint(QPushButton* b, int32_t bgr) {
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     b->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: %3; }")
-                         .arg(b->objectName(), c.name(), c.lightness() > 140 ? QStringLiteral("black")
-                                                                             : QStringLiteral("white")));
+                         .arg(b->objectName(), c.name(), wholeCaptions::readableOn(c).name()));
 }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {

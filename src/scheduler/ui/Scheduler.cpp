@@ -17,6 +17,7 @@
 #include "shell/shell.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/tableColumns.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QCloseEvent>
@@ -50,7 +51,7 @@ void paint(QWidget* w, int32_t bgr) {
     if (bgr < 0) return w->setStyleSheet(QString());
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     w->setStyleSheet(QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; }")
-                         .arg(w->objectName(), c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+                         .arg(w->objectName(), c.name(), wholeCaptions::readableOn(c).name()));
 }
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 

@@ -13,11 +13,17 @@ class SchedulerWindowsUi final : public SchedulerWindows {
 public:
     void showScheduler(int32_t top, int32_t left, int32_t width, int32_t height) override {
         Scheduler& w = form<Scheduler>();
-        if (width > 0 && height > 0) w.setGeometry(left / 15, top / 15, width / 15, height / 15);
         Formontop::setFormOnTop(&w, -1);
         w.show();
-        // Shown already, it was placed again without being shown anew: it is
-        // held on the screen here as a window being shown is.
+        // The place asked for is given once the window is shown, so that it
+        // stands over the place the window opened at (its default place the
+        // first time), and frame to frame: a window not framed yet would
+        // take it for its client area's. It is held on the screen here as a
+        // window being shown is.
+        if (width > 0 && height > 0) {
+            w.resize(width / 15, height / 15);
+            windowPlaces::moveFrame(&w, QPoint(left / 15, top / 15));
+        }
         windowPlaces::keepOnScreen(&w);
         w.raise();
     }

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace firstStartScreen {
@@ -18,12 +17,17 @@ using miscGlobalFunctions::topLevelWindow;
 
 namespace {
 
-// Puts a window's frame (title bar included) on `frame`.
-void placeFrame(QWidget* w, const QRect& frame) {
-    const QRect outer = w->frameGeometry(), inner = w->geometry();
-    const int left = inner.left() - outer.left(), top = inner.top() - outer.top();
-    const int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
-    w->setGeometry(frame.adjusted(left, top, -right, -bottom));
+// Puts a window's frame (title bar included) on `frame`; a window not framed
+// yet is taken to get the frame the bars have.
+void placeFrame(QWidget* w, const QRect& frame) { w->setGeometry(frame.marginsRemoved(windowPlaces::frameMargins(w))); }
+
+// The frames the window manager has put around the shown top bar and band so
+// far (none around a window it has not framed yet).
+std::vector<QMargins> barFrames() {
+    std::vector<QMargins> out;
+    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")})
+        if (const QWidget* w = topLevelWindow(name); w && w->isVisible()) out.push_back(windowPlaces::ownFrameMargins(w));
+    return out;
 }
 
 // The height a window asks for across the screen, never more than a share
@@ -111,35 +115,24 @@ void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* cont
     arrange(area, keep);
     // The window manager frames the windows a moment after they are shown;
     // until then their title bars and borders are not known, and the rows
-    // would overlap by them. Once the top bar's or the band's frame turns
-    // out other than it was counted (or was not known), they are arranged
+    // would overlap by them. Once the top bar's and the band's frames are
+    // known and other than they were counted, the windows are arranged
     // again; where nothing changes (no window manager, or frames known
     // already) the first arrangement stands.
-    auto frames = [] {
-        std::vector<QMargins> out;
-        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")})
-            if (const QWidget* w = topLevelWindow(name)) {
-                const QRect outer = w->frameGeometry(), inner = w->geometry();
-                out.emplace_back(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                                 outer.bottom() - inner.bottom());
-            }
-        return out;
-    };
-    auto framed = [] {
-        const QWidget* top = topLevelWindow(QStringLiteral("frmTop"));
-        const QWidget* main = topLevelWindow(QStringLiteral("Main"));
-        return (top && top->frameGeometry() != top->geometry()) || (main && main->frameGeometry() != main->geometry());
-    };
     auto* wait = new QTimer(context);
-    auto since = std::make_shared<QElapsedTimer>();
-    since->start();
-    QObject::connect(wait, &QTimer::timeout, wait,
-                     [wait, since, area, keep, frames, framed, counted = frames(), framedAtFirst = framed()] {
-                         if (!framed() && since->elapsed() < 3000) return;
-                         if (framed() && (!framedAtFirst || frames() != counted)) arrange(area, keep);
-                         wait->stop();
-                         wait->deleteLater();
-                     });
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(wait, &QTimer::timeout, wait, [wait, since, area, keep, counted = barFrames()] {
+        const std::vector<QMargins> now = barFrames();
+        // Both bars: the window manager may frame one a moment before the
+        // other, and the one not framed yet would be placed a title bar high.
+        const bool framed =
+            !now.empty() && std::all_of(now.begin(), now.end(), [](const QMargins& m) { return !m.isNull(); });
+        if (!framed && since.elapsed() < 3000) return;
+        if (framed && now != counted) arrange(area, keep);
+        wait->stop();
+        wait->deleteLater();
+    });
     wait->start(50);
 }
 

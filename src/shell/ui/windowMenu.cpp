@@ -1,6 +1,7 @@
 #include "shell/ui/windowMenu.h"
 
 #include "shell/services/mainWindowService.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
@@ -27,6 +28,9 @@ void add(QMenu* menu, const QString& caption, const QString& name, void (*comman
 } // namespace
 
 void openScheduler() {
+    // Playback mode first: the pages it brings up are what the scheduler
+    // opens under, at its first opening as at every other.
+    shell().mastersTopBar().cmdPlaybackMode_Click();
     QRect screen(0, 0, 1024, 768);
     if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
     const Main* main = loadedForm<Main>();

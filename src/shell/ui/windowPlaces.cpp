@@ -5,9 +5,11 @@
 #include "shell/ui/windowFunctions.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -23,16 +25,8 @@ constexpr char rememberedAs[] = "varnelPlaceStoredAs";
 // Set on a window given its default place before it was shown.
 constexpr char centreWhenShown[] = "varnelPlaceCentreWhenShown";
 
-bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
-
 // The least size a window's layout and its own minimum allow (frame not included).
 QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
-
-QMargins marginsOf(const QWidget* w) {
-    const QRect outer = w->frameGeometry(), inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
 
 // The windows the start-up arranges side by side (the frame among them,
 // which restores its own place): the rules only keep them on the screen.
@@ -121,11 +115,17 @@ QRect toolArea() {
     return room.height() * 3 < area.height() ? area : room;
 }
 
+QMargins ownFrameMargins(const QWidget* w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 QMargins frameMargins(const QWidget* w) {
-    if (framed(w)) return marginsOf(w);
+    if (const QMargins own = ownFrameMargins(w); !own.isNull()) return own;
     for (const QString& name : {QStringLiteral("Main"), QStringLiteral("frmTop")})
-        if (const QWidget* shown = miscGlobalFunctions::topLevelWindow(name); shown && shown->isVisible() && framed(shown))
-            return marginsOf(shown);
+        if (const QWidget* shown = miscGlobalFunctions::topLevelWindow(name); shown && shown->isVisible())
+            if (const QMargins its = ownFrameMargins(shown); !its.isNull()) return its;
     return {};
 }
 
@@ -176,6 +176,35 @@ void placeByDefault(QWidget* w) {
     }
     w->move(toolArea().topLeft());
     w->setProperty(centreWhenShown, true);
+}
+
+void placeByRule(QWidget* w, const std::function<void()>& place) {
+    place();
+    auto barsFramed = [] {
+        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+            const QWidget* bar = miscGlobalFunctions::topLevelWindow(name);
+            if (!bar || !bar->isVisible() || ownFrameMargins(bar).isNull()) return false;
+        }
+        return true;
+    };
+    if (barsFramed()) return;
+    // Where no window manager frames them, they never do: the first place stands.
+    auto* wait = new QTimer(w);
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(wait, &QTimer::timeout, w, [w, wait, since, place, barsFramed] {
+        if (!barsFramed() && since.elapsed() < 5000) return;
+        wait->stop();
+        wait->deleteLater();
+        if (!barsFramed()) return;
+        // Once the start-up's arrangement of its screen, which the rule may
+        // read, has run with the same frames.
+        QTimer::singleShot(0, w, [w, place] {
+            place();
+            if (w->isVisible()) keepOnScreen(w);
+        });
+    });
+    wait->start(50);
 }
 
 int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }

@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -23,6 +24,10 @@ QRect availableArea();
 // console band while they stand across its top; the whole available area
 // when that would leave less than a third of it.
 QRect toolArea();
+
+// The frame (title bar and borders) the window system has put around the
+// window so far: none before it is framed, or without a window manager.
+QMargins ownFrameMargins(const QWidget* w);
 
 // A window's frame (title bar and borders): its own once the window system
 // has framed it, else that of a shown console window (none without a
@@ -52,6 +57,12 @@ void centreInToolArea(QWidget* w);
 // shown (its size is often not settled before), at the tool area's corner
 // until then.
 void placeByDefault(QWidget* w);
+
+// Places a window by its own rule (`place`, which reads the frames of the
+// windows around it) now and, when the top bar and the band do not stand
+// framed on the screen yet (a window a start brings back before they are
+// shown), again once they do, held on the screen.
+void placeByRule(QWidget* w, const std::function<void()>& place);
 
 // The width of the screen's left column under the band, frames included: the
 // palette's in programming mode and the frame's, so the layout or the button

@@ -110,7 +110,7 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     layout->addLayout(top);
     area = new QWidget(this);
     area->setObjectName(QStringLiteral("pageArea"));
-    area->setMinimumSize(400, 300);
+    area->setMinimumSize(400, 260);
     area->installEventFilter(this);
     area->setMouseTracking(true);
     layout->addWidget(area, 1);

@@ -4,6 +4,7 @@
 #include "shell/services/presetsService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/windowPlaces.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -110,7 +111,9 @@ frmSequenceWizard::frmSequenceWizard(QWidget* parent) : QWidget(parent, Qt::Wind
 
     engine.formLoad();
     const QRect palette = shell().presetsPaletteWindow().paletteWindowFrame();
-    if (!palette.isEmpty()) move(palette.right() + 1, palette.top());
+    // Beside the palette's frame, frame to frame: the window is not framed
+    // yet, and a place given to it would be taken for its client area.
+    if (!palette.isEmpty()) windowPlaces::moveFrame(this, QPoint(palette.right() + 1, palette.top()));
     refresh();
 }
 

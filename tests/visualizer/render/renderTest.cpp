@@ -3,10 +3,8 @@
 // and looks at the frame: each beam is seen in its colour where its pan and
 // tilt point it, and is gone at intensity 0; a show's fixture streamed by the
 // view's engine is drawn in the colour the show gives it.
-#include "profiles/ClsFixture.h"
-#include "support/fakePlatform.h"
 #include "visualizer/ui/quickVisualizer.h"
-#include "visualizer/visualizerEngine.h"
+#include "visualizer/visualizerRig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,14 +105,7 @@ TEST(RenderFromShow, APureRedParDrawsARedBeam) {
     TestShell ts;
     ChannelModel& m = ts.get().state;
     m.resize(512);
-    ClsFixture& par = m.lightClass(1);
-    par.Name = QStringLiteral("Par");
-    par.taken = true;
-    par.setFixtureType(QStringLiteral("Par 64"));
-    par.setBeamAngle(20);
-    int c = 1;
-    for (const char* type : {"red", "green", "blue", "dimmer"}) par.setChannel_prop(c++, QString::fromLatin1(type));
-    par.ChannelsUsed = 4;
+    sceneProfile(m, 1, "Par", "Par 64", {"red", "green", "blue", "dimmer"}).setBeamAngle(20);
     m.lightClassCount = 1;
     m.fixtureCount = 1;
     m.fixtureStartChannel[1] = 1;
