@@ -6,6 +6,7 @@
 #include "patch/ui/fixture.h"
 #include "patch/ui/fixtureIconWidget.h"
 #include "patch/ui/layoutWindowService.h"
+#include "shell/miscGlobalFunctions.h"
 #include "shell/services/patchService.h"
 #include "layoutRig.h"
 #include "support/fakePlatform.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QFontMetrics>
 #include <QImage>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +137,37 @@ TEST_F(LayoutWindow, HidingTheFixtureListKeepsItLoadedWithItsSelection) {
     shell().patch().showFixtureList();
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(listSelection(), std::vector<int>{3});
+}
+
+// The menu's Keep Window On Top turns the flag on and off on the shown
+// window without hiding it or making its native window anew (under a window
+// manager that would be another window, placed afresh), and stores it.
+TEST_F(LayoutWindow, KeepWindowOnTopChangesTheShownWindowInPlace) {
+    fixture& w = service->layoutWindow();
+    w.show();
+    QCoreApplication::processEvents();
+    struct HideCount : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+    } count;
+    w.installEventFilter(&count);
+    const QWindow* native = w.windowHandle();
+    ASSERT_NE(native, nullptr);
+    const bool initially = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    for (const bool onTop : {!initially, initially}) {
+        w.setwindowontopmenu_Click();
+        EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_EQ(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(count.hides, 0) << "hidden while kept on top " << onTop;
+        EXPECT_EQ(w.windowHandle(), native);
+        EXPECT_EQ(miscGlobalFunctions::readIniValue(shell().iniFile(), QStringLiteral("Fixture Window"),
+                                                    QStringLiteral("On Top"), QString()),
+                  onTop ? QStringLiteral("True") : QStringLiteral("False"));
+    }
 }
 
 TEST_F(LayoutWindow, ALabelsTextReadsOnItsBackSelectedOrNot) {

@@ -13,6 +13,7 @@
 #include "shell/services/patchService.h"
 #include "shell/services/mastersService.h"
 #include "shell/shell.h"
+#include "shell/ui/Formontop.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowMenu.h"
@@ -328,9 +329,8 @@ void fixture::CloseWindow_Click() {
 void fixture::setwindowontopmenu_Click() {
     engine.keepOnTop = !engine.keepOnTop;
     onTopAction->setChecked(engine.keepOnTop);
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, engine.keepOnTop);
-    if (visible) show();
+    // Changed in place: the window stays up, where it is, as the same window.
+    Formontop::setFormOnTop(this, engine.keepOnTop ? -1 : -2);
     miscGlobalFunctions::writeIniValue(shell().iniFile(), section, QStringLiteral("On Top"),
                                        engine.keepOnTop ? QStringLiteral("True") : QStringLiteral("False"));
 }
