@@ -117,7 +117,28 @@ template <bool fadingOut, bool unitFactor>
     return tailOutside || anyLane(outside);
 }
 
+[[gnu::always_inline]] inline void writeSettledOne(int16_t me, const SettledRun& r, int32_t i) {
+    if ((r.held[i] | r.touched[i]) || r.owner[i] != me) return;
+    r.out[i] = r.intensity[i] ? r.scaled[i] : r.plain[i];
+}
+
 } // namespace
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void writeSettled(int16_t me, const SettledRun& r) {
+    const H8 mine = H8{} + me;
+    int32_t i = 0;
+    for (; i + 8 <= r.count; i += 8) {
+        const B8 blocked = load<B8>(r.held + i) | load<B8>(r.touched + i);
+        const I8 write = __builtin_convertvector(blocked == 0, I8) &
+                         __builtin_convertvector(load<H8>(r.owner + i) == mine, I8);
+        const I8 value = pick(maskOf(load<B8>(r.intensity + i)), load<I8>(r.scaled + i), load<I8>(r.plain + i));
+        store(r.out + i, pick(write, value, load<I8>(r.out + i)));
+    }
+    for (; i < r.count; ++i) writeSettledOne(me, r, i);
+}
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 // Built twice, for processors with and without 256-bit vectors; the loader

@@ -120,4 +120,25 @@ TEST(FadeRuns, IntensityRoundsHalvesToEvenForEveryLevel) {
     }
 }
 
+// The settled writes over a run, eight at a time, against the rule for one
+// channel: only an owned channel neither held nor touched is written, an
+// intensity channel with its scaled level, any other with its plain one.
+TEST(FadeRuns, SettledWritesEightAtATimeGiveWhatOneAtATimeGives) {
+    for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327)}) {
+        Channels got = mixed(n, uint32_t(n * 17 + 5));
+        std::mt19937 random{uint32_t(n)};
+        std::vector<int32_t> plain(n), scaled(n);
+        for (size_t i = 0; i < n; ++i) {
+            plain[i] = int32_t(random() % 256);
+            scaled[i] = int32_t(random() % 256);
+        }
+        std::vector<int32_t> want = got.out;
+        for (size_t i = 0; i < n; ++i)
+            if (!got.held[i] && !got.touched[i] && got.owner[i] == 1) want[i] = got.intensity[i] ? scaled[i] : plain[i];
+        fadeRuns::writeSettled(1, {int32_t(n), plain.data(), scaled.data(), got.held.data(), got.touched.data(),
+                                   got.owner.data(), got.intensity.data(), got.out.data()});
+        EXPECT_EQ(got.out, want) << "n " << n;
+    }
+}
+
 } // namespace
