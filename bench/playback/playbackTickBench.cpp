@@ -27,7 +27,10 @@
 // from about 165 us to 35-52 us, 1.8-2.5 times a plain copy of the bytes
 // its fade step touches (vsCopy). The desk runs with the grand master and
 // the dimmers at full, where the fade step leaves out the scaling: 16-24 us,
-// 1.0-1.25 times the copy; other factors cost what they did before.
+// 1.0-1.25 times the copy. Below full (dimmerPct 50) the scaling in whole
+// numbers instead of double took the moving tick from 28-31 to 23-26 us,
+// and settled runs written eight at a time took the settled tick (moving 0)
+// from 66-72 to 12-14 us.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
