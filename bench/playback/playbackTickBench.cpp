@@ -27,7 +27,10 @@
 // from about 165 us to 35-52 us, 1.8-2.5 times a plain copy of the bytes
 // its fade step touches (vsCopy). The desk runs with the grand master and
 // the dimmers at full, where the fade step leaves out the scaling: 16-24 us,
-// 1.0-1.25 times the copy; other factors cost what they did before.
+// 1.0-1.25 times the copy. Below full (dimmerPct 50) the scaling in whole
+// numbers instead of double took the moving tick from 28-31 to 23-26 us,
+// and settled runs written eight at a time took the settled tick (moving 0)
+// from 66-72 to 12-14 us.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
@@ -189,10 +192,12 @@ void tickWithFadingPlaybacks(benchmark::State& state) {
 // plain copy of the bytes its fade step must touch (vsCopy, goal at most 3
 // at 16 universes and 8 playbacks and at 64 and 10). With moving 0 the same
 // playbacks hold their levels from step to step: their tick only writes
-// those levels again.
-// By universes, steps and fade time: the fewest playbacks and their tick.
-std::map<std::tuple<int, int, int>, std::pair<int, double>>& sameWorkTickAtFewest() {
-    static std::map<std::tuple<int, int, int>, std::pair<int, double>> byCase;
+// those levels again. The playbacks' dimmer (dimmerPct) is at full as the
+// desk mostly runs, where the fade step leaves out the scaling, or below it,
+// where every intensity level is scaled.
+// By universes, steps, fade time and dimmer: the fewest playbacks and their tick.
+std::map<std::tuple<int, int, int, int>, std::pair<int, double>>& sameWorkTickAtFewest() {
+    static std::map<std::tuple<int, int, int, int>, std::pair<int, double>> byCase;
     return byCase;
 }
 
@@ -201,9 +206,11 @@ void tickWithSameWork(benchmark::State& state) {
     // 0: every channel holds one level in all steps (the playbacks have
     // settled and only write their levels again).
     const bool moving = state.range(4) != 0;
+    const int dimmer = int(state.range(5));
     TestShell t;
     PlaybackFrame& frame = fadingDesk(universes);
     blockPlaybacks(frame, playbacks, steps, fadeSeconds, moving);
+    for (int p = 1; p <= playbacks; ++p) frame.playback(p)->state.sliderDimmer = int16_t(dimmer);
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     tick.fire();
     tick.fire(); // settle anything the first ticks gather once
@@ -216,7 +223,7 @@ void tickWithSameWork(benchmark::State& state) {
     // The benchmark runs each case more than once (the last run is the one
     // reported): the base is the last run of the case with the fewest.
     auto& fewest = sameWorkTickAtFewest();
-    const std::tuple<int, int, int> key{universes, steps, int(state.range(3))};
+    const std::tuple<int, int, int, int> key{universes, steps, int(state.range(3)), dimmer};
     if (!fewest.contains(key) || fewest[key].first == playbacks) fewest[key] = {playbacks, perTick};
     const auto [basePlaybacks, baseTick] = fewest[key];
     if (baseTick > 0) state.counters["sameWorkVsP" + std::to_string(basePlaybacks)] = perTick / baseTick;
@@ -313,16 +320,18 @@ BENCHMARK(tickWithFadingPlaybacks)
 BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithSameWork)
-    ->ArgNames({"U", "P", "steps", "fadeMs", "moving"})
-    ->Args({1, 1, 2, 10000, 1})
-    ->Args({16, 8, 2, 10000, 1})
-    ->Args({16, 40, 2, 10000, 1})
-    ->Args({16, 100, 2, 10000, 1})
-    ->Args({64, 10, 2, 10000, 1})
-    ->Args({64, 100, 2, 10000, 1})
-    ->Args({64, 10, 2, 10000, 0})
-    ->Args({64, 10, 100, 10000, 1})
-    ->Args({64, 10, 100, 25, 1})
+    ->ArgNames({"U", "P", "steps", "fadeMs", "moving", "dimmerPct"})
+    ->Args({1, 1, 2, 10000, 1, 100})
+    ->Args({16, 8, 2, 10000, 1, 100})
+    ->Args({16, 40, 2, 10000, 1, 100})
+    ->Args({16, 100, 2, 10000, 1, 100})
+    ->Args({64, 10, 2, 10000, 1, 100})
+    ->Args({64, 100, 2, 10000, 1, 100})
+    ->Args({64, 10, 2, 10000, 0, 100})
+    ->Args({64, 10, 100, 10000, 1, 100})
+    ->Args({64, 10, 100, 25, 1, 100})
+    ->Args({64, 10, 2, 10000, 1, 50})
+    ->Args({64, 10, 2, 10000, 0, 50})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

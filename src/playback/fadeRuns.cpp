@@ -2,6 +2,7 @@
 
 #include "playback/playbackEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -69,10 +70,35 @@ template <typename V, typename T> [[gnu::always_inline]] inline void store(T* p,
     return __builtin_convertvector((product + shifter) - shifter, I4);
 }
 
+// A factor between 0 and 1 is exactly mult / 2^shift; with mult small
+// enough that a level times it fits in 32 bits, the intensity output is that
+// product shifted right and rounded half to even in whole numbers, exactly
+// what the product in double rounds to (and within 0..255). False for any
+// other factor.
+struct Fraction {
+    uint32_t mult = 0;
+    int32_t shift = 0;
+};
+bool asFraction(double factor, Fraction& f) {
+    if (!(factor > 0.0 && factor < 1.0)) return false;
+    int exponent = 0;
+    uint64_t mult = uint64_t(std::ldexp(std::frexp(factor, &exponent), 53));
+    int32_t shift = 53 - exponent;
+    const int32_t zeros = std::min(int32_t(__builtin_ctzll(mult)), shift);
+    mult >>= zeros;
+    shift -= zeros;
+    if (shift < 1 || shift > 31 || mult > 0xFFFFFFFFu / 255) return false;
+    f = {uint32_t(mult), shift};
+    return true;
+}
+
+typedef uint32_t U8 __attribute__((vector_size(32)));
+
 // unitFactor: the factor is 1 (grand master and dimmer at full, as a show
-// mostly runs), which leaves every level of 0..255 as it is.
-template <bool fadingOut, bool unitFactor>
-[[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& r) {
+// mostly runs), which leaves every level of 0..255 as it is. fraction: the
+// factor is `fraction` (asFraction).
+template <bool fadingOut, bool unitFactor, bool fraction = false>
+[[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& r, Fraction frac = {}) {
     const int32_t n = r.count;
     const B8 moving = B8{} + t.moving;
     const H8 me = H8{} + t.me;
@@ -102,6 +128,13 @@ template <bool fadingOut, bool unitFactor>
             value = whole;
         } else if constexpr (unitFactor) {
             value = whole;
+        } else if constexpr (fraction) {
+            // Lanes not written may hold any whole; unsigned products wrap harmlessly.
+            const U8 product = U8(whole) * frac.mult;
+            const U8 below = product & ((1u << frac.shift) - 1u), half = U8{} + (1u << (frac.shift - 1));
+            const U8 quotient = product >> frac.shift;
+            const I8 up = (below > half) | ((below == half) & ((quotient & 1u) != 0u));
+            value = pick(maskOf(load<B8>(r.intensity + i)), I8(quotient) - up, whole);
         } else {
             const I4 low = roundedTimes(__builtin_shufflevector(whole, whole, 0, 1, 2, 3), factor);
             const I4 high = roundedTimes(__builtin_shufflevector(whole, whole, 4, 5, 6, 7), factor);
@@ -117,7 +150,28 @@ template <bool fadingOut, bool unitFactor>
     return tailOutside || anyLane(outside);
 }
 
+[[gnu::always_inline]] inline void writeSettledOne(int16_t me, const SettledRun& r, int32_t i) {
+    if ((r.held[i] | r.touched[i]) || r.owner[i] != me) return;
+    r.out[i] = r.intensity[i] ? r.scaled[i] : r.plain[i];
+}
+
 } // namespace
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void writeSettled(int16_t me, const SettledRun& r) {
+    const H8 mine = H8{} + me;
+    int32_t i = 0;
+    for (; i + 8 <= r.count; i += 8) {
+        const B8 blocked = load<B8>(r.held + i) | load<B8>(r.touched + i);
+        const I8 write = __builtin_convertvector(blocked == 0, I8) &
+                         __builtin_convertvector(load<H8>(r.owner + i) == mine, I8);
+        const I8 value = pick(maskOf(load<B8>(r.intensity + i)), load<I8>(r.scaled + i), load<I8>(r.plain + i));
+        store(r.out + i, pick(write, value, load<I8>(r.out + i)));
+    }
+    for (; i < r.count; ++i) writeSettledOne(me, r, i);
+}
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 // Built twice, for processors with and without 256-bit vectors; the loader
@@ -129,7 +183,10 @@ bool advance(const Tick& tick, const Run& run) {
     // double; the single lanes then round as roundHalfEven does.
     if (!(std::fabs(tick.factor) < 8388608.0)) return moveEach(tick, run, 0, run.count);
     if (tick.fadingOut) return moveVectors<true, false>(tick, run);
-    return tick.factor == 1.0 ? moveVectors<false, true>(tick, run) : moveVectors<false, false>(tick, run);
+    if (tick.factor == 1.0) return moveVectors<false, true>(tick, run);
+    Fraction fraction;
+    if (asFraction(tick.factor, fraction)) return moveVectors<false, false, true>(tick, run, fraction);
+    return moveVectors<false, false>(tick, run);
 }
 
 } // namespace fadeRuns

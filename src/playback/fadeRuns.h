@@ -46,4 +46,23 @@ struct Run {
 // computed again; its output is not written).
 bool advance(const Tick& tick, const Run& run);
 
+// One run of consecutive channels whose levels do not move, with what each
+// writes: `plain` unscaled, `scaled` intensity-scaled, both within 0..255.
+// The channel tables start at the run's first channel.
+struct SettledRun {
+    int32_t count = 0;
+    const int32_t* plain = nullptr;
+    const int32_t* scaled = nullptr;
+    const uint8_t* held = nullptr;
+    const uint8_t* touched = nullptr;
+    const int16_t* owner = nullptr;
+    const uint8_t* intensity = nullptr;
+    int32_t* out = nullptr;
+};
+
+// Outside a fade-out: every owned channel of the run that is neither held
+// nor touched outputs its scaled level if it is an intensity channel, else
+// its plain one.
+void writeSettled(int16_t me, const SettledRun& run);
+
 } // namespace fadeRuns

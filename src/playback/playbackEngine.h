@@ -381,8 +381,12 @@ private:
         uint64_t lanes = 0, levels = 0;
         bool operator==(const SettledKey&) const = default;
     };
+    // Kept as runs of consecutive channels, each channel's two levels in
+    // tables of their own, so that a settled tick writes them eight at a time.
     struct SettledWrites {
-        std::vector<SettledWrite> writes;
+        std::vector<LaneRun> runs;
+        std::vector<int32_t> plain, scaled; // the runs' channels, one run after the other
+        bool outside = false;               // a plain level is -1
         bool valid = false;
         SettledKey key;  // what the writes were computed from
         SettledKey seen; // what the last tick computed from, without keeping it

@@ -407,7 +407,18 @@ void PlaybackEngine::advanceChannelFades() {
             };
             auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
                 if (keepSettledWrites(w, fromTarget, moving, withStill)) {
-                    for (const SettledWrite& s : w.writes) write(s, !fromTarget);
+                    size_t at = 0;
+                    for (const LaneRun& run : w.runs) {
+                        const int32_t c = run.first;
+                        if (!fadingOut && !w.outside)
+                            fadeRuns::writeSettled(me, {run.count, &w.plain[at], &w.scaled[at], held + c,
+                                                        touched + c, owner + c, intensity + c, out + c});
+                        else
+                            for (int32_t i = 0; i < run.count; ++i)
+                                write({c + i, int16_t(w.plain[at + size_t(i)]), int16_t(w.scaled[at + size_t(i)])},
+                                      !fromTarget);
+                        at += size_t(run.count);
+                    }
                     return;
                 }
                 if (!fromTarget) {
@@ -493,11 +504,24 @@ bool PlaybackEngine::keepSettledWrites(SettledWrites& w, bool fromTarget, Channe
         w.valid = false;
         return false;
     }
-    w.writes.clear();
-    w.writes.reserve(size_t(moving.last - moving.first) + (withStill ? stillChannels.size() : 0));
-    for (const LaneEntry* e = moving.first; e != moving.last; ++e) w.writes.push_back(settledWrite(e->channel, fromTarget));
+    w.runs.clear();
+    w.plain.clear();
+    w.scaled.clear();
+    w.outside = false;
+    const size_t count = size_t(moving.last - moving.first) + (withStill ? stillChannels.size() : 0);
+    w.plain.reserve(count);
+    w.scaled.reserve(count);
+    auto add = [&w, this, fromTarget](int32_t c) {
+        const SettledWrite s = settledWrite(c, fromTarget);
+        if (!w.runs.empty() && w.runs.back().first + w.runs.back().count == c) ++w.runs.back().count;
+        else w.runs.push_back({c, 1});
+        w.plain.push_back(s.plain);
+        w.scaled.push_back(s.scaled);
+        w.outside |= s.plain < 0;
+    };
+    for (const LaneEntry* e = moving.first; e != moving.last; ++e) add(e->channel);
     if (withStill)
-        for (const int32_t c : stillChannels) w.writes.push_back(settledWrite(c, fromTarget));
+        for (const int32_t c : stillChannels) add(c);
     w.valid = true;
     w.key = key;
     return true;

@@ -120,4 +120,54 @@ TEST(FadeRuns, IntensityRoundsHalvesToEvenForEveryLevel) {
     }
 }
 
+// Every level at the factors the desk gives (the grand master times the
+// playback's dimmer, held as a float: every dimmer percentage at a few
+// grand masters) and at some others (0, a quarter, a half, a third, just
+// below and at 1, a factor so small it is not taken as a fraction): the fade
+// step's intensity output is the single-channel rule's, and so is the
+// output of a channel that is not an intensity channel.
+TEST(FadeRuns, EveryLevelAtEveryDeskFactorGivesWhatOneChannelGives) {
+    std::vector<double> factors = {0.0, 0.25, 0.5, 1.0 / 3.0, 0.999, 1.0, double(1.0f / 3.0f), 1e-6, 0.0009765625};
+    for (const int grandMaster : {100, 99, 75, 50, 33, 1})
+        for (int dimmer = 0; dimmer <= 100; ++dimmer)
+            factors.push_back(double(float((double(grandMaster) / 100.0) * (double(dimmer) / 100.0))));
+    for (const double factor : factors) {
+        Channels c(512);
+        for (size_t i = 0; i < c.level.size(); ++i) {
+            c.level[i] = float(i % 256) + 0.25f;
+            c.step[i] = float(i % 3) * 0.25f;
+            c.kind[i] = fadeRuns::rising;
+            c.owner[i] = 3;
+            c.intensity[i] = i < 256 || i % 2;
+        }
+        ASSERT_FALSE(fadeRuns::advance({3, fadeRuns::rising, false, factor}, c.run())) << factor;
+        for (size_t i = 0; i < c.level.size(); ++i) {
+            const int32_t whole = int32_t(i % 256);
+            EXPECT_EQ(c.out[i], c.intensity[i] ? clampLevel(roundHalfEven(double(whole) * factor)) : whole)
+                << "level " << whole << " factor " << factor;
+        }
+    }
+}
+
+// The settled writes over a run, eight at a time, against the rule for one
+// channel: only an owned channel neither held nor touched is written, an
+// intensity channel with its scaled level, any other with its plain one.
+TEST(FadeRuns, SettledWritesEightAtATimeGiveWhatOneAtATimeGives) {
+    for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327)}) {
+        Channels got = mixed(n, uint32_t(n * 17 + 5));
+        std::mt19937 random{uint32_t(n)};
+        std::vector<int32_t> plain(n), scaled(n);
+        for (size_t i = 0; i < n; ++i) {
+            plain[i] = int32_t(random() % 256);
+            scaled[i] = int32_t(random() % 256);
+        }
+        std::vector<int32_t> want = got.out;
+        for (size_t i = 0; i < n; ++i)
+            if (!got.held[i] && !got.touched[i] && got.owner[i] == 1) want[i] = got.intensity[i] ? scaled[i] : plain[i];
+        fadeRuns::writeSettled(1, {int32_t(n), plain.data(), scaled.data(), got.held.data(), got.touched.data(),
+                                   got.owner.data(), got.intensity.data(), got.out.data()});
+        EXPECT_EQ(got.out, want) << "n " << n;
+    }
+}
+
 } // namespace
