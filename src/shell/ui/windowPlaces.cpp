@@ -190,4 +190,34 @@ void install(QObject* owner) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(keeper);
 }
 
+namespace {
+
+// Keeps a shown window on the screen whenever its size changes: a window
+// grows after it was placed (a page or a row needs more room, a list is
+// rebuilt at its old place and its layout widens it), and grown there it
+// would run past the screen's edge, its rows or title bar buttons cut.
+class GrowthKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Resize || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !w->isVisible() || !placeable(w) || availableArea().contains(frameOf(w))) return false;
+        if (screenWindow(w))
+            holdInside(w, availableArea());
+        else
+            keepOnScreen(w);
+        return false;
+    }
+};
+
+} // namespace
+
+void keepGrownWindowsOnScreen(QObject* owner) {
+    auto* keeper = new GrowthKeeper(owner);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(keeper);
+}
+
 } // namespace windowPlaces
