@@ -140,14 +140,14 @@ TEST(WindowPlaces, aShownWindowGrownPastTheScreenComesBackOntoIt) {
     const QRect area = windowPlaces::availableArea();
     Bars bars(60, area.top() + 62, 100);
     const QRect room = windowPlaces::toolArea();
-    // Shows a window at `before`, grows it to `grown` and answers its frame.
-    auto grow = [](const QRect& before, QSize grown, QSize least = {}) {
+    // Shows a window at `before`, grows it to `grown` as its layout does
+    // (its least size raised) and answers its frame.
+    auto grow = [](const QRect& before, QSize grown) {
         QWidget w;
         w.setGeometry(before);
         w.show();
         QApplication::processEvents();
-        if (least.isValid()) w.setMinimumSize(least);
-        w.resize(grown);
+        w.setMinimumSize(grown);
         QApplication::processEvents();
         EXPECT_EQ(w.size(), grown);
         return windowPlaces::frameOf(&w);
@@ -158,7 +158,7 @@ TEST(WindowPlaces, aShownWindowGrownPastTheScreenComesBackOntoIt) {
     EXPECT_EQ(f.left() , 40 - (f.width() - 300) / 2);
     f = grow(QRect(area.right() + 1 - 170, room.top() + 10, 170, 200), QSize(390, 200));
     EXPECT_EQ(f.right(), area.right()) << "wider, at the right edge: " << text(f);
-    f = grow(QRect(40, room.top() + 10, 300, 200), QSize(300, room.height() + 40), QSize(300, room.height() + 40));
+    f = grow(QRect(40, room.top() + 10, 300, 200), QSize(300, room.height() + 40));
     EXPECT_TRUE(area.contains(f)) << "taller than the room even at its least size: " << text(f);
     f = grow(QRect(40, room.top() + 10, 300, 200), QSize(320, 220));
     EXPECT_EQ(f.top(), room.top() + 10 - (f.height() - 220) / 2) << "still inside, left where it was: " << text(f);

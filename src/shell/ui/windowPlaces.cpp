@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -192,10 +193,11 @@ void install(QObject* owner) {
 
 namespace {
 
-// Keeps a shown window on the screen whenever its size changes: a window
-// grows after it was placed (a page or a row needs more room, a list is
-// rebuilt at its old place and its layout widens it), and grown there it
-// would run past the screen's edge, its rows or title bar buttons cut.
+// Keeps a shown window on the screen when its own layout makes it larger:
+// a window grows after it was placed (a page or a row needs more room, a
+// list is rebuilt at its old place and its layout widens it), and grown
+// there it would run past the screen's edge, its rows or title bar buttons
+// cut. A size the console gives a window (an arrangement) is left as given.
 class GrowthKeeper final : public QObject {
 public:
     using QObject::QObject;
@@ -205,6 +207,12 @@ protected:
         if (e->type() != QEvent::Resize || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow() || !w->isVisible() || !placeable(w) || availableArea().contains(frameOf(w))) return false;
+        // Grown by its layout: to its least size in the way it grew.
+        const auto* r = static_cast<QResizeEvent*>(e);
+        const QSize least = leastSize(w), now = r->size(), before = r->oldSize();
+        const bool wider = now.width() > before.width() && now.width() <= least.width();
+        const bool taller = now.height() > before.height() && now.height() <= least.height();
+        if (!wider && !taller) return false;
         if (screenWindow(w))
             holdInside(w, availableArea());
         else
