@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -96,13 +95,4 @@ TEST(DesktopModes, tallToolWindowsOpenWholeOnTheScreen) {
         ASSERT_FALSE(f.isNull()) << name << " is not shown";
         EXPECT_TRUE(screen.contains(f)) << name << " at " << text(f);
     }
-}
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QTemporaryDir config;
-    if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
