@@ -125,6 +125,7 @@ void Desk::start() {
     // From here every window the console shows opens on the screen, clear
     // of the top bar and the band unless it has a place of its own.
     windowPlaces::install(&frameWindow);
+    windowPlaces::keepGrownWindowsOnScreen(&frameWindow);
     // Closing the frame (its close box, the top bar's Exit) asks the
     // questions of the main window's shutdown.
     QObject::connect(&frameWindow, &frmPlayBackManager::closeRequested, &frameWindow,

@@ -8,6 +8,7 @@
 #include "patch/ui/layoutWindowService.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/patchService.h"
+#include "shell/ui/windowPlaces.h"
 #include "layoutRig.h"
 #include "support/fakePlatform.h"
 #include "support/layoutCheck.h"
@@ -209,6 +210,8 @@ TEST_F(LayoutWindow, TheFixtureListShowsEveryNameWholeAtItsLeastWidth) {
 // The list at the screen's right edge (where the first screen puts it),
 // grown for a longer name, moves left to stay whole on the screen.
 TEST_F(LayoutWindow, TheFixtureListGrownForALongerNameStaysOnTheScreen) {
+    QObject rules;
+    windowPlaces::keepGrownWindowsOnScreen(&rules);
     FixtureList& list = service->fixtureList();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     list.show();
@@ -222,6 +225,29 @@ TEST_F(LayoutWindow, TheFixtureListGrownForALongerNameStaysOnTheScreen) {
     EXPECT_GE(list.List1->viewport()->width(), list.List1->fontMetrics().horizontalAdvance(longName));
     EXPECT_TRUE(screen.contains(list.frameGeometry()))
         << list.frameGeometry().x() << "+" << list.frameGeometry().width() << " on " << screen.width();
+}
+
+// A patch rebuilds the shown list at its old place, at its old width; the
+// new list then widens for a longer name and must not run past the screen.
+TEST_F(LayoutWindow, TheFixtureListRebuiltForALongerNameStaysOnTheScreen) {
+    QObject rules;
+    windowPlaces::keepGrownWindowsOnScreen(&rules);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    FixtureList* list = &service->fixtureList();
+    list->show();
+    list->resize(list->minimumSizeHint().width(), 300);
+    list->move(screen.right() + 1 - list->frameGeometry().width(), screen.top() + 200);
+    QCoreApplication::processEvents();
+    const QString longName = QStringLiteral("Generic Moving Head Spot on the left truss 3");
+    shell().state.fixtureName[3] = longName;
+    service->reloadFixtureList();
+    QCoreApplication::processEvents();
+    list = service->loadedFixtureList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->List1->viewport()->width(), list->List1->fontMetrics().horizontalAdvance(longName));
+    EXPECT_TRUE(screen.contains(list->frameGeometry()))
+        << list->frameGeometry().x() << "+" << list->frameGeometry().width() << " on " << screen.width();
 }
 
 TEST_F(LayoutWindow, ClickShiftClickAndBandSelectAndTheListMirrors) {

@@ -128,3 +128,38 @@ TEST(WindowPlaces, anUnplacedWindowOpensInTheRoomAndComesBackWhereTheOperatorLef
     EXPECT_EQ(high.geometry().x(), area.left() + 30);
     EXPECT_EQ(windowPlaces::frameOf(&high).top(), area.top()) << "over the top bar, its frame on the screen";
 }
+
+// A shown window that grows after it was placed (a taller page, a wider
+// list) comes back onto the screen: below the band it moves up, never over
+// the band; at the right edge it moves left; taller than the room at its
+// least size it may cover the band but stays on the screen.
+TEST(WindowPlaces, aShownWindowGrownPastTheScreenComesBackOntoIt) {
+    TestShell t;
+    QObject rules;
+    windowPlaces::keepGrownWindowsOnScreen(&rules);
+    const QRect area = windowPlaces::availableArea();
+    Bars bars(60, area.top() + 62, 100);
+    const QRect room = windowPlaces::toolArea();
+    // Shows a window at `before`, grows it to `grown` as its layout does
+    // (its least size raised) and answers its frame.
+    auto grow = [](const QRect& before, QSize grown) {
+        QWidget w;
+        w.setGeometry(before);
+        w.show();
+        QApplication::processEvents();
+        w.setMinimumSize(grown);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), grown);
+        return windowPlaces::frameOf(&w);
+    };
+    QRect f = grow(QRect(40, room.top() + 90, 300, 200), QSize(300, room.height() - 20));
+    EXPECT_EQ(f.bottom(), area.bottom()) << "taller, below the band: " << text(f);
+    EXPECT_GE(f.top(), room.top()) << "taller, below the band: " << text(f);
+    EXPECT_EQ(f.left() , 40 - (f.width() - 300) / 2);
+    f = grow(QRect(area.right() + 1 - 170, room.top() + 10, 170, 200), QSize(390, 200));
+    EXPECT_EQ(f.right(), area.right()) << "wider, at the right edge: " << text(f);
+    f = grow(QRect(40, room.top() + 10, 300, 200), QSize(300, room.height() + 40));
+    EXPECT_TRUE(area.contains(f)) << "taller than the room even at its least size: " << text(f);
+    f = grow(QRect(40, room.top() + 10, 300, 200), QSize(320, 220));
+    EXPECT_EQ(f.top(), room.top() + 10 - (f.height() - 220) / 2) << "still inside, left where it was: " << text(f);
+}

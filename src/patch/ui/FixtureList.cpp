@@ -5,7 +5,6 @@
 #include "patch/ui/groupMenu.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/shell.h"
-#include "shell/ui/windowPlaces.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -55,14 +54,9 @@ void FixtureList::keepRowsWhole() {
     for (int k = 0; k < List1->count(); ++k) widest = std::max(widest, metrics.horizontalAdvance(List1->item(k)->text()));
     const int itemMargin = 2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
     const int least = widest + itemMargin + 2 * List1->frameWidth() + List1->verticalScrollBar()->sizeHint().width() + 4;
-    if (List1->minimumWidth() == least) return;
-    List1->setMinimumWidth(least);
-    // Grown wider, a shown list grows at once and stays on the screen: at
-    // the screen's right edge it would otherwise grow past it, its rows and
-    // its title bar's buttons cut there.
-    if (!isVisible()) return;
-    layout()->activate();
-    windowPlaces::keepOnScreen(this);
+    // Grown wider at the screen's right edge, the window is kept on the
+    // screen by the rules every shown window follows (windowPlaces).
+    if (List1->minimumWidth() != least) List1->setMinimumWidth(least);
 }
 
 void FixtureList::syncFromEngine() {

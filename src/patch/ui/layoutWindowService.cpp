@@ -85,6 +85,15 @@ void LayoutWindowService::showLayoutWindow() {
         if (frame.intersects(beside) && frame.left() > beside.left() && frame.right() > beside.right() + 1)
             w.setGeometry(w.geometry().adjusted(beside.right() + 1 - frame.left(), 0, 0, 0));
     }
+    // Arranged beside the frame while hidden, before the window manager
+    // framed it, its client area stands below the band but its title bar
+    // over the band's bottom: the frame is brought below the band (shorter
+    // by the bar) so the band raised never hides the bar it is dragged by.
+    const QRect room = windowPlaces::toolArea();
+    if (w.y() >= room.top() && windowPlaces::frameOf(&w).top() < room.top()) {
+        windowPlaces::moveFrame(&w, QPoint(windowPlaces::frameOf(&w).left(), room.top()));
+        windowPlaces::holdInside(&w, room);
+    }
     w.show();
     w.raise();
     w.activateWindow();
@@ -124,8 +133,12 @@ void LayoutWindowService::reloadFixtureList() {
     showFixtureList();
     // A reload (a patch, a removal) keeps the list where the operator sees
     // it; a new list's own place is beneath the layout, which is off the
-    // screen when the layout fills the height below the console.
+    // screen when the layout fills the height below the console. Placed
+    // after the rules for a shown window ran, it is held on the screen here:
+    // at its old width at the screen's edge, a list widened for a longer
+    // name would run past it (widened later, the rules bring it back).
     views->list->setGeometry(place);
+    windowPlaces::holdInside(views->list.get(), windowPlaces::availableArea());
 }
 
 void LayoutWindowService::unloadLayoutWindow() {

@@ -314,14 +314,17 @@ void frmPalettes::placeBelowTopBar() {
     const int frame = windowPlaces::frameOf(this).width() - width();
     resize(std::max(minimumSizeHint().width(), windowPlaces::leftColumnWidth(area) - frame),
            heightUnderTheBand(area.height() / 2));
-    move(area.left(), windowPlaces::toolArea().top());
+    windowPlaces::moveFrame(this, QPoint(area.left(), windowPlaces::toolArea().top()));
 }
 
 void frmPalettes::changeTODualView(int32_t heightTwips) {
     // The first monitor holds the palette in either arrangement.
     if (heightTwips > 0) resize(width(), heightUnderTheBand(heightTwips / twipsPerPixel));
     // The bottom row and the encoder strip above it follow the new size through the layout.
-    move(windowPlaces::availableArea().left(), windowPlaces::toolArea().top());
+    // The frame, title bar included, below the band: placed by its client
+    // area, the title bar would stand over the band's bottom, hidden when
+    // the band is raised and the window no longer draggable.
+    windowPlaces::moveFrame(this, QPoint(windowPlaces::availableArea().left(), windowPlaces::toolArea().top()));
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------------

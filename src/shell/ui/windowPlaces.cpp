@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -216,6 +217,43 @@ int strobeRowTop() {
 
 void install(QObject* owner) {
     auto* keeper = new PlaceKeeper(owner);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(keeper);
+}
+
+namespace {
+
+// Keeps a shown window on the screen when its own layout makes it larger:
+// a window grows after it was placed (a page or a row needs more room, a
+// list is rebuilt at its old place and its layout widens it), and grown
+// there it would run past the screen's edge, its rows or title bar buttons
+// cut. A size the console gives a window (an arrangement) is left as given.
+class GrowthKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Resize || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !w->isVisible() || !placeable(w) || availableArea().contains(frameOf(w))) return false;
+        // Grown by its layout: to its least size in the way it grew.
+        const auto* r = static_cast<QResizeEvent*>(e);
+        const QSize least = leastSize(w), now = r->size(), before = r->oldSize();
+        const bool wider = now.width() > before.width() && now.width() <= least.width();
+        const bool taller = now.height() > before.height() && now.height() <= least.height();
+        if (!wider && !taller) return false;
+        if (screenWindow(w))
+            holdInside(w, availableArea());
+        else
+            keepOnScreen(w);
+        return false;
+    }
+};
+
+} // namespace
+
+void keepGrownWindowsOnScreen(QObject* owner) {
+    auto* keeper = new GrowthKeeper(owner);
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(keeper);
 }
 

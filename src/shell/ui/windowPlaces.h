@@ -82,4 +82,11 @@ int strobeRowTop();
 // and are only kept inside the available area.
 void install(QObject* owner);
 
+// From now on and while `owner` lives, a shown window that its own layout
+// makes larger past the screen's edge (a page, a row or a rebuilt list
+// wider or taller than its place allows) is moved back onto it by the rules
+// above: clear of the top bar and the band when it stood clear of them and
+// fits there, else over them rather than off the screen.
+void keepGrownWindowsOnScreen(QObject* owner);
+
 } // namespace windowPlaces
