@@ -13,27 +13,14 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-
-std::string text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
+using runningDesk::rectText;
 
 QRect frameOf(const QString& name) {
     const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
@@ -48,9 +35,9 @@ QRect frameOf(const QString& name) {
 TEST(DesktopModes, programmingModeWindowsStandClearOfTheBand) {
     QTemporaryDir dir;
     auto c = runningDesk::startFresh(dir.path());
-    settle(1500);
+    runningDesk::letRun(1500);
     shell().mastersTopBar().cmdProgramingMode_Click();
-    settle(1500);
+    runningDesk::letRun(1500);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect top = frameOf(QStringLiteral("frmTop")), band = frameOf(QStringLiteral("Main"));
     ASSERT_FALSE(top.isNull());
@@ -60,9 +47,9 @@ TEST(DesktopModes, programmingModeWindowsStandClearOfTheBand) {
     for (const char* name : {"frmPalettes", "fixture"}) {
         const QRect f = frameOf(QString::fromLatin1(name));
         ASSERT_FALSE(f.isNull()) << name << " is not shown";
-        EXPECT_TRUE(screen.contains(f)) << name << " at " << text(f);
-        EXPECT_FALSE(f.intersects(band)) << name << " at " << text(f) << " under the band at " << text(band);
-        EXPECT_FALSE(f.intersects(top)) << name << " at " << text(f) << " under the top bar at " << text(top);
+        EXPECT_TRUE(screen.contains(f)) << name << " at " << rectText(f);
+        EXPECT_FALSE(f.intersects(band)) << name << " at " << rectText(f) << " under the band at " << rectText(band);
+        EXPECT_FALSE(f.intersects(top)) << name << " at " << rectText(f) << " under the top bar at " << rectText(top);
     }
 }
 
@@ -70,29 +57,29 @@ TEST(DesktopModes, programmingModeWindowsStandClearOfTheBand) {
 TEST(DesktopModes, tallToolWindowsOpenWholeOnTheScreen) {
     QTemporaryDir dir;
     auto c = runningDesk::startFresh(dir.path());
-    settle(1500);
+    runningDesk::letRun(1500);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     windowMenu::pellamVisualizer_Click();
-    settle(2000);
+    runningDesk::letRun(2000);
     // Left low on the screen, it comes back there and must still fit.
     QWidget* view = miscGlobalFunctions::topLevelWindow(QStringLiteral("pellamVisualizerForm"));
     ASSERT_NE(view, nullptr);
     view->move(view->x(), 415);
-    settle(500);
+    runningDesk::letRun(500);
     windowMenu::pellamVisualizer_Click();
-    settle(2000);
+    runningDesk::letRun(2000);
     shell().matrix().showBrumalMatrix();
-    settle(1000);
+    runningDesk::letRun(1000);
     // The matrix window's Color page is its tallest.
     QWidget* matrix = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmBrumalMatrix"));
     ASSERT_NE(matrix, nullptr);
     auto* color = matrix->findChild<QPushButton*>(QStringLiteral("cmdColor"));
     ASSERT_NE(color, nullptr);
     color->click();
-    settle(2000);
+    runningDesk::letRun(2000);
     for (const char* name : {"pellamVisualizerForm", "frmBrumalMatrix"}) {
         const QRect f = frameOf(QString::fromLatin1(name));
         ASSERT_FALSE(f.isNull()) << name << " is not shown";
-        EXPECT_TRUE(screen.contains(f)) << name << " at " << text(f);
+        EXPECT_TRUE(screen.contains(f)) << name << " at " << rectText(f);
     }
 }

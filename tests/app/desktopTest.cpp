@@ -36,7 +36,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -44,6 +43,8 @@
 #include <optional>
 
 namespace {
+
+using runningDesk::rectText;
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -89,15 +90,6 @@ std::optional<QRect> frameOnScreen(const QWidget* w) {
                            e[3].trimmed().toInt());
 }
 
-void pause(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-
 // The frame once the window manager has put it where it stays (the same over
 // a few reads); none when the window never came up.
 std::optional<QRect> settledFrame(const QWidget* w) {
@@ -106,17 +98,13 @@ std::optional<QRect> settledFrame(const QWidget* w) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 4000) {
-        pause(40);
+        runningDesk::letRun(40);
         const std::optional<QRect> now = frameOnScreen(w);
         same = now && now == last ? same + 1 : 0;
         last = now;
         if (same >= 2) return last;
     }
     return last;
-}
-
-std::string text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
 bool near(const QRect& a, const QRect& b) {
@@ -131,7 +119,7 @@ QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(
 // them at its least size (a larger one had better cover the band than leave
 // the screen).
 void expectReachable(const QWidget* w, const QRect& frame, const std::string& how) {
-    EXPECT_TRUE(screenArea().contains(frame)) << how << " at " << text(frame) << " is not inside the screen";
+    EXPECT_TRUE(screenArea().contains(frame)) << how << " at " << rectText(frame) << " is not inside the screen";
     int below = screenArea().top();
     std::vector<std::pair<const char*, QRect>> bars;
     for (const char* bar : {"frmTop", "Main"}) {
@@ -146,7 +134,8 @@ void expectReachable(const QWidget* w, const QRect& frame, const std::string& ho
     const int least = std::max(w->minimumHeight(), w->minimumSizeHint().height()) + frameExtra;
     if (least > screenArea().bottom() + 1 - below) return;
     for (const auto& [bar, f] : bars)
-        EXPECT_FALSE(frame.intersects(f)) << how << " at " << text(frame) << " covers " << bar << " at " << text(f);
+        EXPECT_FALSE(frame.intersects(f))
+            << how << " at " << rectText(frame) << " covers " << bar << " at " << rectText(f);
 }
 
 // Answers every question and dialog the console raises while it runs, once
@@ -223,7 +212,7 @@ PlatformServices desktopServices() {
 std::unique_ptr<console::Desk> startDesk(const QString& folder) {
     auto c = std::make_unique<console::Desk>(folder, desktopServices());
     c->start();
-    pause(300);
+    runningDesk::letRun(300);
     return c;
 }
 
@@ -317,13 +306,13 @@ QWidget* openFrom(Main& main, const QString& entry, const QString& window) {
     QAction* a = entryOf(main, entry);
     if (!a || !a->isEnabled()) return nullptr;
     a->trigger();
-    pause(50);
+    runningDesk::letRun(50);
     return shownWindow(window);
 }
 
 void closeAsTheOperator(QWidget* w) {
     w->close();
-    pause(50);
+    runningDesk::letRun(50);
 }
 
 // Windows whose place is not their own to keep: the console's own screen is
@@ -370,11 +359,11 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
         const std::map<QString, QRect> frames = screenFrames(when);
         ASSERT_TRUE(frames.count(QStringLiteral("frmTop")) && frames.count(QStringLiteral("Main"))) << when;
         for (const auto& [name, f] : frames) {
-            EXPECT_TRUE(screenArea().contains(f)) << when << ": " << name.toStdString() << " at " << text(f);
+            EXPECT_TRUE(screenArea().contains(f)) << when << ": " << name.toStdString() << " at " << rectText(f);
             for (const auto& [other, g] : frames)
                 if (name < other) {
-                    EXPECT_FALSE(f.intersects(g)) << when << ": " << name.toStdString() << " at " << text(f)
-                                                  << " overlaps " << other.toStdString() << " at " << text(g);
+                    EXPECT_FALSE(f.intersects(g)) << when << ": " << name.toStdString() << " at " << rectText(f)
+                                                  << " overlaps " << other.toStdString() << " at " << rectText(g);
                 }
         }
         if (start == 0) {
@@ -387,7 +376,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
                     continue;
                 }
                 EXPECT_TRUE(near(now->second, f)) << when << ": " << name.toStdString() << " came back at "
-                                                  << text(now->second) << ", left at " << text(f);
+                                                  << rectText(now->second) << ", left at " << rectText(f);
             }
         }
 
@@ -405,7 +394,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
                     if (!a->isEnabled()) continue;
                     const QList<QWidget*> before = shownWindows();
                     a->trigger();
-                    pause(100);
+                    runningDesk::letRun(100);
                     for (QWidget* w : shownWindows()) {
                         if (before.contains(w) || !walkable(w) || (qobject_cast<QDialog*>(w) && w->isModal())) continue;
                         const QString name = miscGlobalFunctions::placementName(w);
@@ -429,8 +418,8 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
                             }
                             const std::optional<QRect> f = settledFrame(reopened);
                             EXPECT_TRUE(f && near(*f, *first)) << how << " reopened " << again << " time(s) at "
-                                                               << (f ? text(*f) : "nowhere") << ", first at "
-                                                               << text(*first);
+                                                               << (f ? rectText(*f) : "nowhere") << ", first at "
+                                                               << rectText(*first);
                             closeAsTheOperator(reopened);
                         }
                     }
@@ -448,7 +437,8 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
                 const std::string how = when + ": " + wk.entry.toStdString();
                 const std::optional<QRect> f = settledFrame(w);
                 EXPECT_TRUE(f && near(*f, walkedPlaces[wk.window]))
-                    << how << " at " << (f ? text(*f) : "nowhere") << ", left at " << text(walkedPlaces[wk.window]);
+                    << how << " at " << (f ? rectText(*f) : "nowhere") << ", left at "
+                    << rectText(walkedPlaces[wk.window]);
                 if (f) expectReachable(w, *f, how);
                 closeAsTheOperator(w);
             }
@@ -463,7 +453,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
         main.closeProgram();
         questions.answer = nullptr;
         c.reset();
-        pause(100);
+        runningDesk::letRun(100);
     }
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -529,7 +519,7 @@ TEST(Desktop, questionsStandAboveEveryWindowWithTheFocus) {
     for (const Row& r : rows) {
         const qsizetype before = questions.seen.size();
         r.raise();
-        pause(100);
+        runningDesk::letRun(100);
         EXPECT_GT(questions.seen.size(), before) << r.name << " asked nothing";
     }
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
@@ -537,7 +527,7 @@ TEST(Desktop, questionsStandAboveEveryWindowWithTheFocus) {
     // The start wizard's Multi and Auto Pilot wizards over the button pages.
     for (const auto& [type, wizard] : {std::pair{1, "frmMultiWizard"}, std::pair{2, "frmAutoPilotWizard"}}) {
         s.support().showStartWizard();
-        pause(100);
+        runningDesk::letRun(100);
         auto* start = loadedForm<frmStartWizard>();
         ASSERT_NE(start, nullptr);
         start->optWizardType[type]->setChecked(true);
@@ -551,7 +541,7 @@ TEST(Desktop, questionsStandAboveEveryWindowWithTheFocus) {
         const auto at = [&order](const QWidget* x) { return std::find(order.begin(), order.end(), xid(x)) - order.begin(); };
         EXPECT_GT(at(w), at(pages)) << wizard << " is under the button pages";
         w->close();
-        pause(50);
+        runningDesk::letRun(50);
     }
 }
 

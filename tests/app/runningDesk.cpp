@@ -47,9 +47,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +59,19 @@
 #include <gtest/gtest.h>
 
 namespace runningDesk {
+
+void letRun(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+std::string rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 PlatformServices scriptedServices() {
     PlatformServices services = console::desktopServices();

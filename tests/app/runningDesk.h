@@ -8,11 +8,13 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <typeinfo>
 #include <vector>
 
 #include <memory>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -29,6 +31,13 @@ class Desk;
 }
 
 namespace runningDesk {
+
+// Lets the console and the window manager work for ms milliseconds, as time
+// passes for an operator who waits.
+void letRun(int ms);
+
+// A rectangle as "x,y wxh", for failure messages.
+std::string rectText(const QRect& r);
 
 // The desktop's services with scripted questions, a placement store of its
 // own, timers that tick when told, a clock that moves when told, a fake USB
