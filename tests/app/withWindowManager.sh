@@ -29,16 +29,30 @@ for _ in $(seq 1 100); do
 done
 [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$dir/display")"
-# openbox with its own settings only, not those of whoever runs the tests.
-export HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
-openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-wmpid=$!
-# The window manager is up once it names itself on the root window.
+# The server answers on its display before anything is started on it.
 for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wmpid" 2>/dev/null || { cat "$dir/openbox.log" >&2; exit 1; }
+  xprop -root >/dev/null 2>&1 && break
+  kill -0 "$xpid" 2>/dev/null || { cat "$dir/xvfb.log" >&2; exit 1; }
   sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "openbox did not start" >&2; cat "$dir/openbox.log" >&2; exit 1; }
+# openbox with its own settings only, not those of whoever runs the tests.
+export HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
+# The window manager is up once it names itself on the root window. On a
+# loaded machine it can fail to take the display the first time: it is
+# started again, a few times, before the run fails.
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  wmpid=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+    kill -0 "$wmpid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$wmpid" 2>/dev/null || true
+  wait "$wmpid" 2>/dev/null || true
+  echo "openbox did not start (attempt $attempt):" >&2
+  cat "$dir/openbox.log" >&2
+  wmpid=
+done
+[ -n "$wmpid" ] || exit 1
 "$@"
