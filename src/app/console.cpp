@@ -139,7 +139,9 @@ void Desk::start() {
         if (auto* f = loadedForm<frmPlayBackManager>()) f->updateToolbarStates();
     });
     // It runs inside the event loop, so its dialogs and pause keep the
-    // windows live.
+    // windows live. The windows it brings back by their own rules are placed
+    // again after the arrangement of the screen below.
+    windowPlaces::screenArrangementPending(&frameWindow);
     QTimer::singleShot(0, &frameWindow, [this, &s] {
         const bool firstScreen = firstStartScreen::neverPlaced();
         if (!consoleStartup::run()) {
@@ -158,6 +160,8 @@ void Desk::start() {
             firstStartScreen::arrangeOnceFramed(screen->availableGeometry(),
                                                 firstScreen ? QStringList() : firstStartScreen::restoredPlaces(),
                                                 &frame());
+        else
+            windowPlaces::screenArranged();
     });
 }
 

@@ -240,9 +240,6 @@ const QHash<QString, QString>& notKeptYet() {
          QStringLiteral("brought back at a restart (the walk's quit stops at the save question, before the tool "
                         "windows shut are recorded) as high as the strobe window, its rule, where the walk first "
                         "opened it with no strobe window")},
-        {QStringLiteral("BeatDetect"),
-         QStringLiteral("at times comes back lower at a restart: its rule reads the strobe window's frame, which a "
-                        "start may not have settled yet")},
         {QStringLiteral("Submaster"),
          QStringLiteral("at times comes back a few pixels higher than its first opening (it reads and stores its own place)")},
         {QStringLiteral("FixtureList"),

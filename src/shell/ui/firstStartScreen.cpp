@@ -132,6 +132,7 @@ void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* cont
         if (framed && now != counted) arrange(area, keep);
         wait->stop();
         wait->deleteLater();
+        windowPlaces::screenArranged();
     });
     wait->start(50);
 }

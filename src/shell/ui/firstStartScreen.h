@@ -30,7 +30,8 @@ bool neverPlaced();
 void arrange(const QRect& area, const QStringList& keep = {});
 
 // arrange() now, and again once the window manager has framed the windows
-// (their title bars and borders are known only then); `context` ends the wait.
+// (their title bars and borders are known only then); `context` ends the
+// wait. Its end is the arrangement windowPlaces::screenArranged() reports.
 void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* context);
 
 // The windows of that screen that took a stored place of their own at this

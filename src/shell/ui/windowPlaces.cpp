@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace windowPlaces {
 
@@ -179,31 +181,64 @@ void placeByDefault(QWidget* w) {
     w->setProperty(centreWhenShown, true);
 }
 
+namespace {
+
+bool barsFramed() {
+    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+        const QWidget* bar = miscGlobalFunctions::topLevelWindow(name);
+        if (!bar || !bar->isVisible() || ownFrameMargins(bar).isNull()) return false;
+    }
+    return true;
+}
+
+void placeAgain(QWidget* w, const std::function<void()>& place) {
+    place();
+    if (w->isVisible()) keepOnScreen(w);
+}
+
+struct PendingRule {
+    QPointer<QWidget> window;
+    std::function<void()> place;
+};
+
+QPointer<QObject> arrangementPending;
+std::vector<PendingRule> rulesAfterArrangement;
+
+} // namespace
+
+void screenArrangementPending(QObject* owner) {
+    arrangementPending = owner;
+    rulesAfterArrangement.clear();
+}
+
+void screenArranged() {
+    arrangementPending = nullptr;
+    const std::vector<PendingRule> rules = std::move(rulesAfterArrangement);
+    rulesAfterArrangement.clear();
+    if (!barsFramed()) return;
+    for (const PendingRule& r : rules)
+        if (r.window) placeAgain(r.window, r.place);
+}
+
 void placeByRule(QWidget* w, const std::function<void()>& place) {
     place();
-    auto barsFramed = [] {
-        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
-            const QWidget* bar = miscGlobalFunctions::topLevelWindow(name);
-            if (!bar || !bar->isVisible() || ownFrameMargins(bar).isNull()) return false;
-        }
-        return true;
-    };
+    // A window the start brings back is placed again after the screen's
+    // arrangement, never before it: the fixture list its rule may read is
+    // only where it stays once arranged with the bars' frames.
+    if (arrangementPending) {
+        rulesAfterArrangement.push_back({w, place});
+        return;
+    }
     if (barsFramed()) return;
     // Where no window manager frames them, they never do: the first place stands.
     auto* wait = new QTimer(w);
     QElapsedTimer since;
     since.start();
-    QObject::connect(wait, &QTimer::timeout, w, [w, wait, since, place, barsFramed] {
+    QObject::connect(wait, &QTimer::timeout, w, [w, wait, since, place] {
         if (!barsFramed() && since.elapsed() < 5000) return;
         wait->stop();
         wait->deleteLater();
-        if (!barsFramed()) return;
-        // Once the start-up's arrangement of its screen, which the rule may
-        // read, has run with the same frames.
-        QTimer::singleShot(0, w, [w, place] {
-            place();
-            if (w->isVisible()) keepOnScreen(w);
-        });
+        if (barsFramed()) placeAgain(w, place);
     });
     wait->start(50);
 }

@@ -61,8 +61,18 @@ void placeByDefault(QWidget* w);
 // Places a window by its own rule (`place`, which reads the frames of the
 // windows around it) now and, when the top bar and the band do not stand
 // framed on the screen yet (a window a start brings back before they are
-// shown), again once they do, held on the screen.
+// shown), again once they do, held on the screen. While the start-up's
+// arrangement of its screen is pending, the second placing waits for it:
+// the rule may read the frames that arrangement sets.
 void placeByRule(QWidget* w, const std::function<void()>& place);
+
+// The start-up's arrangement of the console's screen (firstStartScreen) is
+// pending from the first call until the second, or until `owner` (what
+// runs the arrangement) goes; the second places again, in the order they
+// were made, the windows placed by rule meanwhile, once the top bar and the
+// band stand framed (without a window manager the first places stand).
+void screenArrangementPending(QObject* owner);
+void screenArranged();
 
 // The width of the screen's left column under the band, frames included: the
 // palette's in programming mode and the frame's, so the layout or the button
