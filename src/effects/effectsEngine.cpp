@@ -36,6 +36,9 @@ void EffectsEngine::releaseFog() { shell().engine<FogControl>().releaseFog(); }
 void EffectsEngine::showStrobe() {
     if (strobeWindow) strobeWindow->show();
 }
+void EffectsEngine::loadStrobeWindow() {
+    if (strobeWindow) strobeWindow->load();
+}
 void EffectsEngine::setStrobeButtonsForSelection(bool anySelected) {
     if (strobeWindow) strobeWindow->setSelectionCaptions(anySelected);
 }

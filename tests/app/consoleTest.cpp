@@ -20,6 +20,8 @@
 #include "matrix/ui/frmBrumalMatrix.h"
 #include "masters/ui/MasterFader.h"
 #include "effects/ui/frmStrobe.h"
+#include "shell/services/audioService.h"
+#include "shell/ui/windowPlaces.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "masters/ui/Submaster.h"
 #include "masters/ui/frmTop.h"
@@ -753,6 +755,35 @@ TEST(Console, openedWindowsKeepTheirControlsApart) {
     const QRect grid = editor.LoadLightGrid->geometry();
     for (QWidget* w : std::initializer_list<QWidget*>{editor.from, editor.too, editor.values, editor.List1})
         EXPECT_FALSE(QRect(w->mapTo(editor.centralWidget(), QPoint(0, 0)), w->size()).intersects(grid));
+}
+
+// The fog and audio trigger windows stand on the strobe window's row whether
+// or not the strobe window was opened: opening one makes the strobe window,
+// not shown, where its own rule puts it (here under the fixture list, low on
+// the screen), and follows it as far as the screen allows; neither opens at
+// the top of the tool area.
+TEST(Console, theFogAndAudioTriggerWindowsStandOnTheStrobeWindowsRow) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    s.patchLayout().showFixtureList();
+    QApplication::processEvents();
+    s.effects().showFogControl();
+    s.audio().showAudioTrigger();
+    QApplication::processEvents();
+    const frmStrobe* strobe = loadedForm<frmStrobe>();
+    ASSERT_NE(strobe, nullptr) << "the strobe window was not made";
+    EXPECT_FALSE(strobe->isVisible());
+    const int row = windowPlaces::frameOf(strobe).top();
+    EXPECT_GT(row, windowPlaces::toolArea().top());
+    for (const QWidget* w : {static_cast<const QWidget*>(loadedForm<frmFogControl>()),
+                             static_cast<const QWidget*>(loadedForm<BeatDetect>())}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        // Taller than the room under the row, it stands as low as the screen allows.
+        const QRect f = windowPlaces::frameOf(w);
+        EXPECT_EQ(f.top(), std::min(row, windowPlaces::availableArea().bottom() + 1 - f.height()))
+            << w->metaObject()->className();
+    }
 }
 
 // Programming mode puts the fixture list away and shows the palette and the

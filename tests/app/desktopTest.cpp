@@ -236,10 +236,6 @@ const QStringList& screenWindows() {
 // a row here only for a fault known and named.
 const QHash<QString, QString>& notKeptYet() {
     static const QHash<QString, QString> rows = {
-        {QStringLiteral("frmFogControl"),
-         QStringLiteral("brought back at a restart (the walk's quit stops at the save question, before the tool "
-                        "windows shut are recorded) as high as the strobe window, its rule, where the walk first "
-                        "opened it with no strobe window")},
         {QStringLiteral("Submaster"),
          QStringLiteral("at times comes back a few pixels higher than its first opening (it reads and stores its own place)")},
         {QStringLiteral("FixtureList"),

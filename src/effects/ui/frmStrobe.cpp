@@ -194,6 +194,7 @@ public:
         w.show();
         w.raise();
     }
+    void load() override { form<frmStrobe>(); }
     void setSelectionCaptions(bool anySelected) override {
         if (frmStrobe* w = loadedForm<frmStrobe>()) w->setSelectionCaptions(anySelected);
     }

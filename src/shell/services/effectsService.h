@@ -89,6 +89,9 @@ public:
     // Shows the strobe tool window; whether there is one to show.
     virtual void showStrobe() {}
     virtual bool hasStrobe() { return false; }
+    // Makes the strobe tool window, not shown, when it is not made yet: its
+    // load places it, and the windows that share its row read that place.
+    virtual void loadStrobeWindow() {}
     virtual void setStrobeButtonsForSelection(bool /*anySelected*/) {} // "Strobe Selected"/"Chase Selected" or "... All"
     // Both strobe slider minimums back to 0 (the show changes).
     virtual void resetStrobeMinimums() {}

@@ -1,5 +1,6 @@
 #include "shell/ui/windowPlaces.h"
 
+#include "shell/services/effectsService.h"
 #include "shell/shell.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/windowFunctions.h"
@@ -246,6 +247,9 @@ void placeByRule(QWidget* w, const std::function<void()>& place) {
 int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }
 
 int strobeRowTop() {
+    // The row is the strobe window's whether or not it was opened: reading
+    // its place makes it (hidden), and its load places it by its rule.
+    if (hasShell()) shell().effectsStrobeAndFog().loadStrobeWindow();
     const QWidget* strobe = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmStrobe"));
     return strobe ? frameOf(strobe).top() : toolArea().top();
 }

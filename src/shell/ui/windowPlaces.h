@@ -80,7 +80,8 @@ void screenArranged();
 int leftColumnWidth(const QRect& area);
 
 // The top of the row the strobe, fog and audio trigger windows share: the
-// strobe window's frame top, else the top of the tool area.
+// strobe window's frame top (the window is made, not shown, when it was not
+// yet), else (no strobe window in this console) the top of the tool area.
 int strobeRowTop();
 
 // From now on and while `owner` lives, every window the application shows
