@@ -30,7 +30,10 @@
 // 1.0-1.25 times the copy. Below full (dimmerPct 50) the scaling in whole
 // numbers instead of double took the moving tick from 28-31 to 23-26 us,
 // and settled runs written eight at a time took the settled tick (moving 0)
-// from 66-72 to 12-14 us.
+// from 66-72 to 12-14 us. Stepping a playback's runs in one call, with the
+// lanes that are not a number kept in the vector, took the same-work tick at
+// (16,8) from 4.2-4.5 to 3.4-3.5 us and at (64,10) from 15.4-15.9 to
+// 12.5-12.6 us (three interleaved runs, one pinned core).
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"

@@ -187,11 +187,15 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
     const uint8_t* laneKinds = laneRuns.kinds.data();
-    bool outside = false;
+    // Every playback's runs are laid out in this one table in turn and
+    // stepped in one call.
+    static thread_local std::vector<fadeRuns::Run> runs;
+    runs.resize(laneRuns.runs.size());
+    fadeRuns::Run* next = runs.data();
     for (const LaneRun& run : laneRuns.runs) {
         const size_t c = size_t(run.first);
         const size_t inPage = c & ChannelPages<float>::inPage;
-        fadeRuns::Run r;
+        fadeRuns::Run& r = *next++;
         r.count = run.count;
         r.step = steps;
         r.kind = laneKinds;
@@ -205,9 +209,8 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
         r.intensity = m.channelIsIntensity.data() + c;
         r.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
         r.out = m.channelOutput.data() + c;
-        outside |= fadeRuns::advance(tick, r);
     }
-    return outside;
+    return fadeRuns::advance(tick, runs.data(), int32_t(runs.size()));
 }
 
 // ---- Step timing -------------------------------------------------------------------
