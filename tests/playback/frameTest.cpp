@@ -177,6 +177,44 @@ TEST_F(Frame, anUnloadedWindowLeavesTheListAndTheLastIsStillServed) {
     EXPECT_NE(frame().playback(4), nullptr);
 }
 
+// A step's command run by one playback's tick unloads the playback the tick
+// was to step next: that one is not stepped, and its slot outlives the walk
+// (run under valgrind, a slot freed at once is read after it went).
+TEST_F(Frame, aPlaybackUnloadedByAnotherInTheTickIsSkippedAndOutlivesTheWalk) {
+    struct Unloading : SchedulerService {
+        PlaybackFrame* frame = nullptr;
+        QStringList run;
+        void readAndExecuteEventString(const QString& cmd, int32_t, const QString&) override {
+            run << cmd;
+            if (PlaybackWindowSlot* w = frame->findPlayback(2)) frame->unloadPlayback(*w);
+        }
+    };
+    Unloading& scheduler = fake<SchedulerService, Unloading>();
+    scheduler.frame = &frame();
+    PlaybackEngine& first = add(1);
+    program(first, 1, 2);
+    own(first, 1, 1, 0);
+    own(first, 1, 2, 255);
+    times(first, 1, 0.05f, 0.05f);
+    times(first, 2, 0.05f, 0.05f);
+    first.state.stepCommands[2] = QStringLiteral("unload two");
+    PlaybackEngine& second = add(2);
+    program(second, 2, 2);
+    own(second, 2, 1, 0);
+    own(second, 2, 2, 255);
+    times(second, 1, 10.0f, 10.0f);
+    times(second, 2, 10.0f, 10.0f);
+    first.cmdGo_Click();
+    second.cmdGo_Click();
+    for (int i = 0; i < 4 && scheduler.run.isEmpty(); ++i) tick().fire();
+    ASSERT_EQ(scheduler.run, QStringList{QStringLiteral("unload two")});
+    EXPECT_EQ(frame().playback(2), nullptr);
+    EXPECT_EQ(frame().DocumentCount(), 1);
+    EXPECT_EQ(shell().state.channelOutput[2], 0) << "the unloaded playback was stepped after its unload";
+    for (int i = 0; i < 3; ++i) tick().fire();
+    EXPECT_EQ(shell().state.channelOutput[2], 0);
+}
+
 TEST_F(Frame, anUnloadedWindowClearsItsChannelsButRecordsNoStop) {
     FakeScheduler& scheduler = fake<SchedulerService, FakeScheduler>();
     PlaybackEngine& e = add(2);
