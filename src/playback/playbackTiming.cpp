@@ -189,8 +189,10 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     const uint8_t* laneKinds = laneRuns.kinds.data();
     // Every playback's runs are laid out in this one table in turn and
     // stepped in one call.
+    // The table only grows, and every run is filled in before it is read.
     static thread_local std::vector<fadeRuns::Run> runs;
-    runs.resize(laneRuns.runs.size());
+    const size_t count = laneRuns.runs.size();
+    if (runs.size() < count) runs.resize(count);
     fadeRuns::Run* next = runs.data();
     for (const LaneRun& run : laneRuns.runs) {
         const size_t c = size_t(run.first);
@@ -210,7 +212,7 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
         r.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
         r.out = m.channelOutput.data() + c;
     }
-    return fadeRuns::advance(tick, runs.data(), int32_t(runs.size()));
+    return fadeRuns::advance(tick, runs.data(), int32_t(count));
 }
 
 // ---- Step timing -------------------------------------------------------------------
@@ -409,6 +411,10 @@ void PlaybackEngine::advanceChannelFades() {
                 else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
             };
             auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+                // No channel to write: nothing to compute or keep either (the
+                // same sources give the same channels, so what is kept for
+                // them stays as it is).
+                if (moving.first == moving.last && (!withStill || stillChannels.empty())) return;
                 if (keepSettledWrites(w, fromTarget, moving, withStill)) {
                     size_t at = 0;
                     for (const LaneRun& run : w.runs) {
