@@ -30,10 +30,12 @@ protected:
         return *frame().playback(number);
     }
     // Two steps on channel 1: 0 then 255, fading up over one second.
-    void rising(PlaybackEngine& e) {
+    void rising(PlaybackEngine& e) { twoSteps(e, 1, 0, 255); }
+    // Two steps on one channel, each fading over one second.
+    void twoSteps(PlaybackEngine& e, int channel, int first, int second) {
         program(e, e.myPlaybackNumber(), 2);
-        own(e, 1, 1, 0);
-        own(e, 1, 2, 255);
+        own(e, channel, 1, first);
+        own(e, channel, 2, second);
         times(e, 1, 1.0f, 1.0f);
         times(e, 2, 1.0f, 1.0f);
     }
@@ -124,11 +126,7 @@ TEST_F(Frame, aStepCommandThatReplacesTheMastersIsSeenByThePlaybacksAfterItInThe
     rising(first);
     first.state.stepCommands[1] = QStringLiteral("replace the masters");
     PlaybackEngine& second = add(2);
-    program(second, 2, 2);
-    own(second, 2, 1, 200);
-    own(second, 2, 2, 200);
-    times(second, 1, 1.0f, 1.0f);
-    times(second, 2, 1.0f, 1.0f);
+    twoSteps(second, 2, 200, 200);
     shell().state.channelIsIntensity[2] = 1;
     first.cmdGo_Click();
     second.cmdGo_Click();
@@ -192,21 +190,13 @@ TEST_F(Frame, aPlaybackUnloadedByAnotherInTheTickIsSkippedAndOutlivesTheWalk) {
     Unloading& scheduler = fake<SchedulerService, Unloading>();
     scheduler.frame = &frame();
     PlaybackEngine& first = add(1);
-    program(first, 1, 2);
-    own(first, 1, 1, 0);
-    own(first, 1, 2, 255);
-    times(first, 1, 0.05f, 0.05f);
-    times(first, 2, 0.05f, 0.05f);
-    first.state.stepCommands[2] = QStringLiteral("unload two");
+    rising(first);
+    first.state.stepCommands[1] = QStringLiteral("unload two");
     PlaybackEngine& second = add(2);
-    program(second, 2, 2);
-    own(second, 2, 1, 0);
-    own(second, 2, 2, 255);
-    times(second, 1, 10.0f, 10.0f);
-    times(second, 2, 10.0f, 10.0f);
+    twoSteps(second, 2, 255, 255);
     first.cmdGo_Click();
     second.cmdGo_Click();
-    for (int i = 0; i < 4 && scheduler.run.isEmpty(); ++i) tick().fire();
+    tick().fire(); // playback 1 takes step 1 and runs its command before playback 2's turn
     ASSERT_EQ(scheduler.run, QStringList{QStringLiteral("unload two")});
     EXPECT_EQ(frame().playback(2), nullptr);
     EXPECT_EQ(frame().DocumentCount(), 1);
