@@ -187,9 +187,9 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
     const uint8_t* laneKinds = laneRuns.kinds.data();
-    // Every playback's runs are laid out in this one table in turn and
-    // stepped in one call.
-    // The table only grows, and every run is filled in before it is read.
+    // Each playback's runs are laid out in turn in this one table and
+    // stepped in one call; the table only grows, and every run the call
+    // reads is filled in first.
     static thread_local std::vector<fadeRuns::Run> runs;
     const size_t count = laneRuns.runs.size();
     if (runs.size() < count) runs.resize(count);
