@@ -30,7 +30,19 @@
 // 1.0-1.25 times the copy. Below full (dimmerPct 50) the scaling in whole
 // numbers instead of double took the moving tick from 28-31 to 23-26 us,
 // and settled runs written eight at a time took the settled tick (moving 0)
-// from 66-72 to 12-14 us.
+// from 66-72 to 12-14 us. Stepping a playback's runs in one call, with the
+// lanes that are not a number kept in the vector, took the same-work tick at
+// (16,8) from 4.2-4.5 to 3.4-3.5 us and at (64,10) from 15.4-15.9 to
+// 12.5-12.6 us (three interleaved runs, one pinned core). With the tick's
+// fields of each playback's state and engine lying together, the frame's
+// table of slots and engines, and no settled writes kept where none are
+// due, five interleaved runs on a loaded machine gave: (16,8) 4.7-5.2 ->
+// 3.8-4.0 us, (64,10) 17.8-19.6 -> 13.7-15.4 us, (16,100) 10.6-13.2 ->
+// 9.6-11.2 us, (64,100) 28.0-33.2 -> 19.9-26.8 us. What grows with the
+// playbacks at 16 universes is now mostly the fade step itself: each
+// playback's short runs start its own small tables (levels, gains, kinds),
+// which the processor cannot stream ahead of as it does the long runs of
+// a few playbacks (4.8 us at 8 playbacks, 11.8 us at 100 in one profile).
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"

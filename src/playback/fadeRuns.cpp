@@ -98,7 +98,9 @@ typedef uint32_t U8 __attribute__((vector_size(32)));
 // mostly runs), which leaves every level of 0..255 as it is. fraction: the
 // factor is `fraction` (asFraction).
 template <bool fadingOut, bool unitFactor, bool fraction = false>
-[[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& r, Fraction frac = {}) {
+[[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& run, Fraction frac = {}) {
+    // A copy the stores below cannot reach, so its pointers stay in registers.
+    const Run r = run;
     const int32_t n = r.count;
     const B8 moving = B8{} + t.moving;
     const H8 me = H8{} + t.me;
@@ -111,15 +113,13 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
         const I8 act = __builtin_convertvector(((load<B8>(r.kind + i) & moving) != 0) & (blocked == 0), I8);
         const F8 level = load<F8>(r.level + i);
         const F8 reached = level + load<F8>(r.step + i);
-        // A level that is not a number is handled lane by lane, as above.
-        if (anyLane(act & (reached != reached))) [[unlikely]] {
-            if (moveEach(t, r, i, i + 8)) outside = ~zero;
-            continue;
-        }
         store(r.level + i, pick(act, I8(reached), I8(level)));
-        const I8 away = act & ((reached <= -1.0f) | (reached >= 256.0f));
+        // Past either end, or not a number (no comparison holds for it): the
+        // lane's fade ends and its output is not written, as for one lane.
+        const I8 away = act & ~((reached > -1.0f) & (reached < 256.0f));
         outside |= away;
-        // Inside -1..256 the truncation is 0..255: no clamp needed.
+        // Inside -1..256 the truncation is 0..255: no clamp needed. Lanes
+        // outside it convert to anything, and are not written.
         const I8 whole = __builtin_convertvector(reached, I8);
         I8 write = act & ~away & __builtin_convertvector(load<H8>(r.owner + i) == me, I8);
         I8 value;
@@ -178,15 +178,22 @@ void writeSettled(int16_t me, const SettledRun& r) {
 // picks one.
 [[gnu::target_clones("avx2", "default")]]
 #endif
-bool advance(const Tick& tick, const Run& run) {
+bool advance(const Tick& tick, const Run* runs, int32_t count) {
+    bool outside = false;
+    auto each = [&](auto&& move) {
+        for (int32_t k = 0; k < count; ++k) outside |= move(runs[k]);
+        return outside;
+    };
     // Beyond 2^23 the product of a level and the factor may not be exact in
     // double; the single lanes then round as roundHalfEven does.
-    if (!(std::fabs(tick.factor) < 8388608.0)) return moveEach(tick, run, 0, run.count);
-    if (tick.fadingOut) return moveVectors<true, false>(tick, run);
-    if (tick.factor == 1.0) return moveVectors<false, true>(tick, run);
+    if (!(std::fabs(tick.factor) < 8388608.0))
+        return each([&](const Run& r) { return moveEach(tick, r, 0, r.count); });
+    if (tick.fadingOut) return each([&](const Run& r) { return moveVectors<true, false>(tick, r); });
+    if (tick.factor == 1.0) return each([&](const Run& r) { return moveVectors<false, true>(tick, r); });
     Fraction fraction;
-    if (asFraction(tick.factor, fraction)) return moveVectors<false, false, true>(tick, run, fraction);
-    return moveVectors<false, false>(tick, run);
+    if (asFraction(tick.factor, fraction))
+        return each([&](const Run& r) { return moveVectors<false, false, true>(tick, r, fraction); });
+    return each([&](const Run& r) { return moveVectors<false, false>(tick, r); });
 }
 
 } // namespace fadeRuns

@@ -40,11 +40,14 @@ struct Run {
     int32_t* out = nullptr;           // channelOutput
 };
 
-// Moves the run's lanes of the kinds the tick moves, unless held or touched:
-// the level takes its step and, within -1..256, an owned channel's output
-// follows. True when a level left -1..256 (the step's increments are to be
-// computed again; its output is not written).
-bool advance(const Tick& tick, const Run& run);
+// Moves the lanes of each of `count` runs of the kinds the tick moves,
+// unless held or touched: the level takes its step and, within -1..256, an
+// owned channel's output follows. True when a level left -1..256 (the step's
+// increments are to be computed again; its output is not written). One call
+// takes all the runs of a playback's tick, so what depends only on the tick
+// (the processor's variant, the kind of factor) is settled once for them.
+bool advance(const Tick& tick, const Run* runs, int32_t count);
+inline bool advance(const Tick& tick, const Run& run) { return advance(tick, &run, 1); }
 
 // One run of consecutive channels whose levels do not move, with what each
 // writes: `plain` unscaled, `scaled` intensity-scaled, both within 0..255.

@@ -322,6 +322,37 @@ private:
     void reportError(const QString& text);
     bool isPanOrTilt(int32_t channel) const;
 
+    // What the refresh tick reads of the engine for every running playback
+    // lies together from here to the settled writes, as the state's front
+    // does (a playback's tick then takes few cache lines).
+    bool inTick = false;
+    bool tickShortcuts = true;
+    TickLookups tickLookups; // the frame's, while its tick runs this playback's
+    // The channels the tick, the step's increments and the step change visit:
+    // those the sequence uses (its mask, every channel with a stored level
+    // other than 0, every channel whose level is not 0) and those the
+    // playback owns. Any other channel holds 0 in every step and as its level
+    // and is not written by this playback, so visiting it changes nothing.
+    // Gathered again only when one of those sources changed; between two
+    // computations of the step's increments the list only grows, and a
+    // channel that joins it moves as the increments gave it: not at all.
+    struct TickChannels {
+        std::vector<int32_t> list; // ascending
+        int32_t total = -1;
+        int16_t number = 0;
+        bool exact = false; // no channel stayed on only because it was on before
+        uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
+        uint64_t stamp = 0; // new whenever the list changes
+    } tickChannels;
+    // The fixtures the fine pan/tilt and colour passes may act on: those with
+    // a channel on the list (found through the shared fixture index), and for
+    // colour the RGB fixtures whose red channel nobody owns. Any other fixture
+    // is skipped by those passes, so leaving it out changes nothing. Gathered
+    // again when the index, an owner or the list changed.
+    struct TickFixtures {
+        std::vector<int32_t> colour, fine; // ascending
+        uint64_t index = 0, owners = 0, list = 0;
+    } tickFixtures;
     // Channels that take part in the tick (patched and fading), gathered with
     // the step's increments so that the tick does no text comparisons. Those
     // that move lie in one contiguous array, each channel beside what its
@@ -392,7 +423,6 @@ private:
         SettledKey seen; // what the last tick computed from, without keeping it
     };
     SettledWrites settledFalling, settledRising;
-    bool tickShortcuts = true;
     struct ChannelSpan {
         const LaneEntry* first;
         const LaneEntry* last;
@@ -403,31 +433,6 @@ private:
     // last tick computed them from the same sources too; a step whose fade
     // lasts one tick never keeps them); false: compute them as they are written.
     bool keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
-    // The channels the tick, the step's increments and the step change visit:
-    // those the sequence uses (its mask, every channel with a stored level
-    // other than 0, every channel whose level is not 0) and those the
-    // playback owns. Any other channel holds 0 in every step and as its level
-    // and is not written by this playback, so visiting it changes nothing.
-    // Gathered again only when one of those sources changed; between two
-    // computations of the step's increments the list only grows, and a
-    // channel that joins it moves as the increments gave it: not at all.
-    struct TickChannels {
-        std::vector<int32_t> list; // ascending
-        int32_t total = -1;
-        int16_t number = 0;
-        bool exact = false; // no channel stayed on only because it was on before
-        uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
-        uint64_t stamp = 0; // new whenever the list changes
-    } tickChannels;
-    // The fixtures the fine pan/tilt and colour passes may act on: those with
-    // a channel on the list (found through the shared fixture index), and for
-    // colour the RGB fixtures whose red channel nobody owns. Any other fixture
-    // is skipped by those passes, so leaving it out changes nothing. Gathered
-    // again when the index, an owner or the list changed.
-    struct TickFixtures {
-        std::vector<int32_t> colour, fine; // ascending
-        uint64_t index = 0, owners = 0, list = 0;
-    } tickFixtures;
     // Brings them up to date; false when the list may lack an owned channel
     // (an owner changed since it was gathered).
     bool gatherTickFixtures();
@@ -436,8 +441,6 @@ private:
     // what joined.
     void gatherTickChannels(bool fresh);
     std::vector<int16_t> stepMemoryValues; // the step change's levels for the value memories
-    bool inTick = false;
-    TickLookups tickLookups; // the frame's, while its tick runs this playback's
     // Before work of other subsystems that may change the patch or the
     // services: the frame's lookups and its fixture index are not trusted after it.
     void otherSubsystemsMayRun();

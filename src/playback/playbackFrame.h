@@ -290,6 +290,20 @@ private:
     // The refresh period the console was designed around, in milliseconds.
     static constexpr int designIntervalMs = 33;
     SlotList playbackWindows;
+    // What the refresh tick walks for every playback, beside playbackWindows
+    // in the same order: the slot and its engine side by side in one table,
+    // so the tick reads both of a playback at once instead of the engine
+    // through the slot. Each period walks a copy made into `tickWalk` (no
+    // allocation, no shared count changed per playback and tick); a slot
+    // unloaded while a walk runs stays alive in `unloadedInWalk` until the
+    // walk is over.
+    struct TickEntry {
+        PlaybackWindowSlot* slot;
+        PlaybackEngine* engine;
+    };
+    std::vector<TickEntry> tickEntries, tickWalk;
+    int32_t tickWalks = 0; // walks running (a tick inside a tick nests)
+    SlotList unloadedInWalk;
     std::unique_ptr<TickTimer> tick;
     int32_t tickCounter = 0;
     // The periods this tick stands for (1 when on time), from the monotonic

@@ -71,11 +71,22 @@ void PlaybackFrame::HiResTimer1_Timer() {
     // Looked up again with the index, as whatever made it stale may also
     // have changed the services.
     PlaybackEngine::TickLookups lookups;
+    ++tickWalks;
+    struct EndWalk {
+        PlaybackFrame& frame;
+        ~EndWalk() {
+            if (--frame.tickWalks == 0) frame.unloadedInWalk.clear();
+        }
+    } endWalk{*this};
+    // A tick inside a tick walks a table of its own.
+    std::vector<TickEntry> nested;
+    std::vector<TickEntry>& walk = tickWalks == 1 ? tickWalk : nested;
     for (int32_t period = 0; period < periods; ++period) {
-        const SlotList snapshot = playbackWindows;
-        for (const auto& w : snapshot) {
+        walk.assign(tickEntries.begin(), tickEntries.end());
+        for (const TickEntry& entry : walk) {
+            PlaybackWindowSlot* w = entry.slot;
+            PlaybackEngine& e = *entry.engine;
             if (w->unloaded) continue;
-            PlaybackEngine& e = w->engine();
             if (!e.getTimerStatus()) continue;
             if (!w->isVisible) setVisible(*w, true);
             if (!roles.current) {

@@ -198,16 +198,47 @@ private:
 };
 
 struct PlaybackState {
-    // ---- Public variables of the window -------------------------------------
+    // ---- What the refresh tick reads for every running playback ---------------
+    // Together at the front, so that a playback's tick takes few cache lines
+    // of its state; the rest follows by concern below.
     int32_t myPlaybackNumber = 0;
-    QString theSequenceFilename;          // full path of the loaded file; empty when none
+    bool isRunning = false;
+    bool manualCrossfade = false;
+    bool stopAtStepEnd = false;
     bool useMotionfade = true;            // channels fade between steps (else jump at the step change)
+    bool stopAndClearAfterFadeOut = false;
+    int16_t sliderDimmer = 100;           // playback dimmer, 0..100
+    // Timing state of the current step.
+    int32_t stepCount = 0;
+    int32_t sequenceUniverses = 0;        // universes stored in the loaded file
+    int32_t currentStep = 0;              // 0 = none played yet
+    int32_t nextStep = 0;                 // fade target
+    int32_t previousStep = 0;
+    bool restoreSavedStep = false;
+    int32_t savedStepNumber = 0;
+    int32_t ticksPerSecond = 20;
+    float fadeUpTicks = 0, fadeDownTicks = 0;
+    float delayUpTicks = 0, delayDownTicks = 0, followTicks = 0;
+    int32_t fadeUpCount = 0, fadeDownCount = 0, delayUpCount = 0, delayDownCount = 0, followCount = 0;
+    bool delayUpDone = false, delayDownDone = false, followDone = false;
+    float intensityFactor = 1.0f;         // grand master % x dimmer % / 10000
+
+    // Progress sliders: the value is the phase's counter (their maxima below).
+    int32_t pbDelayIn = 0, pbDelayOut = 0, pbFadeIn = 0, pbFadeOut = 0;
+    StepLevels stepValues;                // (channel, step)
+    std::vector<float> fadeUpTimes, fadeDownTimes;     // seconds, per step
+    // Per channel (indexed 1..totalChannels), in pages of a universe (see below).
+    TrackedArray<float, ChannelPages> currentLevels;    // fractional level reached in the running fade
+    ChannelPages<uint8_t> fadeOutChannels;              // non-intensity channel that takes part in a fade-out
+    TrackedArray<uint8_t, ChannelPages> sequenceChannels; // claimed by this playback (the mask)
+
+    // ---- Public variables of the window -------------------------------------
+    QString theSequenceFilename;          // full path of the loaded file; empty when none
     float fadeFromCurrentFadeUpTime = 0;  // seconds
     float fadeFromCurrentFadeDownTime = 0;
     bool fadeFromCurrentScene = false;    // the next start crossfades from the live output
     bool forceFadeIn = false;
     bool useSequenceFadeTime = true;      // per-step times in use; else delays and follow count 0
-    bool stopAndClearAfterFadeOut = false;
     QString PlaybackAlias;
     QString originalHeading;              // caption prefix, "Playback : " and the number
     bool wasIVisible = false;
@@ -219,10 +250,9 @@ struct PlaybackState {
     // saved: quitting asks to save them.
     bool stepsUnsaved = false;
 
-    // ---- Per-step store (indexed by step, sized together) -------------------
-    StepLevels stepValues;                // (channel, step)
+    // ---- Per-step store (indexed by step, sized together with stepValues and
+    // the fade times above) ----------------------------------------------------
     QStringList sceneNames;               // up to 50 characters, trimmed
-    std::vector<float> fadeUpTimes, fadeDownTimes;     // seconds
     std::vector<float> delayUpTimes, delayDownTimes;   // seconds
     std::vector<float> followTimes;                    // seconds
     std::vector<float> sequenceFadeUpTimes, sequenceFadeDownTimes; // as loaded from the file
@@ -261,33 +291,13 @@ struct PlaybackState {
 
     // ---- Per-channel state (indexed 1..totalChannels) -----------------------
     // In pages of a universe: a playback takes memory for the universes its
-    // sequence uses and its channels lie in, not for every universe.
-    TrackedArray<float, ChannelPages> currentLevels;    // fractional level reached in the running fade
-    ChannelPages<uint8_t> fadeOutChannels;              // non-intensity channel that takes part in a fade-out
-    TrackedArray<uint8_t, ChannelPages> sequenceChannels; // claimed by this playback (the mask)
+    // sequence uses and its channels lie in, not for every universe (the
+    // tick's own per-channel tables are above).
     ChannelPages<int32_t> savedStepValues;              // levels of step savedStepNumber before a snapshot
     ChannelPages<uint8_t> heldBeforeBlackout;
 
-    // ---- Timing state of the current step ------------------------------------
-    int32_t stepCount = 0;
-    int32_t sequenceUniverses = 0;        // universes stored in the loaded file
-    int32_t currentStep = 0;              // 0 = none played yet
-    int32_t nextStep = 0;                 // fade target
-    int32_t previousStep = 0;
-    bool restoreSavedStep = false;
-    int32_t savedStepNumber = 0;
-    int32_t ticksPerSecond = 20;
-    float fadeUpTicks = 0, fadeDownTicks = 0;
-    float delayUpTicks = 0, delayDownTicks = 0, followTicks = 0;
-    int32_t fadeUpCount = 0, fadeDownCount = 0, delayUpCount = 0, delayDownCount = 0, followCount = 0;
-    bool delayUpDone = false, delayDownDone = false, followDone = false;
-    float intensityFactor = 1.0f;         // grand master % x dimmer % / 10000
-
     // ---- Flags and modes ------------------------------------------------------
-    bool isRunning = false;
-    bool manualCrossfade = false;
     bool continuousRun = true;            // "Auto Trigger" and "Audio"; false in "Play Trigger"
-    bool stopAtStepEnd = false;
     bool gridClicked = false;
     bool sceneJustRecorded = false;
     bool recordPlusLast = false;
@@ -305,13 +315,11 @@ struct PlaybackState {
     int16_t shortcutMenuButton = 0;
 
     // ---- Values of the window's controls the engine reads and sets -----------
-    int16_t sliderDimmer = 100;           // playback dimmer, 0..100
     int32_t vsliderFadeTime = 1000;       // fade-time slider, 0..vsliderFadeTimeMax
     int32_t vsliderFadeTimeMax = 5000;
     int32_t optMode = 0;                  // selected trigger option: 0 Auto, 1 Play, 2 Audio
-    // Progress sliders: maximum is the phase's length in ticks, value its counter.
+    // Progress sliders: maximum is the phase's length in ticks (the values above).
     float pbDelayInMax = 0, pbDelayOutMax = 0, pbFadeInMax = 0, pbFadeOutMax = 0;
-    int32_t pbDelayIn = 0, pbDelayOut = 0, pbFadeIn = 0, pbFadeOut = 0;
     // Set while a crossfade from the live output runs (the indicator turns
     // blue); the next step advance clears it (dark red again).
     bool crossfadeIndicator = false;

@@ -187,11 +187,17 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
     const uint8_t* laneKinds = laneRuns.kinds.data();
-    bool outside = false;
+    // Each playback's runs are laid out in turn in this one table and
+    // stepped in one call; the table only grows, and every run the call
+    // reads is filled in first.
+    static thread_local std::vector<fadeRuns::Run> runs;
+    const size_t count = laneRuns.runs.size();
+    if (runs.size() < count) runs.resize(count);
+    fadeRuns::Run* next = runs.data();
     for (const LaneRun& run : laneRuns.runs) {
         const size_t c = size_t(run.first);
         const size_t inPage = c & ChannelPages<float>::inPage;
-        fadeRuns::Run r;
+        fadeRuns::Run& r = *next++;
         r.count = run.count;
         r.step = steps;
         r.kind = laneKinds;
@@ -205,9 +211,8 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
         r.intensity = m.channelIsIntensity.data() + c;
         r.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
         r.out = m.channelOutput.data() + c;
-        outside |= fadeRuns::advance(tick, r);
     }
-    return outside;
+    return fadeRuns::advance(tick, runs.data(), int32_t(count));
 }
 
 // ---- Step timing -------------------------------------------------------------------
@@ -406,6 +411,10 @@ void PlaybackEngine::advanceChannelFades() {
                 else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
             };
             auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+                // No channel to write: nothing to compute or keep either (the
+                // same sources give the same channels, so what is kept for
+                // them stays as it is).
+                if (moving.first == moving.last && (!withStill || stillChannels.empty())) return;
                 if (keepSettledWrites(w, fromTarget, moving, withStill)) {
                     size_t at = 0;
                     for (const LaneRun& run : w.runs) {

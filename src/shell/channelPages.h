@@ -24,29 +24,27 @@ public:
     static constexpr size_t inPage = pageSize - 1;
 
     ChannelPages() = default;
+    ~ChannelPages() { clear(); }
     ChannelPages(const ChannelPages& other) { *this = other; }
     ChannelPages& operator=(const ChannelPages& other) {
         if (this == &other) return *this;
+        clear();
         count = other.count;
         table.assign(other.table.size(), zeros());
-        owned.clear();
-        owned.resize(other.owned.size());
-        for (size_t p = 0; p < other.owned.size(); ++p) {
-            if (!other.owned[p]) continue;
-            owned[p] = std::make_unique<T[]>(pageSize);
-            std::copy(other.owned[p].get(), other.owned[p].get() + pageSize, owned[p].get());
-            table[p] = owned[p].get();
+        for (size_t p = 0; p < other.table.size(); ++p) {
+            if (other.table[p] == zeros()) continue;
+            std::copy(other.table[p], other.table[p] + pageSize, make(p));
         }
         return *this;
     }
     // Moving keeps the pages where they are; what was moved from is empty.
     ChannelPages(ChannelPages&& other) noexcept { *this = std::move(other); }
     ChannelPages& operator=(ChannelPages&& other) noexcept {
+        if (this == &other) return *this;
+        clear();
         table = std::move(other.table);
-        owned = std::move(other.owned);
         count = std::exchange(other.count, 0);
         other.table.clear();
-        other.owned.clear();
         return *this;
     }
 
@@ -115,8 +113,8 @@ public:
         const size_t before = count;
         const size_t pagesNeeded = (n + pageSize - 1) >> pageBits;
         if (pagesNeeded < table.size()) {
+            for (size_t p = pagesNeeded; p < table.size(); ++p) release(p);
             table.resize(pagesNeeded);
-            owned.resize(pagesNeeded);
         }
         // Cells past the end in the last page read as zero when they return.
         if (n < before && pagesNeeded > 0 && table[pagesNeeded - 1] != zeros()) {
@@ -124,29 +122,25 @@ public:
             std::fill(last + (n - ((pagesNeeded - 1) << pageBits)), last + pageSize, T());
         }
         table.resize(pagesNeeded, zeros());
-        owned.resize(pagesNeeded);
         count = n;
         if (value != T())
             for (size_t i = before; i < n; ++i) set(i, value);
     }
     // Every cell zero; the pages go.
     void clear() {
-        std::fill(table.begin(), table.end(), zeros());
-        for (auto& page : owned) page.reset();
+        for (size_t p = 0; p < table.size(); ++p) release(p);
     }
     // Calls f(first index, cells) for every page made, in order.
     template <typename F> void forEachPage(F f) const {
-        for (size_t p = 0; p < owned.size(); ++p)
-            if (owned[p]) f(p << pageBits, static_cast<const T*>(owned[p].get()));
+        for (size_t p = 0; p < table.size(); ++p)
+            if (table[p] != zeros()) f(p << pageBits, static_cast<const T*>(table[p]));
     }
     template <typename F> void forEachPage(F f) {
-        for (size_t p = 0; p < owned.size(); ++p)
-            if (owned[p]) f(p << pageBits, owned[p].get());
+        for (size_t p = 0; p < table.size(); ++p)
+            if (table[p] != zeros()) f(p << pageBits, table[p]);
     }
     size_t pagesMade() const {
-        size_t n = 0;
-        for (const auto& page : owned) n += page != nullptr;
-        return n;
+        return size_t(std::count_if(table.begin(), table.end(), [](const T* page) { return page != zeros(); }));
     }
 
 private:
@@ -155,11 +149,15 @@ private:
     alignas(64) static inline const T none[pageSize] = {};
     static T* zeros() { return const_cast<T*>(none); }
     T* make(size_t page) {
-        owned[page] = std::make_unique<T[]>(pageSize); // value-initialised: zeros
-        table[page] = owned[page].get();
+        table[page] = new T[pageSize](); // value-initialised: zeros
         return table[page];
     }
-    std::vector<T*> table;                    // a page, or the zeros
-    std::vector<std::unique_ptr<T[]>> owned;  // the pages made
+    void release(size_t page) {
+        if (table[page] != zeros()) delete[] std::exchange(table[page], zeros());
+    }
+    // A page made, owned through its pointer here (freed by release), or
+    // the zeros. No second table holds the pages: a playback keeps a dozen
+    // of these tables, each as long as the show has universes.
+    std::vector<T*> table;
     size_t count = 0;
 };

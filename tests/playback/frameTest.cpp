@@ -30,10 +30,12 @@ protected:
         return *frame().playback(number);
     }
     // Two steps on channel 1: 0 then 255, fading up over one second.
-    void rising(PlaybackEngine& e) {
+    void rising(PlaybackEngine& e) { twoSteps(e, 1, 0, 255); }
+    // Two steps on one channel, each fading over one second.
+    void twoSteps(PlaybackEngine& e, int channel, int first, int second) {
         program(e, e.myPlaybackNumber(), 2);
-        own(e, 1, 1, 0);
-        own(e, 1, 2, 255);
+        own(e, channel, 1, first);
+        own(e, channel, 2, second);
         times(e, 1, 1.0f, 1.0f);
         times(e, 2, 1.0f, 1.0f);
     }
@@ -124,11 +126,7 @@ TEST_F(Frame, aStepCommandThatReplacesTheMastersIsSeenByThePlaybacksAfterItInThe
     rising(first);
     first.state.stepCommands[1] = QStringLiteral("replace the masters");
     PlaybackEngine& second = add(2);
-    program(second, 2, 2);
-    own(second, 2, 1, 200);
-    own(second, 2, 2, 200);
-    times(second, 1, 1.0f, 1.0f);
-    times(second, 2, 1.0f, 1.0f);
+    twoSteps(second, 2, 200, 200);
     shell().state.channelIsIntensity[2] = 1;
     first.cmdGo_Click();
     second.cmdGo_Click();
@@ -175,6 +173,36 @@ TEST_F(Frame, anUnloadedWindowLeavesTheListAndTheLastIsStillServed) {
     frame().clkAddPlaybackControl(0, false, true, false);
     EXPECT_EQ(frame().DocumentCount(), 3);
     EXPECT_NE(frame().playback(4), nullptr);
+}
+
+// A step's command run by one playback's tick unloads the playback the tick
+// was to step next: that one is not stepped, and its slot outlives the walk
+// (run under valgrind, a slot freed at once is read after it went).
+TEST_F(Frame, aPlaybackUnloadedByAnotherInTheTickIsSkippedAndOutlivesTheWalk) {
+    struct Unloading : SchedulerService {
+        PlaybackFrame* frame = nullptr;
+        QStringList run;
+        void readAndExecuteEventString(const QString& cmd, int32_t, const QString&) override {
+            run << cmd;
+            if (PlaybackWindowSlot* w = frame->findPlayback(2)) frame->unloadPlayback(*w);
+        }
+    };
+    Unloading& scheduler = fake<SchedulerService, Unloading>();
+    scheduler.frame = &frame();
+    PlaybackEngine& first = add(1);
+    rising(first);
+    first.state.stepCommands[1] = QStringLiteral("unload two");
+    PlaybackEngine& second = add(2);
+    twoSteps(second, 2, 255, 255);
+    first.cmdGo_Click();
+    second.cmdGo_Click();
+    tick().fire(); // playback 1 takes step 1 and runs its command before playback 2's turn
+    ASSERT_EQ(scheduler.run, QStringList{QStringLiteral("unload two")});
+    EXPECT_EQ(frame().playback(2), nullptr);
+    EXPECT_EQ(frame().DocumentCount(), 1);
+    EXPECT_EQ(shell().state.channelOutput[2], 0) << "the unloaded playback was stepped after its unload";
+    for (int i = 0; i < 3; ++i) tick().fire();
+    EXPECT_EQ(shell().state.channelOutput[2], 0);
 }
 
 TEST_F(Frame, anUnloadedWindowClearsItsChannelsButRecordsNoStop) {
