@@ -6,13 +6,11 @@
 #include "shell/ui/windowFunctions.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -225,23 +223,10 @@ void placeByRule(QWidget* w, const std::function<void()>& place) {
     place();
     // A window the start brings back is placed again after the screen's
     // arrangement, never before it: the fixture list its rule may read is
-    // only where it stays once arranged with the bars' frames.
-    if (arrangementPending) {
-        rulesAfterArrangement.push_back({w, place});
-        return;
-    }
-    if (barsFramed()) return;
-    // Where no window manager frames them, they never do: the first place stands.
-    auto* wait = new QTimer(w);
-    QElapsedTimer since;
-    since.start();
-    QObject::connect(wait, &QTimer::timeout, w, [w, wait, since, place] {
-        if (!barsFramed() && since.elapsed() < 5000) return;
-        wait->stop();
-        wait->deleteLater();
-        if (barsFramed()) placeAgain(w, place);
-    });
-    wait->start(50);
+    // only where it stays once arranged with the bars' frames. After the
+    // start the bars stand framed, or never are (no window manager): the
+    // first place stands.
+    if (arrangementPending) rulesAfterArrangement.push_back({w, place});
 }
 
 int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }

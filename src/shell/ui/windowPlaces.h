@@ -59,11 +59,10 @@ void centreInToolArea(QWidget* w);
 void placeByDefault(QWidget* w);
 
 // Places a window by its own rule (`place`, which reads the frames of the
-// windows around it) now and, when the top bar and the band do not stand
-// framed on the screen yet (a window a start brings back before they are
-// shown), again once they do, held on the screen. While the start-up's
-// arrangement of its screen is pending, the second placing waits for it:
-// the rule may read the frames that arrangement sets.
+// windows around it) now and, for a window a start brings back before the
+// top bar and the band stand framed, again once the start-up's arrangement
+// of its screen is done (below), held on the screen: the rule may read the
+// frames that arrangement sets.
 void placeByRule(QWidget* w, const std::function<void()>& place);
 
 // The start-up's arrangement of the console's screen (firstStartScreen) is
