@@ -27,7 +27,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -231,25 +230,12 @@ const QStringList& screenWindows() {
     return names;
 }
 
-// Windows whose place under a window manager is not kept yet, with the
-// reason; each is left out of the checks until it is mended. A window needs
-// a row here only for a fault known and named.
-const QHash<QString, QString>& notKeptYet() {
-    static const QHash<QString, QString> rows = {
-        {QStringLiteral("Submaster"),
-         QStringLiteral("at times comes back a few pixels higher than its first opening (it reads and stores its own place)")},
-        {QStringLiteral("FixtureList"),
-         QStringLiteral("at times shown at a start after the arrangement ran, and placed before it is framed")},
-    };
-    return rows;
-}
-
 // The frames of the console's own screen, by window name.
 std::map<QString, QRect> screenFrames(const std::string& when) {
     std::map<QString, QRect> out;
     for (const QString& name : screenWindows()) {
         const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
-        if (!w || !w->isVisible() || notKeptYet().contains(name)) continue;
+        if (!w || !w->isVisible()) continue;
         const std::optional<QRect> f = settledFrame(w);
         if (!f) {
             ADD_FAILURE() << when << ": " << name.toStdString() << " is not on the screen";
@@ -311,8 +297,7 @@ void closeAsTheOperator(QWidget* w) {
 // Windows whose place is not their own to keep: the console's own screen is
 // arranged by the start-up, the top bar and the band never close.
 bool walkable(const QWidget* w) {
-    return !screenWindows().contains(w->objectName()) && w->objectName() != QLatin1String("frmPalettes") &&
-           !notKeptYet().contains(miscGlobalFunctions::placementName(w));
+    return !screenWindows().contains(w->objectName()) && w->objectName() != QLatin1String("frmPalettes");
 }
 
 // This desktop has no browser: the desktop's opener finds none, as on a

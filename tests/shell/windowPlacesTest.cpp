@@ -37,6 +37,29 @@ std::string text(const QRect& r) {
 
 } // namespace
 
+// A frame is taken only where the client stands inside it; what the window
+// manager shows of a frame it is still making (the client at its corner,
+// the whole decoration below and right, or a 1x1 stub) is not known yet,
+// so the window is placed with the frame of a window already framed.
+TEST(WindowPlaces, aFrameIsTakenOnlyWhereTheClientStandsInIt) {
+    const QRect client(1195, 395, 170, 368);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QMargins expected;
+    };
+    for (const Case& c : {
+             Case{"a title bar and borders", QRect(1194, 375, 172, 393), QMargins(1, 20, 1, 5)},
+             Case{"a title bar alone", QRect(1195, 371, 170, 392), QMargins(0, 24, 0, 0)},
+             Case{"a border alone", QRect(1193, 393, 174, 372), QMargins(2, 2, 2, 2)},
+             Case{"no frame", client, QMargins()},
+             Case{"the client at the corner of the frame being made", QRect(1195, 395, 172, 393), QMargins()},
+             Case{"the frame being made still a stub", QRect(1195, 395, 1, 1), QMargins()},
+             Case{"a frame beside the client", QRect(1000, 375, 172, 393), QMargins()},
+         })
+        EXPECT_EQ(windowPlaces::marginsAround(c.frame, client), c.expected) << c.what;
+}
+
 TEST(WindowPlaces, theToolAreaIsTheScreenBelowTheTopBarAndTheBand) {
     TestShell t;
     const QRect area = windowPlaces::availableArea();

@@ -117,11 +117,21 @@ QRect toolArea() {
     return room.height() * 3 < area.height() ? area : room;
 }
 
-QMargins ownFrameMargins(const QWidget* w) {
-    const QRect outer = w->frameGeometry(), inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+QMargins marginsAround(const QRect& frame, const QRect& client) {
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    // While the window manager is framing a window (shown, or shown again
+    // after it was hidden), Qt may read the new frame's size before the
+    // client stands in it: the client at the frame's corner, the frame all
+    // below and right of it, or still a 1x1 pixel stub. Qt keeps that until
+    // the window next moves. Taken as the frame, it put a window a title bar
+    // too high, or a list twice its width; it is not known yet, and a frame
+    // never lies inside its client.
+    if ((m.left() == 0 && m.top() == 0) || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return {};
+    return m;
 }
+
+QMargins ownFrameMargins(const QWidget* w) { return marginsAround(w->frameGeometry(), w->geometry()); }
 
 QMargins frameMargins(const QWidget* w) {
     if (const QMargins own = ownFrameMargins(w); !own.isNull()) return own;

@@ -29,6 +29,10 @@ QRect toolArea();
 // window so far: none before it is framed, or without a window manager.
 QMargins ownFrameMargins(const QWidget* w);
 
+// The margins between a frame and the client area inside it; none while
+// they are not known yet (see the .cpp).
+QMargins marginsAround(const QRect& frame, const QRect& client);
+
 // A window's frame (title bar and borders): its own once the window system
 // has framed it, else that of a shown console window (none without a
 // window manager).
