@@ -244,10 +244,9 @@ void JackMidiClient::disconnectOutput() {
 }
 
 bool JackMidiClient::send(const MidiMessage& m) {
-    const uint8_t size = m.status >= 0xF0 ? (m.status == 0xF1 || m.status == 0xF3 ? 2 : m.status == 0xF2 ? 3 : 1)
-                         : (m.status & 0xE0) == 0xC0 ? 2
-                                                     : 3;
-    const OutRecord o{size, {m.status, m.data1, m.data2}};
+    const size_t size = midiMessageLength(m);
+    if (size == 0) return false;
+    const OutRecord o{uint8_t(size), {m.status, m.data1, m.data2}};
     if (jack_ringbuffer_write_space(state->outRing) < sizeof o) {
         state->sendsDropped.fetch_add(1, std::memory_order_relaxed);
         return false;

@@ -62,7 +62,8 @@ public:
     bool connectOutput(const QString& destination, QString& error);
     void disconnectOutput();
 
-    // Queues a short message for the output port; false when the queue is
+    // Queues a short message for the output port; false when it is no
+    // message a device could read (midiMessageLength), or when the queue is
     // full (counted in sendsDropped). One thread at a time sends: the queue
     // has a single writer.
     bool send(const MidiMessage& m);

@@ -28,6 +28,16 @@ bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m) {
     return true;
 }
 
+size_t midiMessageLength(const MidiMessage& m) {
+    if (m.status < 0x80 || m.status == 0xF0 || m.status == 0xF7) return 0;
+    const size_t length = m.status >= 0xF0 ? (m.status == 0xF1 || m.status == 0xF3 ? 2 : m.status == 0xF2 ? 3 : 1)
+                          : (m.status & 0xE0) == 0xC0 ? 2
+                                                      : 3;
+    // A byte with its top bit set reads as a new status at the other end.
+    if ((length > 1 && m.data1 >= 0x80) || (length > 2 && m.data2 >= 0x80)) return 0;
+    return length;
+}
+
 // ---- The inbox ------------------------------------------------------------------------------
 
 // One turn's messages, taken from the inbox itself while the turn lasts:
@@ -293,12 +303,21 @@ void SystemMidiPorts::closeOutput() {
 bool SystemMidiPorts::outputOpen() const { return outOpen != Api::none; }
 
 void SystemMidiPorts::send(const MidiMessage& m) {
+    const size_t length = midiMessageLength(m);
+    if (outOpen != Api::none && length == 0) {
+        error = QStringLiteral("MIDI output: %1 %2 %3 is no MIDI message; it was not sent")
+                    .arg(m.status).arg(m.data1).arg(m.data2);
+        return;
+    }
     if (outOpen == Api::jack) {
         if (!jack->send(m)) error = QStringLiteral("MIDI output: the queue to JACK is full; a message was not sent");
         return;
     }
     if (outOpen != Api::alsa) return;
-    const std::vector<unsigned char> bytes{m.status, m.data1, m.data2};
+    // Only the message's own bytes: a third byte after a two-byte message
+    // would be read as another message of the same kind.
+    std::vector<unsigned char> bytes{m.status, m.data1, m.data2};
+    bytes.resize(length);
     try {
         alsaOut->sendMessage(&bytes);
     } catch (const RtMidiError& e) {

@@ -30,6 +30,11 @@ struct MidiMessage {
 // Neither waits nor allocates (JACK's process thread calls it).
 bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m);
 
+// The bytes `m` takes on the wire (1 to 3, by its status); 0 when it is no
+// short message a device could read: a data byte where the status belongs,
+// system exclusive, or a status byte among the data bytes it sends.
+size_t midiMessageLength(const MidiMessage& m);
+
 // Messages in the order they arrived.
 using MidiBatch = std::vector<MidiMessage>;
 

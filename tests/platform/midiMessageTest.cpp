@@ -49,4 +49,33 @@ TEST(ShortMidiMessage, takesAStatusAndUpToTwoDataBytesAndNothingElse) {
     EXPECT_FALSE(shortMidiMessage(nullptr, 3, m)) << "no buffer";
 }
 
+// What goes out is a message a device reads as one, in its own bytes: a
+// two-byte message sent with a third would be read as two messages.
+TEST(MidiMessageLength, isTheMessagesOwnBytesAndNoneForWhatNoDeviceCouldRead) {
+    struct Case {
+        const char* what;
+        MidiMessage m;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"a note", {0x90, 60, 100}, 3},
+        {"a controller", {0xB2, 7, 127}, 3},
+        {"a program change", {0xC3, 5, 0}, 2},
+        {"a program change with a stray third byte", {0xC3, 5, 99}, 2},
+        {"channel pressure", {0xD0, 40, 0}, 2},
+        {"a pitch bend", {0xE1, 0, 64}, 3},
+        {"a time code quarter frame", {0xF1, 0x23, 0}, 2},
+        {"a song position", {0xF2, 1, 2}, 3},
+        {"a timing clock", {0xF8, 0, 0}, 1},
+        {"a data byte where the status belongs", {0x45, 1, 1}, 0},
+        {"no status at all", {0, 0, 0}, 0},
+        {"system exclusive", {0xF0, 0x7E, 0}, 0},
+        {"the end of a system exclusive", {0xF7, 0, 0}, 0},
+        {"a status byte as the first data byte", {0x90, 0x80, 1}, 0},
+        {"a status byte as the second data byte", {0xB0, 7, 200}, 0},
+        {"a status byte as a program change's number", {0xC0, 0xF8, 0}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(midiMessageLength(c.m), c.length) << c.what;
+}
+
 } // namespace

@@ -60,6 +60,18 @@ TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
     ports.send(MidiMessage{0x91, 45, 64});
     EXPECT_TRUE(waitUntilFor(5000, [&] { return b.hasHeard({0x91, 45, 64}); }));
     EXPECT_FALSE(a.hasHeard({0x91, 45, 64}));
+    // What no device could read never leaves: the port hears the next
+    // message, and nothing before it.
+    b.forget();
+    EXPECT_FALSE(b.jack.send({0x45, 1, 1}));
+    ports.send(MidiMessage{0x90, 0x85, 1});
+    EXPECT_TRUE(ports.lastError().contains(QLatin1String("is no MIDI message"))) << ports.lastError().toStdString();
+    ports.send(MidiMessage{0xC1, 9, 0});
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return b.hasHeard({0xC1, 9}); }));
+    {
+        std::lock_guard lock(b.guard);
+        EXPECT_EQ(b.heard.size(), 1u) << "a message no device could read was sent";
+    }
     EXPECT_FALSE(ports.openInput(QStringLiteral("No Such Pad:keys"), taker.receiver()));
 }
 
