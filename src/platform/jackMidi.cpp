@@ -277,11 +277,13 @@ void JackMidiClient::readerLoop() {
             if (r.connection != s.connection.load(std::memory_order_acquire) || !received) continue;
             received(r.message);
         }
-        const uint64_t dropped = s.ringFull.load() + s.unreadable.load();
+        const uint64_t full = s.ringFull.load(), unreadable = s.unreadable.load(), upstream = s.lostUpstream.load();
+        const uint64_t dropped = full + unreadable + upstream;
         if (dropped != reported) {
-            qWarning("JACK MIDI input: %llu messages lost so far (%llu behind a full queue, %llu unreadable)",
-                     static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(s.ringFull.load()),
-                     static_cast<unsigned long long>(s.unreadable.load()));
+            qWarning("JACK MIDI input: %llu messages lost so far (%llu behind a full queue, %llu unreadable, "
+                     "%llu lost before they reached the port)",
+                     static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(full),
+                     static_cast<unsigned long long>(unreadable), static_cast<unsigned long long>(upstream));
             reported = dropped;
         }
     }
