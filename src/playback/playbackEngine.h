@@ -328,6 +328,12 @@ private:
     bool inTick = false;
     bool tickShortcuts = true;
     TickLookups tickLookups; // the frame's, while its tick runs this playback's
+    // The intensity factor last computed and the masters it came from.
+    mutable struct {
+        int32_t grandMaster = -1;
+        int16_t dimmer = -1;
+        float factor = 0;
+    } lastFactor;
     // The channels the tick, the step's increments and the step change visit:
     // those the sequence uses (its mask, every channel with a stored level
     // other than 0, every channel whose level is not 0) and those the
@@ -343,6 +349,11 @@ private:
         bool exact = false; // no channel stayed on only because it was on before
         uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
         uint64_t stamp = 0; // new whenever the list changes
+        // The last stamp given out when the list was last found up to date,
+        // and the show's size then: while both are the same, none of the
+        // sources above can have changed, and the tick compares nothing else.
+        uint64_t checkedAt = 0;
+        int32_t checkedTotal = -1;
     } tickChannels;
     // The fixtures the fine pan/tilt and colour passes may act on: those with
     // a channel on the list (found through the shared fixture index), and for
@@ -433,6 +444,13 @@ private:
     // last tick computed them from the same sources too; a step whose fade
     // lasts one tick never keeps them); false: compute them as they are written.
     bool keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
+    // The tick's writes of the channels that do not move: the falling ones
+    // that reached their target (fallingTargets) and the rising and still
+    // ones (risingWrites; while the rise fades only the still ones, from
+    // their levels). Called only for a direction with a channel to write, so
+    // a playback whose lanes all move builds none of this. True when a level
+    // left -1..256 (the step's increments are to be computed again).
+    bool writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut, double factor);
     // Brings them up to date; false when the list may lack an owned channel
     // (an owner changed since it was gathered).
     bool gatherTickFixtures();
