@@ -391,14 +391,25 @@ private:
         int32_t first; // channel
         int32_t count; // lanes
     };
+    // Each run also keeps where its first lane's level and fade-out flag lie
+    // in their pages, taken again when a page of either table was made or
+    // went since.
+    struct PlacedRun {
+        int32_t first; // channel
+        int32_t count; // lanes
+        float* level = nullptr;
+        const uint8_t* fadeOut = nullptr;
+    };
     struct LaneRuns {
-        std::vector<LaneRun> runs;
+        std::vector<PlacedRun> runs;
         std::vector<float> steps;   // the runs' lanes, one run after the other
         std::vector<uint8_t> kinds;
         uint64_t stamp = 0; // the lane stamp they were built from
         int32_t total = 0;  // and the show's channel count
+        uint64_t levelPages = 0, fadeOutPages = 0; // the tables' layouts when placed
     } laneRuns;
     void buildLaneRuns();
+    void placeLaneRuns();
     // Moves the lanes of the given kinds one tick; true when a level left
     // -1..256.
     bool moveLaneRuns(uint8_t kinds, bool fadingOut, double factor);

@@ -145,7 +145,7 @@ void PlaybackEngine::buildLaneRuns() {
         // single lanes.
         auto widen = [&](int32_t limit) {
             if (r.runs.empty()) return;
-            LaneRun& run = r.runs.back();
+            PlacedRun& run = r.runs.back();
             const int32_t pageEnd = int32_t((pageOf(run.first) + 1) << ChannelPages<float>::pageBits);
             const int32_t room = std::min({limit, pageEnd, r.total + 1}) - run.first;
             const int32_t widened = std::min((run.count + 7) & ~7, room);
@@ -160,7 +160,7 @@ void PlaybackEngine::buildLaneRuns() {
         while (fall != fallEnd || rise != fallEnd) {
             const bool takeFall = rise == fallEnd || (fall != fallEnd && fall->channel < rise[-1].channel);
             const LaneEntry& e = takeFall ? *fall++ : *--rise;
-            LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
+            PlacedRun* run = r.runs.empty() ? nullptr : &r.runs.back();
             const int32_t next = run ? run->first + run->count : 0;
             if (run && pageOf(run->first) == pageOf(e.channel) && e.channel >= next && e.channel - next <= widestGap) {
                 lanes += size_t(e.channel + 1 - next);
@@ -188,12 +188,31 @@ void PlaybackEngine::buildLaneRuns() {
         r.steps[lane] = e.step;
         r.kinds[lane] = kind;
     });
+    placeLaneRuns();
+}
+
+void PlaybackEngine::placeLaneRuns() {
+    PlaybackState& st = state;
+    for (PlacedRun& run : laneRuns.runs) {
+        const size_t c = size_t(run.first);
+        const size_t inPage = c & ChannelPages<float>::inPage;
+        // Only the levels of the lanes' page are written, in place: the
+        // page is made here if it was not.
+        run.level = st.currentLevels.uncountedPageOf(c) + inPage;
+        run.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
+    }
+    laneRuns.levelPages = st.currentLevels.pagesLayout();
+    laneRuns.fadeOutPages = st.fadeOutChannels.layout();
 }
 
 bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
     ChannelModel& m = model();
-    if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels) buildLaneRuns();
     PlaybackState& st = state;
+    if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels)
+        buildLaneRuns();
+    else if (laneRuns.levelPages != st.currentLevels.pagesLayout() ||
+             laneRuns.fadeOutPages != st.fadeOutChannels.layout())
+        placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
     // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
@@ -205,22 +224,20 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     const size_t count = laneRuns.runs.size();
     if (runs.size() < count) runs.resize(count);
     fadeRuns::Run* next = runs.data();
-    for (const LaneRun& run : laneRuns.runs) {
+    for (const PlacedRun& run : laneRuns.runs) {
         const size_t c = size_t(run.first);
-        const size_t inPage = c & ChannelPages<float>::inPage;
         fadeRuns::Run& r = *next++;
         r.count = run.count;
         r.step = steps;
         r.kind = laneKinds;
         steps += run.count;
         laneKinds += run.count;
-        // Only the levels of the lanes' page are written, in place.
-        r.level = st.currentLevels.uncountedPageOf(c) + inPage;
+        r.level = run.level;
         r.held = m.channelHold.data() + c;
         r.touched = m.channelTouched.data() + c;
         r.owner = std::as_const(m.channelOwner).data() + c;
         r.intensity = m.channelIsIntensity.data() + c;
-        r.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
+        r.fadeOut = run.fadeOut;
         r.out = m.channelOutput.data() + c;
     }
     return fadeRuns::advance(tick, runs.data(), int32_t(count));
