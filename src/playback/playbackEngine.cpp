@@ -137,8 +137,8 @@ float PlaybackEngine::computeIntensityFactor() const {
     const int16_t dimmer = state.sliderDimmer;
     // The same masters give the same factor: the divisions are done again
     // only when one of them moved.
-    if (gm != lastFactor.grandMaster || dimmer != lastFactor.dimmer)
-        lastFactor = {gm, dimmer, float((double(gm) / 100.0) * (double(dimmer) / 100.0))};
+    if (!lastFactor.known || gm != lastFactor.grandMaster || dimmer != lastFactor.dimmer)
+        lastFactor = {true, gm, dimmer, float((double(gm) / 100.0) * (double(dimmer) / 100.0))};
     return lastFactor.factor;
 }
 

@@ -330,8 +330,9 @@ private:
     TickLookups tickLookups; // the frame's, while its tick runs this playback's
     // The intensity factor last computed and the masters it came from.
     mutable struct {
-        int32_t grandMaster = -1;
-        int16_t dimmer = -1;
+        bool known = false;
+        int32_t grandMaster = 0;
+        int16_t dimmer = 0;
         float factor = 0;
     } lastFactor;
     // The channels the tick, the step's increments and the step change visit:

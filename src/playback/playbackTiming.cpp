@@ -450,7 +450,8 @@ void PlaybackEngine::advanceChannelFades() {
     }
 }
 
-bool PlaybackEngine::writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut, double factor) {
+bool PlaybackEngine::writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut,
+                                          double factor) {
     ChannelModel& m = model();
     PlaybackState& st = state;
     const int16_t me = int16_t(st.myPlaybackNumber);
