@@ -43,6 +43,24 @@
 // playback's short runs start its own small tables (levels, gains, kinds),
 // which the processor cannot stream ahead of as it does the long runs of
 // a few playbacks (4.8 us at 8 playbacks, 11.8 us at 100 in one profile).
+// A playback whose tick changes nothing but its moving levels then still
+// cost about 60 ns a tick whatever its share of the fading (2 universes
+// spread over 100 playbacks took 7.2 us against 1.1 at 8). Leaving out what
+// such a tick did not need (the settled writes' set-up where no direction
+// had a channel to write, the fixture passes in a show without fixtures,
+// the channel list's comparisons while no change stamp was given out, the
+// intensity factor's divisions while the masters stood, and each run's two
+// page tables, now kept with the run) took, in five interleaved runs on one
+// pinned core: (16,8) 3.5-4.3 -> 3.2-3.7 us, (16,100) 8.8-12.2 -> 6.8-7.9
+// us (sameWorkVsP8 2.3-3.2 -> 1.8-2.4), (64,10) 12.6-13.7 -> 12.0-14.5 us,
+// (64,100) 18.6-20.6 -> 16.5-17.6 us (sameWorkVsP10 1.47-1.61 -> 1.20-1.46).
+// What still grows is about 40 ns per playback at 16 universes, in one
+// profile: some 24 in the fade step (about a hundred instructions of each
+// call and run, and the lanes that widen each playback's runs to whole
+// vectors) and some 17 in the playback's own tick (its phase counters, the
+// checks of its lanes and list, the run table it fills), the floor of a
+// tick that calls each playback once. Prefetching the next playback's
+// tables from the frame's walk gave nothing measurable.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"

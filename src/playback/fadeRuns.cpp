@@ -146,7 +146,7 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
         store(r.out + i, pick(write, value, load<I8>(r.out + i)));
     }
     // The tail is stepped whatever the vectors found.
-    const bool tailOutside = moveEach(t, r, i, n);
+    const bool tailOutside = i < n && moveEach(t, r, i, n);
     return tailOutside || anyLane(outside);
 }
 

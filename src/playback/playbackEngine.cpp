@@ -134,7 +134,12 @@ bool PlaybackEngine::isPanOrTilt(int32_t c) const {
 float PlaybackEngine::computeIntensityFactor() const {
     MastersLevels& masters = tickLookups.masters ? *tickLookups.masters : shell().mastersLevels();
     const int32_t gm = masters.grandMaster();
-    return float((double(gm) / 100.0) * (double(state.sliderDimmer) / 100.0));
+    const int16_t dimmer = state.sliderDimmer;
+    // The same masters give the same factor: the divisions are done again
+    // only when one of them moved.
+    if (!lastFactor.known || gm != lastFactor.grandMaster || dimmer != lastFactor.dimmer)
+        lastFactor = {true, gm, dimmer, float((double(gm) / 100.0) * (double(dimmer) / 100.0))};
+    return lastFactor.factor;
 }
 
 float PlaybackEngine::roundDown(float dblValue) { return std::trunc(dblValue); }

@@ -328,6 +328,13 @@ private:
     bool inTick = false;
     bool tickShortcuts = true;
     TickLookups tickLookups; // the frame's, while its tick runs this playback's
+    // The intensity factor last computed and the masters it came from.
+    mutable struct {
+        bool known = false;
+        int32_t grandMaster = 0;
+        int16_t dimmer = 0;
+        float factor = 0;
+    } lastFactor;
     // The channels the tick, the step's increments and the step change visit:
     // those the sequence uses (its mask, every channel with a stored level
     // other than 0, every channel whose level is not 0) and those the
@@ -343,6 +350,11 @@ private:
         bool exact = false; // no channel stayed on only because it was on before
         uint64_t owners = 0, mask = 0, levels = 0, stepLevels = 0;
         uint64_t stamp = 0; // new whenever the list changes
+        // The last stamp given out when the list was last found up to date,
+        // and the show's size then: while both are the same, none of the
+        // sources above can have changed, and the tick compares nothing else.
+        uint64_t checkedAt = 0;
+        int32_t checkedTotal = -1;
     } tickChannels;
     // The fixtures the fine pan/tilt and colour passes may act on: those with
     // a channel on the list (found through the shared fixture index), and for
@@ -380,14 +392,25 @@ private:
         int32_t first; // channel
         int32_t count; // lanes
     };
+    // Each run also keeps where its first lane's level and fade-out flag lie
+    // in their pages, taken again when a page of either table was made or
+    // went since.
+    struct PlacedRun {
+        int32_t first; // channel
+        int32_t count; // lanes
+        float* level = nullptr;
+        const uint8_t* fadeOut = nullptr;
+    };
     struct LaneRuns {
-        std::vector<LaneRun> runs;
+        std::vector<PlacedRun> runs;
         std::vector<float> steps;   // the runs' lanes, one run after the other
         std::vector<uint8_t> kinds;
         uint64_t stamp = 0; // the lane stamp they were built from
         int32_t total = 0;  // and the show's channel count
+        uint64_t levelPages = 0, fadeOutPages = 0; // the tables' layouts when placed
     } laneRuns;
     void buildLaneRuns();
+    void placeLaneRuns();
     // Moves the lanes of the given kinds one tick; true when a level left
     // -1..256.
     bool moveLaneRuns(uint8_t kinds, bool fadingOut, double factor);
@@ -433,6 +456,13 @@ private:
     // last tick computed them from the same sources too; a step whose fade
     // lasts one tick never keeps them); false: compute them as they are written.
     bool keepSettledWrites(SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill);
+    // The tick's writes of the channels that do not move: the falling ones
+    // that reached their target (fallingTargets) and the rising and still
+    // ones (risingWrites; while the rise fades only the still ones, from
+    // their levels). Called only for a direction with a channel to write, so
+    // a playback whose lanes all move builds none of this. True when a level
+    // left -1..256 (the step's increments are to be computed again).
+    bool writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut, double factor);
     // Brings them up to date; false when the list may lack an owned channel
     // (an owner changed since it was gathered).
     bool gatherTickFixtures();

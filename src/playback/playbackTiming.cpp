@@ -45,12 +45,21 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     PlaybackState& st = state;
     TickChannels& k = tickChannels;
     const int16_t me = ownNumber();
+    const bool keep = k.exact || !fresh;
+    // Every source and every size below is stamped when it changes: with no
+    // stamp given out since the last check, only the show's size and the
+    // playback's number could differ.
+    if (keep && k.checkedAt == lastChangeStamp() && k.checkedTotal == m.totalChannels && k.number == me) return;
     const int32_t total = std::min({m.totalChannels, st.channelSlots(), st.stepValues.channels(),
                                     int32_t(st.sequenceChannels.size()) - 1, int32_t(m.channelOwner.size()) - 1});
     const bool same = k.total == total && k.number == me && k.owners == m.channelOwner.changeStamp() &&
                       k.mask == st.sequenceChannels.newValueStamp() && k.levels == st.currentLevels.newValueStamp() &&
                       k.stepLevels == st.stepValues.usedStamp();
-    if (same && (k.exact || !fresh)) return;
+    if (same && keep) {
+        k.checkedAt = lastChangeStamp();
+        k.checkedTotal = m.totalChannels;
+        return;
+    }
     const int16_t* owner = std::as_const(m.channelOwner).data();
     const auto mask = st.sequenceChannels.reader();
     const auto level = st.currentLevels.reader();
@@ -100,6 +109,8 @@ void PlaybackEngine::gatherTickChannels(bool fresh) {
     k.mask = st.sequenceChannels.newValueStamp();
     k.levels = st.currentLevels.newValueStamp();
     k.stepLevels = st.stepValues.usedStamp();
+    k.checkedAt = lastChangeStamp();
+    k.checkedTotal = m.totalChannels;
 }
 
 bool PlaybackEngine::dropLaneChannelsBeyond(int32_t total) {
@@ -134,7 +145,7 @@ void PlaybackEngine::buildLaneRuns() {
         // single lanes.
         auto widen = [&](int32_t limit) {
             if (r.runs.empty()) return;
-            LaneRun& run = r.runs.back();
+            PlacedRun& run = r.runs.back();
             const int32_t pageEnd = int32_t((pageOf(run.first) + 1) << ChannelPages<float>::pageBits);
             const int32_t room = std::min({limit, pageEnd, r.total + 1}) - run.first;
             const int32_t widened = std::min((run.count + 7) & ~7, room);
@@ -149,7 +160,7 @@ void PlaybackEngine::buildLaneRuns() {
         while (fall != fallEnd || rise != fallEnd) {
             const bool takeFall = rise == fallEnd || (fall != fallEnd && fall->channel < rise[-1].channel);
             const LaneEntry& e = takeFall ? *fall++ : *--rise;
-            LaneRun* run = r.runs.empty() ? nullptr : &r.runs.back();
+            PlacedRun* run = r.runs.empty() ? nullptr : &r.runs.back();
             const int32_t next = run ? run->first + run->count : 0;
             if (run && pageOf(run->first) == pageOf(e.channel) && e.channel >= next && e.channel - next <= widestGap) {
                 lanes += size_t(e.channel + 1 - next);
@@ -177,12 +188,31 @@ void PlaybackEngine::buildLaneRuns() {
         r.steps[lane] = e.step;
         r.kinds[lane] = kind;
     });
+    placeLaneRuns();
+}
+
+void PlaybackEngine::placeLaneRuns() {
+    PlaybackState& st = state;
+    for (PlacedRun& run : laneRuns.runs) {
+        const size_t c = size_t(run.first);
+        const size_t inPage = c & ChannelPages<float>::inPage;
+        // Only the levels of the lanes' page are written, in place: the
+        // page is made here if it was not.
+        run.level = st.currentLevels.uncountedPageOf(c) + inPage;
+        run.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
+    }
+    laneRuns.levelPages = st.currentLevels.pagesLayout();
+    laneRuns.fadeOutPages = st.fadeOutChannels.layout();
 }
 
 bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
     ChannelModel& m = model();
-    if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels) buildLaneRuns();
     PlaybackState& st = state;
+    if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels)
+        buildLaneRuns();
+    else if (laneRuns.levelPages != st.currentLevels.pagesLayout() ||
+             laneRuns.fadeOutPages != st.fadeOutChannels.layout())
+        placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
     // The runs' lanes follow each other in the tables.
     const float* steps = laneRuns.steps.data();
@@ -194,22 +224,20 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
     const size_t count = laneRuns.runs.size();
     if (runs.size() < count) runs.resize(count);
     fadeRuns::Run* next = runs.data();
-    for (const LaneRun& run : laneRuns.runs) {
+    for (const PlacedRun& run : laneRuns.runs) {
         const size_t c = size_t(run.first);
-        const size_t inPage = c & ChannelPages<float>::inPage;
         fadeRuns::Run& r = *next++;
         r.count = run.count;
         r.step = steps;
         r.kind = laneKinds;
         steps += run.count;
         laneKinds += run.count;
-        // Only the levels of the lanes' page are written, in place.
-        r.level = st.currentLevels.uncountedPageOf(c) + inPage;
+        r.level = run.level;
         r.held = m.channelHold.data() + c;
         r.touched = m.channelTouched.data() + c;
         r.owner = std::as_const(m.channelOwner).data() + c;
         r.intensity = m.channelIsIntensity.data() + c;
-        r.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
+        r.fadeOut = run.fadeOut;
         r.out = m.channelOutput.data() + c;
     }
     return fadeRuns::advance(tick, runs.data(), int32_t(count));
@@ -380,16 +408,9 @@ void PlaybackEngine::advanceChannelFades() {
         if (st.useMotionfade) {
             gatherTickChannels(false);
             const bool fadingOut = st.stopAndClearAfterFadeOut;
-            const int16_t me = int16_t(st.myPlaybackNumber);
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
-            const uint8_t* held = m.channelHold.data();
-            const uint8_t* touched = m.channelTouched.data();
-            const uint8_t* intensity = m.channelIsIntensity.data();
-            const auto fadeOutChannel = st.fadeOutChannels.reader();
-            const int16_t* owner = std::as_const(m.channelOwner).data();
-            int32_t* out = m.channelOutput.data();
             bool recalculate = false;
             // The channels that move: the level takes its step; one outside
             // -1..256 is not written and the step's increments are computed
@@ -399,76 +420,14 @@ void PlaybackEngine::advanceChannelFades() {
                                                 (upOpen && upFading ? fadeRuns::rising : 0));
             if (movingKinds != 0) recalculate = moveLaneRuns(movingKinds, fadingOut, factor);
             // The channels that do not move: what they were computed to write.
-            auto write = [&](const SettledWrite& s, bool fromLevel) {
-                const int32_t c = s.channel;
-                if (held[c] | touched[c]) return;
-                if (s.plain < 0) {
-                    recalculate = true;
-                    return;
-                }
-                if (owner[c] != me) return;
-                if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
-                else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
-            };
-            auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
-                // No channel to write: nothing to compute or keep either (the
-                // same sources give the same channels, so what is kept for
-                // them stays as it is).
-                if (moving.first == moving.last && (!withStill || stillChannels.empty())) return;
-                if (keepSettledWrites(w, fromTarget, moving, withStill)) {
-                    size_t at = 0;
-                    for (const LaneRun& run : w.runs) {
-                        const int32_t c = run.first;
-                        if (!fadingOut && !w.outside)
-                            fadeRuns::writeSettled(me, {run.count, &w.plain[at], &w.scaled[at], held + c,
-                                                        touched + c, owner + c, intensity + c, out + c});
-                        else
-                            for (int32_t i = 0; i < run.count; ++i)
-                                write({c + i, int16_t(w.plain[at + size_t(i)]), int16_t(w.scaled[at + size_t(i)])},
-                                      !fromTarget);
-                        at += size_t(run.count);
-                    }
-                    return;
-                }
-                if (!fromTarget) {
-                    auto one = [&](int32_t c) {
-                        if (!(held[c] | touched[c])) write(settledWrite(c, false), true);
-                    };
-                    for (const LaneEntry* e = moving.first; e != moving.last; ++e) one(e->channel);
-                    if (withStill)
-                        for (const int32_t c : stillChannels) one(c);
-                    return;
-                }
-                // A target is written only by the owner and has no range to
-                // guard: other channels need nothing computed. The channels
-                // ascend or descend (the still ones in runs), so the target's
-                // page is taken again only where they enter another universe.
-                auto toTarget = [held, touched, owner, me, intensity, out, fadingOut, factor,
-                                 target = st.stepValues.row(nx)](auto first, auto last, auto channelOf) {
-                    size_t page = SIZE_MAX;
-                    StepLevels::Row::Page cells;
-                    for (; first != last; ++first) {
-                        const int32_t c = channelOf(*first);
-                        if ((held[c] | touched[c]) || owner[c] != me) continue;
-                        if (size_t(c) >> ChannelPages<float>::pageBits != page) {
-                            page = size_t(c) >> ChannelPages<float>::pageBits;
-                            cells = target.page(size_t(c));
-                        }
-                        const int32_t v = cells[size_t(c) & ChannelPages<float>::inPage];
-                        out[c] = clampLevel(!fadingOut && intensity[c] ? roundHalfEven(double(v) * factor) : v);
-                    }
-                };
-                toTarget(moving.first, moving.last, [](const LaneEntry& e) { return e.channel; });
-                if (withStill)
-                    toTarget(stillChannels.data(), stillChannels.data() + stillChannels.size(), [](int32_t c) { return c; });
-            };
-            const LaneEntry* lanes = movingChannels.data();
-            const ChannelSpan falling{lanes, lanes + fallingCount};
-            const ChannelSpan rising{lanes + fallingCount, lanes + movingChannels.size()};
-            if (downOpen && !downFading) settled(settledFalling, true, falling, false);
-            // While the rise fades, the still channels write what their levels give.
-            if (upOpen && upFading) settled(settledRising, false, {rising.last, rising.last}, true);
-            else if (upOpen) settled(settledRising, true, rising, true);
+            // A direction with no channel to write computes and keeps nothing
+            // (the same sources give the same channels, so what is kept for
+            // them stays as it is).
+            const bool fallingSettled = downOpen && !downFading && fallingCount > 0;
+            const bool risingSettled =
+                upOpen && (!stillChannels.empty() || (!upFading && movingChannels.size() > fallingCount));
+            if (fallingSettled || risingSettled)
+                recalculate |= writeSettledChannels(fallingSettled, risingSettled, upFading, fadingOut, factor);
             if (recalculate) calculateStepFadeValues();
         }
         st.pbFadeIn = st.fadeUpCount;
@@ -481,11 +440,96 @@ void PlaybackEngine::advanceChannelFades() {
                 });
             }
         }
-        writeFineChannels();
-        updateColorMixers();
+        // Both passes go by fixture: a show without any has nothing for them.
+        if (m.fixtureCount > 0) {
+            writeFineChannels();
+            updateColorMixers();
+        }
     } catch (const std::exception& e) {
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
+}
+
+bool PlaybackEngine::writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut,
+                                          double factor) {
+    ChannelModel& m = model();
+    PlaybackState& st = state;
+    const int16_t me = int16_t(st.myPlaybackNumber);
+    const int32_t nx = st.nextStep;
+    const uint8_t* held = m.channelHold.data();
+    const uint8_t* touched = m.channelTouched.data();
+    const uint8_t* intensity = m.channelIsIntensity.data();
+    const auto fadeOutChannel = st.fadeOutChannels.reader();
+    const int16_t* owner = std::as_const(m.channelOwner).data();
+    int32_t* out = m.channelOutput.data();
+    bool recalculate = false;
+    auto write = [&](const SettledWrite& s, bool fromLevel) {
+        const int32_t c = s.channel;
+        if (held[c] | touched[c]) return;
+        if (s.plain < 0) {
+            recalculate = true;
+            return;
+        }
+        if (owner[c] != me) return;
+        if (!fadingOut) out[c] = intensity[c] ? s.scaled : s.plain;
+        else if (!fromLevel || intensity[c] || fadeOutChannel[c]) out[c] = s.plain;
+    };
+    auto settled = [&](SettledWrites& w, bool fromTarget, ChannelSpan moving, bool withStill) {
+        if (keepSettledWrites(w, fromTarget, moving, withStill)) {
+            size_t at = 0;
+            for (const LaneRun& run : w.runs) {
+                const int32_t c = run.first;
+                if (!fadingOut && !w.outside)
+                    fadeRuns::writeSettled(me, {run.count, &w.plain[at], &w.scaled[at], held + c,
+                                                touched + c, owner + c, intensity + c, out + c});
+                else
+                    for (int32_t i = 0; i < run.count; ++i)
+                        write({c + i, int16_t(w.plain[at + size_t(i)]), int16_t(w.scaled[at + size_t(i)])},
+                              !fromTarget);
+                at += size_t(run.count);
+            }
+            return;
+        }
+        if (!fromTarget) {
+            auto one = [&](int32_t c) {
+                if (!(held[c] | touched[c])) write(settledWrite(c, false), true);
+            };
+            for (const LaneEntry* e = moving.first; e != moving.last; ++e) one(e->channel);
+            if (withStill)
+                for (const int32_t c : stillChannels) one(c);
+            return;
+        }
+        // A target is written only by the owner and has no range to
+        // guard: other channels need nothing computed. The channels
+        // ascend or descend (the still ones in runs), so the target's
+        // page is taken again only where they enter another universe.
+        auto toTarget = [held, touched, owner, me, intensity, out, fadingOut, factor,
+                         target = st.stepValues.row(nx)](auto first, auto last, auto channelOf) {
+            size_t page = SIZE_MAX;
+            StepLevels::Row::Page cells;
+            for (; first != last; ++first) {
+                const int32_t c = channelOf(*first);
+                if ((held[c] | touched[c]) || owner[c] != me) continue;
+                if (size_t(c) >> ChannelPages<float>::pageBits != page) {
+                    page = size_t(c) >> ChannelPages<float>::pageBits;
+                    cells = target.page(size_t(c));
+                }
+                const int32_t v = cells[size_t(c) & ChannelPages<float>::inPage];
+                out[c] = clampLevel(!fadingOut && intensity[c] ? roundHalfEven(double(v) * factor) : v);
+            }
+        };
+        toTarget(moving.first, moving.last, [](const LaneEntry& e) { return e.channel; });
+        if (withStill)
+            toTarget(stillChannels.data(), stillChannels.data() + stillChannels.size(), [](int32_t c) { return c; });
+    };
+    const LaneEntry* lanes = movingChannels.data();
+    const ChannelSpan falling{lanes, lanes + fallingCount};
+    const ChannelSpan rising{lanes + fallingCount, lanes + movingChannels.size()};
+    if (fallingTargets) settled(settledFalling, true, falling, false);
+    // While the rise fades, the still channels write what their levels give.
+    if (risingWrites && upFading) settled(settledRising, false, {rising.last, rising.last}, true);
+    else if (risingWrites) settled(settledRising, true, rising, true);
+    return recalculate;
 }
 
 PlaybackEngine::SettledWrite PlaybackEngine::settledWrite(int32_t c, bool fromTarget) const {

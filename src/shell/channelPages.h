@@ -45,6 +45,8 @@ public:
         table = std::move(other.table);
         count = std::exchange(other.count, 0);
         other.table.clear();
+        ++layoutChanges;
+        ++other.layoutChanges;
         return *this;
     }
 
@@ -139,6 +141,10 @@ public:
         for (size_t p = 0; p < table.size(); ++p)
             if (table[p] != zeros()) f(p << pageBits, table[p]);
     }
+    // A count that changes whenever a page is made or goes: a reader that
+    // kept pointers into pages (or to the zeros of a page not made) may use
+    // them while it stays the same.
+    uint64_t layout() const { return layoutChanges; }
     size_t pagesMade() const {
         return size_t(std::count_if(table.begin(), table.end(), [](const T* page) { return page != zeros(); }));
     }
@@ -150,14 +156,18 @@ private:
     static T* zeros() { return const_cast<T*>(none); }
     T* make(size_t page) {
         table[page] = new T[pageSize](); // value-initialised: zeros
+        ++layoutChanges;
         return table[page];
     }
     void release(size_t page) {
-        if (table[page] != zeros()) delete[] std::exchange(table[page], zeros());
+        if (table[page] == zeros()) return;
+        delete[] std::exchange(table[page], zeros());
+        ++layoutChanges;
     }
     // A page made, owned through its pointer here (freed by release), or
     // the zeros. No second table holds the pages: a playback keeps a dozen
     // of these tables, each as long as the show has universes.
     std::vector<T*> table;
     size_t count = 0;
+    uint64_t layoutChanges = 0;
 };

@@ -20,10 +20,11 @@
 
 // Stamps for change counters, unique across all arrays: a reader that kept a
 // stamp notices a change even when the array it read was replaced by another.
-inline uint64_t nextChangeStamp() {
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+inline std::atomic<uint64_t> lastChangeStampGiven{0};
+inline uint64_t nextChangeStamp() { return lastChangeStampGiven.fetch_add(1, std::memory_order_relaxed) + 1; }
+// The last stamp given out: while it stays the same, no array written on the
+// reader's thread has a new stamp, nor one of another size (a resize stamps).
+inline uint64_t lastChangeStamp() { return lastChangeStampGiven.load(std::memory_order_relaxed); }
 
 // Dense storage: one cell per channel of the show.
 template <typename U>
@@ -76,6 +77,7 @@ public:
     T* uncountedPageOf(size_t i) requires(!dense) { return cells.pageOf(i); }
     auto reader() const requires(!dense) { return cells.reader(); }
     size_t pagesMade() const requires(!dense) { return cells.pagesMade(); }
+    uint64_t pagesLayout() const requires(!dense) { return cells.layout(); }
 
     void resize(size_t n, T value = T()) {
         if (n == cells.size()) return;

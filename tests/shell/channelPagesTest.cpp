@@ -59,6 +59,46 @@ TEST(ChannelPages, shrinkingForgetsTheCellsThatWentAndCopiesStandApart) {
     EXPECT_EQ(copy.pagesMade(), 0u);
 }
 
+// A reader keeps pointers into the pages (the tick's fade step does) while
+// the layout stays: it must change whenever a page is made or goes, on
+// either side of a move, and only then.
+TEST(ChannelPages, theLayoutChangesExactlyWhenAPageIsMadeOrGoes) {
+    ChannelPages<float> p;
+    p.resize(3 * page);
+    uint64_t seen = p.layout();
+    auto changed = [&] {
+        const bool moved = p.layout() != seen;
+        seen = p.layout();
+        return moved;
+    };
+    p[5] = 0.0f; // a zero makes no page
+    EXPECT_FALSE(changed());
+    p.pageOf(page + 1);
+    EXPECT_TRUE(changed()) << "a page made";
+    p[page + 2] = 4.0f;
+    p.cell(page + 3) = 5.0f;
+    EXPECT_FALSE(changed()) << "writes into a page made";
+    p.resize(4 * page);
+    EXPECT_FALSE(changed()) << "growing keeps every page";
+    p.resize(page);
+    EXPECT_TRUE(changed()) << "the page made went with the shrink";
+    p.resize(3 * page);
+    p[2 * page] = 1.0f;
+    EXPECT_TRUE(changed());
+    p = ChannelPages<float>(p);
+    EXPECT_TRUE(changed()) << "a copy's pages are new";
+    ChannelPages<float> other;
+    other.resize(3 * page);
+    const uint64_t otherSeen = other.layout();
+    other = std::move(p);
+    EXPECT_NE(other.layout(), otherSeen) << "the pages moved in";
+    EXPECT_TRUE(changed()) << "the pages moved out";
+    ChannelPages<float> empty;
+    const uint64_t emptySeen = other.layout();
+    other = std::move(empty);
+    EXPECT_NE(other.layout(), emptySeen);
+}
+
 TEST(ChannelPages, aTrackedArrayInPagesStampsChangesAndNewValuesAsADenseOne) {
     TrackedArray<float> dense;
     TrackedArray<float, ChannelPages> paged;
