@@ -395,9 +395,7 @@ private:
     // Each run also keeps where its first lane's level and fade-out flag lie
     // in their pages, taken again when a page of either table was made or
     // went since.
-    struct PlacedRun {
-        int32_t first; // channel
-        int32_t count; // lanes
+    struct PlacedRun : LaneRun {
         float* level = nullptr;
         const uint8_t* fadeOut = nullptr;
     };

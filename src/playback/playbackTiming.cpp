@@ -172,7 +172,7 @@ void PlaybackEngine::buildLaneRuns() {
                 const int32_t before = run ? run->first + run->count : 0;
                 const int32_t first = std::max(e.channel & ~7, before);
                 lanes += size_t(e.channel + 1 - first);
-                r.runs.push_back({first, e.channel + 1 - first});
+                r.runs.push_back({{first, e.channel + 1 - first}});
             }
             place(lanes - 1, e, takeFall ? fadeRuns::falling : fadeRuns::rising);
         }
