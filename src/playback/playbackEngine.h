@@ -11,6 +11,7 @@
 // through their services (src/shell/services/); the window that shows the
 // playback attaches itself as its PlaybackView.
 
+#include "playback/fadeRuns.h"
 #include "playback/playbackState.h"
 #include "playback/playbackViews.h"
 
@@ -394,11 +395,8 @@ private:
     };
     // Each run also keeps where its first lane's level and fade-out flag lie
     // in their pages, taken again when a page of either table was made or
-    // went since.
-    struct PlacedRun : LaneRun {
-        float* level = nullptr;
-        const uint8_t* fadeOut = nullptr;
-    };
+    // went since; the fade step reads the runs as they are kept here.
+    using PlacedRun = fadeRuns::Span;
     struct LaneRuns {
         std::vector<PlacedRun> runs;
         std::vector<float> steps;   // the runs' lanes, one run after the other

@@ -172,7 +172,7 @@ void PlaybackEngine::buildLaneRuns() {
                 const int32_t before = run ? run->first + run->count : 0;
                 const int32_t first = std::max(e.channel & ~7, before);
                 lanes += size_t(e.channel + 1 - first);
-                r.runs.push_back({{first, e.channel + 1 - first}});
+                r.runs.push_back({first, e.channel + 1 - first});
             }
             place(lanes - 1, e, takeFall ? fadeRuns::falling : fadeRuns::rising);
         }
@@ -214,33 +214,14 @@ bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) 
              laneRuns.fadeOutPages != st.fadeOutChannels.layout())
         placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
-    // The runs' lanes follow each other in the tables.
-    const float* steps = laneRuns.steps.data();
-    const uint8_t* laneKinds = laneRuns.kinds.data();
-    // Each playback's runs are laid out in turn in this one table and
-    // stepped in one call; the table only grows, and every run the call
-    // reads is filled in first.
-    static thread_local std::vector<fadeRuns::Run> runs;
-    const size_t count = laneRuns.runs.size();
-    if (runs.size() < count) runs.resize(count);
-    fadeRuns::Run* next = runs.data();
-    for (const PlacedRun& run : laneRuns.runs) {
-        const size_t c = size_t(run.first);
-        fadeRuns::Run& r = *next++;
-        r.count = run.count;
-        r.step = steps;
-        r.kind = laneKinds;
-        steps += run.count;
-        laneKinds += run.count;
-        r.level = run.level;
-        r.held = m.channelHold.data() + c;
-        r.touched = m.channelTouched.data() + c;
-        r.owner = std::as_const(m.channelOwner).data() + c;
-        r.intensity = m.channelIsIntensity.data() + c;
-        r.fadeOut = run.fadeOut;
-        r.out = m.channelOutput.data() + c;
-    }
-    return fadeRuns::advance(tick, runs.data(), int32_t(count));
+    const fadeRuns::Tables tables{laneRuns.steps.data(),
+                                  laneRuns.kinds.data(),
+                                  m.channelHold.data(),
+                                  m.channelTouched.data(),
+                                  std::as_const(m.channelOwner).data(),
+                                  m.channelIsIntensity.data(),
+                                  m.channelOutput.data()};
+    return fadeRuns::advance(tick, tables, laneRuns.runs.data(), int32_t(laneRuns.runs.size()));
 }
 
 // ---- Step timing -------------------------------------------------------------------
