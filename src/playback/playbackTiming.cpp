@@ -40,16 +40,21 @@ using namespace playbackEngineDetail;
 
 // ---- The channels the tick visits --------------------------------------------------
 
+// Every source and every size gatherTickChannels reads is stamped when it
+// changes: with no stamp given out since the last check, only the show's
+// size and the playback's number could differ.
+inline bool PlaybackEngine::tickChannelsChecked(const ChannelModel& m) const {
+    const TickChannels& k = tickChannels;
+    return k.checkedAt == lastChangeStamp() && k.checkedTotal == m.totalChannels && k.number == ownNumber();
+}
+
 void PlaybackEngine::gatherTickChannels(bool fresh) {
     ChannelModel& m = model();
     PlaybackState& st = state;
     TickChannels& k = tickChannels;
     const int16_t me = ownNumber();
     const bool keep = k.exact || !fresh;
-    // Every source and every size below is stamped when it changes: with no
-    // stamp given out since the last check, only the show's size and the
-    // playback's number could differ.
-    if (keep && k.checkedAt == lastChangeStamp() && k.checkedTotal == m.totalChannels && k.number == me) return;
+    if (keep && tickChannelsChecked(m)) return;
     const int32_t total = std::min({m.totalChannels, st.channelSlots(), st.stepValues.channels(),
                                     int32_t(st.sequenceChannels.size()) - 1, int32_t(m.channelOwner.size()) - 1});
     const bool same = k.total == total && k.number == me && k.owners == m.channelOwner.changeStamp() &&
@@ -205,8 +210,7 @@ void PlaybackEngine::placeLaneRuns() {
     laneRuns.fadeOutPages = st.fadeOutChannels.layout();
 }
 
-bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
-    ChannelModel& m = model();
+bool PlaybackEngine::moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor) {
     PlaybackState& st = state;
     if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels)
         buildLaneRuns();
@@ -320,7 +324,8 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
-    ensureChannelCapacity(); // the show may have grown since the last tick
+    ChannelModel& m = model();
+    ensureChannelCapacity(m); // the show may have grown since the last tick
     inTick = true;
     tickLookups = lookups;
     struct Leave {
@@ -349,7 +354,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     if (st.delayUpDone) ++st.fadeUpCount;
     if (st.delayDownDone) ++st.fadeDownCount;
 
-    advanceChannelFades();
+    advanceChannelFades(m);
 
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
@@ -377,17 +382,16 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     }
 }
 
-void PlaybackEngine::advanceChannelFades() {
+void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
-        ChannelModel& m = model();
         st.intensityFactor = computeIntensityFactor();
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
             throw std::out_of_range("Subscript out of range");
         if (st.useMotionfade) {
-            gatherTickChannels(false);
+            if (!tickChannelsChecked(m)) gatherTickChannels(false);
             const bool fadingOut = st.stopAndClearAfterFadeOut;
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
@@ -399,7 +403,7 @@ void PlaybackEngine::advanceChannelFades() {
             // changes the increments of the owned ones too).
             const uint8_t movingKinds = uint8_t((downOpen && downFading ? fadeRuns::falling : 0) |
                                                 (upOpen && upFading ? fadeRuns::rising : 0));
-            if (movingKinds != 0) recalculate = moveLaneRuns(movingKinds, fadingOut, factor);
+            if (movingKinds != 0) recalculate = moveLaneRuns(m, movingKinds, fadingOut, factor);
             // The channels that do not move: what they were computed to write.
             // A direction with no channel to write computes and keeps nothing
             // (the same sources give the same channels, so what is kept for
