@@ -210,12 +210,16 @@ void PlaybackEngine::placeLaneRuns() {
     laneRuns.fadeOutPages = st.fadeOutChannels.layout();
 }
 
-bool PlaybackEngine::moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor) {
+// Called once, from the tick's fades: taken into them.
+[[gnu::always_inline]] inline bool PlaybackEngine::moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut,
+                                                                double factor) {
     PlaybackState& st = state;
+    // The fade-out flags are read only in a fade-out: until one, where
+    // their pages lie is not looked at.
     if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels)
         buildLaneRuns();
     else if (laneRuns.levelPages != st.currentLevels.pagesLayout() ||
-             laneRuns.fadeOutPages != st.fadeOutChannels.layout())
+             (fadingOut && laneRuns.fadeOutPages != st.fadeOutChannels.layout()))
         placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
     const fadeRuns::Tables tables{laneRuns.steps.data(),
