@@ -60,7 +60,21 @@
 // vectors) and some 17 in the playback's own tick (its phase counters, the
 // checks of its lanes and list, the run table it fills), the floor of a
 // tick that calls each playback once. Prefetching the next playback's
-// tables from the frame's walk gave nothing measurable.
+// tables from the frame's walk gave nothing measurable. The fade step then
+// read each playback's runs as the playback keeps them, with the channel
+// tables given once for all of them instead of a table of runs laid out on
+// every tick; a playback's tick took the channel model once and tested its
+// channel list without a call; and the fade-out flags' pages were looked at
+// only in a fade-out. Six interleaved runs on one pinned core gave: (16,8)
+// 3.8-3.9 -> 3.6-3.8 us, (16,100) 7.2-8.0 -> 5.7-5.9 us (sameWorkVsP8
+// 1.9-2.1 -> 1.5-1.6), (64,10) 12.9-13.3 -> 12.3-13.0 us, (64,100)
+// 17.5-18.4 -> 15.6-17.0 us (sameWorkVsP10 1.32-1.42 -> 1.24-1.38); vsCopy
+// (medians) at (16,8) 1.63 -> 1.41, at (64,10) 0.79 -> 0.76. What grows is
+// now about 23 ns per playback at 16 universes, a third of it in the fade
+// step, the rest spread over the playback's tick with no one check standing
+// out. Making the fade step's tail its own copy of the run (so no run is
+// written out to memory first), and asking from the frame's walk for the
+// next playback's slot and first lines of state, gave nothing measurable.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"

@@ -99,9 +99,19 @@ typedef uint32_t U8 __attribute__((vector_size(32)));
 // factor is `fraction` (asFraction).
 template <bool fadingOut, bool unitFactor, bool fraction = false>
 [[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& run, Fraction frac = {}) {
-    // A copy the stores below cannot reach, so its pointers stay in registers.
-    const Run r = run;
-    const int32_t n = r.count;
+    // Copies the stores below cannot reach, so the pointers stay in
+    // registers: each taken on its own, not as a copy of the whole run,
+    // which the compiler would keep in memory and read back.
+    const int32_t n = run.count;
+    const float* const step = run.step;
+    const uint8_t* const kind = run.kind;
+    float* const levels = run.level;
+    const uint8_t* const held = run.held;
+    const uint8_t* const touched = run.touched;
+    const int16_t* const owner = run.owner;
+    const uint8_t* const intensity = run.intensity;
+    const uint8_t* const fadeOut = run.fadeOut;
+    int32_t* const out = run.out;
     const B8 moving = B8{} + t.moving;
     const H8 me = H8{} + t.me;
     const D4 factor = D4{} + t.factor;
@@ -109,11 +119,11 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
     I8 outside = {};
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const B8 blocked = load<B8>(r.held + i) | load<B8>(r.touched + i);
-        const I8 act = __builtin_convertvector(((load<B8>(r.kind + i) & moving) != 0) & (blocked == 0), I8);
-        const F8 level = load<F8>(r.level + i);
-        const F8 reached = level + load<F8>(r.step + i);
-        store(r.level + i, pick(act, I8(reached), I8(level)));
+        const B8 blocked = load<B8>(held + i) | load<B8>(touched + i);
+        const I8 act = __builtin_convertvector(((load<B8>(kind + i) & moving) != 0) & (blocked == 0), I8);
+        const F8 level = load<F8>(levels + i);
+        const F8 reached = level + load<F8>(step + i);
+        store(levels + i, pick(act, I8(reached), I8(level)));
         // Past either end, or not a number (no comparison holds for it): the
         // lane's fade ends and its output is not written, as for one lane.
         const I8 away = act & ~((reached > -1.0f) & (reached < 256.0f));
@@ -121,10 +131,10 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
         // Inside -1..256 the truncation is 0..255: no clamp needed. Lanes
         // outside it convert to anything, and are not written.
         const I8 whole = __builtin_convertvector(reached, I8);
-        I8 write = act & ~away & __builtin_convertvector(load<H8>(r.owner + i) == me, I8);
+        I8 write = act & ~away & __builtin_convertvector(load<H8>(owner + i) == me, I8);
         I8 value;
         if constexpr (fadingOut) {
-            write &= maskOf(load<B8>(r.intensity + i) | load<B8>(r.fadeOut + i));
+            write &= maskOf(load<B8>(intensity + i) | load<B8>(fadeOut + i));
             value = whole;
         } else if constexpr (unitFactor) {
             value = whole;
@@ -134,19 +144,19 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
             const U8 below = product & ((1u << frac.shift) - 1u), half = U8{} + (1u << (frac.shift - 1));
             const U8 quotient = product >> frac.shift;
             const I8 up = (below > half) | ((below == half) & ((quotient & 1u) != 0u));
-            value = pick(maskOf(load<B8>(r.intensity + i)), I8(quotient) - up, whole);
+            value = pick(maskOf(load<B8>(intensity + i)), I8(quotient) - up, whole);
         } else {
             const I4 low = roundedTimes(__builtin_shufflevector(whole, whole, 0, 1, 2, 3), factor);
             const I4 high = roundedTimes(__builtin_shufflevector(whole, whole, 4, 5, 6, 7), factor);
             I8 scaled = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
             scaled = pick(scaled < zero, zero, scaled);
             scaled = pick(scaled > top, top, scaled);
-            value = pick(maskOf(load<B8>(r.intensity + i)), scaled, whole);
+            value = pick(maskOf(load<B8>(intensity + i)), scaled, whole);
         }
-        store(r.out + i, pick(write, value, load<I8>(r.out + i)));
+        store(out + i, pick(write, value, load<I8>(out + i)));
     }
     // The tail is stepped whatever the vectors found.
-    const bool tailOutside = i < n && moveEach(t, r, i, n);
+    const bool tailOutside = i < n && moveEach(t, run, i, n);
     return tailOutside || anyLane(outside);
 }
 
@@ -178,10 +188,21 @@ void writeSettled(int16_t me, const SettledRun& r) {
 // picks one.
 [[gnu::target_clones("avx2", "default")]]
 #endif
-bool advance(const Tick& tick, const Run* runs, int32_t count) {
+bool advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count) {
     bool outside = false;
     auto each = [&](auto&& move) {
-        for (int32_t k = 0; k < count; ++k) outside |= move(runs[k]);
+        // The runs' lanes follow each other in the lane tables.
+        const float* step = tables.step;
+        const uint8_t* kind = tables.kind;
+        for (int32_t k = 0; k < count; ++k) {
+            const Span& s = runs[k];
+            const size_t c = size_t(s.first);
+            const Run run{s.count,           step,          kind,        s.level, tables.held + c, tables.touched + c,
+                          tables.owner + c, tables.intensity + c, s.fadeOut, tables.out + c};
+            outside |= move(run);
+            step += s.count;
+            kind += s.count;
+        }
         return outside;
     };
     // Beyond 2^23 the product of a level and the factor may not be exact in

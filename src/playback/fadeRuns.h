@@ -40,14 +40,44 @@ struct Run {
     int32_t* out = nullptr;           // channelOutput
 };
 
+// The tables every run of one playback's tick shares: the lane tables
+// (step, kind) from the first run's first lane on, each run's lanes right
+// after those of the run before, and the channel tables (held ... out) from
+// channel 0.
+struct Tables {
+    const float* step = nullptr;
+    const uint8_t* kind = nullptr;
+    const uint8_t* held = nullptr;
+    const uint8_t* touched = nullptr;
+    const int16_t* owner = nullptr;
+    const uint8_t* intensity = nullptr;
+    int32_t* out = nullptr;
+};
+
+// One run as a playback keeps it between ticks: its channels, and where the
+// level and fade-out flag of its first channel lie (their tables are kept in
+// pages, so a run has a place of its own in them).
+struct Span {
+    int32_t first = 0; // channel
+    int32_t count = 0; // lanes
+    float* level = nullptr;
+    const uint8_t* fadeOut = nullptr;
+};
+
 // Moves the lanes of each of `count` runs of the kinds the tick moves,
 // unless held or touched: the level takes its step and, within -1..256, an
 // owned channel's output follows. True when a level left -1..256 (the step's
 // increments are to be computed again; its output is not written). One call
 // takes all the runs of a playback's tick, so what depends only on the tick
-// (the processor's variant, the kind of factor) is settled once for them.
-bool advance(const Tick& tick, const Run* runs, int32_t count);
-inline bool advance(const Tick& tick, const Run& run) { return advance(tick, &run, 1); }
+// (the processor's variant, the kind of factor) is settled once for them,
+// and the runs are read as the playback keeps them, with nothing laid out
+// for the call.
+bool advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count);
+inline bool advance(const Tick& tick, const Run& run) {
+    const Tables tables{run.step, run.kind, run.held, run.touched, run.owner, run.intensity, run.out};
+    const Span span{0, run.count, run.level, run.fadeOut};
+    return advance(tick, tables, &span, 1);
+}
 
 // One run of consecutive channels whose levels do not move, with what each
 // writes: `plain` unscaled, `scaled` intensity-scaled, both within 0..255.

@@ -76,8 +76,10 @@ void PlaybackEngine::setMyPlayBackNumber(int32_t number) {
 
 void PlaybackEngine::setPriority(int32_t priority) { state.myPriority = priority; }
 
-void PlaybackEngine::ensureChannelCapacity() {
-    const int32_t total = model().totalChannels;
+void PlaybackEngine::ensureChannelCapacity() { ensureChannelCapacity(model()); }
+
+void PlaybackEngine::ensureChannelCapacity(const ChannelModel& m) {
+    const int32_t total = m.totalChannels;
     if (state.channelSlots() != total || state.stepValues.channels() != total) {
         state.resize(total, std::max(state.lastStepSlot(), 5));
         // A show that lost channels must not leave the tick's fading lists

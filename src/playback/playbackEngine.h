@@ -11,6 +11,7 @@
 // through their services (src/shell/services/); the window that shows the
 // playback attaches itself as its PlaybackView.
 
+#include "playback/fadeRuns.h"
 #include "playback/playbackState.h"
 #include "playback/playbackViews.h"
 
@@ -291,7 +292,8 @@ private:
     PlaybackView* attachedView = nullptr;
     PlaybackView noView;
     PlaybackHost* attachedHost = nullptr;
-    void advanceChannelFades();
+    // The fades of one tick, in the channel model the tick sized the tables to.
+    void advanceChannelFades(ChannelModel& m);
     void writeFineChannels();
     void clearValues();
     bool applyDimmerToColourChannels(int32_t fixture);
@@ -308,6 +310,7 @@ private:
     void ensureStepSlot(int32_t step);
     // The shared channel model, with this playback's tables sized to it.
     ChannelModel& sizedModel();
+    void ensureChannelCapacity(const ChannelModel& m);
     int16_t ownNumber() const { return int16_t(state.myPlaybackNumber); }
     bool isCurrentPlayback() const;
     void displayChanged();
@@ -356,15 +359,6 @@ private:
         uint64_t checkedAt = 0;
         int32_t checkedTotal = -1;
     } tickChannels;
-    // The fixtures the fine pan/tilt and colour passes may act on: those with
-    // a channel on the list (found through the shared fixture index), and for
-    // colour the RGB fixtures whose red channel nobody owns. Any other fixture
-    // is skipped by those passes, so leaving it out changes nothing. Gathered
-    // again when the index, an owner or the list changed.
-    struct TickFixtures {
-        std::vector<int32_t> colour, fine; // ascending
-        uint64_t index = 0, owners = 0, list = 0;
-    } tickFixtures;
     // Channels that take part in the tick (patched and fading), gathered with
     // the step's increments so that the tick does no text comparisons. Those
     // that move lie in one contiguous array, each channel beside what its
@@ -394,11 +388,8 @@ private:
     };
     // Each run also keeps where its first lane's level and fade-out flag lie
     // in their pages, taken again when a page of either table was made or
-    // went since.
-    struct PlacedRun : LaneRun {
-        float* level = nullptr;
-        const uint8_t* fadeOut = nullptr;
-    };
+    // went since; the fade step reads the runs as they are kept here.
+    using PlacedRun = fadeRuns::Span;
     struct LaneRuns {
         std::vector<PlacedRun> runs;
         std::vector<float> steps;   // the runs' lanes, one run after the other
@@ -407,11 +398,21 @@ private:
         int32_t total = 0;  // and the show's channel count
         uint64_t levelPages = 0, fadeOutPages = 0; // the tables' layouts when placed
     } laneRuns;
+    // The fixtures the fine pan/tilt and colour passes may act on: those with
+    // a channel on the list (found through the shared fixture index), and for
+    // colour the RGB fixtures whose red channel nobody owns. Any other fixture
+    // is skipped by those passes, so leaving it out changes nothing. Gathered
+    // again when the index, an owner or the list changed. Only a show with
+    // fixtures reads them in the tick: they lie after what every tick reads.
+    struct TickFixtures {
+        std::vector<int32_t> colour, fine; // ascending
+        uint64_t index = 0, owners = 0, list = 0;
+    } tickFixtures;
     void buildLaneRuns();
     void placeLaneRuns();
     // Moves the lanes of the given kinds one tick; true when a level left
     // -1..256.
-    bool moveLaneRuns(uint8_t kinds, bool fadingOut, double factor);
+    bool moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor);
     // A show that lost channels must not leave the lanes pointing past the
     // resized tables; true (and a new lane stamp) when any was dropped.
     bool dropLaneChannelsBeyond(int32_t total);
@@ -468,6 +469,9 @@ private:
     // the channels that no longer belong, else it keeps what it had and adds
     // what joined.
     void gatherTickChannels(bool fresh);
+    // The test gatherTickChannels(false) starts with: nothing can have
+    // changed since the list was last found up to date.
+    bool tickChannelsChecked(const ChannelModel& m) const;
     std::vector<int16_t> stepMemoryValues; // the step change's levels for the value memories
     // Before work of other subsystems that may change the patch or the
     // services: the frame's lookups and its fixture index are not trusted after it.

@@ -40,16 +40,21 @@ using namespace playbackEngineDetail;
 
 // ---- The channels the tick visits --------------------------------------------------
 
+// Every source and every size gatherTickChannels reads is stamped when it
+// changes: with no stamp given out since the last check, only the show's
+// size and the playback's number could differ.
+inline bool PlaybackEngine::tickChannelsChecked(const ChannelModel& m) const {
+    const TickChannels& k = tickChannels;
+    return k.checkedAt == lastChangeStamp() && k.checkedTotal == m.totalChannels && k.number == ownNumber();
+}
+
 void PlaybackEngine::gatherTickChannels(bool fresh) {
     ChannelModel& m = model();
     PlaybackState& st = state;
     TickChannels& k = tickChannels;
     const int16_t me = ownNumber();
     const bool keep = k.exact || !fresh;
-    // Every source and every size below is stamped when it changes: with no
-    // stamp given out since the last check, only the show's size and the
-    // playback's number could differ.
-    if (keep && k.checkedAt == lastChangeStamp() && k.checkedTotal == m.totalChannels && k.number == me) return;
+    if (keep && tickChannelsChecked(m)) return;
     const int32_t total = std::min({m.totalChannels, st.channelSlots(), st.stepValues.channels(),
                                     int32_t(st.sequenceChannels.size()) - 1, int32_t(m.channelOwner.size()) - 1});
     const bool same = k.total == total && k.number == me && k.owners == m.channelOwner.changeStamp() &&
@@ -172,7 +177,7 @@ void PlaybackEngine::buildLaneRuns() {
                 const int32_t before = run ? run->first + run->count : 0;
                 const int32_t first = std::max(e.channel & ~7, before);
                 lanes += size_t(e.channel + 1 - first);
-                r.runs.push_back({{first, e.channel + 1 - first}});
+                r.runs.push_back({first, e.channel + 1 - first});
             }
             place(lanes - 1, e, takeFall ? fadeRuns::falling : fadeRuns::rising);
         }
@@ -205,42 +210,26 @@ void PlaybackEngine::placeLaneRuns() {
     laneRuns.fadeOutPages = st.fadeOutChannels.layout();
 }
 
-bool PlaybackEngine::moveLaneRuns(uint8_t kinds, bool fadingOut, double factor) {
-    ChannelModel& m = model();
+// Called once, from the tick's fades: taken into them.
+[[gnu::always_inline]] inline bool PlaybackEngine::moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut,
+                                                                double factor) {
     PlaybackState& st = state;
+    // The fade-out flags are read only in a fade-out: until one, where
+    // their pages lie is not looked at.
     if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels)
         buildLaneRuns();
     else if (laneRuns.levelPages != st.currentLevels.pagesLayout() ||
-             laneRuns.fadeOutPages != st.fadeOutChannels.layout())
+             (fadingOut && laneRuns.fadeOutPages != st.fadeOutChannels.layout()))
         placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
-    // The runs' lanes follow each other in the tables.
-    const float* steps = laneRuns.steps.data();
-    const uint8_t* laneKinds = laneRuns.kinds.data();
-    // Each playback's runs are laid out in turn in this one table and
-    // stepped in one call; the table only grows, and every run the call
-    // reads is filled in first.
-    static thread_local std::vector<fadeRuns::Run> runs;
-    const size_t count = laneRuns.runs.size();
-    if (runs.size() < count) runs.resize(count);
-    fadeRuns::Run* next = runs.data();
-    for (const PlacedRun& run : laneRuns.runs) {
-        const size_t c = size_t(run.first);
-        fadeRuns::Run& r = *next++;
-        r.count = run.count;
-        r.step = steps;
-        r.kind = laneKinds;
-        steps += run.count;
-        laneKinds += run.count;
-        r.level = run.level;
-        r.held = m.channelHold.data() + c;
-        r.touched = m.channelTouched.data() + c;
-        r.owner = std::as_const(m.channelOwner).data() + c;
-        r.intensity = m.channelIsIntensity.data() + c;
-        r.fadeOut = run.fadeOut;
-        r.out = m.channelOutput.data() + c;
-    }
-    return fadeRuns::advance(tick, runs.data(), int32_t(count));
+    const fadeRuns::Tables tables{laneRuns.steps.data(),
+                                  laneRuns.kinds.data(),
+                                  m.channelHold.data(),
+                                  m.channelTouched.data(),
+                                  std::as_const(m.channelOwner).data(),
+                                  m.channelIsIntensity.data(),
+                                  m.channelOutput.data()};
+    return fadeRuns::advance(tick, tables, laneRuns.runs.data(), int32_t(laneRuns.runs.size()));
 }
 
 // ---- Step timing -------------------------------------------------------------------
@@ -339,7 +328,8 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
-    ensureChannelCapacity(); // the show may have grown since the last tick
+    ChannelModel& m = model();
+    ensureChannelCapacity(m); // the show may have grown since the last tick
     inTick = true;
     tickLookups = lookups;
     struct Leave {
@@ -368,7 +358,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     if (st.delayUpDone) ++st.fadeUpCount;
     if (st.delayDownDone) ++st.fadeDownCount;
 
-    advanceChannelFades();
+    advanceChannelFades(m);
 
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
@@ -396,17 +386,16 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     }
 }
 
-void PlaybackEngine::advanceChannelFades() {
+void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
-        ChannelModel& m = model();
         st.intensityFactor = computeIntensityFactor();
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
             throw std::out_of_range("Subscript out of range");
         if (st.useMotionfade) {
-            gatherTickChannels(false);
+            if (!tickChannelsChecked(m)) gatherTickChannels(false);
             const bool fadingOut = st.stopAndClearAfterFadeOut;
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
@@ -418,7 +407,7 @@ void PlaybackEngine::advanceChannelFades() {
             // changes the increments of the owned ones too).
             const uint8_t movingKinds = uint8_t((downOpen && downFading ? fadeRuns::falling : 0) |
                                                 (upOpen && upFading ? fadeRuns::rising : 0));
-            if (movingKinds != 0) recalculate = moveLaneRuns(movingKinds, fadingOut, factor);
+            if (movingKinds != 0) recalculate = moveLaneRuns(m, movingKinds, fadingOut, factor);
             // The channels that do not move: what they were computed to write.
             // A direction with no channel to write computes and keeps nothing
             // (the same sources give the same channels, so what is kept for

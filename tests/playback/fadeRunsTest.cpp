@@ -103,6 +103,64 @@ TEST(FadeRuns, EightAtATimeGiveWhatOneAtATimeGives) {
     }
 }
 
+// Several runs stepped in one call, as a playback keeps them: their lanes
+// follow each other in the lane tables, the channel tables are read at each
+// run's channels (runs apart, with channels between them that no run
+// takes), and each run's levels lie where the run says. Every run must come
+// out as the same lanes stepped one channel at a time, and no channel
+// between the runs is written.
+TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
+    struct Case {
+        std::vector<int32_t> first, count; // channel and lanes of each run
+    };
+    const Case cases[] = {
+        {{0}, {16}},
+        {{8, 40, 96}, {16, 9, 33}},
+        {{1, 8, 24, 100, 101}, {7, 8, 3, 1, 64}},
+    };
+    for (const Case& k : cases) {
+        const int32_t channels = k.first.back() + k.count.back() + 8;
+        for (const double factor : {1.0, 0.5, double(0.37f), 1.5}) {
+            for (const bool fadingOut : {false, true}) {
+                const fadeRuns::Tick tick{1, 3, fadingOut, factor};
+                // The channel tables of the whole show and, one lane a
+                // channel, what the runs' lanes hold.
+                Channels want = mixed(size_t(channels), uint32_t(channels * 7 + int(fadingOut)));
+                const Channels before = want;
+                bool outside = false;
+                for (size_t r = 0; r < k.first.size(); ++r)
+                    for (int32_t i = 0; i < k.count[r]; ++i) outside |= stepOne(tick, want, size_t(k.first[r] + i));
+                // The lane tables in run order, the levels each run's own.
+                std::vector<float> steps;
+                std::vector<uint8_t> kinds;
+                std::vector<std::vector<float>> levels;
+                std::vector<std::vector<uint8_t>> fadeOuts;
+                for (size_t r = 0; r < k.first.size(); ++r) {
+                    const auto from = size_t(k.first[r]), to = from + size_t(k.count[r]);
+                    steps.insert(steps.end(), before.step.begin() + long(from), before.step.begin() + long(to));
+                    kinds.insert(kinds.end(), before.kind.begin() + long(from), before.kind.begin() + long(to));
+                    levels.emplace_back(before.level.begin() + long(from), before.level.begin() + long(to));
+                    fadeOuts.emplace_back(before.fadeOut.begin() + long(from), before.fadeOut.begin() + long(to));
+                }
+                Channels got = before;
+                std::vector<fadeRuns::Span> runs;
+                for (size_t r = 0; r < k.first.size(); ++r)
+                    runs.push_back({k.first[r], k.count[r], levels[r].data(), fadeOuts[r].data()});
+                const fadeRuns::Tables tables{steps.data(),       kinds.data(),       got.held.data(),
+                                              got.touched.data(), got.owner.data(), got.intensity.data(),
+                                              got.out.data()};
+                const std::string what = "runs " + std::to_string(k.first.size()) + " factor " +
+                                         std::to_string(factor) + (fadingOut ? " fading out" : "");
+                EXPECT_EQ(fadeRuns::advance(tick, tables, runs.data(), int32_t(runs.size())), outside) << what;
+                for (size_t r = 0; r < k.first.size(); ++r)
+                    for (int32_t i = 0; i < k.count[r]; ++i)
+                        got.level[size_t(k.first[r] + i)] = levels[r][size_t(i)];
+                expectSame(want, got, what.c_str());
+            }
+        }
+    }
+}
+
 // Every whole level times the factors where rounding is closest to a half:
 // the intensity output of each is the rounded product, never a neighbour.
 TEST(FadeRuns, IntensityRoundsHalvesToEvenForEveryLevel) {
