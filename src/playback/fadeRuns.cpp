@@ -12,17 +12,18 @@ namespace {
 // One lane, as the tick has always stepped a channel; the vector loop below
 // gives the same levels and outputs for eight at a time.
 [[gnu::always_inline]] inline bool moveOne(const Tick& t, const Run& r, int32_t i) {
-    if (!(r.kind[i] & t.moving) || (r.held[i] | r.touched[i])) return false;
+    const ChannelTables& ch = r.channels;
+    if (!(r.kind[i] & t.moving) || (ch.held[i] | ch.touched[i])) return false;
     const float reached = r.level[i] + r.step[i];
     r.level[i] = reached;
     // A level past either end, or one that is not a number (a broken step
     // time), ends the lane's fade: no such value is ever cast to a level.
     if (!(reached > -1.0f && reached < 256.0f)) return true;
-    if (r.owner[i] != t.me) return false;
+    if (ch.owner[i] != t.me) return false;
     // Inside -1..256 the cast truncates as roundDown does.
     const int32_t whole = int32_t(reached);
-    if (!t.fadingOut) r.out[i] = clampLevel(r.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
-    else if (r.intensity[i] || r.fadeOut[i]) r.out[i] = clampLevel(whole);
+    if (!t.fadingOut) ch.out[i] = clampLevel(ch.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
+    else if (ch.intensity[i] || r.fadeOut[i]) ch.out[i] = clampLevel(whole);
     return false;
 }
 
@@ -106,12 +107,12 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
     const float* const step = run.step;
     const uint8_t* const kind = run.kind;
     float* const levels = run.level;
-    const uint8_t* const held = run.held;
-    const uint8_t* const touched = run.touched;
-    const int16_t* const owner = run.owner;
-    const uint8_t* const intensity = run.intensity;
+    const uint8_t* const held = run.channels.held;
+    const uint8_t* const touched = run.channels.touched;
+    const int16_t* const owner = run.channels.owner;
+    const uint8_t* const intensity = run.channels.intensity;
     const uint8_t* const fadeOut = run.fadeOut;
-    int32_t* const out = run.out;
+    int32_t* const out = run.channels.out;
     const B8 moving = B8{} + t.moving;
     const H8 me = H8{} + t.me;
     const D4 factor = D4{} + t.factor;
@@ -161,8 +162,9 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
 }
 
 [[gnu::always_inline]] inline void writeSettledOne(int16_t me, const SettledRun& r, int32_t i) {
-    if ((r.held[i] | r.touched[i]) || r.owner[i] != me) return;
-    r.out[i] = r.intensity[i] ? r.scaled[i] : r.plain[i];
+    const ChannelTables& ch = r.channels;
+    if ((ch.held[i] | ch.touched[i]) || ch.owner[i] != me) return;
+    ch.out[i] = ch.intensity[i] ? r.scaled[i] : r.plain[i];
 }
 
 } // namespace
@@ -172,13 +174,14 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
 #endif
 void writeSettled(int16_t me, const SettledRun& r) {
     const H8 mine = H8{} + me;
+    const ChannelTables& ch = r.channels;
     int32_t i = 0;
     for (; i + 8 <= r.count; i += 8) {
-        const B8 blocked = load<B8>(r.held + i) | load<B8>(r.touched + i);
+        const B8 blocked = load<B8>(ch.held + i) | load<B8>(ch.touched + i);
         const I8 write = __builtin_convertvector(blocked == 0, I8) &
-                         __builtin_convertvector(load<H8>(r.owner + i) == mine, I8);
-        const I8 value = pick(maskOf(load<B8>(r.intensity + i)), load<I8>(r.scaled + i), load<I8>(r.plain + i));
-        store(r.out + i, pick(write, value, load<I8>(r.out + i)));
+                         __builtin_convertvector(load<H8>(ch.owner + i) == mine, I8);
+        const I8 value = pick(maskOf(load<B8>(ch.intensity + i)), load<I8>(r.scaled + i), load<I8>(r.plain + i));
+        store(ch.out + i, pick(write, value, load<I8>(ch.out + i)));
     }
     for (; i < r.count; ++i) writeSettledOne(me, r, i);
 }
@@ -197,8 +200,7 @@ bool advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t c
         for (int32_t k = 0; k < count; ++k) {
             const Span& s = runs[k];
             const size_t c = size_t(s.first);
-            const Run run{s.count,           step,          kind,        s.level, tables.held + c, tables.touched + c,
-                          tables.owner + c, tables.intensity + c, s.fadeOut, tables.out + c};
+            const Run run{s.count, step, kind, s.level, s.fadeOut, tables.channels.at(c)};
             outside |= move(run);
             step += s.count;
             kind += s.count;

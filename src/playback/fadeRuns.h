@@ -24,34 +24,36 @@ struct Tick {
     double factor = 1;      // the intensity factor
 };
 
-// One run: `count` lanes for channels first .. first + count - 1. The lane
-// tables (step, kind, level) start at the run's first lane, the channel
-// tables (held ... out) at its first channel.
-struct Run {
-    int32_t count = 0;
-    const float* step = nullptr;    // what the level gains per tick (a fall is negative)
-    const uint8_t* kind = nullptr;  // Kind
-    float* level = nullptr;         // the levels, written in place
-    const uint8_t* held = nullptr;  // channelHold
+// The channel model's tables a run reads and writes, from one channel on:
+// `at(c)` gives them from channel c.
+struct ChannelTables {
+    const uint8_t* held = nullptr; // channelHold
     const uint8_t* touched = nullptr;
     const int16_t* owner = nullptr;
     const uint8_t* intensity = nullptr;
+    int32_t* out = nullptr; // channelOutput
+    ChannelTables at(size_t c) const { return {held + c, touched + c, owner + c, intensity + c, out + c}; }
+};
+
+// One run: `count` lanes for channels first .. first + count - 1. The lane
+// tables (step, kind) start at the run's first lane; its levels, fade-out
+// flags and channel tables at its first channel.
+struct Run {
+    int32_t count = 0;
+    const float* step = nullptr;      // what the level gains per tick (a fall is negative)
+    const uint8_t* kind = nullptr;    // Kind
+    float* level = nullptr;           // the levels, written in place
     const uint8_t* fadeOut = nullptr; // fadeOutChannels
-    int32_t* out = nullptr;           // channelOutput
+    ChannelTables channels;
 };
 
 // The tables every run of one playback's tick shares: the lane tables
 // (step, kind) from the first run's first lane on, each run's lanes right
-// after those of the run before, and the channel tables (held ... out) from
-// channel 0.
+// after those of the run before, and the channel tables from channel 0.
 struct Tables {
     const float* step = nullptr;
     const uint8_t* kind = nullptr;
-    const uint8_t* held = nullptr;
-    const uint8_t* touched = nullptr;
-    const int16_t* owner = nullptr;
-    const uint8_t* intensity = nullptr;
-    int32_t* out = nullptr;
+    ChannelTables channels;
 };
 
 // One run as a playback keeps it between ticks: its channels, and where the
@@ -74,7 +76,7 @@ struct Span {
 // for the call.
 bool advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count);
 inline bool advance(const Tick& tick, const Run& run) {
-    const Tables tables{run.step, run.kind, run.held, run.touched, run.owner, run.intensity, run.out};
+    const Tables tables{run.step, run.kind, run.channels};
     const Span span{0, run.count, run.level, run.fadeOut};
     return advance(tick, tables, &span, 1);
 }
@@ -86,11 +88,7 @@ struct SettledRun {
     int32_t count = 0;
     const int32_t* plain = nullptr;
     const int32_t* scaled = nullptr;
-    const uint8_t* held = nullptr;
-    const uint8_t* touched = nullptr;
-    const int16_t* owner = nullptr;
-    const uint8_t* intensity = nullptr;
-    int32_t* out = nullptr;
+    ChannelTables channels;
 };
 
 // Outside a fade-out: every owned channel of the run that is neither held

@@ -461,7 +461,8 @@ private:
     // their levels). Called only for a direction with a channel to write, so
     // a playback whose lanes all move builds none of this. True when a level
     // left -1..256 (the step's increments are to be computed again).
-    bool writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut, double factor);
+    bool writeSettledChannels(ChannelModel& m, bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut,
+                              double factor);
     // Brings them up to date; false when the list may lack an owned channel
     // (an owner changed since it was gathered).
     bool gatherTickFixtures();

@@ -38,6 +38,17 @@
 
 using namespace playbackEngineDetail;
 
+namespace {
+
+// The channel model's tables the fade step and the settled writes read and
+// write, from channel 0.
+fadeRuns::ChannelTables channelTablesOf(ChannelModel& m) {
+    return {m.channelHold.data(), m.channelTouched.data(), std::as_const(m.channelOwner).data(),
+            m.channelIsIntensity.data(), m.channelOutput.data()};
+}
+
+} // namespace
+
 // ---- The channels the tick visits --------------------------------------------------
 
 // Every source and every size gatherTickChannels reads is stamped when it
@@ -222,13 +233,7 @@ void PlaybackEngine::placeLaneRuns() {
              (fadingOut && laneRuns.fadeOutPages != st.fadeOutChannels.layout()))
         placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
-    const fadeRuns::Tables tables{laneRuns.steps.data(),
-                                  laneRuns.kinds.data(),
-                                  m.channelHold.data(),
-                                  m.channelTouched.data(),
-                                  std::as_const(m.channelOwner).data(),
-                                  m.channelIsIntensity.data(),
-                                  m.channelOutput.data()};
+    const fadeRuns::Tables tables{laneRuns.steps.data(), laneRuns.kinds.data(), channelTablesOf(m)};
     return fadeRuns::advance(tick, tables, laneRuns.runs.data(), int32_t(laneRuns.runs.size()));
 }
 
@@ -416,7 +421,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
             const bool risingSettled =
                 upOpen && (!stillChannels.empty() || (!upFading && movingChannels.size() > fallingCount));
             if (fallingSettled || risingSettled)
-                recalculate |= writeSettledChannels(fallingSettled, risingSettled, upFading, fadingOut, factor);
+                recalculate |= writeSettledChannels(m, fallingSettled, risingSettled, upFading, fadingOut, factor);
             if (recalculate) calculateStepFadeValues();
         }
         st.pbFadeIn = st.fadeUpCount;
@@ -439,18 +444,18 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     }
 }
 
-bool PlaybackEngine::writeSettledChannels(bool fallingTargets, bool risingWrites, bool upFading, bool fadingOut,
-                                          double factor) {
-    ChannelModel& m = model();
+bool PlaybackEngine::writeSettledChannels(ChannelModel& m, bool fallingTargets, bool risingWrites, bool upFading,
+                                          bool fadingOut, double factor) {
     PlaybackState& st = state;
     const int16_t me = int16_t(st.myPlaybackNumber);
     const int32_t nx = st.nextStep;
-    const uint8_t* held = m.channelHold.data();
-    const uint8_t* touched = m.channelTouched.data();
-    const uint8_t* intensity = m.channelIsIntensity.data();
+    const fadeRuns::ChannelTables channels = channelTablesOf(m);
+    const uint8_t* held = channels.held;
+    const uint8_t* touched = channels.touched;
+    const uint8_t* intensity = channels.intensity;
     const auto fadeOutChannel = st.fadeOutChannels.reader();
-    const int16_t* owner = std::as_const(m.channelOwner).data();
-    int32_t* out = m.channelOutput.data();
+    const int16_t* owner = channels.owner;
+    int32_t* out = channels.out;
     bool recalculate = false;
     auto write = [&](const SettledWrite& s, bool fromLevel) {
         const int32_t c = s.channel;
@@ -469,8 +474,7 @@ bool PlaybackEngine::writeSettledChannels(bool fallingTargets, bool risingWrites
             for (const LaneRun& run : w.runs) {
                 const int32_t c = run.first;
                 if (!fadingOut && !w.outside)
-                    fadeRuns::writeSettled(me, {run.count, &w.plain[at], &w.scaled[at], held + c,
-                                                touched + c, owner + c, intensity + c, out + c});
+                    fadeRuns::writeSettled(me, {run.count, &w.plain[at], &w.scaled[at], channels.at(size_t(c))});
                 else
                     for (int32_t i = 0; i < run.count; ++i)
                         write({c + i, int16_t(w.plain[at + size_t(i)]), int16_t(w.scaled[at + size_t(i)])},

@@ -24,18 +24,15 @@ struct Channels {
     std::vector<int32_t> out;
     explicit Channels(size_t n)
         : step(n), level(n), kind(n), held(n), touched(n), intensity(n), fadeOut(n), owner(n), out(n) {}
+    fadeRuns::ChannelTables tables() { return {held.data(), touched.data(), owner.data(), intensity.data(), out.data()}; }
     fadeRuns::Run run() {
         fadeRuns::Run r;
         r.count = int32_t(step.size());
         r.step = step.data();
         r.kind = kind.data();
         r.level = level.data();
-        r.held = held.data();
-        r.touched = touched.data();
-        r.owner = owner.data();
-        r.intensity = intensity.data();
         r.fadeOut = fadeOut.data();
-        r.out = out.data();
+        r.channels = tables();
         return r;
     }
 };
@@ -146,9 +143,7 @@ TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
                 std::vector<fadeRuns::Span> runs;
                 for (size_t r = 0; r < k.first.size(); ++r)
                     runs.push_back({k.first[r], k.count[r], levels[r].data(), fadeOuts[r].data()});
-                const fadeRuns::Tables tables{steps.data(),       kinds.data(),       got.held.data(),
-                                              got.touched.data(), got.owner.data(), got.intensity.data(),
-                                              got.out.data()};
+                const fadeRuns::Tables tables{steps.data(), kinds.data(), got.tables()};
                 const std::string what = "runs " + std::to_string(k.first.size()) + " factor " +
                                          std::to_string(factor) + (fadingOut ? " fading out" : "");
                 EXPECT_EQ(fadeRuns::advance(tick, tables, runs.data(), int32_t(runs.size())), outside) << what;
@@ -222,8 +217,7 @@ TEST(FadeRuns, SettledWritesEightAtATimeGiveWhatOneAtATimeGives) {
         std::vector<int32_t> want = got.out;
         for (size_t i = 0; i < n; ++i)
             if (!got.held[i] && !got.touched[i] && got.owner[i] == 1) want[i] = got.intensity[i] ? scaled[i] : plain[i];
-        fadeRuns::writeSettled(1, {int32_t(n), plain.data(), scaled.data(), got.held.data(), got.touched.data(),
-                                   got.owner.data(), got.intensity.data(), got.out.data()});
+        fadeRuns::writeSettled(1, {int32_t(n), plain.data(), scaled.data(), got.tables()});
         EXPECT_EQ(got.out, want) << "n " << n;
     }
 }
