@@ -75,6 +75,22 @@
 // out. Making the fade step's tail its own copy of the run (so no run is
 // written out to memory first), and asking from the frame's walk for the
 // next playback's slot and first lines of state, gave nothing measurable.
+// Where those 23 ns go, measured by leaving the lane step out of a build
+// (interleaved on one pinned core): without it (16,8) took 0.74 us and
+// (16,100) 2.83 us, so the playback's own tick is about 23 ns of the growth
+// and the lane step's call about 6. Counted instructions (callgrind, timed
+// loop only) agree: some 250 a playback and tick outside the lane step
+// (its phase counters, follow and delays, intensity factor, the checks of
+// its list, lanes and settled writes, the end-of-step test) and some 80 of
+// the lane step's own set-up, at about 3.5 a cycle, so the cost is in the
+// instructions, not in memory. A build that inlined the capacity check and
+// the fades into the tick and took the grand master once per frame saved
+// some 30 of them, within the noise of the timings, and was not kept.
+// sameWorkVsP8 at most 1.15 leaves about
+// 5.5 ns a playback for all of it; that needs the frame to step every
+// playback that only fades as one batch over one lane table, with each
+// playback's counters kept and checked as a frame-wide record, not a
+// cheaper tick of each playback.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
