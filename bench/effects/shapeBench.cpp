@@ -4,17 +4,27 @@
 //                waited for them would hold the first frame back by).
 //   atStartUp:   the start-up's own call, then the event loop: how late the
 //                first tick and the latest tick come while the previews are
-//                drawn one per idle turn, and how long the drawing takes.
+//                drawn on the console's worker thread, and how long the
+//                drawing takes.
 //   tickAlone:   the same tick with nothing drawn, as long: the lateness
 //                this machine shows anyway.
 // Goal: the first tick is not held back (first_late_ms well under the
 // period) and no tick waits more than one drawing, whatever the count
 // (worst_late_to_period far below all_at_once_to_period).
+// With the previews drawn one per idle turn of the window thread, on this
+// machine loaded with 24 busy processes on 8 cores, the latest tick came
+// 294 and 391 ms late in two of three runs (up to 7.8 periods) and the
+// first 11-46 ms, while the tick alone came at most 9 ms late: a thread
+// that is never idle waits its turn for the processor, however short each
+// piece of its work. Drawn on the console's worker thread, the latest tick
+// came 6-11 ms late and the first 0.4-4.7 ms, as the tick alone, and the
+// drawing was done in 1.3-1.7 s instead of 3-5 s.
 
 #include "benchMain.h"
 
 #include "effects/effectsEngine.h"
 #include "effects/ui/dialogFileShapes.h"
+#include "platform/backgroundWork.h"
 #include "platform/byteRecord.h"
 #include "platform/clock.h"
 #include "platform/tickTimer.h"
@@ -41,6 +51,7 @@ struct ShapeShell {
     ShapeShell() {
         shell().platform().timers = std::make_unique<QtTimerFactory>();
         shell().platform().clock = std::make_unique<SystemClock>();
+        shell().platform().background = std::make_unique<ThreadedBackgroundWork>();
         QDir(t.folder()).mkpath(QStringLiteral("Shapes"));
         for (int n = 0; n < shapeCount; ++n) {
             ByteWriter w;

@@ -3,6 +3,7 @@
 #include "app/wiring.h"
 #include "output/DmxOutput.h"
 #include "platform/artNetSender.h"
+#include "platform/backgroundWork.h"
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
 #include "platform/eventLoop.h"
@@ -82,6 +83,7 @@ PlatformServices desktopServices() {
     services.power = std::make_unique<LogindSystemPower>();
     services.http = std::make_unique<QtHttpDownload>();
     services.eventLoop = std::make_unique<QtEventLoop>();
+    services.background = std::make_unique<ThreadedBackgroundWork>();
     return services;
 }
 

@@ -1,5 +1,6 @@
 #include "effects/shapePreview.h"
 
+#include "platform/paths.h"
 #include "platform/safeFile.h"
 #include "shell/shapeFile.h"
 #include "shell/shell.h"
@@ -15,10 +16,16 @@ namespace {
 constexpr qint64 largestFile = 5 + 4 * qint64(std::numeric_limits<int16_t>::max());
 } // namespace
 
-QString shapesFolder() { return shell().programPath(QStringLiteral("Shapes")); }
+QString shapesFolder() { return shapesFolder(shell().programFolder()); }
 
-QStringList listShapeFiles() {
-    QDir dir(shapesFolder());
+QString shapesFolder(const QString& programFolder) {
+    return paths::realPath(programFolder + QStringLiteral("/Shapes"));
+}
+
+QStringList listShapeFiles() { return listShapeFilesIn(shapesFolder()); }
+
+QStringList listShapeFilesIn(const QString& shapesFolder) {
+    QDir dir(shapesFolder);
     dir.setNameFilters({QStringLiteral("*.ysh*")});
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
@@ -27,14 +34,18 @@ QStringList listShapeFiles() {
 
 bool drawable(const QString& fileName) { return fileName.endsWith(QLatin1String(".YSH"), Qt::CaseSensitive); }
 
-QString previewBitmapPath(const QString& fileName) {
-    return shell().programPath(QStringLiteral("Images\\Shapes\\") + QFileInfo(fileName).completeBaseName() +
-                               QStringLiteral(".bmp"));
+QString previewBitmapPath(const QString& fileName) { return previewBitmapPath(shell().programFolder(), fileName); }
+
+QString previewBitmapPath(const QString& programFolder, const QString& fileName) {
+    return paths::realPath(programFolder + QStringLiteral("/Images\\Shapes\\") + QFileInfo(fileName).completeBaseName() +
+                           QStringLiteral(".bmp"));
 }
 
-bool checkIfDirecotoryWasCreated() {
-    const QStringList files = listShapeFiles();
-    return !files.isEmpty() && QFileInfo::exists(previewBitmapPath(files.front()));
+bool checkIfDirecotoryWasCreated() { return checkIfDirecotoryWasCreated(shell().programFolder()); }
+
+bool checkIfDirecotoryWasCreated(const QString& programFolder) {
+    const QStringList files = listShapeFilesIn(shapesFolder(programFolder));
+    return !files.isEmpty() && QFileInfo::exists(previewBitmapPath(programFolder, files.front()));
 }
 
 bool loadPreviewShape(const QString& path, std::vector<Point>& steps, QString* why) {

@@ -20,19 +20,26 @@ struct Point {
     int32_t y = 0;
 };
 
+// Each of these takes the program folder from the shell, or (off the
+// window thread, where the shell is not to be reached) as given.
+
 // The program's Shapes folder.
 QString shapesFolder();
+QString shapesFolder(const QString& programFolder);
 // The file names the browser lists: every name matching "*.ysh*" without
 // regard to case, sorted as the file list sorts them.
 QStringList listShapeFiles();
+QStringList listShapeFilesIn(const QString& shapesFolder);
 // Only a name ending in exactly ".YSH" is drawn and gets a preview bitmap.
 bool drawable(const QString& fileName);
 // The preview bitmap of a file: Images\Shapes\<title>.bmp in the program folder.
 QString previewBitmapPath(const QString& fileName);
+QString previewBitmapPath(const QString& programFolder, const QString& fileName);
 // Whether the first listed file has its preview bitmap, as after an earlier
 // start; false (the previews are to be drawn) also when no file is listed,
 // which leaves nothing to draw and is no fault.
 bool checkIfDirecotoryWasCreated();
+bool checkIfDirecotoryWasCreated(const QString& programFolder);
 
 // Reads a file's step count and its pan/tilt pairs. A damaged file (no
 // step, or a size other than that of its step count) gives false and a

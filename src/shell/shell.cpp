@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "platform/artNetSender.h"
+#include "platform/backgroundWork.h"
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
 #include "platform/eventLoop.h"

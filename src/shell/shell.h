@@ -29,6 +29,7 @@ class Monitors;
 class SystemPower;
 class HttpDownload;
 class EventLoop;
+class BackgroundWork;
 class ConsoleService;
 class ControlService;
 class MainWindowService;
@@ -110,6 +111,8 @@ struct PlatformServices {
     std::unique_ptr<HttpDownload> http;
     // The window event loop long work lets events through; missing where no loop runs.
     std::unique_ptr<EventLoop> eventLoop;
+    // Work run off the window thread; missing: it runs where it is handed in.
+    std::unique_ptr<BackgroundWork> background;
 };
 
 // The services the subsystems offer each other (src/shell/services/).
@@ -150,6 +153,7 @@ public:
     SystemPower* power() { return services.power.get(); }
     HttpDownload* http() { return services.http.get(); }
     EventLoop* eventLoop() { return services.eventLoop.get(); }
+    BackgroundWork* backgroundWork() { return services.background.get(); }
     PlatformServices& platform() { return services; }
 
     // The window side's own state (the window registry of src/shell/ui/),

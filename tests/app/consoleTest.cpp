@@ -28,6 +28,7 @@
 #include "patch/ui/NewWhat.h"
 #include "output/ui/Dmxrecord.h"
 #include "output/ui/frmDmxTiming.h"
+#include "platform/backgroundWork.h"
 #include "platform/artNetSender.h"
 #include "platform/clock.h"
 #include "platform/deviceArrival.h"
@@ -101,6 +102,7 @@
 #include <QHash>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -117,6 +119,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -1133,6 +1136,27 @@ TEST(Console, unusableProgramFolderEndsTheProgram) {
         EXPECT_TRUE(err.contains(c.folder)) << err.toStdString();
         EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
     }
+}
+
+// A start whose shapes lack their previews: the running console draws them on
+// its worker thread, the start going on at once.
+TEST(Console, startUpDrawsMissingShapePreviewsOnItsWorker) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    QDir previews(dir.path() + QStringLiteral("/Images/Shapes"));
+    const QStringList shipped = previews.entryList(QDir::Files);
+    ASSERT_EQ(shipped.size(), 5);
+    for (const QString& f : shipped) ASSERT_TRUE(previews.remove(f));
+    auto c = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
+    EXPECT_NE(dynamic_cast<ThreadedBackgroundWork*>(c->shell().backgroundWork()), nullptr);
+    c->start();
+    QElapsedTimer waited;
+    waited.start();
+    while (previews.entryList(QDir::Files).size() < shipped.size() && waited.elapsed() < 30000) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(previews.entryList(QDir::Files), shipped);
 }
 
 // The stored-shapes browser and the Sequence Properties dialog as the running

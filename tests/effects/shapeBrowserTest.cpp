@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,40 +199,26 @@ TEST(ShapeBrowser, LayoutHoldsAtBothFontSizes) {
             << points << " pt";
 }
 
-// Start-up only asks: the check and the drawings come one per turn of the
-// shell's idle timer, and only when the first shape has no preview yet.
-TEST(ShapeBrowser, StartUpDrawsMissingPreviewsOneAtATimeAfterItHasReturned) {
+// Start-up only asks: the check and the drawings are one job off the
+// window thread, and draw only when the first shape has no preview yet.
+TEST(ShapeBrowser, StartUpDrawsMissingPreviewsOffTheWindowThreadAfterItHasReturned) {
     Browser b;
     b.write("wave.YSH", shapeBytes(2, {{0, 0}, {255, 255}}));
     const QString bitmaps = b.ts.folder() + QStringLiteral("/Images/Shapes/");
-    const size_t timersBefore = b.ts.timers().created.size();
     b.ts.get().effects().checkShapePreviews();
-    ASSERT_EQ(b.ts.timers().created.size(), timersBefore + 1);
-    FakeTickTimer& idle = *b.ts.timers().created.back();
-    EXPECT_EQ(idle.interval(), 0);
-    EXPECT_TRUE(idle.enabled());
+    EXPECT_EQ(b.ts.background().waiting.size(), 1u);
     EXPECT_FALSE(QDir(bitmaps).exists()) << "nothing is drawn while the start-up waits";
     EXPECT_EQ(loadedForm<dialogFileShapes>(), nullptr);
 
-    idle.fire(); // the check: circle.YSH, listed first, has no preview
-    EXPECT_FALSE(QDir(bitmaps).exists());
-    // circle, empty, lower, short, wave: one file a turn, only sound upper-case ones drawn.
-    const QStringList after[] = {
-        {"circle.bmp"}, {"circle.bmp"}, {"circle.bmp"}, {"circle.bmp"}, {"circle.bmp", "wave.bmp"}};
-    for (const QStringList& files : after) {
-        ASSERT_TRUE(idle.enabled());
-        idle.fire();
-        EXPECT_EQ(QDir(bitmaps).entryList(QDir::Files), files);
-    }
-    EXPECT_FALSE(idle.enabled()) << "done";
+    // circle, empty, lower, short, wave: only the sound upper-case ones drawn.
+    EXPECT_EQ(b.ts.background().runAll(), 1);
+    EXPECT_EQ(QDir(bitmaps).entryList(QDir::Files), QStringList({"circle.bmp", "wave.bmp"}));
     EXPECT_TRUE(b.ts.prompts().messages.isEmpty());
 
     // The next start finds the first preview and draws nothing.
     QFile::remove(bitmaps + "wave.bmp");
     b.ts.get().effects().checkShapePreviews();
-    EXPECT_EQ(b.ts.timers().created.size(), timersBefore + 1) << "the same timer";
-    idle.fire();
-    EXPECT_FALSE(idle.enabled());
+    EXPECT_EQ(b.ts.background().runAll(), 1);
     EXPECT_FALSE(QFileInfo::exists(bitmaps + "wave.bmp"));
 }
 
@@ -239,9 +227,23 @@ TEST(ShapeBrowser, StartUpWithoutShapesDrawsNothingAndSaysNothing) {
     ts.get().engine<EffectsEngine>();
     attachShapeBrowser(ts.get());
     ts.get().effects().checkShapePreviews();
-    FakeTickTimer& idle = *ts.timers().created.back();
-    idle.fire();
-    EXPECT_FALSE(idle.enabled());
+    EXPECT_EQ(ts.background().runAll(), 1);
     EXPECT_TRUE(ts.prompts().messages.isEmpty());
     EXPECT_FALSE(QDir(ts.folder() + "/Images/Shapes").exists());
+}
+
+// On the console's own worker thread: every preview is drawn while the
+// window thread waits for nothing.
+TEST(ShapeBrowser, StartUpPreviewsAreDrawnOnTheConsolesWorker) {
+    Browser b;
+    for (int n = 0; n < 40; ++n)
+        b.write(QStringLiteral("many%1.YSH").arg(n, 2, 10, QLatin1Char('0')), shapeBytes(2, {{0, 0}, {255, 255}}));
+    const QString bitmaps = b.ts.folder() + QStringLiteral("/Images/Shapes/");
+    b.ts.get().platform().background = std::make_unique<ThreadedBackgroundWork>();
+    QElapsedTimer waited;
+    waited.start();
+    b.ts.get().effects().checkShapePreviews();
+    EXPECT_LT(waited.elapsed(), 1000) << "the start-up goes on at once";
+    while (QDir(bitmaps).entryList(QDir::Files).size() < 41 && waited.elapsed() < 30000) QThread::msleep(5);
+    EXPECT_EQ(QDir(bitmaps).entryList(QDir::Files).size(), 41) << "circle and the 40 others";
 }

@@ -68,6 +68,18 @@ std::unique_ptr<TickTimer> FakeTimerFactory::create() {
     return t;
 }
 
+int FakeBackgroundWork::runAll() {
+    const std::atomic<bool> closing{false};
+    int ran = 0;
+    while (!waiting.empty()) {
+        Job job = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        job(closing);
+        ++ran;
+    }
+    return ran;
+}
+
 QString FakePlacementStore::get(const QString& app, const QString& section, const QString& name, bool* found) const {
     const QString key = app + QLatin1Char('/') + section + QLatin1Char('/') + name;
     if (found) *found = values.contains(key);
@@ -95,6 +107,7 @@ std::unique_ptr<Shell> makeTestShell(const QString& folder) {
     services.monitors = std::make_unique<FakeMonitors>();    // one 1920x1080 monitor
     services.waveInput = std::make_unique<FakeWaveInput>();  // no sound input until a test adds one
     services.power = std::make_unique<FakeSystemPower>();    // grants every request
+    services.background = std::make_unique<FakeBackgroundWork>();
     return std::make_unique<Shell>(folder, std::move(services));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the platform layers and a fresh shell per test.
 
+#include "platform/backgroundWork.h"
 #include "platform/clock.h"
 #include "platform/placementStore.h"
 #include "platform/prompts.h"
@@ -79,6 +80,15 @@ public:
     std::vector<FakeTickTimer*> created;
 };
 
+// Background jobs wait until a test runs them, on its own thread, in order.
+class FakeBackgroundWork final : public BackgroundWork {
+public:
+    void post(Job job) override { waiting.push_back(std::move(job)); }
+    // Runs every job handed in so far (and any they hand in); how many ran.
+    int runAll();
+    std::vector<Job> waiting;
+};
+
 class FakePlacementStore final : public PlacementStore {
 public:
     QString get(const QString& app, const QString& section, const QString& name, bool* found) const override;
@@ -96,6 +106,7 @@ public:
     FakeClock& clock() { return static_cast<FakeClock&>(get().clock()); }
     FakeTimerFactory& timers() { return static_cast<FakeTimerFactory&>(get().timers()); }
     FakePlacementStore& placement() { return static_cast<FakePlacementStore&>(get().placement()); }
+    FakeBackgroundWork& background() { return static_cast<FakeBackgroundWork&>(*get().backgroundWork()); }
     QString folder() const { return dir.path(); }
 
 private:

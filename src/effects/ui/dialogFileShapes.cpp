@@ -2,8 +2,8 @@
 
 #include "platform/ui/keyCodes.h"
 #include "effects/effectsEngine.h"
+#include "platform/backgroundWork.h"
 #include "platform/safeFile.h"
-#include "platform/tickTimer.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
@@ -65,15 +65,16 @@ QImage renderPath(const std::vector<Point>& steps, int side, const PathLook& loo
 
 QString fullPathOf(const QString& fileName) { return QDir(shapePreview::shapesFolder()).filePath(fileName); }
 
-// The preview bitmap of one drawable, undamaged file, drawn off-screen with
-// thick lines and black step numbers; false when nothing was written. Drawn
-// at start-up, one per idle turn, it does not wait for the disk: on a busy
-// machine that wait alone could hold the refresh tick back several periods,
-// and a preview is only a picture drawn again from its shape on request.
-bool writePreviewBitmap(const QString& name, bool waitForDisk = true) {
+// The preview bitmap of one drawable, undamaged file of the program folder
+// given, drawn off-screen with thick lines and black step numbers; false
+// when nothing was written. Drawn at start-up, off the window thread, it
+// does not wait for the disk: a preview is only a picture drawn again from
+// its shape on request.
+bool writePreviewBitmap(const QString& programFolder, const QString& name, bool waitForDisk) {
     std::vector<Point> steps;
-    if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(fullPathOf(name), steps)) return false;
-    const QString target = shapePreview::previewBitmapPath(name);
+    const QString source = QDir(shapePreview::shapesFolder(programFolder)).filePath(name);
+    if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(source, steps)) return false;
+    const QString target = shapePreview::previewBitmapPath(programFolder, name);
     QDir().mkpath(QFileInfo(target).absolutePath());
     const QByteArray bytes = previewBitmap(steps);
     return waitForDisk ? safeFile::writeWhole(target, bytes) : safeFile::writeWholeUnsynced(target, bytes);
@@ -188,7 +189,7 @@ int dialogFileShapes::updateShapePictures() {
     refresh();
     int written = 0;
     for (const QString& name : shapePreview::listShapeFiles())
-        if (writePreviewBitmap(name)) ++written;
+        if (writePreviewBitmap(shell().programFolder(), name, true)) ++written;
     return written;
 }
 
@@ -248,33 +249,23 @@ public:
         form<dialogFileShapes>().updateShapePictures();
         if (!wasOpen) unloadForm<dialogFileShapes>();
     }
-    // Start-up asks and goes on at once: the check and every drawing run on
-    // the shell's idle timer, one file a turn, so a start with hundreds of
-    // shapes holds no refresh tick back for more than one drawing.
+    // Start-up asks and goes on at once: the check and every drawing run off
+    // the window thread. Drawn on it, even one picture per idle turn kept the
+    // window thread busy for as long as they took, and on a loaded machine
+    // a busy thread waits for the processor: the refresh tick behind it
+    // came several periods late. The job reads and writes files of the
+    // program folder it is given, and nothing else.
     void checkShapePreviews() override {
-        if (!idle) {
-            idle = shell().timers().create();
-            idle->setInterval(0);
-            idle->onTick = [this] { nextPreviewStep(); };
-        }
-        checked = false;
-        pending.clear();
-        idle->setEnabled(true);
+        auto job = [folder = shell().programFolder()](const std::atomic<bool>& closing) {
+            if (shapePreview::checkIfDirecotoryWasCreated(folder)) return;
+            for (const QString& name : shapePreview::listShapeFilesIn(shapePreview::shapesFolder(folder))) {
+                if (closing) return;
+                writePreviewBitmap(folder, name, false);
+            }
+        };
+        if (BackgroundWork* work = shell().backgroundWork()) work->post(std::move(job));
+        else job(std::atomic<bool>{false});
     }
-
-private:
-    void nextPreviewStep() {
-        if (!checked) {
-            checked = true;
-            if (!shapePreview::checkIfDirecotoryWasCreated()) pending = shapePreview::listShapeFiles();
-        } else if (!pending.isEmpty()) {
-            writePreviewBitmap(pending.takeFirst(), false);
-        }
-        if (pending.isEmpty()) idle->setEnabled(false);
-    }
-    std::unique_ptr<TickTimer> idle;
-    QStringList pending;
-    bool checked = false;
 };
 } // namespace
 
