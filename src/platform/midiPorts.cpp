@@ -41,16 +41,20 @@ size_t midiMessageLength(const MidiMessage& m) {
 // ---- The inbox ------------------------------------------------------------------------------
 
 // One turn's messages, taken from the inbox itself while the turn lasts:
-// its budget not spent and its receiver still the inbox's.
+// its budget not spent and its receiver still the inbox's. The budget
+// bounds how long a turn goes on, not whether it starts: its first message
+// is always handed over, so a window thread that lost the processor between
+// the wake and its first look still moves on with every turn.
 class MidiInbox::Turn final : public MidiFeed {
 public:
     Turn(MidiInbox& i, uint64_t r) : inbox(i), receiver(r), end(std::chrono::steady_clock::now() + i.budget) {}
     bool next(MidiMessage& m) override {
-        if (std::chrono::steady_clock::now() >= end) return false;
+        if (taken && std::chrono::steady_clock::now() >= end) return false;
         std::lock_guard lock(inbox.mutex);
         if (inbox.receivers != receiver || inbox.waiting.empty()) return false;
         m = inbox.waiting.front();
         inbox.waiting.pop_front();
+        taken = true;
         return true;
     }
 
@@ -58,6 +62,7 @@ private:
     MidiInbox& inbox;
     const uint64_t receiver;
     const std::chrono::steady_clock::time_point end;
+    bool taken = false;
 };
 
 MidiInbox::MidiInbox(std::chrono::microseconds turnBudget)

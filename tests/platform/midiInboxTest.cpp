@@ -109,6 +109,27 @@ TEST(MidiInbox, aBacklogLongerThanATurnLetsTheEventLoopRunBetweenTurns) {
 // message 1 of [1, 2, 3]; message 4 arrives meanwhile. The messages are
 // handed over 1, 2, 3, 4, each once, whether 4 comes inside the box or
 // after it closed.
+// A turn whose budget is spent before it first looks (its thread was off the
+// processor) still hands over one message: every turn moves the backlog on.
+TEST(MidiInbox, everyTurnHandsOverItsFirstMessageWhateverItsBudget) {
+    MidiInbox inbox(std::chrono::microseconds(0));
+    std::vector<int> got;
+    std::vector<size_t> perTurn;
+    inbox.setReceiver([&](MidiFeed& feed) {
+        MidiMessage m;
+        size_t n = 0;
+        while (feed.next(m)) {
+            got.push_back(numberOf(m));
+            ++n;
+        }
+        perTurn.push_back(n);
+    });
+    for (int i = 0; i < 5; ++i) inbox.add(numbered(i));
+    ASSERT_TRUE(pumpUntil([&] { return got.size() >= 5; }));
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(perTurn, std::vector<size_t>(5, 1));
+}
+
 TEST(MidiInbox, aNestedEventLoopInsideTheReceiverKeepsTheOrder) {
     for (const bool duringTheBox : {true, false}) {
         SCOPED_TRACE(duringTheBox ? "4 arrives during the box" : "4 arrives after it");
