@@ -14,7 +14,7 @@ packages=(
   libftdi1-dev librtmidi-dev libudev-dev udev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev
   chromium chromium-driver python3-selenium
 )

@@ -2,7 +2,8 @@
 // writes into a private PulseAudio server's null sink, whose monitor the test
 // records (the tone reached the server), the media clock follows its
 // position and a Media Time row fires at its time; a page button's release
-// stops the tone its sequence started. withPulseAudio.sh starts the server.
+// stops the tone its sequence started; a connection to the server closes
+// under its loop's lock. withPulseAudio.sh starts the server.
 // Without a sound server (withoutSoundServer.sh) the file plays without
 // sound and the operator is told so once, instead of a crash.
 
@@ -21,12 +22,19 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <pulse/context.h>
+#include <pulse/thread-mainloop.h>
+#include <thread>
 
 using scheduleTest::Fixture;
 
 namespace {
+using namespace std::chrono_literals;
+
 // Seconds of a 440 Hz tone as a 16-bit mono WAV file at 22050 samples a second.
 bool writeWav(const QString& path, double seconds) {
     const int rate = 22050;
@@ -207,4 +215,59 @@ TEST(MediaPulse, releasingAPageButtonStopsTheToneItsSequenceStarted) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_NE(tone->playState(), MediaPlayer::playing);
     EXPECT_TRUE(tone->url().isEmpty());
+}
+
+// Qt's sound engine closes its connection to the server at the end of the
+// program from outside the connection's loop and without its lock; the loop's
+// thread, woken meanwhile, then aborted the program inside libpulse. The
+// program's wrappers close it under the loop's lock: while the connection
+// is being closed, no other thread gets that lock.
+TEST(MediaPulse, aConnectionClosedFromOutsideItsLoopIsClosedUnderTheLoopsLock) {
+    ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run through withPulseAudio.sh";
+    struct Closing {
+        pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+        std::thread other;
+        std::atomic<bool> otherLocked{false};
+        bool checked = false, lockHeldWhileClosing = false;
+    } closing;
+    ASSERT_NE(closing.loop, nullptr);
+    pa_context* c = pa_context_new(pa_threaded_mainloop_get_api(closing.loop), "varnel-test");
+    ASSERT_NE(c, nullptr);
+    pa_context_set_state_callback(
+        c,
+        [](pa_context* c, void* data) {
+            auto& s = *static_cast<Closing*>(data);
+            // Closing runs this on the thread that closes: another thread
+            // asks for the loop's lock and must wait until the close is done.
+            if (pa_context_get_state(c) == PA_CONTEXT_TERMINATED && !pa_threaded_mainloop_in_thread(s.loop)) {
+                s.other = std::thread([&s] {
+                    pa_threaded_mainloop_lock(s.loop);
+                    s.otherLocked = true;
+                    pa_threaded_mainloop_unlock(s.loop);
+                });
+                std::this_thread::sleep_for(300ms);
+                s.lockHeldWhileClosing = !s.otherLocked;
+                s.checked = true;
+            }
+            pa_threaded_mainloop_signal(s.loop, 0);
+        },
+        &closing);
+    ASSERT_EQ(pa_threaded_mainloop_start(closing.loop), 0);
+    pa_threaded_mainloop_lock(closing.loop);
+    ASSERT_EQ(pa_context_connect(c, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr), 0);
+    while (PA_CONTEXT_IS_GOOD(pa_context_get_state(c)) && pa_context_get_state(c) != PA_CONTEXT_READY)
+        pa_threaded_mainloop_wait(closing.loop);
+    const pa_context_state_t state = pa_context_get_state(c);
+    pa_threaded_mainloop_unlock(closing.loop);
+    ASSERT_EQ(state, PA_CONTEXT_READY);
+
+    // As Qt's engine does at the end: no lock taken.
+    pa_context_disconnect(c);
+    pa_context_unref(c);
+    if (closing.other.joinable()) closing.other.join();
+    pa_threaded_mainloop_stop(closing.loop);
+    pa_threaded_mainloop_free(closing.loop);
+    ASSERT_TRUE(closing.checked);
+    EXPECT_TRUE(closing.lockHeldWhileClosing);
+    EXPECT_TRUE(closing.otherLocked);
 }
