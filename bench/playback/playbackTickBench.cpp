@@ -90,7 +90,12 @@
 // 5.5 ns a playback for all of it; that needs the frame to step every
 // playback that only fades as one batch over one lane table, with each
 // playback's counters kept and checked as a frame-wide record, not a
-// cheaper tick of each playback.
+// cheaper tick of each playback. Of some 430 instructions per playback and
+// tick in all, the fade step's set-up of each call and run is about 100;
+// the lanes after a run's last whole vector are stepped one at a time, and
+// a last vector laid over the run's end instead (the lanes already stepped
+// masked off) counted more instructions, as these runs leave a tail of one
+// lane, and did not move the timings: not kept.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
