@@ -19,7 +19,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -38,33 +37,24 @@ template <typename F> F libpulse(const char* name) {
     return f;
 }
 
+// The threaded loop each connection, and each loop's interface, belongs to.
 struct Loops {
+    template <typename K> using Table = std::vector<std::pair<K*, pa_threaded_mainloop*>>;
     std::mutex mutex;
-    std::vector<std::pair<pa_mainloop_api*, pa_threaded_mainloop*>> apis;
-    std::vector<std::pair<pa_context*, pa_threaded_mainloop*>> contexts;
+    Table<pa_mainloop_api> apis;
+    Table<pa_context> contexts;
 
-    pa_threaded_mainloop* loopOfApi(pa_mainloop_api* api) {
+    template <typename K> pa_threaded_mainloop* loopOf(const Table<K>& table, K* key) {
         std::lock_guard lock(mutex);
-        for (const auto& [a, m] : apis)
-            if (a == api) return m;
+        for (const auto& [k, m] : table)
+            if (k == key) return m;
         return nullptr;
     }
-    pa_threaded_mainloop* loopOf(pa_context* c) {
+    // A freed connection's address may come back for a new one: the newest wins.
+    template <typename K> void remember(Table<K>& table, K* key, pa_threaded_mainloop* m) {
         std::lock_guard lock(mutex);
-        for (const auto& [k, m] : contexts)
-            if (k == c) return m;
-        return nullptr;
-    }
-    void remember(pa_context* c, pa_threaded_mainloop* m) {
-        std::lock_guard lock(mutex);
-        // A freed connection's address may come back for a new one.
-        std::erase_if(contexts, [c](const auto& e) { return e.first == c; });
-        if (m) contexts.emplace_back(c, m);
-    }
-    void rememberApi(pa_mainloop_api* api, pa_threaded_mainloop* m) {
-        std::lock_guard lock(mutex);
-        if (std::none_of(apis.begin(), apis.end(), [api](const auto& e) { return e.first == api; }))
-            apis.emplace_back(api, m);
+        std::erase_if(table, [key](const auto& e) { return e.first == key; });
+        if (m) table.emplace_back(key, m);
     }
     void forget(pa_threaded_mainloop* m) {
         std::lock_guard lock(mutex);
@@ -85,7 +75,7 @@ template <typename Call> void underLoopLock(pa_context* c, Call&& call) {
     static const auto lock = libpulse<void (*)(pa_threaded_mainloop*)>("pa_threaded_mainloop_lock");
     static const auto unlock = libpulse<void (*)(pa_threaded_mainloop*)>("pa_threaded_mainloop_unlock");
     static const auto inThread = libpulse<int (*)(pa_threaded_mainloop*)>("pa_threaded_mainloop_in_thread");
-    pa_threaded_mainloop* m = c ? loops().loopOf(c) : nullptr;
+    pa_threaded_mainloop* m = c ? loops().loopOf(loops().contexts, c) : nullptr;
     if (!m || inThread(m)) {
         call();
         return;
@@ -102,14 +92,14 @@ extern "C" {
 pa_mainloop_api* pa_threaded_mainloop_get_api(pa_threaded_mainloop* m) {
     static const auto real = libpulse<pa_mainloop_api* (*)(pa_threaded_mainloop*)>("pa_threaded_mainloop_get_api");
     pa_mainloop_api* api = real(m);
-    if (api) loops().rememberApi(api, m);
+    if (api) loops().remember(loops().apis, api, m);
     return api;
 }
 
 pa_context* pa_context_new(pa_mainloop_api* api, const char* name) {
     static const auto real = libpulse<pa_context* (*)(pa_mainloop_api*, const char*)>("pa_context_new");
     pa_context* c = real(api, name);
-    if (c) loops().remember(c, loops().loopOfApi(api));
+    if (c) loops().remember(loops().contexts, c, loops().loopOf(loops().apis, api));
     return c;
 }
 

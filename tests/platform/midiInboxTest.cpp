@@ -105,10 +105,6 @@ TEST(MidiInbox, aBacklogLongerThanATurnLetsTheEventLoopRunBetweenTurns) {
     EXPECT_EQ(got, expected);
 }
 
-// The receiver opens a message box (a nested event loop) while it handles
-// message 1 of [1, 2, 3]; message 4 arrives meanwhile. The messages are
-// handed over 1, 2, 3, 4, each once, whether 4 comes inside the box or
-// after it closed.
 // A turn whose budget is spent before it first looks (its thread was off the
 // processor) still hands over one message: every turn moves the backlog on.
 TEST(MidiInbox, everyTurnHandsOverItsFirstMessageWhateverItsBudget) {
@@ -130,6 +126,10 @@ TEST(MidiInbox, everyTurnHandsOverItsFirstMessageWhateverItsBudget) {
     EXPECT_EQ(perTurn, std::vector<size_t>(5, 1));
 }
 
+// The receiver opens a message box (a nested event loop) while it handles
+// message 1 of [1, 2, 3]; message 4 arrives meanwhile. The messages are
+// handed over 1, 2, 3, 4, each once, whether 4 comes inside the box or
+// after it closed.
 TEST(MidiInbox, aNestedEventLoopInsideTheReceiverKeepsTheOrder) {
     for (const bool duringTheBox : {true, false}) {
         SCOPED_TRACE(duringTheBox ? "4 arrives during the box" : "4 arrives after it");

@@ -63,7 +63,10 @@ QImage renderPath(const std::vector<Point>& steps, int side, const PathLook& loo
     return image;
 }
 
-QString fullPathOf(const QString& fileName) { return QDir(shapePreview::shapesFolder()).filePath(fileName); }
+QString fullPathOf(const QString& programFolder, const QString& fileName) {
+    return QDir(shapePreview::shapesFolder(programFolder)).filePath(fileName);
+}
+QString fullPathOf(const QString& fileName) { return fullPathOf(shell().programFolder(), fileName); }
 
 // The preview bitmap of one drawable, undamaged file of the program folder
 // given, drawn off-screen with thick lines and black step numbers; false
@@ -72,8 +75,8 @@ QString fullPathOf(const QString& fileName) { return QDir(shapePreview::shapesFo
 // its shape on request.
 bool writePreviewBitmap(const QString& programFolder, const QString& name, bool waitForDisk) {
     std::vector<Point> steps;
-    const QString source = QDir(shapePreview::shapesFolder(programFolder)).filePath(name);
-    if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(source, steps)) return false;
+    if (!shapePreview::drawable(name) || !shapePreview::loadPreviewShape(fullPathOf(programFolder, name), steps))
+        return false;
     const QString target = shapePreview::previewBitmapPath(programFolder, name);
     QDir().mkpath(QFileInfo(target).absolutePath());
     const QByteArray bytes = previewBitmap(steps);
