@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
+#include <QPalette>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <cstdlib>
 
 namespace layoutCheck {
 
@@ -150,12 +152,27 @@ void checkText(const QWidget* w, QStringList& out) {
     checkFits(w, QStringLiteral("text"), text, roomForText(w), out);
 }
 
+// A check box's or option button's mark is drawn in the palette's text
+// colour on its box's base: the two alike, which choice is made cannot be
+// seen. Taken as drawn while the control can be used (a disabled one greys
+// both on purpose).
+void checkMark(QWidget* w, QStringList& out) {
+    if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) return;
+    w->ensurePolished();
+    const QPalette colours = w->palette();
+    const int mark = colours.color(QPalette::Active, QPalette::Text).lightness();
+    const int box = colours.color(QPalette::Active, QPalette::Base).lightness();
+    if (std::abs(mark - box) < 96)
+        out << QStringLiteral("%1 draws its mark in the colour of its box").arg(nameOf(w));
+}
+
 void walk(QWidget* parent, QStringList& out) {
     QList<QWidget*> children;
     for (QObject* o : parent->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && shown(w)) children << w;
     for (int i = 0; i < children.size(); ++i) {
         checkText(children[i], out);
+        checkMark(children[i], out);
         for (int j = i + 1; j < children.size(); ++j)
             if (children[i]->geometry().intersects(children[j]->geometry()))
                 out << QStringLiteral("%1 overlaps %2").arg(nameOf(children[i]), nameOf(children[j]));

@@ -3,7 +3,8 @@
 // controls overlap; no label's, button's or tab's caption, column header or
 // table cell is wider than the room it is shown in, nor shortened with an
 // ellipsis; no menu bar or tool bar hides entries behind its overflow
-// button. Each finding names the controls.
+// button; no check box or option button draws its mark in its box's
+// colour. Each finding names the controls.
 
 #include <QStringList>
 

@@ -35,7 +35,7 @@ frmAddPreset::frmAddPreset() {
     setWindowTitle(QStringLiteral("Create Preset From Current Look."));
     setWindowFlag(Qt::Tool, true);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setStyleSheet(QStringLiteral("frmAddPreset { background: #404040; } QLabel, QCheckBox, QRadioButton { color: white; }"));
+    setStyleSheet(QStringLiteral("frmAddPreset { background: #404040; } QLabel { color: white; }"));
     setAttribute(Qt::WA_StyledBackground, true);
 
     auto* outer = new QVBoxLayout(this);
@@ -75,6 +75,7 @@ frmAddPreset::frmAddPreset() {
     optSelectionMode[0] = new QRadioButton(QStringLiteral("Save Data for Only Selected Fixtures"), this);
     optSelectionMode[1] = new QRadioButton(QStringLiteral("Save Data for All Fixtures"), this);
     optSelectionMode[0]->setChecked(true);
+    for (QRadioButton* b : optSelectionMode) miscGlobalFunctions::whiteCaption(b);
     row->addWidget(optSelectionMode[0], 2, 0);
     row->addWidget(optSelectionMode[1], 2, 1, 1, 2);
     cmdCreatePreset = new QPushButton(QStringLiteral("Create Preset"), this);
@@ -107,6 +108,7 @@ void frmAddPreset::loadBoxes() {
     for (int i = 0; i < names.size(); ++i) {
         auto* b = new QCheckBox(names[i], boxArea);
         b->setObjectName(QStringLiteral("chkPreset%1").arg(i + 1));
+        miscGlobalFunctions::whiteCaption(b);
         b->setGeometry(px(places[size_t(i)].x()), px(places[size_t(i)].y() - addPreset::boxStep),
                        px(addPreset::boxWidth), px(addPreset::boxStep - 40));
         b->setChecked(addPreset::preTicked(names[i], otherMode, panAndTiltMode));

@@ -7,6 +7,7 @@
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 #include <charconv>
@@ -120,6 +121,13 @@ void unloadAllForms(const QString& keepName) {
 
 void setStyleSheetIfChanged(QWidget* widget, const QString& sheet) {
     if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
+void whiteCaption(QWidget* button) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(palette);
 }
 
 } // namespace miscGlobalFunctions

@@ -1,6 +1,6 @@
 #pragma once
-// The small routines on windows: their stored placement and unloading them
-// all. The rest of the small routines are in shell/miscGlobalFunctions.h.
+// The small routines on windows: their stored placement, unloading them
+// all, and style sheets. The rest of the small routines are in shell/miscGlobalFunctions.h.
 
 #include <QString>
 
@@ -33,5 +33,10 @@ void unloadAllForms(const QString& keepName);
 // Sets a widget's style sheet only when it differs: setting the same sheet
 // again re-polishes the widget, which windows redrawn often cannot afford.
 void setStyleSheetIfChanged(QWidget* widget, const QString& sheet);
+
+// A check box or option button on a dark window: its caption white, its box
+// and mark as the style draws them. A style sheet's colour would paint the
+// mark white on the white box, and which choice is made could not be seen.
+void whiteCaption(QWidget* button);
 
 } // namespace miscGlobalFunctions

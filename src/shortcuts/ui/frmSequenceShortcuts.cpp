@@ -18,6 +18,7 @@
 #include "shell/services/supportService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
+#include "shell/ui/buttonFaces.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
@@ -51,16 +52,18 @@ namespace {
 QString faceStyle(const PageButton& b) {
     // Running buttons show green, fading ones grey with a bar growing along
     // the top, auto/multi/timeline on blue.
-    QString colour = QStringLiteral("#404040");
-    if (b.fading) colour = QStringLiteral("#808080");
-    else if (b.tag == QLatin1String("on")) colour = QStringLiteral("#00a000");
-    else if (b.tag.endsWith(QLatin1String(" on"))) colour = QStringLiteral("#0000c0");
+    QString colour = QLatin1String(buttonFaces::off);
+    if (b.fading) colour = QLatin1String(buttonFaces::fading);
+    else if (b.tag == QLatin1String("on")) colour = QLatin1String(buttonFaces::sequenceOn);
+    else if (b.tag.endsWith(QLatin1String(" on"))) colour = QLatin1String(buttonFaces::otherOn);
     if (b.fading && b.fadePercent > 0) {
         const double stop = std::clamp(b.fadePercent / 100.0, 0.0, 0.999);
         return QStringLiteral("QPushButton { color: white; padding: 0px; "
                               "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                              "stop:0 #404040, stop:%1 #404040, stop:%2 %3, stop:1 %3); }")
-            .arg(stop).arg(stop + 0.001).arg(colour);
+                              "stop:0 %4, stop:%1 %4, stop:%2 %3, stop:1 %3); }")
+            .arg(stop)
+            .arg(stop + 0.001)
+            .arg(colour, QLatin1String(buttonFaces::off));
     }
     // No padding: a face is small, and its text may use the whole of it.
     return QStringLiteral("QPushButton { background-color: %1; color: white; padding: 0px; }").arg(colour);

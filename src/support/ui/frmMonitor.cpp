@@ -1,5 +1,6 @@
 #include "support/ui/frmMonitor.h"
 
+#include "shell/ui/windowFunctions.h"
 #include "support/clsMonitors.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ frmMonitor::frmMonitor(clsMonitors& monitors, QWidget* ownerWindow)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setStyleSheet(QStringLiteral(
         "frmMonitor#frmMonitor { background-color: #404040; }"
-        "QLabel#lblPrompt, QCheckBox#chkFullScreen { color: white; }"
+        "QLabel#lblPrompt { color: white; }"
         "QFrame#picDesktop { background-color: black; }"
         "QPushButton[monitorChosen=\"true\"] { background-color: #0000FF; color: white; }"));
     picDesktop = new QFrame(this);
@@ -28,6 +29,7 @@ frmMonitor::frmMonitor(clsMonitors& monitors, QWidget* ownerWindow)
     lblPrompt->setWordWrap(true);
     chkFullScreen = new QCheckBox(QStringLiteral("Playback Fullscreen"), this);
     chkFullScreen->setObjectName(QStringLiteral("chkFullScreen"));
+    miscGlobalFunctions::whiteCaption(chkFullScreen);
     const char* captions[2] = {"OK", "Cancel"};
     for (int i = 0; i < 2; ++i) {
         cmdAction[i] = new QPushButton(QString::fromLatin1(captions[i]), this);

@@ -4,6 +4,8 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/buttonFaces.h"
+#include "shell/ui/windowFunctions.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -23,6 +25,9 @@ const char* const explanations[3] = {
     "This option will allow the user to create a list of buttons that will automatically be pressed in order, "
     "automatically pressing the buttons every 32 or 64 beats."};
 const char* const imageNames[3] = {"imgOn", "imgMulti", "imgAuto"};
+// Each row's picture is the face of the button it makes, as the page shows
+// that button running.
+const char* const faces[3] = {buttonFaces::sequenceOn, buttonFaces::otherOn, buttonFaces::otherOn};
 } // namespace
 
 QString frmStartWizard::unavailableReason(int) {
@@ -34,7 +39,7 @@ frmStartWizard::frmStartWizard(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmStartWizard"));
     setWindowTitle(QStringLiteral("Task"));
     setStyleSheet(QStringLiteral("frmStartWizard#frmStartWizard { background-color: #404040; }"
-                                 "frmStartWizard QLabel, frmStartWizard QRadioButton { color: white; }"));
+                                 "frmStartWizard QLabel { color: white; }"));
     setAttribute(Qt::WA_StyledBackground, true);
     group = new QButtonGroup(this);
     auto* grid = new QGridLayout(this);
@@ -43,9 +48,12 @@ frmStartWizard::frmStartWizard(QWidget* parent) : QWidget(parent, Qt::Window) {
         images[i]->setObjectName(QString::fromLatin1(imageNames[i]));
         images[i]->setFixedSize(48, 48);
         images[i]->setFrameShape(QFrame::Box);
+        images[i]->setStyleSheet(QStringLiteral("QLabel#%1 { background-color: %2; }")
+                                     .arg(QLatin1String(imageNames[i]), QLatin1String(faces[i])));
         images[i]->installEventFilter(this);
         optWizardType[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
         optWizardType[i]->setObjectName(QStringLiteral("optWizardType%1").arg(i));
+        miscGlobalFunctions::whiteCaption(optWizardType[i]);
         group->addButton(optWizardType[i], i);
         lblExplain[i] = new QLabel(QString::fromLatin1(explanations[i]), this);
         lblExplain[i]->setObjectName(QStringLiteral("lblExplain%1").arg(i));

@@ -12,6 +12,7 @@
 #include "support/confirmActions.h"
 #include "support/fakePlatform.h"
 #include "support/fakeSystemPower.h"
+#include "support/layoutCheck.h"
 #include "support/ui/Dialog.h"
 #include "support/ui/DialogConfirm.h"
 #include "support/ui/frmStartWizard.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -355,6 +357,16 @@ TEST(StartWizard, startOpensTheChosenWizard) {
     auto& masters = t.get().provide<MastersService>(std::make_unique<RecordingMasters>());
     frmStartWizard w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Task"));
+    // Each picture is the face of the button its row makes, as the page
+    // shows it running: not an empty box.
+    const char* const running[3] = {"#00a000", "#0000c0", "#0000c0"};
+    for (int i = 0; i < 3; ++i) {
+        const QImage picture = w.images[i]->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(picture.rect().center()), QColor(QLatin1String(running[i]))) << i;
+    }
+    // On the dark window the chosen option's mark can be seen.
+    w.show();
+    EXPECT_EQ(layoutCheck::problems(w).join(QLatin1Char('\n')).toStdString(), "");
     // The first choice is the one selected at first; a picture selects its wizard.
     EXPECT_TRUE(w.optWizardType[frmStartWizard::sequenceButton]->isEnabled());
     EXPECT_TRUE(w.optWizardType[frmStartWizard::sequenceButton]->isChecked());

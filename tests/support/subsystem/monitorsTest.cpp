@@ -3,6 +3,7 @@
 #include "support/clsMonitors.h"
 #include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
+#include "support/layoutCheck.h"
 #include "support/ui/frmMonitor.h"
 
 #include <QCheckBox>
@@ -119,6 +120,9 @@ TEST(MonitorChooser, playbackFullscreenFollowsTheBoxEvenWhenCancelled) {
     EXPECT_EQ(d.chkFullScreen->text(), QStringLiteral("Playback Fullscreen"));
     d.chkFullScreen->click();
     EXPECT_TRUE(fullScreen);
+    // On the dark dialog the box's tick can be seen.
+    d.show();
+    EXPECT_EQ(layoutCheck::problems(d).join(QLatin1Char('\n')).toStdString(), "");
     d.cmdAction[1]->click();
     EXPECT_TRUE(fullScreen);
     EXPECT_EQ(d.DialogResult(), 0);
