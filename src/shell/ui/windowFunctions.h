@@ -1,6 +1,7 @@
 #pragma once
 // The small routines on windows: their stored placement, unloading them
-// all, and style sheets. The rest of the small routines are in shell/miscGlobalFunctions.h.
+// all, and their colours. The rest of the small routines are in
+// shell/miscGlobalFunctions.h.
 
 #include <QString>
 
