@@ -6,6 +6,7 @@
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPalette>
 #include <QRect>
@@ -123,7 +124,7 @@ void setStyleSheetIfChanged(QWidget* widget, const QString& sheet) {
     if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
 }
 
-void whiteCaption(QWidget* button) {
+void whiteCaption(QAbstractButton* button) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::white);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace miscGlobalFunctions {
@@ -38,6 +39,6 @@ void setStyleSheetIfChanged(QWidget* widget, const QString& sheet);
 // A check box or option button on a dark window: its caption white, its box
 // and mark as the style draws them. A style sheet's colour would paint the
 // mark white on the white box, and which choice is made could not be seen.
-void whiteCaption(QWidget* button);
+void whiteCaption(QAbstractButton* button);
 
 } // namespace miscGlobalFunctions
