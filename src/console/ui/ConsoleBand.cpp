@@ -6,6 +6,7 @@
 #include "console/ui/consoleMenus.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QBoxLayout>
@@ -75,9 +76,12 @@ void ConsoleBand::paint(QWidget* w, int32_t colour) {
     const int32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
     const bool dark = r * 299 + g * 587 + b * 114 < 128000;
     w->setProperty(faceProperty, colour);
-    w->setStyleSheet(QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
-                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), rgbText(colour),
-                              dark ? QStringLiteral("white") : QStringLiteral("black")));
+    // The band is painted again at every step change, mostly in the colours
+    // it already shows.
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        w, QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
+               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), rgbText(colour),
+                    dark ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 int32_t ConsoleBand::faceColour(const QWidget* w) {
@@ -246,7 +250,8 @@ void ConsoleBand::refresh() {
     paint(cmdAllPlaybacks, run.lockColour);
     paint(cmdBlackOut, run.blackoutColour);
     paint(cmdAutoFollow, run.autoGoColour);
-    stepNumber->setStyleSheet(QStringLiteral("QLabel#stepNumber { color: %1; }").arg(rgbText(run.stepNumberColour)));
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        stepNumber, QStringLiteral("QLabel#stepNumber { color: %1; }").arg(rgbText(run.stepNumberColour)));
     if (!run.releaseTooltip.isEmpty()) BT_OFf->setToolTip(run.releaseTooltip);
     cmdSaveChanges->setText(c->recording.saveChangesCaption);
     const TimeControls& times = c->times;
@@ -263,9 +268,10 @@ void ConsoleBand::showStepNumber(const QString& text, int32_t colour) {
     QFont f = stepNumber->font();
     // Four-digit step numbers take the smaller type.
     f.setPointSize(text.section(QLatin1Char(':'), 0, 0).toInt() > 999 ? 8 : 10);
-    stepNumber->setFont(f);
+    if (f != stepNumber->font()) stepNumber->setFont(f);
     if (Console* c = engine()) c->run.stepNumberColour = colour;
-    stepNumber->setStyleSheet(QStringLiteral("QLabel#stepNumber { color: %1; }").arg(rgbText(colour)));
+    miscGlobalFunctions::setStyleSheetIfChanged(stepNumber,
+                                                QStringLiteral("QLabel#stepNumber { color: %1; }").arg(rgbText(colour)));
 }
 
 void ConsoleBand::showProgressMaximum(int32_t bar, float maximum) {
