@@ -19,6 +19,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/tableColumns.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/services/mainWindowService.h"
@@ -61,6 +62,8 @@ QSlider* progressSlider(QWidget* parent, const QString& name) {
 }
 
 int sliderRange(float ticks) { return ticks > 0 ? int(std::min(ticks, 2.0e9f)) : 0; }
+
+using miscGlobalFunctions::setStyleSheetIfChanged;
 
 QString colourStyle(int bgr) {
     return QStringLiteral("background-color: rgb(%1,%2,%3)").arg(bgr & 0xff).arg((bgr >> 8) & 0xff).arg((bgr >> 16) & 0xff);
@@ -333,16 +336,19 @@ void frmPlayBackControl::fitCanvas() {
 }
 
 void frmPlayBackControl::checkActivePlaybacks(const QString& theSequence) {
-    for (QPushButton* b : cmdShortcut) b->setStyleSheet(colourStyle(33023));
     int32_t running = 0;
     // The frame is asked with the path relative to "Sequences", as the buttons carry it.
-    if (!theSequence.isEmpty() && shell().playbackQueries().returnIfFilenameIsRunning(theSequence, running)) {
-        for (QPushButton* b : cmdShortcut) {
-            if (b->toolTip() != theSequence) continue;
-            b->setStyleSheet(colourStyle(16711680));
-            break;
-        }
-    }
+    const bool lit = !theSequence.isEmpty() && shell().playbackQueries().returnIfFilenameIsRunning(theSequence, running);
+    // The first button of the running sequence is lit, every other one plain;
+    // a face already right is left as it is.
+    const QPushButton* litButton = nullptr;
+    if (lit)
+        for (const QPushButton* b : cmdShortcut)
+            if (b->toolTip() == theSequence) {
+                litButton = b;
+                break;
+            }
+    for (QPushButton* b : cmdShortcut) setStyleSheetIfChanged(b, colourStyle(b == litButton ? 16711680 : 33023));
     showRunningIcon(eng.state.isRunning);
 }
 
@@ -443,7 +449,7 @@ void frmPlayBackControl::followPlaybackNumber() {
 
 void frmPlayBackControl::setBackColour(const QString& colour) {
     backColour = colour;
-    setStyleSheet(QStringLiteral("frmPlayBackControl#%1 { background-color: %2; }").arg(objectName(), colour));
+    setStyleSheetIfChanged(this, QStringLiteral("frmPlayBackControl#%1 { background-color: %2; }").arg(objectName(), colour));
 }
 
 void frmPlayBackControl::showMenu() { clkRemoteMenu->popup(QCursor::pos()); }
@@ -626,14 +632,17 @@ void frmPlayBackControl::refreshFromEngine() {
     }
     lblStepNumber->setText(st.stepNumberText.isEmpty() ? QStringLiteral("0") : st.stepNumberText);
     lblBPM->setText(st.bpmText);
-    cmdPause->setStyleSheet(colourStyle(st.isRunning ? 8421504 : 255));
+    // The window is refreshed at every step change and during fades: a face
+    // is set only when its colour changed.
+    setStyleSheetIfChanged(cmdPause, colourStyle(st.isRunning ? 8421504 : 255));
     // Black reads as lit and white as dark; the text stays readable on both.
-    cmdBlackOut->setStyleSheet(colourStyle(eng.cmdBlackOutColour) +
-                               (eng.cmdBlackOutColour == 0 ? QStringLiteral("; color: white") : QStringLiteral("; color: black")));
+    setStyleSheetIfChanged(cmdBlackOut, colourStyle(eng.cmdBlackOutColour) + (eng.cmdBlackOutColour == 0
+                                                                                  ? QStringLiteral("; color: white")
+                                                                                  : QStringLiteral("; color: black")));
     showRunningIcon(st.isRunning);
     const QString indicator = colourStyle(st.crossfadeIndicator ? 16711680 : 192);
-    chkUseMotionfade->setStyleSheet(indicator);
-    ckForceFadeTime->setStyleSheet(indicator);
+    setStyleSheetIfChanged(chkUseMotionfade, indicator);
+    setStyleSheetIfChanged(ckForceFadeTime, indicator);
     mirroring = false;
 }
 
