@@ -8,6 +8,7 @@
 #include "presets/ui/paletteWindowService.h"
 #include "shell/services/controlService.h"
 #include "shell/ui/windowRegistry.h"
+#include "support/heapWatch.h"
 #include "support/layoutCheck.h"
 
 #include <QApplication>
@@ -107,6 +108,13 @@ TEST(PaletteWindow, APressRecallsThePresetAndItsFrameTurnsGreenForTheStep) {
     EXPECT_EQ(w.presetButtons[1]->borderColour(), 0x80FF);
     // The fine adjust stands under the pressed button.
     EXPECT_TRUE(w.vsldrAdjust->isVisible());
+    // The frames are checked again at every step change: one already right
+    // is not set again.
+    RepolishCounter counter;
+    for (int i = 0; i < 5; ++i) w.updateCurrentActivePalettePreset();
+    EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
+    EXPECT_EQ(w.presetButtons[0]->borderColour(), 0xFF00);
+    EXPECT_EQ(w.presetButtons[1]->borderColour(), 0x80FF);
 }
 
 TEST(PaletteWindow, ADraggedButtonKeepsItsSnappedPlaceAfterTheWindowIsLoadedAgain) {

@@ -21,6 +21,7 @@
 #include "shell/shell.h"
 #include "shell/ui/programWindows.h"
 #include "shell/ui/shortcutKeys.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -128,7 +129,9 @@ void PaletteButton::keepCaptionAbove(int height) {
 void PaletteButton::setBorder(int32_t colour, int width) {
     colour_ = colour;
     width_ = width;
-    setStyleSheet(QStringLiteral("PaletteButton#%1 { border: %2px solid %3; }").arg(objectName()).arg(width).arg(cssColour(colour)));
+    // Set at every step change of the current playback, mostly unchanged.
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        this, QStringLiteral("PaletteButton#%1 { border: %2px solid %3; }").arg(objectName()).arg(width).arg(cssColour(colour)));
 }
 
 void PaletteButton::placeAt(int32_t leftTwips, int32_t topTwips) {
@@ -528,15 +531,19 @@ void frmPalettes::updateCurrentActivePalettePreset() {
     if (!shell().mastersTopBar().programingMode()) return;
     if (marked != 0 && marked != 1 && marked != 3 && marked != 4 && marked != 7) return;
     std::vector<QString> names;
-    for (size_t i = 0; i < presetButtons.size(); ++i) {
-        PaletteButton* b = presetButtons[i];
-        if (b->borderColour() != orange && b->borderColour() != yellow) b->setBorder(orange, 3);
-        names.push_back(b->toolTip());
-    }
+    for (const PaletteButton* b : presetButtons) names.push_back(b->toolTip());
     const int32_t current = shell().state.currentPlayback;
     const SharedEvents events = shell().presetsEvents().playbackEvents(current);
+    std::vector<bool> active(presetButtons.size(), false);
     for (const size_t i : palettePage::activePresets(names, *events, shell().playbackQueries().returnCurrentStep(current)))
-        presetButtons[i]->setBorder(green, 4);
+        if (i < active.size()) active[i] = true;
+    // Each border goes straight to its colour: the active presets green, the
+    // others orange (a yellow one keeps its yellow).
+    for (size_t i = 0; i < presetButtons.size(); ++i) {
+        PaletteButton* b = presetButtons[i];
+        if (active[i]) b->setBorder(green, 4);
+        else if (b->borderColour() != orange && b->borderColour() != yellow) b->setBorder(orange, 3);
+    }
 }
 
 // ---- Presses ---------------------------------------------------------------------------------------
