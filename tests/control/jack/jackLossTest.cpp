@@ -172,23 +172,26 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
     const QString late = QStringLiteral("JACK MIDI input ran late");
     QString error;
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
-    // Joining and activating may make the first cycles late: wait until a
-    // second and a half passes without one, so what comes next is a burst
-    // of its own.
-    uint64_t before = console.jack.counts().late;
-    QElapsedTimer quiet;
-    quiet.start();
-    ASSERT_TRUE(waitUntilFor(20000, [&] {
-        const uint64_t now = console.jack.counts().late;
-        if (now != before) {
-            before = now;
-            quiet.restart();
-        }
-        return quiet.elapsed() > 1500;
-    })) << "the server never settled";
-    Warnings::clear();
+    // Joining and activating may make cycles late, and a stalled cycle
+    // leaves some after it: before each burst, wait until a second and a
+    // half passes without one, so what comes next is a burst of its own.
+    auto settle = [&] {
+        uint64_t before = console.jack.counts().late;
+        QElapsedTimer quiet;
+        quiet.start();
+        return waitUntilFor(20000, [&] {
+            const uint64_t now = console.jack.counts().late;
+            if (now != before) {
+                before = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 1500;
+        });
+    };
     for (int burst = 1; burst <= 2; ++burst) {
         SCOPED_TRACE(burst);
+        ASSERT_TRUE(settle()) << "the server never settled";
+        Warnings::clear();
         const uint64_t lateBefore = console.jack.counts().late;
         device.stall = true;
         waitUntilFor(400, [] { return false; });
@@ -200,8 +203,5 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
         waitUntilFor(300, [] { return false; });
         EXPECT_GE(console.jack.counts().late, lateBefore + 2) << "the server did not run late";
         EXPECT_EQ(Warnings::containing(late).size(), 1) << Warnings::containing(late).join('\n').toStdString();
-        // A second later a new burst is told again.
-        waitUntilFor(1200, [] { return false; });
-        Warnings::clear();
     }
 }
