@@ -1,7 +1,12 @@
 // A burst of MIDI notes, as a fader on a controller sends them, into the
 // running console over a real JACK MIDI port (run it through
 // tests/control/withJack.sh, which starts a private JACK server): 1,000 and
-// 10,000 note messages spread over one second, and 50 notes a second apart. The console is the wiring of
+// 10,000 note messages spread over one second, and 50 notes a second apart,
+// each three times: the first burst right after the operator chose the
+// input in the options window, the next two a second after the one before.
+// With the echo, every note is a key of the wing on channel 1, which the
+// console sends back to the wing's lamps as it takes it; without, the notes
+// go to channels 2 to 16, which it sends nowhere. The console is the wiring of
 // src/app with its real timers, clock and output clock, and its own MIDI
 // ports; the top bar, the page submasters (eight strips), the playback
 // faders, the palettes and the shortcut pages are open offscreen, so every
@@ -9,24 +14,24 @@
 // prompts and media are fakes. The wing is a JACK client of the console's
 // own kind, which sends every note it is given, in order.
 //
-// The notes (note 84, on channels 1 to 16 in turn, velocity sweeping up and
-// down) are a key that no receiver claims, so each goes the whole way: the
-// palette, the page triggers, the page submasters, the main window and the
-// top bar each see it. Channel and velocity number the notes (2,048 apart),
-// so the MIDI ports, watched on their way into the console, check every
-// message handed over against the order sent.
+// The notes (note 84, velocity counting up) are a key that no receiver
+// claims, so each goes the whole way: the palette, the page triggers, the
+// page submasters, the main window and the top bar each see it. Channel and
+// velocity number the notes, so the MIDI ports, watched on their way into
+// the console, check every message handed over against the order sent.
 //
-// Reported: maxTickGapPeriods, the longest gap between two refresh ticks
-// from the first note until the last one is dispatched, in refresh periods
-// (goal: at most 2), and idleMaxTickGapPeriods the longest in the two
-// seconds before the first note, without MIDI, in the same run (what the
+// Reported: firstMaxTickGapPeriods, the longest gap between two refresh
+// ticks from the first note of the first burst until its last one is
+// dispatched, in refresh periods (goal: at most 2), laterMaxTickGapPeriods
+// the same for the two bursts after it, and idleMaxTickGapPeriods the
+// longest in the two seconds before, without MIDI, in the same run (what the
 // machine alone does to the tick); lastNoteLagMs, how long after the last note was sent it
 // was dispatched; dispatched and outOfOrder (every note seen once and in
-// order: dispatched = notes, outOfOrder = 0, repeated = 0); masterUpdates,
+// order: dispatched = 3 x notes, outOfOrder = 0, repeated = 0); masterUpdates,
 // how often the master windows were asked to show the engine again; turns,
 // the window thread's turns that took notes, and longestTurnMs the longest
 // of them (handling and the windows' updates after it); gapsOverTwoPeriods,
-// how many gaps between ticks exceeded two periods. With one message handed over
+// how many gaps between ticks exceeded two periods in the worst burst. With one message handed over
 // and the windows repainted per message, 1,000 notes stopped the tick for
 // about 100 periods and 10,000 were not dispatched within five minutes;
 // with the whole backlog as one batch, 10,000 stopped it for 27-29 periods
@@ -58,6 +63,7 @@
 #include "platform/jackMidi.h"
 #include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
+#include "show/options.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -82,16 +88,21 @@ struct Wing {
     JackMidiClient client;
 };
 
-// Note i: on channel i / 128 % 16 + 1, its velocity up and down the
-// fader's travel, so every 2,048 notes in a row differ.
-MidiMessage burstNote(int i) {
-    const int v = i % 256;
-    return MidiMessage{uint8_t(0x90 | (i / 128 % 16)), 84, uint8_t(v < 128 ? v : 255 - v)};
-}
-int numberInRun(const MidiMessage& m) {
-    const int channel = m.status & 0x0F, v = m.data2, halfway = (channel % 2) * 128;
-    return channel * 128 + (halfway == 0 ? v : 127 - v); // the position of the note among 2,048
-}
+// Note i, numbered among `notesInRun` in a row that all differ. With the
+// echo, every note is note 84 on channel 1 (a key of the wing, which the
+// console sends back to the wing's lamps), numbered by its velocity; without
+// it, on channels 2 to 16 in turn, which the console sends nowhere.
+struct NoteScheme {
+    bool echo = false;
+    int notesInRun() const { return echo ? 128 : 15 * 128; }
+    MidiMessage note(int i) const {
+        if (echo) return MidiMessage{0x90, 84, uint8_t(i % 128)};
+        return MidiMessage{uint8_t(0x91 + i / 128 % 15), 84, uint8_t(i % 128)};
+    }
+    int numberInRun(const MidiMessage& m) const {
+        return echo ? m.data2 : ((m.status & 0x0F) - 1) * 128 + m.data2;
+    }
+};
 
 // The console's own ports, with what they hand to the console watched: the
 // notes in order, and when the last one was dispatched.
@@ -121,6 +132,7 @@ public:
     void setBackEnd(const QString& name) override { real.setBackEnd(name); }
 
     SystemMidiPorts real;
+    NoteScheme scheme;
     size_t dispatched = 0, expected = 0;
     int outOfOrder = 0, repeated = 0, turns = 0;
     double longestTurnMs = 0, longestNoteMs = 0, longestAfterTurnMs = 0;
@@ -138,9 +150,10 @@ private:
             if (!feed.next(m)) return false;
             if ((m.status & 0xF0) == 0x90 && m.data1 == 84) {
                 // The next note; one after it when some were lost; never one before.
-                const int gap = (numberInRun(m) - int(ports.expected % 2048) + 2048) % 2048;
-                if (gap == 2047) ++ports.repeated;
-                else if (gap > 1024) ++ports.outOfOrder;
+                const int run = ports.scheme.notesInRun();
+                const int gap = (ports.scheme.numberInRun(m) - int(ports.expected % size_t(run)) + run) % run;
+                if (gap == run - 1) ++ports.repeated;
+                else if (gap > run / 2) ++ports.outOfOrder;
                 else ports.expected += size_t(gap) + 1;
                 ++ports.dispatched;
             }
@@ -194,9 +207,17 @@ template <typename Done> bool runUntil(int ms, Done done) {
     return done();
 }
 
+// One burst's figures.
+struct Burst {
+    double longestGapMs = 0, lastNoteLagMs = 0;
+    int overTwo = 0, unsent = 0;
+    size_t ticks = 0;
+};
+
 void noteBurst(benchmark::State& state) {
     const int notes = int(state.range(0));
     const int64_t seconds = state.range(1);
+    const bool echo = state.range(2) != 0;
     if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
         state.SkipWithError("run through tests/control/withJack.sh (no JACK server named)");
         return;
@@ -239,7 +260,7 @@ void noteBurst(benchmark::State& state) {
         runUntil(5000, [&] { return frame.refreshTickEnabled(); });
         runUntil(500, [] { return false; });
         std::vector<steady::time_point> ticks;
-        ticks.reserve(4096);
+        ticks.reserve(16384);
         TickTimer& tick = frame.HiResTimer1();
         tick.onTick = [&] {
             ticks.push_back(steady::now());
@@ -250,69 +271,104 @@ void noteBurst(benchmark::State& state) {
         const steady::time_point idleStart = steady::now();
         runUntil(2000, [] { return false; });
         const double idleLongest = longestGap(ticks, idleStart, steady::now());
-        ticks.clear();
         CountingView view;
         mastersEngine().attach(&view);
-        static_cast<WatchedPorts&>(*s.midi()).turns = 0;
-
-        std::atomic<int64_t> lastSentNs{0};
-        std::atomic<int> unsent{0};
-        const steady::time_point start = steady::now();
-        std::thread sender([&] {
-            for (int i = 0; i < notes; ++i) {
-                std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i) * seconds * 1'000'000 / notes));
-                if (!wing.client.send(burstNote(i))) ++unsent;
-            }
-            lastSentNs = (steady::now() - start).count();
-        });
         auto& watched = static_cast<WatchedPorts&>(*s.midi());
-        // Until every note is dispatched, or none came for three seconds
-        // after the last was sent (what JACK dropped never comes).
-        size_t seen = 0;
-        steady::time_point lastProgress = steady::now();
-        runUntil(300000, [&] {
-            if (watched.dispatched != seen) {
-                seen = watched.dispatched;
-                lastProgress = steady::now();
-            }
-            return seen >= size_t(notes) ||
-                   (lastSentNs.load() > 0 && steady::now() - lastProgress > std::chrono::seconds(3));
-        });
-        const steady::time_point done = watched.lastDispatched;
-        sender.join();
+        watched.scheme.echo = echo;
+        watched.turns = 0;
+        const double period = frame.refreshIntervalMs();
+
+        // Three bursts, the first right after the operator chose the input
+        // in the options window, the others a second after the one before.
+        auto burst = [&] {
+            Burst b;
+            ticks.clear();
+            watched.dispatched = watched.expected = 0;
+            watched.outOfOrder = watched.repeated = 0;
+            std::atomic<int64_t> lastSentNs{0};
+            std::atomic<int> unsent{0};
+            const steady::time_point start = steady::now();
+            std::thread sender([&] {
+                for (int i = 0; i < notes; ++i) {
+                    std::this_thread::sleep_until(start +
+                                                  std::chrono::microseconds(int64_t(i) * seconds * 1'000'000 / notes));
+                    if (!wing.client.send(watched.scheme.note(i))) ++unsent;
+                }
+                lastSentNs = (steady::now() - start).count();
+            });
+            // Until every note is dispatched, or none came for three seconds
+            // after the last was sent (what JACK dropped never comes).
+            size_t seen = 0;
+            steady::time_point lastProgress = steady::now();
+            runUntil(300000, [&] {
+                if (watched.dispatched != seen) {
+                    seen = watched.dispatched;
+                    lastProgress = steady::now();
+                }
+                return seen >= size_t(notes) ||
+                       (lastSentNs.load() > 0 && steady::now() - lastProgress > std::chrono::seconds(3));
+            });
+            const steady::time_point done = watched.lastDispatched;
+            sender.join();
+            b.longestGapMs = longestGap(ticks, start, done);
+            for (size_t i = 1; i < ticks.size(); ++i)
+                if (ticks[i] > start && ticks[i] <= done &&
+                    std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count() > 2 * period)
+                    ++b.overTwo;
+            b.lastNoteLagMs =
+                std::chrono::duration<double, std::milli>(done - start).count() - double(lastSentNs.load()) / 1e6;
+            b.unsent = unsent.load();
+            b.ticks = ticks.size();
+            return b;
+        };
+        options::chooseMidiDevice(QStringLiteral("Tessaly Control Wing:keys"));
+        if (!s.control().controlWingAttached()) {
+            state.SkipWithError("the wing's input could not be chosen again");
+            return;
+        }
+        std::vector<Burst> bursts;
+        size_t dispatched = 0;
+        int outOfOrder = 0, repeated = 0;
+        for (int n = 0; n < 3; ++n) {
+            if (n > 0) runUntil(1000, [] { return false; });
+            bursts.push_back(burst());
+            dispatched += watched.dispatched;
+            outOfOrder += watched.outOfOrder;
+            repeated += watched.repeated;
+        }
         mastersEngine().detach(&view);
         tick.onTick = [&frame] { frame.HiResTimer1_Timer(); };
 
-        const double period = frame.refreshIntervalMs();
-        const double longest = longestGap(ticks, start, done);
-        int overTwo = 0;
-        for (size_t i = 1; i < ticks.size(); ++i)
-            if (ticks[i] > start && ticks[i] <= done && std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count() > 2 * period)
-                ++overTwo;
+        auto most = [&](size_t from, auto field) {
+            double m = 0;
+            for (size_t i = from; i < bursts.size(); ++i) m = std::max(m, double(field(bursts[i])));
+            return m;
+        };
         state.counters["idleMaxTickGapPeriods"] = idleLongest / period;
-        state.counters["gapsOverTwoPeriods"] = overTwo;
+        state.counters["firstMaxTickGapPeriods"] = bursts[0].longestGapMs / period;
+        state.counters["laterMaxTickGapPeriods"] = most(1, [](const Burst& b) { return b.longestGapMs; }) / period;
+        state.counters["gapsOverTwoPeriods"] = most(0, [](const Burst& b) { return b.overTwo; });
         state.counters["longestTurnMs"] = watched.longestTurnMs;
         state.counters["longestNoteMs"] = watched.longestNoteMs;
         state.counters["longestAfterTurnMs"] = watched.longestAfterTurnMs;
         state.counters["periodMs"] = period;
-        state.counters["maxTickGapPeriods"] = longest / period;
-        state.counters["lastNoteLagMs"] =
-            std::chrono::duration<double, std::milli>(done - start).count() - double(lastSentNs.load()) / 1e6;
-        state.counters["dispatched"] = double(watched.dispatched);
-        state.counters["outOfOrder"] = watched.outOfOrder;
-        state.counters["repeated"] = watched.repeated;
-        state.counters["unsent"] = unsent.load();
+        state.counters["lastNoteLagMs"] = most(0, [](const Burst& b) { return b.lastNoteLagMs; });
+        state.counters["dispatched"] = double(dispatched);
+        state.counters["outOfOrder"] = outOfOrder;
+        state.counters["repeated"] = repeated;
+        state.counters["unsent"] = most(0, [](const Burst& b) { return b.unsent; });
         state.counters["turns"] = watched.turns;
         state.counters["masterUpdates"] = view.updates;
-        state.counters["ticks"] = double(ticks.size());
-        if (watched.dispatched == 0) state.SkipWithError("no note reached the console");
+        if (dispatched == 0) state.SkipWithError("no note reached the console");
     }
 }
 BENCHMARK(noteBurst)
-    ->ArgNames({"notes", "seconds"})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Args({50, 50})
+    ->ArgNames({"notes", "seconds", "echo"})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 1, 1})
+    ->Args({10000, 1, 0})
+    ->Args({10000, 1, 1})
+    ->Args({50, 50, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -122,10 +122,13 @@ void ControlEngine::received(MidiFeed& feed) {
     // The engines mark what the messages change; the windows follow once.
     AfterTick::Scope after(shell().engine<AfterTick>());
     const uint64_t input = inputsOpened;
+    const uint64_t outer = turnUnderWay;
+    turnUnderWay = ++turns;
     // Taken one at a time: a message box a handler opens goes on with the
     // messages after this one, in order.
     MidiMessage m;
     while (inputsOpened == input && feed.next(m)) received(m);
+    turnUnderWay = outer;
 }
 
 void ControlEngine::received(const MidiMessage& m) {
@@ -170,16 +173,28 @@ bool ControlEngine::dispatchMidiNote() {
 void ControlEngine::armGoTimer() {
     // Fired timers go once a later message comes, never inside their own tick.
     std::erase_if(goTimers, [](const GoTimer& g) { return g.fired; });
+    if (turnUnderWay != 0 && !goTimers.empty() && goTimers.back().turn == turnUnderWay) {
+        ++goTimers.back().presses;
+        return;
+    }
     GoTimer g;
     g.timer = shell().timers().create();
+    g.presses = 1;
+    g.turn = turnUnderWay;
     TickTimer* t = g.timer.get();
     t->setInterval(20);
     goTimers.push_back(std::move(g));
     t->onTick = [this, t] {
         t->setEnabled(false);
+        size_t presses = 0;
         for (GoTimer& each : goTimers)
-            if (each.timer.get() == t) each.fired = true;
-        midiGoTimerProc();
+            if (each.timer.get() == t && !each.fired) {
+                each.fired = true;
+                presses = each.presses;
+            }
+        // The windows follow once, after all of the timer's presses.
+        AfterTick::Scope after(shell().engine<AfterTick>());
+        for (size_t i = 0; i < presses; ++i) midiGoTimerProc();
     };
     t->setEnabled(true);
 }
@@ -190,7 +205,10 @@ void ControlEngine::midiGoTimerProc() {
 }
 
 size_t ControlEngine::pendingGoTimers() const {
-    return size_t(std::count_if(goTimers.begin(), goTimers.end(), [](const GoTimer& g) { return !g.fired; }));
+    size_t presses = 0;
+    for (const GoTimer& g : goTimers)
+        if (!g.fired) presses += g.presses;
+    return presses;
 }
 
 // ---- Time code ------------------------------------------------------------------------------

@@ -66,7 +66,8 @@ public:
     // The last message as texts, and the top bar's "note:velocity".
     midiEngine::NoteTexts last;
     QString noteCaption() const { return last.note + QLatin1Char(':') + last.velocity; }
-    // The GO timers still waiting (each message arms its own).
+    // The GO presses still waiting (each message arms its own; those of one
+    // turn share a timer).
     size_t pendingGoTimers() const;
 
     // ---- Time code ----
@@ -98,8 +99,14 @@ public:
     bool TessalyControlWing = false;
 
 private:
+    // The GO presses of one turn's messages wait on one timer: they fire
+    // together and read the same latest message anyway, and a burst's
+    // thousands of presses then come as a few timer events, each followed
+    // by one window update, not one event and one update per note.
     struct GoTimer {
         std::unique_ptr<TickTimer> timer;
+        size_t presses = 0;
+        uint64_t turn = 0; // the turn that armed it; 0: a message outside a turn
         bool fired = false;
     };
     void armGoTimer();
@@ -117,6 +124,7 @@ private:
     std::vector<GoTimer> goTimers;
     bool timeCodeSource = false;
     uint64_t inputsOpened = 0; // counts the inputs opened and closed
+    uint64_t turns = 0, turnUnderWay = 0; // the turns taken, and the one under way (0: none)
     std::function<void()> display;
     // The top bar's time code: shown from the first quarter frame on, and
     // not while the scheduler reads time code from its own input.

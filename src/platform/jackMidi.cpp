@@ -27,6 +27,8 @@ struct OutRecord {
 // be held up; the output ring a second's sends of a fader bank.
 constexpr size_t inRingBytes = size_t(1) << 18;
 constexpr size_t outRingBytes = size_t(1) << 16;
+// Late cycles closer together than this are one burst, reported once.
+constexpr std::chrono::seconds lateBurstGap{1};
 
 // libjack prints its complaints (no server, for one) on stderr; the reason
 // a call failed is given by its result instead.
@@ -44,8 +46,13 @@ struct JackMidiState {
     std::atomic<uint32_t> connection{0};
     std::atomic<uint64_t> cycles{0}; // process cycles run
     std::atomic<bool> gone{false};
+    std::atomic<bool> listening{false}; // the input is connected: a late cycle may lose its notes
     std::atomic<bool> stopping{false};
     std::atomic<uint64_t> received{0}, ringFull{0}, unreadable{0}, lostUpstream{0}, sendsDropped{0};
+    std::atomic<uint64_t> cutOff{0}, strayData{0}, systemExclusive{0}, undefinedStatus{0};
+    // The server's xrun reports: a client (this one, or one it waited for)
+    // did not finish a cycle in time.
+    std::atomic<uint64_t> late{0};
     // Held while the connection changes and while a message is handed on,
     // so nothing of a connection closed is handed on after the change.
     std::mutex handOver;
@@ -66,7 +73,12 @@ struct JackMidiState {
                     continue;
                 }
                 InRecord r{now, {}};
-                if (!shortMidiMessage(event.buffer, event.size, r.message)) continue;
+                MidiRefusal why = MidiRefusal::none;
+                if (!shortMidiMessage(event.buffer, event.size, r.message, &why)) {
+                    s->countRefused(why);
+                    wrote = true; // the reader reports it
+                    continue;
+                }
                 if (jack_ringbuffer_write_space(s->inRing) < sizeof r) {
                     s->ringFull.fetch_add(1, std::memory_order_relaxed);
                     continue;
@@ -89,6 +101,29 @@ struct JackMidiState {
             }
         }
         s->cycles.fetch_add(1, std::memory_order_release);
+        return 0;
+    }
+
+    std::atomic<uint64_t>* counterOf(MidiRefusal why) {
+        switch (why) {
+        case MidiRefusal::cutOff: return &cutOff;
+        case MidiRefusal::strayData: return &strayData;
+        case MidiRefusal::systemExclusive: return &systemExclusive;
+        case MidiRefusal::undefinedStatus: return &undefinedStatus;
+        case MidiRefusal::empty: return &unreadable;
+        default: return nullptr; // active sensing: left out, nothing lost
+        }
+    }
+    void countRefused(MidiRefusal why) {
+        if (std::atomic<uint64_t>* c = counterOf(why)) c->fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // JACK's notification thread: a client of the server did not finish its
+    // cycle in time. What the ports carried meanwhile may be lost.
+    static int xrun(void* arg) {
+        auto* s = static_cast<JackMidiState*>(arg);
+        s->late.fetch_add(1, std::memory_order_relaxed);
+        sem_post(&s->wake);
         return 0;
     }
 
@@ -153,6 +188,8 @@ bool JackMidiClient::open(QString& error) {
     if (!state->in || !state->out) return fail(QStringLiteral("its ports could not be made"));
     if (jack_set_process_callback(state->client, &JackMidiState::process, state.get()) != 0)
         return fail(QStringLiteral("the process callback was refused"));
+    if (jack_set_xrun_callback(state->client, &JackMidiState::xrun, state.get()) != 0)
+        return fail(QStringLiteral("the xrun callback was refused"));
     jack_on_shutdown(state->client, &JackMidiState::shutdown, state.get());
     if (jack_activate(state->client) != 0) return fail(QStringLiteral("the client could not be activated"));
     return true;
@@ -165,6 +202,7 @@ void JackMidiClient::close() {
     jack_client_close(state->client);
     state->client = nullptr;
     state->in = state->out = nullptr;
+    state->listening = false;
     state->nextConnection();
 }
 
@@ -225,10 +263,12 @@ bool JackMidiClient::connectPort(bool input, const QString& other, QString& erro
 
 bool JackMidiClient::connectInput(const QString& source, QString& error) {
     disconnectInput();
-    return connectPort(true, source, error);
+    state->listening = connectPort(true, source, error);
+    return state->listening;
 }
 
 void JackMidiClient::disconnectInput() {
+    state->listening = false;
     if (isOpen()) jack_port_disconnect(state->client, state->in);
     // Whatever was read before this point belongs to the old connection.
     state->nextConnection();
@@ -262,12 +302,18 @@ JackMidiClient::Counts JackMidiClient::counts() const {
     c.unreadable = state->unreadable.load();
     c.lostUpstream = state->lostUpstream.load();
     c.sendsDropped = state->sendsDropped.load();
+    c.cutOff = state->cutOff.load();
+    c.strayData = state->strayData.load();
+    c.systemExclusive = state->systemExclusive.load();
+    c.undefinedStatus = state->undefinedStatus.load();
+    c.late = state->late.load();
     return c;
 }
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0;
+    uint64_t reported = 0, lateSeen = 0;
+    std::chrono::steady_clock::time_point lastLate;
     while (!s.stopping) {
         if (sem_wait(&s.wake) != 0 && errno == EINTR) continue;
         InRecord r;
@@ -277,14 +323,27 @@ void JackMidiClient::readerLoop() {
             if (r.connection != s.connection.load(std::memory_order_acquire) || !received) continue;
             received(r.message);
         }
-        const uint64_t full = s.ringFull.load(), unreadable = s.unreadable.load(), upstream = s.lostUpstream.load();
-        const uint64_t dropped = full + unreadable + upstream;
+        const Counts c = counts();
+        const uint64_t dropped = c.ringFull + c.unreadable + c.lostUpstream + c.cutOff + c.strayData +
+                                 c.systemExclusive + c.undefinedStatus;
         if (dropped != reported) {
+            auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
             qWarning("JACK MIDI input: %llu messages lost so far (%llu behind a full queue, %llu unreadable, "
-                     "%llu lost before they reached the port)",
-                     static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(full),
-                     static_cast<unsigned long long>(unreadable), static_cast<unsigned long long>(upstream));
+                     "%llu lost before they reached the port, %llu cut off, %llu stray data bytes or running "
+                     "status, %llu system exclusive, %llu undefined)",
+                     n(dropped), n(c.ringFull), n(c.unreadable), n(c.lostUpstream), n(c.cutOff), n(c.strayData),
+                     n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
+        }
+        // Once per burst of late cycles: a run of them with less than a
+        // second between one and the next is one burst.
+        if (c.late != lateSeen) {
+            const auto now = std::chrono::steady_clock::now();
+            if (s.listening && (lateSeen == 0 || now - lastLate > lateBurstGap))
+                qWarning("JACK MIDI input ran late (%llu times so far): notes sent meanwhile may have been lost",
+                         static_cast<unsigned long long>(c.late));
+            lateSeen = c.late;
+            lastLate = now;
         }
     }
 }

@@ -7,7 +7,12 @@
 // the port's buffer takes, the rest at the next cycle. Every libjack call's
 // result is checked: an event that cannot be read is counted, never read
 // from a stale or empty event. When a ring is full its new messages are
-// counted and reported, never written over older ones.
+// counted and reported, never written over older ones. Events that are no
+// short message are dropped and counted, never completed; and when the
+// server reports a late cycle (an xrun) while an input is connected, the
+// operator is told, once per burst, that input may have been lost: libjack
+// hands a late client's process callback events already lost, repeated or
+// out of order.
 
 #include "platform/midiPorts.h"
 
@@ -75,6 +80,12 @@ public:
         uint64_t unreadable = 0;    // events the port announced that libjack could not give
         uint64_t lostUpstream = 0;  // events the port itself lost (its buffer was full)
         uint64_t sendsDropped = 0;  // sends refused: the outgoing queue was full
+        // Events of the input port that were no short message, dropped:
+        uint64_t cutOff = 0;          // fewer bytes than their status says
+        uint64_t strayData = 0;       // stray data bytes, running status
+        uint64_t systemExclusive = 0; // system exclusive
+        uint64_t undefinedStatus = 0; // F4, F5, F9, FD
+        uint64_t late = 0;            // cycles the server reported late (xruns): input may be lost
     };
     Counts counts() const;
 

@@ -18,21 +18,49 @@ QStringList portNames(RtMidi& r) {
 
 } // namespace
 
-bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m) {
-    if (!bytes || size == 0 || size > 3) return false;
+size_t midiStatusLength(uint8_t status) {
+    if (status < 0x80) return 0;
+    if (status < 0xF0) return (status & 0xE0) == 0xC0 ? 2 : 3;
+    switch (status) {
+    case 0xF1:
+    case 0xF3: return 2;
+    case 0xF2: return 3;
+    case 0xF6:
+    case 0xF8:
+    case 0xFA:
+    case 0xFB:
+    case 0xFC:
+    case 0xFE:
+    case 0xFF: return 1;
+    default: return 0; // F0 and F7 (system exclusive), F4, F5, F9, FD (undefined)
+    }
+}
+
+bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m, MidiRefusal* why) {
+    auto refuse = [why](MidiRefusal r) {
+        if (why) *why = r;
+        return false;
+    };
+    if (!bytes || size == 0) return refuse(MidiRefusal::empty);
     const uint8_t status = bytes[0];
-    if (status < 0x80 || status == 0xF0 || status == 0xF7 || status == 0xFE) return false;
-    for (size_t b = 1; b < size; ++b)
-        if (bytes[b] >= 0x80) return false;
+    if (status == 0xF0 || status == 0xF7) return refuse(MidiRefusal::systemExclusive);
+    if (status == 0xFE) return refuse(MidiRefusal::activeSensing);
+    const size_t length = midiStatusLength(status);
+    if (status < 0x80) return refuse(MidiRefusal::strayData);
+    if (length == 0) return refuse(MidiRefusal::undefinedStatus);
+    for (size_t b = 1; b < size && b < 3; ++b)
+        if (bytes[b] >= 0x80) return refuse(MidiRefusal::strayData);
+    // A byte missing is never made up: a lone 90 read as a note-off for
+    // note 0 would press whatever is learnt there.
+    if (size < length) return refuse(MidiRefusal::cutOff);
+    if (size > length) return refuse(MidiRefusal::strayData);
     m = MidiMessage{status, size > 1 ? bytes[1] : uint8_t(0), size > 2 ? bytes[2] : uint8_t(0)};
+    if (why) *why = MidiRefusal::none;
     return true;
 }
 
 size_t midiMessageLength(const MidiMessage& m) {
-    if (m.status < 0x80 || m.status == 0xF0 || m.status == 0xF7) return 0;
-    const size_t length = m.status >= 0xF0 ? (m.status == 0xF1 || m.status == 0xF3 ? 2 : m.status == 0xF2 ? 3 : 1)
-                          : (m.status & 0xE0) == 0xC0 ? 2
-                                                      : 3;
+    const size_t length = midiStatusLength(m.status);
     // A byte with its top bit set reads as a new status at the other end.
     if ((length > 1 && m.data1 >= 0x80) || (length > 2 && m.data2 >= 0x80)) return 0;
     return length;

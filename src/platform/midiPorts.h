@@ -23,16 +23,34 @@ struct MidiMessage {
     uint8_t data2 = 0;
 };
 
-// The short message in a port's `size` bytes: a status byte and up to two
-// data bytes (those missing are 0). False for anything else: no bytes, more
-// than three, a data byte where the status belongs or a status byte where a
-// data byte does (a damaged stream), system exclusive and active sensing.
-// Neither waits nor allocates (JACK's process thread calls it).
-bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m);
+// Why a port's bytes are no short message the console takes.
+enum class MidiRefusal : uint8_t {
+    none,
+    cutOff,          // fewer bytes than the status byte says: never completed with made-up ones
+    strayData,       // a data byte where the status belongs, a status byte among the data bytes, or
+                     // more bytes than the status says (running status)
+    systemExclusive, // F0 ... F7, or a piece of one
+    undefinedStatus, // F4, F5, F9, FD: no device sends or reads them
+    activeSensing,   // FE, the sender's keep-alive: left out on purpose, nothing lost
+    empty,           // no bytes at all
+};
+
+// The bytes a message with this status takes on the wire (1 to 3); 0 for a
+// data byte, system exclusive and the undefined statuses, which no device
+// reads as a message of their own.
+size_t midiStatusLength(uint8_t status);
+
+// The short message in a port's `size` bytes: a status byte and exactly
+// the data bytes it takes. False for anything else, with the reason in
+// `why` when given: a message cut off, stray data bytes or running status
+// (a damaged stream), system exclusive, an undefined status and active
+// sensing. Neither waits nor allocates (JACK's process thread calls it).
+bool shortMidiMessage(const uint8_t* bytes, size_t size, MidiMessage& m, MidiRefusal* why = nullptr);
 
 // The bytes `m` takes on the wire (1 to 3, by its status); 0 when it is no
 // short message a device could read: a data byte where the status belongs,
-// system exclusive, or a status byte among the data bytes it sends.
+// system exclusive, an undefined status, or a status byte among the data
+// bytes it sends.
 size_t midiMessageLength(const MidiMessage& m);
 
 // Messages in the order they arrived.

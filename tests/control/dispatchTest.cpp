@@ -111,6 +111,25 @@ TEST_F(Dispatch, everyGoTimerSeesTheLatestMessage) {
     EXPECT_EQ(control.pendingGoTimers(), 0u);
 }
 
+// A burst's presses come as a few timer events, not one per note: the
+// messages of one turn share a timer, which presses GO once for each.
+TEST_F(Dispatch, theGoPressesOfOneTurnShareATimerAndEachFires) {
+    openKeyboard();
+    auto& timers = static_cast<FakeTimerFactory&>(shell().timers());
+    const size_t before = timers.created.size();
+    ports.receive(MidiBatch{{0x90, 49, 100}, {0x90, 54, 90}, {0x90, 54, 80}});
+    ASSERT_EQ(timers.created.size(), before + 1);
+    EXPECT_EQ(control.pendingGoTimers(), 3u);
+    note(59, 70); // the next turn arms a timer of its own
+    ASSERT_EQ(timers.created.size(), before + 2);
+    timers.created[before]->fire();
+    EXPECT_EQ(masters.calls.filter(QStringLiteral("go-key")), QStringList(3, QStringLiteral("go-key 59 1 70")));
+    EXPECT_EQ(control.pendingGoTimers(), 1u);
+    timers.created[before + 1]->fire();
+    EXPECT_EQ(masters.calls.filter(QStringLiteral("go-key")).size(), 4);
+    EXPECT_EQ(control.pendingGoTimers(), 0u);
+}
+
 TEST_F(Dispatch, timeCodeIsReadAndNeverDispatched) {
     openKeyboard();
     EXPECT_TRUE(control.timeCode().isEmpty());

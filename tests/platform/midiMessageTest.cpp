@@ -9,28 +9,46 @@
 
 namespace {
 
-TEST(ShortMidiMessage, takesAStatusAndUpToTwoDataBytesAndNothingElse) {
+TEST(ShortMidiMessage, takesAStatusAndExactlyItsDataBytesAndNothingElse) {
+    using R = MidiRefusal;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        bool taken;
+        R why;
         MidiMessage m;
     };
     const Case cases[] = {
-        {"a note", {0x90, 60, 100}, true, {0x90, 60, 100}},
-        {"a program change, two bytes", {0xC3, 5}, true, {0xC3, 5, 0}},
-        {"a time code quarter frame", {0xF1, 0x23}, true, {0xF1, 0x23, 0}},
-        {"a timing clock, one byte", {0xF8}, true, {0xF8, 0, 0}},
-        {"no bytes", {}, false, {}},
-        {"four bytes", {0x90, 60, 100, 1}, false, {}},
-        {"system exclusive", {0xF0, 0x7E, 0xF7}, false, {}},
-        {"a long system exclusive", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, false, {}},
-        {"the end of a system exclusive", {0xF7}, false, {}},
-        {"active sensing", {0xFE}, false, {}},
-        {"a data byte where the status belongs", {60, 100}, false, {}},
-        {"a lone data byte", {0x7F}, false, {}},
-        {"a status byte where a data byte belongs", {0x90, 60, 0xB5}, false, {}},
-        {"a real-time byte inside a program change", {0xC0, 0xF8}, false, {}},
+        {"a note", {0x90, 60, 100}, R::none, {0x90, 60, 100}},
+        {"a program change, two bytes", {0xC3, 5}, R::none, {0xC3, 5, 0}},
+        {"a time code quarter frame", {0xF1, 0x23}, R::none, {0xF1, 0x23, 0}},
+        {"a timing clock, one byte", {0xF8}, R::none, {0xF8, 0, 0}},
+        {"a tune request, one byte", {0xF6}, R::none, {0xF6, 0, 0}},
+        // Cut off: no byte is made up (a lone 90 is no note-off for note 0).
+        {"a lone note status", {0x90}, R::cutOff, {}},
+        {"a note without its velocity", {0x90, 0x40}, R::cutOff, {}},
+        {"a pitch bend without its second byte", {0xE0, 0x01}, R::cutOff, {}},
+        {"a lone controller status", {0xB0}, R::cutOff, {}},
+        {"a lone program change status", {0xC0}, R::cutOff, {}},
+        {"a song position with one byte", {0xF2, 1}, R::cutOff, {}},
+        {"a lone time code status", {0xF1}, R::cutOff, {}},
+        // Running status and stray bytes: more than the status says.
+        {"a note and a running-status note", {0x90, 60, 100, 61, 100}, R::strayData, {}},
+        {"four bytes", {0x90, 60, 100, 1}, R::strayData, {}},
+        {"a program change with a running-status one", {0xC3, 5, 6}, R::strayData, {}},
+        {"a timing clock with a data byte", {0xF8, 1}, R::strayData, {}},
+        {"a data byte where the status belongs", {60, 100}, R::strayData, {}},
+        {"a lone data byte", {0x7F}, R::strayData, {}},
+        {"a status byte where a data byte belongs", {0x90, 60, 0xB5}, R::strayData, {}},
+        {"a real-time byte inside a program change", {0xC0, 0xF8}, R::strayData, {}},
+        {"system exclusive", {0xF0, 0x7E, 0xF7}, R::systemExclusive, {}},
+        {"a long system exclusive", {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, R::systemExclusive, {}},
+        {"the end of a system exclusive", {0xF7}, R::systemExclusive, {}},
+        {"undefined F4", {0xF4}, R::undefinedStatus, {}},
+        {"undefined F5", {0xF5}, R::undefinedStatus, {}},
+        {"undefined F9", {0xF9}, R::undefinedStatus, {}},
+        {"undefined FD", {0xFD}, R::undefinedStatus, {}},
+        {"active sensing", {0xFE}, R::activeSensing, {}},
+        {"no bytes", {}, R::empty, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -38,9 +56,14 @@ TEST(ShortMidiMessage, takesAStatusAndUpToTwoDataBytesAndNothingElse) {
         std::vector<uint8_t> bytes = c.bytes;
         bytes.push_back(0x55);
         MidiMessage m{0xAA, 0xAA, 0xAA};
-        const bool taken = shortMidiMessage(c.bytes.empty() ? nullptr : bytes.data(), c.bytes.size(), m);
-        EXPECT_EQ(taken, c.taken);
-        if (!c.taken) continue;
+        R why = c.why == R::empty ? R::cutOff : R::empty; // any reason but the one expected
+        const bool taken = shortMidiMessage(c.bytes.empty() ? nullptr : bytes.data(), c.bytes.size(), m, &why);
+        EXPECT_EQ(taken, c.why == R::none);
+        EXPECT_EQ(int(why), int(c.why));
+        if (!taken) {
+            EXPECT_EQ(m.status, 0xAA) << "nothing is handed out for bytes refused";
+            continue;
+        }
         EXPECT_EQ(m.status, c.m.status);
         EXPECT_EQ(m.data1, c.m.data1);
         EXPECT_EQ(m.data2, c.m.data2);
@@ -74,6 +97,13 @@ TEST(MidiMessageLength, isTheMessagesOwnBytesAndNoneForWhatNoDeviceCouldRead) {
         {"a status byte as the first data byte", {0x90, 0x80, 1}, 0},
         {"a status byte as the second data byte", {0xB0, 7, 200}, 0},
         {"a status byte as a program change's number", {0xC0, 0xF8, 0}, 0},
+        // Undefined: no device reads them as a one-byte message.
+        {"undefined F4", {0xF4, 0, 0}, 0},
+        {"undefined F5", {0xF5, 0, 0}, 0},
+        {"undefined F9", {0xF9, 0, 0}, 0},
+        {"undefined FD", {0xFD, 0, 0}, 0},
+        {"a tune request", {0xF6, 0, 0}, 1},
+        {"a system reset", {0xFF, 0, 0}, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(midiMessageLength(c.m), c.length) << c.what;
 }

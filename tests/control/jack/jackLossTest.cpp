@@ -1,0 +1,207 @@
+// What the console's JACK client loses, told to the operator: events that
+// are no whole short message are dropped and counted (never completed with
+// made-up bytes), and cycles the server reports late are told once per
+// burst, as the notes the port carried meanwhile may be lost. A raw device
+// of our own writes any bytes onto the server, and a client whose cycle
+// sleeps past the period makes the server run late.
+
+#include "platform/jackMidi.h"
+#include "jackSupport.h"
+
+#include <QtGlobal>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using jackSupport::waitUntilFor;
+
+// The warnings logged meanwhile (from any thread), where the console
+// reports its MIDI losses.
+class Warnings {
+public:
+    Warnings() { previous = qInstallMessageHandler(&Warnings::heard); }
+    ~Warnings() { qInstallMessageHandler(previous); }
+    static QStringList containing(const QString& text) {
+        std::lock_guard lock(guard());
+        return seen().filter(text);
+    }
+    static void clear() {
+        std::lock_guard lock(guard());
+        seen().clear();
+    }
+
+private:
+    static void heard(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtWarningMsg) return;
+        std::lock_guard lock(guard());
+        seen() << text;
+    }
+    static std::mutex& guard() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& seen() {
+        static QStringList s;
+        return s;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// A JACK client of the test's own on libjack: its port "out" sends any
+// bytes it is given as one event each, and its cycle sleeps 30 ms (the
+// period is 5.3 ms) while `stall` is set.
+class RawDevice {
+public:
+    RawDevice() {
+        ring = jack_ringbuffer_create(1 << 14);
+        client = jack_client_open("Raw Device", JackNoStartServer, nullptr);
+        if (!client) return;
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &RawDevice::process, this);
+        joined = port && jack_activate(client) == 0;
+    }
+    ~RawDevice() {
+        if (client) jack_client_close(client);
+        jack_ringbuffer_free(ring);
+    }
+    void send(const std::vector<uint8_t>& bytes) {
+        Event e{uint8_t(bytes.size()), {}};
+        std::copy(bytes.begin(), bytes.end(), e.bytes);
+        jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&e), sizeof e);
+    }
+    jack_client_t* client = nullptr;
+    jack_port_t* port = nullptr;
+    bool joined = false;
+    std::atomic<bool> stall{false};
+
+private:
+    struct Event {
+        uint8_t size;
+        uint8_t bytes[8];
+    };
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* d = static_cast<RawDevice*>(arg);
+        void* buffer = jack_port_get_buffer(d->port, frames);
+        jack_midi_clear_buffer(buffer);
+        Event e;
+        jack_nframes_t at = 0;
+        while (at < frames && jack_ringbuffer_read(d->ring, reinterpret_cast<char*>(&e), sizeof e) == sizeof e)
+            jack_midi_event_write(buffer, at++, e.bytes, e.size);
+        if (d->stall) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return 0;
+    }
+    jack_ringbuffer_t* ring = nullptr;
+};
+
+// The console's own client, with what it hands on.
+struct Console {
+    Console()
+        : jack([this](const MidiMessage& m) {
+              std::lock_guard lock(guard);
+              heard.push_back(m);
+          }) {
+        QString error;
+        joined = jack.open(error);
+    }
+    std::vector<MidiMessage> taken() {
+        std::lock_guard lock(guard);
+        return heard;
+    }
+    std::mutex guard;
+    std::vector<MidiMessage> heard;
+    bool joined = false;
+    JackMidiClient jack;
+};
+
+} // namespace
+
+TEST(JackMidiLosses, incompleteAndStrayBytesAreDroppedCountedAndReported) {
+    Warnings warnings;
+    RawDevice device;
+    Console console;
+    ASSERT_TRUE(device.joined && console.joined);
+    QString error;
+    ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
+    const std::vector<std::vector<uint8_t>> sent = {
+        {0x90},                         // cut off: no note-off for note 0
+        {0x90, 0x40},                   // cut off: no note-on with velocity 0
+        {0xE0, 0x01},                   // cut off: no pitch bend fully down
+        {0xB0},                         // cut off: no controller 0 at 0
+        {0x90, 0x3C, 0x64, 0x3D, 0x64}, // running status
+        {0x40},                         // a stray data byte
+        {0xF0, 0x7E, 0x7F, 0xF7},       // system exclusive
+        {0xF4},                         // undefined
+        {0xFE},                         // active sensing: left out, nothing lost
+        {0x90, 0x3C, 0x64},             // the one whole note
+    };
+    for (const auto& bytes : sent) device.send(bytes);
+    ASSERT_TRUE(waitUntilFor(5000, [&] { return !console.taken().empty(); }));
+    waitUntilFor(200, [] { return false; });
+    const std::vector<MidiMessage> taken = console.taken();
+    ASSERT_EQ(taken.size(), 1u) << "a message no device sent was made up, first " << int(taken[0].status) << " "
+                                << int(taken[0].data1) << " " << int(taken[0].data2);
+    EXPECT_EQ(taken[0].status, 0x90);
+    EXPECT_EQ(taken[0].data1, 0x3C);
+    EXPECT_EQ(taken[0].data2, 0x64);
+    const JackMidiClient::Counts c = console.jack.counts();
+    EXPECT_EQ(c.cutOff, 4u);
+    EXPECT_EQ(c.strayData, 2u);
+    EXPECT_EQ(c.systemExclusive, 1u);
+    EXPECT_EQ(c.undefinedStatus, 1u);
+    // Told with the other losses.
+    EXPECT_TRUE(waitUntilFor(2000, [] {
+        return !Warnings::containing(QStringLiteral("8 messages lost so far")).isEmpty();
+    })) << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
+    const QString told = Warnings::containing(QStringLiteral("8 messages lost so far")).value(0);
+    for (const char* part : {"4 cut off", "2 stray data bytes or running status", "1 system exclusive", "1 undefined"})
+        EXPECT_TRUE(told.contains(QLatin1String(part))) << part << " in " << told.toStdString();
+}
+
+TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
+    Warnings warnings;
+    RawDevice device;
+    Console console;
+    ASSERT_TRUE(device.joined && console.joined);
+    const QString late = QStringLiteral("JACK MIDI input ran late");
+    QString error;
+    ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
+    // Joining and activating may make cycles late, and a stalled cycle
+    // leaves some after it: before each burst, wait until a second and a
+    // half passes without one, so what comes next is a burst of its own.
+    auto settle = [&] {
+        uint64_t before = console.jack.counts().late;
+        QElapsedTimer quiet;
+        quiet.start();
+        return waitUntilFor(20000, [&] {
+            const uint64_t now = console.jack.counts().late;
+            if (now != before) {
+                before = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 1500;
+        });
+    };
+    for (int burst = 1; burst <= 2; ++burst) {
+        SCOPED_TRACE(burst);
+        ASSERT_TRUE(settle()) << "the server never settled";
+        Warnings::clear();
+        const uint64_t lateBefore = console.jack.counts().late;
+        device.stall = true;
+        waitUntilFor(400, [] { return false; });
+        device.stall = false;
+        EXPECT_TRUE(waitUntilFor(3000, [&] { return !Warnings::containing(late).isEmpty(); }))
+            << "the late cycles were not told";
+        // The burst's many late cycles were told once, even as they go on
+        // coming in less than a second.
+        waitUntilFor(300, [] { return false; });
+        EXPECT_GE(console.jack.counts().late, lateBefore + 2) << "the server did not run late";
+        EXPECT_EQ(Warnings::containing(late).size(), 1) << Warnings::containing(late).join('\n').toStdString();
+    }
+}
