@@ -95,8 +95,9 @@ TEST(AnimatedGif, aLoopingGifOfThreeFramesGivesThreeMatrixFramesInOrder) {
 
 TEST(AnimatedGif, filesTheSeparatorDoesNotSplitCleanlyAreReadFrameByFrame) {
     // Without a looping extension the first frame follows the colour table
-    // directly (no block end before it); a comment may carry the separator's
-    // bytes. Either way the frames are still the file's three, in order.
+    // directly (no block end before it); a comment may carry the bytes of a
+    // graphic control extension. Either way the frames are still the file's
+    // three, in order.
     gifMaker::Options noBlockEnd;
     noBlockEnd.loop = false;
     gifMaker::Options comment;
@@ -303,9 +304,10 @@ TEST(PictureLists, choosingAPictureOrAGifBuildsItsEffect) {
 }
 
 TEST(AnimatedGif, aLongHeaderBeforeManyFramesIsNotCopiedIntoEveryFrame) {
-    // Every split piece repeats what comes before the first frame: a long
-    // comment there, ahead of thousands of frames, would multiply the file a
-    // thousandfold in memory. Such a file is read frame by frame instead.
+    // A long comment ahead of thousands of frames must not be repeated in
+    // every frame's piece, which would multiply the file a thousandfold in
+    // memory: a piece repeats only the header and screen, and the comment
+    // goes with the first frame alone.
     std::vector<gifMaker::Frame> frames;
     for (int n = 0; n < 3000; ++n) frames.push_back(gifMaker::solid(1, 1, 1 + n % 3));
     QByteArray bytes = gifMaker::make(frames);
