@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const pictureLists::Item& item : loaded.items) {
         fuzz::check(item.key == QStringLiteral("input.gif"), "the item is named after its file");
         fuzz::check(item.picture.size() == QSize(pictureLists::iconSize, pictureLists::iconSize), "a 50 x 50 icon");
-        fuzz::check(animatedGif::refusal(animatedGif::readHeader(input), 1).isEmpty(),
-                    "only a file its header allows is decoded");
+        const animatedGif::Header header = animatedGif::readHeader(input);
+        fuzz::check(animatedGif::refusal(header, header.frames).isEmpty(),
+                    "only a file its blocks allow, all frames counted, is decoded");
     }
     for (const QString& message : loaded.messages)
         fuzz::check(message.startsWith(QStringLiteral(" FILE: ") + path), "a message names its file");

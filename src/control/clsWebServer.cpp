@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHostAddress>
 #include <QLocale>
 #include <QNetworkInterface>
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace webServer {
 
@@ -99,6 +101,14 @@ std::optional<int32_t> idNumber(const QString& text) {
     if (!ok || !std::isfinite(v) || v < 1 || v > 32767) return std::nullopt;
     return int32_t(std::floor(v));
 }
+
+// One key per client address: an IPv4 peer reached through the IPv6
+// listener (::ffff:a.b.c.d) is the same client as a.b.c.d.
+QString peerKey(const QHostAddress& address) {
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : address.toString();
+}
 } // namespace
 
 clsWebServer::clsWebServer() = default;
@@ -157,8 +167,9 @@ QString clsWebServer::getTheIP() const {
 
 void clsWebServer::accept() {
     while (QTcpSocket* socket = listener->nextPendingConnection()) {
+        const QString address = peerKey(socket->peerAddress());
         // A few connections at once: a phone or two, not a crowd.
-        if (connections.size() >= maxConnections && !makeRoom()) {
+        if (connections.size() >= maxConnections && !makeRoom(address)) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -170,6 +181,7 @@ void clsWebServer::accept() {
         Connection c;
         c.lastActivityMs = c.openedMs = now;
         c.number = ++accepted;
+        c.address = address;
         connections.insert(socket, c);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { dataArrived(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { drop(socket); });
@@ -181,22 +193,29 @@ void clsWebServer::accept() {
     }
 }
 
-bool clsWebServer::makeRoom() {
-    // Clients that hold connections and send slowly, or not at all, must not
-    // keep a new request out: the longest wait for a request ends first.
-    using Age = std::pair<int64_t, uint64_t>; // since when, then the order accepted
+bool clsWebServer::makeRoom(const QString& newcomer) {
+    // Clients that hold connections and send slowly, or not at all, and
+    // reconnect the moment they are let go, must not keep anyone else's
+    // request out: the address holding the most pays first, so a client at
+    // another address is never the one to go, and within that address the
+    // longest wait for a request ends first, so a fresh request from it is
+    // read before its turn comes.
+    QHash<QString, int> held;
+    for (const Connection& c : connections) ++held[c.address];
+    ++held[newcomer];
+    // Fewer held by its address, then not waiting, then since when, then
+    // the order accepted: the least goes.
+    using Rank = std::tuple<int, bool, int64_t, uint64_t>;
     QTcpSocket* leaving = nullptr;
-    Age oldest;
-    bool leavingWaits = false;
+    Rank least;
     for (auto it = connections.cbegin(); it != connections.cend(); ++it) {
         if (it.key() == answering) continue;
         const Connection& c = it.value();
         const bool waits = c.waitingSinceMs() >= 0;
-        const Age age{waits ? c.waitingSinceMs() : c.lastActivityMs, c.number};
-        if (!leaving || (waits && !leavingWaits) || (waits == leavingWaits && age < oldest)) {
+        const Rank rank{-held.value(c.address), !waits, waits ? c.waitingSinceMs() : c.lastActivityMs, c.number};
+        if (!leaving || rank < least) {
             leaving = it.key();
-            oldest = age;
-            leavingWaits = waits;
+            least = rank;
         }
     }
     if (!leaving) return false;

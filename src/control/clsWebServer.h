@@ -7,10 +7,11 @@
 // match without regard to case, as everywhere in the program folder), a
 // request head is at most 8 KiB and must arrive whole within a few seconds
 // of its first byte, idle connections are closed, and only a few
-// connections are held at once: when all are taken, the oldest one still
-// waiting for its request makes room for a new one, so clients that send
-// slowly cannot keep the operator out. Network failures are logged, never
-// shown.
+// connections are held at once: when all are taken, a connection of the
+// address that holds the most (the new one counted) makes room, the one
+// waiting longest for its request first, so clients that send slowly or
+// reconnect at once crowd out no one but themselves. Network failures are
+// logged, never shown.
 
 #include "control/webPageModel.h"
 
@@ -68,6 +69,7 @@ public:
 private:
     struct Connection {
         QByteArray received;
+        QString address; // the peer's, IPv4 in its own form however it came
         int64_t lastActivityMs = 0;
         int64_t openedMs = 0;
         uint64_t number = 0;        // in the order accepted: the older goes first on a tie
@@ -88,9 +90,11 @@ private:
     QMap<QString, QString> query; // keys upper-cased
 
     void accept();
-    // Room for one more connection: the one waiting longest for its
-    // request goes, else the one idle longest; false when none may.
-    bool makeRoom();
+    // Room for one more connection, from `newcomer`: one of the address
+    // holding the most connections (the newcomer's counted) goes, the one
+    // waiting longest for its request, else the one idle longest; between
+    // addresses holding as many, the longest wait first. False when none may.
+    bool makeRoom(const QString& newcomer);
     void dataArrived(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
     void closeIdle();

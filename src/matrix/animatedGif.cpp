@@ -10,17 +10,8 @@
 
 namespace {
 
-const QByteArray separator("\x00\x21\xF9", 3);
-
 bool sizeAllowed(const QSize& s) {
     return s.isValid() && int64_t(s.width()) * s.height() <= animatedGif::maxPicturePixels;
-}
-
-// Where the header every piece repeats ends: just after the first
-// separator's 0x21, or after the first byte when there is none.
-qsizetype headerEnd(const QByteArray& bytes) {
-    const qsizetype first = bytes.indexOf(separator);
-    return first < 0 ? 1 : first + 2;
 }
 
 QString tooManyFrames() { return QStringLiteral("The GIF has too many frames to keep."); }
@@ -45,44 +36,23 @@ QImage readChecked(QImageReader& reader, QString* error) {
     return picture;
 }
 
-// Every frame of the whole file, read by Qt's reader in turn.
-animatedGif::Split wholeFile(const QByteArray& bytes, const QDeadlineTimer& deadline) {
-    animatedGif::Split result;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    if (!sizeAllowed(reader.size())) {
-        result.error = reader.size().isValid() ? tooLarge(reader.size()) : reader.errorString();
-        return result;
-    }
-    int64_t stored = 0;
-    while (true) {
-        QString why;
-        QImage frame = readChecked(reader, &why);
-        if (frame.isNull()) {
-            if (result.frames.empty()) result.error = why;
-            break;
-        }
-        stored += int64_t(frame.width()) * frame.height();
-        if (stored > animatedGif::maxStoredPixels) {
-            result.error = tooManyFrames();
-            break;
-        }
-        result.frames.push_back(std::move(frame));
-        if (!reader.canRead()) break;
-        if (deadline.hasExpired()) {
-            result.error = tooSlow();
-            break;
-        }
-    }
-    return result;
-}
+// The bytes of one frame as the decoder reads them: the blocks after the
+// previous frame's image data (its graphic control and other extensions)
+// up to the end of its own image data.
+struct Span {
+    qsizetype begin = 0, end = 0;
+};
 
-} // namespace
-
-animatedGif::Header animatedGif::readHeader(const QByteArray& bytes) {
-    Header header;
+// Follows the file's blocks as the decoder does: the header, the logical
+// screen descriptor and its colour table, then extensions (introducer,
+// label, data sub-blocks) and images (descriptor, local colour table, code
+// size, data sub-blocks) up to the trailer. Every length is checked against
+// the file's end. Extensions are skipped whole, so bytes inside a comment or
+// an application block are never taken for a frame. `spans`, when given,
+// receives each frame's bytes (no more than one frame past the limit: a
+// file with more is refused on the count).
+animatedGif::Header walk(const QByteArray& bytes, qsizetype* screenEnd, std::vector<Span>* spans) {
+    animatedGif::Header header;
     const qsizetype L = bytes.size();
     const auto byte = [&](qsizetype i) { return int(uint8_t(bytes[i])); };
     const auto word = [&](qsizetype i) { return byte(i) | byte(i + 1) << 8; };
@@ -93,9 +63,11 @@ animatedGif::Header animatedGif::readHeader(const QByteArray& bytes) {
     header.screen = QSize(word(6), word(8));
     int width = header.screen.width(), height = header.screen.height();
     qsizetype at = 13;
-    // A colour table of 2^(n + 1) entries of three bytes.
+    // A colour table of 2^(n + 1) entries of three bytes. False when the
+    // file ends inside it.
     const auto skipTable = [&](int flags) {
         if (flags & 0x80) at += qsizetype(3) << ((flags & 7) + 1);
+        return at <= L;
     };
     // Data sub-blocks: a length byte and that many bytes, up to a length of
     // 0. False when the file ends first.
@@ -103,29 +75,43 @@ animatedGif::Header animatedGif::readHeader(const QByteArray& bytes) {
         while (at < L) {
             const int n = byte(at++);
             if (n == 0) return true;
+            if (n > L - at) break;
             at += n;
         }
+        at = L;
         return false;
     };
-    skipTable(byte(10));
+    // A file that ends inside the screen's colour table holds no picture.
+    if (!skipTable(byte(10))) at = L;
+    if (screenEnd) *screenEnd = at;
+    qsizetype frameBegins = at;
     // Up to the trailer; a file that ends early, or goes on with what is no
     // block, keeps the frames before (as the decoder does).
     while (at < L && byte(at) != 0x3B) {
         if (byte(at) == 0x21) { // extension: introducer, label, sub-blocks
             at += 2;
-            if (!skipSubBlocks()) break;
+            if (at > L || !skipSubBlocks()) break;
         } else if (byte(at) == 0x2C) { // image: descriptor, table, code size, sub-blocks
             if (at + 10 > L) break;
+            const int flags = byte(at + 9);
+            const int far[2] = {word(at + 1) + word(at + 5), word(at + 3) + word(at + 7)};
+            at += 10;
+            // A frame counts once its image data begin; the decoder draws one
+            // whose data the file cuts short as far as they go.
+            if (!skipTable(flags) || at >= L) break;
+            ++header.frames;
             // The decoder draws a frame reaching past the screen on a larger
             // picture: the canvas is grown to every frame's far edges.
-            width = std::max(width, word(at + 1) + word(at + 5));
-            height = std::max(height, word(at + 3) + word(at + 7));
-            ++header.frames;
-            const int flags = byte(at + 9);
-            at += 10;
-            skipTable(flags);
+            width = std::max(width, far[0]);
+            height = std::max(height, far[1]);
             ++at; // the code size
-            if (!skipSubBlocks()) break;
+            const bool whole = skipSubBlocks();
+            if (spans && spans->size() <= size_t(animatedGif::maxFrames)) spans->push_back({frameBegins, at});
+            frameBegins = at;
+            if (!whole) {
+                header.cutShort = true;
+                break;
+            }
         } else {
             if (header.frames == 0)
                 header.error = QStringLiteral("The GIF's blocks cannot be followed (byte %1).").arg(at);
@@ -137,6 +123,10 @@ animatedGif::Header animatedGif::readHeader(const QByteArray& bytes) {
     return header;
 }
 
+} // namespace
+
+animatedGif::Header animatedGif::readHeader(const QByteArray& bytes) { return walk(bytes, nullptr, nullptr); }
+
 QString animatedGif::refusal(const Header& header, int frames) {
     if (!header.error.isEmpty()) return header.error;
     const int64_t canvas = int64_t(header.canvas.width()) * header.canvas.height();
@@ -145,23 +135,29 @@ QString animatedGif::refusal(const Header& header, int frames) {
     return {};
 }
 
+namespace {
+
+// A file's blocks as walked: the header, where its screen's colour table
+// ends, and each frame's bytes.
+struct Walked {
+    // Filled by the walk that gives the header, so declared before it.
+    qsizetype screenEnd = 0;
+    std::vector<Span> spans;
+    animatedGif::Header header;
+    explicit Walked(const QByteArray& bytes) : header(walk(bytes, &screenEnd, &spans)) {}
+    // Frame k's blocks behind the file's header and screen: a picture the
+    // decoder reads on its own.
+    QByteArray piece(const QByteArray& bytes, size_t k) const {
+        return bytes.left(screenEnd) + bytes.mid(spans[k].begin, spans[k].end - spans[k].begin);
+    }
+};
+
+} // namespace
+
 std::vector<QByteArray> animatedGif::pieces(const QByteArray& bytes) {
+    const Walked walked(bytes);
     std::vector<QByteArray> out;
-    const qsizetype L = bytes.size();
-    // Positions are 0-based here: the header is bytes [0, c), c the first separator's 0xF9.
-    qsizetype c = headerEnd(bytes);
-    const QByteArray header = bytes.left(c);
-    while (true) {
-        const qsizetype q = bytes.indexOf(separator, c + 1);
-        if (q < 0) break;
-        out.push_back(header + bytes.mid(c, q + 2 - c));
-        c = q + 2;
-    }
-    // The last frame without the file's last two bytes (terminator and trailer).
-    if (c + 2 < L) {
-        const qsizetype end = L - 2;
-        out.push_back(header + bytes.mid(c, std::max<qsizetype>(0, end - c)));
-    }
+    for (size_t k = 0; k < walked.spans.size(); ++k) out.push_back(walked.piece(bytes, k));
     return out;
 }
 
@@ -214,40 +210,26 @@ animatedGif::Split animatedGif::splitFile(const QString& fileName) {
 
 animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes, QDeadlineTimer deadline) {
     Split result;
-    // The work of a file is its canvas times the pictures decoded (the
-    // file's frames, or its pieces when the separator occurs more often):
-    // refused on the file's own fields, before anything is decoded.
-    const Header header = readHeader(bytes);
-    const qsizetype separators = bytes.count(separator);
-    const int decodes = int(std::min<int64_t>(std::max<int64_t>({int64_t(separators), int64_t(header.frames), 1}),
-                                              int64_t(maxFrames) + 1));
-    if (const QString why = refusal(header, decodes); !why.isEmpty()) {
+    // The work of a file is its canvas times its frames, counted as the
+    // decoder reads them: refused on the file's own blocks, before anything
+    // is decoded.
+    const Walked walked(bytes);
+    if (const QString why = refusal(walked.header, walked.header.frames); !why.isEmpty()) {
         result.error = why;
         return result;
     }
-    // Every piece repeats the header: a long one (comments, extensions) ahead
-    // of many frames would copy the file over and over. Such a file is read
-    // frame by frame instead.
-    if (int64_t(headerEnd(bytes)) * separators > maxPieceBytes) return wholeFile(bytes, deadline);
-    const std::vector<QByteArray> parts = pieces(bytes);
-    // The split only holds where the file's frames each start at a separator
-    // preceded by a block's end: a first frame without that byte, or the
-    // separator's bytes inside image or comment data, give pieces that are not
-    // the file's frames. Then the whole file is read frame by frame.
-    if (size_t(header.frames) != parts.size()) return wholeFile(bytes, deadline);
     int64_t stored = 0;
-    for (const QByteArray& piece : parts) {
+    for (size_t k = 0; k < walked.spans.size(); ++k) {
         if (deadline.hasExpired() && !result.frames.empty()) {
             result.error = tooSlow();
             return result;
         }
         QString why;
-        QImage frame = decode(piece, &why);
+        QImage frame = decode(walked.piece(bytes, k), &why);
         if (frame.isNull()) {
-            // A piece Qt cannot read on its own: the whole file, frame by frame.
-            Split whole = wholeFile(bytes, deadline);
-            if (!whole.frames.empty() || result.frames.empty()) return whole;
-            result.error = why;
+            // The frames before stay; a last frame cut off before the decoder
+            // could draw anything of it is no frame of the GIF.
+            if (!(walked.header.cutShort && k + 1 == walked.spans.size() && k > 0)) result.error = why;
             return result;
         }
         stored += int64_t(frame.width()) * frame.height();
@@ -257,8 +239,16 @@ animatedGif::Split animatedGif::splitBytes(const QByteArray& bytes, QDeadlineTim
         }
         result.frames.push_back(std::move(frame));
     }
-    if (result.frames.empty()) return wholeFile(bytes, deadline);
     return result;
+}
+
+QImage animatedGif::firstFrame(const QByteArray& bytes, QString* error) {
+    const Walked walked(bytes);
+    if (const QString why = refusal(walked.header, walked.header.frames); !why.isEmpty()) {
+        if (error) *error = why;
+        return {};
+    }
+    return decode(walked.piece(bytes, 0), error);
 }
 
 std::vector<FrameRef> animatedGif::sample(const std::vector<QImage>& pictures, int32_t W, int32_t H,

@@ -1,9 +1,10 @@
 #pragma once
-// Animated GIF pictures for the matrix: the file is split into one picture
-// per frame at every graphic control extension (the bytes 00 21 F9), each
-// piece decoded on its own with the file's header in front, and the frames
-// sampled at the matrix's size. Frame timing, offsets between frames and the
-// loop count are not used: the playback's step times apply.
+// Animated GIF pictures for the matrix: the file's blocks are followed as
+// the decoder reads them (extensions skipped whole, images with their colour
+// tables and data), each frame's blocks decoded on their own behind the
+// file's header and screen, and the frames sampled at the matrix's size.
+// Frame timing, offsets between frames and the loop count are not used: the
+// playback's step times apply.
 
 #include "matrix/matrixAnimation.h"
 
@@ -32,9 +33,6 @@ constexpr int64_t maxStoredPixels = int64_t(8) * 1024 * 1024;
 constexpr int maxFrames = 5000;
 // A GIF file above this many bytes is not read.
 constexpr qint64 maxFileBytes = qint64(8) * 1024 * 1024;
-// The repeated headers of all pieces together may come to at most this many
-// bytes; beyond it the file is read frame by frame.
-constexpr int64_t maxPieceBytes = int64_t(16) * 1024 * 1024;
 // A last guard should decoding still be slow: reading stops once this much
 // time has gone into one file, keeping the frames read so far.
 constexpr int maxDecodeMilliseconds = 2000;
@@ -44,7 +42,8 @@ constexpr int maxDecodeMilliseconds = 2000;
 struct Header {
     QSize screen; // as declared
     QSize canvas; // the screen grown to hold every frame: what each frame is drawn on
-    int frames = 0; // image descriptors
+    int frames = 0; // images whose data begin within the file
+    bool cutShort = false; // the file ends inside the last frame's image data
     QString error; // empty when the file is a GIF whose blocks could be followed
 };
 Header readHeader(const QByteArray& bytes);
@@ -59,18 +58,24 @@ struct Split {
     QString error;
 };
 
-// The pieces of the file's bytes, each a header followed by one frame.
+// The pieces of the file's bytes, each the header and screen (with its
+// colour table) followed by one frame's blocks: the extensions since the
+// frame before and the image.
 std::vector<QByteArray> pieces(const QByteArray& bytes);
 // The bytes of a GIF file, at most maxFileBytes of them whatever size the
 // file reports; none, with `error` telling why, when it cannot be read or
 // is larger.
 std::optional<QByteArray> readFile(const QString& fileName, QString* error);
-// Reads the file and decodes its pieces. Where a piece cannot be decoded on
-// its own (the separator's bytes can occur inside image data), the whole file
-// is read frame by frame instead.
+// Reads the file and decodes its pieces in order. A piece that cannot be
+// decoded ends the split with its reason, the frames before staying; but a
+// last frame the file cuts short too soon for the decoder is left out, as
+// the decoder leaves it, and the frames before are the whole GIF.
 Split splitFile(const QString& fileName);
 // The same over a file's bytes; decoding stops at the deadline.
 Split splitBytes(const QByteArray& bytes, QDeadlineTimer deadline = QDeadlineTimer(maxDecodeMilliseconds));
+// The first frame as the split reads it, after the same checks on the whole
+// file (a file the split refuses gives none, `error` telling why).
+QImage firstFrame(const QByteArray& bytes, QString* error);
 // Decodes one picture from bytes, refusing oversized ones; `error` tells why it failed.
 QImage decode(const QByteArray& bytes, QString* error);
 

@@ -111,7 +111,9 @@ void BrumalMatrixEngine::loadImageList() {
 }
 
 void BrumalMatrixEngine::loadGifList() {
-    showLists(pictureLists::load(pictureLists::gifFolder(shell().programFolder()), pictureLists::Kind::gifs), gifListView);
+    showLists(pictureLists::load(pictureLists::gifFolder(shell().programFolder()), pictureLists::Kind::gifs,
+                                 &checkedGifs),
+              gifListView);
 }
 
 void BrumalMatrixEngine::imageItemClicked(int32_t index) {

@@ -218,6 +218,8 @@ public:
     // The icon store shared by both lists, and the two lists' items (file names).
     std::vector<pictureLists::Item> images;
     QStringList ListView1, gifListView;
+    // What the last listing of the GIF folder found, by file.
+    pictureLists::CheckedFiles checkedGifs;
     // One picture per frame of the chosen GIF; element 0 is always there.
     std::vector<QImage> AnimatedGIF{QImage()};
 

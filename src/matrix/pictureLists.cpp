@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <utility>
 
 QString pictureLists::imageFolder(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("images/MatrixImages")) + QLatin1Char('/');
@@ -17,11 +18,13 @@ QString pictureLists::gifFolder(const QString& programFolder) {
 
 namespace {
 
-// The first frame of a GIF, after the file's own header was checked: Qt's
-// reader is never asked about a file that is no GIF or too costly.
+// The first frame of a GIF as the matrix's split reads it, after the same
+// checks on the whole file: a file the split would refuse (no GIF, too
+// large, too many frames, a first frame that cannot be decoded) is not
+// listed, and Qt's reader is never asked about one too costly.
 QImage readGif(const QString& path, QString* why) {
     const std::optional<QByteArray> bytes = animatedGif::readFile(path, why);
-    return bytes ? animatedGif::decode(*bytes, why) : QImage();
+    return bytes ? animatedGif::firstFrame(*bytes, why) : QImage();
 }
 
 // A picture of any format Qt reads, its declared size checked before it is
@@ -40,7 +43,7 @@ QImage readImage(const QString& path, QString* why) {
 
 } // namespace
 
-pictureLists::Loaded pictureLists::load(const QString& folder, Kind kind) {
+pictureLists::Loaded pictureLists::load(const QString& folder, Kind kind, CheckedFiles* checked) {
     Loaded result;
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder)) {
@@ -49,6 +52,7 @@ pictureLists::Loaded pictureLists::load(const QString& folder, Kind kind) {
     }
     const qint64 maxBytes = kind == Kind::images ? maxImageBytes : animatedGif::maxFileBytes;
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    CheckedFiles now;
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
         if (name.isEmpty()) continue;
@@ -57,15 +61,33 @@ pictureLists::Loaded pictureLists::load(const QString& folder, Kind kind) {
                                    QStringLiteral("  This File Is too large, reduce resolution and then try again.");
             continue;
         }
-        QString why;
-        const QImage picture = kind == Kind::images ? readImage(file.filePath(), &why) : readGif(file.filePath(), &why);
-        if (picture.isNull()) {
-            result.messages << QStringLiteral(" FILE: ") + folder + name +
-                                   QStringLiteral("  This File cannot be read as a picture: ") + why;
-            continue;
+        const Checked* before = nullptr;
+        if (checked) {
+            const auto known = std::as_const(*checked).find(file.filePath());
+            if (known != checked->cend() && known->size == file.size() && known->modified == file.lastModified() &&
+                known->changed == file.metadataChangeTime())
+                before = &*known;
         }
-        result.items.push_back({name, picture.scaled(iconSize, iconSize).convertToFormat(QImage::Format_RGB32)});
+        Checked found;
+        if (before) {
+            found = *before;
+        } else {
+            found.size = file.size();
+            found.modified = file.lastModified();
+            found.changed = file.metadataChangeTime();
+            const QImage picture =
+                kind == Kind::images ? readImage(file.filePath(), &found.why) : readGif(file.filePath(), &found.why);
+            if (!picture.isNull())
+                found.icon = picture.scaled(iconSize, iconSize).convertToFormat(QImage::Format_RGB32);
+        }
+        if (found.icon.isNull())
+            result.messages << QStringLiteral(" FILE: ") + folder + name +
+                                   QStringLiteral("  This File cannot be read as a picture: ") + found.why;
+        else
+            result.items.push_back({name, found.icon});
+        if (checked) now.insert(file.filePath(), std::move(found));
     }
+    if (checked) *checked = std::move(now);
     return result;
 }
 

@@ -5,6 +5,8 @@
 // are too large or cannot be decoded are skipped with a message and left
 // where they are: they are the operator's.
 
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -17,8 +19,9 @@ constexpr qint64 maxImageBytes = 49999;
 // Images declaring more pixels than this are refused before they are decoded.
 constexpr int64_t maxImagePixels = 4096 * 4096;
 // Files of the GIF folder are refused above animatedGif::maxFileBytes, and
-// when their own header shows they are no GIF or would cost too much to
-// decode (animatedGif::refusal); only their first frame is decoded.
+// when the matrix's split would refuse them: their own blocks show they are
+// no GIF, or too large or too many frames to keep (animatedGif::refusal), or
+// their first frame cannot be decoded; only that frame is decoded.
 enum class Kind { images, gifs };
 constexpr int iconSize = 50;
 
@@ -35,8 +38,22 @@ struct Loaded {
     QStringList messages; // one per file skipped, or the failure that ended the load
 };
 
+// What a listing of the GIF folder found for one file: its icon, or why it
+// was left out. Kept by the window between listings, so a file unchanged
+// since (same size, modification and status-change times) is not read and
+// decoded again.
+struct Checked {
+    qint64 size = -1;
+    QDateTime modified, changed;
+    QImage icon;
+    QString why;
+};
+using CheckedFiles = QHash<QString, Checked>; // by the file's path
+
 // Creates the folder when missing, then reads its files in name order.
-Loaded load(const QString& folder, Kind kind);
+// `checked`, when given, answers for files unchanged since the last listing
+// and is left holding the folder's files as they are now.
+Loaded load(const QString& folder, Kind kind, CheckedFiles* checked = nullptr);
 
 // Copies the first of the dropped files into the folder, replacing one of the
 // same name. Answers the failure's description, or empty.

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -254,6 +255,75 @@ TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
     t.clock().ms += clsWebServer::headMs - 1000;
     t.timers().created.back()->fire();
     EXPECT_TRUE(ask("TP/1.1\r\n\r\n", &patient).endsWith("go();"));
+}
+
+TEST_F(WebServer, aCrowdFromOneAddressCrowdsOutOnlyItself) {
+    // Loopback answers on every 127.x.y.z: a socket bound to one of them is
+    // a client at that address.
+    const auto from = [](const char* address) {
+        auto s = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(s->bind(QHostAddress(QLatin1String(address)), 0)) << address;
+        return s;
+    };
+    // Slow clients at one address take every connection, each with the
+    // first byte of a request it never finishes.
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < clsWebServer::maxConnections; ++i) {
+        crowd.push_back(from("127.0.0.1"));
+        send("G", *crowd.back());
+        t.clock().ms += 10;
+    }
+    ASSERT_EQ(server.connectionCount(), clsWebServer::maxConnections);
+    const auto gone = [&] {
+        return std::count_if(crowd.begin(), crowd.end(),
+                             [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    };
+    // A browser at another address, and one at the crowd's, connect; before
+    // either request is read the crowd comes back, more of it than the
+    // server holds.
+    const auto browser = from("127.0.0.2");
+    const auto neighbour = from("127.0.0.1");
+    for (QTcpSocket* s : {browser.get(), neighbour.get()}) {
+        const auto before = gone();
+        s->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
+        pumpUntil([&] { return s->state() == QAbstractSocket::ConnectedState && gone() == before + 1; });
+    }
+    ASSERT_EQ(gone(), 2) << "each made room from the crowd";
+    constexpr int comeback = clsWebServer::maxConnections + 8;
+    for (int i = 0; i < comeback; ++i) {
+        crowd.push_back(from("127.0.0.1"));
+        crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
+    }
+    pumpUntil([&] {
+        return (gone() >= 2 + comeback - 1 && neighbour->state() == QAbstractSocket::UnconnectedState) ||
+               browser->state() != QAbstractSocket::ConnectedState;
+    });
+    EXPECT_EQ(server.connectionCount(), clsWebServer::maxConnections);
+    // The browser's connection was never the one to go: its request is
+    // answered. The neighbour's went with its own address's crowd, the
+    // longest waiting first, so it was gone only once 31 older ones were.
+    ASSERT_EQ(browser->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", browser.get()).endsWith("go();"));
+    EXPECT_EQ(neighbour->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(gone(), 2 + comeback - 1);
+
+    // A client at a third address is served too, and makes room from the
+    // crowd, not from the browser.
+    const auto third = from("127.0.0.3");
+    EXPECT_TRUE(ask("GET /style.CSS HTTP/1.1\r\n\r\n", third.get()).endsWith("body{}"));
+    EXPECT_EQ(browser->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", browser.get()).endsWith("go();"));
+
+    // A fresh request at the crowd's own address is read before its turn
+    // comes: fewer newcomers than the server holds leave it standing.
+    const auto late = from("127.0.0.1");
+    late->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
+    pumpUntil([&] { return late->state() == QAbstractSocket::ConnectedState; });
+    for (int i = 0; i < clsWebServer::maxConnections / 2; ++i) {
+        crowd.push_back(from("127.0.0.1"));
+        crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
+    }
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", late.get()).endsWith("go();"));
 }
 
 TEST(WebPageModel, pageDataListsPagesInOrderAndCachesUntilAChange) {

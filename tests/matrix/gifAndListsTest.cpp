@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace matrixTest;
@@ -94,8 +95,9 @@ TEST(AnimatedGif, aLoopingGifOfThreeFramesGivesThreeMatrixFramesInOrder) {
 
 TEST(AnimatedGif, filesTheSeparatorDoesNotSplitCleanlyAreReadFrameByFrame) {
     // Without a looping extension the first frame follows the colour table
-    // directly (no block end before it); a comment may carry the separator's
-    // bytes. Either way the frames are still the file's three, in order.
+    // directly (no block end before it); a comment may carry the bytes of a
+    // graphic control extension. Either way the frames are still the file's
+    // three, in order.
     gifMaker::Options noBlockEnd;
     noBlockEnd.loop = false;
     gifMaker::Options comment;
@@ -302,9 +304,10 @@ TEST(PictureLists, choosingAPictureOrAGifBuildsItsEffect) {
 }
 
 TEST(AnimatedGif, aLongHeaderBeforeManyFramesIsNotCopiedIntoEveryFrame) {
-    // Every split piece repeats what comes before the first frame: a long
-    // comment there, ahead of thousands of frames, would multiply the file a
-    // thousandfold in memory. Such a file is read frame by frame instead.
+    // A long comment ahead of thousands of frames must not be repeated in
+    // every frame's piece, which would multiply the file a thousandfold in
+    // memory: a piece repeats only the header and screen, and the comment
+    // goes with the first frame alone.
     std::vector<gifMaker::Frame> frames;
     for (int n = 0; n < 3000; ++n) frames.push_back(gifMaker::solid(1, 1, 1 + n % 3));
     QByteArray bytes = gifMaker::make(frames);
@@ -509,4 +512,120 @@ TEST(PictureLists, aGifFolderOfHostileFilesRefusesEachOnItsHeaderAndListsTheRest
     ASSERT_EQ(w.t.prompts().messages.size(), 1);
     EXPECT_TRUE(w.t.prompts().messages.front().contains(QStringLiteral("too large (4000 x 4000 pixels)")))
         << w.t.prompts().messages.front().toStdString();
+}
+
+namespace {
+
+const QByteArray separatorBytes("\x00\x21\xF9", 3);
+
+// An extension block (introducer, label) carrying `data` in one sub-block.
+QByteArray extension(char label, const QByteArray& data) {
+    return QByteArray("\x21", 1) + label + char(data.size()) + data + QByteArray(1, '\0');
+}
+
+// A still picture of one pixel on a 1024 x 1024 screen: the decoder draws
+// the whole screen for it, so nine more frames would pass the store's limit.
+QByteArray screenOf1024(const QByteArray& commentAfterTheFrame = {}) {
+    gifMaker::Options o;
+    o.screenWidth = o.screenHeight = 1024;
+    o.commentAfterFirstFrame = commentAfterTheFrame;
+    return gifMaker::make({gifMaker::solid(1, 1, 1)}, o);
+}
+
+} // namespace
+
+TEST(AnimatedGif, theSeparatorsBytesInsideAnExtensionAreNoFrame) {
+    // The bytes 00 21 F9 nine times inside a comment after the frame, a
+    // comment before it and an application block: still one frame, which
+    // is kept.
+    const QByteArray nine = separatorBytes.repeated(9);
+    const QByteArray plain = screenOf1024();
+    const qsizetype firstFrame = plain.indexOf(QByteArray("\x21\xF9\x04", 3));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a comment after the frame", screenOf1024(nine)},
+        {"a comment before the frame", QByteArray(plain).insert(firstFrame, extension('\xFE', nine))},
+        {"an application block", QByteArray(plain).insert(firstFrame, extension('\xFF', "XMP DataXMP") .chopped(1) +
+                                                                           char(nine.size()) + nine + '\0')},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.bytes.count(separatorBytes), 10) << c.what;
+        EXPECT_EQ(animatedGif::readHeader(c.bytes).frames, 1) << c.what;
+        EXPECT_EQ(animatedGif::pieces(c.bytes).size(), 1u) << c.what;
+        const animatedGif::Split split = animatedGif::splitBytes(c.bytes);
+        EXPECT_TRUE(split.error.isEmpty()) << c.what << ": " << split.error.toStdString();
+        ASSERT_EQ(split.frames.size(), 1u) << c.what;
+        EXPECT_EQ(split.frames.front().size(), QSize(1024, 1024)) << c.what;
+        EXPECT_EQ(split.frames.front().pixel(0, 0), qRgb(255, 0, 0)) << c.what;
+    }
+    // Between frames such a comment leaves the three frames as they are.
+    gifMaker::Options o;
+    o.commentAfterFirstFrame = nine;
+    const animatedGif::Split rgb = animatedGif::splitBytes(redGreenBlue(o));
+    EXPECT_TRUE(rgb.error.isEmpty()) << rgb.error.toStdString();
+    ASSERT_EQ(rgb.frames.size(), 3u);
+    const QRgb expected[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(rgb.frames[k].pixel(3, 3), expected[k]) << k;
+}
+
+TEST(PictureLists, theGifListOffersExactlyTheFilesTheMatrixPlays) {
+    // Every file of the GIF folder is either listed and then played without
+    // a word, or left out of the list with the reason the player gives.
+    Window w;
+    w.size(2, 2);
+    gifMaker::Options onBigScreen;
+    onBigScreen.screenWidth = onBigScreen.screenHeight = 1024;
+    std::map<QString, QByteArray> files = {
+        {"rgb.gif", redGreenBlue()},
+        {"comment.gif", screenOf1024(separatorBytes.repeated(9))},
+        {"nineFrames.gif", gifMaker::make(std::vector<gifMaker::Frame>(9, gifMaker::solid(1, 1, 2)), onBigScreen)},
+        {"words.gif", QByteArray("this is not a gif at all!!!")},
+        {"screen.gif", gifMaker::make({gifMaker::solid(1, 1, 1)}, [] {
+             gifMaker::Options o;
+             o.screenWidth = o.screenHeight = 4000;
+             return o;
+         }())},
+    };
+    // The same three frames cut off at every length: inside the screen, its
+    // colour table, an extension, a frame's descriptor or its data.
+    const QByteArray rgb = redGreenBlue();
+    for (qsizetype length = 6; length < rgb.size(); ++length)
+        files[QStringLiteral("cut%1.gif").arg(length, 3, 10, QLatin1Char('0'))] = rgb.left(length);
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(write(w.gifFolder() + name, bytes)) << name.toStdString();
+
+    w.engine->loadGifList();
+    const QStringList listed = w.engine->gifListView;
+    const QStringList refusals = w.t.prompts().messages;
+    EXPECT_TRUE(listed.contains(QStringLiteral("comment.gif")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("nineFrames.gif")));
+    EXPECT_EQ(listed.size() + refusals.size(), qsizetype(files.size()));
+    for (const auto& [name, bytes] : files) {
+        w.t.prompts().messages.clear();
+        w.engine->AnimatedGIF.resize(1);
+        w.engine->AnimatedGIF.front() = QImage();
+        w.engine->splitAnimatedGif(w.gifFolder() + name);
+        const bool plays = w.t.prompts().messages.isEmpty() && !w.engine->AnimatedGIF.front().isNull();
+        EXPECT_EQ(listed.contains(name), plays) << name.toStdString() << ": "
+                                               << w.t.prompts().messages.join(QLatin1Char('\n')).toStdString();
+        if (!plays && !w.t.prompts().messages.isEmpty()) {
+            // The list told the same reason the player gives.
+            const QString why = w.t.prompts().messages.front().section(QStringLiteral(": "), -1);
+            const bool told = std::any_of(refusals.begin(), refusals.end(), [&](const QString& m) {
+                return m.contains(w.gifFolder() + name + QStringLiteral("  ")) && m.endsWith(why);
+            });
+            EXPECT_TRUE(told) << name.toStdString() << ": " << why.toStdString();
+        }
+    }
+    // A file changed since the last listing is read again: its old icon is
+    // not offered for what it holds now, nor its old refusal kept.
+    ASSERT_TRUE(write(w.gifFolder() + QStringLiteral("comment.gif"), files["nineFrames.gif"]));
+    ASSERT_TRUE(write(w.gifFolder() + QStringLiteral("words.gif"), redGreenBlue()));
+    w.t.prompts().messages.clear();
+    w.engine->loadGifList();
+    EXPECT_FALSE(w.engine->gifListView.contains(QStringLiteral("comment.gif")));
+    EXPECT_TRUE(w.engine->gifListView.contains(QStringLiteral("words.gif")));
+    EXPECT_EQ(w.engine->gifListView.size(), listed.size());
 }
