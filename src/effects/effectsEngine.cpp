@@ -36,9 +36,7 @@ void EffectsEngine::releaseFog() { shell().engine<FogControl>().releaseFog(); }
 void EffectsEngine::showStrobe() {
     if (strobeWindow) strobeWindow->show();
 }
-void EffectsEngine::loadStrobeWindow() {
-    if (strobeWindow) strobeWindow->load();
-}
+int EffectsEngine::strobeRowTop(int otherwise) { return strobeWindow ? strobeWindow->frameTop() : otherwise; }
 void EffectsEngine::setStrobeButtonsForSelection(bool anySelected) {
     if (strobeWindow) strobeWindow->setSelectionCaptions(anySelected);
 }

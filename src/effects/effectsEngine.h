@@ -27,7 +27,9 @@ class StrobeWindow {
 public:
     virtual ~StrobeWindow() = default;
     virtual void show() = 0;
-    virtual void load() = 0; // made, placed by its load, not shown
+    // Its frame's top, the window made (placed by its load, not shown) when
+    // it was not yet.
+    virtual int frameTop() = 0;
     virtual void setSelectionCaptions(bool anySelected) = 0;
     virtual void setStrobePressedLook(bool down) = 0;
     virtual void showSettings(int32_t top, int32_t left) = 0; // the strobe channel lists, at a place (twips)
@@ -72,7 +74,7 @@ public:
     // The strobe controller.
     void showStrobe() override;
     bool hasStrobe() override { return strobeWindow != nullptr; }
-    void loadStrobeWindow() override;
+    int strobeRowTop(int otherwise) override;
     void setStrobeButtonsForSelection(bool anySelected) override;
     void strobeChaseButton(bool down) override;
     void resetStrobeMinimums() override;

@@ -9,8 +9,8 @@
 namespace fadeRuns {
 namespace {
 
-// One lane, as the tick has always stepped a channel; the vector loop below
-// gives the same levels and outputs for eight at a time.
+// One lane, stepped as the tick steps a single channel; the vector loop
+// below gives the same levels and outputs for eight at a time.
 [[gnu::always_inline]] inline bool moveOne(const Tick& t, const Run& r, int32_t i) {
     const ChannelTables& ch = r.channels;
     if (!(r.kind[i] & t.moving) || (ch.held[i] | ch.touched[i])) return false;

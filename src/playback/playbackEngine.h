@@ -396,7 +396,7 @@ private:
         std::vector<uint8_t> kinds;
         uint64_t stamp = 0; // the lane stamp they were built from
         int32_t total = 0;  // and the show's channel count
-        uint64_t levelPages = 0, fadeOutPages = 0; // the tables' layouts when placed
+        uint64_t levelPages = 0, fadeOutPages = 0; // the tables' layout change counts when placed
     } laneRuns;
     // The fixtures the fine pan/tilt and colour passes may act on: those with
     // a channel on the list (found through the shared fixture index), and for

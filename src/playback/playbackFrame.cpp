@@ -157,23 +157,14 @@ void PlaybackFrame::unloadPlayback(PlaybackWindowSlot& w) {
     w.isVisible = false;
     // Keep the slot alive until the end of this call: a walk may hold it
     // (the tick's walk holds it as a plain pointer: until the walk is over).
-    std::shared_ptr<PlaybackWindowSlot> keep;
-    for (auto it = playbackWindows.begin(); it != playbackWindows.end(); ++it) {
-        if (it->get() == &w) {
-            keep = *it;
-            playbackWindows.erase(it);
-            break;
-        }
-    }
-    std::erase_if(tickEntries, [&w](const TickEntry& t) { return t.slot == &w; });
+    std::shared_ptr<PlaybackWindowSlot> keep = playbackWindows.remove(w);
     if (keep && tickWalks > 0) unloadedInWalk.push_back(keep);
     view().windowUnloaded(w);
 }
 
 PlaybackWindowSlot& PlaybackFrame::createWindow(int32_t number, const QString& heading) {
     auto w = std::make_shared<PlaybackWindowSlot>(*this);
-    playbackWindows.push_back(w);
-    tickEntries.push_back({w.get(), &w->engine()});
+    playbackWindows.add(w);
     PlaybackEngine& e = w->engine();
     e.state.originalHeading = heading;
     w->Tag = QString::number(DocumentCount());

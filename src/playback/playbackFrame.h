@@ -54,6 +54,53 @@ private:
     PlaybackSlotView noView;
 };
 
+// The live playback windows in creation order and, beside them in the same
+// order, what the refresh tick walks for each: the slot and its engine side
+// by side in one table, so the tick reads both of a playback at once instead
+// of the engine through the slot. Only add() and remove() change them, both
+// lists together, so the tick never walks a slot the list has let go. Reads
+// as the list of slots.
+class PlaybackList {
+public:
+    using Slots = std::vector<std::shared_ptr<PlaybackWindowSlot>>;
+    struct TickEntry {
+        PlaybackWindowSlot* slot;
+        PlaybackEngine* engine;
+    };
+
+    void add(std::shared_ptr<PlaybackWindowSlot> w) {
+        tickTable.push_back({w.get(), &w->engine()});
+        list.push_back(std::move(w));
+    }
+    // Takes `w` out of both lists; what held it (null when it was not there).
+    std::shared_ptr<PlaybackWindowSlot> remove(const PlaybackWindowSlot& w) {
+        std::shared_ptr<PlaybackWindowSlot> held;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &w) {
+                held = std::move(*it);
+                list.erase(it);
+                break;
+            }
+        std::erase_if(tickTable, [&w](const TickEntry& t) { return t.slot == &w; });
+        return held;
+    }
+    const std::vector<TickEntry>& tickEntries() const { return tickTable; }
+
+    operator const Slots&() const { return list; }
+    Slots::const_iterator begin() const { return list.begin(); }
+    Slots::const_iterator end() const { return list.end(); }
+    Slots::const_reverse_iterator rbegin() const { return list.rbegin(); }
+    Slots::const_reverse_iterator rend() const { return list.rend(); }
+    bool empty() const { return list.empty(); }
+    size_t size() const { return list.size(); }
+    const std::shared_ptr<PlaybackWindowSlot>& back() const { return list.back(); }
+    const std::shared_ptr<PlaybackWindowSlot>& operator[](size_t i) const { return list[i]; }
+
+private:
+    Slots list;
+    std::vector<TickEntry> tickTable;
+};
+
 class PlaybackFrame : public PlaybackService {
 public:
     PlaybackFrame();
@@ -264,7 +311,7 @@ public:
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
 
 private:
-    using SlotList = std::vector<std::shared_ptr<PlaybackWindowSlot>>;
+    using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);
     void finalFaderStep();
@@ -289,19 +336,13 @@ private:
 
     // The refresh period the console was designed around, in milliseconds.
     static constexpr int designIntervalMs = 33;
-    SlotList playbackWindows;
-    // What the refresh tick walks for every playback, beside playbackWindows
-    // in the same order: the slot and its engine side by side in one table,
-    // so the tick reads both of a playback at once instead of the engine
-    // through the slot. Each period walks a copy made into `tickWalk` (no
-    // allocation, no shared count changed per playback and tick); a slot
-    // unloaded while a walk runs stays alive in `unloadedInWalk` until the
-    // walk is over.
-    struct TickEntry {
-        PlaybackWindowSlot* slot;
-        PlaybackEngine* engine;
-    };
-    std::vector<TickEntry> tickEntries, tickWalk;
+    PlaybackList playbackWindows;
+    // Each period of the refresh tick walks a copy of the list's tick
+    // entries made into `tickWalk` (no allocation, no shared count changed
+    // per playback and tick); a slot unloaded while a walk runs stays alive
+    // in `unloadedInWalk` until the walk is over.
+    using TickEntry = PlaybackList::TickEntry;
+    std::vector<TickEntry> tickWalk;
     int32_t tickWalks = 0; // walks running (a tick inside a tick nests)
     SlotList unloadedInWalk;
     std::unique_ptr<TickTimer> tick;

@@ -82,7 +82,7 @@ void PlaybackFrame::HiResTimer1_Timer() {
     std::vector<TickEntry> nested;
     std::vector<TickEntry>& walk = tickWalks == 1 ? tickWalk : nested;
     for (int32_t period = 0; period < periods; ++period) {
-        walk.assign(tickEntries.begin(), tickEntries.end());
+        walk.assign(playbackWindows.tickEntries().begin(), playbackWindows.tickEntries().end());
         for (const TickEntry& entry : walk) {
             PlaybackWindowSlot* w = entry.slot;
             PlaybackEngine& e = *entry.engine;

@@ -207,14 +207,16 @@ std::optional<PlaybackState::StepTiming>* keptAt(std::vector<std::optional<Playb
 }
 } // namespace
 
-void PlaybackState::keepEditedTime(int32_t s, const std::vector<float>* table, float v) {
+void PlaybackState::keepEditedTime(int32_t s, StepTime which, float v) {
     auto* k = keptAt(keptTimings, s);
     if (!k) return;
-    if (table == &fadeUpTimes || table == &sequenceFadeUpTimes) (*k)->fadeUp = v;
-    else if (table == &fadeDownTimes || table == &sequenceFadeDownTimes) (*k)->fadeDown = v;
-    else if (table == &delayUpTimes) (*k)->delayUp = v;
-    else if (table == &delayDownTimes) (*k)->delayDown = v;
-    else if (table == &followTimes) (*k)->follow = v;
+    switch (which) {
+    case StepTime::fadeUp: (*k)->fadeUp = v; break;
+    case StepTime::fadeDown: (*k)->fadeDown = v; break;
+    case StepTime::delayUp: (*k)->delayUp = v; break;
+    case StepTime::delayDown: (*k)->delayDown = v; break;
+    case StepTime::follow: (*k)->follow = v; break;
+    }
 }
 
 void PlaybackState::keepEditedNextScene(int32_t s, int32_t next) {

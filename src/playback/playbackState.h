@@ -284,7 +284,8 @@ struct PlaybackState {
     // The operator's edit of one of step s's times, stop, next scene or
     // command also goes into the record kept for it, so the save writes the
     // edit and keeps the rest of the record.
-    void keepEditedTime(int32_t s, const std::vector<float>* table, float v);
+    enum class StepTime { fadeUp, fadeDown, delayUp, delayDown, follow };
+    void keepEditedTime(int32_t s, StepTime which, float v);
     void keepEditedNextScene(int32_t s, int32_t next);
     void keepEditedStop(int32_t s, bool stop);
     void keepEditedCommand(int32_t s, const QString& command);

@@ -231,10 +231,14 @@ bool PlaybackEngine::updateTimingValues(int32_t colToUpdate, const QString& cell
         st.keepEditedNextScene(s, st.nextScenes[size_t(s)]);
         return true;
     }
-    std::vector<float>* const tables[] = {&st.fadeUpTimes, &st.fadeDownTimes, &st.delayUpTimes, &st.delayDownTimes,
-                                          nullptr, &st.followTimes};
-    (*tables[colToUpdate - 2])[size_t(s)] = float(v);
-    st.keepEditedTime(s, tables[colToUpdate - 2], float(v));
+    using Time = PlaybackState::StepTime;
+    struct Column { std::vector<float>* table; Time time; };
+    const Column columns[] = {{&st.fadeUpTimes, Time::fadeUp},       {&st.fadeDownTimes, Time::fadeDown},
+                              {&st.delayUpTimes, Time::delayUp},     {&st.delayDownTimes, Time::delayDown},
+                              {nullptr, Time::fadeUp} /* next scene, above */, {&st.followTimes, Time::follow}};
+    const Column& c = columns[colToUpdate - 2];
+    (*c.table)[size_t(s)] = float(v);
+    st.keepEditedTime(s, c.time, float(v));
     return true;
 }
 
@@ -243,13 +247,14 @@ bool PlaybackEngine::updateValuesForRow(const QStringList& rowCells) {
     const int32_t s = st.currentStep;
     if (s < 1 || s > st.stepCount || s > st.lastStepSlot()) return false;
     // In this order: a cell that is no number stops the read-back there.
-    struct Cell { int column; std::vector<float>* first; std::vector<float>* copy; };
-    const Cell cells[] = {{2, &st.fadeUpTimes, &st.sequenceFadeUpTimes},
-                          {3, &st.fadeDownTimes, &st.sequenceFadeDownTimes},
-                          {5, &st.delayDownTimes, nullptr},
-                          {4, &st.delayUpTimes, nullptr},
-                          {6, nullptr, nullptr},
-                          {7, &st.followTimes, nullptr}};
+    using Time = PlaybackState::StepTime;
+    struct Cell { int column; std::vector<float>* first; std::vector<float>* copy; Time time; };
+    const Cell cells[] = {{2, &st.fadeUpTimes, &st.sequenceFadeUpTimes, Time::fadeUp},
+                          {3, &st.fadeDownTimes, &st.sequenceFadeDownTimes, Time::fadeDown},
+                          {5, &st.delayDownTimes, nullptr, Time::delayDown},
+                          {4, &st.delayUpTimes, nullptr, Time::delayUp},
+                          {6, nullptr, nullptr, Time::fadeUp}, // the next scene, no time
+                          {7, &st.followTimes, nullptr, Time::follow}};
     for (const Cell& c : cells) {
         double v = 0;
         if (!boxNumber(rowCells.value(c.column), v)) return false;
@@ -260,7 +265,7 @@ bool PlaybackEngine::updateValuesForRow(const QStringList& rowCells) {
         }
         (*c.first)[size_t(s)] = float(v);
         if (c.copy) (*c.copy)[size_t(s)] = float(v);
-        st.keepEditedTime(s, c.first, float(v));
+        st.keepEditedTime(s, c.time, float(v));
     }
     return true;
 }

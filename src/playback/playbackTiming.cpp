@@ -217,8 +217,8 @@ void PlaybackEngine::placeLaneRuns() {
         run.level = st.currentLevels.uncountedPageOf(c) + inPage;
         run.fadeOut = st.fadeOutChannels.pageCells(c) + inPage;
     }
-    laneRuns.levelPages = st.currentLevels.pagesLayout();
-    laneRuns.fadeOutPages = st.fadeOutChannels.layout();
+    laneRuns.levelPages = st.currentLevels.pagesLayoutChangeCount();
+    laneRuns.fadeOutPages = st.fadeOutChannels.layoutChangeCount();
 }
 
 // Called once, from the tick's fades: taken into them.
@@ -229,8 +229,8 @@ void PlaybackEngine::placeLaneRuns() {
     // their pages lie is not looked at.
     if (laneRuns.stamp != laneStamp || laneRuns.total != m.totalChannels)
         buildLaneRuns();
-    else if (laneRuns.levelPages != st.currentLevels.pagesLayout() ||
-             (fadingOut && laneRuns.fadeOutPages != st.fadeOutChannels.layout()))
+    else if (laneRuns.levelPages != st.currentLevels.pagesLayoutChangeCount() ||
+             (fadingOut && laneRuns.fadeOutPages != st.fadeOutChannels.layoutChangeCount()))
         placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
     const fadeRuns::Tables tables{laneRuns.steps.data(), laneRuns.kinds.data(), channelTablesOf(m)};

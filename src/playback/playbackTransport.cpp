@@ -389,12 +389,15 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
                                          &st.sequenceFadeDownTimes, &st.delayUpTimes, &st.delayDownTimes,
                                          &st.followTimes};
         const int32_t boxOf[7] = {0, 1, 0, 1, 2, 3, 4};
+        using Time = PlaybackState::StepTime;
+        const Time timeOf[7] = {Time::fadeUp,   Time::fadeDown,  Time::fadeUp, Time::fadeDown,
+                                Time::delayUp, Time::delayDown, Time::follow};
         for (int32_t k = 0; k < 7; ++k) {
             double v = 0;
             if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(boxOf[k]), v)) return false;
             (*tables[k])[size_t(i)] = float(v);
             if (alsoNext) (*tables[k])[size_t(i + 1)] = float(v);
-            if (!allSteps) st.keepEditedTime(i, tables[k], float(v));
+            if (!allSteps) st.keepEditedTime(i, timeOf[k], float(v));
         }
         double next = 0;
         if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(5), next)) return false;

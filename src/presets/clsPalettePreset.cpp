@@ -201,7 +201,7 @@ void clsPalettePreset::returnMaxandMinValuesForAPropertyName(int32_t fixtureNumb
         return;
     }
     range.min = p->from(row, i + 1);
-    range.MAX = p->too(row, i + 1);
+    range.max = p->too(row, i + 1);
     lookupFixtureList += QString::number(fixtureNumber) + QLatin1Char(',');
 }
 

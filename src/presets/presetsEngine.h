@@ -19,9 +19,6 @@ public:
     clsPalettePreset myPaletteCls;
     // The name of the palette page shown (the palette window sets it).
     QString paletteCurrentlyActive;
-    // The user modes lock the palette's "Delete Group" and "Delete Preset".
-    bool programmingControlsOn = true;
-
     // The events of the sequence being programmed or last loaded
     // (Main.eventCollection); made empty on first use after a release.
     SharedEvents eventCollection() override;
@@ -59,10 +56,13 @@ public:
                               bool allFixtures, QString* error) override {
         return myPaletteCls.makeCustomPresetFile(name, representation, channelTypes, allFixtures, false, error);
     }
-    bool programmingControlsEnabled() override { return programmingControlsOn; }
+    // The user modes lock the palette's "Delete Group" and "Delete Preset".
+    void setProgrammingControlsEnabled(bool enabled) override { programmingControls = enabled; }
+    bool programmingControlsEnabled() override { return programmingControls; }
     void setShownPalettePage(const QString& page) override { paletteCurrentlyActive = page; }
 
 private:
+    bool programmingControls = true; // enabled
     SharedEvents mainEvents;
     std::map<int32_t, std::unique_ptr<clsPalettePreset>> playbackInstances;
 };

@@ -144,7 +144,7 @@ public:
     // A count that changes whenever a page is made or goes: a reader that
     // kept pointers into pages (or to the zeros of a page not made) may use
     // them while it stays the same.
-    uint64_t layout() const { return layoutChanges; }
+    uint64_t layoutChangeCount() const { return layoutChanges; }
     size_t pagesMade() const {
         return size_t(std::count_if(table.begin(), table.end(), [](const T* page) { return page != zeros(); }));
     }

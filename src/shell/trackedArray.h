@@ -77,7 +77,7 @@ public:
     T* uncountedPageOf(size_t i) requires(!dense) { return cells.pageOf(i); }
     auto reader() const requires(!dense) { return cells.reader(); }
     size_t pagesMade() const requires(!dense) { return cells.pagesMade(); }
-    uint64_t pagesLayout() const requires(!dense) { return cells.layout(); }
+    uint64_t pagesLayoutChangeCount() const requires(!dense) { return cells.layoutChangeCount(); }
 
     void resize(size_t n, T value = T()) {
         if (n == cells.size()) return;

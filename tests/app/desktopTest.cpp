@@ -5,6 +5,12 @@
 // X server: a window's frame from its place and the frame extents the window
 // manager sets, the stacking from _NET_CLIENT_LIST_STACKING, the focus from
 // _NET_ACTIVE_WINDOW.
+//
+// The places checked here hold only by chance against one fault: Qt reading
+// a frame the window manager is still making (the client at the frame's
+// corner, or a 1x1 stub), which happens now and then on a busy machine and
+// cannot be called up here. The guard against taking such a frame is the
+// table of windowPlaces::marginsAround in tests/shell/windowPlacesTest.cpp.
 
 #include "app/console.h"
 #include "runningDesk.h"

@@ -104,9 +104,9 @@ TEST(RangeLookup, FineAdjustRangeIsThatOfTheLastSelectedRecord) {
     const auto both = d.engine.mouseWheelProperties(name);
     ASSERT_TRUE(both);
     EXPECT_EQ(both->min, 40);
-    EXPECT_EQ(both->MAX, 59);
+    EXPECT_EQ(both->max, 59);
     d.select({1});
-    EXPECT_EQ(d.engine.mouseWheelProperties(name)->MAX, 19);
+    EXPECT_EQ(d.engine.mouseWheelProperties(name)->max, 19);
     name = QStringLiteral("Blue");
     EXPECT_FALSE(d.engine.mouseWheelProperties(name)) << "no such preset";
 }

@@ -65,10 +65,10 @@ TEST(ChannelPages, shrinkingForgetsTheCellsThatWentAndCopiesStandApart) {
 TEST(ChannelPages, theLayoutChangesExactlyWhenAPageIsMadeOrGoes) {
     ChannelPages<float> p;
     p.resize(3 * page);
-    uint64_t seen = p.layout();
+    uint64_t seen = p.layoutChangeCount();
     auto changed = [&] {
-        const bool moved = p.layout() != seen;
-        seen = p.layout();
+        const bool moved = p.layoutChangeCount() != seen;
+        seen = p.layoutChangeCount();
         return moved;
     };
     p[5] = 0.0f; // a zero makes no page
@@ -89,14 +89,14 @@ TEST(ChannelPages, theLayoutChangesExactlyWhenAPageIsMadeOrGoes) {
     EXPECT_TRUE(changed()) << "a copy's pages are new";
     ChannelPages<float> other;
     other.resize(3 * page);
-    const uint64_t otherSeen = other.layout();
+    const uint64_t otherSeen = other.layoutChangeCount();
     other = std::move(p);
-    EXPECT_NE(other.layout(), otherSeen) << "the pages moved in";
+    EXPECT_NE(other.layoutChangeCount(), otherSeen) << "the pages moved in";
     EXPECT_TRUE(changed()) << "the pages moved out";
     ChannelPages<float> empty;
-    const uint64_t emptySeen = other.layout();
+    const uint64_t emptySeen = other.layoutChangeCount();
     other = std::move(empty);
-    EXPECT_NE(other.layout(), emptySeen);
+    EXPECT_NE(other.layoutChangeCount(), emptySeen);
 }
 
 TEST(ChannelPages, aTrackedArrayInPagesStampsChangesAndNewValuesAsADenseOne) {

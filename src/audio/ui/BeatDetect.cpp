@@ -1,6 +1,7 @@
 #include "audio/ui/BeatDetect.h"
 
 #include "audio/audioEngine.h"
+#include "shell/services/effectsService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/shortcutKeys.h"
@@ -269,8 +270,8 @@ void BeatDetect::placeAtLoad() {
     resize(std::max(widthTwips / 15, minimumSizeHint().width()), std::max(heightTwips / 15, minimumSizeHint().height()));
     // The frame is placed, not the client area: the window is not framed yet
     // at its load, and its frame would stand a title bar higher at each one.
-    windowPlaces::moveFrame(this, QPoint(screen.x() + (screen.width() - windowPlaces::frameOf(this).width()) / 2,
-                                         windowPlaces::strobeRowTop()));
+    const int row = shell().effectsStrobeAndFog().strobeRowTop(windowPlaces::toolArea().top());
+    windowPlaces::moveFrame(this, QPoint(screen.x() + (screen.width() - windowPlaces::frameOf(this).width()) / 2, row));
 }
 
 void BeatDetect::storePlacement() {

@@ -253,11 +253,11 @@ public:
         if (!wasOpen) unloadForm<dialogFileShapes>();
     }
     // Start-up asks and goes on at once: the check and every drawing run off
-    // the window thread. Drawn on it, even one picture per idle turn kept the
-    // window thread busy for as long as they took, and on a loaded machine
-    // a busy thread waits for the processor: the refresh tick behind it
-    // came several periods late. The job reads and writes files of the
-    // program folder it is given, and nothing else.
+    // the window thread, since even one picture per idle turn keeps that
+    // thread busy for as long as it takes, and on a loaded machine a busy
+    // thread waits for the processor with the refresh tick behind it. The
+    // job reads and writes files of the program folder it is given, and
+    // nothing else.
     void checkShapePreviews() override {
         auto job = [folder = shell().programFolder()](const std::atomic<bool>& closing) {
             if (shapePreview::checkIfDirecotoryWasCreated(folder)) return;

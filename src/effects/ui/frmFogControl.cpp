@@ -90,7 +90,8 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
         resize(std::max(area.width() / 4 - 100 / twipsPerPixel, 240), std::max(int(area.height() * 0.21), 200));
         // Its frame, as the strobe window's top is its frame's (the window
         // is not framed yet at its load).
-        windowPlaces::moveFrame(this, QPoint(area.x(), windowPlaces::strobeRowTop()));
+        const int row = shell().effectsStrobeAndFog().strobeRowTop(windowPlaces::toolArea().top());
+        windowPlaces::moveFrame(this, QPoint(area.x(), row));
     });
     fogStateChanged();
 }

@@ -194,7 +194,7 @@ public:
         w.show();
         w.raise();
     }
-    void load() override { form<frmStrobe>(); }
+    int frameTop() override { return windowPlaces::frameOf(&form<frmStrobe>()).top(); }
     void setSelectionCaptions(bool anySelected) override {
         if (frmStrobe* w = loadedForm<frmStrobe>()) w->setSelectionCaptions(anySelected);
     }

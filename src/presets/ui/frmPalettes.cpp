@@ -601,9 +601,9 @@ bool frmPalettes::setupPresetAdjust(int index) {
         range.reset();
     }
     const PresetRange r = range.value_or(PresetRange{});
-    const bool wide = r.MAX - r.min >= 1;
+    const bool wide = r.max - r.min >= 1;
     const QSignalBlocker quiet(vsldrAdjust);
-    vsldrAdjust->setRange(wide ? r.min : 0, wide ? r.MAX : 255);
+    vsldrAdjust->setRange(wide ? r.min : 0, wide ? r.max : 255);
     vsldrAdjust->setValue(vsldrAdjust->minimum());
     vsldrAdjust->setProperty("presetIndex", index);
     vsldrAdjust->move(px(b->leftTwips()), px(b->topTwips() + palettePage::buttonSize) + 4);

@@ -139,7 +139,7 @@ void PaletteWindowService::showActiveWheels(const QString& group) {
 }
 
 void PaletteWindowService::setProgrammingControlsEnabled(bool enabled) {
-    programmingControlsOn = enabled;
+    PresetsEngine::setProgrammingControlsEnabled(enabled);
     if (frmPalettes* w = loadedWindow()) w->followProgrammingControls();
 }
 

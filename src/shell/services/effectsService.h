@@ -89,9 +89,10 @@ public:
     // Shows the strobe tool window; whether there is one to show.
     virtual void showStrobe() {}
     virtual bool hasStrobe() { return false; }
-    // Makes the strobe tool window, not shown, when it is not made yet: its
-    // load places it, and the windows that share its row read that place.
-    virtual void loadStrobeWindow() {}
+    // The top of the row the strobe, fog and audio trigger windows share:
+    // the strobe window's frame top, the window made (placed by its load,
+    // not shown) when it was not yet; `otherwise` without a strobe window.
+    virtual int strobeRowTop(int otherwise) { return otherwise; }
     virtual void setStrobeButtonsForSelection(bool /*anySelected*/) {} // "Strobe Selected"/"Chase Selected" or "... All"
     // Both strobe slider minimums back to 0 (the show changes).
     virtual void resetStrobeMinimums() {}

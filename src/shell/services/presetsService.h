@@ -33,7 +33,7 @@ using SharedEvents = std::shared_ptr<EventCollection>;
 // The DMX values one named range spans.
 struct PresetRange {
     int32_t min = 0;
-    int32_t MAX = 0;
+    int32_t max = 0;
 };
 
 // The base bodies answer without looking at their arguments.

@@ -25,7 +25,7 @@ void placeFrame(QWidget* w, const QRect& frame) { w->setGeometry(frame.marginsRe
 // far (none around a window it has not framed yet).
 std::vector<QMargins> barFrames() {
     std::vector<QMargins> out;
-    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")})
+    for (const QString& name : barWindows())
         if (const QWidget* w = topLevelWindow(name); w && w->isVisible()) out.push_back(windowPlaces::ownFrameMargins(w));
     return out;
 }
@@ -56,10 +56,15 @@ const ToolWindow toolWindows[] = {
 
 } // namespace
 
+const QStringList& barWindows() {
+    static const QStringList names = {QStringLiteral("frmTop"), QStringLiteral("Main")};
+    return names;
+}
+
 const QStringList& screenWindows() {
-    static const QStringList names = {QStringLiteral("frmTop"), QStringLiteral("Main"),
-                                      QStringLiteral("frmPlayBackManager"), QStringLiteral("fixture"),
-                                      QStringLiteral("frmSequenceShortcuts"), QStringLiteral("FixtureList")};
+    static const QStringList names =
+        barWindows() + QStringList{QStringLiteral("frmPlayBackManager"), QStringLiteral("fixture"),
+                                   QStringLiteral("frmSequenceShortcuts"), QStringLiteral("FixtureList")};
     return names;
 }
 
@@ -82,7 +87,7 @@ void arrange(const QRect& area, const QStringList& keep) {
         if (!keep.contains(w->objectName())) placeFrame(w, frame);
     };
     int y = area.top();
-    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+    for (const QString& name : barWindows()) {
         QWidget* w = topLevelWindow(name);
         if (!w) continue;
         const int h = rowHeight(w, area.height() / 3);
@@ -123,13 +128,11 @@ void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* cont
     QElapsedTimer since;
     since.start();
     QObject::connect(wait, &QTimer::timeout, wait, [wait, since, area, keep, counted = barFrames()] {
-        const std::vector<QMargins> now = barFrames();
         // Both bars: the window manager may frame one a moment before the
         // other, and the one not framed yet would be placed a title bar high.
-        const bool framed =
-            !now.empty() && std::all_of(now.begin(), now.end(), [](const QMargins& m) { return !m.isNull(); });
+        const bool framed = windowPlaces::barsFramed();
         if (!framed && since.elapsed() < 3000) return;
-        if (framed && now != counted) arrange(area, keep);
+        if (framed && barFrames() != counted) arrange(area, keep);
         wait->stop();
         wait->deleteLater();
         windowPlaces::screenArranged();

@@ -15,7 +15,11 @@ class QObject;
 
 namespace firstStartScreen {
 
-// The object names of the windows of the first-start screen.
+// The object names of the two bars across the screen's top: the top bar
+// and, under it, the main window's console band.
+const QStringList& barWindows();
+
+// The object names of the windows of the first-start screen, the bars first.
 const QStringList& screenWindows();
 
 // True when none of those windows has a stored place (a first start).

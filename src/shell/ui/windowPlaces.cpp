@@ -1,6 +1,5 @@
 #include "shell/ui/windowPlaces.h"
 
-#include "shell/services/effectsService.h"
 #include "shell/shell.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/windowFunctions.h"
@@ -107,7 +106,7 @@ QRect toolArea() {
     int top = area.top();
     // The top bar and the band under it, where they stand in the upper part
     // of the screen (a band moved to the bottom leaves the room above it).
-    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+    for (const QString& name : firstStartScreen::barWindows()) {
         const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
         if (!w || !w->isVisible()) continue;
         const QRect f = frameOf(w);
@@ -124,9 +123,9 @@ QMargins marginsAround(const QRect& frame, const QRect& client) {
     // after it was hidden), Qt may read the new frame's size before the
     // client stands in it: the client at the frame's corner, the frame all
     // below and right of it, or still a 1x1 pixel stub. Qt keeps that until
-    // the window next moves. Taken as the frame, it put a window a title bar
-    // too high, or a list twice its width; it is not known yet, and a frame
-    // never lies inside its client.
+    // the window next moves. Taken as the frame, it would put a window a
+    // title bar too high, or a list twice its width: such a frame counts as
+    // not known yet, as does one that lies inside its client.
     if ((m.left() == 0 && m.top() == 0) || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return {};
     return m;
 }
@@ -135,7 +134,7 @@ QMargins ownFrameMargins(const QWidget* w) { return marginsAround(w->frameGeomet
 
 QMargins frameMargins(const QWidget* w) {
     if (const QMargins own = ownFrameMargins(w); !own.isNull()) return own;
-    for (const QString& name : {QStringLiteral("Main"), QStringLiteral("frmTop")})
+    for (const QString& name : firstStartScreen::barWindows())
         if (const QWidget* shown = miscGlobalFunctions::topLevelWindow(name); shown && shown->isVisible())
             if (const QMargins its = ownFrameMargins(shown); !its.isNull()) return its;
     return {};
@@ -190,15 +189,15 @@ void placeByDefault(QWidget* w) {
     w->setProperty(centreWhenShown, true);
 }
 
-namespace {
-
 bool barsFramed() {
-    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main")}) {
+    for (const QString& name : firstStartScreen::barWindows()) {
         const QWidget* bar = miscGlobalFunctions::topLevelWindow(name);
         if (!bar || !bar->isVisible() || ownFrameMargins(bar).isNull()) return false;
     }
     return true;
 }
+
+namespace {
 
 void placeAgain(QWidget* w, const std::function<void()>& place) {
     place();
@@ -240,14 +239,6 @@ void placeByRule(QWidget* w, const std::function<void()>& place) {
 }
 
 int leftColumnWidth(const QRect& area) { return area.width() - int(area.width() * 0.505); }
-
-int strobeRowTop() {
-    // The row is the strobe window's whether or not it was opened: reading
-    // its place makes it (hidden), and its load places it by its rule.
-    if (hasShell()) shell().effectsStrobeAndFog().loadStrobeWindow();
-    const QWidget* strobe = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmStrobe"));
-    return strobe ? frameOf(strobe).top() : toolArea().top();
-}
 
 void install(QObject* owner) {
     auto* keeper = new PlaceKeeper(owner);

@@ -62,6 +62,10 @@ void centreInToolArea(QWidget* w);
 // until then.
 void placeByDefault(QWidget* w);
 
+// True when the top bar and the band are both shown and the window manager
+// has framed them (their frames known).
+bool barsFramed();
+
 // Places a window by its own rule (`place`, which reads the frames of the
 // windows around it) now and, for a window a start brings back before the
 // top bar and the band stand framed, again once the start-up's arrangement
@@ -81,11 +85,6 @@ void screenArranged();
 // palette's in programming mode and the frame's, so the layout or the button
 // pages beside it stand clear of both (a little under half the screen).
 int leftColumnWidth(const QRect& area);
-
-// The top of the row the strobe, fog and audio trigger windows share: the
-// strobe window's frame top (the window is made, not shown, when it was not
-// yet), else (no strobe window in this console) the top of the tool area.
-int strobeRowTop();
 
 // From now on and while `owner` lives, every window the application shows
 // follows these rules as it is shown: a window that was not placed opens in

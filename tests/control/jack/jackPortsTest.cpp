@@ -15,6 +15,8 @@
 namespace {
 
 using jackSupport::JackDevice;
+using jackSupport::numberedNote;
+using jackSupport::numberOf;
 using jackSupport::waitUntilFor;
 
 // Takes every message of each turn on the window thread.
@@ -60,26 +62,25 @@ TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
     ports.send(MidiMessage{0x91, 45, 64});
     EXPECT_TRUE(waitUntilFor(5000, [&] { return b.hasHeard({0x91, 45, 64}); }));
     EXPECT_FALSE(a.hasHeard({0x91, 45, 64}));
-    // What no device could read never leaves: the port hears the next
-    // message, and nothing before it.
-    b.forget();
+    // What no device could read never leaves: a port that keeps every byte
+    // the server gives it (a client of ours would drop such a message
+    // itself) hears the next message, and nothing before it; the program
+    // change goes with its own two bytes.
     EXPECT_FALSE(b.jack.send({0x45, 1, 1}));
+    jackSupport::RawMidiListener raw("Pad C", "lamps", 16);
+    ASSERT_TRUE(raw.joined);
+    ASSERT_TRUE(ports.openOutput(QStringLiteral("Pad C:lamps"))) << ports.lastError().toStdString();
     ports.send(MidiMessage{0x90, 0x85, 1});
     EXPECT_TRUE(ports.lastError().contains(QLatin1String("is no MIDI message"))) << ports.lastError().toStdString();
     ports.send(MidiMessage{0xC1, 9, 0});
-    EXPECT_TRUE(waitUntilFor(5000, [&] { return b.hasHeard({0xC1, 9}); }));
-    {
-        std::lock_guard lock(b.guard);
-        EXPECT_EQ(b.heard.size(), 1u) << "a message no device could read was sent";
-    }
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return raw.heardCount() > 0; }));
+    const std::vector<jackSupport::RawMidiListener::Event> heard = raw.heard();
+    ASSERT_EQ(heard.size(), 1u) << "a message no device could read was sent";
+    EXPECT_EQ(heard[0].size, 2u);
+    EXPECT_EQ(heard[0].bytes[0], 0xC1);
+    EXPECT_EQ(heard[0].bytes[1], 9);
     EXPECT_FALSE(ports.openInput(QStringLiteral("No Such Pad:keys"), taker.receiver()));
 }
-
-// Note i: its number on the data bytes, the channel counting the runs of 16,384.
-MidiMessage numberedNote(int i) {
-    return MidiMessage{uint8_t(0x90 | (i >> 14)), uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)};
-}
-int numberOf(const MidiMessage& m) { return (m.status & 0x0F) << 14 | m.data2 << 7 | m.data1; }
 
 // Sends `notes` numbered notes from `device`, spread evenly over `span`;
 // the sends the outgoing queue refused, each tried again when `retry`.

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests against a real JACK server share: a show on the system's
-// MIDI ports, a device of our own on the server, waiting for queued MIDI to
-// arrive, and the console's input opened on a port of the server.
+// MIDI ports, a device of our own on the server, a bare listener on libjack,
+// waiting for queued MIDI to arrive, and the console's input opened on a
+// port of the server.
 
 #include "control/controlEngine.h"
 #include "platform/jackMidi.h"
@@ -14,7 +15,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace jackSupport {
@@ -82,6 +90,93 @@ struct JackDevice {
     // Last, so it goes first: its reader thread stops before what it
     // writes to is gone.
     JackMidiClient jack;
+};
+
+// Note i: its number on the data bytes, the channel counting the runs of 16,384.
+inline MidiMessage numberedNote(int i) {
+    return MidiMessage{uint8_t(0x90 | (i >> 14)), uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)};
+}
+inline int numberOf(const MidiMessage& m) { return (m.status & 0x0F) << 14 | m.data2 << 7 | m.data1; }
+
+// A MIDI input port `client:port` on libjack alone, keeping each event's
+// bytes as the server delivered them: nothing on the way checks, drops or
+// reorders what comes, so a test sees exactly what a sender let out. It
+// keeps the first `capacity` events (the rest only counted).
+//
+// Held, its process callback waits until it is let go. The server runs its
+// clients in step (withJack.sh starts it with -S): it begins no cycle before
+// every client finished the last, so while the listener is held no client's
+// process callback runs, and a sender's outgoing queue is not emptied.
+class RawMidiListener {
+public:
+    struct Event {
+        uint32_t size = 0;
+        std::array<uint8_t, 3> bytes{};
+    };
+
+    RawMidiListener(const char* client, const char* port, size_t capacity) : events(capacity) {
+        jack_status_t status{};
+        jack = jack_client_open(client, JackNoStartServer, &status);
+        if (!jack) return;
+        in = jack_port_register(jack, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        joined = in && jack_set_process_callback(jack, &RawMidiListener::process, this) == 0 && jack_activate(jack) == 0;
+    }
+    ~RawMidiListener() {
+        letGo();
+        if (jack) jack_client_close(jack);
+    }
+    RawMidiListener(const RawMidiListener&) = delete;
+    RawMidiListener& operator=(const RawMidiListener&) = delete;
+
+    // What came so far, in the order it came.
+    std::vector<Event> heard() const {
+        const size_t n = std::min(count.load(std::memory_order_acquire), events.size());
+        return {events.begin(), events.begin() + std::ptrdiff_t(n)};
+    }
+    size_t heardCount() const { return count.load(std::memory_order_acquire); }
+
+    // True once the process callback waits (at most five seconds).
+    bool hold() {
+        holdWanted = true;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!holding && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return holding;
+    }
+    void letGo() { holdWanted = false; }
+
+    bool joined = false;
+
+private:
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<RawMidiListener*>(arg);
+        if (self->holdWanted) {
+            self->holding = true;
+            while (self->holdWanted) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            self->holding = false;
+        }
+        void* buffer = jack_port_get_buffer(self->in, frames);
+        if (!buffer) return 0;
+        const uint32_t n = jack_midi_get_event_count(buffer);
+        for (uint32_t i = 0; i < n; ++i) {
+            jack_midi_event_t e;
+            if (jack_midi_event_get(&e, buffer, i) != 0) continue;
+            const size_t at = self->count.load(std::memory_order_relaxed);
+            if (at < self->events.size()) {
+                Event& kept = self->events[at];
+                kept.size = uint32_t(e.size);
+                for (size_t b = 0; b < std::min<size_t>(e.size, 3); ++b) kept.bytes[b] = e.buffer[b];
+            }
+            self->count.store(at + 1, std::memory_order_release);
+        }
+        return 0;
+    }
+
+    std::vector<Event> events;
+    std::atomic<size_t> count{0};
+    std::atomic<bool> holdWanted{false}, holding{false};
+    jack_client_t* jack = nullptr;
+    jack_port_t* in = nullptr;
 };
 
 } // namespace jackSupport
