@@ -108,6 +108,14 @@ public:
     // Darkens the control wing's strip indicators (the strips' pause buttons).
     void turnOffWingIndicators();
     void clearsequence();
+    // Steps were recorded or edited since the playback was loaded or saved
+    // (the one rule for "unsaved": loads pass such a playback by, the quit
+    // question offers it, and an end that would clear it keeps it).
+    bool holdsUnsavedSteps() const { return state.stepsUnsaved && giveMeMaxStep() > 0; }
+    // Ends the playback the way a fade to clear does: steps nobody saved stay,
+    // stopped and in view, for the operator to save; any other playback is
+    // cleared. Answers whether the steps were kept.
+    bool clearOrKeepUnsaved();
     // Gives up every owned channel that is not held (owner 0, output 0, 128
     // for "pan"/"tilt").
     void releasePlaybackChannels();

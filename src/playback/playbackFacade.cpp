@@ -399,8 +399,7 @@ bool PlaybackFrame::saveSequence(int32_t playBackNumber, int32_t theplayback, co
 std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
     std::vector<int32_t> unsaved;
     all([&](PlaybackWindowSlot& w) {
-        const PlaybackEngine& e = w.engine();
-        if (e.state.stepsUnsaved && e.giveMeMaxStep() > 0) unsaved.push_back(e.myPlaybackNumber());
+        if (w.engine().holdsUnsavedSteps()) unsaved.push_back(w.engine().myPlaybackNumber());
     });
     std::sort(unsaved.begin(), unsaved.end());
     unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());

@@ -158,15 +158,26 @@ bool PlaybackFrame::returnIfFilenameIsRunning(const QString& theFilename, int32_
 }
 
 bool PlaybackFrame::returnIfFilenameIsLoaded(const QString& theFilename, int32_t& theChaser) const {
+    // A file can be in two playbacks: one kept for its unsaved steps after its
+    // button let it go, and the one the button loaded since. A press acts on
+    // the button's own: the one playing, else the first that holds the file;
+    // never the kept one.
     QString path;
+    const PlaybackEngine* found = nullptr;
     for (const auto& w : playbackWindows) {
-        if (w->engine().state.theSequenceFilename.isEmpty()) continue;
+        const PlaybackState& s = w->engine().state;
+        if (s.theSequenceFilename.isEmpty() || s.keptUnsaved) continue;
         if (path.isEmpty()) path = sequencesPath(theFilename);
-        if (w->engine().state.theSequenceFilename != path) continue;
-        theChaser = w->engine().myPlaybackNumber();
-        return true;
+        if (s.theSequenceFilename != path) continue;
+        if (s.isRunning && !s.stopAndClearAfterFadeOut) {
+            found = &w->engine();
+            break;
+        }
+        if (!found) found = &w->engine();
     }
-    return false;
+    if (!found) return false;
+    theChaser = found->myPlaybackNumber();
+    return true;
 }
 
 QString PlaybackFrame::getPlaybackAlias(int32_t n) const {

@@ -108,6 +108,9 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         }
         const int32_t s = st.currentStep;
         if (s < 0 || s > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
+        // The fade borrows step s; a stop that keeps unsaved steps gives it back.
+        st.lentFadeUpTime = st.fadeUpTimes[size_t(s)];
+        st.lentFadeDownTime = st.fadeDownTimes[size_t(s)];
         if (thecurrentStep >= 0) {
             if (st.overRideCrossFadeTimes) {
                 useFadeFromCurrentTimes(st, s);
@@ -123,8 +126,10 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
 
         const int16_t me = int16_t(st.myPlaybackNumber);
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
-            if (isNone(m, c) || m.channelOwner[size_t(c)] != me) continue;
+            // The whole step is kept aside, so that giving it back restores
+            // the channels another playback owns as they were, too.
             st.savedStepValues[size_t(c)] = std::as_const(st.stepValues)(c, s);
+            if (isNone(m, c) || m.channelOwner[size_t(c)] != me) continue;
             st.stepValues.set(c, s, m.channelOutput[size_t(c)]);
             st.currentLevels[size_t(c)] = float(m.channelOutput[size_t(c)]);
         }
@@ -174,9 +179,9 @@ void PlaybackEngine::stopFadeout() {
     if (!state.stopAndClearAfterFadeOut) return;
     state.stopAndClearAfterFadeOut = false;
     cmdClear_Click();
-    clearsequence();
+    const bool kept = clearOrKeepUnsaved();
     shell().shortcutsPlaybackEvents().doneWithFade(false);
-    hideWindow();
+    if (!kept) hideWindow();
 }
 
 void PlaybackEngine::setManualCrossfade(bool theStatus) {

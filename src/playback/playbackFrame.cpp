@@ -273,16 +273,15 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
     // gets another one, and the steps stay where they are until they are
     // saved or cleared (quitting asks about them). A playback holding them
     // is not free either.
-    auto unsaved = [](const PlaybackEngine& e) { return e.state.stepsUnsaved && e.giveMeMaxStep() > 0; };
     if (doc != 0) {
         bool holds = false;
-        every(doc, [&](PlaybackWindowSlot& w) { holds = holds || unsaved(w.engine()); });
+        every(doc, [&](PlaybackWindowSlot& w) { holds = holds || w.engine().holdsUnsavedSteps(); });
         if (holds) doc = 0;
     }
     if (doc == 0) {
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&
-                !unsaved(w->engine())) {
+                !w->engine().holdsUnsavedSteps()) {
                 doc = w->engine().myPlaybackNumber();
                 break;
             }

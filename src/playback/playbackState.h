@@ -216,6 +216,7 @@ struct PlaybackState {
     int32_t previousStep = 0;
     bool restoreSavedStep = false;
     int32_t savedStepNumber = 0;
+    float lentFadeUpTime = 0, lentFadeDownTime = 0; // step savedStepNumber's own times while a fade out borrows it
     int32_t ticksPerSecond = 20;
     float fadeUpTicks = 0, fadeDownTicks = 0;
     float delayUpTicks = 0, delayDownTicks = 0, followTicks = 0;
@@ -249,6 +250,10 @@ struct PlaybackState {
     // The steps were recorded or edited since the sequence was loaded or
     // saved: quitting asks to save them.
     bool stepsUnsaved = false;
+    // An end that would clear it (a button's release, a fade out to clear)
+    // found unsaved steps here and kept them: the playback belongs to no
+    // button any more, until a load or a clear.
+    bool keptUnsaved = false;
 
     // ---- Per-step store (indexed by step, sized together with stepValues and
     // the fade times above) ----------------------------------------------------

@@ -371,12 +371,12 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             // The button pages may load or patch anything.
             otherSubsystemsMayRun();
             shell().shortcutsPlaybackEvents().doneWithFade(false);
-            clearsequence();
+            const bool kept = clearOrKeepUnsaved();
             st.manualCrossfade = false;
             st.overRideCrossFadeTimes = false;
             st.stopAndClearAfterFadeOut = false;
             st.myPriority = 5;
-            hideWindow();
+            if (!kept) hideWindow();
             model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
             displayChanged();
         } else {

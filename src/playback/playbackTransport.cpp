@@ -191,6 +191,7 @@ void PlaybackEngine::clearLoadedSequence() {
     st.stepValues.remarkUsed(); // the channels it used leave the tick's list
     st.stepCount = 0;
     st.stepsUnsaved = false; // nothing is left to save
+    st.keptUnsaved = false;
     st.currentStep = 0;
     setFadeStatus(false);
     st.theSequenceFilename.clear();
@@ -210,6 +211,30 @@ void PlaybackEngine::clearLoadedSequence() {
     st.iAmLivePlayback = false;
     displayChanged();
     view().displaySequenceData();
+}
+
+bool PlaybackEngine::clearOrKeepUnsaved() {
+    if (!holdsUnsavedSteps()) {
+        clearsequence();
+        return false;
+    }
+    PlaybackState& st = state;
+    // A fade out lent the step it started from to the current look: the step
+    // gets its own levels back before anything can save it.
+    if (st.restoreSavedStep && st.savedStepNumber >= 1 && st.savedStepNumber <= std::min(st.stepCount, st.lastStepSlot())) {
+        ChannelModel& m = sizedModel();
+        for (int32_t c = 1; c <= m.totalChannels; ++c)
+            st.stepValues.set(c, st.savedStepNumber, st.savedStepValues[size_t(c)]);
+        st.fadeUpTimes[size_t(st.savedStepNumber)] = st.lentFadeUpTime;
+        st.fadeDownTimes[size_t(st.savedStepNumber)] = st.lentFadeDownTime;
+    }
+    st.restoreSavedStep = false;
+    cmdClear_Click();
+    st.keptUnsaved = true;
+    showWindow();
+    displayChanged();
+    view().displaySequenceData();
+    return true;
 }
 
 void PlaybackEngine::clearsequence() {

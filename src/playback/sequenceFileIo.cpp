@@ -123,6 +123,14 @@ void mirrorToDesk(int32_t row, int32_t step, const PlaybackState& s, bool fullTi
     if (valueAt(s.fadeDownTimes, step) == 0.0f) put(t.fadeDown, 0.0f);
 }
 
+// A playback kept stopped for its unsaved steps loses its channels to the
+// next playback that claims them; the channels its steps claimed are still
+// its sequence's.
+bool keptChannel(const PlaybackState& s, int32_t channel) {
+    return s.keptUnsaved && channel >= 1 && size_t(channel) < s.sequenceChannels.size() &&
+           s.sequenceChannels[size_t(channel)] != 0;
+}
+
 // Builds the file image of the playback's sequence; saveMode filters
 // channels as the save asks and lists in `toFree` the owned channels it
 // leaves out, which the caller frees once the file is written (a failed
@@ -143,22 +151,24 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
 
     constexpr int32_t width = sequenceFile::channelsPerUniverse;
     for (int32_t u = 0; u < U; ++u) {
-        // The owned channels of this universe that the file keeps, decided
-        // once per channel. An owned channel the save mode leaves out is
-        // neither in the mask nor in the steps, and the caller frees it
-        // (a sequence without steps leaves nothing out).
+        // The owned channels of this universe that the file keeps (and a
+        // kept playback's own, owned or not), decided once per channel. An
+        // owned channel the save mode leaves out is neither in the mask nor
+        // in the steps, and the caller frees it (a sequence without steps
+        // leaves nothing out).
         sequenceFile::MaskRecord& mask = d.masks[size_t(u)];
         std::vector<uint8_t> kept(size_t(width) + 1, 0);
         for (int32_t k = 1; k <= width; ++k) {
             const int32_t c = width * u + k;
-            if (!ownedBy(c, P)) continue;
+            const bool owned = ownedBy(c, P);
+            if (!owned && !keptChannel(s, c)) continue;
             const QString type = c < m.channelType.size() ? m.channelType[c] : QString();
             const bool panTilt = type.startsWith(QLatin1String("pan")) || type.startsWith(QLatin1String("tilt"));
             const bool keep = saveMode == 1 ? panTilt : saveMode == 2 ? !panTilt : true;
             if (keep) kept[size_t(k)] = 1;
             if (keep || N == 0) {
                 mask.bytes[k - 1] = char(255);
-            } else if (toFree) {
+            } else if (toFree && owned) {
                 toFree->push_back(c);
             }
         }
@@ -226,6 +236,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.iAmLivePlayback = false;
     s.alteredPlayback = false;
     s.stepsUnsaved = false;
+    s.keptUnsaved = false;
     s.livePlaybackName.clear();
     s.stopAndClearAfterFadeOut = false;
     s.theSequenceFilename = fileNameSeq;
@@ -326,6 +337,16 @@ bool loadSequenceFromDialog(PlaybackEngine& w) {
 }
 
 namespace {
+// The name a playback without a file is offered under: the name it is shown
+// by, else its number.
+QString nameToOffer(const PlaybackEngine& w) {
+    const QString shown = w.state.livePlaybackName.trimmed();
+    if (!shown.isEmpty() && (w.state.iAmLivePlayback || w.state.alteredPlayback) &&
+        shown != QLatin1String("Use Presets to Create"))
+        return shown + QStringLiteral(".YSQ");
+    return QStringLiteral("Playback ") + QString::number(w.myPlaybackNumber()) + QStringLiteral(".YSQ");
+}
+
 bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo, const QString& autoPlay,
                     int32_t saveMode, const QString& fileNameOverride, bool askBeforeReplacing) {
     PlaybackState& s = w.state;
@@ -348,8 +369,13 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
     if (!doNotAskMe) {
         FileDialogRequest request;
         request.title = QStringLiteral("Save Sequence File");
-        request.folder = page;
-        request.fileName = fileName;
+        // The dialog opens where the playback's file is (else in the show's
+        // sequence folder) with the playback's name: a path handed to it as
+        // the name would make it fall back to the working folder.
+        const QFileInfo held(fileName);
+        const bool hasFile = !fileName.isEmpty() && held.isAbsolute() && held.dir().exists();
+        request.folder = hasFile ? held.absolutePath() : page;
+        request.fileName = hasFile ? held.fileName() : nameToOffer(w);
         request.filter = QStringLiteral("(*.YSQ) (*.YSQ)");
         fileName = shell().prompts().saveFileName(request);
         if (fileName.isEmpty()) return false; // cancelled: no error

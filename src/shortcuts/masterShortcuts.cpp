@@ -109,13 +109,14 @@ void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram)
     PlaybackFrameControl& frameControl = shell().playbackFrameControl();
     PlaybackTransport& transport = shell().playbackTransport();
     PlaybackViews& views = shell().playbackViews();
-    transport.setUseSequenceFadetime(playbackNumber, header.useSequenceFadeTime);
-    transport.setUseMotionfade(playbackNumber, header.useMotionfade);
     frameControl.clkAddPlaybackControl(playbackNumber, false, false, false);
-    if (read)
-        files.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0);
-    else
-        files.loadSequenceInDoc(playbackNumber, path, false, false, 0);
+    // The load may go to another playback than the file names (one holding
+    // unsaved steps is passed by), so the file's modes are never set on the
+    // named one beforehand: the load sets them, from the file, on the
+    // playback that receives it, and the main window shows its motion fade.
+    const int32_t loaded = read ? files.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0)
+                                : files.loadSequenceInDoc(playbackNumber, path, false, false, 0);
+    if (loaded > 0) transport.setUseMotionfade(loaded, header.useMotionfade);
     shell().state.currentPlayback = playbackNumber;
     if (!shiftAlone) {
         for (int32_t b = 1; b <= buttonCount; ++b)

@@ -166,4 +166,52 @@ TEST_F(FadeOutTest, StopFadeoutClearsAtOnce) {
     EXPECT_EQ(m.channelOwner[dim1], 0);
 }
 
+// Steps nobody saved (recorded, or written by a tool) outlive the release:
+// the fade ends, or is cut short, with the playback stopped, in view and
+// holding every step as it was, the step the fade borrowed included. Steps
+// that are saved go as before.
+TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
+    enum class End { fadeRunsOut, cutShort };
+    struct Case { bool unsaved; End end; };
+    for (const Case c : {Case{true, End::fadeRunsOut}, Case{true, End::cutShort}, Case{false, End::fadeRunsOut},
+                         Case{false, End::cutShort}}) {
+        load({{255, 90}, {30, 60, 0, 0, 0, 0, 40}});
+        m.channelOwner[red] = 2; // another playback plays it now
+        eng.state.fadeUpTimes[2] = 2.0f;
+        eng.state.fadeDownTimes[2] = 3.0f;
+        eng.state.stepsUnsaved = c.unsaved;
+        eng.state.currentStep = 2;
+        m.channelOutput[dim1] = 120; // the live look, not step 2's
+        m.channelOutput[dim2] = 60;
+        eng.state.fadeFromCurrentScene = true;
+        eng.state.fadeFromCurrentFadeDownTime = 1.0f;
+        bool realFade = true;
+        eng.fadeOutFromCurrent(realFade, 0);
+        host.hidden = c.unsaved; // a button hides it at once; the end must show or hide it
+        if (c.end == End::fadeRunsOut) ticks(25);
+        else eng.stopFadeout();
+        const std::string at = std::string(c.unsaved ? "unsaved" : "saved") + (c.end == End::cutShort ? ", cut" : ", ran out");
+        EXPECT_FALSE(eng.state.stopAndClearAfterFadeOut) << at;
+        EXPECT_FALSE(eng.state.isRunning) << at;
+        EXPECT_EQ(out(dim1), 0) << at;
+        if (!c.unsaved) {
+            EXPECT_EQ(eng.state.stepCount, 0) << at;
+            EXPECT_TRUE(host.hidden) << at;
+            EXPECT_FALSE(eng.state.keptUnsaved) << at;
+            continue;
+        }
+        EXPECT_EQ(eng.state.stepCount, 2) << at;
+        EXPECT_TRUE(eng.holdsUnsavedSteps()) << at;
+        EXPECT_TRUE(eng.state.keptUnsaved) << at;
+        EXPECT_FALSE(host.hidden) << at;
+        EXPECT_EQ(eng.state.stepValues(dim1, 1), 255) << at;
+        EXPECT_EQ(eng.state.stepValues(dim2, 1), 90) << at;
+        EXPECT_EQ(eng.state.stepValues(dim1, 2), 30) << at; // lent to the fade, given back
+        EXPECT_EQ(eng.state.stepValues(dim2, 2), 60) << at;
+        EXPECT_EQ(eng.state.stepValues(red, 2), 40) << at;
+        EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f) << at;
+        EXPECT_FLOAT_EQ(eng.state.fadeDownTimes[2], 3.0f) << at;
+    }
+}
+
 } // namespace

@@ -146,6 +146,7 @@ struct FakeView : PlaybackView {
 struct FakeHost : PlaybackHost {
     bool hidden = false;
     void hideWindow() override { hidden = true; }
+    void showWindow() override { hidden = false; }
 };
 
 // Registers a fake of service S with the shell in use.

@@ -426,6 +426,46 @@ TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
+// A button's release that finds unsaved steps keeps them in view and lets
+// the playback go: the button's next press starts the file in another
+// playback, and from then on its presses find that one, the one playing
+// before one that only holds the file, and never the kept one.
+TEST_F(Frame, aButtonsPressesFindTheFilesOwnPlaybackNeverOneKeptForUnsavedSteps) {
+    ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
+    writeSequence("Sequences/Colours.YSQ", 200);
+    const QString file = shell().programPath(QStringLiteral("Sequences\\Colours.YSQ"));
+    PlaybackEngine& one = add(1);
+    add(2);
+    add(3);
+    auto buttons = [&] {
+        int32_t p = 0;
+        return frame().returnIfFilenameIsLoaded(QStringLiteral("Colours.YSQ"), p) ? p : 0;
+    };
+    int32_t doc = 0;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    EXPECT_EQ(buttons(), 1);
+    // REC + on the playing button, then the button's release.
+    one.state.stepsUnsaved = true;
+    one.state.isRunning = true;
+    frame().fadeOutSequence(1);
+    frame().stopFadeout(1);
+    EXPECT_EQ(one.giveMeMaxStep(), 2);
+    EXPECT_TRUE(frame().findPlayback(1)->visible());
+    EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+    EXPECT_EQ(buttons(), 0) << "the kept playback has let its button go";
+    // The next press starts the file elsewhere; a third playback holds it too.
+    doc = 0;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2);
+    EXPECT_EQ(buttons(), 2);
+    doc = 3;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
+    EXPECT_EQ(buttons(), 2) << "neither plays: the first that holds it";
+    frame().playback(3)->state.isRunning = true;
+    EXPECT_EQ(buttons(), 3) << "the one playing it";
+    EXPECT_EQ(one.giveMeMaxStep(), 2);
+    EXPECT_TRUE(one.holdsUnsavedSteps());
+}
+
 TEST_F(Frame, aSequenceHandedOverAsBytesIsLoadedFromThemWithoutReadingTheFileAgain) {
     // The caller read the file already: what it read is what plays, even when
     // the file changed or went meanwhile; the playback still names the file.

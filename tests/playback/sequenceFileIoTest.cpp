@@ -446,3 +446,46 @@ TEST_F(SequenceFileIo, aLoadRecordsNoBlackoutRow) {
     b.blackOutMyControlledShutters(false, false, false, false);
     EXPECT_EQ(scheduler.events, std::vector<QString>{QStringLiteral("Restore Blackout")});
 }
+
+// The save a quit asks for opens where the playback's file is, else in the
+// show's sequence folder of the page, under the playback's name: a path
+// handed over as the name sent the dialog to the process's working folder.
+TEST_F(SequenceFileIo, theSaveDialogOffersThePlaybackByItsNameWhereItsFileBelongs) {
+    PlaybackEngine e;
+    programThree(e);
+    const QString pageFolder = path("Sequences/Club/Page 1");
+    struct Case { QString file; QString folder; QString name; };
+    for (const Case& c : {Case{pageFolder + "/Colours.YSQ", pageFolder, "Colours.YSQ"},
+                          Case{path("Colours.YSQ"), shell().programFolder(), "Colours.YSQ"},
+                          Case{QString(), pageFolder, "Playback 3.YSQ"}}) {
+        e.state.theSequenceFilename = c.file;
+        t.prompts().fileRequests.clear();
+        t.prompts().files.push_back(QString()); // the operator cancels
+        EXPECT_FALSE(sequenceFileIo::saveSequence(e, false, 0, QString(), 0, QString()));
+        ASSERT_EQ(t.prompts().fileRequests.size(), 1u) << c.file.toStdString();
+        EXPECT_EQ(QDir::cleanPath(t.prompts().fileRequests[0].folder), QDir::cleanPath(c.folder)) << c.file.toStdString();
+        EXPECT_EQ(t.prompts().fileRequests[0].fileName, c.name) << c.file.toStdString();
+    }
+}
+
+// A playback kept stopped for its unsaved steps loses its channels to the
+// next playback that claims them (the button's next press, say): its save
+// still writes every step whole, and takes no channel back.
+TEST_F(SequenceFileIo, aPlaybackKeptForItsUnsavedStepsSavesThemThoughItsChannelsWentElsewhere) {
+    PlaybackEngine e;
+    programThree(e);
+    e.state.sequenceChannels[1] = e.state.sequenceChannels[2] = 1; // its steps claimed them
+    e.state.keptUnsaved = true;
+    shell().state.channelOwner[1] = 4;
+    ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "0", 0, "kept"));
+    const QByteArray f = readAll(e.state.theSequenceFilename);
+    ASSERT_EQ(f.size(), 4864);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(uint8_t(f[rec(j) + 0]), 10 * j) << j;
+        EXPECT_EQ(uint8_t(f[rec(j) + 1]), 255) << j;
+        EXPECT_EQ(uint8_t(f[rec(j) + 2]), 0) << j; // never its sequence's
+    }
+    EXPECT_EQ(f.mid(rec(4), 3), QByteArray("\xff\xff\x00", 3));
+    EXPECT_EQ(shell().state.channelOwner[1], 4);
+    EXPECT_EQ(shell().state.channelOwner[2], 3);
+}

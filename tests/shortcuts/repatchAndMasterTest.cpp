@@ -2,6 +2,7 @@
 
 #include "platform/byteRecord.h"
 #include "platform/prompts.h"
+#include "playback/sequenceFile.h"
 #include "shortcuts/masterShortcuts.h"
 #include "shortcuts/sequenceDataMove.h"
 #include "shortcuts/shortcutPages.h"
@@ -118,6 +119,28 @@ TEST(MasterShortcuts, PressLoadsOnTheHeadersPlaybackAndShowsItRunning) {
         EXPECT_EQ(master.colour(7), MasterShortcuts::runningColour);
         EXPECT_EQ(master.caption(7), "Intro");
     }
+}
+
+// A MASTER press whose load passes the file's playback by (it holds steps
+// nobody saved) leaves that playback's modes alone: the file's per-step
+// times and motion fade go with the load to the playback that takes it.
+TEST(MasterShortcuts, TheFilesModesGoToThePlaybackThatTakesTheLoad) {
+    PagesShell t;
+    sequenceFile::SequenceFileData d = sequenceFile::SequenceFileData::sized(1, 1);
+    d.playbackText = QStringLiteral(" 3");
+    d.useSequenceFadeTime = true;
+    d.useMotionfade = true;
+    t.put("Main", "Intro.YSQ", sequenceFile::encode(d));
+    t.playback->passedBy[3] = 4;
+    t.get().state.masterShortcutFiles = QStringList(600, QString());
+    t.get().state.masterShortcutFiles[8] = "Club\\Main\\Intro.YSQ";
+    t.get().engine<MasterShortcuts>().pressLeft(7, false);
+    ASSERT_EQ(t.playback->loads.size(), 1u);
+    EXPECT_EQ(t.playback->loads[0].playback, 4);
+    EXPECT_EQ(t.get().state.currentPlayback, 4);
+    EXPECT_EQ(t.playback->sequenceFade.count(3), 0u) << "the protected playback's per-step times";
+    EXPECT_EQ(t.playback->motionFade.count(3), 0u) << "the protected playback's motion fade";
+    EXPECT_EQ(t.playback->motionFade, (std::map<int32_t, bool>{{4, true}}));
 }
 
 // Only an operator's press is recorded, and only while the scheduler records;

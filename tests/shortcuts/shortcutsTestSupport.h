@@ -19,6 +19,8 @@ struct LoadCall {
 class FakePlayback final : public PlaybackService {
 public:
     int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool, bool, int32_t) override {
+        // A playback holding unsaved steps is passed by, as the frame does.
+        if (const auto it = passedBy.find(doc); it != passedBy.end()) doc = it->second;
         loads.push_back({doc, sequenceName});
         loaded[doc] = sequenceName;
         return doc;
@@ -76,6 +78,7 @@ public:
     }
     bool getUseMotionfade(int32_t n) const override { return motionFade.count(n) && motionFade.at(n); }
     void setUseMotionfade(int32_t n, bool on) override { motionFade[n] = on; }
+    void setUseSequenceFadetime(int32_t n, bool on) override { sequenceFade[n] = on; }
     void saveUseFadetime(int32_t n) override { fadeSettingsSaved.push_back(n); }
 
     std::vector<LoadCall> loads;
@@ -85,7 +88,8 @@ public:
     std::map<int32_t, QString> loaded;
     bool windowActive = false;
     QStringList saved; // "playback|home|start|option|name"
-    std::map<int32_t, bool> fadeIn, motionFade;
+    std::map<int32_t, bool> fadeIn, motionFade, sequenceFade;
+    std::map<int32_t, int32_t> passedBy; // named playback -> the one a load goes to instead
     std::map<int32_t, std::pair<float, float>> fadeTimes;
     QStringList timesSent; // "playback:up/down"
     std::vector<int32_t> fadeSettingsSaved;
