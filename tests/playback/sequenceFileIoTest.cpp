@@ -444,5 +444,5 @@ TEST_F(SequenceFileIo, aLoadRecordsNoBlackoutRow) {
     EXPECT_TRUE(b.returnMyBlackOutStatus());
     EXPECT_TRUE(scheduler.events.empty());
     b.blackOutMyControlledShutters(false, false, false, false);
-    EXPECT_EQ(scheduler.events, std::vector<QString>{QStringLiteral("Restore Blackout")});
+    EXPECT_EQ(scheduler.events, std::vector<QString>{QStringLiteral("Blackout Playback")});
 }
