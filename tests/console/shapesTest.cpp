@@ -286,7 +286,9 @@ TEST(ShapeSave, AnExistingShapeIsReplacedOnlyAfterAYes) {
         shapeFile::Shape back;
         ASSERT_TRUE(shapeFile::decode(readWholeFile(d.shapePath("Circle")), back));
         EXPECT_EQ(back.steps.size(), c.replaced ? 2u : 3u);
-        if (!c.replaced) EXPECT_EQ(readWholeFile(d.shapePath("Circle")), shipped);
+        if (!c.replaced) {
+            EXPECT_EQ(readWholeFile(d.shapePath("Circle")), shipped);
+        }
     }
 }
 
