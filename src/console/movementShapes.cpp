@@ -63,11 +63,38 @@ QString typeOf(int32_t ch) {
     return ch < t.size() ? t[ch] : QString();
 }
 
+// Whether the shape may be written to path. A stored shape is replaced only
+// when the operator said so: the save dialog asks about the file it shows
+// (confirmed), any other existing file is asked about here. A shape with no
+// steps never replaces one that has steps: it would leave an M FX button
+// that moves nothing, and the path it replaced would be gone.
+bool mayReplace(const QString& path, const QString& confirmed, const shapeFile::Shape& shape, bool noFixture) {
+    if (!QFileInfo::exists(path)) return true;
+    const QString name = QStringLiteral("Shapes\\") + QFileInfo(path).fileName();
+    QByteArray bytes;
+    shapeFile::Shape stored;
+    if (shape.steps.empty() && safeFile::readWhole(path, bytes) && shapeFile::decode(bytes, stored) &&
+        !stored.steps.empty()) {
+        shell().prompts().messageBox(
+            QStringLiteral("Nothing to save: ") +
+            (noFixture ? QStringLiteral("no fixture is selected") : QStringLiteral("the current playback has no steps")) +
+            QStringLiteral(". ") + name + QStringLiteral(" keeps its ") + QString::number(stored.steps.size()) +
+            QStringLiteral(" steps."));
+        return false;
+    }
+    if (path == confirmed) return true;
+    return shell().prompts().messageBox(name + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                                        msgBox::YesNo + msgBox::Exclamation) == msgBox::Yes;
+}
+
 } // namespace
 
 bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
     ChannelModel& m = shell().state;
     QString path;
+    // The file the save dialog asked about replacing; another target has not
+    // been confirmed by anyone yet.
+    QString confirmed;
     if (filenameToSave.trimmed().isEmpty()) {
         // The dialog opens in the Shapes folder, made first on a folder
         // without one (else it opens wherever the process runs).
@@ -88,6 +115,9 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
         if (title.endsWith(QLatin1String(".YSH"), Qt::CaseInsensitive)) title.chop(4);
         if (title.trimmed().isEmpty()) return false;
         path = QDir(shapes).filePath(title + QStringLiteral(".YSH"));
+        if (QFileInfo(chosen).fileName() == QFileInfo(path).fileName() &&
+            QFileInfo(QFileInfo(chosen).absolutePath()).canonicalFilePath() == QFileInfo(shapes).canonicalFilePath())
+            confirmed = path;
         m.currentFileName = path;
         m.sequenceChanged = false;
     } else {
@@ -122,6 +152,7 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
             shape.steps.push_back(step);
         }
     }
+    if (!mayReplace(path, confirmed, shape, chosen.empty())) return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
     if (!safeFile::writeWhole(path, shapeFile::encode(shape), &error)) {

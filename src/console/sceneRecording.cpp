@@ -1,20 +1,33 @@
 #include "console/sceneRecording.h"
 
+#include "platform/prompts.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
 #include "shell/shell.h"
 
 namespace {
 int32_t current() { return shell().state.currentPlayback; }
+
+// A recording needs a playback to go into. With none chosen (a button's
+// menu or release that found no playback leaves none) the frame would
+// record nowhere, or into a hidden playback it empties first: the operator
+// is told instead, and nothing changes.
+bool playbackToRecordInto() {
+    if (current() >= 1) return true;
+    shell().prompts().messageBox(noPlaybackToRecordInto);
+    return false;
+}
 } // namespace
 
 void SceneRecording::recordOver() {
+    if (!playbackToRecordInto()) return;
     shell().state.sequenceChanged = true;
     shell().playbackRecording().pressRecord(current(), false);
     saveChangesCaption = QStringLiteral("Save Changes As Button");
 }
 
 void SceneRecording::recordAndAdd() {
+    if (!playbackToRecordInto()) return;
     shell().state.sequenceChanged = true;
     shell().playbackRecording().pressRecord(current(), true);
 }

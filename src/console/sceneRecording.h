@@ -5,6 +5,11 @@
 
 #include <QString>
 
+// What REC and REC + say when no playback is chosen to record into.
+inline const QString noPlaybackToRecordInto = QStringLiteral(
+    "Nothing was recorded: no playback is chosen. Choose one from the band's Playback list, or press NEW Playback, "
+    "and record again.");
+
 class SceneRecording {
 public:
     void recordOver();

@@ -158,15 +158,18 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(cmdBlackOutColour);
     if (!bypassSwitch) {
         if (forceStartState) st.blackoutOff = theBlackoutState;
+        // A toggle is recorded under the name of what it did: the schedule
+        // plays "Blackout Playback" as a blackout and "Restore Blackout" as
+        // a restore, so the replay does what the operator did.
         QString eventType;
         if (!st.blackoutOff) {
             cmdBlackOutColour = blackOutNormal;
             st.blackoutOff = true;
-            eventType = QStringLiteral("Blackout Playback");
+            eventType = QStringLiteral("Restore Blackout");
         } else {
             cmdBlackOutColour = blackOutHeld;
             st.blackoutOff = false;
-            eventType = QStringLiteral("Restore Blackout");
+            eventType = QStringLiteral("Blackout Playback");
         }
         if (recordToggle && shell().scheduler().schedulerRecording())
             shell().scheduler().recordEvent(QStringLiteral("Not Apllicable"), eventType);

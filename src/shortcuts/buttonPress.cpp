@@ -415,6 +415,17 @@ void ShortcutPages::clkSaveChangesToButton_Click() {
     if (p > 0) shell().playbackFiles().saveTheSequence(p, true);
 }
 
+int32_t ShortcutPages::playbackToEditOfButton(const QString& name) const {
+    if (const int32_t running = findPlaybackOfButton(name); running > 0) return running;
+    // A sequence that played to its last step and stopped there still holds
+    // the button's steps: the edit goes to it, not to no playback at all. One
+    // fading out to clear itself has let its button go.
+    PlaybackQueries& queries = shell().playbackQueries();
+    int32_t n = 0;
+    if (!queries.returnIfFilenameIsLoaded(sequenceRelative(currentPage, name.trimmed()), n) || n <= 0) return 0;
+    return queries.returnFadeOutStatus(n) ? 0 : n;
+}
+
 void ShortcutPages::cmdEditButton_Click() {
     const int32_t index = mouseDownButtonIndex;
     if (index < 1 || index > currentPageButtonCount) return;
@@ -426,7 +437,7 @@ void ShortcutPages::cmdEditButton_Click() {
         stopLongPress();
         shell().console().selectCurrentChaserActiveFixtures();
     } else if (tag == QLatin1String("on")) {
-        shell().state.currentPlayback = findPlaybackOfButton(mouseDownButtonName);
+        shell().state.currentPlayback = playbackToEditOfButton(mouseDownButtonName);
         shell().mastersTopBar().cmdProgramingMode_Click();
         stopLongPress();
         shell().console().selectCurrentChaserActiveFixtures();
@@ -449,7 +460,7 @@ void ShortcutPages::clkAdjustFadeInFadeOut_Click() {
         cmdSequence_MouseUp(index, 1, 0, 0, 0);
         stopLongPress();
     } else if (tag == QLatin1String("on")) {
-        shell().state.currentPlayback = findPlaybackOfButton(mouseDownButtonName);
+        shell().state.currentPlayback = playbackToEditOfButton(mouseDownButtonName);
         stopLongPress();
     }
 }

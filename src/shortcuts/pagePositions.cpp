@@ -129,6 +129,15 @@ void ShortcutPages::dropMove() {
     changed();
 }
 
+bool ShortcutPages::callOffUnmovedHold() {
+    if (movingButtonIndex <= 0 || movingButtonIndex > currentPageButtonCount) return false;
+    const PageButton& b = buttons[size_t(movingButtonIndex)];
+    if (float(b.left) != movingButtonLeft || float(b.top) != movingButtonTop) return false;
+    movingButtonIndex = 0;
+    changed();
+    return true;
+}
+
 // ---- Groups ------------------------------------------------------------------------------
 
 void ShortcutPages::loadPageGroups() {

@@ -108,6 +108,9 @@ public:
     // The active playback holding this page's <name>.YSQ: one that steps on
     // GO, waits for GO or runs, and is not fading out to clear itself; 0 when none.
     int32_t findPlaybackOfButton(const QString& name) const;
+    // The playback the button menu's edit entries work on: the active one,
+    // else the one that still holds the sequence (stopped at its end); 0 when none.
+    int32_t playbackToEditOfButton(const QString& name) const;
     // 1 plus the number of shown buttons named exactly name.
     int32_t returnNameCount(const QString& name) const;
     // Index of the shown button named name (surrounding blanks ignored); 0 when none.
@@ -262,6 +265,10 @@ public:
     // The pointer (twips) while a button moves; coarse is Shift alone.
     void followMove(float x, float y, bool coarse);
     void dropMove();
+    // A button held long enough to move that was let go where it stood was
+    // pressed, not moved: the move is called off (true) and the release is
+    // the press. False (nothing changed) when no button moves or it moved.
+    bool callOffUnmovedHold();
 
     // ---- Groups --------------------------------------------------------------------------
     void loadPageGroups();

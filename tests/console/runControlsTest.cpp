@@ -208,6 +208,22 @@ TEST(SceneRecording, RecordOverAndRecordAndAddMarkTheSequenceChanged) {
     EXPECT_EQ(pb.calls.join(","), "record(2,0),record(2,1)");
 }
 
+// With no playback chosen (a button's menu or release that found none
+// leaves 0) REC and REC + record nowhere: each says so and changes nothing,
+// where the frame would have been handed playback 0.
+TEST(SceneRecording, WithNoPlaybackChosenRecNeitherRecordsNorKeepsSilent) {
+    TestShell ts;
+    Recorder& pb = ts.get().provide<PlaybackService>(std::make_unique<Recorder>());
+    Console& console = ts.get().engine<Console>();
+    ts.get().state.currentPlayback = 0;
+    console.cmdRecordAndAddScene_Click();
+    console.bt_store_Click();
+    EXPECT_TRUE(pb.calls.isEmpty()) << pb.calls.join(",").toStdString();
+    EXPECT_FALSE(ts.get().state.sequenceChanged);
+    EXPECT_EQ(ts.prompts().messages, QStringList(2, noPlaybackToRecordInto));
+    EXPECT_EQ(ts.get().state.currentPlayback, 0);
+}
+
 TEST(SceneRecording, LiveRecordLeavesARunningChaseAloneAndRewritesAStaticScene) {
     const struct {
         int32_t steps;

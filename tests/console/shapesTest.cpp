@@ -247,6 +247,79 @@ TEST(ShapeSave, TheSaveDialogsAnswerIsKeptInTheShapesFolder) {
     }
 }
 
+// A stored shape is replaced only when the operator said so: the dialog's own
+// question covers the file it showed; a shape kept elsewhere than the dialog's
+// answer (another folder, a name without ".YSH", a save by name) is asked
+// about here, and a No leaves it as it was.
+TEST(ShapeSave, AnExistingShapeIsReplacedOnlyAfterAYes) {
+    const struct {
+        const char* name;
+        const char* answer; // the dialog's answer relative to the program folder; none: a save by name
+        int reply;          // the answer to a question of the console's own; 0: no question expected
+        bool replaced;
+    } cases[] = {
+        {"the dialog asked about the very file", "Shapes/Circle.YSH", 0, true},
+        {"another folder, No", "Elsewhere/Circle.YSH", msgBox::No, false},
+        {"another folder, Yes", "Elsewhere/Circle.YSH", msgBox::Yes, true},
+        {"no extension typed, No", "Shapes/Circle", msgBox::No, false},
+        {"saved by name, No", nullptr, msgBox::No, false},
+        {"saved by name, Yes", nullptr, msgBox::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeDesk d;
+        QDir(d.ts.folder()).mkpath(QStringLiteral("Elsewhere"));
+        const QByteArray shipped = readWholeFile(d.writeShape("Circle", {10, 20, 30}, 40));
+        d.pb.steps[1] = 2;
+        d.pb.levels[{1, 1, 1}] = 99;
+        d.sel.selected = {1};
+        if (c.reply) d.ts.prompts().answers.push_back(c.reply);
+        if (c.answer) d.ts.prompts().files.push_back(d.ts.folder() + QLatin1Char('/') + QLatin1String(c.answer));
+        EXPECT_EQ(d.shapes.saveCurrentShapeFunction(c.answer ? QString() : QStringLiteral("Circle")), c.replaced);
+        if (c.reply) {
+            ASSERT_EQ(d.ts.prompts().messages.size(), 1);
+            EXPECT_EQ(d.ts.prompts().messages[0], "Shapes\\Circle.YSH already exists.\nDo you want to replace it?");
+            EXPECT_EQ(d.ts.prompts().messageButtons[0], msgBox::YesNo + msgBox::Exclamation);
+        } else {
+            EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+        }
+        shapeFile::Shape back;
+        ASSERT_TRUE(shapeFile::decode(readWholeFile(d.shapePath("Circle")), back));
+        EXPECT_EQ(back.steps.size(), c.replaced ? 2u : 3u);
+        if (!c.replaced) {
+            EXPECT_EQ(readWholeFile(d.shapePath("Circle")), shipped);
+        }
+    }
+}
+
+// A save that has no steps to write (no fixture selected, or a current
+// playback without steps) says so and leaves a stored shape with steps as it
+// was, even when the dialog's question was answered Yes.
+TEST(ShapeSave, AShapeWithNoStepsNeverReplacesOneWithSteps) {
+    const struct {
+        const char* name;
+        int steps;
+        std::set<int32_t> selected;
+        const char* why;
+    } cases[] = {
+        {"no fixture selected", 4, {}, "no fixture is selected"},
+        {"a playback without steps", 0, {1}, "the current playback has no steps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeDesk d;
+        const QByteArray shipped = readWholeFile(d.writeShape("Circle", {10, 20, 30}, 40));
+        d.pb.steps[1] = c.steps;
+        d.sel.selected = c.selected;
+        d.ts.prompts().files.push_back(d.shapePath("Circle"));
+        EXPECT_FALSE(d.shapes.saveCurrentShapeFunction(QString()));
+        ASSERT_EQ(d.ts.prompts().messages.size(), 1);
+        EXPECT_EQ(d.ts.prompts().messages[0],
+                  QStringLiteral("Nothing to save: ") + c.why + ". Shapes\\Circle.YSH keeps its 3 steps.");
+        EXPECT_EQ(readWholeFile(d.shapePath("Circle")), shipped);
+    }
+}
+
 // The browser's previews are redrawn after a shape is written, and only then.
 TEST(ShapeSave, AWrittenShapeHasThePreviewPicturesRedrawn) {
     struct CountingEffects : EffectsService {

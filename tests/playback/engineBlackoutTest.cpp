@@ -95,13 +95,16 @@ TEST_F(BlackoutTest, priorityTenTogglesTheStateButNoChannel) {
     EXPECT_EQ(out(20), 120);
 }
 
-TEST_F(BlackoutTest, plainClicksAlternateAndAreRecordedWithReversedNames) {
+// Each click is recorded under the name of what it did, the name the
+// schedule's replay acts on: a fresh window's first click goes to normal
+// output ("Restore Blackout"), the next one into blackout.
+TEST_F(BlackoutTest, plainClicksAlternateAndAreRecordedAsWhatTheyDid) {
     playbackTest::FakeScheduler& scheduler = playbackTest::fake<SchedulerService, playbackTest::FakeScheduler>();
     scheduler.recording = true;
     const std::vector<QString>& events = scheduler.events;
     eng.blackOutMyControlledShutters(false, false, false, false);
     eng.blackOutMyControlledShutters(false, false, false, false);
-    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("Blackout Playback"), QStringLiteral("Restore Blackout")}));
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("Restore Blackout"), QStringLiteral("Blackout Playback")}));
     EXPECT_FALSE(eng.returnMyBlackOutStatus());
     EXPECT_EQ(out(10), 0);
 }

@@ -444,7 +444,7 @@ TEST_F(SequenceFileIo, aLoadRecordsNoBlackoutRow) {
     EXPECT_TRUE(b.returnMyBlackOutStatus());
     EXPECT_TRUE(scheduler.events.empty());
     b.blackOutMyControlledShutters(false, false, false, false);
-    EXPECT_EQ(scheduler.events, std::vector<QString>{QStringLiteral("Restore Blackout")});
+    EXPECT_EQ(scheduler.events, std::vector<QString>{QStringLiteral("Blackout Playback")});
 }
 
 // The save a quit asks for opens where the playback's file is, else in the

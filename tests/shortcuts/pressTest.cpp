@@ -42,6 +42,37 @@ TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
     EXPECT_EQ(d.playbackOf("B"), p);
 }
 
+// The button menu's "Edit Button Sequence on Playback" and fade adjusting on
+// a button that is on work on the playback holding its sequence, also when
+// that sequence played to its end and stopped there; one fading out to clear
+// itself has let the button go.
+TEST(ButtonPress, TheEditEntriesOfAnOnButtonGoToThePlaybackHoldingItsSequence) {
+    const struct {
+        const char* name;
+        bool running, fadingOut;
+        bool found;
+    } cases[] = {
+        {"running", true, false, true},
+        {"stopped at its last step", false, false, true},
+        {"fading out to clear itself", false, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool edit : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (edit ? ", edit" : ", fade adjust"));
+            GroupedPage d;
+            d.press("A");
+            const int32_t p = d.playbackOf("A");
+            ASSERT_GT(p, 0);
+            d.pb->runs[p].running = c.running;
+            d.pb->runs[p].fadingOut = c.fadingOut;
+            d.t.get().state.currentPlayback = 7;
+            if (edit) d.pages->cmdEditButton_Click();
+            else d.pages->clkAdjustFadeInFadeOut_Click();
+            EXPECT_EQ(d.t.get().state.currentPlayback, c.found ? p : 0);
+        }
+    }
+}
+
 // The media side as a release reaches it: the names whose media were stopped.
 struct MediaStops final : SchedulerService {
     void checkIfINeedToStopVideo(const QString& sequenceName) override { stopped << sequenceName; }

@@ -85,6 +85,47 @@ TEST(ShortcutWindows, TwoPagesOpenAndMouseClicksPressLockAndReleaseAButton) {
     EXPECT_FALSE(w->tab(1)->property("playing").toBool());
 }
 
+// A press held past the hold-to-move time makes the button follow the
+// mouse; let go where it stood, it moved nothing and was a press: the button
+// plays. Dragged elsewhere first, it is placed there and not played.
+TEST(ShortcutWindows, AHeldPressThatMovesNothingPlaysTheButton) {
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "dragged" : "let go where it stood");
+        PressDesk d;
+        d.button("Act 1", "Intro", 585, 30);
+        d.t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+        auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
+        hold.fire(true); // the first tick: the start-up replay
+        QPushButton* button = w->pageButton(1);
+        QWidget* page = button->parentWidget();
+        const QPoint at(button->width() / 2, 2);
+        const QPoint stood = button->pos();
+        auto mouse = [](QWidget* to, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(p), to->mapToGlobal(QPointF(p)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(to, &e);
+        };
+        mouse(button, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int tick = 0; tick < 50; ++tick) hold.fire(); // five seconds held
+        ASSERT_GT(pages.movingButtonIndex, 0) << "held long enough to move";
+        QPoint release = at;
+        if (dragged) {
+            const QPoint to(page->width() / 2, page->height() / 2);
+            mouse(page, QEvent::MouseMove, to, Qt::LeftButton);
+            release = button->mapFrom(page, to);
+        }
+        mouse(button, QEvent::MouseButtonRelease, release, Qt::NoButton);
+        QApplication::processEvents();
+        EXPECT_EQ(pages.movingButtonIndex, 0);
+        EXPECT_EQ(d.pb->loads.size(), dragged ? 0u : 1u);
+        EXPECT_EQ(button->property("state").toString(), dragged ? "off" : "on");
+        EXPECT_EQ(w->pageButton(1)->pos() == stood, !dragged);
+    }
+}
+
 TEST(ShortcutWindows, MasterWindowListsTheTableAndTheKeyListItsRows) {
     PagesShell t;
     registerShortcuts(t.get());

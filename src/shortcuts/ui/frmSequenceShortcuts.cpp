@@ -688,8 +688,8 @@ bool frmSequenceShortcuts::buttonEvent(int index, QEvent* event) {
         auto* m = static_cast<QMouseEvent*>(event);
         // A button being moved holds the mouse since its press: letting go
         // drops it on the page, as a release on the page does; it is not
-        // pressed.
-        if (e.movingButtonIndex > 0) {
+        // pressed. A hold that moved nothing was a long press: it runs.
+        if (e.movingButtonIndex > 0 && !e.callOffUnmovedHold()) {
             const QPointF at = b->mapTo(area, m->position());
             e.Form_MouseUp(mouseCode(m->button()), shiftCode(m->modifiers()), float(at.x() * 15), float(at.y() * 15));
             return true;
