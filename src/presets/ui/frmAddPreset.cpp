@@ -47,6 +47,10 @@ frmAddPreset::frmAddPreset() {
     boxArea->setObjectName(QStringLiteral("channelBoxes"));
     boxScroll->setWidget(boxArea);
     boxScroll->setWidgetResizable(false);
+    // The white channel names stand on the dialog's dark grey, not on the
+    // light back a scroll area paints by default.
+    boxScroll->viewport()->setAutoFillBackground(false);
+    boxArea->setAutoFillBackground(false);
     outer->addWidget(boxScroll, 1);
 
     lblEnterPresetName = new QLabel(

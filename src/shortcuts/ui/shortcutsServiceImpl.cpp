@@ -23,15 +23,16 @@
 
 namespace {
 
-// Centred across the screen with its top at 0.45 of the screen's height, above the others. Where the
-// window manager's title bars make the top bar and the band taller than that, it opens under the band.
+// Centred across the screen with its frame's top at 0.45 of the screen's height, above the others (the
+// band's foot, where the window manager's title bars make the top bar and the band taller than that: the
+// wizard stands above it).
 void placeBelowMiddle(QWidget& w) {
     // Made topmost first: changing the flag makes the window anew, which would lose the place.
     Formontop::setFormOnTop(&w, -1);
     w.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        const int top = std::max(area.y() + int(area.height() * 0.45), windowPlaces::toolArea().top());
+        const int top = area.y() + int(area.height() * 0.45);
         windowPlaces::moveFrame(&w, QPoint(area.x() + (area.width() - windowPlaces::frameOf(&w).width()) / 2, top));
     }
 }
@@ -188,7 +189,14 @@ public:
         unloadForm<frmMultiWizard>();
         frmMultiWizard& w = form<frmMultiWizard>();
         w.setWizardMode(mode);
-        if (mode.isEmpty()) placeBelowMiddle(w);
+        if (mode.isEmpty()) {
+            // The start wizard's own instruction tells how to stack the buttons.
+            w.lblInstuctions->setText(
+                QStringLiteral("On the pages above press/stack all the Sequence buttons you would like to include into "
+                               "the Multi Button(Hold the shift key down to stack buttons).Then Press the Save Button to "
+                               "save the Multi Button."));
+            placeBelowMiddle(w);
+        }
         w.show();
         w.raise();
     }
