@@ -12,6 +12,7 @@
 #include "platform/ui/qtPrompts.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "scheduler/scheduleEngine.h"
+#include "shell/services/showService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
 #include "shell/ui/Main.h"
@@ -464,10 +465,11 @@ TEST(Desktop, patchedHeadsLeaveTheFirstScreenAsItWas) {
             EXPECT_TRUE(near(*now, frames.at(QStringLiteral("FixtureList"))))
                 << "the list stands at " << rectText(*now) << ", arranged at "
                 << rectText(frames.at(QStringLiteral("FixtureList")));
-            for (const auto& [name, f] : frames)
-                if (name != QLatin1String("FixtureList"))
-                    EXPECT_FALSE(now->intersects(f)) << "the list at " << rectText(*now) << " covers "
-                                                     << name.toStdString() << " at " << rectText(f);
+            for (const auto& [name, f] : frames) {
+                if (name == QLatin1String("FixtureList")) continue;
+                EXPECT_FALSE(now->intersects(f)) << "the list at " << rectText(*now) << " covers "
+                                                 << name.toStdString() << " at " << rectText(f);
+            }
             s.state.showFileName = QStringLiteral("Heads.YCF");
             ASSERT_TRUE(s.show().saveConfiguration(false, false, false));
         } else {
@@ -479,9 +481,11 @@ TEST(Desktop, patchedHeadsLeaveTheFirstScreenAsItWas) {
                                                   << rectText(now->second) << ", left at " << rectText(f);
             }
         }
-        for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")})
-            if (QWidget* pages = miscGlobalFunctions::topLevelWindow(name); pages && pages->isVisible())
-                EXPECT_EQ(layoutCheck::problems(*pages).join(QLatin1Char('\n')).toStdString(), "") << when;
+        for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")}) {
+            QWidget* pages = miscGlobalFunctions::topLevelWindow(name);
+            if (!pages || !pages->isVisible()) continue;
+            EXPECT_EQ(layoutCheck::problems(*pages).join(QLatin1Char('\n')).toStdString(), "") << when;
+        }
         questions.answer = [](QDialog& d) {
             auto* box = qobject_cast<QMessageBox*>(&d);
             if (!box || !box->button(QMessageBox::Yes)) return false;
