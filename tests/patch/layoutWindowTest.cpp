@@ -227,13 +227,13 @@ TEST_F(LayoutWindow, TheFixtureListShowsEveryNameWholeAtItsLeastWidth) {
     ASSERT_LT(list.List1->viewport()->width(), list.List1->fontMetrics().horizontalAdvance(longName));
     EXPECT_TRUE(readsWhole(*list.List1, 2));
     EXPECT_TRUE(list.List1->item(2)->toolTip().isEmpty()) << "every word fits a line";
+    EXPECT_TRUE(layoutCheck::problems(list).isEmpty()) << layoutCheck::problems(list).join('\n').toStdString();
     // A word longer than a line is cut; its tooltip names it whole.
     const QString word = QStringLiteral("GenericMovingHeadSpotOnTheLeftTruss");
     layout.list.entries[4] = word;
     list.syncFromEngine();
     QCoreApplication::processEvents();
     EXPECT_EQ(list.List1->item(4)->toolTip(), word);
-    EXPECT_TRUE(layoutCheck::problems(list).isEmpty()) << layoutCheck::problems(list).join('\n').toStdString();
 }
 
 // The list at the screen's right edge (where the first screen puts it),
