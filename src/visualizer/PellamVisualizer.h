@@ -55,6 +55,10 @@ public:
     virtual void setViewRotationX(float degrees) = 0;
     virtual void setViewRotationY(float degrees) = 0;
     virtual void setViewRotationZ(float degrees) = 0;
+    // A room given no size (0, as a new show holds) is drawn this many units
+    // each way; the getters answer the size drawn.
+    static constexpr float defaultRoomSize = 20.0f;
+    static float drawnRoomSize(float size) { return size > 0 ? size : defaultRoomSize; }
     virtual void setRoomLength(float size) = 0;
     virtual void setRoomWidth(float size) = 0;
     virtual void setRoomHeight(float size) = 0;

@@ -100,9 +100,9 @@ public:
     void setRoomLength(float size) override;
     void setRoomWidth(float size) override;
     void setRoomHeight(float size) override;
-    float getRoomLength() override { return roomLength; }
-    float getRoomWidth() override { return roomWidth; }
-    float getRoomHeight() override { return roomHeight; }
+    float getRoomLength() override { return drawnRoomSize(roomLength); }
+    float getRoomWidth() override { return drawnRoomSize(roomWidth); }
+    float getRoomHeight() override { return drawnRoomSize(roomHeight); }
     QString addObject(float x, float y, float z, float xRotation, float yRotation, float zRotation, float scaleX,
                       float scaleY, float scaleZ, float red, float green, float blue, const QString& modelPath,
                       const QString& name, int16_t objectNumber, int16_t visible) override;

@@ -187,8 +187,7 @@ std::vector<QPointF> VisualizerEngine::floorPlaces(int32_t fixtures) {
     const ChannelModel& m = shell().state;
     std::vector<QPointF> places(size_t(fixtures) + 1);
     broughtIn.assign(size_t(fixtures) + 1, std::nullopt);
-    // A room without a size is drawn 20 units each way.
-    const auto half = [](float size) { return double(size > 0 ? size : 20.0f) / 2.0; };
+    const auto half = [](float size) { return double(PellamVisualizer::drawnRoomSize(size)) / 2.0; };
     const double halfWidth = half(m.tables.roomWidth), halfLength = half(m.tables.roomDepth);
     // The extent of the icons beyond the walls: least and greatest left and top.
     double leastLeft = 0, mostLeft = 0, leastTop = 0, mostTop = 0;

@@ -14,7 +14,7 @@
 #include "support/layoutCheck.h"
 
 #include <QListWidget>
-#include <QScrollBar>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QApplication>
@@ -194,22 +194,52 @@ TEST_F(LayoutWindow, ALabelsTextReadsOnItsBackSelectedOrNot) {
     EXPECT_GT(textPixels(4, Qt::red), 5) << "the chosen red on a white label";
 }
 
+namespace {
+
+// Whether row `row` of the list shows its whole text: wrapped at the row's
+// width, the text's lines fit the row's height, and the row fits the list.
+::testing::AssertionResult readsWhole(const QListWidget& list, int row) {
+    const QRect r = list.visualItemRect(list.item(row));
+    const QString text = list.item(row)->text();
+    const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const QRect needed = list.fontMetrics().boundingRect(QRect(0, 0, r.width() - margin, 10000),
+                                                         Qt::TextWordWrap, text);
+    if (r.width() <= list.viewport()->width() && needed.height() <= r.height() && needed.width() <= r.width() - margin)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text.toStdString() << " needs " << needed.width() << "x" << needed.height()
+                                         << " in a row of " << r.width() << "x" << r.height() << " on a list "
+                                         << list.viewport()->width() << " wide";
+}
+
+} // namespace
+
+// A long name reads whole on the list at its least width, over as many
+// lines as it takes; the name does not make the window wider.
 TEST_F(LayoutWindow, TheFixtureListShowsEveryNameWholeAtItsLeastWidth) {
     FixtureList& list = service->fixtureList();
+    const int least = list.minimumSizeHint().width();
     const QString longName = QStringLiteral("Generic Moving Head Spot 250 3");
     layout.list.entries[2] = longName;
     list.syncFromEngine();
     list.resize(1, list.height()); // as narrow as the window goes
     QCoreApplication::processEvents();
-    const int scrollBar = list.List1->verticalScrollBar()->isVisible() ? 0 : list.List1->verticalScrollBar()->sizeHint().width();
-    EXPECT_GE(list.List1->viewport()->width() - scrollBar, list.List1->fontMetrics().horizontalAdvance(longName))
-        << "the row reads in full";
+    EXPECT_EQ(list.minimumSizeHint().width(), least) << "the name widened the window";
+    ASSERT_LT(list.List1->viewport()->width(), list.List1->fontMetrics().horizontalAdvance(longName));
+    EXPECT_TRUE(readsWhole(*list.List1, 2));
+    EXPECT_TRUE(list.List1->item(2)->toolTip().isEmpty()) << "every word fits a line";
     EXPECT_TRUE(layoutCheck::problems(list).isEmpty()) << layoutCheck::problems(list).join('\n').toStdString();
+    // A word longer than a line is cut; its tooltip names it whole.
+    const QString word = QStringLiteral("GenericMovingHeadSpotOnTheLeftTruss");
+    layout.list.entries[4] = word;
+    list.syncFromEngine();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.List1->item(4)->toolTip(), word);
 }
 
 // The list at the screen's right edge (where the first screen puts it),
-// grown for a longer name, moves left to stay whole on the screen.
-TEST_F(LayoutWindow, TheFixtureListGrownForALongerNameStaysOnTheScreen) {
+// beside the layout or the button pages: a longer name leaves it where it
+// stands, as wide as it was, and reads whole there.
+TEST_F(LayoutWindow, TheFixtureListKeepsItsPlaceAndWidthForALongerName) {
     QObject rules;
     windowPlaces::keepGrownWindowsOnScreen(&rules);
     FixtureList& list = service->fixtureList();
@@ -218,18 +248,19 @@ TEST_F(LayoutWindow, TheFixtureListGrownForALongerNameStaysOnTheScreen) {
     list.resize(list.minimumSizeHint().width(), 300);
     list.move(screen.right() + 1 - list.frameGeometry().width(), screen.top() + 200);
     QCoreApplication::processEvents();
+    const QRect before = list.frameGeometry();
     const QString longName = QStringLiteral("Generic Moving Head Spot on the left truss 3");
     layout.list.entries[2] = longName;
     list.syncFromEngine();
     QCoreApplication::processEvents();
-    EXPECT_GE(list.List1->viewport()->width(), list.List1->fontMetrics().horizontalAdvance(longName));
-    EXPECT_TRUE(screen.contains(list.frameGeometry()))
-        << list.frameGeometry().x() << "+" << list.frameGeometry().width() << " on " << screen.width();
+    EXPECT_EQ(list.frameGeometry(), before) << list.frameGeometry().x() << "+" << list.frameGeometry().width()
+                                            << ", was " << before.x() << "+" << before.width();
+    EXPECT_TRUE(readsWhole(*list.List1, 2));
 }
 
 // A patch rebuilds the shown list at its old place, at its old width; the
-// new list then widens for a longer name and must not run past the screen.
-TEST_F(LayoutWindow, TheFixtureListRebuiltForALongerNameStaysOnTheScreen) {
+// new list stays so with a longer name, which reads whole in it.
+TEST_F(LayoutWindow, TheFixtureListRebuiltForALongerNameKeepsItsPlaceAndWidth) {
     QObject rules;
     windowPlaces::keepGrownWindowsOnScreen(&rules);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -238,6 +269,7 @@ TEST_F(LayoutWindow, TheFixtureListRebuiltForALongerNameStaysOnTheScreen) {
     list->resize(list->minimumSizeHint().width(), 300);
     list->move(screen.right() + 1 - list->frameGeometry().width(), screen.top() + 200);
     QCoreApplication::processEvents();
+    const QRect before = list->frameGeometry();
     const QString longName = QStringLiteral("Generic Moving Head Spot on the left truss 3");
     shell().state.fixtureName[3] = longName;
     service->reloadFixtureList();
@@ -245,9 +277,10 @@ TEST_F(LayoutWindow, TheFixtureListRebuiltForALongerNameStaysOnTheScreen) {
     list = service->loadedFixtureList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
-    EXPECT_GE(list->List1->viewport()->width(), list->List1->fontMetrics().horizontalAdvance(longName));
-    EXPECT_TRUE(screen.contains(list->frameGeometry()))
-        << list->frameGeometry().x() << "+" << list->frameGeometry().width() << " on " << screen.width();
+    ASSERT_EQ(list->List1->item(2)->text(), longName);
+    EXPECT_TRUE(readsWhole(*list->List1, 2));
+    EXPECT_EQ(list->frameGeometry(), before) << list->frameGeometry().x() << "+" << list->frameGeometry().width()
+                                             << ", was " << before.x() << "+" << before.width();
 }
 
 TEST_F(LayoutWindow, ClickShiftClickAndBandSelectAndTheListMirrors) {

@@ -108,8 +108,15 @@ void checkItems(const QAbstractItemView* view, QStringList& out) {
             if (!cell.isValid() || !seen.intersects(cell)) continue;
             if (!model->data(index, Qt::DecorationRole).isNull() || model->data(index, Qt::CheckStateRole).isValid())
                 continue;
-            checkFits(view, QStringLiteral("cell"), model->data(index, Qt::DisplayRole).toString(),
-                      cell.width() - cellMargin, out);
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            // A view that wraps its cells' text shows it whole over the lines
+            // the cell's height holds, each word within the cell's width.
+            if (view->property("wordWrap").toBool()) {
+                const QRect needed = QFontMetrics(view->font()).boundingRect(
+                    QRect(0, 0, cell.width() - cellMargin, 100000), Qt::TextWordWrap, text);
+                if (needed.height() <= cell.height() && needed.width() <= cell.width() - cellMargin) continue;
+            }
+            checkFits(view, QStringLiteral("cell"), text, cell.width() - cellMargin, out);
         }
 }
 

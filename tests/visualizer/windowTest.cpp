@@ -146,6 +146,26 @@ TEST_F(VisualizerWindow, RoomSizeOkAppliesTheSizeAndRebuildsTheWindow) {
     EXPECT_TRUE(control().calls.contains("loadTexture /textures/Wood.bmp"));
 }
 
+// A new show holds no room size (0 each way); the view draws its room 20
+// units each way, and the dialog reads the size drawn, not the 0.
+TEST_F(VisualizerWindow, RoomSizeReadsTheSizeTheViewDrawsForANewShow) {
+    rig.m.tables.roomWidth = 0, rig.m.tables.roomHeight = 0, rig.m.tables.roomDepth = 0;
+    pellamVisualizerForm& w = open();
+    w.roomSizeClick->trigger();
+    roomSize* dialog = w.roomSizeDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString drawn = QString::number(PellamVisualizer::defaultRoomSize);
+    EXPECT_EQ(dialog->txtroomWidth->text(), drawn);
+    EXPECT_EQ(dialog->txtRoomDepth->text(), drawn);
+    EXPECT_EQ(dialog->txtRoomHeigth->text(), drawn);
+    // The show keeps what it held until the operator presses OK.
+    EXPECT_EQ(rig.m.tables.roomWidth, 0);
+    dialog->OKButton_Click();
+    EXPECT_EQ(rig.m.tables.roomWidth, PellamVisualizer::defaultRoomSize);
+    EXPECT_EQ(rig.m.tables.roomDepth, PellamVisualizer::defaultRoomSize);
+    EXPECT_EQ(rig.m.tables.roomHeight, PellamVisualizer::defaultRoomSize);
+}
+
 // The viewer and the windows it opens are kept above the others from the
 // moment they are shown: a window made stay-on-top once shown is hidden and
 // made anew by the window system, as another window placed afresh.

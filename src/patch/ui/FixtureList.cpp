@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <QVBoxLayout>
@@ -28,6 +27,11 @@ FixtureList::FixtureList(LayoutEngine& e) : engine(e) {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows wrap at the list's width (keepRowsWhole) and are laid out again
+    // when it changes; nothing scrolls sideways.
+    List1->setWordWrap(true);
+    List1->setResizeMode(QListView::Adjust);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Light text on the dark list, and a selection that stays readable when
     // the window is not the active one.
     List1->setStyleSheet(QStringLiteral("QListWidget#List1 { background: #303030; color: #FFFFFF; }"
@@ -47,16 +51,22 @@ FixtureList::FixtureList(LayoutEngine& e) : engine(e) {
 }
 
 void FixtureList::keepRowsWhole() {
-    // The list is at least as wide as its longest row, beside a vertical
-    // scroll bar, so no fixture's name is cut at the window's edge.
-    int widest = 0;
+    // A name longer than the list is wide wraps onto as many lines as it
+    // needs, so it reads whole; only a single word too long for a line ends
+    // in an ellipsis, and its tooltip names it. The window never widens for
+    // a name: it stands where the start arranged it, beside the layout or
+    // the button pages, and widened it would cover them.
     const QFontMetrics metrics = List1->fontMetrics();
-    for (int k = 0; k < List1->count(); ++k) widest = std::max(widest, metrics.horizontalAdvance(List1->item(k)->text()));
-    const int itemMargin = 2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
-    const int least = widest + itemMargin + 2 * List1->frameWidth() + List1->verticalScrollBar()->sizeHint().width() + 4;
-    // Grown wider at the screen's right edge, the window is kept on the
-    // screen by the rules every shown window follows (windowPlaces).
-    if (List1->minimumWidth() != least) List1->setMinimumWidth(least);
+    const int margin = 2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+    const int room = List1->viewport()->width() - margin;
+    for (int k = 0; k < List1->count(); ++k) {
+        QListWidgetItem* item = List1->item(k);
+        const QStringList words = item->text().split(QLatin1Char(' '));
+        const bool cut = std::any_of(words.cbegin(), words.cend(),
+                                     [&](const QString& word) { return metrics.horizontalAdvance(word) > room; });
+        const QString tip = cut ? item->text() : QString();
+        if (item->toolTip() != tip) item->setToolTip(tip);
+    }
 }
 
 void FixtureList::syncFromEngine() {
@@ -90,6 +100,7 @@ void FixtureList::selectionChanged() {
 
 bool FixtureList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == List1->viewport()) {
+        if (event->type() == QEvent::Resize) keepRowsWhole();
         if (event->type() == QEvent::MouseButtonPress) engine.list.listMouseFlag = true;
         if (event->type() == QEvent::MouseButtonRelease) {
             // The selection changes on the press and on drags; the flag ends after.

@@ -134,9 +134,8 @@ void LayoutWindowService::reloadFixtureList() {
     // A reload (a patch, a removal) keeps the list where the operator sees
     // it; a new list's own place is beneath the layout, which is off the
     // screen when the layout fills the height below the console. Placed
-    // after the rules for a shown window ran, it is held on the screen here:
-    // at its old width at the screen's edge, a list widened for a longer
-    // name would run past it (widened later, the rules bring it back).
+    // after the rules for a shown window ran, it is held on the screen here.
+    // Its names never widen it (they wrap), so it keeps its width too.
     views->list->setGeometry(place);
     windowPlaces::holdInside(views->list.get(), windowPlaces::availableArea());
 }

@@ -44,9 +44,13 @@ Item {
             }
         }
 
+        // The light from above reaches the floor and the back wall only; the
+        // ambient part lights every surface, so the side walls and the
+        // ceiling are seen and the room shows where it ends.
         DirectionalLight {
             eulerRotation.x: -70
             brightness: 0.25
+            ambientColor: Qt.rgba(0.3, 0.3, 0.3, 1.0)
         }
 
         component Surface: Model {

@@ -60,9 +60,9 @@ SceneBridge::SceneBridge(SceneModel& m, QObject* parent)
 
 SceneBridge::~SceneBridge() { model.setView(nullptr); }
 
-double SceneBridge::roomWidth() const { return model.roomWidth > 0 ? model.roomWidth : 20.0; }
-double SceneBridge::roomHeight() const { return model.roomHeight > 0 ? model.roomHeight : 20.0; }
-double SceneBridge::roomLength() const { return model.roomLength > 0 ? model.roomLength : 20.0; }
+double SceneBridge::roomWidth() const { return model.getRoomWidth(); }
+double SceneBridge::roomHeight() const { return model.getRoomHeight(); }
+double SceneBridge::roomLength() const { return model.getRoomLength(); }
 
 QVector3D SceneBridge::viewRotation() const {
     return {model.viewRotationX, model.viewRotationY, model.viewRotationZ};

@@ -7,6 +7,7 @@
 #include "visualizer/visualizerRig.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -135,6 +136,54 @@ TEST(RenderFromShow, APureRedParDrawsARedBeam) {
     EXPECT_GT(spotOf(shown, 0).pixels, 50);
     EXPECT_LT(spotOf(shown, 1).pixels + spotOf(shown, 2).pixels, 5);
     engine.Form_Unload();
+}
+
+// A new show's room (no size stored: drawn 20 units each way) seen as the
+// view first opens, from the front: a par where the scene rule puts an icon
+// at the layout's middle (x -8) and a head at x 8 stand inside it, between
+// its side walls, which are drawn beside each of them (lit, not the black
+// around the room).
+TEST(RenderFromShow, FixturesAtTheSideWallsStandInsideTheRoomDrawn) {
+    QuickVisualizer view;
+    view.resize(640, 480);
+    view.show();
+    ASSERT_EQ(view.status(), QQuickWidget::Ready);
+    SceneModel& scene = view.scene();
+    for (const int16_t f : {int16_t(1), int16_t(2)}) {
+        scene.addFixture(f == 1 ? -8 : 8, 15, 0, 0, 0, f, QStringLiteral("fixture%1").arg(f), 360, 180, 1, 0.5f, 1,
+                         -1, f == 1 ? 3 : 5);
+        scene.setBeamAngle(f, 20);
+        scene.setIntensity(f, 255);
+        scene.setColor(f, f == 1 ? 0x0000FF : 0xFF0000);
+    }
+    scene.resetView();
+    const QImage shown = frameOf(view);
+    ASSERT_FALSE(shown.isNull());
+    const auto isRoom = [](const QColor& c) {
+        const int high = std::max({c.red(), c.green(), c.blue()}), low = std::min({c.red(), c.green(), c.blue()});
+        return high > 20 && high - low < 25; // a grey surface, not the black around the room nor a beam
+    };
+    // Each beam's top row, and what lies beyond it towards the screen's edge.
+    for (const int channel : {0, 2}) {
+        SCOPED_TRACE(channel == 0 ? "the red par on the left" : "the blue head on the right");
+        int top = -1, edge = -1;
+        for (int y = 0; y < shown.height() && top < 0; ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                const int v[3] = {c.red(), c.green(), c.blue()};
+                if (v[channel] > 60 && v[channel] > std::max(v[(channel + 1) % 3], v[(channel + 2) % 3]) + 40) {
+                    top = y;
+                    edge = x;
+                    if (channel == 0) break; // the leftmost on the left
+                }
+            }
+        ASSERT_GE(top, 0);
+        const int row = top + 10;
+        const int outward = channel == 0 ? -1 : 1;
+        int surface = 0;
+        for (int x = edge + outward * 12; x >= 0 && x < shown.width(); x += outward) surface += isRoom(shown.pixelColor(x, row));
+        EXPECT_GT(surface, 5) << "nothing of the room drawn beyond the beam at row " << row;
+    }
 }
 
 } // namespace
