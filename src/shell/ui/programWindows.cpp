@@ -1,5 +1,4 @@
 #include "shell/ui/programWindows.h"
-#include "platform/ui/qtPrompts.h"
 #include "shell/ui/windowFunctions.h"
 
 #include "shell/programVersion.h"
@@ -11,9 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace programIdentity {
@@ -69,23 +66,6 @@ About::About(QWidget* parent) : QDialog(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     layout->addWidget(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, [] { QTimer::singleShot(0, qApp, [] { unloadForm<About>(); }); });
-}
-
-HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("HelpPage"));
-    setWindowTitle(programIdentity::title() + QStringLiteral(" Help"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page = new QTextBrowser;
-    page->setObjectName(QStringLiteral("page"));
-    page->setOpenExternalLinks(true);
-    layout->addWidget(page);
-    resize(720, 520);
-}
-
-void HelpPage::showPage(const QString& path) {
-    page->setSource(QUrl::fromLocalFile(path));
-    showAboveEveryWindow(*this);
 }
 
 Progress::Progress(QWidget* parent) : QDialog(parent) {

@@ -1,7 +1,6 @@
 #include "shell/ui/shellMainWindowService.h"
 
 #include "platform/prompts.h"
-#include "platform/ui/qtPrompts.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
@@ -26,8 +25,9 @@ void ShellMainWindowService::clearsequence_Click() {
     if (answer == msgBox::OK) shell().playbackTransport().clearSequenceInChaser(shell().state.currentPlayback);
 }
 void ShellMainWindowService::showAbout() {
-    // Above the stay-on-top tool windows too, as a question stands.
-    showAboveEveryWindow(form<About>());
+    About& about = form<About>();
+    about.show();
+    about.raise();
 }
 
 bool ShellMainWindowService::closeProgram(const QString& startNew) { return form<Main>().closeProgram(startNew); }
