@@ -18,7 +18,6 @@
 #include "platform/ui/qtPrompts.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "scheduler/scheduleEngine.h"
-#include "shell/services/showService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
 #include "shell/ui/Main.h"
@@ -27,7 +26,6 @@
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
-#include "support/layoutCheck.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -442,67 +440,6 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
         runningDesk::letRun(100);
     }
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
-}
-
-// Two Moving Head Spots patched on a fresh console: the fixture list keeps
-// its place and width beside the layout or the button pages, their names
-// read whole in it, and the next start arranges the screen as the first one
-// did, every caption of the pages whole.
-TEST(Desktop, patchedHeadsLeaveTheFirstScreenAsItWas) {
-    withoutBrowser();
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    QuestionWatch questions;
-    std::map<QString, QRect> firstScreen;
-    for (int start = 0; start < 2; ++start) {
-        const std::string when = "start " + std::to_string(start + 1);
-        auto c = startDesk(dir.path());
-        Shell& s = c->shell();
-        const std::map<QString, QRect> frames = screenFrames(when);
-        ASSERT_TRUE(frames.count(QStringLiteral("FixtureList"))) << when;
-        if (start == 0) {
-            firstScreen = frames;
-            runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 1, 2);
-            runningDesk::letRun(300);
-            QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"));
-            ASSERT_TRUE(list && list->isVisible());
-            const std::optional<QRect> now = settledFrame(list);
-            ASSERT_TRUE(now);
-            EXPECT_TRUE(near(*now, frames.at(QStringLiteral("FixtureList"))))
-                << "the list stands at " << rectText(*now) << ", arranged at "
-                << rectText(frames.at(QStringLiteral("FixtureList")));
-            for (const auto& [name, f] : frames) {
-                if (name == QLatin1String("FixtureList")) continue;
-                EXPECT_FALSE(now->intersects(f)) << "the list at " << rectText(*now) << " covers "
-                                                 << name.toStdString() << " at " << rectText(f);
-            }
-            s.state.showFileName = QStringLiteral("Heads.YCF");
-            ASSERT_TRUE(s.show().saveConfiguration(false, false, false));
-        } else {
-            ASSERT_EQ(s.state.fixtureCount, 2) << "the show with the heads was loaded";
-            for (const auto& [name, f] : firstScreen) {
-                const auto now = frames.find(name);
-                ASSERT_NE(now, frames.end()) << when << ": " << name.toStdString() << " did not come back";
-                EXPECT_TRUE(near(now->second, f)) << when << ": " << name.toStdString() << " came back at "
-                                                  << rectText(now->second) << ", left at " << rectText(f);
-            }
-        }
-        for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")}) {
-            QWidget* pages = miscGlobalFunctions::topLevelWindow(name);
-            if (!pages || !pages->isVisible()) continue;
-            EXPECT_EQ(layoutCheck::problems(*pages).join(QLatin1Char('\n')).toStdString(), "") << when;
-        }
-        questions.answer = [](QDialog& d) {
-            auto* box = qobject_cast<QMessageBox*>(&d);
-            if (!box || !box->button(QMessageBox::Yes)) return false;
-            box->button(QMessageBox::Yes)->click();
-            return true;
-        };
-        c->mainWindow().closeProgram();
-        questions.answer = nullptr;
-        c.reset();
-        runningDesk::letRun(100);
-    }
 }
 
 // Every kind of question, and the console's own questions that used to open

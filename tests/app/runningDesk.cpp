@@ -191,6 +191,50 @@ int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count
     return out.first;
 }
 
+bool startChaseOnPlaybackOne(Shell& s, ConsoleBand& band, bool play) {
+    if (patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 4) < 1) return false;
+    if (patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 40, 2) < 1) return false;
+    showFirstPage(s);
+    if (s.playback().visiblePlaybackCaptions().empty()) band.cmdCreateNew[0]->click();
+    if (!choosePlayback(band, 1)) return false;
+    // Fade up and down 0.2 s; no delays, no hold.
+    const char* const times[6] = {"0.2", "0.2", "0", "0", "0", "0"};
+    for (size_t i = 0; i < 6; ++i) band.txtfadeTime[i]->setText(QString::fromLatin1(times[i]));
+    ChannelModel& m = s.state;
+    for (int step = 0; step < 3; ++step) {
+        // The pars' red, green and blue in turn.
+        for (int ch = 1; ch <= 12; ++ch) {
+            m.channelOwner[size_t(ch)] = 1;
+            m.channelOutput[size_t(ch)] = (ch - 1) % 3 == step ? 255 : 0;
+        }
+        band.cmdRecordAndAddScene->click();
+    }
+    if (s.playback().getMaxSteps(1) != 3) return false;
+    if (play) {
+        band.BTON->click();
+        band.cmdAutoFollow->click();
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+bool playStepChanges(Shell& s, int changes) {
+    int last = s.playback().returnCurrentStep(1);
+    for (int seen = 0, still = 0; seen < changes;) {
+        runTicks(s, 1);
+        QApplication::processEvents();
+        const int now = s.playback().returnCurrentStep(1);
+        if (now != last) {
+            ++seen;
+            still = 0;
+            last = now;
+        } else if (++still > 400) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString showFirstPage(Shell& s) {
     s.shortcuts().showShortcutPages();
     s.shortcuts().loadPageButtons();

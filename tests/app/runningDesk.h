@@ -73,6 +73,16 @@ std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const Q
 // at `start` as the patch window does; the first fixture's number.
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count);
 
+// The long-show road: four RGB pars and two moving heads patched, the
+// button pages shown, a three-step chase recorded on playback 1 with the
+// band (fades of 0.2 s, no hold) and started with GO and Auto GO when
+// `play`; false when a step of the road failed.
+bool startChaseOnPlaybackOne(Shell& s, ConsoleBand& band, bool play = true);
+
+// Fires the refresh tick (and lets the windows update) until playback 1 has
+// changed step `changes` times; false when it stood still for 400 ticks.
+bool playStepChanges(Shell& s, int changes);
+
 // Shows the button pages with their buttons loaded and page 1 in front; that
 // page's name, empty when the show has none.
 QString showFirstPage(Shell& s);
