@@ -38,6 +38,7 @@ struct Road {
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> desk;
     Shell* s = nullptr;
+    FakeFtdiDevice* port = nullptr;
     bool ready = false;
 
     explicit Road(bool play) {
@@ -45,7 +46,7 @@ struct Road {
         s = &desk->shell();
         ConsoleBand* band = ConsoleBand::shown();
         if (!band) return;
-        runningDesk::attachInterface(*s);
+        port = &runningDesk::attachInterface(*s);
         ready = runningDesk::startChaseOnPlaybackOne(*s, *band, play);
     }
 };
@@ -53,6 +54,10 @@ struct Road {
 void stepChanges(benchmark::State& state) {
     for (auto _ : state) {
         Road road(true);
+        const auto heapKb = [&road] {
+            runningDesk::forgetWrites(*road.port);
+            return ::heapKb();
+        };
         const double start = heapKb();
         if (!road.ready || !runningDesk::playStepChanges(*road.s, 300)) {
             state.SkipWithError("the chase did not play");
@@ -84,6 +89,10 @@ int wallClock(int argc, char** argv, int minutes, bool idle) {
         std::fprintf(stderr, "the road did not start\n");
         return 1;
     }
+    const auto heapKb = [&road] {
+        runningDesk::forgetWrites(*road.port);
+        return ::heapKb();
+    };
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto next = start;

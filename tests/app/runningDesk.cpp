@@ -99,6 +99,11 @@ FakeFtdiDevice& attachInterface(Shell& s) {
     return port;
 }
 
+void forgetWrites(FakeFtdiDevice& port) {
+    port.writes.clear();
+    port.writes.shrink_to_fit();
+}
+
 void runTicks(Shell& s, int ticks) {
     auto& tick = static_cast<FakeTickTimer&>(s.engine<PlaybackFrame>().HiResTimer1());
     auto& clock = static_cast<FakeClock&>(s.clock());

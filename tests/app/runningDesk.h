@@ -48,6 +48,9 @@ PlatformServices scriptedServices();
 // Plugs a fake interface set to universe 1 into the running console and
 // opens the interfaces.
 FakeFtdiDevice& attachInterface(Shell& s);
+// The fake interface keeps every frame written to it; a run that reads the
+// heap lets them go first, so that it measures the console, not the fake.
+void forgetWrites(FakeFtdiDevice& port);
 
 // Fires the refresh tick `ticks` times, 50 ms apart on the fake clock.
 void runTicks(Shell& s, int ticks);
