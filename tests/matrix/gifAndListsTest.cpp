@@ -613,8 +613,10 @@ TEST(PictureLists, theGifListOffersExactlyTheFilesTheMatrixPlays) {
         if (!plays && !w.t.prompts().messages.isEmpty()) {
             // The list told the same reason the player gives.
             const QString why = w.t.prompts().messages.front().section(QStringLiteral(": "), -1);
+            // A named copy for the lambda: clang does not capture structured bindings.
+            const QString path = w.gifFolder() + name + QStringLiteral("  ");
             const bool told = std::any_of(refusals.begin(), refusals.end(), [&](const QString& m) {
-                return m.contains(w.gifFolder() + name + QStringLiteral("  ")) && m.endsWith(why);
+                return m.contains(path) && m.endsWith(why);
             });
             EXPECT_TRUE(told) << name.toStdString() << ": " << why.toStdString();
         }
