@@ -307,27 +307,39 @@ TEST(AnimatedGif, aLongHeaderBeforeManyFramesIsNotCopiedIntoEveryFrame) {
     // A long comment ahead of thousands of frames must not be repeated in
     // every frame's piece, which would multiply the file a thousandfold in
     // memory: a piece repeats only the header and screen, and the comment
-    // goes with the first frame alone.
-    std::vector<gifMaker::Frame> frames;
-    for (int n = 0; n < 3000; ++n) frames.push_back(gifMaker::solid(1, 1, 1 + n % 3));
-    QByteArray bytes = gifMaker::make(frames);
-    QByteArray comment("\x21\xFE", 2);
-    for (int block = 0; block < 1200; ++block) comment += char(255) + QByteArray(255, 'c');
-    comment += char(0);
-    bytes.insert(bytes.indexOf(QByteArray("\x21\xF9", 2)), comment);
-    ASSERT_GT(bytes.size(), 300 * 1000);
+    // goes with the first frame alone. The pieces are measured, not timed:
+    // the decode's time limit depends on how busy the machine is.
+    const auto withLongComment = [](int frameCount) {
+        std::vector<gifMaker::Frame> frames;
+        for (int n = 0; n < frameCount; ++n) frames.push_back(gifMaker::solid(1, 1, 1 + n % 3));
+        QByteArray bytes = gifMaker::make(frames);
+        QByteArray comment("\x21\xFE", 2);
+        for (int block = 0; block < 1200; ++block) comment += char(255) + QByteArray(255, 'c');
+        comment += char(0);
+        bytes.insert(bytes.indexOf(QByteArray("\x21\xF9", 2)), comment);
+        return bytes;
+    };
+    const QByteArray many = withLongComment(3000);
+    ASSERT_GT(many.size(), 300 * 1000);
+    const std::vector<QByteArray> pieces = animatedGif::pieces(many);
+    ASSERT_EQ(pieces.size(), 3000u);
+    EXPECT_GT(pieces[0].size(), 300 * 1000);
+    qsizetype largestAfterFirst = 0;
+    for (size_t k = 1; k < pieces.size(); ++k) largestAfterFirst = std::max(largestAfterFirst, pieces[k].size());
+    EXPECT_LT(largestAfterFirst, 1024);
 
+    // Through the matrix window, the frames come out whole and in order.
     Window w;
     w.size(1, 1);
     const QString file = w.gifFolder() + QStringLiteral("long.gif");
-    ASSERT_TRUE(write(file, bytes));
+    ASSERT_TRUE(write(file, withLongComment(300)));
     w.engine->splitAnimatedGif(file);
     EXPECT_TRUE(w.t.prompts().messages.isEmpty()) << w.t.prompts().messages.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(w.engine->AnimatedGIF.size(), 3000u);
+    ASSERT_EQ(w.engine->AnimatedGIF.size(), 300u);
     w.engine->buildGifFrames();
-    ASSERT_EQ(w.engine->workingAnimation->Count(), 3000);
+    ASSERT_EQ(w.engine->workingAnimation->Count(), 300);
     const int32_t expected[] = {red, green, blue};
-    for (int32_t k : {0, 1, 2, 1000, 2999}) EXPECT_EQ(w.pixel(k, 0, 0), expected[k % 3]) << k;
+    for (int32_t k : {0, 1, 2, 100, 299}) EXPECT_EQ(w.pixel(k, 0, 0), expected[k % 3]) << k;
 }
 
 TEST(AnimatedGif, aFrameReachingPastTheDeclaredScreenIsHeldToTheSizeLimit) {
