@@ -82,7 +82,9 @@ void stepChanges(benchmark::State& state) {
 BENCHMARK(stepChanges)->Iterations(1)->Unit(benchmark::kSecond);
 
 int wallClock(int argc, char** argv, int minutes, bool idle) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is named: under Xvfb the windows draw
+    // through the X server as on a desktop.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Road road(!idle);
     if (!road.ready) {
