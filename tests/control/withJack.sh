@@ -10,6 +10,10 @@
 # misreads what the sender put there; a synchronous one (-S) waits for every
 # client (up to -t ms) before the next cycle, and a correct client loses
 # nothing.
+#
+# JACK_TEST_PERIOD sets the period in frames (256 unless set): a test that
+# makes cycles late on purpose runs on long periods, so that a busy machine
+# seldom makes one late by itself.
 set -euo pipefail
 dir=$(mktemp -d)
 name="varnel-test-$$"
@@ -20,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
-jackd --no-realtime -S -t 5000 -n "$name" -d dummy -r 48000 -p 256 >"$dir/server.log" 2>&1 &
+jackd --no-realtime -S -t 5000 -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >"$dir/server.log" 2>&1 &
 pid=$!
 # The server is up once its socket is there.
 for _ in $(seq 1 200); do

@@ -9,7 +9,9 @@
 #include "jackSupport.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -55,8 +57,8 @@ private:
 };
 
 // A JACK client of the test's own on libjack: its port "out" sends any
-// bytes it is given as one event each, and its cycle sleeps 30 ms (the
-// period is 5.3 ms) while `stall` is set.
+// bytes it is given as one event each, and while `stall` is set its cycle
+// sleeps two periods, so the server runs late.
 class RawDevice {
 public:
     RawDevice() {
@@ -65,6 +67,8 @@ public:
         if (!client) return;
         port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client, &RawDevice::process, this);
+        period = std::chrono::microseconds(int64_t(jack_get_buffer_size(client)) * 1000000 /
+                                           std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
         joined = port && jack_activate(client) == 0;
     }
     ~RawDevice() {
@@ -80,6 +84,7 @@ public:
     jack_port_t* port = nullptr;
     bool joined = false;
     std::atomic<bool> stall{false};
+    std::chrono::microseconds period{0};
 
 private:
     struct Event {
@@ -94,7 +99,7 @@ private:
         jack_nframes_t at = 0;
         while (at < frames && jack_ringbuffer_read(d->ring, reinterpret_cast<char*>(&e), sizeof e) == sizeof e)
             jack_midi_event_write(buffer, at++, e.bytes, e.size);
-        if (d->stall) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (d->stall) std::this_thread::sleep_for(2 * d->period);
         return 0;
     }
     jack_ringbuffer_t* ring = nullptr;
@@ -193,8 +198,10 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
         ASSERT_TRUE(settle()) << "the server never settled";
         Warnings::clear();
         const uint64_t lateBefore = console.jack.counts().late;
+        // Three stalled cycles or more, each late cycle well within a second
+        // of the one before.
         device.stall = true;
-        waitUntilFor(400, [] { return false; });
+        waitUntilFor(int(std::max<int64_t>(400, 8 * device.period.count() / 1000)), [] { return false; });
         device.stall = false;
         EXPECT_TRUE(waitUntilFor(3000, [&] { return !Warnings::containing(late).isEmpty(); }))
             << "the late cycles were not told";
