@@ -1020,7 +1020,7 @@ TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
     // A page the operator deleted is named, not handed over.
     ASSERT_TRUE(QFile::remove(page));
     entry.value(QStringLiteral("Help"))->trigger();
-    EXPECT_EQ(r.prompts().opened.size(), 1);
+    EXPECT_TRUE(r.prompts().opened.isEmpty());
     ASSERT_EQ(r.prompts().messages.size(), messages + 1);
     EXPECT_EQ(r.prompts().messages.back(), QStringLiteral("The help page is not installed: ") + page);
     // Credits shows the About window.
