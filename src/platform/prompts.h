@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace msgBox {
 // Buttons and icon flags, added together as the callers do.
@@ -46,9 +47,10 @@ public:
     virtual bool chooseFont(FontChoice&) { return false; }
     // A short beep.
     virtual void beep() = 0;
-    // Hands a page or web address to the desktop (its browser); false when
-    // the desktop could not take it.
-    virtual bool openInDesktop(const QUrl& address) = 0;
+    // Hands a page, folder or web address to the desktop (its browser or
+    // file manager) and returns at once; `refused` runs later, on the window
+    // thread, when the desktop answers that nothing took it.
+    virtual void openInDesktop(const QUrl& address, std::function<void()> refused) = 0;
 };
 
 // The prompts of the desktop are QtPrompts (platform/ui/qtPrompts.h).

@@ -272,8 +272,9 @@ void MasterShortcuts::changeFontSize(int32_t step) {
 
 void MasterShortcuts::clkDragDrop_Click() {
     const QString folder = paths::realPath(shell().programPath(QStringLiteral("Sequences")));
-    if (!shell().prompts().openInDesktop(QUrl::fromLocalFile(folder)))
+    shell().prompts().openInDesktop(QUrl::fromLocalFile(folder), [folder] {
         shell().prompts().messageBox(QStringLiteral("The sequence folder could not be opened: ") + folder);
+    });
 }
 
 QStringList builtInShortcutRows() {

@@ -94,6 +94,7 @@
 #include "platform/placementStore.h"
 #include "shell/settingsKeys.h"
 
+#include <QTextBrowser>
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -1005,10 +1006,21 @@ TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
     ASSERT_EQ(r.prompts().opened.size(), 1);
     EXPECT_EQ(r.prompts().opened.front(), QUrl::fromLocalFile(page));
     EXPECT_EQ(r.prompts().messages.size(), messages);
+    EXPECT_EQ(loadedForm<HelpPage>(), nullptr) << "the console showed a page the desktop took";
+    // No browser takes it: the console shows the page itself.
+    r.prompts().refuseOpening = true;
+    entry.value(QStringLiteral("Help"))->trigger();
+    r.prompts().refuseOpening = false;
+    ASSERT_NE(loadedForm<HelpPage>(), nullptr);
+    EXPECT_TRUE(loadedForm<HelpPage>()->isVisible());
+    EXPECT_EQ(loadedForm<HelpPage>()->page->source(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(loadedForm<HelpPage>()->page->toPlainText().contains(QStringLiteral("VarnelDMX")));
+    EXPECT_EQ(r.prompts().messages.size(), messages);
+    r.prompts().opened.clear();
     // A page the operator deleted is named, not handed over.
     ASSERT_TRUE(QFile::remove(page));
     entry.value(QStringLiteral("Help"))->trigger();
-    EXPECT_EQ(r.prompts().opened.size(), 1);
+    EXPECT_TRUE(r.prompts().opened.isEmpty());
     ASSERT_EQ(r.prompts().messages.size(), messages + 1);
     EXPECT_EQ(r.prompts().messages.back(), QStringLiteral("The help page is not installed: ") + page);
     // Credits shows the About window.

@@ -31,6 +31,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTextBrowser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -46,6 +50,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -301,14 +306,17 @@ void closeAsTheOperator(QWidget* w) {
 }
 
 // Windows whose place is not their own to keep: the console's own screen is
-// arranged by the start-up, the top bar and the band never close.
+// arranged by the start-up, the top bar and the band never close. The help
+// page comes up once the desktop's opener has answered, whenever that is
+// (creditsAndHelpStandAboveTheToolWindows).
 bool walkable(const QWidget* w) {
-    return !screenWindows().contains(w->objectName()) && w->objectName() != QLatin1String("frmPalettes");
+    return !screenWindows().contains(w->objectName()) && w->objectName() != QLatin1String("frmPalettes") &&
+           w->objectName() != QLatin1String("HelpPage");
 }
 
 // This desktop has no browser: the desktop's opener finds none, as on a
 // machine without one (its answer then is 3, "a required tool could not be
-// found"). Help must then say where its page is.
+// found"). Help then shows its page in the console's own window.
 void withoutBrowser() {
     static QTemporaryDir bin;
     QFile opener(bin.filePath(QStringLiteral("xdg-open")));
@@ -490,10 +498,6 @@ TEST(Desktop, questionsStandAboveEveryWindowWithTheFocus) {
              settledFrame(editor);
              static_cast<frmRGBEditor*>(editor)->cmdAddColor->click();
          }},
-        {"Help with no browser to take the page",
-         [&] {
-             if (QAction* help = entryOf(main, QStringLiteral("Help"))) help->trigger();
-         }},
         {"the Scheduler's exit question",
          [&] {
              s.engine<ScheduleEngine>().scheduleEdited = true;
@@ -527,6 +531,167 @@ TEST(Desktop, questionsStandAboveEveryWindowWithTheFocus) {
         w->close();
         runningDesk::letRun(50);
     }
+}
+
+// True when `w` is the highest of the console's windows in the window
+// manager's stacking.
+bool standsOnTop(const QWidget* w) {
+    const std::vector<quint64> order = rootWindows("_NET_CLIENT_LIST_STACKING");
+    return !order.empty() && order.back() == xid(w);
+}
+
+// A stand-in for the desktop's opener, first on the PATH while it lives.
+class Opener {
+public:
+    explicit Opener(const char* script) : path(qgetenv("PATH")) {
+        QFile f(bin.filePath(QStringLiteral("xdg-open")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + script + '\n');
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    }
+    ~Opener() { qputenv("PATH", path); }
+
+private:
+    QTemporaryDir bin;
+    QByteArray path;
+};
+
+// The desktop's own opener: the PATH without the stand-ins of this run.
+class RealOpener {
+public:
+    RealOpener() : path(qgetenv("PATH")) {
+        QStringList kept;
+        for (const QString& dir : QString::fromLocal8Bit(path).split(QLatin1Char(':')))
+            if (!QFileInfo::exists(dir + QStringLiteral("/xdg-open")) || !dir.startsWith(QDir::tempPath())) kept << dir;
+        qputenv("PATH", kept.join(QLatin1Char(':')).toLocal8Bit());
+    }
+    ~RealOpener() { qputenv("PATH", path); }
+
+private:
+    QByteArray path;
+};
+
+// Waits until the console shows its own help page, up to `ms`.
+QWidget* helpPageWithin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (QWidget* w = shownWindow(QStringLiteral("HelpPage"))) return w;
+        runningDesk::letRun(50);
+    }
+    return nullptr;
+}
+
+// The credits and the help page, opened while the tool windows kept above
+// the others are up, stand above them all. Help shows its page in the
+// console's own window whenever no browser takes it: an opener that finds
+// none, one whose browser refuses late (as a browser run as root does, after
+// seconds on a loaded machine), and the desktop's real opener here, where
+// the only browser refuses to run as root. An opener that hands the page
+// over leaves the console's window shut.
+TEST(Desktop, creditsAndHelpStandAboveTheToolWindows) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    QuestionWatch questions;
+    auto c = startDesk(dir.path());
+    Main& main = c->mainWindow();
+    for (const auto& [entry, window] : {std::pair{"Dmx Output Window", "frmDmxOutDisplay"},
+                                        std::pair{"TimeLine Button Scheduler", "Scheduler"}}) {
+        QWidget* w = openFrom(main, QString::fromLatin1(entry), QString::fromLatin1(window));
+        ASSERT_NE(w, nullptr) << entry;
+        ASSERT_TRUE(settledFrame(w)) << entry;
+    }
+
+    QWidget* about = openFrom(main, QStringLiteral("Credits"), QStringLiteral("About"));
+    ASSERT_NE(about, nullptr);
+    const std::optional<QRect> aboutFrame = settledFrame(about);
+    ASSERT_TRUE(aboutFrame);
+    EXPECT_TRUE(screenArea().contains(*aboutFrame)) << rectText(*aboutFrame);
+    EXPECT_TRUE(standsOnTop(about)) << "About is under another window";
+    closeAsTheOperator(about);
+
+    QAction* help = entryOf(main, QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    const struct {
+        const char* how;
+        const char* script; // null: the desktop's real opener
+        bool shown;
+    } cases[] = {
+        {"no browser", "exit 3", true},
+        {"a browser that refuses late", "sleep 4; exit 1", true},
+        {"a browser that takes the page", "exit 0", false},
+        {"the desktop's own opener as root", nullptr, ::geteuid() == 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.how);
+        std::optional<Opener> stand;
+        std::optional<RealOpener> real;
+        if (k.script) stand.emplace(k.script);
+        else real.emplace();
+        help->trigger();
+        // The real opener tries the desktop's browsers in turn: on a loaded
+        // machine that took half a minute.
+        QWidget* page = helpPageWithin(!k.shown ? 2000 : k.script ? 20000 : 90000);
+        if (!k.shown) {
+            EXPECT_EQ(page, nullptr) << "the help page opened though a browser took it";
+            if (page) closeAsTheOperator(page);
+            continue;
+        }
+        ASSERT_NE(page, nullptr) << "Help showed nothing";
+        const std::optional<QRect> f = settledFrame(page);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(screenArea().contains(*f)) << rectText(*f);
+        EXPECT_TRUE(standsOnTop(page)) << "the help page is under another window";
+        const auto* text = page->findChild<QTextBrowser*>(QStringLiteral("page"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(text->toPlainText().trimmed().size(), 100) << "the help page is empty";
+        closeAsTheOperator(page);
+    }
+    EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The start wizard opens each of its three wizards with its frame's top at
+// 0.45 of the screen's height, centred across it, above the other windows;
+// the multi button wizard tells how to stack the buttons.
+TEST(Desktop, theStartWizardsWizardsStandWhereItPutsThem) {
+    withoutBrowser();
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    QuestionWatch questions;
+    auto c = startDesk(dir.path());
+    Shell& s = c->shell();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const auto& [type, wizard] :
+         {std::pair{0, "frmSequenceWizard"}, std::pair{1, "frmMultiWizard"}, std::pair{2, "frmAutoPilotWizard"}}) {
+        SCOPED_TRACE(wizard);
+        s.support().showStartWizard();
+        runningDesk::letRun(100);
+        auto* start = loadedForm<frmStartWizard>();
+        ASSERT_NE(start, nullptr);
+        start->optWizardType[type]->setChecked(true);
+        start->cmdStart_Click();
+        runningDesk::letRun(300);
+        QWidget* w = shownWindow(QString::fromLatin1(wizard));
+        ASSERT_NE(w, nullptr);
+        const std::optional<QRect> f = settledFrame(w);
+        ASSERT_TRUE(f);
+        EXPECT_NEAR(f->top(), screen.top() + int(screen.height() * 0.45), 1) << rectText(*f);
+        EXPECT_NEAR(f->left(), screen.left() + (screen.width() - f->width()) / 2, 1) << rectText(*f);
+        EXPECT_TRUE(standsOnTop(w)) << wizard << " is under another window";
+        if (type == 1) {
+            const auto* instructions = w->findChild<QLabel*>(QStringLiteral("lblInstuctions"));
+            ASSERT_NE(instructions, nullptr);
+            EXPECT_EQ(instructions->text().toStdString(),
+                      "On the pages above press/stack all the Sequence buttons you would like to include into the "
+                      "Multi Button(Hold the shift key down to stack buttons).Then Press the Save Button to save the "
+                      "Multi Button.");
+        }
+        w->close();
+        runningDesk::letRun(100);
+    }
+    EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // On the X server the run names (DISPLAY), not offscreen; the window places

@@ -2,8 +2,11 @@
 #include "effects/ui/frmStrobe.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
+#include "support/layoutCheck.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -31,4 +34,24 @@ TEST(StrobeWindow, OpensUnderTheFixtureListAndNeverBelowTheScreen) {
         EXPECT_EQ(strobe.top() > list.frameGeometry().bottom(), c.underTheList) << c.name;
         unloadForm<frmStrobe>();
     }
+}
+
+// The blackout-while-strobing switch is a label whose caption colour is its
+// state: silver while off, red while on. Both must read as drawn, or the
+// operator cannot find the switch, nor tell which way it stands.
+TEST(StrobeWindow, theBlackoutSwitchReadsInBothStates) {
+    TestShell t;
+    t.get().engine<EffectsEngine>();
+    frmStrobe& w = form<frmStrobe>();
+    w.show();
+    for (const bool on : {false, true}) {
+        if (w.engine.blackoutMode != on) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), w.blackOutLabel->mapToGlobal(QPointF(1, 1)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.blackOutLabel, &press);
+        }
+        ASSERT_EQ(w.engine.blackoutMode, on);
+        EXPECT_EQ(layoutCheck::problems(w).join(QLatin1Char('\n')).toStdString(), "") << (on ? "on" : "off");
+    }
+    unloadForm<frmStrobe>();
 }

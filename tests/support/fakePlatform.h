@@ -30,9 +30,9 @@ public:
     int chooseColour(int initialBgr) override;
     bool chooseFont(FontChoice& choice) override;
     void beep() override { ++beeps; }
-    bool openInDesktop(const QUrl& address) override {
+    void openInDesktop(const QUrl& address, std::function<void()> refused) override {
         opened << address;
-        return true;
+        if (refuseOpening && refused) refused();
     }
 
     QStringList messages;          // texts of every message box, in order
@@ -46,6 +46,7 @@ public:
     std::vector<FileDialogRequest> fileRequests;
     int beeps = 0;
     QList<QUrl> opened;            // addresses handed to the desktop, in order
+    bool refuseOpening = false;    // the desktop answers that nothing took them
 };
 
 class FakeClock final : public Clock {

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QTabBar>
 #include <QTableView>
 #include <QApplication>
@@ -18,10 +20,12 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 
 namespace layoutCheck {
 
@@ -173,13 +177,111 @@ void checkMark(QWidget* w, QStringList& out) {
         out << QStringLiteral("%1 draws its mark in the colour of its box").arg(nameOf(w));
 }
 
-void walk(QWidget* parent, QStringList& out) {
+// The window as drawn, to read the colours of captions and cells from.
+struct Picture {
+    QWidget* window = nullptr;
+    QImage image;
+};
+
+// The part of `w`'s rectangle `r` (its own coordinates) that is in sight:
+// inside its parents, in the picture's pixels.
+QRect inPicture(const Picture& shot, const QWidget* w, QRect r) {
+    for (const QWidget* p = w; p && p != shot.window; p = p->parentWidget()) {
+        r &= p->rect();
+        r.translate(p->pos());
+    }
+    const qreal ratio = shot.image.devicePixelRatio();
+    const QRect scaled(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)),
+                       QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+    return scaled & shot.image.rect();
+}
+
+// True when no point of the area stands out from the colour most of it
+// shows (the background): a text drawn there cannot be read. An area of one
+// colour from edge to edge (nothing drawn) is left to the other checks.
+bool unreadable(const QImage& image, const QRect& area) {
+    if (area.width() < 4 || area.height() < 4) return false;
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) | 0xFF000000u];
+    if (counts.size() < 2) return false;
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    const int back = QColor(background).lightness();
+    int furthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        furthest = std::max(furthest, std::abs(QColor(it.key()).lightness() - back));
+    return furthest < 80;
+}
+
+// A caption drawn in nearly the colour behind it (a light caption on a light
+// back, a dark one on a dark back), of a label, check box or option button
+// as drawn in the window.
+void checkCaptionColour(const Picture& shot, QWidget* w, QStringList& out) {
+    QString text;
+    QRect area;
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (!l->pixmap().isNull() || !l->isEnabled()) return;
+        text = l->text();
+        area = l->contentsRect();
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        if (!w->isEnabled()) return;
+        auto* b = static_cast<QAbstractButton*>(w);
+        text = b->text();
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = text;
+        area = w->style()->subElementRect(
+            qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, w);
+    } else {
+        return;
+    }
+    if (text.trimmed().isEmpty()) return;
+    if (unreadable(shot.image, inPicture(shot, w, area)))
+        out << QStringLiteral("%1 draws its caption \"%2\" in the colour behind it").arg(nameOf(w), text);
+}
+
+// The cells in sight of a list, table or tree whose text is drawn in nearly
+// the colour of the cell.
+void checkItemColours(const Picture& shot, const QAbstractItemView* view, QStringList& out) {
+    const QAbstractItemModel* model = view->model();
+    if (!model || !view->isEnabled()) return;
+    const QRect seen = view->viewport()->rect();
+    QStringList found;
+    std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            for (int c = 0; c < model->columnCount(parent); ++c) {
+                const QModelIndex index = model->index(r, c, parent);
+                if (c == 0 && model->hasChildren(index)) rows(index);
+                const QRect cell = view->visualRect(index) & seen;
+                if (!cell.isValid() || !(model->flags(index) & Qt::ItemIsEnabled)) continue;
+                const QString text = model->data(index, Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty()) continue;
+                if (unreadable(shot.image, inPicture(shot, view->viewport(), cell))) found << text;
+            }
+    };
+    rows(view->rootIndex());
+    if (!found.isEmpty())
+        out << QStringLiteral("%1 draws the text of %2 cell(s) (\"%3\") in the colour of the cell")
+                   .arg(nameOf(view))
+                   .arg(found.size())
+                   .arg(found.first());
+}
+
+void walk(QWidget* parent, QStringList& out, const Picture& shot) {
     QList<QWidget*> children;
     for (QObject* o : parent->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && shown(w)) children << w;
     for (int i = 0; i < children.size(); ++i) {
         checkText(children[i], out);
         checkMark(children[i], out);
+        checkCaptionColour(shot, children[i], out);
+        if (auto* view = qobject_cast<QAbstractItemView*>(children[i])) checkItemColours(shot, view, out);
         for (int j = i + 1; j < children.size(); ++j)
             if (children[i]->geometry().intersects(children[j]->geometry()))
                 out << QStringLiteral("%1 overlaps %2").arg(nameOf(children[i]), nameOf(children[j]));
@@ -189,10 +291,10 @@ void walk(QWidget* parent, QStringList& out) {
         if (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QAbstractScrollArea*>(parent)) {
             if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area->viewport())
                 for (QObject* o : area->viewport()->children())
-                    if (auto* c = qobject_cast<QWidget*>(o); c && shown(c)) walk(c, out);
+                    if (auto* c = qobject_cast<QWidget*>(o); c && shown(c)) walk(c, out, shot);
             continue;
         }
-        walk(w, out);
+        walk(w, out, shot);
     }
 }
 
@@ -200,7 +302,8 @@ void walk(QWidget* parent, QStringList& out) {
 
 QStringList problems(QWidget& window) {
     QStringList out;
-    walk(&window, out);
+    const Picture shot{&window, window.grab().toImage()};
+    walk(&window, out, shot);
     return out;
 }
 

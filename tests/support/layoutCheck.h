@@ -4,7 +4,10 @@
 // table cell is wider than the room it is shown in, nor shortened with an
 // ellipsis; no menu bar or tool bar hides entries behind its overflow
 // button; no check box or option button draws its mark in its box's
-// colour. Each finding names the controls.
+// colour; no label, check box or option button draws its caption, and no
+// list, table or tree the text of a cell in sight, in nearly the colour
+// drawn behind it (read from the window as drawn). Each finding names the
+// controls.
 
 #include <QStringList>
 

@@ -145,8 +145,14 @@ void frmStrobe::strobeStateChanged() {
     ratelabel->setText(QString::number(engine.rate) + QStringLiteral("%"));
     Intensitylabel->setText(QString::number(int(std::nearbyint(engine.intensity / 255.0 * 100))) + QStringLiteral("%"));
     chasespeed->setText(QString::number(engine.chaseSpeed * 10 / 1000.0));
-    blackOutLabel->setStyleSheet(
-        QStringLiteral("color: %1;").arg(engine.blackoutMode ? QStringLiteral("#ff0000") : QStringLiteral("#c0c0c0")));
+    // The caption's colour is the switch's state: red on, silver off. The
+    // label keeps a black ground of its own, on which both read: silver on
+    // the window's light grey looked like a disabled caption and could hardly
+    // be seen.
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        blackOutLabel,
+        QStringLiteral("QLabel#blackOutLabel { background-color: #000000; color: %1; }")
+            .arg(engine.blackoutMode ? QStringLiteral("#ff0000") : QStringLiteral("#c0c0c0")));
 }
 
 bool frmStrobe::eventFilter(QObject* watched, QEvent* event) {

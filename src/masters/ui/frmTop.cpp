@@ -17,9 +17,11 @@
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/windowMenu.h"
+#include "shell/ui/programWindows.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowMenu.h"
+#include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -179,17 +181,20 @@ frmTop::frmTop() : engine(mastersEngine()) {
                 site.setHost(server.host());
                 site.setPort(server.port());
                 site.setPath(QStringLiteral("/"));
-                if (!shell().prompts().openInDesktop(site))
+                shell().prompts().openInDesktop(site, [site] {
                     shell().prompts().messageBox(
                         QStringLiteral("The product website could not be opened: ") + site.toString(), msgBox::OKOnly);
+                });
             });
     connect(helpMenu->addAction(QStringLiteral("Help")), &QAction::triggered, this, [] {
         // The desktop says nothing when a file is missing: the console does.
         const QString page = QDir(shell().programFolder()).filePath(QStringLiteral("Help/Help.htm"));
         if (!QFileInfo::exists(page))
             shell().prompts().messageBox(QStringLiteral("The help page is not installed: ") + page, msgBox::OKOnly);
-        else if (!shell().prompts().openInDesktop(QUrl::fromLocalFile(page)))
-            shell().prompts().messageBox(QStringLiteral("The help page could not be opened: ") + page, msgBox::OKOnly);
+        else
+            // No browser took it (none installed, or one that will not run as
+            // root): the console shows the page itself.
+            shell().prompts().openInDesktop(QUrl::fromLocalFile(page), [page] { form<HelpPage>().showPage(page); });
     });
     connect(helpMenu->addAction(QStringLiteral("Credits")), &QAction::triggered, this,
             [] { shell().mainWindowFrame().showAbout(); });

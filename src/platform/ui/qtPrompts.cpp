@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFontDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -19,24 +18,34 @@
 
 namespace {
 
+void standAbove(QWidget& w) {
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &w, [&w] {
+        w.raise();
+        w.activateWindow();
+    });
+}
+
 // The console keeps some tool windows above all others (the DMX output, the
 // scheduler, the FX tool). A question shown as an ordinary window opens under
 // them, and the console then waits for an answer the operator cannot see.
 // So every question stands above every window while it is up, and takes the
 // focus once the window system shows it.
 int askAbove(QDialog& d) {
-    d.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     d.setWindowModality(Qt::ApplicationModal);
-    QTimer::singleShot(0, &d, [&d] {
-        d.raise();
-        d.activateWindow();
-    });
+    standAbove(d);
     return d.exec();
 }
 
 QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral("VarnelDMX") : title; }
 
 } // namespace
+
+void showAboveEveryWindow(QWidget& window) {
+    standAbove(window);
+    window.show();
+    window.raise();
+}
 
 int QtPrompts::messageBox(const QString& text, int buttons, const QString& title) {
     QMessageBox box;
@@ -160,40 +169,35 @@ bool QtPrompts::chooseFont(FontChoice& choice) {
 
 void QtPrompts::beep() { QApplication::beep(); }
 
-bool QtPrompts::openInDesktop(const QUrl& address) {
+void QtPrompts::openInDesktop(const QUrl& address, std::function<void()> refused) {
     // Handed over unwatched, a page no browser takes (none installed, or one
     // that refuses to run as root) would go without a word. The desktop's
-    // opener says it: it ends with a failure at once when no program took
-    // the address, and waits while a browser it started runs. The console's
-    // timers keep running while it is watched; the operator's clicks wait.
+    // opener says it: it ends with a failure when no program took the
+    // address, which on a loaded machine can take seconds, and waits while a
+    // browser it started runs. Its answer is awaited here without holding
+    // the window thread.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) return QDesktopServices::openUrl(address);
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(address) && refused) refused();
+        return;
+    }
     auto* process = new QProcess(QCoreApplication::instance());
     // What the opener and the browser it runs write is nobody's to read: kept,
     // it would pile up in the console's memory for as long as the browser runs.
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) process->deleteLater();
+    // An opener stopped as the console quits is no refusal to report.
+    auto report = [refused = std::move(refused)] {
+        if (refused && !QCoreApplication::closingDown()) refused();
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) report();
+        process->deleteLater();
     });
-    QEventLoop wait;
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, &wait, &QEventLoop::quit);
-    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(process, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
-    bool ended = false, taken = false;
-    QObject::connect(process, &QProcess::finished, &wait, [&](int code, QProcess::ExitStatus status) {
-        ended = true;
-        taken = status == QProcess::NormalExit && code == 0;
-    });
-    QObject::connect(process, &QProcess::errorOccurred, &wait, [&](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) ended = true;
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        report();
+        process->deleteLater();
     });
     process->start(opener, {address.toString(QUrl::FullyEncoded)});
-    giveUp.start(2000);
-    if (!ended) wait.exec(QEventLoop::ExcludeUserInputEvents);
-    // Still running: a browser has the page (the opener lives on with it).
-    return ended ? taken : true;
 }

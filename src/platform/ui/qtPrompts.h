@@ -3,6 +3,13 @@
 
 #include "platform/prompts.h"
 
+class QWidget;
+
+// Shows a window above every window of the console, stay-on-top tool windows
+// included, and gives it the focus once the window system has shown it: as
+// every question stands.
+void showAboveEveryWindow(QWidget& window);
+
 // The prompts of the desktop, shown over `parent` (may be null).
 class QtPrompts final : public Prompts {
 public:
@@ -13,5 +20,5 @@ public:
     int chooseColour(int initialBgr) override;
     bool chooseFont(FontChoice& choice) override;
     void beep() override;
-    bool openInDesktop(const QUrl& address) override;
+    void openInDesktop(const QUrl& address, std::function<void()> refused) override;
 };

@@ -1,4 +1,5 @@
 #include "shell/ui/programWindows.h"
+#include "platform/ui/qtPrompts.h"
 #include "shell/ui/windowFunctions.h"
 
 #include "shell/programVersion.h"
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace programIdentity {
@@ -66,6 +69,23 @@ About::About(QWidget* parent) : QDialog(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     layout->addWidget(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, [] { QTimer::singleShot(0, qApp, [] { unloadForm<About>(); }); });
+}
+
+HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HelpPage"));
+    setWindowTitle(programIdentity::title() + QStringLiteral(" Help"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page = new QTextBrowser;
+    page->setObjectName(QStringLiteral("page"));
+    page->setOpenExternalLinks(true);
+    layout->addWidget(page);
+    resize(720, 520);
+}
+
+void HelpPage::showPage(const QString& path) {
+    page->setSource(QUrl::fromLocalFile(path));
+    showAboveEveryWindow(*this);
 }
 
 Progress::Progress(QWidget* parent) : QDialog(parent) {

@@ -1,7 +1,7 @@
 #pragma once
 // The small windows that show the program's identity or that something is
 // under way: the splash during start-up and show loads, the About box, a
-// progress window and a one-line please-wait window. Their callers drive
+// progress window, a one-line please-wait window and the help page. Their callers drive
 // them; they keep no state beyond their controls.
 
 #include <QDialog>
@@ -10,6 +10,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTextBrowser;
 
 namespace programIdentity {
 QString title();
@@ -40,6 +41,17 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* lblCredits = nullptr;
     QPushButton* cmdOK = nullptr;
+};
+
+// The help page, shown by the console itself when no browser takes it.
+class HelpPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpPage(QWidget* parent = nullptr);
+    // Shows the page at `path` (plain HTML, its pictures beside it), above
+    // every window of the console.
+    void showPage(const QString& path);
+    QTextBrowser* page = nullptr;
 };
 
 class Progress : public QDialog {

@@ -1,6 +1,7 @@
 #include "shell/ui/shellMainWindowService.h"
 
 #include "platform/prompts.h"
+#include "platform/ui/qtPrompts.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
@@ -25,9 +26,8 @@ void ShellMainWindowService::clearsequence_Click() {
     if (answer == msgBox::OK) shell().playbackTransport().clearSequenceInChaser(shell().state.currentPlayback);
 }
 void ShellMainWindowService::showAbout() {
-    About& about = form<About>();
-    about.show();
-    about.raise();
+    // Above the stay-on-top tool windows too, as a question stands.
+    showAboveEveryWindow(form<About>());
 }
 
 bool ShellMainWindowService::closeProgram(const QString& startNew) { return form<Main>().closeProgram(startNew); }
