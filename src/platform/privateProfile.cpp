@@ -241,8 +241,8 @@ KeptDocument::Stamp stampOf(const QString& path) {
     return s;
 }
 
-// The nearest folder above `path` that exists: a file made anywhere below
-// it changes it first.
+// The nearest folder above `path` that exists: whatever is made below it
+// starts with an entry made in it, which changes its times.
 QString nearestFolder(const QString& path) {
     QString p = QFileInfo(path).path();
     while (!QFileInfo(p).isDir()) {
