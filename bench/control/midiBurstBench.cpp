@@ -20,13 +20,13 @@
 // velocity number the notes, so the MIDI ports, watched on their way into
 // the console, check every message handed over against the order sent.
 //
-// Reported: firstMaxTickGapPeriods, the longest gap between two refresh
-// ticks from the first note of the first burst until its last one is
-// dispatched, in refresh periods (goal: at most 2), laterMaxTickGapPeriods
-// the same for the two bursts after it, and idleMaxTickGapPeriods the
-// longest in the two seconds before, without MIDI, in the same run (what the
-// machine alone does to the tick); lastNoteLagMs, how long after the last note was sent it
-// was dispatched; dispatched and outOfOrder (every note seen once and in
+// Reported for each burst n (1 to 3): burstnMaxTickGapPeriods, the longest
+// gap between two refresh ticks from its first note until its last one is
+// dispatched, in refresh periods (goal: at most 2), and burstnLastNoteLagMs,
+// how long after its last note was sent that note was dispatched (a console
+// slower than the notes falls behind here); idleMaxTickGapPeriods, the
+// longest gap in the two seconds before, without MIDI, in the same run (what
+// the machine alone does to the tick); lastNoteLagMs the longest lag; dispatched and outOfOrder (every note seen once and in
 // order: dispatched = 3 x notes, outOfOrder = 0, repeated = 0); masterUpdates,
 // how often the master windows were asked to show the engine again; turns,
 // the window thread's turns that took notes, and longestTurnMs the longest
@@ -67,6 +67,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -345,8 +346,13 @@ void noteBurst(benchmark::State& state) {
             return m;
         };
         state.counters["idleMaxTickGapPeriods"] = idleLongest / period;
-        state.counters["firstMaxTickGapPeriods"] = bursts[0].longestGapMs / period;
-        state.counters["laterMaxTickGapPeriods"] = most(1, [](const Burst& b) { return b.longestGapMs; }) / period;
+        // Each burst's own figures: the first, right after the input was
+        // chosen, is where a first-time cost would show.
+        for (size_t n = 0; n < bursts.size(); ++n) {
+            const std::string burstNumber = std::to_string(n + 1);
+            state.counters["burst" + burstNumber + "MaxTickGapPeriods"] = bursts[n].longestGapMs / period;
+            state.counters["burst" + burstNumber + "LastNoteLagMs"] = bursts[n].lastNoteLagMs;
+        }
         state.counters["gapsOverTwoPeriods"] = most(0, [](const Burst& b) { return b.overTwo; });
         state.counters["longestTurnMs"] = watched.longestTurnMs;
         state.counters["longestNoteMs"] = watched.longestNoteMs;

@@ -8,9 +8,10 @@
 namespace shortcutAssignments {
 
 namespace {
-QString assignmentFile(const QString& name) {
-    return shell().programPath(QStringLiteral("Sequences\\") + shell().state.showName + QLatin1Char('\\') + name);
+QString storedAssignmentFile(const QString& name) {
+    return QStringLiteral("Sequences\\") + shell().state.showName + QLatin1Char('\\') + name;
 }
+QString assignmentFile(const QString& name) { return shell().programPath(storedAssignmentFile(name)); }
 const QString pageNameKey = QStringLiteral("PageName");
 const QString channelKey = QStringLiteral("Channel");
 QString trigger(const QString& item) { return item + QStringLiteral("Trigger"); }
@@ -18,6 +19,9 @@ QString trigger(const QString& item) { return item + QStringLiteral("Trigger"); 
 
 QString keyboardFile() { return assignmentFile(QStringLiteral("keyboardShortcuts.ini")); }
 QString midiFile() { return assignmentFile(QStringLiteral("MIDIShortcuts.ini")); }
+QString midiFileUnresolved() {
+    return shell().programFolder() + QLatin1Char('/') + storedAssignmentFile(QStringLiteral("MIDIShortcuts.ini"));
+}
 
 QString keyName(int32_t keyCode) {
     if (keyCode == 32) return QStringLiteral("spaceBar");

@@ -4,8 +4,9 @@
 // section ([key] page = button, [key] "PageName" = page, [key]
 // button + "Trigger" = "1" latch / "0" bump, MIDI also [key] "Channel") and
 // a reverse entry under the item's ([button] page = key, [page] page = key).
-// Every look-up reads the file afresh (one Reading serves the look-ups of
-// one key press or one MIDI message). Renames and deletes of buttons and
+// A look-up reads the file afresh (one Reading serves the look-ups of one
+// key press); MIDI messages read a copy kept in memory until the file
+// changes (ShortcutTriggers). Renames and deletes of buttons and
 // pages are the control service's base (shell/services/controlService).
 
 #include "platform/privateProfile.h"
@@ -16,6 +17,10 @@ namespace shortcutAssignments {
 
 QString keyboardFile();
 QString midiFile();
+// The MIDI file as a stored path under the program folder, resolved only
+// when read (for a privateProfile::KeptDocument, which resolves it only when
+// it reads it again).
+QString midiFileUnresolved();
 // The section name of a key code: "spaceBar" for 32, else the character of
 // the code (F1, 112, is "p", and the files compare names without case).
 // Empty for a key whose character the file cannot keep as a section name
@@ -32,6 +37,8 @@ QString read(const QString& file, const QString& section, const QString& key);
 class Reading {
 public:
     explicit Reading(const QString& file);
+    // A file already in memory (kept between messages).
+    explicit Reading(const privateProfile::Document& read) : document(read) {}
     // As read(file, section, key).
     QString read(const QString& section, const QString& key) const;
     // The trimmed value, `fallback` when there is none.

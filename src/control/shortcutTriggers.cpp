@@ -111,7 +111,7 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
         channel = QStringLiteral("33");
         if (velocity > 0) velocity = 127;
     }
-    const sa::Reading file(sa::midiFile());
+    const sa::Reading file(midiAssignments.current(sa::midiFileUnresolved()));
     const QString key = QString::number(note) + QLatin1Char(',') + channel;
     const QString page = pages.currentPage();
     const QString button = file.read(key, page);
@@ -214,7 +214,7 @@ bool ShortcutTriggers::recieveMidiForWing(const QString& thenote, const QString&
     // The assignments are read once, when a key needs them.
     std::optional<sa::Reading> assignments;
     auto boundTo = [&](int32_t strip) {
-        if (!assignments) assignments.emplace(sa::midiFile());
+        if (!assignments) assignments.emplace(midiAssignments.current(sa::midiFileUnresolved()));
         return assignments->read(QString::number(48 + 5 * (strip - 1)) + QStringLiteral(",33"), pages.currentPage());
     };
     PlaybackQueries& queries = shell().playbackQueries();

@@ -4,8 +4,12 @@
 // button's playback, or drive a page-submaster target ("Sub", the grand
 // master, "BumpP", blackout, GO, forward and back). Also the control wing's
 // duties on the pages (page keys, release, the strips' fade time, pause and
-// GO) and the names of the wing's controls (F::n, A::n). Every event reads
-// the assignment files afresh.
+// GO) and the names of the wing's controls (F::n, A::n). A key reads the
+// keyboard file afresh; MIDI messages read the MIDI file as it is on disk,
+// kept in memory between them and read again once it has changed (a burst
+// of thousands of notes a second would otherwise go to the disk for each).
+
+#include "platform/privateProfile.h"
 
 #include <QString>
 #include <cstdint>
@@ -46,4 +50,5 @@ private:
     void press(int32_t index, float y);
     bool driveTarget(const QString& target, int32_t velocity, int32_t value);
     ControlService& control;
+    privateProfile::KeptDocument midiAssignments;
 };

@@ -1,10 +1,14 @@
 #include "platform/privateProfile.h"
 
+#include "platform/paths.h"
 #include "platform/safeFile.h"
 #include "platform/text1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <chrono>
+#include <sys/stat.h>
 
 namespace {
 
@@ -218,6 +222,55 @@ bool writeString(const QString& file, const QString& section,
     // A removal of what is not there leaves the file as it is.
     if (d.lines == before && !value) return true;
     return d.save(file);
+}
+
+// ---- A file kept in memory ----------------------------------------------------------------------
+
+namespace {
+
+KeptDocument::Stamp stampOf(const QString& path) {
+    KeptDocument::Stamp s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.device = uint64_t(st.st_dev);
+    s.inode = uint64_t(st.st_ino);
+    s.size = uint64_t(st.st_size);
+    s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.changedNs = int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+// The nearest folder above `path` that exists: whatever is made below it
+// starts with an entry made in it, which changes its times.
+QString nearestFolder(const QString& path) {
+    QString p = QFileInfo(path).path();
+    while (!QFileInfo(p).isDir()) {
+        const QString up = QFileInfo(p).path();
+        if (up == p) break;
+        p = up;
+    }
+    return p;
+}
+
+} // namespace
+
+const Document& KeptDocument::current(const QString& file) {
+    if (file == asked && readCount > 0 && !recent && stampOf(real) == stamp &&
+        (stamp.exists || stampOf(folder) == folderStamp))
+        return document;
+    asked = file;
+    real = paths::realPath(file);
+    // Stamped before the read: a change made while it reads shows next time.
+    stamp = stampOf(real);
+    folder = stamp.exists ? QString() : nearestFolder(real);
+    folderStamp = stamp.exists ? Stamp() : stampOf(folder);
+    const int64_t nowNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    recent = stamp.exists && stamp.modifiedNs > nowNs - 2'000'000'000;
+    document.load(real);
+    ++readCount;
+    return document;
 }
 
 bool isInCodePage(const QString& text) { return text1252::decode(text1252::encode(text)) == text; }

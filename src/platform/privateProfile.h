@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace privateProfile {
@@ -50,6 +51,40 @@ struct Document {
     QStringList sectionNames() const;
     // Replaces the file with the lines (a temporary beside it, renamed over it).
     bool save(const QString& file) const;
+};
+
+// A settings file kept in memory for a reader that looks into it at every
+// event (every MIDI message of a burst): read again only when the file on
+// disk is not the one read, that is when its identity, size or times have
+// changed (a save replaces it by a rename, which makes it another file), or,
+// while it does not exist, when it appears or the folder that would hold it
+// changes (a file of that name under another case). A file written within
+// the last two seconds before it was read may be written again without its
+// times showing it (they move in clock ticks, of two seconds on some file
+// systems), so it is read every time until it is older.
+class KeptDocument {
+public:
+    // The document of `file` (a path as realPath() takes it), as on disk now.
+    const Document& current(const QString& file);
+    // How often it went to the disk for the file.
+    uint64_t reads() const { return readCount; }
+
+    // What tells a file apart from the one read before.
+    struct Stamp {
+        bool exists = false;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0, changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+private:
+    QString asked; // the path as given
+    QString real;  // the file read
+    QString folder; // while it does not exist: the folder that would hold it
+    Stamp stamp, folderStamp;
+    bool recent = false; // changed too shortly before it was read to go by its stamp
+    Document document;
+    uint64_t readCount = 0;
 };
 
 // Whether a text is made only of characters of the files' code page.

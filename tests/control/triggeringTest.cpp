@@ -3,6 +3,7 @@
 // submasters' targets, the wing's page and strip keys.
 
 #include "controlFixture.h"
+#include "support/fileWatch.h"
 
 namespace sa = shortcutAssignments;
 
@@ -211,4 +212,37 @@ TEST_F(WingTriggers, releaseAndStripKeysActOnTheFaderBoundButtonsPlayback) {
     note(59, 127); // strip 3 GO: nothing bound, nothing started
     EXPECT_EQ(playback.calls, (QStringList{QStringLiteral("fade+ 5"), QStringLiteral("fade+ 5"), QStringLiteral("fade- 5"),
                                            QStringLiteral("pause 5"), QStringLiteral("play 5")}));
+}
+
+// A burst of notes, as a fader or the wing's keys send them, does not go to
+// the disk for every note: the assignment file is read again only once it
+// has changed, and a binding made or taken away meanwhile acts on the next
+// note. Both with the file there and before the first binding made it.
+TEST_F(WingTriggers, aBurstOfNotesReadsTheAssignmentsOnlyWhenTheyChange) {
+    const QString page = QStringLiteral("Page 1");
+    const QString show = t.folder() + QStringLiteral("/Sequences/Club");
+    attachWing();
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "assignment file there" : "no assignment file yet");
+        pages.buttons.clear();
+        button(QStringLiteral("Strobe"));
+        QFile::remove(midi());
+        if (fileThere) {
+            write(midi(), QStringLiteral("10,1"), page, QStringLiteral("Smoke"));
+            age(midi());
+        }
+        FileOpens opens({t.folder(), t.folder() + QStringLiteral("/Sequences"), show});
+        ASSERT_TRUE(opens.watching());
+        note(84, 1); // strip 8's GO key and a key of the pages: both read the bindings
+        opens.take();
+        for (int i = 0; i < 200; ++i) note(84, i % 2 == 0 ? 100 : 0);
+        EXPECT_EQ(opens.take(), 0);
+        pages.calls.clear();
+        sa::midiAssign(page, {}, QStringLiteral("Strobe"), QStringLiteral("1"), QStringLiteral("60"), true);
+        note(60, 100);
+        EXPECT_EQ(pages.calls, QStringList{QStringLiteral("press 1 y600")});
+        sa::deleteMidi(page, QStringLiteral("Strobe"), QStringLiteral("60,1"));
+        note(60, 100);
+        EXPECT_EQ(pages.calls, QStringList{QStringLiteral("press 1 y600")});
+    }
 }

@@ -1,10 +1,12 @@
 #include "platform/privateProfile.h"
 #include "support/fakePlatform.h"
+#include "support/fileWatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -196,4 +198,58 @@ TEST_F(PrivateProfile, RemovingThousandsOfCopiesLeavesNoneAndKeepsTheRest) {
     ASSERT_TRUE(privateProfile::writeString(file(), "B", std::nullopt, std::nullopt));
     EXPECT_EQ(readWholeFile(file()), sectionsGone);
     EXPECT_EQ(privateProfile::getString(file(), "b", "x", "gone"), QStringLiteral("gone"));
+}
+
+// A kept file is read once while it stays as it is, and again at once after
+// each way it can change, even twice at once.
+TEST_F(PrivateProfile, AKeptFileIsReadAgainOnlyAfterItChanged) {
+    const QString folder = dir.filePath(QStringLiteral("Sequences/Club"));
+    const QString file = folder + QStringLiteral("/MIDIShortcuts.ini");
+    privateProfile::KeptDocument kept;
+    // Asked as a stored path names it, under another case.
+    auto value = [&] {
+        return kept.current(dir.filePath(QStringLiteral("sequences\\club\\midishortcuts.ini")))
+            .getString(QStringLiteral("60,1"), QStringLiteral("Page 1"), {});
+    };
+    auto save = [&](const char* v) {
+        ASSERT_TRUE(privateProfile::writeString(file, QStringLiteral("60,1"), QStringLiteral("Page 1"),
+                                                QString::fromLatin1(v)));
+    };
+    auto writeInPlace = [&](const char* from, const char* to) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes.replace(from, to);
+        ASSERT_TRUE(f.seek(0));
+        f.write(bytes);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* expected;
+    };
+    const Change changes[] = {
+        {"neither the file nor its folders", [] {}, ""},
+        {"its folders and the file made", [&] { ASSERT_TRUE(QDir().mkpath(folder)); save("Strobe"); }, "Strobe"},
+        {"saved again, same length", [&] { save("Smoke1"); }, "Smoke1"},
+        {"written in place, same length", [&] { writeInPlace("Smoke1", "Smoke2"); }, "Smoke2"},
+        {"written in place twice at once", [&] {
+             writeInPlace("Smoke2", "Smoke3");
+             EXPECT_EQ(value(), QStringLiteral("Smoke3"));
+             writeInPlace("Smoke3", "Smoke4");
+         }, "Smoke4"},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(file)); }, ""},
+        {"made again", [&] { save("Haze"); }, "Haze"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        EXPECT_EQ(value(), QString::fromLatin1(c.expected));
+        // Once the change is old, the file is not read again while it stays.
+        if (QFileInfo::exists(file)) age(file);
+        EXPECT_EQ(value(), QString::fromLatin1(c.expected));
+        const uint64_t reads = kept.reads();
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(value(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(kept.reads(), reads);
+    }
 }
