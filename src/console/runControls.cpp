@@ -72,9 +72,12 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
     case 2:
         for (int32_t i = 1; i <= shell().playbackFrameControl().DocumentCount(); ++i) {
             if (shell().playbackQueries().reportPlayBackPriority(i) >= lockedPriority) continue;
-            shell().playbackTransport().clearSequenceInChaser(i);
+            // Steps nobody saved are stopped dark and stay in view, to be
+            // saved or given up by the operator (the quit offers them):
+            // CLEAR ALL clears the stage, not the operator's work.
+            const bool kept = shell().playbackTransport().clearSequenceKeepingUnsaved(i);
             sequenceDetails.clear();
-            shell().playbackViews().hidePlayback(i);
+            if (!kept) shell().playbackViews().hidePlayback(i);
         }
         m.currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
         allPlaybacksCaption = QStringLiteral("Empty Playback");

@@ -316,6 +316,16 @@ private:
     void restoreChannel(int32_t c, bool byPassValues);
     bool audioToMatrix = false;
     void ensureStepSlot(int32_t step);
+    // With stepCount already grown by one: each step from at-1 to the old
+    // last one is copied one place up (times, names, commands, links and
+    // preset events with it).
+    void shiftStepsUpFrom(int32_t at);
+    // An empty step at `at` (stepCount already grown by one): the steps from
+    // there move up one place and the Next Scene links follow them. A slot
+    // past the old last step may hold a removed step's name, command or link:
+    // the new step starts without them.
+    void openStepAt(int32_t at);
+    void blankStep(int32_t at);
     // The shared channel model, with this playback's tables sized to it.
     ChannelModel& sizedModel();
     void ensureChannelCapacity(const ChannelModel& m);

@@ -84,6 +84,18 @@ void PlaybackFrame::clearSequenceInChaser(int32_t playBackNumber) {
     every(playBackNumber, [](PlaybackWindowSlot& w) { w.engine().clearsequence(); });
 }
 
+bool PlaybackFrame::clearSequenceKeepingUnsaved(int32_t playBackNumber) {
+    bool kept = false;
+    every(playBackNumber, [&](PlaybackWindowSlot& w) {
+        PlaybackEngine& e = w.engine();
+        // A fade out under way ends here: the kept playback must not be
+        // cleared when it would have ended.
+        if (e.holdsUnsavedSteps()) e.state.stopAndClearAfterFadeOut = false;
+        kept = e.clearOrKeepUnsaved() || kept;
+    });
+    return kept;
+}
+
 void PlaybackFrame::clearAllLivePlaybacks() {
     all([](PlaybackWindowSlot& w) {
         const PlaybackState& s = w.engine().state;
@@ -404,6 +416,17 @@ std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
     std::sort(unsaved.begin(), unsaved.end());
     unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());
     return unsaved;
+}
+
+bool PlaybackFrame::offerUnsavedSteps(int32_t playBackNumber) {
+    bool holds = false;
+    every(playBackNumber, [&](PlaybackWindowSlot& w) { holds = holds || w.engine().holdsUnsavedSteps(); });
+    if (!holds) return true;
+    switch (shell().prompts().messageBox(unsavedStepsQuestion, msgBox::YesNoCancel, unsavedStepsTitle)) {
+    case msgBox::Yes: return saveTheSequence(playBackNumber, true);
+    case msgBox::No: return true;
+    default: return false;
+    }
 }
 
 bool PlaybackFrame::saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) {

@@ -325,9 +325,18 @@ int32_t PlaybackFrame::returnNumberOfPlaybacksActive() const {
 }
 
 int32_t PlaybackFrame::returnFirstPlayback() const {
+    // A playback kept stopped for its unsaved steps is in view to be saved,
+    // not to be worked in: the next tool or recording would write over it.
+    const PlaybackWindowSlot* keptInView = nullptr;
+    for (const auto& w : playbackWindows) {
+        if (!w->isVisible) continue;
+        if (!w->engine().state.keptUnsaved) return w->engine().myPlaybackNumber();
+        if (!keptInView) keptInView = w.get();
+    }
+    if (!keptInView) return 1;
     for (const auto& w : playbackWindows)
-        if (w->isVisible) return w->engine().myPlaybackNumber();
-    return 1;
+        if (!w->isVisible && !w->engine().state.keptUnsaved) return w->engine().myPlaybackNumber();
+    return keptInView->engine().myPlaybackNumber();
 }
 
 std::vector<std::pair<int32_t, QString>> PlaybackFrame::visiblePlaybackCaptions() const {

@@ -177,6 +177,7 @@ public:
     void fadeOutSequence(int32_t playBackNumber) override;
     void stopFadeout(int32_t playback) override;
     void clearSequenceInChaser(int32_t playBackNumber) override;
+    bool clearSequenceKeepingUnsaved(int32_t playBackNumber) override;
     void clearAllLivePlaybacks() override;
     void StepFoward(int32_t playBackNumber) override;
     void stepBackWards(int32_t playBackNumber) override;
@@ -235,6 +236,7 @@ public:
                       const QString& theString) override;
     bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) override;
     std::vector<int32_t> playbacksWithUnsavedSteps() const override;
+    bool offerUnsavedSteps(int32_t playBackNumber) override;
     // Every visible playback saved as "theString n" into the show's folder
     // for a multi button. False when one of the saves failed.
     bool saveMultiSequences(const QString& autoPlay, const QString& theString) override;

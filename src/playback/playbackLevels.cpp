@@ -172,7 +172,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
             eventType = QStringLiteral("Blackout Playback");
         }
         if (recordToggle && shell().scheduler().schedulerRecording())
-            shell().scheduler().recordEvent(QStringLiteral("Not Apllicable"), eventType);
+            shell().scheduler().recordPlaybackEvent(st.myPlaybackNumber, eventType);
     }
     const int16_t me = int16_t(st.myPlaybackNumber);
     // The frame answers for the first window with this number; a playback

@@ -103,6 +103,13 @@ void PlaybackEngine::insertscene(bool after, bool blackOut) {
             m.sceneClipboard[size_t(c)] = colourOrDimmer ? 0 : st.stepValues(c, std::max(source, 0));
         }
     }
+    shiftStepsUpFrom(at);
+    st.currentStep = at;
+    clkPasteScene_Click();
+}
+
+void PlaybackEngine::shiftStepsUpFrom(int32_t at) {
+    PlaybackState& st = state;
     for (int32_t s = st.stepCount; s >= at; --s) {
         st.stepValues.copyStep(s - 1, s);
         st.copyStepTimes(s - 1, s);
@@ -111,8 +118,31 @@ void PlaybackEngine::insertscene(bool after, bool blackOut) {
         st.nextScenes[size_t(s)] = st.nextScenes[size_t(s - 1)];
         shell().presetsEvents().changeMyStepNumber(s - 1, s);
     }
-    st.currentStep = at;
-    clkPasteScene_Click();
+}
+
+void PlaybackEngine::openStepAt(int32_t at) {
+    PlaybackState& st = state;
+    if (at >= st.stepCount) {
+        blankStep(at);
+        return;
+    }
+    shiftStepsUpFrom(at + 1);
+    // Next Scene links keep pointing at the steps they named.
+    for (int32_t s = 1; s <= st.stepCount; ++s) {
+        int32_t& link = st.nextScenes[size_t(s)];
+        if (link >= at) ++link;
+        if (st.keptTimings[size_t(s)] && st.keptTimings[size_t(s)]->nextScene >= at) ++st.keptTimings[size_t(s)]->nextScene;
+    }
+    blankStep(at);
+}
+
+void PlaybackEngine::blankStep(int32_t at) {
+    PlaybackState& st = state;
+    st.sceneNames[at].clear();
+    st.stepCommands[at].clear();
+    st.nextScenes[size_t(at)] = 0;
+    st.stepStops[size_t(at)] = 0;
+    st.keptTimings[size_t(at)].reset();
 }
 
 void PlaybackEngine::clkDeleteScene_Click() {

@@ -93,7 +93,7 @@ void PlaybackEngine::setTimerStatus() {
 void PlaybackEngine::cmdPause_Click() {
     setTimerStatus();
     if (shell().scheduler().schedulerRecording())
-        shell().scheduler().recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Pause Playback"));
+        shell().scheduler().recordPlaybackEvent(state.myPlaybackNumber, QStringLiteral("Pause Playback"));
 }
 
 void PlaybackEngine::turnOffWingIndicators() {
@@ -128,7 +128,7 @@ void PlaybackEngine::cmdClear_Click() {
     updateColorMixers();
     st.stopAtStepEnd = false;
     if (shell().scheduler().schedulerRecording())
-        shell().scheduler().recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Stop Playback"));
+        shell().scheduler().recordPlaybackEvent(st.myPlaybackNumber, QStringLiteral("Stop Playback"));
     displayChanged();
 }
 

@@ -136,6 +136,11 @@ void EventEngine::recordEvent(const QString& eventToExecute, const QString& even
     if (ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>()) s->recordEvent(eventToExecute, eventType);
 }
 
+void EventEngine::recordPlaybackEvent(int32_t playbackNumber, const QString& eventType) {
+    if (ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>())
+        s->recordEvent(QStringLiteral("Not Apllicable"), eventType, playbackNumber);
+}
+
 bool EventEngine::scheduleRunning() {
     const ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>();
     return s && s->scheduleRunning;

@@ -25,6 +25,7 @@ public:
 
     bool schedulerRecording() override;
     void recordEvent(const QString& eventToExecute, const QString& eventType) override;
+    void recordPlaybackEvent(int32_t playbackNumber, const QString& eventType) override;
     bool scheduleRunning() override;
     void checkIfINeedToStopVideo(const QString& sequenceName) override;
     QString currentScheduleFile() const override;

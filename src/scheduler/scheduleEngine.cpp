@@ -605,7 +605,7 @@ void ScheduleEngine::cmdRealTimeRecord_Click() {
     changed();
 }
 
-void ScheduleEngine::recordEvent(const QString& eventToExecute, const QString& type) {
+void ScheduleEngine::recordEvent(const QString& eventToExecute, const QString& type, int32_t forPlayback) {
     if (!myRecordMode) return;
     if (recordTrigger == relativeTime) recordStartText = relativeClockLabel;
     else if (recordTrigger == mediaTime) recordStartText = QStringLiteral("00:") + mediaClockLabel + mediaFractionLabel;
@@ -622,7 +622,7 @@ void ScheduleEngine::recordEvent(const QString& eventToExecute, const QString& t
         grid.push_back({});
         last = rows() - 1;
     }
-    const QString current = QString::number(shell().state.currentPlayback);
+    const QString current = QString::number(forPlayback > 0 ? forPlayback : shell().state.currentPlayback);
     if (type == QStringLiteral("Start Media File")) {
         grid[size_t(last)][eventType] = type;
         grid[size_t(last)][scheduleText::eventToExecute] = eventToExecute;

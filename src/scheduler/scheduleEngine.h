@@ -126,7 +126,8 @@ public:
 
     // ---- Recording ----
     void cmdRealTimeRecord_Click();
-    void recordEvent(const QString& eventToExecute, const QString& eventType);
+    // The row's playback is forPlayback, or the current playback when 0.
+    void recordEvent(const QString& eventToExecute, const QString& eventType, int32_t forPlayback = 0);
     bool myRecordMode = false;
     QString recordTrigger = QStringLiteral("Relative Time");
     QString recordStartText;

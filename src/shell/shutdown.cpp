@@ -66,8 +66,7 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     if (showAnswer == Asked::SaveFailed) return false;
     // One question for all of them; Yes saves each playback that has them.
     const Asked sequenceAnswer =
-        ask(stepsUnsaved, QStringLiteral("A Sequence was created, Do you want to save sequence?"),
-            QStringLiteral("Save File?"), [&] {
+        ask(stepsUnsaved, PlaybackFiles::unsavedStepsQuestion, PlaybackFiles::unsavedStepsTitle, [&] {
                 for (const int32_t p : unsaved)
                     if (!s.playbackFiles().saveTheSequence(p, true)) return false;
                 return true;

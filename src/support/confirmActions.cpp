@@ -16,6 +16,7 @@ namespace {
 void clearSequence() {
     Shell& s = shell();
     ChannelModel& m = s.state;
+    if (!s.playbackFiles().offerUnsavedSteps(m.currentPlayback)) return;
     s.playbackTransport().clearSequenceInChaser(m.currentPlayback);
     s.mainWindowDisplays().updateSequenceDetails(QString());
     s.playbackViews().hidePlayback(m.currentPlayback);

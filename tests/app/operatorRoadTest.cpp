@@ -6,8 +6,9 @@
 // picked levels); a new playback records that look and then a blue one as
 // two steps, saved as a button on the page "Main" and read back from its
 // file; after CLEAR ALL the button plays both steps at a USB-to-DMX
-// interface, the grand master halves them and blackout darkens them; two
-// moving heads run a stored shape from the M FX page; quitting asks about
+// interface, the grand master halves them and blackout darkens them; a step
+// added with REC + outlives the button's stop and CLEAR ALL and is offered at
+// quit; two moving heads run a stored shape from the M FX page; quitting asks about
 // the unsaved steps; the show is saved, the console starts again on the
 // same folder, and the button plays the same levels.
 
@@ -44,6 +45,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +56,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -262,8 +266,46 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         masters->cmdBlackOut->click();
         masters->sldrGrandMaster->setValue(100);
 
+        // REC + on the playing button's playback adds a step nobody saved.
+        // The button's next press stops it: the playback keeps its three
+        // steps, in view; the top bar's Exit asks about them and offers them
+        // by the button's name where its file is (the operator cancels).
+        const int32_t buttonPlayback = s.state.currentPlayback;
+        band->cmdRecordAndAddScene->click();
+        d.run(3);
+        ASSERT_EQ(s.playback().getMaxSteps(buttonPlayback), 3) << d.messages().toStdString();
+        d.press(buttonName);
+        d.run(100);
+        EXPECT_EQ(d.levels(), std::vector<int>(12, 0));
+        EXPECT_EQ(s.playback().getMaxSteps(buttonPlayback), 3);
+        const auto shown = s.playback().visiblePlaybackCaptions();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& w) { return w.first == buttonPlayback; }));
+        EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{buttonPlayback});
+        {
+            ASSERT_TRUE(s.show().saveConfiguration(false, false, false)) << d.messages().toStdString();
+            frmTop* topBar = loadedForm<frmTop>();
+            ASSERT_NE(topBar, nullptr);
+            d.prompts().messages.clear();
+            d.prompts().fileRequests.clear();
+            d.prompts().answers = {msgBox::Yes};
+            d.prompts().files = {QString()};
+            topBar->cmdTop[0]->click();
+            QApplication::processEvents();
+            EXPECT_EQ(d.messages(), QStringLiteral("A Sequence was created, Do you want to save sequence?"));
+            ASSERT_EQ(d.prompts().fileRequests.size(), 1u);
+            EXPECT_EQ(d.prompts().fileRequests[0].fileName, buttonName + QStringLiteral(".YSQ"));
+            EXPECT_EQ(QDir::cleanPath(d.prompts().fileRequests[0].folder), QFileInfo(file).absolutePath());
+            EXPECT_EQ(s.playback().getMaxSteps(buttonPlayback), 3);
+            EXPECT_EQ(stored.stepCount, 2) << "the button's file is as it was saved";
+        }
+
+        // CLEAR ALL clears the stage, not those steps; the next work goes to
+        // another playback.
         band->cmdCreateNew[2]->click();
         d.run(20);
+        EXPECT_EQ(s.playback().getMaxSteps(buttonPlayback), 3);
+        EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{buttonPlayback});
+        EXPECT_NE(s.state.currentPlayback, buttonPlayback);
 
         // Two moving heads run a stored shape from the M FX page: their pan
         // and tilt move through its points as the playback steps.

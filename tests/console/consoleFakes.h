@@ -79,6 +79,17 @@ public:
         files.erase(p);
         runningSet.erase(p);
     }
+    // Playbacks holding steps nobody saved: a clear that keeps them keeps them.
+    std::set<int32_t> unsavedSet;
+    bool clearSequenceKeepingUnsaved(int32_t p) override {
+        if (!unsavedSet.count(p)) {
+            clearSequenceInChaser(p);
+            return false;
+        }
+        calls << QStringLiteral("keep(%1)").arg(p);
+        runningSet.erase(p);
+        return true;
+    }
     void hidePlayback(int32_t p) override { calls << QStringLiteral("hide(%1)").arg(p); }
     void fadeOutSequence(int32_t p) override { calls << QStringLiteral("fadeOut(%1)").arg(p); }
     void clkAddPlaybackControl(int32_t, bool, bool, bool) override {

@@ -80,6 +80,17 @@ TEST(RunControls, NewClearAndClearAll) {
     EXPECT_FALSE(d.run.lockLatched);
 }
 
+TEST(RunControls, ClearAllStopsAPlaybackWithUnsavedStepsButLeavesItsStepsInView) {
+    RunDesk d;
+    d.pb.unsavedSet = {2};
+    d.pb.runningSet = {1, 2, 3};
+    d.console.cmdCreateNew_Click(2);
+    EXPECT_EQ(d.pb.calls.filter("clear").join(","), "clear(1),clear(3)");
+    EXPECT_TRUE(d.pb.calls.contains("keep(2)"));
+    EXPECT_EQ(d.pb.calls.filter("hide").join(","), "hide(1),hide(3)");
+    EXPECT_TRUE(d.pb.runningSet.empty()) << "the stage is cleared all the same";
+}
+
 TEST(RunControls, CaptionAndTheLockAndBlackoutFacesFollowThePlayback) {
     const struct {
         QString file;

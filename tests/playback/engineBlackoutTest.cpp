@@ -109,6 +109,21 @@ TEST_F(BlackoutTest, plainClicksAlternateAndAreRecordedAsWhatTheyDid) {
     EXPECT_EQ(out(10), 0);
 }
 
+// A click on this playback's blackout, pause or stop while another playback
+// is current is recorded for this playback: the replay acts on the row's
+// playback, so a row naming the current one would darken or stop the wrong one.
+TEST_F(BlackoutTest, aPlaybacksOwnActionsAreRecordedUnderItsNumberNotTheCurrentOnes) {
+    playbackTest::FakeScheduler& scheduler = playbackTest::fake<SchedulerService, playbackTest::FakeScheduler>();
+    scheduler.recording = true;
+    m.currentPlayback = 3;
+    eng.blackOutMyControlledShutters(false, false, false, false);
+    eng.cmdPause_Click();
+    eng.cmdClear_Click();
+    EXPECT_EQ(scheduler.events, (std::vector<QString>{QStringLiteral("Restore Blackout"), QStringLiteral("Pause Playback"),
+                                                      QStringLiteral("Stop Playback")}));
+    EXPECT_EQ(scheduler.eventPlaybacks, (std::vector<int32_t>{1, 1, 1}));
+}
+
 TEST_F(BlackoutTest, channelsOutsideTheShowAreReportedAndTheRestStillGoesDark) {
     m.fixtureStartChannel[2] = 510; // 510..514: the last two lie beyond 512
     for (int c : {510, 511, 512}) {

@@ -88,9 +88,17 @@ struct FakeMainWindow : MainWindowService {
 struct FakeScheduler : SchedulerService {
     bool recording = false;
     std::vector<QString> events; // recorded event types
+    std::vector<int32_t> eventPlaybacks; // the playback each was recorded for (0: the current one)
     QStringList run;             // step commands run
     bool schedulerRecording() override { return recording; }
-    void recordEvent(const QString&, const QString& type) override { events.push_back(type); }
+    void recordEvent(const QString&, const QString& type) override {
+        events.push_back(type);
+        eventPlaybacks.push_back(0);
+    }
+    void recordPlaybackEvent(int32_t playback, const QString& type) override {
+        events.push_back(type);
+        eventPlaybacks.push_back(playback);
+    }
     void readAndExecuteEventString(const QString& cmd, int32_t, const QString&) override { run << cmd; }
 };
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <deque>
 #include <gtest/gtest.h>
 
 using namespace playbackTest;
@@ -464,6 +465,103 @@ TEST_F(Frame, aButtonsPressesFindTheFilesOwnPlaybackNeverOneKeptForUnsavedSteps)
     EXPECT_EQ(buttons(), 3) << "the one playing it";
     EXPECT_EQ(one.giveMeMaxStep(), 2);
     EXPECT_TRUE(one.holdsUnsavedSteps());
+}
+
+// CLEAR ALL clears each playback through this: steps nobody saved are
+// stopped dark and kept in view; saved ones are cleared as before.
+TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
+    PlaybackEngine& kept = add(1);
+    PlaybackEngine& saved = add(2);
+    twoSteps(kept, 1, 40, 200);
+    twoSteps(saved, 2, 50, 150);
+    kept.state.stepsUnsaved = true;
+    for (PlaybackEngine* e : {&kept, &saved}) {
+        e->state.isRunning = true;
+        e->state.currentStep = 2;
+    }
+    ChannelModel& m = shell().state;
+    m.channelOutput[1] = 200;
+    frame().fadeOutSequence(1); // a release under way: CLEAR ALL cuts it short
+    EXPECT_TRUE(frame().clearSequenceKeepingUnsaved(1));
+    EXPECT_FALSE(frame().clearSequenceKeepingUnsaved(2));
+    EXPECT_EQ(kept.giveMeMaxStep(), 2);
+    EXPECT_EQ(kept.state.stepValues(1, 1), 40);
+    EXPECT_EQ(kept.state.stepValues(1, 2), 200);
+    EXPECT_FALSE(kept.state.isRunning);
+    EXPECT_FALSE(kept.state.stopAndClearAfterFadeOut);
+    EXPECT_EQ(m.channelOutput[1], 0) << "the stage goes dark";
+    EXPECT_TRUE(kept.state.keptUnsaved);
+    EXPECT_TRUE(frame().findPlayback(1)->visible());
+    EXPECT_EQ(saved.giveMeMaxStep(), 0);
+    EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+}
+
+// The playback the band turns to after a release or CLEAR ALL is one to work
+// in: a playback kept for its unsaved steps only when nothing else is there.
+TEST_F(Frame, theNextPlaybackToWorkInIsNeverOneKeptForItsStepsWhileAnotherIsThere) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bool, bool>> visibleKept; // playbacks 1, 2, 3
+        int32_t first;
+    };
+    const Case cases[] = {
+        {"a visible one after the kept", {{true, true}, {true, false}, {false, false}}, 2},
+        {"only the kept in view: the first hidden one", {{false, false}, {true, true}, {false, false}}, 1},
+        {"the kept first, hidden ones after", {{true, true}, {false, false}, {false, false}}, 2},
+        {"nothing in view", {{false, false}, {false, false}, {false, false}}, 1},
+        {"every one kept", {{true, true}, {true, true}, {false, true}}, 1},
+        {"no kept one", {{false, false}, {false, false}, {true, false}}, 3},
+    };
+    for (const Case& c : cases) {
+        frame().reDimAllPlaybackControls();
+        for (int32_t n = 1; n <= 3; ++n) {
+            PlaybackEngine& e = add(n, c.visibleKept[size_t(n - 1)].first);
+            e.state.keptUnsaved = c.visibleKept[size_t(n - 1)].second;
+        }
+        EXPECT_EQ(frame().returnFirstPlayback(), c.first) << c.what;
+    }
+}
+
+// Clear Loaded Sequence and closing a playback window ask first, as the quit
+// does, when the playback holds steps nobody saved.
+TEST_F(Frame, droppingUnsavedStepsAsksFirstAndYesSavesThem) {
+    ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
+    const QString file = writeSequence("Sequences/Colours.YSQ", 200);
+    struct Case {
+        const char* what;
+        bool unsaved;
+        std::deque<int> answers; // the question's, then the replace question's
+        bool savedThere;         // the save dialog names the file (else it is cancelled)
+        bool goOn;
+        bool asked;
+        int storedAfter; // channel 1 of step 1 in the file
+    };
+    const Case cases[] = {
+        {"Yes saves them", true, {msgBox::Yes, msgBox::Yes}, true, true, true, 77},
+        {"Yes, then the save is cancelled: kept", true, {msgBox::Yes}, false, false, true, 200},
+        {"No gives them up", true, {msgBox::No}, false, true, true, 200},
+        {"Cancel keeps them", true, {msgBox::Cancel}, false, false, true, 200},
+        {"nothing unsaved: no question", false, {msgBox::Cancel}, false, true, false, 200},
+    };
+    for (const Case& c : cases) {
+        writeSequence("Sequences/Colours.YSQ", 200);
+        frame().reDimAllPlaybackControls();
+        PlaybackEngine& e = add(1);
+        int32_t doc = 1;
+        ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1) << c.what;
+        e.state.stepValues(1, 1) = 77;
+        e.state.stepsUnsaved = c.unsaved;
+        t.prompts().messages.clear();
+        t.prompts().answers = c.answers;
+        t.prompts().files = {c.savedThere ? file : QString()};
+        EXPECT_EQ(frame().offerUnsavedSteps(1), c.goOn) << c.what;
+        EXPECT_EQ(t.prompts().messages.value(0), c.asked ? PlaybackFiles::unsavedStepsQuestion : QString()) << c.what;
+        QByteArray bytes;
+        sequenceFile::SequenceFileData stored;
+        ASSERT_TRUE(sequenceFile::readFile(file, bytes, 1) && sequenceFile::decode(bytes, stored)) << c.what;
+        EXPECT_EQ(uint8_t(stored.levels[0][0]), c.storedAfter) << c.what;
+        EXPECT_EQ(e.giveMeMaxStep(), 2) << "the caller drops them, never the question";
+    }
 }
 
 TEST_F(Frame, aSequenceHandedOverAsBytesIsLoadedFromThemWithoutReadingTheFileAgain) {

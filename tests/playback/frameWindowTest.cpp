@@ -120,6 +120,31 @@ TEST(FrameWindow, activationCaptionsTheMainWindowsButtonLightsTheStripAndEndsThe
     EXPECT_EQ(strips.lit.back(), 3);
 }
 
+TEST(FrameWindow, closingAWindowWithStepsNobodySavedAsksFirstAndCancelKeepsIt) {
+    TestShell t;
+    auto& window = frameShowingPlaybacks3And4();
+    PlaybackEngine& e = *playbackFrame().playback(4);
+    playbackTest::program(e, 4, 2);
+    e.state.stepsUnsaved = true;
+    t.prompts().answers = {msgBox::Cancel};
+    window.subWindowOf(4)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.prompts().messages, QStringList{PlaybackFiles::unsavedStepsQuestion});
+    ASSERT_NE(playbackFrame().playback(4), nullptr);
+    EXPECT_EQ(playbackFrame().playback(4)->giveMeMaxStep(), 2);
+    // No gives them up: the window closes.
+    t.prompts().answers = {msgBox::No};
+    window.subWindowOf(4)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(playbackFrame().playback(4), nullptr);
+    // A window holding nothing unsaved closes without a word.
+    t.prompts().messages.clear();
+    window.subWindowOf(3)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(playbackFrame().playback(3), nullptr);
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
 TEST(FrameWindow, anUnloadingPlaybackWindowStoresItsPlacementThenTheFrames) {
     // Closed by the operator, or unloaded by the frame (channel count change,
     // shutdown): either way the window's last place is kept.

@@ -142,6 +142,27 @@ TEST(PlaybackWindowMenus, entriesAndTheirCommands) {
               QString("Are you sure you want to clear Loaded Sequence and Release Current Playback?"));
 }
 
+TEST(PlaybackWindowMenus, clearingStepsNobodySavedOffersThemFirstAndCancelKeepsThem) {
+    TestShell t;
+    frmPlayBackControl* w = shownWindow(3);
+    PlaybackEngine& e = w->engine();
+    program(e, 3, 2);
+    e.state.stepCount = 2;
+    own(e, 1, 1, 200);
+    e.state.stepsUnsaved = true;
+    shell().provide<MainWindowService>(std::make_unique<ShellMainWindowService>());
+    shell().state.currentPlayback = 3;
+    t.prompts().answers = {msgBox::OK, msgBox::Cancel};
+    entry(w->clkMenu, "Clear Current Sequence/ Start New Sequence")->trigger();
+    EXPECT_EQ(e.state.stepCount, 2);
+    EXPECT_EQ(t.prompts().messages,
+              (QStringList{QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"),
+                           PlaybackFiles::unsavedStepsQuestion}));
+    t.prompts().answers = {msgBox::OK, msgBox::No};
+    entry(w->clkMenu, "Clear Current Sequence/ Start New Sequence")->trigger();
+    EXPECT_EQ(e.state.stepCount, 0);
+}
+
 TEST(PlaybackWindowMenus, saveChangesAsksForTheFileAndKeepsTheTrigger) {
     TestShell t;
     shell().state.showFileName = QStringLiteral("C:\\Shows\\Club.YLC");

@@ -46,6 +46,17 @@ TEST(ScheduleRecording, actionsBecomeRowsStampedWithTheRelativeThenTheMediaClock
     EXPECT_EQ(f.engine.recordTrigger, QStringLiteral("Relative Time"));
 }
 
+TEST(ScheduleRecording, aPlaybacksOwnActionGoesInTheRowOfThatPlayback) {
+    Fixture f;
+    f.engine.cmdRealTimeRecord_Click();
+    shell().state.currentPlayback = 4;
+    f.engine.recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Blackout Playback"), 2);
+    f.engine.recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Stop Playback"));
+    EXPECT_EQ(row(f.engine, 1)[0], QStringLiteral("Blackout Playback"));
+    EXPECT_EQ(row(f.engine, 1)[6], QStringLiteral("2"));
+    EXPECT_EQ(row(f.engine, 2)[6], QStringLiteral("4")) << "no playback named: the current one";
+}
+
 TEST(ScheduleRecording, aLoadedScheduleKeepsItsLastRowAndAnEmptyGridKeepsItsHeadings) {
     Fixture f;
     f.rows({{"Stop Playback", "", "Relative Time", "00:00:01.00", "1"}});

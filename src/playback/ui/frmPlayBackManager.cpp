@@ -219,13 +219,23 @@ bool frmPlayBackManager::eventFilter(QObject* watched, QEvent* event) {
             if (sub != watched) continue;
             // Closing a playback window unloads it once the close event is
             // done; the frame drops it from its list, which removes this
-            // sub-window.
+            // sub-window. Steps nobody saved go only after the quit's
+            // question (Cancel keeps the window).
             event->ignore();
             QPointer<QMdiSubWindow> closing(sub);
             QMetaObject::invokeMethod(this, [this, closing] {
-                if (!closing) return;
-                for (auto& [s, w] : subWindows)
-                    if (w == closing.data()) { frameEngine->unloadPlayback(*s); return; }
+                auto slotOf = [this, closing]() -> PlaybackWindowSlot* {
+                    for (auto& [s, w] : subWindows)
+                        if (closing && w == closing.data()) return s;
+                    return nullptr;
+                };
+                PlaybackWindowSlot* slot = slotOf();
+                if (!slot) return;
+                if (slot->engine().holdsUnsavedSteps() &&
+                    !frameEngine->offerUnsavedSteps(slot->engine().myPlaybackNumber()))
+                    return;
+                // The question may have let the windows change meanwhile.
+                if (PlaybackWindowSlot* still = slotOf()) frameEngine->unloadPlayback(*still);
             }, Qt::QueuedConnection);
             return true;
         }

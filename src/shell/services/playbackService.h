@@ -56,7 +56,8 @@ public:
     virtual int32_t returnNumberOfPlaybacksActive() const { return 0; }
     // Whether the frame's active child window is a playback window.
     virtual bool playbackWindowActive() const { return false; }
-    // Number of the first visible playback; 1 when none.
+    // Number of the first visible playback to work in: a playback kept stopped
+    // for its unsaved steps only when no other is there; 1 when none.
     virtual int32_t returnFirstPlayback() const { return 1; }
     // Steps of playback theDoc; 0 when none.
     virtual int32_t getMaxSteps(int32_t theDoc) const { return 0; }
@@ -83,6 +84,9 @@ public:
     virtual void stopFadeout(int32_t playback) {}
     // Clears the loaded sequence.
     virtual void clearSequenceInChaser(int32_t playBackNumber) {}
+    // Clears the loaded sequence, unless it holds unsaved steps: then stops
+    // it dark and keeps the steps in view; true when it was kept.
+    virtual bool clearSequenceKeepingUnsaved(int32_t playBackNumber) { clearSequenceInChaser(playBackNumber); return false; }
     // Clears every live playback.
     virtual void clearAllLivePlaybacks() {}
     // One step forward / back.
@@ -236,6 +240,13 @@ public:
     virtual bool saveMultiSequences(const QString& autoPlay, const QString& theString) { return false; }
     // The playbacks whose steps changed since they were loaded or saved, by number.
     virtual std::vector<int32_t> playbacksWithUnsavedSteps() const { return {}; }
+    // The question and its title.
+    static inline const QString unsavedStepsQuestion = QStringLiteral("A Sequence was created, Do you want to save sequence?");
+    static inline const QString unsavedStepsTitle = QStringLiteral("Save File?");
+    // Before the operator's command drops a playback's steps: when it holds
+    // unsaved ones, asks as the quit does (Yes saves, No gives them up, Cancel
+    // keeps them); true when the command may go on.
+    virtual bool offerUnsavedSteps(int32_t playBackNumber) { return true; }
 };
 
 // What the operator sees of the playbacks: their windows, shortcut panels and sound to matrix.

@@ -17,6 +17,11 @@ public:
     virtual bool schedulerRecording() { return false; }
     // Records one operator action.
     virtual void recordEvent(const QString& eventToExecute, const QString& eventType) {}
+    // Records an action on one playback (its stop, pause or blackout) under
+    // that playback's number, whichever playback is current.
+    virtual void recordPlaybackEvent(int32_t playbackNumber, const QString& eventType) {
+        recordEvent(QStringLiteral("Not Apllicable"), eventType);
+    }
     // Runs a step command for a playback.
     virtual void readAndExecuteEventString(const QString& command, int32_t playbackNumber, const QString& sequenceFile) {}
     // Runs a DMX-input event by name ("Start Media File", "Stop Media File", "Sequence Shortcut",

@@ -23,7 +23,9 @@ void ShellMainWindowService::setMainCaption(const QString& caption) {
 void ShellMainWindowService::clearsequence_Click() {
     const int answer = shell().prompts().messageBox(
         QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"), msgBox::OKCancel);
-    if (answer == msgBox::OK) shell().playbackTransport().clearSequenceInChaser(shell().state.currentPlayback);
+    const int32_t current = shell().state.currentPlayback;
+    if (answer == msgBox::OK && shell().playbackFiles().offerUnsavedSteps(current))
+        shell().playbackTransport().clearSequenceInChaser(current);
 }
 void ShellMainWindowService::showAbout() {
     // Above the stay-on-top tool windows too, as a question stands.

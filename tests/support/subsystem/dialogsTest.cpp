@@ -42,6 +42,11 @@ public:
 class RecordingPlayback final : public PlaybackService {
 public:
     void clearSequenceInChaser(int32_t p) override { calls.append(QStringLiteral("clear %1").arg(p)); }
+    bool offerUnsavedSteps(int32_t p) override {
+        calls.append(QStringLiteral("offer %1").arg(p));
+        return goOn;
+    }
+    bool goOn = true;
     void hidePlayback(int32_t p) override { calls.append(QStringLiteral("hide %1").arg(p)); }
     void refreshShortcuts(int32_t p, bool all) override { calls.append(QStringLiteral("refresh %1 %2").arg(p).arg(all)); }
     QStringList calls;
@@ -312,8 +317,20 @@ TEST(Confirmation, clearingAPlaybackLeavesTheFirstCurrentAndOtherQuestionsDoNoth
     EXPECT_FALSE(confirmActions::OKButton_Click(confirmActions::clearSequenceText.toLower()).close);
     EXPECT_TRUE(playback.calls.isEmpty());
     EXPECT_TRUE(confirmActions::OKButton_Click(confirmActions::clearSequenceText).close);
-    EXPECT_EQ(playback.calls, (QStringList{QStringLiteral("clear 4"), QStringLiteral("hide 4")}));
+    EXPECT_EQ(playback.calls, (QStringList{QStringLiteral("offer 4"), QStringLiteral("clear 4"), QStringLiteral("hide 4")}));
     EXPECT_EQ(t.get().state.currentPlayback, 1);
+}
+
+// Steps nobody saved are offered first, as the quit offers them; Cancel
+// there leaves the playback as it was.
+TEST(Confirmation, clearingAPlaybackWithUnsavedStepsOffersThemFirst) {
+    TestShell t;
+    auto& playback = t.get().provide<PlaybackService>(std::make_unique<RecordingPlayback>());
+    t.get().state.currentPlayback = 4;
+    playback.goOn = false;
+    EXPECT_TRUE(confirmActions::OKButton_Click(confirmActions::clearSequenceText).close);
+    EXPECT_EQ(playback.calls, QStringList{QStringLiteral("offer 4")});
+    EXPECT_EQ(t.get().state.currentPlayback, 4);
 }
 
 TEST(ShutDown, askedRefusedAndGranted) {
