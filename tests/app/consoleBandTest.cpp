@@ -123,10 +123,12 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
     ASSERT_EQ(s.playback().getMaxSteps(2), 3);
     EXPECT_EQ(band->cmdSaveChanges->text(), QStringLiteral("Save Changes As Button"));
 
-    // Steps change at once: no fading from scene to scene.
-    band->chkFade->click();
+    // A new playback fades from scene to scene, and the box says so; one
+    // click makes its steps change at once.
+    EXPECT_TRUE(band->chkFade->isChecked());
     band->chkFade->click();
     EXPECT_FALSE(band->chkFade->isChecked());
+    EXPECT_FALSE(s.playbackQueries().getUseMotionfade(2));
     // GO puts the playback on Play Trigger (one step per GO), which the file keeps.
     band->BTON->click();
     EXPECT_EQ(band->stepNumber->styleSheet(), QStringLiteral("QLabel#stepNumber { color: #00c000; }"));
