@@ -221,6 +221,20 @@ std::unique_ptr<console::Desk> startDesk(const QString& folder) {
     return c;
 }
 
+// The operator quits the console: Yes to the quit question.
+void quitAnsweringYes(QuestionWatch& questions, std::unique_ptr<console::Desk>& c) {
+    questions.answer = [](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        if (!box || !box->button(QMessageBox::Yes)) return false;
+        box->button(QMessageBox::Yes)->click();
+        return true;
+    };
+    c->mainWindow().closeProgram();
+    questions.answer = nullptr;
+    c.reset();
+    runningDesk::letRun(100);
+}
+
 QList<QWidget*> shownWindows() {
     QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -427,17 +441,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
                 closeAsTheOperator(w);
             }
         }
-        // The operator quits: Yes to the quit question.
-        questions.answer = [](QDialog& d) {
-            auto* box = qobject_cast<QMessageBox*>(&d);
-            if (!box || !box->button(QMessageBox::Yes)) return false;
-            box->button(QMessageBox::Yes)->click();
-            return true;
-        };
-        main.closeProgram();
-        questions.answer = nullptr;
-        c.reset();
-        runningDesk::letRun(100);
+        quitAnsweringYes(questions, c);
     }
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -554,16 +558,7 @@ TEST(Desktop, theFixtureEditorOpenedAsTheStartShowsItsWindowsStandsWholeOnTheScr
     ASSERT_TRUE(frame) << "the editor is not on the screen";
     expectReachable(editor, *frame, "the Fixture Editor opened at the start");
     closeAsTheOperator(editor);
-
-    questions.answer = [](QDialog& d) {
-        auto* box = qobject_cast<QMessageBox*>(&d);
-        if (!box || !box->button(QMessageBox::Yes)) return false;
-        box->button(QMessageBox::Yes)->click();
-        return true;
-    };
-    main.closeProgram();
-    c.reset();
-    runningDesk::letRun(100);
+    quitAnsweringYes(questions, c);
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
 }
 
