@@ -8,6 +8,7 @@
 #include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/numberText.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -259,7 +260,10 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     // Records left aside by an earlier load belong to that file.
     for (std::optional<PlaybackState::StepTiming>& kept : s.keptTimings) kept.reset();
     w.setUseSequenceFadetime(d.useSequenceFadeTime);
+    // The playback is the current one now: the band's "Fade Scenes" box
+    // shows the motion fade it loaded, as its own window's box does.
     s.useMotionfade = d.useMotionfade;
+    shell().mainWindowDisplays().mainFadeScenes(s.useMotionfade);
 
     for (int32_t u = 0; u < U; ++u) {
         for (int32_t j = 1; j <= N; ++j) {

@@ -123,10 +123,12 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
     ASSERT_EQ(s.playback().getMaxSteps(2), 3);
     EXPECT_EQ(band->cmdSaveChanges->text(), QStringLiteral("Save Changes As Button"));
 
-    // Steps change at once: no fading from scene to scene.
-    band->chkFade->click();
+    // A new playback fades from scene to scene, and the box says so; one
+    // click makes its steps change at once.
+    EXPECT_TRUE(band->chkFade->isChecked());
     band->chkFade->click();
     EXPECT_FALSE(band->chkFade->isChecked());
+    EXPECT_FALSE(s.playbackQueries().getUseMotionfade(2));
     // GO puts the playback on Play Trigger (one step per GO), which the file keeps.
     band->BTON->click();
     EXPECT_EQ(band->stepNumber->styleSheet(), QStringLiteral("QLabel#stepNumber { color: #00c000; }"));
@@ -181,6 +183,59 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
     run(200);
     EXPECT_EQ(band->stepNumber->text(), QStringLiteral("3:3"));
     EXPECT_EQ(slot(1), recorded[2][0]);
+}
+
+// The band's "  Fade Scenes" box reads the current playback's motion fade:
+// when another playback becomes current, when a sequence that fades is
+// loaded into the current one, and when its own window's box is clicked.
+TEST_F(ConsoleBandRound, fadeScenesShowsTheCurrentPlaybacksMotionFade) {
+    console::Desk& c = *running;
+    Shell& s = c.shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    PlaybackQueries& queries = s.playbackQueries();
+    while (s.playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
+
+    // Playback 1 fades from scene to scene and is saved so; playback 2 does not.
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    ChannelModel& m = s.state;
+    m.channelType[1] = QStringLiteral("dimmer");
+    m.channelOwner[1] = 1;
+    m.channelOutput[1] = 120;
+    band->cmdRecordAndAddScene->click();
+    if (!band->chkFade->isChecked()) band->chkFade->click();
+    ASSERT_TRUE(queries.getUseMotionfade(1));
+    const QString file = s.programPath("Sequences\\Band\\Fading.YSQ");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    prompts.files.push_back(file);
+    frmPlayBackControl* one = c.frame().playbackWindow(1);
+    ASSERT_NE(one, nullptr);
+    menuEntry(one->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+    if (band->chkFade->isChecked()) band->chkFade->click();
+    ASSERT_FALSE(queries.getUseMotionfade(2));
+
+    // Each choice of the current playback shows its own.
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    EXPECT_TRUE(band->chkFade->isChecked()) << "playback 1 chosen";
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+    EXPECT_FALSE(band->chkFade->isChecked()) << "playback 2 chosen";
+
+    // The fading sequence loaded into playback 2, the current one.
+    frmPlayBackControl* two = c.frame().playbackWindow(2);
+    ASSERT_NE(two, nullptr);
+    prompts.files.push_back(file);
+    prompts.answers.push_back(msgBox::No);
+    menuEntry(two->clkMenu, QStringLiteral("Load Seqence Cuelist"))->trigger();
+    ASSERT_EQ(s.state.currentPlayback, 2);
+    ASSERT_TRUE(queries.getUseMotionfade(2)) << prompts.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(band->chkFade->isChecked()) << "the load";
+    EXPECT_TRUE(two->chkUseMotionfade->isChecked());
+
+    // The playback window's own box, on the current playback.
+    two->chkUseMotionfade->click();
+    EXPECT_FALSE(queries.getUseMotionfade(2));
+    EXPECT_FALSE(band->chkFade->isChecked()) << "the playback window's box";
 }
 
 TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows) {

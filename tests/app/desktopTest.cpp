@@ -226,6 +226,20 @@ std::unique_ptr<console::Desk> startDesk(const QString& folder) {
     return c;
 }
 
+// The operator quits the console: Yes to the quit question.
+void quitAnsweringYes(QuestionWatch& questions, std::unique_ptr<console::Desk>& c) {
+    questions.answer = [](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        if (!box || !box->button(QMessageBox::Yes)) return false;
+        box->button(QMessageBox::Yes)->click();
+        return true;
+    };
+    c->mainWindow().closeProgram();
+    questions.answer = nullptr;
+    c.reset();
+    runningDesk::letRun(100);
+}
+
 QList<QWidget*> shownWindows() {
     QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -435,17 +449,7 @@ TEST(Desktop, windowsComeBackWhereTheyWereLeft) {
                 closeAsTheOperator(w);
             }
         }
-        // The operator quits: Yes to the quit question.
-        questions.answer = [](QDialog& d) {
-            auto* box = qobject_cast<QMessageBox*>(&d);
-            if (!box || !box->button(QMessageBox::Yes)) return false;
-            box->button(QMessageBox::Yes)->click();
-            return true;
-        };
-        main.closeProgram();
-        questions.answer = nullptr;
-        c.reset();
-        runningDesk::letRun(100);
+        quitAnsweringYes(questions, c);
     }
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -691,6 +695,35 @@ TEST(Desktop, theStartWizardsWizardsStandWhereItPutsThem) {
         w->close();
         runningDesk::letRun(100);
     }
+    EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The Fixture Editor opened the moment the start has shown the console's
+// windows, before the window manager has framed them (so no window's frame
+// is known yet), stands whole on the screen once framed: its title bar
+// reachable and its bottom border on the screen, though it is taller than
+// the room below the band.
+TEST(Desktop, theFixtureEditorOpenedAsTheStartShowsItsWindowsStandsWholeOnTheScreen) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    QuestionWatch questions;
+    auto c = std::make_unique<console::Desk>(dir.path(), desktopServices());
+    c->start();
+    Main& main = c->mainWindow();
+    QElapsedTimer t;
+    t.start();
+    while (!main.isVisible() && t.elapsed() < 20000) QCoreApplication::processEvents();
+    ASSERT_TRUE(main.isVisible()) << "the start showed no window";
+    QAction* entry = entryOf(main, QStringLiteral("Load / Patch New Fixture"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QWidget* editor = shownWindow(QStringLiteral("Light_Editor"));
+    ASSERT_NE(editor, nullptr);
+    const std::optional<QRect> frame = settledFrame(editor);
+    ASSERT_TRUE(frame) << "the editor is not on the screen";
+    expectReachable(editor, *frame, "the Fixture Editor opened at the start");
+    closeAsTheOperator(editor);
+    quitAnsweringYes(questions, c);
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
 }
 

@@ -172,9 +172,9 @@ TEST_F(LayoutWindow, KeepWindowOnTopChangesTheShownWindowInPlace) {
 }
 
 TEST_F(LayoutWindow, ALabelsTextReadsOnItsBackSelectedOrNot) {
-    // The operator's text colour is red: kept on a white label, not on the
-    // red label of a selected fixture.
-    layout.fixtureLabelForeColor = QStringLiteral("255");
+    // The operator's text colour stands on a white label when it reads
+    // there (else black); the red label of a selected fixture takes white,
+    // whatever the colour chosen: dark strokes on it read as red on red.
     const auto textPixels = [this](int f, QColor colour) {
         FixtureIconWidget* w = service->layoutWindow().iconWidget(f);
         const FixtureIcon::PartGeometry& g = layout.icon(f)->parts[FixtureIcon::lblFixtureName];
@@ -190,8 +190,16 @@ TEST_F(LayoutWindow, ALabelsTextReadsOnItsBackSelectedOrNot) {
     };
     shell().patch().selectFixtures({3}, false);
     QCoreApplication::processEvents();
-    EXPECT_GT(textPixels(3, Qt::black), 5) << "dark text on the red label";
-    EXPECT_GT(textPixels(4, Qt::red), 5) << "the chosen red on a white label";
+    struct Case {
+        const char* chosen; // "Change Text Color", blue-green-red
+        QColor onWhite;     // the text of an unselected label
+    };
+    const Case cases[] = {{"0", Qt::black}, {"255", Qt::red}, {"16777215", Qt::black}};
+    for (const Case& c : cases) {
+        layout.fixtureLabelForeColor = QString::fromLatin1(c.chosen);
+        EXPECT_GT(textPixels(3, Qt::white), 5) << "text colour " << c.chosen << ": light text on the red label";
+        EXPECT_GT(textPixels(4, c.onWhite), 5) << "text colour " << c.chosen << " on a white label";
+    }
 }
 
 namespace {

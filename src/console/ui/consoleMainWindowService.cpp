@@ -29,8 +29,13 @@ QString ConsoleMainWindowService::returnSequenceNameForCurrentChaser() {
     Console* c = ConsoleBand::engine();
     if (!c) return {};
     const QString name = c->run.returnSequenceNameForCurrentChaser();
-    // The dimmer shown is the current playback's, so a drag starts from its real level.
-    if (ConsoleBand* b = band()) b->showDimmer(shell().playbackQueries().getDimmerValue(shell().state.currentPlayback));
+    // The dimmer and the "Fade Scenes" box shown are the current playback's,
+    // so a drag starts from its real level and the box reads as it fades.
+    if (ConsoleBand* b = band()) {
+        const int32_t current = shell().state.currentPlayback;
+        b->showDimmer(shell().playbackQueries().getDimmerValue(current));
+        b->showFadeScenes(shell().playbackQueries().getUseMotionfade(current));
+    }
     return name;
 }
 

@@ -117,9 +117,11 @@ void FixtureIconWidget::paintEvent(QPaintEvent*) {
         const QRect r = partRect(icon, P::lblFixtureName);
         p.fillRect(r, bgr(icon.labelBack));
         // The chosen text colour, unless it would not read on this back
-        // colour (a selected label is red).
+        // colour. A selected label's red takes white: the small name's thin
+        // dark strokes blend into the red, and read as red on red.
         const QColor chosen = hasShell() ? bgr(layoutEngine().labelForeColour()) : QColor(Qt::black);
-        p.setPen(wholeCaptions::readableOn(bgr(icon.labelBack), chosen));
+        p.setPen(icon.labelBack == FixtureIcon::selectedLabel ? QColor(Qt::white)
+                                                              : wholeCaptions::readableOn(bgr(icon.labelBack), chosen));
         p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, shownLabel());
     }
     p.setPen(QPen(bgr(icon.borderColour), 2));

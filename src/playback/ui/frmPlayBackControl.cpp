@@ -194,7 +194,10 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
         eng.vsliderFadeTime_Scroll();
     });
     connect(chkUseMotionfade, &QCheckBox::toggled, this, [this](bool on) {
-        if (!mirroring) eng.state.useMotionfade = on;
+        if (mirroring) return;
+        eng.state.useMotionfade = on;
+        // The band's "Fade Scenes" box shows the current playback's.
+        if (shell().state.currentPlayback == eng.state.myPlaybackNumber) shell().mainWindowDisplays().mainFadeScenes(on);
     });
     // The "Use Fadetime" box is mirrored only; a click does nothing.
     connect(ckForceFadeTime, &QCheckBox::clicked, this, [this] { refreshFromEngine(); });

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -45,6 +46,32 @@ bool placeable(const QWidget* w) {
     return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
+// A window shown before the window manager has framed it is placed with
+// the frame of a console window already framed, or with none when nothing
+// is framed yet (early in the start). Its own frame may differ, and a window
+// held against the screen's edge would then leave it by the difference
+// (its bottom border, or its title bar with the window manager pushing it
+// down): once its own frame is known, and the window stands where it was
+// placed, it is kept on the screen again. While it is being framed Qt may
+// put the window elsewhere for a moment (the screen's corner); a window
+// moved since, by that or by its own rule, is left alone. The watch ends
+// when the place is checked, when the window is hidden, or after a few
+// seconds.
+void keepOnScreenOnceFramed(QWidget* w) {
+    if (!ownFrameMargins(w).isNull()) return;
+    auto* watch = new QTimer(w);
+    watch->setInterval(25);
+    QObject::connect(watch, &QTimer::timeout, w, [w, watch, placed = w->geometry().topLeft(), reads = 0]() mutable {
+        const bool framed = !ownFrameMargins(w).isNull() && w->geometry().topLeft() == placed;
+        if (framed || !w->isVisible() || ++reads > 200) {
+            watch->stop();
+            watch->deleteLater();
+            if (framed && w->isVisible()) keepOnScreen(w);
+        }
+    });
+    watch->start();
+}
+
 void opening(QWidget* w) {
     if (screenWindow(w)) {
         holdInside(w, availableArea());
@@ -67,6 +94,7 @@ void opening(QWidget* w) {
         }
     }
     keepOnScreen(w);
+    keepOnScreenOnceFramed(w);
 }
 
 void closing(QWidget* w) {
