@@ -317,9 +317,12 @@ private:
     bool audioToMatrix = false;
     void ensureStepSlot(int32_t step);
     // With stepCount already grown by one: each step from at-1 to the old
-    // last one is copied one place up (times, names, commands, links and
+    // last one is moved one place up (times, names, commands, links and
     // preset events with it).
     void shiftStepsUpFrom(int32_t at);
+    // Step `to` becomes a copy of step `from`: levels, times, name, command
+    // and link; the preset events stay with the step they were made on.
+    void copyStepContent(int32_t from, int32_t to);
     // An empty step at `at` (stepCount already grown by one): the steps from
     // there move up one place and the Next Scene links follow them. A slot
     // past the old last step may hold a removed step's name, command or link:

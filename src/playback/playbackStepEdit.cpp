@@ -103,19 +103,27 @@ void PlaybackEngine::insertscene(bool after, bool blackOut) {
             m.sceneClipboard[size_t(c)] = colourOrDimmer ? 0 : st.stepValues(c, std::max(source, 0));
         }
     }
-    shiftStepsUpFrom(at);
+    // The steps from `at` on move up; the new step starts as a copy of the
+    // one before it and takes the paste. That step keeps its preset events:
+    // moved along, they would leave the step they were made on.
+    shiftStepsUpFrom(at + 1);
+    copyStepContent(at - 1, at);
     st.currentStep = at;
     clkPasteScene_Click();
 }
 
-void PlaybackEngine::shiftStepsUpFrom(int32_t at) {
+void PlaybackEngine::copyStepContent(int32_t from, int32_t to) {
     PlaybackState& st = state;
-    for (int32_t s = st.stepCount; s >= at; --s) {
-        st.stepValues.copyStep(s - 1, s);
-        st.copyStepTimes(s - 1, s);
-        st.sceneNames[s] = st.sceneNames[s - 1];
-        st.stepCommands[s] = st.stepCommands[s - 1];
-        st.nextScenes[size_t(s)] = st.nextScenes[size_t(s - 1)];
+    st.stepValues.copyStep(from, to);
+    st.copyStepTimes(from, to);
+    st.sceneNames[to] = st.sceneNames[from];
+    st.stepCommands[to] = st.stepCommands[from];
+    st.nextScenes[size_t(to)] = st.nextScenes[size_t(from)];
+}
+
+void PlaybackEngine::shiftStepsUpFrom(int32_t at) {
+    for (int32_t s = state.stepCount; s >= at; --s) {
+        copyStepContent(s - 1, s);
         shell().presetsEvents().changeMyStepNumber(s - 1, s);
     }
 }

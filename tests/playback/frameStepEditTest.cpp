@@ -4,11 +4,14 @@
 
 #include "playback/playbackFrame.h"
 
+#include "fakeServices.h"
 #include "playback/playbackEngine.h"
 #include "playbackTestSupport.h"
 #include "support/fakePlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace playbackTest;
 
@@ -83,6 +86,41 @@ TEST_F(StepEdit, insertWithNoCurrentStepInsertsBeforeStepOneAndPastes) {
     EXPECT_EQ(level(e, 1, 1), 5);
     EXPECT_EQ(level(e, 1, 2), 10);
     EXPECT_EQ(level(e, 1, 3), 20);
+}
+
+// Preset events belong to the step they were made on: an insert moves the
+// events of the steps that move up, and leaves those of the step before the
+// new one where they are (before or after the current step, and at the end).
+TEST_F(StepEdit, insertMovesOnlyTheEventsOfTheStepsThatMoveUp) {
+    struct Palette : PresetsService {
+        std::map<int32_t, int32_t> eventAt; // event number -> its step
+        void changeMyStepNumber(int32_t fromStep, int32_t toStep) override {
+            for (auto& [event, step] : eventAt)
+                if (step == fromStep) step = toStep;
+        }
+    };
+    const struct {
+        const char* what;
+        int current;
+        bool after;
+        std::map<int32_t, int32_t> expected; // each event k starts on step k
+    } cases[] = {
+        {"before step 2", 2, false, {{1, 1}, {2, 3}, {3, 4}}},
+        {"after step 2", 2, true, {{1, 1}, {2, 2}, {3, 4}}},
+        {"after the last step", 3, true, {{1, 1}, {2, 2}, {3, 3}}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++number;
+        Palette& palette = playbackTest::fake<PresetsService, Palette>();
+        palette.eventAt = {{1, 1}, {2, 2}, {3, 3}};
+        PlaybackEngine& e = add(number, 3, number);
+        e.state.currentStep = c.current;
+        e.insertscene(c.after, false);
+        ASSERT_EQ(e.giveMeMaxStep(), 4);
+        EXPECT_EQ(palette.eventAt, c.expected);
+    }
 }
 
 TEST_F(StepEdit, blackoutInsertDarkensColourAndDimmerOnly) {
