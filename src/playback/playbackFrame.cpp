@@ -327,16 +327,17 @@ int32_t PlaybackFrame::returnNumberOfPlaybacksActive() const {
 int32_t PlaybackFrame::returnFirstPlayback() const {
     // A playback kept stopped for its unsaved steps is in view to be saved,
     // not to be worked in: the next tool or recording would write over it.
-    const PlaybackWindowSlot* keptInView = nullptr;
-    for (const auto& w : playbackWindows) {
-        if (!w->isVisible) continue;
-        if (!w->engine().state.keptUnsaved) return w->engine().myPlaybackNumber();
-        if (!keptInView) keptInView = w.get();
-    }
+    // So: the first visible playback not kept; with none visible, 1; else
+    // the first hidden one not kept; else the first kept one in view.
+    const auto numberOfFirst = [this](bool visible, bool kept) -> std::optional<int32_t> {
+        for (const auto& w : playbackWindows)
+            if (w->isVisible == visible && w->engine().state.keptUnsaved == kept) return w->engine().myPlaybackNumber();
+        return std::nullopt;
+    };
+    if (const auto open = numberOfFirst(true, false)) return *open;
+    const auto keptInView = numberOfFirst(true, true);
     if (!keptInView) return 1;
-    for (const auto& w : playbackWindows)
-        if (!w->isVisible && !w->engine().state.keptUnsaved) return w->engine().myPlaybackNumber();
-    return keptInView->engine().myPlaybackNumber();
+    return numberOfFirst(false, false).value_or(*keptInView);
 }
 
 std::vector<std::pair<int32_t, QString>> PlaybackFrame::visiblePlaybackCaptions() const {

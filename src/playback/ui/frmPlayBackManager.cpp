@@ -230,10 +230,7 @@ bool frmPlayBackManager::eventFilter(QObject* watched, QEvent* event) {
                     return nullptr;
                 };
                 PlaybackWindowSlot* slot = slotOf();
-                if (!slot) return;
-                if (slot->engine().holdsUnsavedSteps() &&
-                    !frameEngine->offerUnsavedSteps(slot->engine().myPlaybackNumber()))
-                    return;
+                if (!slot || !frameEngine->offerUnsavedSteps(slot->engine().myPlaybackNumber())) return;
                 // The question may have let the windows change meanwhile.
                 if (PlaybackWindowSlot* still = slotOf()) frameEngine->unloadPlayback(*still);
             }, Qt::QueuedConnection);
