@@ -419,9 +419,7 @@ std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
 }
 
 bool PlaybackFrame::offerUnsavedSteps(int32_t playBackNumber) {
-    bool holds = false;
-    every(playBackNumber, [&](PlaybackWindowSlot& w) { holds = holds || w.engine().holdsUnsavedSteps(); });
-    if (!holds) return true;
+    if (!holdsUnsavedSteps(playBackNumber)) return true;
     switch (shell().prompts().messageBox(unsavedStepsQuestion, msgBox::YesNoCancel, unsavedStepsTitle)) {
     case msgBox::Yes: return saveTheSequence(playBackNumber, true);
     case msgBox::No: return true;

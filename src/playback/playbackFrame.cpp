@@ -137,6 +137,12 @@ void PlaybackFrame::all(const std::function<void(PlaybackWindowSlot&)>& f) const
         if (!w->unloaded) f(*w);
 }
 
+bool PlaybackFrame::holdsUnsavedSteps(int32_t n) const {
+    return std::any_of(playbackWindows.begin(), playbackWindows.end(), [n](const auto& w) {
+        return !w->unloaded && w->engine().myPlaybackNumber() == n && w->engine().holdsUnsavedSteps();
+    });
+}
+
 void PlaybackFrame::setVisible(PlaybackWindowSlot& w, bool visible) {
     if (w.isVisible == visible) return;
     w.isVisible = visible;
@@ -273,11 +279,7 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
     // gets another one, and the steps stay where they are until they are
     // saved or cleared (quitting asks about them). A playback holding them
     // is not free either.
-    if (doc != 0) {
-        bool holds = false;
-        every(doc, [&](PlaybackWindowSlot& w) { holds = holds || w.engine().holdsUnsavedSteps(); });
-        if (holds) doc = 0;
-    }
+    if (doc != 0 && holdsUnsavedSteps(doc)) doc = 0;
     if (doc == 0) {
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&

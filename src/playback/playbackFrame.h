@@ -322,6 +322,8 @@ private:
     bool first(int32_t n, const std::function<void(PlaybackWindowSlot&)>& f) const;
     bool every(int32_t n, const std::function<void(PlaybackWindowSlot&)>& f) const;
     void all(const std::function<void(PlaybackWindowSlot&)>& f) const;
+    // Whether any window numbered n holds steps nobody saved.
+    bool holdsUnsavedSteps(int32_t n) const;
     // Applies a step or record command, creating the playback once when missing.
     void withCreated(int32_t n, bool makeVisible, const std::function<void(PlaybackWindowSlot&)>& f);
     // The load of loadSequenceInDoc, from `bytes` when given (else the file).
