@@ -367,9 +367,11 @@ void StrobeControl::getnextstrobef() {
 }
 
 void StrobeControl::loadWindowSettings() {
-    // Missing keys light both chase-kind buttons.
+    // The buttons show what the chase runs: the keys the console started
+    // with, read with the same defaults. A fresh console holds the intensity
+    // and chases the rate, so " Rate" alone is lit.
     kindLatched[1] = truth(settingsKeys::strobeChaseIntensity);
-    kindLatched[0] = truth(settingsKeys::strobeChaseRateWindow);
+    kindLatched[0] = truth(settingsKeys::strobeChaseRate);
     rate = std::clamp(number(settingsKeys::strobeRate), rateMinimum, 100);
     intensity = std::clamp(number(settingsKeys::strobeIntensity), intensityMinimum, 255);
     changed();

@@ -39,7 +39,6 @@ const Key fixtureWindowOnTop{"Fixture Window", "On Top", "False", "5", "5"};
 const Key strobeUseMin{"Strobe", "Use Min", "False", "1", "-"};
 const Key strobeChaseIntensity{"Strobe", "Chase Intensity", "True", "1 14", "14"};
 const Key strobeChaseRate{"Strobe", "Chase Rate", "False", "1", "14"};
-const Key strobeChaseRateWindow{"Strobe", "Chase Rate", "True", "14", "14"};
 const Key strobeRate{"Strobe", "Rate", "100", "14", "14"};
 const Key strobeIntensity{"Strobe", "Intensity", "100", "14", "14"};
 const Key strobeChaseSpeed{"Strobe", "Chase Speed", nullptr, "-", "14"};
@@ -81,7 +80,7 @@ const std::vector<const Key*>& all() {
         &buttonsHeigth, &interfaceOn, &windowsAudioTrigger, &windowsSubMaster, &windowsFogControl,
         &windowsPalettes, &windowsFixtureList, &windowsStrobe, &windowsShortcuts, &windowsShortcutsFont, &fixtureWindowFilename,
         &fixtureWindowBackColor, &fixtureWindowForeColor, &fixtureWindowOnTop, &strobeUseMin,
-        &strobeChaseIntensity, &strobeChaseRate, &strobeChaseRateWindow, &strobeRate, &strobeIntensity,
+        &strobeChaseIntensity, &strobeChaseRate, &strobeRate, &strobeIntensity,
         &strobeChaseSpeed, &fogOutput, &fogDuration, &fogFrequency, &audioResponse, &audioTriggerType,
         &audioThreshold, &audioMusicStyle, &audioRange, &audioFrequency, &audioThresholdNum, &audioSensitivity,
         &audioSoundCard, &masterTimeSecond, &masterTimeMiliSecond, &shortcutsShowNumbers, &hideBottomTools,

@@ -43,9 +43,8 @@ extern const Key windowsAudioTrigger, windowsSubMaster, windowsFogControl, windo
     windowsShortcuts, windowsShortcutsFont;
 // [Fixture Window]
 extern const Key fixtureWindowFilename, fixtureWindowBackColor, fixtureWindowForeColor, fixtureWindowOnTop;
-// [Strobe]: "Chase Rate" is read with "False" at start-up, "True" by the
-// strobe window (strobeChaseRateWindow).
-extern const Key strobeUseMin, strobeChaseIntensity, strobeChaseRate, strobeChaseRateWindow, strobeRate,
+// [Strobe]
+extern const Key strobeUseMin, strobeChaseIntensity, strobeChaseRate, strobeRate,
     strobeIntensity, strobeChaseSpeed;
 // [Fog Controller]
 extern const Key fogOutput, fogDuration, fogFrequency;

@@ -289,17 +289,30 @@ TEST(StrobeControl, SlidersMinimumsAndChaseKindSettings) {
     EXPECT_EQ(d.m.tables.strobeRateMinimum, 0);
     EXPECT_TRUE(d.m.showChanged);
 
-    // Missing keys light both chase-kind buttons; a click picks one and writes both keys.
+    // Missing keys: the chase holds the intensity and runs the rate, and
+    // " Rate" alone is lit. A click picks the other kind and writes both keys.
     sc.loadWindowSettings();
-    EXPECT_TRUE(sc.kindLatched[0]);
+    EXPECT_TRUE(sc.strobeChaseIntensityFlag);
+    EXPECT_FALSE(sc.strobeChaseRateFlag);
+    EXPECT_FALSE(sc.kindLatched[0]) << "\"Intensity\" lit while the intensity is held";
     EXPECT_TRUE(sc.kindLatched[1]);
     EXPECT_EQ(sc.rate, 100);
+    sc.chaseKindClick();
+    EXPECT_TRUE(sc.kindLatched[0]);
+    EXPECT_FALSE(sc.kindLatched[1]);
+    EXPECT_FALSE(sc.strobeChaseIntensityFlag);
+    EXPECT_TRUE(sc.strobeChaseRateFlag);
+    EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseRate), QStringLiteral("True"));
     sc.chaseKindClick();
     EXPECT_FALSE(sc.kindLatched[0]);
     EXPECT_TRUE(sc.kindLatched[1]);
     EXPECT_TRUE(sc.strobeChaseIntensityFlag);
     EXPECT_FALSE(sc.strobeChaseRateFlag);
     EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseRate), QStringLiteral("False"));
+    // The window opened again shows what was picked.
+    sc.loadWindowSettings();
+    EXPECT_FALSE(sc.kindLatched[0]);
+    EXPECT_TRUE(sc.kindLatched[1]);
     sc.chaseKindClick();
     EXPECT_TRUE(sc.strobeChaseRateFlag);
     EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseIntensity), QStringLiteral("False"));
