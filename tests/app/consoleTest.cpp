@@ -1015,6 +1015,10 @@ TEST(Console, theTopBarsHelpMenuHandsTheSiteAndThePageToTheDesktop) {
     EXPECT_TRUE(loadedForm<HelpPage>()->isVisible());
     EXPECT_EQ(loadedForm<HelpPage>()->page->source(), QUrl::fromLocalFile(page));
     EXPECT_TRUE(loadedForm<HelpPage>()->page->toPlainText().contains(QStringLiteral("VarnelDMX")));
+    // The page's own window keeps no style sheet margins: the links to the
+    // sections stand apart by what is written between them.
+    EXPECT_TRUE(loadedForm<HelpPage>()->page->toPlainText().contains(QStringLiteral("First start \u00b7 Patching")))
+        << "the section links run together";
     EXPECT_EQ(r.prompts().messages.size(), messages);
     r.prompts().opened.clear();
     // A page the operator deleted is named, not handed over.
