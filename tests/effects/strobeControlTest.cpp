@@ -289,32 +289,26 @@ TEST(StrobeControl, SlidersMinimumsAndChaseKindSettings) {
     EXPECT_EQ(d.m.tables.strobeRateMinimum, 0);
     EXPECT_TRUE(d.m.showChanged);
 
-    // Missing keys: the chase holds the intensity and runs the rate, and
-    // " Rate" alone is lit. A click picks the other kind and writes both keys.
+    // The lit button is the kind the chase runs; the other kind is held at
+    // its slider. Missing keys: the rate runs, " Rate" alone is lit. A click
+    // picks the other kind and writes both keys; the window opened again
+    // shows what was picked.
+    const auto runs = [&sc](bool intensity, const char* when) {
+        EXPECT_EQ(sc.kindLatched[0], intensity) << when << ": \"Intensity\"";
+        EXPECT_EQ(sc.kindLatched[1], !intensity) << when << ": \" Rate\"";
+        EXPECT_EQ(sc.strobeChaseIntensityFlag, !intensity) << when;
+        EXPECT_EQ(sc.strobeChaseRateFlag, intensity) << when;
+        EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseRate), intensity ? "True" : "False") << when;
+    };
     sc.loadWindowSettings();
-    EXPECT_TRUE(sc.strobeChaseIntensityFlag);
-    EXPECT_FALSE(sc.strobeChaseRateFlag);
-    EXPECT_FALSE(sc.kindLatched[0]) << "\"Intensity\" lit while the intensity is held";
-    EXPECT_TRUE(sc.kindLatched[1]);
+    runs(false, "missing keys");
     EXPECT_EQ(sc.rate, 100);
     sc.chaseKindClick();
-    EXPECT_TRUE(sc.kindLatched[0]);
-    EXPECT_FALSE(sc.kindLatched[1]);
-    EXPECT_FALSE(sc.strobeChaseIntensityFlag);
-    EXPECT_TRUE(sc.strobeChaseRateFlag);
-    EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseRate), QStringLiteral("True"));
-    sc.chaseKindClick();
-    EXPECT_FALSE(sc.kindLatched[0]);
-    EXPECT_TRUE(sc.kindLatched[1]);
-    EXPECT_TRUE(sc.strobeChaseIntensityFlag);
-    EXPECT_FALSE(sc.strobeChaseRateFlag);
-    EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseRate), QStringLiteral("False"));
-    // The window opened again shows what was picked.
-    sc.loadWindowSettings();
-    EXPECT_FALSE(sc.kindLatched[0]);
-    EXPECT_TRUE(sc.kindLatched[1]);
-    sc.chaseKindClick();
-    EXPECT_TRUE(sc.strobeChaseRateFlag);
+    runs(true, "one click");
     EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseIntensity), QStringLiteral("False"));
-    EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseRate), QStringLiteral("True"));
+    sc.loadWindowSettings();
+    runs(true, "opened again");
+    sc.chaseKindClick();
+    runs(false, "two clicks");
+    EXPECT_EQ(settingsKeys::read(settingsKeys::strobeChaseIntensity), QStringLiteral("True"));
 }
