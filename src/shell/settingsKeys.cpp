@@ -38,7 +38,7 @@ const Key fixtureWindowForeColor{"Fixture Window", "ForeColor", "0", "1", "5"};
 const Key fixtureWindowOnTop{"Fixture Window", "On Top", "False", "5", "5"};
 const Key strobeUseMin{"Strobe", "Use Min", "False", "1", "-"};
 const Key strobeChaseIntensity{"Strobe", "Chase Intensity", "True", "1 14", "14"};
-const Key strobeChaseRate{"Strobe", "Chase Rate", "False", "1", "14"};
+const Key strobeChaseRate{"Strobe", "Chase Rate", "False", "1 14", "14"};
 const Key strobeRate{"Strobe", "Rate", "100", "14", "14"};
 const Key strobeIntensity{"Strobe", "Intensity", "100", "14", "14"};
 const Key strobeChaseSpeed{"Strobe", "Chase Speed", nullptr, "-", "14"};
