@@ -138,7 +138,7 @@ void EventEngine::recordEvent(const QString& eventToExecute, const QString& even
 
 void EventEngine::recordPlaybackEvent(int32_t playbackNumber, const QString& eventType) {
     if (ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>())
-        s->recordEvent(QStringLiteral("Not Apllicable"), eventType, playbackNumber);
+        s->recordEvent(noFile, eventType, playbackNumber);
 }
 
 bool EventEngine::scheduleRunning() {

@@ -15,12 +15,15 @@ public:
 
     // True while the scheduler records operator actions.
     virtual bool schedulerRecording() { return false; }
+    // What a recorded row names as its file when the action needs none (as
+    // the schedule files spell it).
+    static inline const QString noFile = QStringLiteral("Not Apllicable");
     // Records one operator action.
     virtual void recordEvent(const QString& eventToExecute, const QString& eventType) {}
     // Records an action on one playback (its stop, pause or blackout) under
     // that playback's number, whichever playback is current.
     virtual void recordPlaybackEvent(int32_t playbackNumber, const QString& eventType) {
-        recordEvent(QStringLiteral("Not Apllicable"), eventType);
+        recordEvent(noFile, eventType);
     }
     // Runs a step command for a playback.
     virtual void readAndExecuteEventString(const QString& command, int32_t playbackNumber, const QString& sequenceFile) {}
