@@ -81,6 +81,20 @@ protected:
         band = ConsoleBand::shown();
         ASSERT_NE(band, nullptr);
     }
+    // At least `n` playbacks in view, made with the band's "NEW Playback".
+    void showPlaybacks(size_t n) {
+        while (running->shell().playback().visiblePlaybackCaptions().size() < n) band->cmdCreateNew[0]->click();
+    }
+    // Playback `p` chosen on the band, holding channel 1 as a dimmer at
+    // `level`: what the next REC records. False when the band cannot choose it.
+    bool holdDimmerIn(int32_t p, int32_t level) {
+        if (!runningDesk::choosePlayback(*band, p)) return false;
+        ChannelModel& m = running->shell().state;
+        m.channelType[1] = QStringLiteral("dimmer");
+        m.channelOwner[1] = int16_t(p);
+        m.channelOutput[1] = level;
+        return true;
+    }
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> running;
     ConsoleBand* band = nullptr;
@@ -97,7 +111,7 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
     auto slot = [&](int ch) { return runningDesk::lastLevel(port, ch); };
 
     // Two playbacks on the desk; the drop-down makes playback 2 current.
-    while (s.playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
+    showPlaybacks(2);
     ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
     EXPECT_EQ(s.state.currentPlayback, 1);
     ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
@@ -193,14 +207,10 @@ TEST_F(ConsoleBandRound, fadeScenesShowsTheCurrentPlaybacksMotionFade) {
     Shell& s = c.shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     PlaybackQueries& queries = s.playbackQueries();
-    while (s.playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
+    showPlaybacks(2);
 
     // Playback 1 fades from scene to scene and is saved so; playback 2 does not.
-    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
-    ChannelModel& m = s.state;
-    m.channelType[1] = QStringLiteral("dimmer");
-    m.channelOwner[1] = 1;
-    m.channelOutput[1] = 120;
+    ASSERT_TRUE(holdDimmerIn(1, 120));
     band->cmdRecordAndAddScene->click();
     if (!band->chkFade->isChecked()) band->chkFade->click();
     ASSERT_TRUE(queries.getUseMotionfade(1));
@@ -277,7 +287,7 @@ TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows
     EXPECT_EQ(shortcutFiles::kindOf(page, QStringLiteral("Band Look")), shortcutFiles::ButtonKind::sequence);
 
     // "Save Multi" with two playbacks shown files both as one multi button.
-    while (s.playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
+    showPlaybacks(2);
     band->cmdSaveMulti->click();
     frmMultiWizard* wizard = loadedForm<frmMultiWizard>();
     ASSERT_NE(wizard, nullptr);
@@ -334,12 +344,8 @@ TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows
 TEST_F(ConsoleBandRound, theStepGridsCommandColumnOpensTheCommandBuilder) {
     console::Desk& c = *running;
     Shell& s = c.shell();
-    while (s.playback().visiblePlaybackCaptions().size() < 1) band->cmdCreateNew[0]->click();
-    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
-    ChannelModel& m = s.state;
-    m.channelType[1] = QStringLiteral("dimmer");
-    m.channelOwner[1] = 1;
-    m.channelOutput[1] = 90;
+    showPlaybacks(1);
+    ASSERT_TRUE(holdDimmerIn(1, 90));
     band->cmdRecordAndAddScene->click();
     band->cmdRecordAndAddScene->click();
     ASSERT_EQ(s.playback().getMaxSteps(1), 2);
