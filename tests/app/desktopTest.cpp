@@ -14,6 +14,7 @@
 
 #include "app/console.h"
 #include "runningDesk.h"
+#include "support/standInOpener.h"
 #include "platform/placementStore.h"
 #include "platform/ui/qtPrompts.h"
 #include "effects/ui/frmRGBEditor.h"
@@ -331,17 +332,7 @@ bool walkable(const QWidget* w) {
 // This desktop has no browser: the desktop's opener finds none, as on a
 // machine without one (its answer then is 3, "a required tool could not be
 // found"). Help then shows its page in the console's own window.
-void withoutBrowser() {
-    static QTemporaryDir bin;
-    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-    if (!opener.exists()) {
-        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nexit 3\n");
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", (bin.path() + QStringLiteral(":") + qEnvironmentVariable("PATH")).toLocal8Bit());
-    }
-}
+void withoutBrowser() { static const StandInOpener findsNone("exit 3"); }
 
 } // namespace
 
@@ -544,24 +535,6 @@ bool standsOnTop(const QWidget* w) {
     return !order.empty() && order.back() == xid(w);
 }
 
-// A stand-in for the desktop's opener, first on the PATH while it lives.
-class Opener {
-public:
-    explicit Opener(const char* script) : path(qgetenv("PATH")) {
-        QFile f(bin.filePath(QStringLiteral("xdg-open")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("#!/bin/sh\n") + script + '\n');
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-    }
-    ~Opener() { qputenv("PATH", path); }
-
-private:
-    QTemporaryDir bin;
-    QByteArray path;
-};
-
 // The desktop's own opener: the PATH without the stand-ins of this run.
 class RealOpener {
 public:
@@ -630,7 +603,7 @@ TEST(Desktop, creditsAndHelpStandAboveTheToolWindows) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.how);
-        std::optional<Opener> stand;
+        std::optional<StandInOpener> stand;
         std::optional<RealOpener> real;
         if (k.script) stand.emplace(k.script);
         else real.emplace();

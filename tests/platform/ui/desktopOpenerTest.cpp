@@ -5,6 +5,7 @@
 // what the opener writes is not kept.
 
 #include "platform/ui/qtPrompts.h"
+#include "support/standInOpener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,29 +19,17 @@
 
 namespace {
 
-class StandInOpener {
-public:
-    explicit StandInOpener(const char* script) : path(qgetenv("PATH")) {
-        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write(QByteArray("#!/bin/sh\n") + script + '\n');
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-    }
-    ~StandInOpener() {
-        qputenv("PATH", path);
-        // An opener still running (a browser has the page) ends with the test.
+// The stand-in for one case; an opener still running (a browser has the
+// page) ends with it.
+struct OpenerRun : StandInOpener {
+    using StandInOpener::StandInOpener;
+    ~OpenerRun() {
         for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
             p->kill();
             p->waitForFinished(2000);
             delete p;
         }
     }
-
-private:
-    QTemporaryDir bin;
-    QByteArray path;
 };
 
 void pump(int ms) {
@@ -66,7 +55,7 @@ TEST(DesktopOpener, ARefusalIsReportedWhenItComesWithoutHoldingTheWindowThread) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        StandInOpener opener(c.script);
+        OpenerRun opener(c.script);
         // Kept by the report, which may come as the stand-in is stopped.
         auto refusals = std::make_shared<int>(0);
         QtPrompts prompts;
@@ -88,7 +77,7 @@ TEST(DesktopOpener, ARefusalIsReportedWhenItComesWithoutHoldingTheWindowThread) 
 }
 
 TEST(DesktopOpener, WhatABrowserWritesIsNotKept) {
-    StandInOpener opener("head -c 2000000 /dev/zero; head -c 2000000 /dev/zero >&2; exec sleep 30");
+    OpenerRun opener("head -c 2000000 /dev/zero; head -c 2000000 /dev/zero >&2; exec sleep 30");
     QtPrompts prompts;
     auto refusals = std::make_shared<int>(0);
     prompts.openInDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/Help.htm")), [refusals] { ++*refusals; });
