@@ -46,8 +46,13 @@
 #include "support/mouseInput.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -296,6 +301,58 @@ QList<QAction*> menuEntries(QMenu* menu) {
 void click(QWidget* w, QPoint at) {
     mouseInput::send(w, QEvent::MouseButtonPress, Qt::LeftButton, at);
     mouseInput::send(w, QEvent::MouseButtonRelease, Qt::LeftButton, at);
+}
+
+void rightClick(QWidget* w) {
+    mouseInput::send(w, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
+    mouseInput::send(w, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(5, 5));
+}
+
+void typeKey(QWidget* w, int qtKey, const QString& text) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+void chooseFromNextMenu(const QString& entry) {
+    QTimer::singleShot(0, [entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (wholeCaptions::shownText(a->text()) == entry && a->isEnabled()) {
+                a->trigger();
+                break;
+            }
+        menu->close();
+    });
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer limit(ms);
+    while (!done() && !limit.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+int32_t freeLoopbackPort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? int32_t(probe.serverPort()) : 0;
+}
+
+QByteArray httpGet(quint16 port, const QByteArray& target) {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
+    s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    pumpUntil([&] {
+        answer += s.readAll();
+        const qsizetype head = answer.indexOf("\r\n\r\n");
+        if (head < 0) return false;
+        const qsizetype at = answer.indexOf("Content-Length: ");
+        return answer.size() >= head + 4 + answer.mid(at + 16, answer.indexOf('\r', at) - at - 16).toLongLong();
+    }, 5000);
+    return answer;
 }
 
 QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape) {

@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,21 @@ std::vector<RegisteredService> registeredServices(Shell& s);
 
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);
+// A right click (press and release) near a widget's top left corner.
+void rightClick(QWidget* w);
+// A key typed (pressed and let go) on a widget.
+void typeKey(QWidget* w, int qtKey, const QString& text);
+// Chooses the enabled entry of that text in the next context menu that pops up.
+void chooseFromNextMenu(const QString& entry);
+
+// Lets the console's events run until `done` answers true or ms milliseconds
+// passed; the last answer.
+bool pumpUntil(const std::function<bool()>& done, int ms);
+// A port on 127.0.0.1 that nothing listens on now; 0 when none was found.
+int32_t freeLoopbackPort();
+// One HTTP GET of `target` on 127.0.0.1:port, on a fresh connection; the
+// whole answer, empty when none came within five seconds.
+QByteArray httpGet(quint16 port, const QByteArray& target);
 
 // The entry of a menu bar's menus with that text; null when there is none.
 QAction* menuBarEntry(QMenuBar* bar, const QString& text);
