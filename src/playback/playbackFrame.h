@@ -308,6 +308,7 @@ public:
     void returnXYCenter(int32_t thePlaybackNumber, int32_t fixture, int32_t& x, int32_t& y) const override;
     bool returnIfFilenameIsRunning(const QString& theFilename, int32_t& theChaser) const override;
     bool returnIfFilenameIsLoaded(const QString& theFilename, int32_t& theChaser) const override;
+    bool keptWithUnsavedSteps(int32_t thePlaybackNumber) const override;
     QString getPlaybackAlias(int32_t theplayback) const override;
     std::vector<clsLivePlayback> returnLivePlaybacks() const override;
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
@@ -331,6 +332,12 @@ private:
                    int32_t sentDimmerValue);
     void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
                   int32_t sentDimmerValue, bool& loaded);
+    // What a load does once the steps are in place: the dimmer, and the fade
+    // from the live output into step 1 (none with doNotFadeCurrent).
+    void startLoaded(PlaybackWindowSlot& w, bool doNotFadeCurrent, int32_t sentDimmerValue);
+    // The playback holding the file (full path): the one playing it, else
+    // the first; null when none does.
+    PlaybackWindowSlot* holderOf(const QString& sequenceName) const;
     void redrawMatrix();
     // Gives `recorder` the channels held by playbacks with neither steps nor
     // a sequence, where its priority allows.

@@ -6,6 +6,7 @@
 #include "fakeServices.h"
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
+#include "shell/services/presetsService.h"
 #include "support/fakePlatform.h"
 
 #include <QDir>
@@ -394,11 +395,11 @@ TEST_F(Frame, loadSequenceInDocChoosesOrMakesThePlayback) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
-// Steps recorded and not saved are never loaded over: a load that names
-// their playback (a scheduler row, a MASTER button's file) or asks for a
-// free one (a page button) goes to another playback; once saved, the
-// playback takes loads again.
-TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
+// Steps recorded and not saved are never loaded over, and a file is held
+// by one playback: a load that names a playback holding steps of another
+// file (a scheduler row, a MASTER button's file) goes elsewhere, and the
+// loads of the file after it, named or not, go where the file is.
+TEST_F(Frame, aLoadNeverReplacesStepsNobodySavedNorCopiesTheFile) {
     const QString file = writeSequence("Intro.YSQ", 200);
     PlaybackEngine& one = add(1);
     add(2);
@@ -408,13 +409,12 @@ TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
     frame().pressRecord(1, true);
     ASSERT_EQ(one.giveMeMaxStep(), 2);
     ASSERT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
-    struct Case { int32_t named; int32_t loaded; };
-    for (const Case c : {Case{1, 2}, Case{0, 3}, Case{1, 4}}) {
-        int32_t doc = c.named;
-        EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), c.loaded) << c.named;
-        EXPECT_EQ(doc, c.loaded);
-        ASSERT_NE(frame().playback(c.loaded), nullptr) << c.loaded;
-        EXPECT_EQ(frame().playback(c.loaded)->state.theSequenceFilename, file);
+    for (const int32_t named : {1, 0, 1}) {
+        int32_t doc = named;
+        EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2) << named;
+        EXPECT_EQ(doc, 2);
+        EXPECT_EQ(frame().playback(2)->state.theSequenceFilename, file);
+        EXPECT_EQ(frame().DocumentCount(), 2);
         EXPECT_EQ(one.giveMeMaxStep(), 2);
         EXPECT_EQ(one.state.stepValues(1, 2), 90);
         EXPECT_TRUE(one.state.theSequenceFilename.isEmpty());
@@ -427,44 +427,72 @@ TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
-// A button's release that finds unsaved steps keeps them in view and lets
-// the playback go: the button's next press starts the file in another
-// playback, and from then on its presses find that one, the one playing
-// before one that only holds the file, and never the kept one.
-TEST_F(Frame, aButtonsPressesFindTheFilesOwnPlaybackNeverOneKeptForUnsavedSteps) {
+// A button's release that finds unsaved steps keeps them in view; the
+// playback stays its button's: every press after, from a button (no
+// playback named) or a MASTER button or schedule (another named), plays
+// those steps again as they stand, in that playback, the step a release
+// fade had borrowed given back. Ten presses leave one playback.
+TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
     ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
     writeSequence("Sequences/Colours.YSQ", 200);
     const QString file = shell().programPath(QStringLiteral("Sequences\\Colours.YSQ"));
     PlaybackEngine& one = add(1);
     add(2);
-    add(3);
     auto buttons = [&] {
         int32_t p = 0;
         return frame().returnIfFilenameIsLoaded(QStringLiteral("Colours.YSQ"), p) ? p : 0;
     };
     int32_t doc = 0;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
-    EXPECT_EQ(buttons(), 1);
-    // REC + on the playing button, then the button's release.
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+    // REC + on the playing button's step 2, then the button's release.
+    one.state.stepValues(1, 2) = 90;
     one.state.stepsUnsaved = true;
-    one.state.isRunning = true;
-    frame().fadeOutSequence(1);
-    frame().stopFadeout(1);
-    EXPECT_EQ(one.giveMeMaxStep(), 2);
-    EXPECT_TRUE(frame().findPlayback(1)->visible());
+    ChannelModel& m = shell().state;
+    for (int press = 0; press <= 10; ++press) {
+        one.state.currentStep = 2;
+        m.channelOutput[1] = 33; // the live look the release fade borrows step 2 for
+        frame().fadeOutSequence(1);
+        if (press % 3 != 2) frame().stopFadeout(1); // else pressed again while it fades out
+        if (press == 10) break;
+        EXPECT_EQ(buttons(), 1) << press;
+        doc = press % 2 ? 2 : 0;
+        ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1) << press;
+        EXPECT_EQ(doc, 1);
+        EXPECT_EQ(m.currentPlayback, 1);
+        EXPECT_TRUE(one.state.isRunning) << press;
+        EXPECT_FALSE(one.state.stopAndClearAfterFadeOut) << press;
+        EXPECT_FALSE(one.state.keptUnsaved) << press;
+        EXPECT_EQ(one.state.stepValues(1, 1), 200) << press;
+        EXPECT_EQ(one.state.stepValues(1, 2), 90) << "as it stands, the borrowed step its own again: " << press;
+    }
+    EXPECT_TRUE(one.state.keptUnsaved);
+    EXPECT_EQ(frame().DocumentCount(), 2);
+    EXPECT_TRUE(frame().playback(2)->state.theSequenceFilename.isEmpty());
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
-    EXPECT_EQ(buttons(), 0) << "the kept playback has let its button go";
-    // The next press starts the file elsewhere; a third playback holds it too.
-    doc = 0;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2);
-    EXPECT_EQ(buttons(), 2);
-    doc = 3;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
-    EXPECT_EQ(buttons(), 2) << "neither plays: the first that holds it";
-    frame().playback(3)->state.isRunning = true;
-    EXPECT_EQ(buttons(), 3) << "the one playing it";
-    EXPECT_EQ(one.giveMeMaxStep(), 2);
-    EXPECT_TRUE(one.holdsUnsavedSteps());
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// A sequence's own preset events and movement macros write their levels into
+// its steps as it loads: that is the file, not work nobody saved, so a press
+// and its release leave nothing behind to keep.
+TEST_F(Frame, whatTheLoadOfAFileWritesIntoItsStepsIsNotUnsaved) {
+    struct StepWritingPresets : PresetsService {
+        void loadPresetEvents(const QString&, int32_t n) override {
+            shell().playbackRecording().recieveChaserValueData(1, 1, 99, n);
+        }
+    };
+    t.get().provide<PresetsService>(std::make_unique<StepWritingPresets>());
+    const QString file = writeSequence("Intro.YSQ", 200);
+    PlaybackEngine& one = add(1);
+    int32_t doc = 0;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+    EXPECT_EQ(one.state.stepValues(1, 1), 99) << "the event's level";
+    EXPECT_FALSE(one.holdsUnsavedSteps());
+    frame().fadeOutSequence(1);
+    for (int i = 0; i < 40 && one.state.stopAndClearAfterFadeOut; ++i) tick().fire();
+    EXPECT_FALSE(one.state.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(one.state.theSequenceFilename.isEmpty()) << "cleared, not kept";
+    EXPECT_TRUE(frame().playbacksWithUnsavedSteps().empty());
 }
 
 // CLEAR ALL clears each playback through this: steps nobody saved are

@@ -306,6 +306,9 @@ public:
     virtual int32_t returnChaseType(int32_t thePlaybackNumber) const { return 0; }
     // Whether the playback is fading out.
     virtual bool returnFadeOutStatus(int32_t thePlaybackNumber) const { return false; }
+    // Whether the playback stands stopped dark, kept for steps nobody saved
+    // (it lights nothing until it is played again).
+    virtual bool keptWithUnsavedSteps(int32_t thePlaybackNumber) const { return false; }
     // Whether it uses its sequence's fade times.
     virtual bool getSequencefadetimeStatus(int32_t playbackNumber) const { return false; }
     // Whether pan/tilt fade with the steps.
