@@ -201,9 +201,11 @@ void PlaybackFrame::finalFaderStep() {
 void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) {
     ChannelModel& m = shell().state;
     if (forceNumber <= 0) {
+        // A hidden playback is reused, cleared, unless it holds steps nobody
+        // saved (a button's playback after a REC +): those are kept.
         PlaybackWindowSlot* hidden = nullptr;
         for (const auto& w : playbackWindows)
-            if (!w->isVisible) { hidden = w.get(); break; }
+            if (!w->isVisible && !w->engine().holdsUnsavedSteps()) { hidden = w.get(); break; }
         if (hidden) {
             if (makeVisible) {
                 const int32_t n = hidden->engine().myPlaybackNumber();

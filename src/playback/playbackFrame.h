@@ -143,7 +143,9 @@ public:
                               int32_t sentDimmerValue) override;
     int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool doNotFadeCurrent,
                                   bool crossFade, int32_t sentDimmerValue) override;
-    void reDimAllPlaybackControls() override;
+    // Unloads every playback window (the channel count changed); roads go
+    // through letGoOfPlaybacks.
+    void reDimAllPlaybackControls();
 
     // ---- Refresh tick ------------------------------------------------------------------
     TickTimer& HiResTimer1() { return *tick; }
@@ -176,8 +178,10 @@ public:
     void stopLoadedSequence(int32_t playBackNumber) override;
     void fadeOutSequence(int32_t playBackNumber) override;
     void stopFadeout(int32_t playback) override;
-    void clearSequenceInChaser(int32_t playBackNumber) override;
-    bool clearSequenceKeepingUnsaved(int32_t playBackNumber) override;
+    // Clears the loaded sequence, whatever it holds; roads go through
+    // letGoOfPlaybacks.
+    void clearSequenceInChaser(int32_t playBackNumber);
+    bool letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) override;
     void clearAllLivePlaybacks() override;
     void StepFoward(int32_t playBackNumber) override;
     void stepBackWards(int32_t playBackNumber) override;

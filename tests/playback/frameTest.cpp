@@ -68,7 +68,7 @@ TEST_F(Frame, theFrameIsThePlaybackServiceWhileItLives) {
     EXPECT_EQ(h.reportPlayBackPriority(3), 7);
     EXPECT_EQ(h.reportPlayBackPriority(4), 0);
     EXPECT_EQ(h.maxStepsAtPosition(1), 4); // by position
-    h.reDimAllPlaybackControls();
+    EXPECT_TRUE(h.letGoOfPlaybacks(0, UnsavedSteps::offer));
     EXPECT_EQ(frame().DocumentCount(), 0);
 }
 
@@ -510,8 +510,8 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     ChannelModel& m = shell().state;
     m.channelOutput[1] = 200;
     frame().fadeOutSequence(1); // a release under way: CLEAR ALL cuts it short
-    EXPECT_TRUE(frame().clearSequenceKeepingUnsaved(1));
-    EXPECT_FALSE(frame().clearSequenceKeepingUnsaved(2));
+    EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
+    EXPECT_TRUE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
     EXPECT_EQ(kept.giveMeMaxStep(), 2);
     EXPECT_EQ(kept.state.stepValues(1, 1), 40);
     EXPECT_EQ(kept.state.stepValues(1, 2), 200);
@@ -522,6 +522,77 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     EXPECT_TRUE(frame().findPlayback(1)->visible());
     EXPECT_EQ(saved.giveMeMaxStep(), 0);
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+}
+
+// Every road that clears a playback or unloads them all goes through one
+// door: where nobody can be asked, steps nobody saved are kept, stopped dark
+// in view; where the operator is at the keyboard, the quit's question comes
+// first, and a Cancel leaves every playback as it was.
+TEST_F(Frame, theDoorThatClearsOrUnloadsKeepsOrOffersStepsNobodySaved) {
+    struct Case {
+        const char* what;
+        int32_t number; // 0: every playback
+        UnsavedSteps how;
+        std::deque<int> answers;
+        bool wentAll;
+        int32_t playbacksAfter;
+        bool unsavedStay;
+        bool savedStays;
+    };
+    const Case cases[] = {
+        {"keep one", 1, UnsavedSteps::keep, {}, false, 2, true, true},
+        {"keep, every one: the other unloads", 0, UnsavedSteps::keep, {}, false, 1, true, false},
+        {"offer one, No", 1, UnsavedSteps::offer, {msgBox::No}, true, 2, false, true},
+        {"offer one, Cancel", 1, UnsavedSteps::offer, {msgBox::Cancel}, false, 2, true, true},
+        {"offer every one, No", 0, UnsavedSteps::offer, {msgBox::No}, true, 0, false, false},
+        {"offer every one, Cancel", 0, UnsavedSteps::offer, {msgBox::Cancel}, false, 2, true, true},
+        {"offer one with nothing unsaved: no question", 2, UnsavedSteps::offer, {}, true, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        frame().reDimAllPlaybackControls();
+        PlaybackEngine& unsaved = add(1);
+        PlaybackEngine& saved = add(2);
+        twoSteps(unsaved, 1, 40, 200);
+        twoSteps(saved, 2, 50, 150);
+        unsaved.state.stepsUnsaved = true;
+        unsaved.state.isRunning = true;
+        t.prompts().messages.clear();
+        t.prompts().answers = c.answers;
+        EXPECT_EQ(frame().letGoOfPlaybacks(c.number, c.how), c.wentAll) << c.what;
+        EXPECT_EQ(frame().DocumentCount(), c.playbacksAfter) << c.what;
+        const PlaybackEngine* one = frame().playback(1);
+        EXPECT_EQ(one && one->giveMeMaxStep() == 2 && one->state.stepValues(1, 2) == 200, c.unsavedStay) << c.what;
+        const PlaybackEngine* two = frame().playback(2);
+        EXPECT_EQ(two && two->giveMeMaxStep() == 2, c.savedStays) << c.what;
+        EXPECT_EQ(t.prompts().messages, c.answers.empty() ? QStringList() : QStringList{PlaybackFiles::unsavedStepsQuestion})
+            << c.what;
+        if (c.how == UnsavedSteps::keep && one) {
+            EXPECT_FALSE(one->state.isRunning) << c.what;
+            EXPECT_TRUE(one->state.keptUnsaved) << c.what;
+            EXPECT_TRUE(frame().findPlayback(1)->visible()) << c.what;
+        }
+    }
+}
+
+// NEW Playback reuses a hidden playback, cleared, but never one holding steps
+// nobody saved (a hidden button playback after a REC +): it gets a new one.
+TEST_F(Frame, aNewPlaybackNeverReusesAHiddenOneHoldingStepsNobodySaved) {
+    PlaybackEngine& hidden = add(1, false);
+    twoSteps(hidden, 1, 40, 200);
+    hidden.state.stepsUnsaved = true;
+    frame().clkAddPlaybackControl(0, false, true, false);
+    EXPECT_EQ(frame().DocumentCount(), 2);
+    EXPECT_EQ(shell().state.currentPlayback, 2);
+    EXPECT_EQ(hidden.giveMeMaxStep(), 2);
+    EXPECT_EQ(hidden.state.stepValues(1, 2), 200);
+    EXPECT_FALSE(frame().findPlayback(1)->visible());
+    // Once they are saved, it is reused as before.
+    hidden.state.stepsUnsaved = false;
+    frame().setVisible(*frame().findPlayback(2), false);
+    frame().clkAddPlaybackControl(0, false, true, false);
+    EXPECT_EQ(frame().DocumentCount(), 2);
+    EXPECT_EQ(shell().state.currentPlayback, 1);
+    EXPECT_EQ(hidden.giveMeMaxStep(), 0);
 }
 
 // The playback the band turns to after a release or CLEAR ALL is one to work
