@@ -1,7 +1,8 @@
 // The operator's commands that unload or clear the playback holding steps
 // nobody saved, on the running console: Patch > Add Universe, renaming the
-// button whose file it holds, Load Configuration and Clear Configuration /
-// Start New Show each ask the quit's question first. Cancel leaves the show,
+// button whose file it holds, Create Button from Preset, Load Configuration
+// and Clear Configuration / Start New Show each ask the quit's question
+// first. Cancel leaves the show,
 // the button and the steps as they were; No lets the steps go and the
 // command goes on.
 
@@ -10,6 +11,7 @@
 #include "console/ui/ConsoleBand.h"
 #include "masters/ui/frmTop.h"
 #include "patch/ui/NewWhat.h"
+#include "presets/ui/frmPalettes.h"
 #include "profiles/ui/Light_Editor.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -18,6 +20,7 @@
 #include "shortcuts/shortcutFiles.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
+#include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakePlatform.h"
 #include "support/ui/DialogConfirm.h"
 
@@ -104,6 +107,21 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
                  shortcutFiles::buttonFile(pages.currentPage, QStringLiteral("Look 2"), shortcutFiles::ButtonKind::sequence));
              if (renamed) name = QStringLiteral("Look 2");
              return renamed;
+         }},
+        {"Create Button from Preset",
+         [&] {
+             // It builds the button on playback 1.
+             ASSERT_EQ(kept, 1);
+             unloadForm<sequenceProperties>();
+             c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
+             frmPalettes* palette = loadedForm<frmPalettes>();
+             ASSERT_NE(palette, nullptr);
+             palette->clkCreateButtonFromPreset_Click();
+         },
+         [&] {
+             const bool shown = loadedForm<sequenceProperties>() != nullptr;
+             unloadForm<sequenceProperties>();
+             return shown;
          }},
         {"Load Configuration",
          [&] {
