@@ -21,7 +21,6 @@
 #include "playback/sequenceFile.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
-#include "profiles/ui/Light_Editor.h"
 #include "programmer/colourPictures.h"
 #include "programmer/ui/Wheel.h"
 #include "programmer/ui/colourPicture.h"
@@ -135,17 +134,7 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         ASSERT_FALSE(s.state.showName.isEmpty());
 
         // Four RGB pars from channel 1: Patch menu, the profile, the patch window.
-        frmTop* top = loadedForm<frmTop>();
-        ASSERT_NE(top, nullptr);
-        QMenu* patchMenu = nullptr;
-        for (QMenu* m : top->findChildren<QMenu*>())
-            if (m->title() == QStringLiteral("Patch Menu")) patchMenu = m;
-        ASSERT_NE(patchMenu, nullptr);
-        patchMenu->actions().front()->trigger();
-        Light_Editor* editor = loadedForm<Light_Editor>();
-        ASSERT_NE(editor, nullptr);
-        editor->loadFixtureSub(s.programPath(QStringLiteral("Fixtures\\Generic\\RGB Par.fix")));
-        NewWhat* patch = loadedForm<NewWhat>();
+        NewWhat* patch = runningDesk::openPatchWindow(s, QStringLiteral("RGB Par.fix"));
         ASSERT_NE(patch, nullptr);
         patch->Text1[0]->setText(QStringLiteral("1"));
         patch->Text1[1]->setText(QStringLiteral("4"));
@@ -500,31 +489,20 @@ TEST(OperatorRoad, aShippedShapeFromTheMfxPageMovesTwoHeads) {
 // the file into a second playback.
 TEST(OperatorRoad, aKeptButtonPressedTenTimesFromEverySourceStaysOnePlayback) {
     QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
     PlatformServices services = runningDesk::scriptedServices();
     auto midi = std::make_unique<FakeMidiPorts>();
     FakeMidiPorts& ports = *midi;
     ports.inputs = QStringList{QStringLiteral("Keys")};
     services.midi = std::move(midi);
-    console::Desk c(dir.path(), std::move(services));
-    c.start();
-    QApplication::processEvents();
-    Shell& s = c.shell();
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Kept.YCF")), std::move(services));
+    Shell& s = c->shell();
     runningDesk::attachInterface(s);
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
-    QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
-    prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Kept.YCF")));
-    ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
-    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
     ConsoleBand* band = ConsoleBand::shown();
     ASSERT_NE(band, nullptr);
-    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look"), {200}));
-    band->cmdCreateNew[2]->click();
-    runningDesk::runTicks(s, 20);
-    s.shortcuts().showPage(1);
-    ShortcutPages& pages = s.engine<ShortcutPages>();
-    const int32_t index = pages.buttonIndex(QStringLiteral("Look"));
+    const int32_t index = runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200});
     ASSERT_GT(index, 0);
+    ShortcutPages& pages = s.engine<ShortcutPages>();
     frmSequenceShortcuts& window = *loadedForm<frmSequenceShortcuts>();
     const QString file = shortcutFiles::buttonFile(pages.currentPage, QStringLiteral("Look"), shortcutFiles::ButtonKind::sequence);
 
@@ -563,17 +541,9 @@ TEST(OperatorRoad, aKeptButtonPressedTenTimesFromEverySourceStaysOnePlayback) {
         return out;
     };
     // Pressed, a step added with REC + while it plays, CLEAR ALL: kept.
-    runningDesk::click(window.pageButton(index), QPoint(window.pageButton(index)->width() / 2, 3));
-    runningDesk::runTicks(s, 20);
-    const int32_t kept = s.state.currentPlayback;
+    int32_t kept = 0;
+    ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, window.pageButton(index), kept));
     ASSERT_EQ(holders(), std::vector<int32_t>{kept});
-    s.state.channelOwner[2] = int16_t(kept);
-    s.state.channelOutput[2] = 90;
-    band->cmdRecordAndAddScene->click();
-    band->cmdCreateNew[2]->click();
-    runningDesk::runTicks(s, 20);
-    ASSERT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{kept});
-    ASSERT_EQ(s.playback().getMaxSteps(kept), 2);
 
     struct Source {
         const char* what;

@@ -13,7 +13,10 @@
 #include "platform/tickTimer.h"
 #include "platform/waveInput.h"
 #include "playback/playbackFrame.h"
+#include "masters/ui/frmTop.h"
+#include "patch/ui/NewWhat.h"
 #include "presets/ui/frmPalettes.h"
+#include "profiles/ui/Light_Editor.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/profileFile.h"
 #include "shell/services/audioService.h"
@@ -36,6 +39,7 @@
 #include "shell/services/webRemoteService.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
 #include "support/fakeFtdiPort.h"
@@ -163,21 +167,36 @@ std::vector<RegisteredService> registeredServices(Shell& s) {
     };
 }
 
-std::unique_ptr<console::Desk> startFresh(const QString& folder) {
+std::unique_ptr<console::Desk> startFresh(const QString& folder, std::optional<PlatformServices> services) {
     EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
-    auto c = std::make_unique<console::Desk>(folder, scriptedServices());
+    auto c = std::make_unique<console::Desk>(folder, services ? std::move(*services) : scriptedServices());
     c->start();
     QApplication::processEvents();
     return c;
 }
 
-std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
-    auto c = startFresh(folder);
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile,
+                                                  std::optional<PlatformServices> services) {
+    auto c = startFresh(folder, std::move(services));
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     prompts.files.push_back(showFile);
     EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
     return c;
+}
+
+void keepButtonWithUnsavedStep(Shell& s, ConsoleBand& band, QWidget* face, int32_t& kept) {
+    ASSERT_NE(face, nullptr);
+    click(face, QPoint(face->width() / 2, 3));
+    runTicks(s, 20);
+    kept = s.state.currentPlayback;
+    s.state.channelOwner[2] = int16_t(kept);
+    s.state.channelOutput[2] = 90;
+    band.cmdRecordAndAddScene->click();
+    band.cmdCreateNew[2]->click();
+    runTicks(s, 20);
+    ASSERT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{kept});
+    ASSERT_EQ(s.playback().getMaxSteps(kept), 2);
 }
 
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count) {
@@ -250,6 +269,28 @@ QString showFirstPage(Shell& s) {
     s.shortcuts().loadPageButtons();
     s.shortcuts().showPage(1);
     return s.shortcuts().currentPage();
+}
+
+int32_t fileLookAndClearAll(Shell& s, ConsoleBand& band, const QString& name, const std::vector<int>& levels) {
+    if (showFirstPage(s).isEmpty() || !fileLookAsButton(band, 1, name, levels)) return 0;
+    band.cmdCreateNew[2]->click();
+    runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    return s.engine<ShortcutPages>().buttonIndex(name);
+}
+
+NewWhat* openPatchWindow(Shell& s, const QString& profile) {
+    frmTop* top = loadedForm<frmTop>();
+    if (!top) return nullptr;
+    QMenu* patchMenu = nullptr;
+    for (QMenu* m : top->findChildren<QMenu*>())
+        if (m->title() == QStringLiteral("Patch Menu")) patchMenu = m;
+    if (!patchMenu || patchMenu->actions().isEmpty()) return nullptr;
+    patchMenu->actions().front()->trigger();
+    Light_Editor* editor = loadedForm<Light_Editor>();
+    if (!editor) return nullptr;
+    editor->loadFixtureSub(s.programPath(QStringLiteral("Fixtures\\Generic\\") + profile));
+    return loadedForm<NewWhat>();
 }
 
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels) {

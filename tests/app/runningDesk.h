@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -23,6 +24,7 @@ class QMenuBar;
 class QWidget;
 
 class ConsoleBand;
+class NewWhat;
 class PaletteButton;
 class frmPalettes;
 struct clsEvent;
@@ -64,14 +66,21 @@ int lastLevel(const FakeFtdiDevice& port, int channel);
 bool choosePlayback(ConsoleBand& band, int n);
 
 // The running console started on a fresh program folder `folder` (seeded
-// from resources) with scripted services; a failed seeding is a failed
-// expectation.
-std::unique_ptr<console::Desk> startFresh(const QString& folder);
+// from resources) with `services` (scripted ones when none are given); a
+// failed seeding is a failed expectation.
+std::unique_ptr<console::Desk> startFresh(const QString& folder, std::optional<PlatformServices> services = std::nullopt);
 
 // The running console started on a fresh program folder `folder` (seeded
-// from resources) with scripted services, its empty show saved as
-// `showFile`; a failed step is a failed expectation.
-std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile);
+// from resources) with `services` (scripted ones when none are given), its
+// empty show saved as `showFile`; a failed step is a failed expectation.
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile,
+                                                  std::optional<PlatformServices> services = std::nullopt);
+
+// Plays the page button `face` with a click, adds a step with REC + (channel
+// 2 at 90) on its playback while it plays, and clears all: the playback,
+// kept with two steps nobody saved, is left in `kept`. Use with
+// ASSERT_NO_FATAL_FAILURE.
+void keepButtonWithUnsavedStep(Shell& s, ConsoleBand& band, QWidget* face, int32_t& kept);
 
 // Patches `count` fixtures of a shipped profile (resources/Fixtures/Generic)
 // at `start` as the patch window does; the first fixture's number.
@@ -96,6 +105,16 @@ QString showFirstPage(Shell& s);
 // it as a "Manual Start" button of the shown page; false when a window of
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
+
+// The pages shown, a one-step look filed as the button `name` of page 1 (as
+// fileLookAsButton on playback 1), then CLEAR ALL and page 1 shown again;
+// the button's index on the page, 0 when a step failed.
+int32_t fileLookAndClearAll(Shell& s, ConsoleBand& band, const QString& name, const std::vector<int>& levels);
+
+// The patch window as the top bar's Patch menu opens it, with the shipped
+// profile `profile` (resources/Fixtures/Generic) loaded in the profile
+// editor; null when a window of the road is missing.
+NewWhat* openPatchWindow(Shell& s, const QString& profile);
 
 // The band's "Save Changes as Button" for the playback shown: the button
 // named `name`, started as the properties window's start option `start`

@@ -9,10 +9,8 @@
 #include "app/console.h"
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
-#include "masters/ui/frmTop.h"
 #include "patch/ui/NewWhat.h"
 #include "presets/ui/frmPalettes.h"
-#include "profiles/ui/Light_Editor.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/Main.h"
@@ -27,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
@@ -41,10 +38,7 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     ConsoleBand* band = ConsoleBand::shown();
     ASSERT_NE(band, nullptr);
-    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
-    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look"), {200}));
-    band->cmdCreateNew[2]->click();
-    runningDesk::runTicks(s, 20);
+    ASSERT_GT(runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200}), 0);
     // Four pars the saved show does not have: a load of it takes them away.
     ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 4), 1);
     ShortcutPages& pages = s.engine<ShortcutPages>();
@@ -54,23 +48,7 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
         const int32_t i = pages.buttonIndex(name);
         return i > 0 ? loadedForm<frmSequenceShortcuts>()->pageButton(i) : nullptr;
     };
-    // The button played, a step added with REC + while it plays, then CLEAR
-    // ALL: its playback is kept with steps nobody saved.
     int32_t kept = 0;
-    auto keepUnsavedSteps = [&] {
-        QPushButton* b = face();
-        ASSERT_NE(b, nullptr) << name.toStdString();
-        runningDesk::click(b, QPoint(b->width() / 2, 3));
-        runningDesk::runTicks(s, 20);
-        kept = s.state.currentPlayback;
-        s.state.channelOwner[2] = int16_t(kept);
-        s.state.channelOutput[2] = 90;
-        band->cmdRecordAndAddScene->click();
-        band->cmdCreateNew[2]->click();
-        runningDesk::runTicks(s, 20);
-        ASSERT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{kept});
-        ASSERT_EQ(s.playback().getMaxSteps(kept), 2);
-    };
 
     struct Road {
         const char* what;
@@ -82,15 +60,7 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
         {"Patch > Add Universe",
          [&] {
              channelsBefore = s.state.totalChannels;
-             QMenu* patchMenu = nullptr;
-             for (QMenu* m : loadedForm<frmTop>()->findChildren<QMenu*>())
-                 if (m->title() == QStringLiteral("Patch Menu")) patchMenu = m;
-             ASSERT_NE(patchMenu, nullptr);
-             patchMenu->actions().front()->trigger();
-             Light_Editor* editor = loadedForm<Light_Editor>();
-             ASSERT_NE(editor, nullptr);
-             editor->loadFixtureSub(s.programPath(QStringLiteral("Fixtures\\Generic\\RGB Par.fix")));
-             NewWhat* patch = loadedForm<NewWhat>();
+             NewWhat* patch = runningDesk::openPatchWindow(s, QStringLiteral("RGB Par.fix"));
              ASSERT_NE(patch, nullptr);
              patch->cmdAddUniverse->click();
          },
@@ -141,7 +111,7 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
          [&] { return s.state.showName == QStringLiteral("newConfiguration"); }},
     };
     for (const Road& road : roads) {
-        ASSERT_NO_FATAL_FAILURE(keepUnsavedSteps()) << road.what;
+        ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, face(), kept)) << road.what;
         for (const int answer : {msgBox::Cancel, msgBox::No}) {
             prompts.messages.clear();
             prompts.answers = {answer};
