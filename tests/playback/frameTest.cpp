@@ -378,14 +378,18 @@ TEST_F(Frame, loadSequenceInDocChoosesOrMakesThePlayback) {
     EXPECT_EQ(two.state.theSequenceFilename, file);
     EXPECT_TRUE(two.getTimerStatus());
     EXPECT_EQ(frame().findPlayback(2)->caption(), QString("Intro  ( Playback 2)'Name1'"));
+    // The file again: the playback that holds it.
+    doc = 0;
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2);
+    EXPECT_EQ(frame().DocumentCount(), 2);
     // Every window busy, none hidden: a new playback 3.
     doc = 0;
-    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, writeSequence("Second.YSQ", 100), true, false, 100), 3);
     EXPECT_EQ(frame().DocumentCount(), 3);
     // A busy hidden window blocks reuse: a playback of its own, shown and current.
     frame().setVisible(*frame().findPlayback(3), false);
     doc = 0;
-    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 4);
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, writeSequence("Third.YSQ", 100), true, false, 100), 4);
     EXPECT_TRUE(frame().findPlayback(4)->visible());
     EXPECT_EQ(shell().state.currentPlayback, 4);
     // A number that no window has is made once; a high number gets no name.
