@@ -136,9 +136,10 @@ public:
     void unloadPlayback(PlaybackWindowSlot& w);
 
     void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) override;
-    // Loads a file into playback doc (0: the first free playback, created
-    // when none is free) and starts it. Returns the playback used, 0 when the
-    // file could not be loaded.
+    // Loads a file into playback doc (0: the playback holding the file, else
+    // the first free playback, created when none is free) and starts it; see
+    // loadIn for the playbacks a load passes by or goes to. Returns the
+    // playback used, 0 when the file could not be loaded.
     int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
                               int32_t sentDimmerValue) override;
     int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool doNotFadeCurrent,

@@ -228,7 +228,9 @@ public:
     virtual ~PlaybackFiles() = default;
 
     // ---- Loading ------------------------------------------------------------------------------------
-    // Loads a file into playback doc (0: the first free one) and starts it; the playback used, 0 when not loaded.
+    // Loads a file into playback doc (0: the one holding the file, else the first free one) and starts it; a
+    // playback holding unsaved steps of the file takes every load of it and plays them as they stand. The
+    // playback used (also left in doc), 0 when not loaded.
     virtual int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue) { return 0; }
     // The same with the file's bytes already read by the caller, so the file is
     // read once; the base loads from the file.
