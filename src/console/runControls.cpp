@@ -75,7 +75,7 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
             // Steps nobody saved are stopped dark and stay in view, to be
             // saved or given up by the operator (the quit offers them):
             // CLEAR ALL clears the stage, not the operator's work.
-            const bool kept = shell().playbackTransport().clearSequenceKeepingUnsaved(i);
+            const bool kept = !shell().playbackTransport().letGoOfPlaybacks(i, UnsavedSteps::keep);
             sequenceDetails.clear();
             if (!kept) shell().playbackViews().hidePlayback(i);
         }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace {
 // Turns the playback's override of the fade-from-current times on with the
@@ -84,16 +85,47 @@ void PlaybackFrame::clearSequenceInChaser(int32_t playBackNumber) {
     every(playBackNumber, [](PlaybackWindowSlot& w) { w.engine().clearsequence(); });
 }
 
-bool PlaybackFrame::clearSequenceKeepingUnsaved(int32_t playBackNumber) {
-    bool kept = false;
-    every(playBackNumber, [&](PlaybackWindowSlot& w) {
-        PlaybackEngine& e = w.engine();
-        // A fade out under way ends here: the kept playback must not be
-        // cleared when it would have ended.
-        if (e.holdsUnsavedSteps()) e.state.stopAndClearAfterFadeOut = false;
-        kept = e.clearOrKeepUnsaved() || kept;
-    });
-    return kept;
+bool PlaybackFrame::letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) {
+    const auto concerned = [playBackNumber](const PlaybackWindowSlot& w) {
+        return !w.unloaded && (playBackNumber == 0 || w.engine().myPlaybackNumber() == playBackNumber);
+    };
+    if (how == UnsavedSteps::offer) {
+        // Each playback holding them is asked about once; a question's wait
+        // may let a press or a key give another one steps to ask about.
+        std::set<int32_t> asked;
+        for (;;) {
+            int32_t next = 0;
+            for (const auto& w : playbackWindows)
+                if (concerned(*w) && w->engine().holdsUnsavedSteps() && !asked.count(w->engine().myPlaybackNumber())) {
+                    next = w->engine().myPlaybackNumber();
+                    break;
+                }
+            if (next == 0) break;
+            if (!offerUnsavedSteps(next)) return false;
+            asked.insert(next);
+        }
+        if (playBackNumber == 0) reDimAllPlaybackControls();
+        else clearSequenceInChaser(playBackNumber);
+        return true;
+    }
+    bool all = true;
+    const SlotList snapshot = playbackWindows;
+    for (const auto& w : snapshot) {
+        if (!concerned(*w)) continue;
+        PlaybackEngine& e = w->engine();
+        if (e.holdsUnsavedSteps()) {
+            // A fade out under way ends here: the kept playback must not be
+            // cleared when it would have ended.
+            e.state.stopAndClearAfterFadeOut = false;
+            e.clearOrKeepUnsaved();
+            all = false;
+        } else if (playBackNumber == 0) {
+            unloadPlayback(*w);
+        } else {
+            e.clearsequence();
+        }
+    }
+    return all;
 }
 
 void PlaybackFrame::clearAllLivePlaybacks() {

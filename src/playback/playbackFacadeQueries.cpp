@@ -158,26 +158,22 @@ bool PlaybackFrame::returnIfFilenameIsRunning(const QString& theFilename, int32_
 }
 
 bool PlaybackFrame::returnIfFilenameIsLoaded(const QString& theFilename, int32_t& theChaser) const {
-    // A file can be in two playbacks: one kept for its unsaved steps after its
-    // button let it go, and the one the button loaded since. A press acts on
-    // the button's own: the one playing, else the first that holds the file;
-    // never the kept one.
-    QString path;
-    const PlaybackEngine* found = nullptr;
-    for (const auto& w : playbackWindows) {
-        const PlaybackState& s = w->engine().state;
-        if (s.theSequenceFilename.isEmpty() || s.keptUnsaved) continue;
-        if (path.isEmpty()) path = sequencesPath(theFilename);
-        if (s.theSequenceFilename != path) continue;
-        if (s.isRunning && !s.stopAndClearAfterFadeOut) {
-            found = &w->engine();
-            break;
-        }
-        if (!found) found = &w->engine();
-    }
+    // A press acts on the playback holding its button's file, one kept for
+    // its unsaved steps included: loads make no second one. Should two hold
+    // it all the same, the one playing it answers, else the first.
+    // The path is found on disk only when some playback could match it.
+    if (std::none_of(playbackWindows.begin(), playbackWindows.end(),
+                     [](const auto& w) { return !w->engine().state.theSequenceFilename.isEmpty(); }))
+        return false;
+    const PlaybackWindowSlot* found = holderOf(sequencesPath(theFilename));
     if (!found) return false;
-    theChaser = found->myPlaybackNumber();
+    theChaser = found->engine().myPlaybackNumber();
     return true;
+}
+
+bool PlaybackFrame::keptWithUnsavedSteps(int32_t n) const {
+    const PlaybackEngine* e = playback(n);
+    return e && e->state.keptUnsaved && !e->state.isRunning;
 }
 
 QString PlaybackFrame::getPlaybackAlias(int32_t n) const {

@@ -201,9 +201,11 @@ void PlaybackFrame::finalFaderStep() {
 void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) {
     ChannelModel& m = shell().state;
     if (forceNumber <= 0) {
+        // A hidden playback is reused, cleared, unless it holds steps nobody
+        // saved (a button's playback after a REC +): those are kept.
         PlaybackWindowSlot* hidden = nullptr;
         for (const auto& w : playbackWindows)
-            if (!w->isVisible) { hidden = w.get(); break; }
+            if (!w->isVisible && !w->engine().holdsUnsavedSteps()) { hidden = w.get(); break; }
         if (hidden) {
             if (makeVisible) {
                 const int32_t n = hidden->engine().myPlaybackNumber();
@@ -252,14 +254,31 @@ void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName,
             caption += QStringLiteral("'") + *name + QStringLiteral("'");
     }
     setCaption(w, caption);
+    startLoaded(w, doNotFadeCurrent, sentDimmerValue);
+}
+
+void PlaybackFrame::startLoaded(PlaybackWindowSlot& w, bool doNotFadeCurrent, int32_t sentDimmerValue) {
     if (doNotFadeCurrent) return;
-    setDimmerValue(sentDimmerValue, number);
+    PlaybackEngine& e = w.engine();
+    setDimmerValue(sentDimmerValue, e.myPlaybackNumber());
     if (e.state.fadeFromCurrentScene && !e.state.overRideCrossFadeTimes) {
         e.fadeFromCurrent(1, true, 0);
     } else {
         e.fadeFromCurrent(1, false, 0);
         e.cmdGo_Click();
     }
+}
+
+PlaybackWindowSlot* PlaybackFrame::holderOf(const QString& sequenceName) const {
+    if (sequenceName.isEmpty()) return nullptr;
+    PlaybackWindowSlot* found = nullptr;
+    for (const auto& w : playbackWindows) {
+        const PlaybackState& s = w->engine().state;
+        if (w->unloaded || s.theSequenceFilename != sequenceName) continue;
+        if (s.isRunning && !s.stopAndClearAfterFadeOut) return w.get();
+        if (!found) found = w.get();
+    }
+    return found;
 }
 
 int32_t PlaybackFrame::loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
@@ -274,12 +293,29 @@ int32_t PlaybackFrame::loadReadSequenceInDoc(int32_t& doc, const QString& sequen
 
 int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent,
                               bool crossFade, int32_t sentDimmerValue) {
-    // Steps nobody saved are never loaded over: a press (the operator's, the
-    // scheduler's, auto pilot's, the remote's) that names such a playback
-    // gets another one, and the steps stay where they are until they are
-    // saved or cleared (quitting asks about them). A playback holding them
-    // is not free either.
-    if (doc != 0 && holdsUnsavedSteps(doc)) doc = 0;
+    // One file, one playback. A load that names no playback (a button's
+    // press) goes to the playback holding the file, and so does any load
+    // when that playback holds steps of the file nobody saved: those are the
+    // file's newest work, and it plays them again as they stand, without
+    // reading the file. A second playback of the file would be a copy: the
+    // button's next press would find one of the two, and each release that
+    // kept one would leave another behind.
+    PlaybackWindowSlot* holder = holderOf(sequenceName);
+    if (holder && (doc == 0 || holder->engine().holdsUnsavedSteps())) doc = holder->engine().myPlaybackNumber();
+    if (holder && holder->engine().myPlaybackNumber() == doc && holder->engine().holdsUnsavedSteps()) {
+        PlaybackEngine& e = holder->engine();
+        e.readyUnsavedStepsToPlay();
+        shell().state.currentPlayback = doc;
+        startLoaded(*holder, doNotFadeCurrent, sentDimmerValue);
+        return doc;
+    }
+    // Steps of another file nobody saved are never loaded over: a load that
+    // names their playback (a scheduler row, an event command, a MASTER
+    // button's file, a dropped file) gets the file's own playback, else
+    // another one, and the steps stay where they are until they are saved or
+    // let go (quitting asks about them). A playback holding them is not free
+    // either.
+    if (doc != 0 && holdsUnsavedSteps(doc)) doc = holder ? holder->engine().myPlaybackNumber() : 0;
     if (doc == 0) {
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&

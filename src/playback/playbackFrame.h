@@ -136,14 +136,17 @@ public:
     void unloadPlayback(PlaybackWindowSlot& w);
 
     void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) override;
-    // Loads a file into playback doc (0: the first free playback, created
-    // when none is free) and starts it. Returns the playback used, 0 when the
-    // file could not be loaded.
+    // Loads a file into playback doc (0: the playback holding the file, else
+    // the first free playback, created when none is free) and starts it; see
+    // loadIn for the playbacks a load passes by or goes to. Returns the
+    // playback used, 0 when the file could not be loaded.
     int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade,
                               int32_t sentDimmerValue) override;
     int32_t loadReadSequenceInDoc(int32_t& doc, const QString& sequenceName, const QByteArray& bytes, bool doNotFadeCurrent,
                                   bool crossFade, int32_t sentDimmerValue) override;
-    void reDimAllPlaybackControls() override;
+    // Unloads every playback window (the channel count changed); roads go
+    // through letGoOfPlaybacks.
+    void reDimAllPlaybackControls();
 
     // ---- Refresh tick ------------------------------------------------------------------
     TickTimer& HiResTimer1() { return *tick; }
@@ -176,8 +179,10 @@ public:
     void stopLoadedSequence(int32_t playBackNumber) override;
     void fadeOutSequence(int32_t playBackNumber) override;
     void stopFadeout(int32_t playback) override;
-    void clearSequenceInChaser(int32_t playBackNumber) override;
-    bool clearSequenceKeepingUnsaved(int32_t playBackNumber) override;
+    // Clears the loaded sequence, whatever it holds; roads go through
+    // letGoOfPlaybacks.
+    void clearSequenceInChaser(int32_t playBackNumber);
+    bool letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) override;
     void clearAllLivePlaybacks() override;
     void StepFoward(int32_t playBackNumber) override;
     void stepBackWards(int32_t playBackNumber) override;
@@ -308,6 +313,7 @@ public:
     void returnXYCenter(int32_t thePlaybackNumber, int32_t fixture, int32_t& x, int32_t& y) const override;
     bool returnIfFilenameIsRunning(const QString& theFilename, int32_t& theChaser) const override;
     bool returnIfFilenameIsLoaded(const QString& theFilename, int32_t& theChaser) const override;
+    bool keptWithUnsavedSteps(int32_t thePlaybackNumber) const override;
     QString getPlaybackAlias(int32_t theplayback) const override;
     std::vector<clsLivePlayback> returnLivePlaybacks() const override;
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
@@ -331,6 +337,12 @@ private:
                    int32_t sentDimmerValue);
     void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
                   int32_t sentDimmerValue, bool& loaded);
+    // What a load does once the steps are in place: the dimmer, and the fade
+    // from the live output into step 1 (none with doNotFadeCurrent).
+    void startLoaded(PlaybackWindowSlot& w, bool doNotFadeCurrent, int32_t sentDimmerValue);
+    // The playback holding the file (full path): the one playing it, else
+    // the first; null when none does.
+    PlaybackWindowSlot* holderOf(const QString& sequenceName) const;
     void redrawMatrix();
     // Gives `recorder` the channels held by playbacks with neither steps nor
     // a sequence, where its priority allows.

@@ -213,14 +213,10 @@ void PlaybackEngine::clearLoadedSequence() {
     view().displaySequenceData();
 }
 
-bool PlaybackEngine::clearOrKeepUnsaved() {
-    if (!holdsUnsavedSteps()) {
-        clearsequence();
-        return false;
-    }
+void PlaybackEngine::giveBackLentStep() {
     PlaybackState& st = state;
     // A fade out lent the step it started from to the current look: the step
-    // gets its own levels back before anything can save it.
+    // gets its own levels back before anything can save or play it.
     if (st.restoreSavedStep && st.savedStepNumber >= 1 && st.savedStepNumber <= std::min(st.stepCount, st.lastStepSlot())) {
         ChannelModel& m = sizedModel();
         for (int32_t c = 1; c <= m.totalChannels; ++c)
@@ -229,12 +225,47 @@ bool PlaybackEngine::clearOrKeepUnsaved() {
         st.fadeDownTimes[size_t(st.savedStepNumber)] = st.lentFadeDownTime;
     }
     st.restoreSavedStep = false;
+}
+
+bool PlaybackEngine::clearOrKeepUnsaved() {
+    if (!holdsUnsavedSteps()) {
+        clearsequence();
+        return false;
+    }
+    PlaybackState& st = state;
+    giveBackLentStep();
     cmdClear_Click();
     st.keptUnsaved = true;
     showWindow();
     displayChanged();
     view().displaySequenceData();
     return true;
+}
+
+void PlaybackEngine::readyUnsavedStepsToPlay() {
+    PlaybackState& st = state;
+    // As a load readies a file's steps: a fade out under way ends (it would
+    // clear or keep the playback at its end), the step it borrowed is its
+    // own again, and the playback belongs to the button that plays it.
+    giveBackLentStep();
+    st.stopAndClearAfterFadeOut = false;
+    st.keptUnsaved = false;
+    st.isRunning = false;
+    st.currentStep = 0;
+    // The channels its steps hold are taken again as a load takes them:
+    // another playback may have taken them while this one stood stopped.
+    ChannelModel& m = sizedModel();
+    const int32_t last = std::min(st.stepCount, st.lastStepSlot());
+    for (int32_t c = 1; c <= m.totalChannels; ++c) {
+        if (std::as_const(st.sequenceChannels)[size_t(c)]) claimMaskChannel(c);
+        for (int32_t s = 1; s <= last; ++s) {
+            const int32_t level = std::as_const(st.stepValues)(c, s);
+            if (level == 0) continue;
+            claimStepChannel(s, c, level);
+            break; // one claim takes the channel for every step
+        }
+    }
+    takeOverHighPriorityChannels();
 }
 
 void PlaybackEngine::clearsequence() {

@@ -314,6 +314,10 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     w.takeOverHighPriorityChannels();
 
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(fileNameSeq, 7) + QStringLiteral(".UQF"), P);
+    // The file's own preset events and movement macros wrote their levels
+    // into the steps above: that is the load, not work of the operator's or
+    // a tool's since, so nothing is unsaved yet.
+    s.stepsUnsaved = false;
     followGrandBlackout(w);
     w.view().displaySequenceData();
     return true;

@@ -56,11 +56,13 @@ void ChannelModel::resize(int32_t n) {
 
 namespace channelModel {
 
-void redimForMoreUniverses(int32_t numberOfChannels) {
+bool redimForMoreUniverses(int32_t numberOfChannels) {
     Shell& s = shell();
+    // The playbacks go while the arrays still have the sizes they know.
+    if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return false;
     s.state.resize(numberOfChannels);
-    s.playbackFrameControl().reDimAllPlaybackControls();
     s.effectsStrobeAndFog().redimFoggers(s.state.totalChannels);
+    return true;
 }
 
 bool checkPriorities(int32_t theChannel) {

@@ -123,10 +123,13 @@ struct ChannelModel {
 // Main window procedures on the channel model.
 namespace channelModel {
 
-// Resizes every per-channel, per-fixture and per-view array to 1..n keeping
-// contents, resets the last 512 channels' type and fader memories, then asks
-// the playback frame to unload its windows and the fog window to resize.
-void redimForMoreUniverses(int32_t numberOfChannels);
+// Unloads every playback, then resizes every per-channel, per-fixture and
+// per-view array to 1..n keeping contents, resets the last 512 channels' type
+// and fader memories, and has the fog window resize. Steps nobody saved are
+// offered first, with the quit's question (every road here is the
+// operator's: Add Universe, a show load, New Show); false after a Cancel,
+// which leaves everything as it was.
+bool redimForMoreUniverses(int32_t numberOfChannels);
 
 // True when the current playback may write the channel; may switch
 // currentPlayback to the channel's owner. Throws std::out_of_range for a

@@ -114,6 +114,14 @@ void ShortcutPages::clkRenameShortcut_Click() {
         problem = QStringLiteral("A button named \"%1\" exists already.").arg(newName);
     const QString from = shortcutFiles::buttonFile(page, oldName, kind);
     const QString to = QFileInfo(from).dir().filePath(newName + shortcutFiles::extensionOf(kind));
+    // The playback holding the old file lets it go: its steps nobody saved
+    // are offered first (saved under the old name, they move with the file),
+    // and a Cancel leaves the button and the playback as they were.
+    int32_t playbackNumber = 0;
+    if (problem.isEmpty() && kind == ButtonKind::sequence &&
+        shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(page, oldName), playbackNumber) &&
+        !shell().playbackTransport().letGoOfPlaybacks(playbackNumber, UnsavedSteps::offer))
+        return finish();
     if (problem.isEmpty() && !QFile::rename(from, to)) problem = QStringLiteral("The file could not be renamed.");
     if (!problem.isEmpty()) {
         shell().prompts().messageBox(QStringLiteral("Error Renaming Button:") + problem);
@@ -124,9 +132,6 @@ void ShortcutPages::clkRenameShortcut_Click() {
         const QString newEvents = QFileInfo(to).dir().filePath(newName + QStringLiteral(".UQF"));
         QFile::remove(newEvents); // a stale file of the new name never pairs with this sequence
         if (QFileInfo::exists(events)) QFile::rename(events, newEvents);
-        int32_t playbackNumber = 0;
-        if (shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(page, oldName), playbackNumber))
-            shell().playbackTransport().clearSequenceInChaser(playbackNumber);
     }
     savePosition(newName, x, y);
     ControlService& control = shell().control();

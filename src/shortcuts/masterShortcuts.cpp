@@ -110,13 +110,17 @@ void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram)
     PlaybackTransport& transport = shell().playbackTransport();
     PlaybackViews& views = shell().playbackViews();
     frameControl.clkAddPlaybackControl(playbackNumber, false, false, false);
-    // The load may go to another playback than the file names (one holding
-    // unsaved steps is passed by), so the file's modes are never set on the
-    // named one beforehand: the load sets them, from the file, on the
-    // playback that receives it, and the main window shows its motion fade.
+    // The load may go to another playback than the file names (the one
+    // holding the file's unsaved steps, or another when the named one holds
+    // steps of its own nobody saved), so the file's modes are never set on
+    // the named one beforehand: the load sets them, from the file, on the
+    // playback that receives it, and that playback is the current one.
     const int32_t loaded = read ? files.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0)
                                 : files.loadSequenceInDoc(playbackNumber, path, false, false, 0);
-    if (loaded > 0) transport.setUseMotionfade(loaded, header.useMotionfade);
+    if (loaded > 0) {
+        transport.setUseMotionfade(loaded, header.useMotionfade);
+        playbackNumber = loaded;
+    }
     shell().state.currentPlayback = playbackNumber;
     if (!shiftAlone) {
         for (int32_t b = 1; b <= buttonCount; ++b)

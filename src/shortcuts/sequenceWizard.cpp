@@ -120,7 +120,9 @@ void SequenceWizard::showWizardStep() {
         showWizardStep();
         break;
     case 2:
-        transport.clearSequenceInChaser(current());
+        // Steps nobody saved on the current playback are kept in view: the
+        // wizard goes on on a free playback.
+        if (!transport.letGoOfPlaybacks(current(), UnsavedSteps::keep)) takeFreePlayback();
         instructions = groupText;
         palette.cmdGroups_Click();
         break;
@@ -226,7 +228,7 @@ int32_t SequenceWizard::takeFreePlayback() {
     }
     if (!taken) return 0;
     s.state.currentPlayback = taken;
-    transport.clearSequenceInChaser(taken);
+    transport.letGoOfPlaybacks(taken, UnsavedSteps::keep);
     return taken;
 }
 

@@ -296,8 +296,10 @@ int32_t ShortcutPages::findPlaybackOfButton(const QString& name) const {
     PlaybackQueries& p = shell().playbackQueries();
     int32_t n = 0;
     if (!p.returnIfFilenameIsLoaded(sequenceRelative(currentPage, name.trimmed()), n) || n <= 0) return 0;
-    // A playback fading out to clear itself has let its button go.
-    if (p.returnFadeOutStatus(n)) return 0;
+    // A playback fading out to clear itself has let its button go; one kept
+    // stopped dark for its unsaved steps lights nothing: the button is off,
+    // and its next press plays that playback again.
+    if (p.returnFadeOutStatus(n) || p.keptWithUnsavedSteps(n)) return 0;
     return p.returnGoMode(n) || p.getCurrentAutoGo(n) || p.getChaserFlag(n) ? n : 0;
 }
 

@@ -101,8 +101,14 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
         return false;
     }
 
-    // The file is good: the old rig goes while its own sizes still hold, then
-    // the arrays take the new channel count and the file's content.
+    // The file is good: the playbacks go first (steps nobody saved are
+    // offered; a Cancel keeps the show as it is), then the old rig while its
+    // own sizes still hold, then the arrays take the new channel count and
+    // the file's content.
+    if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) {
+        restart();
+        return false;
+    }
     ChannelModel& m = s.state;
     clear(1, m.totalChannels, false);
     channelModel::redimForMoreUniverses(fresh.totalChannels);
@@ -251,7 +257,9 @@ void ShowEngine::clearall() { shell().support().confirmNewShow(); }
 void ShowEngine::startNewShow() {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    s.playbackTransport().clearSequenceInChaser(m.currentPlayback);
+    // Every playback goes with the show: steps nobody saved are offered
+    // first, and a Cancel keeps the show as it is.
+    if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return;
     clear(1, m.totalChannels, true);
     m.showFileName = QStringLiteral("newConfiguration.YCF");
     m.showName = QStringLiteral("newConfiguration");

@@ -16,8 +16,7 @@ namespace {
 void clearSequence() {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    if (!s.playbackFiles().offerUnsavedSteps(m.currentPlayback)) return;
-    s.playbackTransport().clearSequenceInChaser(m.currentPlayback);
+    if (!s.playbackTransport().letGoOfPlaybacks(m.currentPlayback, UnsavedSteps::offer)) return;
     s.mainWindowDisplays().updateSequenceDetails(QString());
     s.playbackViews().hidePlayback(m.currentPlayback);
     // Whichever playback was cleared, the first one is current after.

@@ -73,7 +73,7 @@ TEST(MovementMacroConsole, AShapeEventMovesTheHeadOnTheRefreshTickUntilItIsMarke
     s.presets().sendEventToPlayback(1, e);
     runningDesk::runTicks(s, 5);
     EXPECT_NE(sent(1), 0);
-    s.playback().clearSequenceInChaser(1);
+    s.playback().letGoOfPlaybacks(1, UnsavedSteps::keep);
     runningDesk::runTicks(s, 3);
     const int after = sent(1);
     runningDesk::runTicks(s, 10);

@@ -21,26 +21,32 @@
 #include "playback/sequenceFile.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
-#include "profiles/ui/Light_Editor.h"
 #include "programmer/colourPictures.h"
 #include "programmer/ui/Wheel.h"
 #include "programmer/ui/colourPicture.h"
 #include "programmer/ui/encoderStrip.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "control/ui/frmAssignKeyboardShortcut.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/settingsKeys.h"
 #include "shell/shapeFile.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutFiles.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
+#include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
 
 #include <QAction>
@@ -58,6 +64,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -127,17 +134,7 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         ASSERT_FALSE(s.state.showName.isEmpty());
 
         // Four RGB pars from channel 1: Patch menu, the profile, the patch window.
-        frmTop* top = loadedForm<frmTop>();
-        ASSERT_NE(top, nullptr);
-        QMenu* patchMenu = nullptr;
-        for (QMenu* m : top->findChildren<QMenu*>())
-            if (m->title() == QStringLiteral("Patch Menu")) patchMenu = m;
-        ASSERT_NE(patchMenu, nullptr);
-        patchMenu->actions().front()->trigger();
-        Light_Editor* editor = loadedForm<Light_Editor>();
-        ASSERT_NE(editor, nullptr);
-        editor->loadFixtureSub(s.programPath(QStringLiteral("Fixtures\\Generic\\RGB Par.fix")));
-        NewWhat* patch = loadedForm<NewWhat>();
+        NewWhat* patch = runningDesk::openPatchWindow(s, QStringLiteral("RGB Par.fix"));
         ASSERT_NE(patch, nullptr);
         patch->Text1[0]->setText(QStringLiteral("1"));
         patch->Text1[1]->setText(QStringLiteral("4"));
@@ -482,4 +479,106 @@ TEST(OperatorRoad, aShippedShapeFromTheMfxPageMovesTwoHeads) {
         EXPECT_GE(seen[i].size(), 5u) << "channel " << channels[i] << ": " << levels.join(',').toStdString();
     }
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.messages().toStdString();
+}
+
+// A button whose playback holds a step nobody saved (REC + on it while it
+// plays) is kept by CLEAR ALL, and stays its button's: ten presses from each
+// source (a click, its learnt key and MIDI note through the MIDI input, the
+// web remote over its socket, a step command through the scheduler) play
+// those steps again in that one playback and let it go again; no press reads
+// the file into a second playback.
+TEST(OperatorRoad, aKeptButtonPressedTenTimesFromEverySourceStaysOnePlayback) {
+    QTemporaryDir dir;
+    PlatformServices services = runningDesk::scriptedServices();
+    auto midi = std::make_unique<FakeMidiPorts>();
+    FakeMidiPorts& ports = *midi;
+    ports.inputs = QStringList{QStringLiteral("Keys")};
+    services.midi = std::move(midi);
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Kept.YCF")), std::move(services));
+    Shell& s = c->shell();
+    runningDesk::attachInterface(s);
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    const int32_t index = runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200});
+    ASSERT_GT(index, 0);
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    frmSequenceShortcuts& window = *loadedForm<frmSequenceShortcuts>();
+    const QString file = shortcutFiles::buttonFile(pages.currentPage, QStringLiteral("Look"), shortcutFiles::ButtonKind::sequence);
+
+    // K and note 60 learnt through the button's menu; the web remote on loopback.
+    const auto learn = [&](const QString& entry, const std::function<void()>& input) {
+        runningDesk::chooseFromNextMenu(entry);
+        runningDesk::rightClick(window.pageButton(index));
+        frmAssignKeyboardShortcut* dialog = loadedForm<frmAssignKeyboardShortcut>();
+        ASSERT_NE(dialog, nullptr) << entry.toStdString();
+        input();
+        dialog->cmdSaveShortcut->click();
+        QApplication::processEvents();
+    };
+    learn(QStringLiteral("Assign/Delete  Keyboard Shortcut"),
+          [&] { runningDesk::typeKey(loadedForm<frmAssignKeyboardShortcut>(), Qt::Key_K, QStringLiteral("k")); });
+    miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
+                                       QStringLiteral("Keys"));
+    s.control().closeMIDI();
+    s.control().initMidi();
+    ASSERT_EQ(ports.openIn, QStringLiteral("Keys"));
+    learn(QStringLiteral("Assign/Delete Midi Note."), [&] { ports.receive(0x90, 60, 100); });
+    settingsKeys::write(settingsKeys::webserverEnabled, QStringLiteral("True"));
+    int32_t port = runningDesk::freeLoopbackPort();
+    ASSERT_GT(port, 0);
+    s.control().StartServer(port);
+    ASSERT_TRUE(runningDesk::httpGet(quint16(port), "/CGI/GETDATA.ASP").contains("sCaption: \"Look\""));
+
+    // The playbacks holding the button's file.
+    const auto holders = [&] {
+        std::vector<int32_t> out;
+        PlaybackFrameControl& frame = s.playbackFrameControl();
+        for (int32_t i = 1; i <= frame.DocumentCount(); ++i) {
+            int32_t n = frame.playbackNumberAtPosition(i);
+            if (s.playbackQueries().getCurrentSequence(n, n) == file) out.push_back(n);
+        }
+        return out;
+    };
+    // Pressed, a step added with REC + while it plays, CLEAR ALL: kept.
+    int32_t kept = 0;
+    ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, window.pageButton(index), kept));
+    ASSERT_EQ(holders(), std::vector<int32_t>{kept});
+
+    struct Source {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Source sources[] = {
+        {"a click", [&] { runningDesk::click(window.pageButton(index), QPoint(window.pageButton(index)->width() / 2, 3)); }},
+        {"its key", [&] { runningDesk::typeKey(&window, Qt::Key_K, QStringLiteral("k")); }},
+        {"its MIDI note",
+         [&] {
+             ports.receive(0x90, 60, 100);
+             runningDesk::runTicks(s, 10);
+             ports.receive(0x90, 60, 0);
+         }},
+        {"the web remote",
+         [&] {
+             runningDesk::httpGet(quint16(port), QByteArray("/CGI/BUTTONCLICK.ASP?PageID=1&ButtonAction=Click&ButtonID=") +
+                                                     QByteArray::number(index));
+         }},
+        {"a step command", [&] { s.scheduler().readAndExecuteEventString(QStringLiteral("3,") + file + QStringLiteral(",5"), 0, file); }},
+    };
+    for (const Source& source : sources) {
+        // A step command makes the playback it names, empty, the first time.
+        int32_t playbacks = 0;
+        for (int press = 1; press <= 10; ++press) {
+            source.press();
+            runningDesk::runTicks(s, 30);
+            EXPECT_EQ(holders(), std::vector<int32_t>{kept}) << source.what << ", press " << press;
+            if (press == 1) playbacks = s.playbackFrameControl().DocumentCount();
+        }
+        EXPECT_EQ(s.playbackFrameControl().DocumentCount(), playbacks) << source.what;
+        EXPECT_EQ(s.playback().getMaxSteps(kept), 2) << source.what;
+        EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{kept}) << source.what;
+        band->cmdCreateNew[2]->click();
+        runningDesk::runTicks(s, 20);
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
 }

@@ -91,7 +91,7 @@ TEST_F(PresetsRound, generatedColourRecalledOntoRgbParsComesBackWithItsSequence)
     prompts.files.push_back(sequence);
     ASSERT_TRUE(s.playback().saveTheSequence(1, true)) << prompts.messages.join('|').toStdString();
     ASSERT_TRUE(QFileInfo(s.programPath(QStringLiteral("Sequences\\Red Pars.UQF"))).size() == 1416);
-    s.playback().clearSequenceInChaser(1);
+    s.playback().letGoOfPlaybacks(1, UnsavedSteps::keep);
     run(5);
     EXPECT_EQ(sent(first), 0);
     EXPECT_TRUE(s.presets().eventCollection()->empty());

@@ -13,7 +13,10 @@
 #include "platform/tickTimer.h"
 #include "platform/waveInput.h"
 #include "playback/playbackFrame.h"
+#include "masters/ui/frmTop.h"
+#include "patch/ui/NewWhat.h"
 #include "presets/ui/frmPalettes.h"
+#include "profiles/ui/Light_Editor.h"
 #include "profiles/ClsFixture.h"
 #include "profiles/profileFile.h"
 #include "shell/services/audioService.h"
@@ -36,6 +39,7 @@
 #include "shell/services/webRemoteService.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/sequenceProperties.h"
 #include "shell/services/showService.h"
 #include "support/fakeFtdiPort.h"
@@ -46,8 +50,13 @@
 #include "support/mouseInput.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -158,21 +167,36 @@ std::vector<RegisteredService> registeredServices(Shell& s) {
     };
 }
 
-std::unique_ptr<console::Desk> startFresh(const QString& folder) {
+std::unique_ptr<console::Desk> startFresh(const QString& folder, std::optional<PlatformServices> services) {
     EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
-    auto c = std::make_unique<console::Desk>(folder, scriptedServices());
+    auto c = std::make_unique<console::Desk>(folder, services ? std::move(*services) : scriptedServices());
     c->start();
     QApplication::processEvents();
     return c;
 }
 
-std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile) {
-    auto c = startFresh(folder);
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile,
+                                                  std::optional<PlatformServices> services) {
+    auto c = startFresh(folder, std::move(services));
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     prompts.files.push_back(showFile);
     EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
     return c;
+}
+
+void keepButtonWithUnsavedStep(Shell& s, ConsoleBand& band, QWidget* face, int32_t& kept) {
+    ASSERT_NE(face, nullptr);
+    click(face, QPoint(face->width() / 2, 3));
+    runTicks(s, 20);
+    kept = s.state.currentPlayback;
+    s.state.channelOwner[2] = int16_t(kept);
+    s.state.channelOutput[2] = 90;
+    band.cmdRecordAndAddScene->click();
+    band.cmdCreateNew[2]->click();
+    runTicks(s, 20);
+    ASSERT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{kept});
+    ASSERT_EQ(s.playback().getMaxSteps(kept), 2);
 }
 
 int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count) {
@@ -247,6 +271,28 @@ QString showFirstPage(Shell& s) {
     return s.shortcuts().currentPage();
 }
 
+int32_t fileLookAndClearAll(Shell& s, ConsoleBand& band, const QString& name, const std::vector<int>& levels) {
+    if (showFirstPage(s).isEmpty() || !fileLookAsButton(band, 1, name, levels)) return 0;
+    band.cmdCreateNew[2]->click();
+    runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    return s.engine<ShortcutPages>().buttonIndex(name);
+}
+
+NewWhat* openPatchWindow(Shell& s, const QString& profile) {
+    frmTop* top = loadedForm<frmTop>();
+    if (!top) return nullptr;
+    QMenu* patchMenu = nullptr;
+    for (QMenu* m : top->findChildren<QMenu*>())
+        if (m->title() == QStringLiteral("Patch Menu")) patchMenu = m;
+    if (!patchMenu || patchMenu->actions().isEmpty()) return nullptr;
+    patchMenu->actions().front()->trigger();
+    Light_Editor* editor = loadedForm<Light_Editor>();
+    if (!editor) return nullptr;
+    editor->loadFixtureSub(s.programPath(QStringLiteral("Fixtures\\Generic\\") + profile));
+    return loadedForm<NewWhat>();
+}
+
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels) {
     Shell& s = shell();
     ChannelModel& m = s.state;
@@ -296,6 +342,58 @@ QList<QAction*> menuEntries(QMenu* menu) {
 void click(QWidget* w, QPoint at) {
     mouseInput::send(w, QEvent::MouseButtonPress, Qt::LeftButton, at);
     mouseInput::send(w, QEvent::MouseButtonRelease, Qt::LeftButton, at);
+}
+
+void rightClick(QWidget* w) {
+    mouseInput::send(w, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
+    mouseInput::send(w, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(5, 5));
+}
+
+void typeKey(QWidget* w, int qtKey, const QString& text) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+void chooseFromNextMenu(const QString& entry) {
+    QTimer::singleShot(0, [entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (wholeCaptions::shownText(a->text()) == entry && a->isEnabled()) {
+                a->trigger();
+                break;
+            }
+        menu->close();
+    });
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer limit(ms);
+    while (!done() && !limit.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+int32_t freeLoopbackPort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? int32_t(probe.serverPort()) : 0;
+}
+
+QByteArray httpGet(quint16 port, const QByteArray& target) {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
+    s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    pumpUntil([&] {
+        answer += s.readAll();
+        const qsizetype head = answer.indexOf("\r\n\r\n");
+        if (head < 0) return false;
+        const qsizetype at = answer.indexOf("Content-Length: ");
+        return answer.size() >= head + 4 + answer.mid(at + 16, answer.indexOf('\r', at) - at - 16).toLongLong();
+    }, 5000);
+    return answer;
 }
 
 QString storeShape(Shell& s, const QString& name, const shapeFile::Shape& shape) {

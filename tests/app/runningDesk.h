@@ -13,7 +13,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -22,6 +24,7 @@ class QMenuBar;
 class QWidget;
 
 class ConsoleBand;
+class NewWhat;
 class PaletteButton;
 class frmPalettes;
 struct clsEvent;
@@ -63,14 +66,21 @@ int lastLevel(const FakeFtdiDevice& port, int channel);
 bool choosePlayback(ConsoleBand& band, int n);
 
 // The running console started on a fresh program folder `folder` (seeded
-// from resources) with scripted services; a failed seeding is a failed
-// expectation.
-std::unique_ptr<console::Desk> startFresh(const QString& folder);
+// from resources) with `services` (scripted ones when none are given); a
+// failed seeding is a failed expectation.
+std::unique_ptr<console::Desk> startFresh(const QString& folder, std::optional<PlatformServices> services = std::nullopt);
 
 // The running console started on a fresh program folder `folder` (seeded
-// from resources) with scripted services, its empty show saved as
-// `showFile`; a failed step is a failed expectation.
-std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile);
+// from resources) with `services` (scripted ones when none are given), its
+// empty show saved as `showFile`; a failed step is a failed expectation.
+std::unique_ptr<console::Desk> startWithSavedShow(const QString& folder, const QString& showFile,
+                                                  std::optional<PlatformServices> services = std::nullopt);
+
+// Plays the page button `face` with a click, adds a step with REC + (channel
+// 2 at 90) on its playback while it plays, and clears all: the playback,
+// kept with two steps nobody saved, is left in `kept`. Use with
+// ASSERT_NO_FATAL_FAILURE.
+void keepButtonWithUnsavedStep(Shell& s, ConsoleBand& band, QWidget* face, int32_t& kept);
 
 // Patches `count` fixtures of a shipped profile (resources/Fixtures/Generic)
 // at `start` as the patch window does; the first fixture's number.
@@ -96,6 +106,16 @@ QString showFirstPage(Shell& s);
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
 
+// The pages shown, a one-step look filed as the button `name` of page 1 (as
+// fileLookAsButton on playback 1), then CLEAR ALL and page 1 shown again;
+// the button's index on the page, 0 when a step failed.
+int32_t fileLookAndClearAll(Shell& s, ConsoleBand& band, const QString& name, const std::vector<int>& levels);
+
+// The patch window as the top bar's Patch menu opens it, with the shipped
+// profile `profile` (resources/Fixtures/Generic) loaded in the profile
+// editor; null when a window of the road is missing.
+NewWhat* openPatchWindow(Shell& s, const QString& profile);
+
 // The band's "Save Changes as Button" for the playback shown: the button
 // named `name`, started as the properties window's start option `start`
 // (0 "Auto Start", 2 "Manual Start"); false when that window is missing.
@@ -113,6 +133,21 @@ std::vector<RegisteredService> registeredServices(Shell& s);
 
 // A left click (press and release) at a point of a widget.
 void click(QWidget* w, QPoint at);
+// A right click (press and release) near a widget's top left corner.
+void rightClick(QWidget* w);
+// A key typed (pressed and let go) on a widget.
+void typeKey(QWidget* w, int qtKey, const QString& text);
+// Chooses the enabled entry of that text in the next context menu that pops up.
+void chooseFromNextMenu(const QString& entry);
+
+// Lets the console's events run until `done` answers true or ms milliseconds
+// passed; the last answer.
+bool pumpUntil(const std::function<bool()>& done, int ms);
+// A port on 127.0.0.1 that nothing listens on now; 0 when none was found.
+int32_t freeLoopbackPort();
+// One HTTP GET of `target` on 127.0.0.1:port, on a fresh connection; the
+// whole answer, empty when none came within five seconds.
+QByteArray httpGet(quint16 port, const QByteArray& target);
 
 // The entry of a menu bar's menus with that text; null when there is none.
 QAction* menuBarEntry(QMenuBar* bar, const QString& text);

@@ -37,37 +37,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using runningDesk::chooseFromNextMenu;
+using runningDesk::rightClick;
+
 namespace {
-
-// Chooses an entry of the next context menu that pops up.
-void chooseFromNextMenu(const QString& entry) {
-    QTimer::singleShot(0, [entry] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (wholeCaptions::shownText(a->text()) == entry && a->isEnabled()) {
-                a->trigger();
-                break;
-            }
-        menu->close();
-    });
-}
-
-void rightClick(QWidget* w) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
-                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
-void key(QWidget* w, int qtKey, const QString& text) {
-    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &up);
-}
-
+void key(QWidget* w, int qtKey, const QString& text) { runningDesk::typeKey(w, qtKey, text); }
 } // namespace
 
 TEST(ShortcutAssignmentOnTheRunningConsole, aLearntKeyAndNotePressTheButton) {

@@ -32,33 +32,10 @@
 
 namespace {
 
-int32_t freePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? int32_t(probe.serverPort()) : 0;
-}
+using runningDesk::pumpUntil;
 
-template <typename Done> bool pumpUntil(Done done, int ms) {
-    const QDeadlineTimer limit(ms);
-    while (!done() && !limit.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// One request on a fresh connection; the whole answer.
-QByteArray ask(quint16 port, const QByteArray& target) {
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
-    s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    QByteArray answer;
-    pumpUntil([&] {
-        answer += s.readAll();
-        const qsizetype head = answer.indexOf("\r\n\r\n");
-        if (head < 0) return false;
-        const qsizetype at = answer.indexOf("Content-Length: ");
-        return answer.size() >= head + 4 + answer.mid(at + 16, answer.indexOf('\r', at) - at - 16).toLongLong();
-    }, 5000);
-    return answer;
-}
+int32_t freePort() { return runningDesk::freeLoopbackPort(); }
+QByteArray ask(quint16 port, const QByteArray& target) { return runningDesk::httpGet(port, target); }
 
 // A program folder whose show has one button, "Look A" (channel 1 at 200),
 // and a console started again on it with the web remote enabled.

@@ -74,19 +74,16 @@ public:
     void setPause(int32_t p, bool) override { calls << QStringLiteral("pause(%1)").arg(p); }
     void setChaseMode(int32_t p, int32_t mode, bool) override { calls << QStringLiteral("mode(%1,%2)").arg(p).arg(mode); }
     void setPlaybackPriority(int32_t p, int32_t prio, bool) override { priority[p] = prio; }
-    void clearSequenceInChaser(int32_t p) override {
-        calls << QStringLiteral("clear(%1)").arg(p);
-        files.erase(p);
-        runningSet.erase(p);
-    }
     // Playbacks holding steps nobody saved: a clear that keeps them keeps them.
     std::set<int32_t> unsavedSet;
-    bool clearSequenceKeepingUnsaved(int32_t p) override {
-        if (!unsavedSet.count(p)) {
-            clearSequenceInChaser(p);
+    bool letGoOfPlaybacks(int32_t p, UnsavedSteps how) override {
+        if (how == UnsavedSteps::keep && unsavedSet.count(p)) {
+            calls << QStringLiteral("keep(%1)").arg(p);
+            runningSet.erase(p);
             return false;
         }
-        calls << QStringLiteral("keep(%1)").arg(p);
+        calls << QStringLiteral("clear(%1)").arg(p);
+        files.erase(p);
         runningSet.erase(p);
         return true;
     }

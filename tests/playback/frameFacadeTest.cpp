@@ -282,9 +282,12 @@ TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrS
     m.channelOwner[2] = 2;
     frame().pressRecord(2, true);
     EXPECT_EQ(unsaved(), (List{1, 2}));
-    // A load that names playback 1 goes elsewhere and leaves its steps be.
+    // A load of its file plays playback 1 as it stands: its steps stay
+    // unsaved, and no second playback holds the file.
     int32_t doc = 1;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    EXPECT_EQ(frame().playback(1)->state.stepValues(1, 3), 120);
+    EXPECT_EQ(frame().DocumentCount(), 2);
     EXPECT_EQ(unsaved(), (List{1, 2}));
     // Loaded again from its file by its own window, playback 1 holds nothing
     // unsaved; cleared, neither does 2.

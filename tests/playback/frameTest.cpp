@@ -6,6 +6,7 @@
 #include "fakeServices.h"
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
+#include "shell/services/presetsService.h"
 #include "support/fakePlatform.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ TEST_F(Frame, theFrameIsThePlaybackServiceWhileItLives) {
     EXPECT_EQ(h.reportPlayBackPriority(3), 7);
     EXPECT_EQ(h.reportPlayBackPriority(4), 0);
     EXPECT_EQ(h.maxStepsAtPosition(1), 4); // by position
-    h.reDimAllPlaybackControls();
+    EXPECT_TRUE(h.letGoOfPlaybacks(0, UnsavedSteps::offer));
     EXPECT_EQ(frame().DocumentCount(), 0);
 }
 
@@ -377,14 +378,18 @@ TEST_F(Frame, loadSequenceInDocChoosesOrMakesThePlayback) {
     EXPECT_EQ(two.state.theSequenceFilename, file);
     EXPECT_TRUE(two.getTimerStatus());
     EXPECT_EQ(frame().findPlayback(2)->caption(), QString("Intro  ( Playback 2)'Name1'"));
+    // The file again: the playback that holds it.
+    doc = 0;
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2);
+    EXPECT_EQ(frame().DocumentCount(), 2);
     // Every window busy, none hidden: a new playback 3.
     doc = 0;
-    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, writeSequence("Second.YSQ", 100), true, false, 100), 3);
     EXPECT_EQ(frame().DocumentCount(), 3);
     // A busy hidden window blocks reuse: a playback of its own, shown and current.
     frame().setVisible(*frame().findPlayback(3), false);
     doc = 0;
-    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 4);
+    EXPECT_EQ(frame().loadSequenceInDoc(doc, writeSequence("Third.YSQ", 100), true, false, 100), 4);
     EXPECT_TRUE(frame().findPlayback(4)->visible());
     EXPECT_EQ(shell().state.currentPlayback, 4);
     // A number that no window has is made once; a high number gets no name.
@@ -394,11 +399,11 @@ TEST_F(Frame, loadSequenceInDocChoosesOrMakesThePlayback) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
-// Steps recorded and not saved are never loaded over: a load that names
-// their playback (a scheduler row, a MASTER button's file) or asks for a
-// free one (a page button) goes to another playback; once saved, the
-// playback takes loads again.
-TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
+// Steps recorded and not saved are never loaded over, and a file is held
+// by one playback: a load that names a playback holding steps of another
+// file (a scheduler row, a MASTER button's file) goes elsewhere, and the
+// loads of the file after it, named or not, go where the file is.
+TEST_F(Frame, aLoadNeverReplacesStepsNobodySavedNorCopiesTheFile) {
     const QString file = writeSequence("Intro.YSQ", 200);
     PlaybackEngine& one = add(1);
     add(2);
@@ -408,13 +413,12 @@ TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
     frame().pressRecord(1, true);
     ASSERT_EQ(one.giveMeMaxStep(), 2);
     ASSERT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
-    struct Case { int32_t named; int32_t loaded; };
-    for (const Case c : {Case{1, 2}, Case{0, 3}, Case{1, 4}}) {
-        int32_t doc = c.named;
-        EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), c.loaded) << c.named;
-        EXPECT_EQ(doc, c.loaded);
-        ASSERT_NE(frame().playback(c.loaded), nullptr) << c.loaded;
-        EXPECT_EQ(frame().playback(c.loaded)->state.theSequenceFilename, file);
+    for (const int32_t named : {1, 0, 1}) {
+        int32_t doc = named;
+        EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2) << named;
+        EXPECT_EQ(doc, 2);
+        EXPECT_EQ(frame().playback(2)->state.theSequenceFilename, file);
+        EXPECT_EQ(frame().DocumentCount(), 2);
         EXPECT_EQ(one.giveMeMaxStep(), 2);
         EXPECT_EQ(one.state.stepValues(1, 2), 90);
         EXPECT_TRUE(one.state.theSequenceFilename.isEmpty());
@@ -427,44 +431,72 @@ TEST_F(Frame, aLoadNeverReplacesStepsNobodySaved) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
-// A button's release that finds unsaved steps keeps them in view and lets
-// the playback go: the button's next press starts the file in another
-// playback, and from then on its presses find that one, the one playing
-// before one that only holds the file, and never the kept one.
-TEST_F(Frame, aButtonsPressesFindTheFilesOwnPlaybackNeverOneKeptForUnsavedSteps) {
+// A button's release that finds unsaved steps keeps them in view; the
+// playback stays its button's: every press after, from a button (no
+// playback named) or a MASTER button or schedule (another named), plays
+// those steps again as they stand, in that playback, the step a release
+// fade had borrowed given back. Ten presses leave one playback.
+TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
     ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
     writeSequence("Sequences/Colours.YSQ", 200);
     const QString file = shell().programPath(QStringLiteral("Sequences\\Colours.YSQ"));
     PlaybackEngine& one = add(1);
     add(2);
-    add(3);
     auto buttons = [&] {
         int32_t p = 0;
         return frame().returnIfFilenameIsLoaded(QStringLiteral("Colours.YSQ"), p) ? p : 0;
     };
     int32_t doc = 0;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
-    EXPECT_EQ(buttons(), 1);
-    // REC + on the playing button, then the button's release.
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+    // REC + on the playing button's step 2, then the button's release.
+    one.state.stepValues(1, 2) = 90;
     one.state.stepsUnsaved = true;
-    one.state.isRunning = true;
-    frame().fadeOutSequence(1);
-    frame().stopFadeout(1);
-    EXPECT_EQ(one.giveMeMaxStep(), 2);
-    EXPECT_TRUE(frame().findPlayback(1)->visible());
+    ChannelModel& m = shell().state;
+    for (int press = 0; press <= 10; ++press) {
+        one.state.currentStep = 2;
+        m.channelOutput[1] = 33; // the live look the release fade borrows step 2 for
+        frame().fadeOutSequence(1);
+        if (press % 3 != 2) frame().stopFadeout(1); // else pressed again while it fades out
+        if (press == 10) break;
+        EXPECT_EQ(buttons(), 1) << press;
+        doc = press % 2 ? 2 : 0;
+        ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1) << press;
+        EXPECT_EQ(doc, 1);
+        EXPECT_EQ(m.currentPlayback, 1);
+        EXPECT_TRUE(one.state.isRunning) << press;
+        EXPECT_FALSE(one.state.stopAndClearAfterFadeOut) << press;
+        EXPECT_FALSE(one.state.keptUnsaved) << press;
+        EXPECT_EQ(one.state.stepValues(1, 1), 200) << press;
+        EXPECT_EQ(one.state.stepValues(1, 2), 90) << "as it stands, the borrowed step its own again: " << press;
+    }
+    EXPECT_TRUE(one.state.keptUnsaved);
+    EXPECT_EQ(frame().DocumentCount(), 2);
+    EXPECT_TRUE(frame().playback(2)->state.theSequenceFilename.isEmpty());
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
-    EXPECT_EQ(buttons(), 0) << "the kept playback has let its button go";
-    // The next press starts the file elsewhere; a third playback holds it too.
-    doc = 0;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 2);
-    EXPECT_EQ(buttons(), 2);
-    doc = 3;
-    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 3);
-    EXPECT_EQ(buttons(), 2) << "neither plays: the first that holds it";
-    frame().playback(3)->state.isRunning = true;
-    EXPECT_EQ(buttons(), 3) << "the one playing it";
-    EXPECT_EQ(one.giveMeMaxStep(), 2);
-    EXPECT_TRUE(one.holdsUnsavedSteps());
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// A sequence's own preset events and movement macros write their levels into
+// its steps as it loads: that is the file, not work nobody saved, so a press
+// and its release leave nothing behind to keep.
+TEST_F(Frame, whatTheLoadOfAFileWritesIntoItsStepsIsNotUnsaved) {
+    struct StepWritingPresets : PresetsService {
+        void loadPresetEvents(const QString&, int32_t n) override {
+            shell().playbackRecording().recieveChaserValueData(1, 1, 99, n);
+        }
+    };
+    t.get().provide<PresetsService>(std::make_unique<StepWritingPresets>());
+    const QString file = writeSequence("Intro.YSQ", 200);
+    PlaybackEngine& one = add(1);
+    int32_t doc = 0;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+    EXPECT_EQ(one.state.stepValues(1, 1), 99) << "the event's level";
+    EXPECT_FALSE(one.holdsUnsavedSteps());
+    frame().fadeOutSequence(1);
+    for (int i = 0; i < 40 && one.state.stopAndClearAfterFadeOut; ++i) tick().fire();
+    EXPECT_FALSE(one.state.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(one.state.theSequenceFilename.isEmpty()) << "cleared, not kept";
+    EXPECT_TRUE(frame().playbacksWithUnsavedSteps().empty());
 }
 
 // CLEAR ALL clears each playback through this: steps nobody saved are
@@ -482,8 +514,8 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     ChannelModel& m = shell().state;
     m.channelOutput[1] = 200;
     frame().fadeOutSequence(1); // a release under way: CLEAR ALL cuts it short
-    EXPECT_TRUE(frame().clearSequenceKeepingUnsaved(1));
-    EXPECT_FALSE(frame().clearSequenceKeepingUnsaved(2));
+    EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
+    EXPECT_TRUE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
     EXPECT_EQ(kept.giveMeMaxStep(), 2);
     EXPECT_EQ(kept.state.stepValues(1, 1), 40);
     EXPECT_EQ(kept.state.stepValues(1, 2), 200);
@@ -494,6 +526,77 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     EXPECT_TRUE(frame().findPlayback(1)->visible());
     EXPECT_EQ(saved.giveMeMaxStep(), 0);
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+}
+
+// Every road that clears a playback or unloads them all goes through one
+// door: where nobody can be asked, steps nobody saved are kept, stopped dark
+// in view; where the operator is at the keyboard, the quit's question comes
+// first, and a Cancel leaves every playback as it was.
+TEST_F(Frame, theDoorThatClearsOrUnloadsKeepsOrOffersStepsNobodySaved) {
+    struct Case {
+        const char* what;
+        int32_t number; // 0: every playback
+        UnsavedSteps how;
+        std::deque<int> answers;
+        bool wentAll;
+        int32_t playbacksAfter;
+        bool unsavedStay;
+        bool savedStays;
+    };
+    const Case cases[] = {
+        {"keep one", 1, UnsavedSteps::keep, {}, false, 2, true, true},
+        {"keep, every one: the other unloads", 0, UnsavedSteps::keep, {}, false, 1, true, false},
+        {"offer one, No", 1, UnsavedSteps::offer, {msgBox::No}, true, 2, false, true},
+        {"offer one, Cancel", 1, UnsavedSteps::offer, {msgBox::Cancel}, false, 2, true, true},
+        {"offer every one, No", 0, UnsavedSteps::offer, {msgBox::No}, true, 0, false, false},
+        {"offer every one, Cancel", 0, UnsavedSteps::offer, {msgBox::Cancel}, false, 2, true, true},
+        {"offer one with nothing unsaved: no question", 2, UnsavedSteps::offer, {}, true, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        frame().reDimAllPlaybackControls();
+        PlaybackEngine& unsaved = add(1);
+        PlaybackEngine& saved = add(2);
+        twoSteps(unsaved, 1, 40, 200);
+        twoSteps(saved, 2, 50, 150);
+        unsaved.state.stepsUnsaved = true;
+        unsaved.state.isRunning = true;
+        t.prompts().messages.clear();
+        t.prompts().answers = c.answers;
+        EXPECT_EQ(frame().letGoOfPlaybacks(c.number, c.how), c.wentAll) << c.what;
+        EXPECT_EQ(frame().DocumentCount(), c.playbacksAfter) << c.what;
+        const PlaybackEngine* one = frame().playback(1);
+        EXPECT_EQ(one && one->giveMeMaxStep() == 2 && one->state.stepValues(1, 2) == 200, c.unsavedStay) << c.what;
+        const PlaybackEngine* two = frame().playback(2);
+        EXPECT_EQ(two && two->giveMeMaxStep() == 2, c.savedStays) << c.what;
+        EXPECT_EQ(t.prompts().messages, c.answers.empty() ? QStringList() : QStringList{PlaybackFiles::unsavedStepsQuestion})
+            << c.what;
+        if (c.how == UnsavedSteps::keep && one) {
+            EXPECT_FALSE(one->state.isRunning) << c.what;
+            EXPECT_TRUE(one->state.keptUnsaved) << c.what;
+            EXPECT_TRUE(frame().findPlayback(1)->visible()) << c.what;
+        }
+    }
+}
+
+// NEW Playback reuses a hidden playback, cleared, but never one holding steps
+// nobody saved (a hidden button playback after a REC +): it gets a new one.
+TEST_F(Frame, aNewPlaybackNeverReusesAHiddenOneHoldingStepsNobodySaved) {
+    PlaybackEngine& hidden = add(1, false);
+    twoSteps(hidden, 1, 40, 200);
+    hidden.state.stepsUnsaved = true;
+    frame().clkAddPlaybackControl(0, false, true, false);
+    EXPECT_EQ(frame().DocumentCount(), 2);
+    EXPECT_EQ(shell().state.currentPlayback, 2);
+    EXPECT_EQ(hidden.giveMeMaxStep(), 2);
+    EXPECT_EQ(hidden.state.stepValues(1, 2), 200);
+    EXPECT_FALSE(frame().findPlayback(1)->visible());
+    // Once they are saved, it is reused as before.
+    hidden.state.stepsUnsaved = false;
+    frame().setVisible(*frame().findPlayback(2), false);
+    frame().clkAddPlaybackControl(0, false, true, false);
+    EXPECT_EQ(frame().DocumentCount(), 2);
+    EXPECT_EQ(shell().state.currentPlayback, 1);
+    EXPECT_EQ(hidden.giveMeMaxStep(), 0);
 }
 
 // The playback the band turns to after a release or CLEAR ALL is one to work

@@ -50,7 +50,10 @@ struct LivePlaybacks : Playbacks {
         calls << QStringLiteral("refresh(%1)").arg(name);
         return altered.count(name) > 0;
     }
-    void clearSequenceInChaser(int32_t p) override { calls << QStringLiteral("clear(%1)").arg(p); }
+    bool letGoOfPlaybacks(int32_t p, UnsavedSteps) override {
+        calls << QStringLiteral("clear(%1)").arg(p);
+        return true;
+    }
     void hidePlayback(int32_t p) override { calls << QStringLiteral("hide(%1)").arg(p); }
     void setPlaybackAlias(const QString& name, int32_t&, const QString& from) override {
         calls << QStringLiteral("alias(%1,%2)").arg(name, from);

@@ -41,20 +41,35 @@ TEST(ShellScope, EnginesAreSingletonsPerShell) {
 
 TEST(ChannelModel, ResizeUnloadsThePlaybacksAndResizesTheFogList) {
     TestShell t;
+    // The door's answer: false, as after the operator's Cancel of the offer.
     struct Playbacks : PlaybackService {
-        int unloads = 0;
-        void reDimAllPlaybackControls() override { ++unloads; }
+        std::vector<std::pair<int32_t, UnsavedSteps>> doors;
+        bool goOn = false;
+        bool letGoOfPlaybacks(int32_t n, UnsavedSteps how) override {
+            doors.emplace_back(n, how);
+            return goOn;
+        }
     };
     struct Fog : EffectsService {
         int32_t fogSize = 0;
         void redimFoggers(int32_t n) override { fogSize = n; }
     };
-    const int& unloads = t.get().provide<PlaybackService>(std::make_unique<Playbacks>()).unloads;
+    Playbacks& playbacks = t.get().provide<PlaybackService>(std::make_unique<Playbacks>());
     const int32_t& fogSize = t.get().provide<EffectsService>(std::make_unique<Fog>()).fogSize;
     auto& m = t.get().state;
-    m.totalChannels = 1536;
-    channelModel::redimForMoreUniverses(1536);
-    EXPECT_EQ(unloads, 1);
+    // Every playback goes first, the operator asked about unsaved steps: a
+    // Cancel leaves the show at its size.
+    const int32_t before = m.totalChannels;
+    const auto namesBefore = m.fixtureName.size();
+    EXPECT_FALSE(channelModel::redimForMoreUniverses(1536));
+    EXPECT_EQ(m.totalChannels, before);
+    EXPECT_EQ(m.fixtureName.size(), namesBefore);
+    EXPECT_EQ(fogSize, 0);
+    playbacks.goOn = true;
+    EXPECT_TRUE(channelModel::redimForMoreUniverses(1536));
+    const std::pair<int32_t, UnsavedSteps> everyOneOffered{0, UnsavedSteps::offer};
+    EXPECT_EQ(playbacks.doors, (std::vector{everyOneOffered, everyOneOffered}));
+    EXPECT_EQ(m.totalChannels, 1536);
     EXPECT_EQ(fogSize, 1536);
     // New entries start empty, apart from the three that the resize sets.
     EXPECT_TRUE(m.channelFixtureLabel[1000].isEmpty());

@@ -63,9 +63,10 @@ public:
         added.push_back(force);
         windows.push_back({force});
     }
-    void clearSequenceInChaser(int32_t n) override {
+    bool letGoOfPlaybacks(int32_t n, UnsavedSteps) override {
         cleared.push_back(n);
         if (Window* w = find(n)) *w = {n};
+        return true;
     }
     void pressRecord(int32_t n, bool) override {
         recorded.push_back(n);

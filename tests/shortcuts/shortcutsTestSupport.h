@@ -35,9 +35,10 @@ public:
         fadedOut.push_back(n);
         loaded.erase(n);
     }
-    void clearSequenceInChaser(int32_t n) override {
+    bool letGoOfPlaybacks(int32_t n, UnsavedSteps) override {
         cleared.push_back(n);
         loaded.erase(n);
+        return true;
     }
     void refreshPlaybackChannels(int32_t n) override { refreshed.push_back(n); }
     void refreshShortcuts(int32_t n, bool) override { shortcutPanels.push_back(n); }

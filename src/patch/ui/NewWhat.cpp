@@ -320,7 +320,7 @@ void NewWhat::advanceToFit() {
 void NewWhat::cmdAddUniverse_Click() {
     {
         const TickPause tickOff;
-        channelModel::redimForMoreUniverses(shell().state.totalChannels + 512);
+        if (!channelModel::redimForMoreUniverses(shell().state.totalChannels + 512)) return; // cancelled
         fillUniverseList();
     }
     // The first universe is selected: show it, so what is shown is what a drop uses.

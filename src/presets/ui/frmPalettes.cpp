@@ -683,8 +683,10 @@ void frmPalettes::clkDeletePreset_Click() {
 
 void frmPalettes::clkCreateButtonFromPreset_Click() {
     Shell& s = shell();
+    // The preset's button is built on playback 1: steps of its own nobody
+    // saved are offered first, and a Cancel builds nothing.
+    if (!s.playbackTransport().letGoOfPlaybacks(1, UnsavedSteps::offer)) return;
     s.state.currentPlayback = 1;
-    s.playbackTransport().clearSequenceInChaser(1);
     imgProperty_MouseDown(lastPresetIndex, Qt::LeftButton, Qt::NoModifier);
     s.playbackRecording().pressRecord(s.state.currentPlayback, true);
     s.shortcutsWizards().showSequenceProperties(s.state.currentPlayback);

@@ -303,8 +303,8 @@ void frmPalettes::clearLivePresets(int index, bool all) {
         for (size_t i = from; i >= 1 && i <= to && i <= pageButtons.size(); ++i) {
             const palettePage::PageButton& m = pageButtons[i - 1];
             if (s.playbackTransport().refreshAlteredPlayback(m.caption)) continue;
-            s.playbackTransport().clearSequenceInChaser(m.number);
-            s.playbackViews().hidePlayback(m.number);
+            // One holding steps nobody saved stays in view, stopped dark.
+            if (s.playbackTransport().letGoOfPlaybacks(m.number, UnsavedSteps::keep)) s.playbackViews().hidePlayback(m.number);
         }
         s.playbackTransport().refreshVisiblePlaybacks();
         s.state.currentPlayback = 1;

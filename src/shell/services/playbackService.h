@@ -17,6 +17,12 @@ struct clsLivePlayback {
     QString myPlaybackName;
 };
 
+// How a road that clears or unloads playbacks treats steps nobody saved.
+enum class UnsavedSteps {
+    keep,  // nobody can be asked: a playback holding them is stopped dark and stays in view with them
+    offer, // the operator is at the keyboard: the quit's question comes first, for each playback
+};
+
 // The base bodies answer without looking at their arguments.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -44,8 +50,6 @@ public:
     virtual int32_t maxStepsAtPosition(int32_t position) const { return 0; }
     // Number of the playback window in position 1..DocumentCount; 0 outside.
     virtual int32_t playbackNumberAtPosition(int32_t position) const { return 0; }
-    // Unloads every playback window (the channel count changed).
-    virtual void reDimAllPlaybackControls() {}
     // Adds a playback window (forceNumber 0: the next free number).
     virtual void clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bool makeVisible, bool livePlayback) {}
     // The refresh interval set at start-up from the settings text: taken when 1..99 ms, else it stays.
@@ -82,11 +86,13 @@ public:
     virtual void fadeOutSequence(int32_t playBackNumber) {}
     // Ends a running fade-out at once.
     virtual void stopFadeout(int32_t playback) {}
-    // Clears the loaded sequence.
-    virtual void clearSequenceInChaser(int32_t playBackNumber) {}
-    // Clears the loaded sequence, unless it holds unsaved steps: then stops
-    // it dark and keeps the steps in view; true when it was kept.
-    virtual bool clearSequenceKeepingUnsaved(int32_t playBackNumber) { clearSequenceInChaser(playBackNumber); return false; }
+    // The one door through which every road clears a playback's sequence
+    // (playBackNumber) or unloads every playback (0: the channel count
+    // changes, a show goes), so that steps nobody saved are never dropped in
+    // silence (see UnsavedSteps). After an offer's Cancel, or a save that
+    // failed, every playback is as it was. True when all it was to let go of
+    // went; false when a playback was kept or the operator cancelled.
+    virtual bool letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) { return true; }
     // Clears every live playback.
     virtual void clearAllLivePlaybacks() {}
     // One step forward / back.
@@ -222,7 +228,9 @@ public:
     virtual ~PlaybackFiles() = default;
 
     // ---- Loading ------------------------------------------------------------------------------------
-    // Loads a file into playback doc (0: the first free one) and starts it; the playback used, 0 when not loaded.
+    // Loads a file into playback doc (0: the one holding the file, else the first free one) and starts it; a
+    // playback holding unsaved steps of the file takes every load of it and plays them as they stand. The
+    // playback used (also left in doc), 0 when not loaded.
     virtual int32_t loadSequenceInDoc(int32_t& doc, const QString& sequenceName, bool doNotFadeCurrent, bool crossFade, int32_t sentDimmerValue) { return 0; }
     // The same with the file's bytes already read by the caller, so the file is
     // read once; the base loads from the file.
@@ -306,6 +314,9 @@ public:
     virtual int32_t returnChaseType(int32_t thePlaybackNumber) const { return 0; }
     // Whether the playback is fading out.
     virtual bool returnFadeOutStatus(int32_t thePlaybackNumber) const { return false; }
+    // Whether the playback stands stopped dark, kept for steps nobody saved
+    // (it lights nothing until it is played again).
+    virtual bool keptWithUnsavedSteps(int32_t thePlaybackNumber) const { return false; }
     // Whether it uses its sequence's fade times.
     virtual bool getSequencefadetimeStatus(int32_t playbackNumber) const { return false; }
     // Whether pan/tilt fade with the steps.

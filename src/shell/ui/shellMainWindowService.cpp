@@ -24,8 +24,7 @@ void ShellMainWindowService::clearsequence_Click() {
     const int answer = shell().prompts().messageBox(
         QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"), msgBox::OKCancel);
     const int32_t current = shell().state.currentPlayback;
-    if (answer == msgBox::OK && shell().playbackFiles().offerUnsavedSteps(current))
-        shell().playbackTransport().clearSequenceInChaser(current);
+    if (answer == msgBox::OK) shell().playbackTransport().letGoOfPlaybacks(current, UnsavedSteps::offer);
 }
 void ShellMainWindowService::showAbout() {
     // Above the stay-on-top tool windows too, as a question stands.

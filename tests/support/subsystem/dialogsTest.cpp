@@ -41,10 +41,12 @@ public:
 
 class RecordingPlayback final : public PlaybackService {
 public:
-    void clearSequenceInChaser(int32_t p) override { calls.append(QStringLiteral("clear %1").arg(p)); }
-    bool offerUnsavedSteps(int32_t p) override {
-        calls.append(QStringLiteral("offer %1").arg(p));
-        return goOn;
+    // The door: an offer first (goOn: the operator's answer lets it go on), then the clear.
+    bool letGoOfPlaybacks(int32_t p, UnsavedSteps how) override {
+        if (how == UnsavedSteps::offer) calls.append(QStringLiteral("offer %1").arg(p));
+        if (!goOn) return false;
+        calls.append(QStringLiteral("clear %1").arg(p));
+        return true;
     }
     bool goOn = true;
     void hidePlayback(int32_t p) override { calls.append(QStringLiteral("hide %1").arg(p)); }
