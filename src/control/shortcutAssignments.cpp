@@ -2,26 +2,14 @@
 
 #include "platform/paths.h"
 #include "platform/privateProfile.h"
-#include "shell/miscGlobalFunctions.h"
-#include "shell/shell.h"
 
 namespace shortcutAssignments {
 
 namespace {
-QString storedAssignmentFile(const QString& name) {
-    return QStringLiteral("Sequences\\") + shell().state.showName + QLatin1Char('\\') + name;
-}
-QString assignmentFile(const QString& name) { return shell().programPath(storedAssignmentFile(name)); }
 const QString pageNameKey = QStringLiteral("PageName");
 const QString channelKey = QStringLiteral("Channel");
 QString trigger(const QString& item) { return item + QStringLiteral("Trigger"); }
 } // namespace
-
-QString keyboardFile() { return assignmentFile(QStringLiteral("keyboardShortcuts.ini")); }
-QString midiFile() { return assignmentFile(QStringLiteral("MIDIShortcuts.ini")); }
-QString midiFileUnresolved() {
-    return shell().programFolder() + QLatin1Char('/') + storedAssignmentFile(QStringLiteral("MIDIShortcuts.ini"));
-}
 
 QString keyName(int32_t keyCode) {
     if (keyCode == 32) return QStringLiteral("spaceBar");
@@ -30,12 +18,6 @@ QString keyName(int32_t keyCode) {
     return privateProfile::isStorableSection(name) ? name : QString();
 }
 
-bool isKeyName(const QString& shortcut) { return shortcut.size() == 1 || shortcut == QLatin1String("spaceBar"); }
-
-QString read(const QString& file, const QString& section, const QString& key) {
-    if (section.isEmpty() || key.isEmpty()) return {};
-    return miscGlobalFunctions::readIniValue(file, section, key, QString()).trimmed();
-}
 // A file that cannot be read answers as one that is not there, as read() does.
 Reading::Reading(const QString& file) { document.load(paths::realPath(file)); }
 
@@ -46,15 +28,6 @@ QString Reading::read(const QString& section, const QString& key) const {
 
 QString Reading::readOr(const QString& section, const QString& key, const QString& fallback) const {
     return document.getString(section, key, fallback).trimmed();
-}
-
-void write(const QString& file, const QString& section, const QString& key, const QString& value) {
-    if (section.isEmpty() || key.isEmpty()) return;
-    miscGlobalFunctions::writeIniValue(file, section, key, value);
-}
-void remove(const QString& file, const QString& section, const QString& key) {
-    if (section.isEmpty() || key.isEmpty()) return;
-    miscGlobalFunctions::writeIniValue(file, section, key, std::nullopt);
 }
 
 namespace {
@@ -70,11 +43,6 @@ void removeBinding(const QString& file, const QString& page, const QString& item
     remove(file, item, page);
 }
 } // namespace
-
-QString getMyKeyboardShortcut(const QString& page, const QString& item) {
-    const QString key = read(keyboardFile(), item, page);
-    return key.isEmpty() ? read(midiFile(), item, page) : key;
-}
 
 QString getMyKeyboardShortcutLatch(const QString& key, const QString& buttonName) {
     return read(keyboardFile(), key, trigger(buttonName));

@@ -10,26 +10,27 @@
 // pages are the control service's base (shell/services/controlService).
 
 #include "platform/privateProfile.h"
+#include "shell/assignmentFiles.h"
 
 #include <QString>
 
 namespace shortcutAssignments {
 
-QString keyboardFile();
-QString midiFile();
-// The MIDI file as a stored path under the program folder, resolved only
-// when read (for a privateProfile::KeptDocument, which resolves it only when
-// it reads it again).
-QString midiFileUnresolved();
+// Where the files are, and their entries read, written and removed (one rule
+// for the console: the control service's base uses it too).
+using assignmentFiles::keyboardFile;
+using assignmentFiles::midiFile;
+using assignmentFiles::midiFileUnresolved;
+using assignmentFiles::isKeyName;
+using assignmentFiles::read;
+using assignmentFiles::write;
+using assignmentFiles::remove;
+
 // The section name of a key code: "spaceBar" for 32, else the character of
 // the code (F1, 112, is "p", and the files compare names without case).
 // Empty for a key whose character the file cannot keep as a section name
 // (Tab, 9, and Enter, 13, are blanks there): such keys are not assignable.
 QString keyName(int32_t keyCode);
-// A key name is one character or "spaceBar"; anything else is a MIDI key.
-bool isKeyName(const QString& shortcut);
-
-QString read(const QString& file, const QString& section, const QString& key);
 
 // An assignment file read once for the look-ups of one key press or one MIDI
 // message: a fader's burst of messages would otherwise find and read the
@@ -47,12 +48,9 @@ public:
 private:
     privateProfile::Document document;
 };
-void write(const QString& file, const QString& section, const QString& key, const QString& value);
-void remove(const QString& file, const QString& section, const QString& key);
 
-// An item's key on the page, else its MIDI key; empty when neither. The item
-// is a button, a page-submaster target ("GO,3") or a page (then its own).
-QString getMyKeyboardShortcut(const QString& page, const QString& item);
+// An item's key on the page, else its MIDI key.
+using assignmentFiles::getMyKeyboardShortcut;
 // The trigger text of a button's key ("1", "0"; empty when none).
 QString getMyKeyboardShortcutLatch(const QString& key, const QString& buttonName);
 QString getMyMIDIAssignmentLatch(const QString& midiKey, const QString& buttonName);

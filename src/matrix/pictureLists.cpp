@@ -61,20 +61,17 @@ pictureLists::Loaded pictureLists::load(const QString& folder, Kind kind, Checke
                                    QStringLiteral("  This File Is too large, reduce resolution and then try again.");
             continue;
         }
+        const FileStamp stamp = FileStamp::of(file.filePath());
         const Checked* before = nullptr;
         if (checked) {
             const auto known = std::as_const(*checked).find(file.filePath());
-            if (known != checked->cend() && known->size == file.size() && known->modified == file.lastModified() &&
-                known->changed == file.metadataChangeTime())
-                before = &*known;
+            if (known != checked->cend() && known->stamp.unchangedIn(stamp)) before = &*known;
         }
         Checked found;
         if (before) {
             found = *before;
         } else {
-            found.size = file.size();
-            found.modified = file.lastModified();
-            found.changed = file.metadataChangeTime();
+            found.stamp = stamp;
             const QImage picture =
                 kind == Kind::images ? readImage(file.filePath(), &found.why) : readGif(file.filePath(), &found.why);
             if (!picture.isNull())

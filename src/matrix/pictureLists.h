@@ -5,7 +5,8 @@
 // are too large or cannot be decoded are skipped with a message and left
 // where they are: they are the operator's.
 
-#include <QDateTime>
+#include "platform/fileStamp.h"
+
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -40,11 +41,9 @@ struct Loaded {
 
 // What a listing of the GIF folder found for one file: its icon, or why it
 // was left out. Kept by the window between listings, so a file unchanged
-// since (same size, modification and status-change times) is not read and
-// decoded again.
+// since (FileStamp) is not read and decoded again.
 struct Checked {
-    qint64 size = -1;
-    QDateTime modified, changed;
+    FileStamp stamp;
     QImage icon;
     QString why;
 };

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <chrono>
-#include <sys/stat.h>
 
 namespace {
 
@@ -228,19 +226,6 @@ bool writeString(const QString& file, const QString& section,
 
 namespace {
 
-KeptDocument::Stamp stampOf(const QString& path) {
-    KeptDocument::Stamp s;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
-    s.exists = true;
-    s.device = uint64_t(st.st_dev);
-    s.inode = uint64_t(st.st_ino);
-    s.size = uint64_t(st.st_size);
-    s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    s.changedNs = int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-    return s;
-}
-
 // The nearest folder above `path` that exists: whatever is made below it
 // starts with an entry made in it, which changes its times.
 QString nearestFolder(const QString& path) {
@@ -253,21 +238,53 @@ QString nearestFolder(const QString& path) {
     return p;
 }
 
+// The folders whose entries decide which file `asked` names, now that
+// realPath() found `real` for it: each folder in which a name was found
+// under another case (a name made there as given would be found instead),
+// and, when the file is not there, the nearest folder above it that exists.
+// A name found as given stays the one found while it is there, which the
+// stamp of the path itself shows.
+QStringList namingFolders(const QString& asked, const QString& real, bool exists) {
+    QString given = asked;
+    given.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList givenParts = given.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList realParts = real.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // The two name the same parts; should they not, every folder counts.
+    const bool sameParts = givenParts.size() == realParts.size();
+    QStringList folders;
+    QString folder = real.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (qsizetype i = 0; i < realParts.size(); ++i) {
+        if (!sameParts || givenParts[i] != realParts[i])
+            folders.append(folder.isEmpty() ? QStringLiteral(".") : folder);
+        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+        folder += realParts[i];
+    }
+    if (!exists) folders.append(nearestFolder(real));
+    folders.removeDuplicates();
+    return folders;
+}
+
 } // namespace
 
+bool KeptDocument::unchanged() const {
+    if (!stamp.unchangedIn(FileStamp::of(real))) return false;
+    for (const Watched& folder : folders) {
+        if (!folder.stamp.unchangedIn(FileStamp::of(folder.path))) return false;
+    }
+    return true;
+}
+
 const Document& KeptDocument::current(const QString& file) {
-    if (file == asked && readCount > 0 && !recent && stampOf(real) == stamp &&
-        (stamp.exists || stampOf(folder) == folderStamp))
-        return document;
+    if (file == asked && readCount > 0 && unchanged()) return document;
     asked = file;
     real = paths::realPath(file);
-    // Stamped before the read: a change made while it reads shows next time.
-    stamp = stampOf(real);
-    folder = stamp.exists ? QString() : nearestFolder(real);
-    folderStamp = stamp.exists ? Stamp() : stampOf(folder);
-    const int64_t nowNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    recent = stamp.exists && stamp.modifiedNs > nowNs - 2'000'000'000;
+    // Stamped before the read, so a change made while it reads shows at the
+    // next look; a folder changed while the path was resolved has times too
+    // recent for its stamp to tell, so it is looked at again too.
+    stamp = FileStamp::of(real);
+    folders.clear();
+    for (const QString& folder : namingFolders(file, real, stamp.exists))
+        folders.push_back({folder, FileStamp::of(folder)});
     document.load(real);
     ++readCount;
     return document;

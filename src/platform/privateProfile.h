@@ -6,10 +6,13 @@
 // and the text is Windows-1252. A write keeps every other line, comment
 // and the order of the file.
 
+#include "platform/fileStamp.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace privateProfile {
 
@@ -54,14 +57,13 @@ struct Document {
 };
 
 // A settings file kept in memory for a reader that looks into it at every
-// event (every MIDI message of a burst): read again only when the file on
-// disk is not the one read, that is when its identity, size or times have
-// changed (a save replaces it by a rename, which makes it another file), or,
-// while it does not exist, when it appears or the folder that would hold it
-// changes (a file of that name under another case). A file written within
-// the last two seconds before it was read may be written again without its
-// times showing it (they move in clock ticks, of two seconds on some file
-// systems), so it is read every time until it is older.
+// event (every MIDI message of a burst): read again only when the path may
+// name another file or the file may have changed (FileStamp), that is when
+// the file's stamp, or the stamp of a folder whose entries decide which file
+// the path names, does not show it unchanged. Those folders are each one in
+// which a name of the path was found under another case, or was not found
+// at all (a file of the exact name made there is the one the path names
+// from then on, as the console's writer finds it too).
 class KeptDocument {
 public:
     // The document of `file` (a path as realPath() takes it), as on disk now.
@@ -69,20 +71,17 @@ public:
     // How often it went to the disk for the file.
     uint64_t reads() const { return readCount; }
 
-    // What tells a file apart from the one read before.
-    struct Stamp {
-        bool exists = false;
-        uint64_t device = 0, inode = 0, size = 0;
-        int64_t modifiedNs = 0, changedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
 private:
+    struct Watched {
+        QString path;
+        FileStamp stamp;
+    };
+    bool unchanged() const;
+
     QString asked; // the path as given
     QString real;  // the file read
-    QString folder; // while it does not exist: the folder that would hold it
-    Stamp stamp, folderStamp;
-    bool recent = false; // changed too shortly before it was read to go by its stamp
+    FileStamp stamp;
+    std::vector<Watched> folders; // the folders that decide which file `asked` names
     Document document;
     uint64_t readCount = 0;
 };

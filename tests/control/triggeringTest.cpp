@@ -227,10 +227,9 @@ TEST_F(WingTriggers, aBurstOfNotesReadsTheAssignmentsOnlyWhenTheyChange) {
         pages.buttons.clear();
         button(QStringLiteral("Strobe"));
         QFile::remove(midi());
-        if (fileThere) {
-            write(midi(), QStringLiteral("10,1"), page, QStringLiteral("Smoke"));
-            age(midi());
-        }
+        if (fileThere) write(midi(), QStringLiteral("10,1"), page, QStringLiteral("Smoke"));
+        waitUntilTimesTell({t.folder(), t.folder() + QStringLiteral("/Sequences"), show, midi()});
+        ASSERT_FALSE(HasFatalFailure());
         FileOpens opens({t.folder(), t.folder() + QStringLiteral("/Sequences"), show});
         ASSERT_TRUE(opens.watching());
         note(84, 1); // strip 8's GO key and a key of the pages: both read the bindings

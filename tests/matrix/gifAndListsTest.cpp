@@ -8,6 +8,7 @@
 #include "matrixTestSupport.h"
 #include "shell/shell.h"
 #include "support/fakePlatform.h"
+#include "support/fileWatch.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -225,6 +226,38 @@ TEST(PictureLists, theImageFolderSkipsTooLargeAndUnreadableFilesAndKeepsThem) {
     EXPECT_TRUE(w.engine->ListView1.isEmpty());
     EXPECT_EQ(w.t.prompts().messages.size(), 1);
     EXPECT_TRUE(QFile::exists(w.gifFolder() + QStringLiteral("notes.gif")));
+}
+
+// The GIF list decodes a file again when it changed, however soon after the
+// listing before and at the same size (on a file system that counts whole
+// seconds, see onCoarseFileTimes.sh, within the same second), and only then.
+TEST(PictureLists, theGifListReadsAFileAgainWhenItChangedAndOnlyThen) {
+    Window w;
+    const QString path = w.gifFolder() + QStringLiteral("rgb.gif");
+    const QByteArray rgb = redGreenBlue();
+    ASSERT_TRUE(write(path, rgb));
+    w.engine->loadGifList();
+    ASSERT_EQ(w.engine->gifListView, QStringList{QStringLiteral("rgb.gif")});
+    auto rewriteInPlace = [&](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    rewriteInPlace(QByteArray(rgb.size(), 'x'));
+    w.engine->loadGifList();
+    EXPECT_TRUE(w.engine->gifListView.isEmpty());
+    rewriteInPlace(rgb);
+    w.engine->loadGifList();
+    EXPECT_EQ(w.engine->gifListView, QStringList{QStringLiteral("rgb.gif")});
+
+    waitUntilTimesTell({path});
+    ASSERT_FALSE(HasFatalFailure());
+    w.engine->loadGifList();
+    FileOpens opens({path});
+    ASSERT_TRUE(opens.watching());
+    w.engine->loadGifList();
+    EXPECT_EQ(w.engine->gifListView, QStringList{QStringLiteral("rgb.gif")});
+    EXPECT_EQ(opens.take(), 0);
 }
 
 TEST(PictureLists, anEmptyOrMissingFolderIsCreatedAndListsNothing) {

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "platform/privateProfile.h"
 #include "support/fakePlatform.h"
 #include "support/fileWatch.h"
@@ -6,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -200,29 +203,44 @@ TEST_F(PrivateProfile, RemovingThousandsOfCopiesLeavesNoneAndKeepsTheRest) {
     EXPECT_EQ(privateProfile::getString(file(), "b", "x", "gone"), QStringLiteral("gone"));
 }
 
-// A kept file is read once while it stays as it is, and again at once after
-// each way it can change, even twice at once.
-TEST_F(PrivateProfile, AKeptFileIsReadAgainOnlyAfterItChanged) {
-    const QString folder = dir.filePath(QStringLiteral("Sequences/Club"));
-    const QString file = folder + QStringLiteral("/MIDIShortcuts.ini");
+namespace {
+
+// A show's MIDI assignment file, asked as the console asks for it (a stored
+// path under the program folder, resolved only when read).
+QString askedFor(const QTemporaryDir& dir, const QString& show) {
+    return dir.filePath(QStringLiteral("Sequences\\") + show + QStringLiteral("\\MIDIShortcuts.ini"));
+}
+QByteArray bindingTo(const char* button) { return QByteArray("[60,1]\r\nPage 1=") + button + "\r\n"; }
+QString boundIn(privateProfile::KeptDocument& kept, const QString& asked) {
+    return kept.current(asked).getString(QStringLiteral("60,1"), QStringLiteral("Page 1"), {});
+}
+// The console's writer: into the file the path names now.
+void bind(const QString& asked, const char* button) {
+    ASSERT_TRUE(privateProfile::writeString(paths::realPath(asked), QStringLiteral("60,1"), QStringLiteral("Page 1"),
+                                            QString::fromLatin1(button)));
+}
+void writeInPlace(const QString& path, const char* from, const char* to) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes.replace(from, to);
+    ASSERT_TRUE(f.seek(0));
+    f.write(bytes);
+}
+
+} // namespace
+
+// Each change shows at the next look, made as soon after the look before as
+// a burst of notes follows a binding: on a file system that counts whole
+// seconds (see onCoarseFileTimes.sh) it lands in the same second.
+TEST_F(PrivateProfile, AKeptFileIsReadAgainAtTheNextLookAfterEachChange) {
+    const QString asked = askedFor(dir, QStringLiteral("Club"));
+    // Folders and file made under other cases, as a show copied from
+    // elsewhere may hold them.
+    const QString folder = dir.filePath(QStringLiteral("sequences/club"));
+    const QString lower = folder + QStringLiteral("/midishortcuts.ini");
+    const QString exact = folder + QStringLiteral("/MIDIShortcuts.ini");
     privateProfile::KeptDocument kept;
-    // Asked as a stored path names it, under another case.
-    auto value = [&] {
-        return kept.current(dir.filePath(QStringLiteral("sequences\\club\\midishortcuts.ini")))
-            .getString(QStringLiteral("60,1"), QStringLiteral("Page 1"), {});
-    };
-    auto save = [&](const char* v) {
-        ASSERT_TRUE(privateProfile::writeString(file, QStringLiteral("60,1"), QStringLiteral("Page 1"),
-                                                QString::fromLatin1(v)));
-    };
-    auto writeInPlace = [&](const char* from, const char* to) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        bytes.replace(from, to);
-        ASSERT_TRUE(f.seek(0));
-        f.write(bytes);
-    };
     struct Change {
         const char* what;
         std::function<void()> make;
@@ -230,26 +248,91 @@ TEST_F(PrivateProfile, AKeptFileIsReadAgainOnlyAfterItChanged) {
     };
     const Change changes[] = {
         {"neither the file nor its folders", [] {}, ""},
-        {"its folders and the file made", [&] { ASSERT_TRUE(QDir().mkpath(folder)); save("Strobe"); }, "Strobe"},
-        {"saved again, same length", [&] { save("Smoke1"); }, "Smoke1"},
-        {"written in place, same length", [&] { writeInPlace("Smoke1", "Smoke2"); }, "Smoke2"},
+        {"its folders and the file made, under other cases", [&] {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(writeWholeFile(lower, bindingTo("Strobe")));
+         }, "Strobe"},
+        {"saved again, same length", [&] { bind(asked, "Smoke1"); }, "Smoke1"},
+        {"written in place, same length", [&] { writeInPlace(lower, "Smoke1", "Smoke2"); }, "Smoke2"},
         {"written in place twice at once", [&] {
-             writeInPlace("Smoke2", "Smoke3");
-             EXPECT_EQ(value(), QStringLiteral("Smoke3"));
-             writeInPlace("Smoke3", "Smoke4");
+             writeInPlace(lower, "Smoke2", "Smoke3");
+             EXPECT_EQ(boundIn(kept, asked), QStringLiteral("Smoke3"));
+             writeInPlace(lower, "Smoke3", "Smoke4");
          }, "Smoke4"},
-        {"removed", [&] { ASSERT_TRUE(QFile::remove(file)); }, ""},
-        {"made again", [&] { save("Haze"); }, "Haze"},
+        {"the exact name made beside it", [&] { ASSERT_TRUE(writeWholeFile(exact, bindingTo("Hazer"))); }, "Hazer"},
+        {"saved again, now under the exact name", [&] { bind(asked, "Laser"); }, "Laser"},
+        {"the exact name removed: the other case again", [&] { ASSERT_TRUE(QFile::remove(exact)); }, "Smoke4"},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(lower)); }, ""},
+        {"made again", [&] { bind(asked, "Blinder"); }, "Blinder"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.make();
-        EXPECT_EQ(value(), QString::fromLatin1(c.expected));
-        // Once the change is old, the file is not read again while it stays.
-        if (QFileInfo::exists(file)) age(file);
-        EXPECT_EQ(value(), QString::fromLatin1(c.expected));
-        const uint64_t reads = kept.reads();
-        for (int i = 0; i < 100; ++i) EXPECT_EQ(value(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(kept.reads(), reads);
+        EXPECT_EQ(boundIn(kept, asked), QString::fromLatin1(c.expected));
+    }
+}
+
+// While a file stays as it is it is read once, however it stands (there,
+// under another case, not there, dated in the future); a binding made then
+// shows at the next look, also when the file it is written to is another
+// than the one read.
+TEST_F(PrivateProfile, AKeptFileIsReadOnceWhileItStays) {
+    const QString sequences = dir.filePath(QStringLiteral("Sequences"));
+    struct Kept {
+        const char* what;
+        QString show, file; // the file made, if any
+        privateProfile::KeptDocument kept;
+    };
+    Kept states[] = {
+        {"dated a day ahead", "Ahead", "Ahead/MIDIShortcuts.ini", {}},
+        {"there as asked", "Exact", "Exact/MIDIShortcuts.ini", {}},
+        {"there under another case", "Other", "Other/midishortcuts.ini", {}},
+        {"not there, its folder there", "Empty", "", {}},
+        {"not there, nor its folder", "None", "", {}},
+    };
+    QStringList made{dir.path(), sequences};
+    for (const char* show : {"Exact", "Other", "Empty", "Ahead"}) {
+        ASSERT_TRUE(QDir().mkpath(sequences + QLatin1Char('/') + QLatin1String(show)));
+        made << sequences + QLatin1Char('/') + QLatin1String(show);
+    }
+    for (const Kept& k : states) {
+        if (k.file.isEmpty()) continue;
+        const QString path = sequences + QLatin1Char('/') + k.file;
+        ASSERT_TRUE(writeWholeFile(path, bindingTo("Old")));
+        if (k.show != QLatin1String("Ahead")) {
+            made << path;
+            continue;
+        }
+        // A copy from a machine whose clock runs ahead keeps the copied
+        // times. Changed before the others, it tells once they do.
+        timespec ahead[2] = {};
+        ahead[0].tv_nsec = UTIME_OMIT;
+        clock_gettime(CLOCK_REALTIME, &ahead[1]);
+        ahead[1].tv_sec += 24 * 3600;
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), ahead, 0), 0);
+    }
+    waitUntilTimesTell(made);
+    ASSERT_FALSE(HasFatalFailure());
+
+    for (Kept& k : states) {
+        SCOPED_TRACE(k.what);
+        const QString asked = askedFor(dir, k.show);
+        const QString expected = k.file.isEmpty() ? QString() : QStringLiteral("Old");
+        EXPECT_EQ(boundIn(k.kept, asked), expected);
+        const uint64_t reads = k.kept.reads();
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(boundIn(k.kept, asked), expected);
+        EXPECT_EQ(k.kept.reads(), reads);
+    }
+    // A file of the exact name made beside one under another case is the one
+    // the console's writer writes from then on.
+    Kept& other = states[2];
+    ASSERT_TRUE(writeWholeFile(sequences + QStringLiteral("/Other/MIDIShortcuts.ini"), bindingTo("New")));
+    EXPECT_EQ(boundIn(other.kept, askedFor(dir, other.show)), QStringLiteral("New"));
+    for (Kept& k : states) {
+        SCOPED_TRACE(k.what);
+        const QString asked = askedFor(dir, k.show);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(paths::realPath(asked)).path()));
+        bind(asked, "Made");
+        EXPECT_EQ(boundIn(k.kept, asked), QStringLiteral("Made"));
     }
 }

@@ -14,17 +14,7 @@ set -uo pipefail
 what=$1
 src=$2
 rule=$src/resources/udev/60-varneldmx-ftdi.rules
-skip=77
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# What only a user who is not root may be refused; as root it is a failure.
-refused() {
-  [ "$(id -u)" -ne 0 ] || fail "$* (as root)"
-  echo "SKIPPED: $*"
-  exit $skip
-}
+. "$(dirname "$0")/../support/scriptTest.sh"
 
 case $what in
 install)

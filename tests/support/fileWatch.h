@@ -2,19 +2,21 @@
 // Watching the disk from tests: how often files and folders in the watched
 // folders are opened (inotify), for tests that check how often the console
 // goes to the disk (a burst of events that reads a file per event), and
-// making a file look written a while ago. Folders that do not exist are not
-// watched.
+// waiting until a file's times are old enough to tell its next change.
+// Folders that do not exist are not watched.
+
+#include "platform/fileStamp.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 class FileOpens {
@@ -52,12 +54,21 @@ private:
     int fd;
 };
 
-// Sets a file's modification time ten seconds back, as if it had been
-// written a while ago.
-inline void age(const QString& path) {
-    timespec times[2] = {};
-    times[0].tv_nsec = UTIME_OMIT;
-    clock_gettime(CLOCK_REALTIME, &times[1]);
-    times[1].tv_sec -= 10;
-    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << qPrintable(path);
+// Waits until the times of each path (file or folder) tell a change made
+// from now on (FileStamp), as they do a little after its last change: a
+// tenth of a second, or two seconds on a file system that counts whole
+// seconds. A reader that keeps what it read goes to the disk at every look
+// until then.
+inline void waitUntilTimesTell(const QStringList& paths) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const bool tell = std::all_of(paths.begin(), paths.end(), [](const QString& path) {
+            const FileStamp stamp = FileStamp::of(path);
+            return stamp.unchangedIn(stamp);
+        });
+        if (tell) return;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "times still too recent: " << qPrintable(paths.join(QLatin1Char(' ')));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

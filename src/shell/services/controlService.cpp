@@ -2,46 +2,26 @@
 #include "shell/services/dmxInputService.h"
 #include "shell/services/webRemoteService.h"
 
+#include "shell/assignmentFiles.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/consoleService.h"
 #include "shell/shell.h"
 
 ControlService& Shell::control() { return service<ControlService>(); }
 
-namespace {
-
-QString assignmentFile(const QString& name) {
-    return shell().programPath(QStringLiteral("Sequences\\") + shell().state.showName + QLatin1Char('\\') + name);
-}
-QString keyboardFile() { return assignmentFile(QStringLiteral("keyboardShortcuts.ini")); }
-QString midiFile() { return assignmentFile(QStringLiteral("MIDIShortcuts.ini")); }
-
-QString read(const QString& file, const QString& section, const QString& key) {
-    return miscGlobalFunctions::readIniValue(file, section, key, QString()).trimmed();
-}
-void remove(const QString& file, const QString& section, const QString& key) {
-    miscGlobalFunctions::writeIniValue(file, section, key, std::nullopt);
-}
-void write(const QString& file, const QString& section, const QString& key, const QString& value) {
-    miscGlobalFunctions::writeIniValue(file, section, key, value);
-}
-// A key name is one character (or the space bar); anything else is a MIDI key.
-bool isKeyName(const QString& shortcut) {
-    return shortcut.size() == 1 || shortcut == QLatin1String("spaceBar");
-}
-
-} // namespace
+using assignmentFiles::isKeyName;
+using assignmentFiles::keyboardFile;
+using assignmentFiles::midiFile;
+using assignmentFiles::read;
+using assignmentFiles::remove;
+using assignmentFiles::write;
 
 QString ControlService::getMyKeyboardShortcut(const QString& page, const QString& buttonName) {
-    if (buttonName.isEmpty() || page.isEmpty()) return {};
-    const QString key = read(keyboardFile(), buttonName, page);
-    return key.isEmpty() ? read(midiFile(), buttonName, page) : key;
+    return assignmentFiles::getMyKeyboardShortcut(page, buttonName);
 }
 
 QString ControlService::getPageShortcut(const QString& page) {
-    if (page.isEmpty()) return {};
-    const QString key = read(keyboardFile(), page, page);
-    return key.isEmpty() ? read(midiFile(), page, page) : key;
+    return assignmentFiles::getMyKeyboardShortcut(page, page);
 }
 
 void ControlService::carryButtonShortcut(const QString& oldName, const QString& newName, const QString& shortcut,
