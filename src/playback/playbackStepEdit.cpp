@@ -257,6 +257,17 @@ void PlaybackEngine::returnCenter(int32_t fixture, int32_t& x, int32_t& y) const
     y = r.tiltCenter;
 }
 
+namespace {
+// The step grid's column of a step's next scene (a step number); columns 2
+// to 5 and 7 hold its times.
+constexpr int32_t nextSceneColumn = 6;
+
+void setNextScene(PlaybackState& st, int32_t s, double v) {
+    st.nextScenes[size_t(s)] = roundHalfEvenWide(v);
+    st.keepEditedNextScene(s, st.nextScenes[size_t(s)]);
+}
+} // namespace
+
 bool PlaybackEngine::updateTimingValues(int32_t colToUpdate, const QString& cellText) {
     PlaybackState& st = state;
     const int32_t s = st.currentStep;
@@ -264,19 +275,20 @@ bool PlaybackEngine::updateTimingValues(int32_t colToUpdate, const QString& cell
     if (colToUpdate < 2 || colToUpdate > 7) return true; // the name and command cells hold no time
     double v = 0;
     if (!boxNumber(cellText, v)) return false;
-    if (colToUpdate == 6) {
-        st.nextScenes[size_t(s)] = roundHalfEvenWide(v);
-        st.keepEditedNextScene(s, st.nextScenes[size_t(s)]);
+    if (colToUpdate == nextSceneColumn) {
+        setNextScene(st, s, v);
         return true;
     }
     using Time = PlaybackState::StepTime;
-    struct Column { std::vector<float>* table; Time time; };
-    const Column columns[] = {{&st.fadeUpTimes, Time::fadeUp},       {&st.fadeDownTimes, Time::fadeDown},
-                              {&st.delayUpTimes, Time::delayUp},     {&st.delayDownTimes, Time::delayDown},
-                              {nullptr, Time::fadeUp} /* next scene, above */, {&st.followTimes, Time::follow}};
-    const Column& c = columns[colToUpdate - 2];
-    (*c.table)[size_t(s)] = float(v);
-    st.keepEditedTime(s, c.time, float(v));
+    struct TimeColumn { int32_t column; std::vector<float>* table; Time time; };
+    const TimeColumn columns[] = {{2, &st.fadeUpTimes, Time::fadeUp},     {3, &st.fadeDownTimes, Time::fadeDown},
+                                  {4, &st.delayUpTimes, Time::delayUp},   {5, &st.delayDownTimes, Time::delayDown},
+                                  {7, &st.followTimes, Time::follow}};
+    for (const TimeColumn& c : columns)
+        if (c.column == colToUpdate) {
+            (*c.table)[size_t(s)] = float(v);
+            st.keepEditedTime(s, c.time, float(v));
+        }
     return true;
 }
 
@@ -284,26 +296,25 @@ bool PlaybackEngine::updateValuesForRow(const QStringList& rowCells) {
     PlaybackState& st = state;
     const int32_t s = st.currentStep;
     if (s < 1 || s > st.stepCount || s > st.lastStepSlot()) return false;
-    // In this order: a cell that is no number stops the read-back there.
     using Time = PlaybackState::StepTime;
-    struct Cell { int column; std::vector<float>* first; std::vector<float>* copy; Time time; };
-    const Cell cells[] = {{2, &st.fadeUpTimes, &st.sequenceFadeUpTimes, Time::fadeUp},
-                          {3, &st.fadeDownTimes, &st.sequenceFadeDownTimes, Time::fadeDown},
-                          {5, &st.delayDownTimes, nullptr, Time::delayDown},
-                          {4, &st.delayUpTimes, nullptr, Time::delayUp},
-                          {6, nullptr, nullptr, Time::fadeUp}, // the next scene, no time
-                          {7, &st.followTimes, nullptr, Time::follow}};
-    for (const Cell& c : cells) {
+    struct TimeCell { int column; std::vector<float>* first; std::vector<float>* copy; Time time; };
+    const auto readTime = [&](const TimeCell& c) {
         double v = 0;
         if (!boxNumber(rowCells.value(c.column), v)) return false;
-        if (!c.first) {
-            st.nextScenes[size_t(s)] = roundHalfEvenWide(v);
-            st.keepEditedNextScene(s, st.nextScenes[size_t(s)]);
-            continue;
-        }
         (*c.first)[size_t(s)] = float(v);
         if (c.copy) (*c.copy)[size_t(s)] = float(v);
         st.keepEditedTime(s, c.time, float(v));
-    }
-    return true;
+        return true;
+    };
+    // In this order: a cell that is no number stops the read-back there.
+    const TimeCell before[] = {{2, &st.fadeUpTimes, &st.sequenceFadeUpTimes, Time::fadeUp},
+                               {3, &st.fadeDownTimes, &st.sequenceFadeDownTimes, Time::fadeDown},
+                               {5, &st.delayDownTimes, nullptr, Time::delayDown},
+                               {4, &st.delayUpTimes, nullptr, Time::delayUp}};
+    for (const TimeCell& c : before)
+        if (!readTime(c)) return false;
+    double next = 0;
+    if (!boxNumber(rowCells.value(nextSceneColumn), next)) return false;
+    setNextScene(st, s, next);
+    return readTime({7, &st.followTimes, nullptr, Time::follow});
 }

@@ -20,8 +20,9 @@
 
 namespace {
 
-
-// VB-style InStr: 1-based start and result, 0 when not found.
+// Where t first stands in s at or after position `start` (1 at least),
+// positions counted from 1; 0 when it is not there or `start` lies past
+// the end. An empty t stands at `start`.
 int instr(int start, const QString& s, const QString& t) {
     if (start < 1) start = 1;
     if (start > s.size()) return 0;

@@ -1,14 +1,42 @@
 // A console left playing a chase for hours: what each step change and each
-// tick does leaves the heap flat and the windows' style sheets alone.
+// tick does leaves the heap flat and the windows' style sheets alone, with
+// every window that a timer repaints open, and a closed window's timer does
+// no window work.
 
 #include "app/console.h"
+#include "audio/audioEngine.h"
+#include "audio/ui/BeatDetect.h"
 #include "console/ui/ConsoleBand.h"
+#include "effects/ui/frmFogControl.h"
+#include "masters/ui/Submaster.h"
+#include "masters/ui/frmPageSubmasters.h"
+#include "matrix/matrixPixels.h"
+#include "matrix/ui/frmBrumalMatrix.h"
+#include "output/ui/frmDmxOutDisplay.h"
+#include "presets/ui/frmPalettes.h"
 #include "runningDesk.h"
+#include "scheduler/scheduleEngine.h"
+#include "scheduler/schedulerSubsystem.h"
+#include "scheduler/ui/Scheduler.h"
+#include "shell/services/audioService.h"
+#include "shell/services/mastersService.h"
+#include "shell/ui/Main.h"
+#include "shell/ui/windowRegistry.h"
+#include "visualizer/ui/pellamVisualizerForm.h"
 
 #include "support/heapWatch.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+using runningDesk::Ticking;
 
 namespace {
 
@@ -25,6 +53,67 @@ protected:
         // Warm-up: the first step changes fill what is built once (fonts,
         // glyphs, the pictures of every face shown).
         ASSERT_TRUE(runningDesk::playStepChanges(*s, 300)) << "the chase stands still";
+    }
+
+    // Opens a window from its entry in the main window's menus.
+    template <typename W> W* openFromMenu(const char* entry) {
+        Main& main = desk->mainWindow();
+        main.updateMenuStates();
+        QAction* a = main.menuEntry(QString::fromLatin1(entry));
+        if (!a || !a->isEnabled()) {
+            ADD_FAILURE() << "the menu entry \"" << entry << "\" is missing or disabled";
+            return nullptr;
+        }
+        a->trigger();
+        QApplication::processEvents();
+        W* w = loadedForm<W>();
+        if (!w || !w->isVisible()) ADD_FAILURE() << "\"" << entry << "\" opened no window";
+        return w;
+    }
+
+    // Every window that a timer or the refresh tick repaints, open as the
+    // operator opens them: the scheduler (its clock), the audio trigger
+    // with its beat emulated at the tempo, the pars as a 2 x 2 pixel matrix
+    // in the matrix window with a colour effect playing on playback 2, the
+    // 3D view, the DMX output monitor, both submaster windows, the fog
+    // controller with timed fog on and the palettes. The top bar's clock and
+    // the console band are always shown.
+    void openEveryWindowATimerRepaints() {
+        ChannelModel& m = s->state;
+        for (int32_t f = 1; f <= 4; ++f) {
+            m.fixtureMatrixMarker[f] = matrixPixels::marker;
+            m.fixtureMatrixName[f] = QStringLiteral("Stage");
+            m.fixtureMatrixColumn[size_t(f)] = (f - 1) % 2 + 1;
+            m.fixtureMatrixRow[size_t(f)] = (f - 1) / 2 + 1;
+        }
+        while (s->playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
+        ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+        frmBrumalMatrix* matrix = openFromMenu<frmBrumalMatrix>("Brumal Matrix ");
+        ASSERT_NE(matrix, nullptr);
+        QMenu* matrices = matrix->cmboMatrixList->menu();
+        emit matrices->aboutToShow();
+        ASSERT_EQ(matrices->actions().size(), 1);
+        matrices->actions().front()->trigger();
+        matrix->cmdColor->click();
+        matrix->cmdOption->click();
+        matrix->cmdPlay->click();
+        ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+
+        Scheduler* scheduler = openFromMenu<Scheduler>("TimeLine Button Scheduler");
+        ASSERT_NE(scheduler, nullptr);
+        scheduler->startButton->click(); // its clock runs, its start button lit
+        BeatDetect* trigger = openFromMenu<BeatDetect>("Audio Trigger");
+        ASSERT_NE(trigger, nullptr);
+        trigger->cmdBPM->click(); // a tap: the beat is emulated at the tempo from now on
+        ASSERT_NE(openFromMenu<pellamVisualizerForm>("3D Viewer"), nullptr);
+        ASSERT_NE(openFromMenu<frmDmxOutDisplay>("Dmx Output Window"), nullptr);
+        ASSERT_NE(openFromMenu<Submaster>("Playback Submasters"), nullptr);
+        s->masters().showPageSubmasters();
+        ASSERT_NE(loadedForm<frmPageSubmasters>(), nullptr);
+        frmFogControl* fog = openFromMenu<frmFogControl>("Fog Controller");
+        ASSERT_NE(fog, nullptr);
+        fog->cmdEnableFogTimer->click();
+        ASSERT_NE(openFromMenu<frmPalettes>("Palettes"), nullptr);
     }
 
     QTemporaryDir dir;
@@ -54,4 +143,62 @@ TEST_F(LongShow, noStyleSheetIsSetAgainAtAStepChangeOrATick) {
     RepolishCounter counter;
     ASSERT_TRUE(runningDesk::playStepChanges(*s, 30));
     EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
+}
+
+// Every timer of the console runs as on the desk, each window that one
+// repaints open: a window sets only what changed, so no widget is
+// re-polished with the style sheet it already had.
+TEST_F(LongShow, withEveryWindowATimerRepaintsOpenNoStyleSheetIsSetAgain) {
+    ASSERT_NO_FATAL_FAILURE(openEveryWindowATimerRepaints());
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 100, Ticking::everyTimer)) << "the chase stands still";
+    // A face that changes (the BPM button's beat flash, the fog button's
+    // burst) is set anew; one set again as it was is a sheet for nothing.
+    RepolishCounter counter;
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 30, Ticking::everyTimer));
+    EXPECT_EQ(counter.again, 0) << "re-polished with the sheet it had: " << counter.widgetsAgain().toStdString();
+}
+
+// The scheduler and the fog controller closed and the audio trigger hidden
+// (as the pages' trigger settings button hides it) while their engines tick
+// on, the beat still emulated and timed fog on: no window changes; shown
+// again, each shows its engine's state.
+TEST_F(LongShow, aClosedWindowStaysStillWhileItsEngineTicksOn) {
+    Scheduler* scheduler = openFromMenu<Scheduler>("TimeLine Button Scheduler");
+    ASSERT_NE(scheduler, nullptr);
+    scheduler->startButton->click();
+    BeatDetect* trigger = openFromMenu<BeatDetect>("Audio Trigger");
+    ASSERT_NE(trigger, nullptr);
+    trigger->cmdBPM->click();
+    frmFogControl* fog = openFromMenu<frmFogControl>("Fog Controller");
+    ASSERT_NE(fog, nullptr);
+    fog->cmdEnableFogTimer->click();
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 10, Ticking::everyTimer));
+
+    scheduler->close();
+    fog->close();
+    s->audio().hideAudioTrigger();
+    for (QWidget* w : {static_cast<QWidget*>(scheduler), static_cast<QWidget*>(fog), static_cast<QWidget*>(trigger)})
+        ASSERT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    ASSERT_EQ(loadedForm<Scheduler>(), scheduler) << "a closed scheduler stays loaded";
+    ASSERT_EQ(loadedForm<frmFogControl>(), fog) << "a closed fog controller stays loaded";
+    const QString clockShown = scheduler->clockLabels[2]->text(); // the time since the start
+    {
+        RepolishCounter counter;
+        ASSERT_TRUE(runningDesk::playStepChanges(*s, 30, Ticking::everyTimer));
+        EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
+    }
+    const ScheduleEngine& schedule = scheduler::schedule();
+    ASSERT_NE(schedule.relativeClockLabel, clockShown) << "the schedule's clock stood still";
+    EXPECT_EQ(scheduler->clockLabels[2]->text(), clockShown) << "the closed scheduler's clock went on";
+
+    ASSERT_NE(openFromMenu<Scheduler>("TimeLine Button Scheduler"), nullptr);
+    EXPECT_EQ(scheduler->clockLabels[2]->text(), schedule.relativeClockLabel);
+    ASSERT_NE(openFromMenu<frmFogControl>("Fog Controller"), nullptr);
+    EXPECT_EQ(fog->prgNextFogStatus->value(), fog->engine.progressValue);
+    s->audio().showAudioTrigger();
+    const BeatDetector& beat = s->engine<AudioEngine>().beatDetect();
+    EXPECT_EQ(trigger->cmdBPM->text(), beat.bpmCaption);
+    const QColor face(beat.bpmColour & 0xFF, (beat.bpmColour >> 8) & 0xFF, (beat.bpmColour >> 16) & 0xFF);
+    EXPECT_EQ(trigger->cmdBPM->styleSheet().contains(face.name()), beat.bpmColour >= 0)
+        << trigger->cmdBPM->styleSheet().toStdString();
 }

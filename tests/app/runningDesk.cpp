@@ -66,6 +66,8 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 namespace runningDesk {
 
@@ -247,10 +249,46 @@ bool startChaseOnPlaybackOne(Shell& s, ConsoleBand& band, bool play) {
     return true;
 }
 
-bool playStepChanges(Shell& s, int changes) {
+namespace {
+// The console's timers other than the refresh tick, each fired as often as
+// its interval comes round in the time that passes.
+class OtherTimers {
+public:
+    explicit OtherTimers(Shell& s)
+        : factory(static_cast<FakeTimerFactory&>(s.timers())), refresh(&s.engine<PlaybackFrame>().HiResTimer1()) {}
+    void pass(int ms) {
+        const std::vector<FakeTickTimer*> now = factory.alive();
+        std::map<FakeTickTimer*, int> kept; // time waited by the timers alive
+        for (FakeTickTimer* t : now) kept[t] = waited.count(t) ? waited[t] : 0;
+        waited = std::move(kept);
+        for (FakeTickTimer* t : now) {
+            if (t == refresh) continue;
+            int& w = waited[t];
+            w += ms;
+            // A tick may stop or destroy this timer or another one.
+            while (alive(t) && t->enabled() && w >= std::max(1, t->interval())) {
+                w -= std::max(1, t->interval());
+                t->fire();
+            }
+            if (alive(t) && !t->enabled()) w = 0;
+        }
+    }
+
+private:
+    bool alive(const FakeTickTimer* t) const { return std::ranges::find(factory.alive(), t) != factory.alive().end(); }
+    FakeTimerFactory& factory;
+    const TickTimer* refresh;
+    std::map<FakeTickTimer*, int> waited;
+};
+} // namespace
+
+bool playStepChanges(Shell& s, int changes, Ticking ticking) {
     int last = s.playback().returnCurrentStep(1);
+    std::optional<OtherTimers> others;
+    if (ticking == Ticking::everyTimer) others.emplace(s);
     for (int seen = 0, still = 0; seen < changes;) {
         runTicks(s, 1);
+        if (others) others->pass(50);
         QApplication::processEvents();
         const int now = s.playback().returnCurrentStep(1);
         if (now != last) {

@@ -92,9 +92,15 @@ int32_t patchShipped(Shell& s, const QString& file, int32_t start, int32_t count
 // `play`; false when a step of the road failed.
 bool startChaseOnPlaybackOne(Shell& s, ConsoleBand& band, bool play = true);
 
+// What ticks as playStepChanges lets time pass: the refresh tick alone, or
+// every running timer of the console as on the desk (the refresh tick, then
+// each other one as often as its interval comes round: the schedule's clock,
+// the audio trigger's, the windows' own).
+enum class Ticking { refreshOnly, everyTimer };
+
 // Fires the refresh tick (and lets the windows update) until playback 1 has
 // changed step `changes` times; false when it stood still for 400 ticks.
-bool playStepChanges(Shell& s, int changes);
+bool playStepChanges(Shell& s, int changes, Ticking ticking = Ticking::refreshOnly);
 
 // Shows the button pages with their buttons loaded and page 1 in front; that
 // page's name, empty when the show has none.

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -185,4 +187,50 @@ TEST(WindowPlaces, aShownWindowGrownPastTheScreenComesBackOntoIt) {
     EXPECT_TRUE(area.contains(f)) << "taller than the room even at its least size: " << text(f);
     f = grow(QRect(40, room.top() + 10, 300, 200), QSize(320, 220));
     EXPECT_EQ(f.top(), room.top() + 10 - (f.height() - 220) / 2) << "still inside, left where it was: " << text(f);
+}
+
+// A window manager frames a window a moment after it is shown. A window
+// shown before that is placed as if it had no frame; once its frame is
+// known it is held on the screen again, its bottom border too, unless it
+// was moved since (Qt may set a window elsewhere while it is framed, and
+// the window's own rule may move it): then it is left where it was moved.
+TEST(WindowPlaces, aWindowShownBeforeItIsFramedIsHeldOnTheScreenOnceItIs) {
+    TestShell t;
+    QObject rules;
+    windowPlaces::install(&rules);
+    const QRect area = windowPlaces::availableArea();
+    bool framed = false; // a title bar of 30 and borders of 4 from then on
+    const windowPlaces::FrameReading lateFrames(
+        [&framed](const QWidget* w) { return framed ? w->geometry().adjusted(-4, -30, 4, 4) : w->geometry(); });
+    const auto letRun = [](int ms) {
+        QElapsedTimer passed;
+        passed.start();
+        while (passed.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool movedMeanwhile;
+    };
+    for (const Case& c : {Case{"left where it was placed", false}, Case{"moved while it was framed", true}}) {
+        SCOPED_TRACE(c.what);
+        framed = false;
+        // Its client area down to the screen's bottom edge.
+        QWidget w;
+        w.setGeometry(area.left() + 50, area.bottom() + 1 - 200, 300, 200);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.geometry().bottom(), area.bottom()) << "no frame known: placed as it is";
+        const QRect moved(area.left() + 80, area.bottom() + 1 - 200, 300, 200);
+        if (c.movedMeanwhile) w.setGeometry(moved);
+        letRun(100);
+        framed = true;
+        letRun(300);
+        if (c.movedMeanwhile)
+            EXPECT_EQ(w.geometry(), moved) << text(w.geometry());
+        else
+            EXPECT_TRUE(area.contains(windowPlaces::frameOf(&w))) << text(windowPlaces::frameOf(&w));
+    }
 }

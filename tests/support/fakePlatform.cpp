@@ -62,9 +62,15 @@ bool FakePrompts::chooseFont(FontChoice& choice) {
     return true;
 }
 
+FakeTickTimer::~FakeTickTimer() {
+    if (living) std::erase(*living, this);
+}
+
 std::unique_ptr<TickTimer> FakeTimerFactory::create() {
     auto t = std::make_unique<FakeTickTimer>();
     created.push_back(t.get());
+    t->living = living;
+    living->push_back(t.get());
     return t;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <memory>
 #include <vector>
 
 // A whole file's bytes; empty when it cannot be read.
@@ -60,6 +61,10 @@ public:
 // Timers that only tick when a test calls fire().
 class FakeTickTimer final : public TickTimer {
 public:
+    FakeTickTimer() = default;
+    ~FakeTickTimer() override;
+    FakeTickTimer(const FakeTickTimer&) = delete;
+    FakeTickTimer& operator=(const FakeTickTimer&) = delete;
     void setInterval(int ms) override { intervalMs = ms; }
     int interval() const override { return intervalMs; }
     void setEnabled(bool on) override { on_ = on; }
@@ -71,7 +76,10 @@ public:
     int intervalMs = 0;
 
 private:
+    friend class FakeTimerFactory;
     bool on_ = false;
+    // The factory's list of the timers alive, which this one leaves as it goes.
+    std::shared_ptr<std::vector<FakeTickTimer*>> living;
 };
 
 class FakeTimerFactory final : public TimerFactory {
@@ -79,6 +87,11 @@ public:
     std::unique_ptr<TickTimer> create() override;
     // Every timer created so far, in creation order (owned by their users).
     std::vector<FakeTickTimer*> created;
+    // Those of them not destroyed yet, in creation order.
+    const std::vector<FakeTickTimer*>& alive() const { return *living; }
+
+private:
+    std::shared_ptr<std::vector<FakeTickTimer*>> living = std::make_shared<std::vector<FakeTickTimer*>>();
 };
 
 // Background jobs wait until a test runs them, on its own thread, in order.

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <malloc.h>
 
 // Bytes of the heap in use (glibc's mallinfo2().uordblks), not resident memory.
@@ -25,18 +27,30 @@ public:
     RepolishCounter& operator=(const RepolishCounter&) = delete;
 
     int count = 0;
+    // Of those, the ones a widget received with the same style sheet as at
+    // its previous one: a sheet set again for nothing.
+    int again = 0;
     // "class#objectName" of each widget re-polished, for failure messages.
     QString widgets() const { return QStringList(names.values()).join(QStringLiteral(", ")); }
+    QString widgetsAgain() const { return QStringList(namesAgain.values()).join(QStringLiteral(", ")); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::StyleChange && o->isWidgetType()) {
             ++count;
-            names.insert(QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('#') + o->objectName());
+            const QString name = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('#') + o->objectName();
+            names.insert(name);
+            const QString sheet = static_cast<QWidget*>(o)->styleSheet();
+            if (const auto seen = sheets.constFind(o); seen != sheets.constEnd() && *seen == sheet) {
+                ++again;
+                namesAgain.insert(name);
+            }
+            sheets.insert(o, sheet);
         }
         return false;
     }
 
 private:
-    QSet<QString> names;
+    QSet<QString> names, namesAgain;
+    QHash<const QObject*, QString> sheets;
 };

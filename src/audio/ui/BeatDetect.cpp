@@ -29,15 +29,15 @@ namespace {
 AudioEngine& audioEngine() { return shell().engine<AudioEngine>(); }
 
 // A button's face in a blue-green-red colour; -1 leaves the style's own.
+// The detector's timers mirror the window many times a second: a face is
+// set only when its colour changed.
 void paint(QWidget* w, int32_t bgr) {
-    if (bgr < 0) {
-        w->setStyleSheet(QString());
-        return;
-    }
+    if (bgr < 0) return miscGlobalFunctions::setStyleSheetIfChanged(w, QString());
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     const QColor text = wholeCaptions::readableOn(c);
-    w->setStyleSheet(QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
-                         .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.name(), text.name()));
+    miscGlobalFunctions::setStyleSheetIfChanged(
+        w, QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
+               .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.name(), text.name()));
 }
 
 QSlider* slider(QWidget* parent, const char* name, Qt::Orientation o, int low, int high, int value) {
@@ -77,7 +77,7 @@ BeatDetect::BeatDetect() : engine(audioEngine().beatDetect()) {
     setWindowFlag(Qt::Tool);
     build();
     engine.attach(this);
-    beatDetectChanged();
+    mirror();
     if (engine.loadSucceeded()) windowPlaces::placeByRule(this, [this] { placeAtLoad(); });
 }
 
@@ -218,7 +218,18 @@ void BeatDetect::build() {
     }
 }
 
+// The detector's timers go on while the window is hidden (beats still
+// reach the playbacks); a hidden window follows it again when it is shown.
 void BeatDetect::beatDetectChanged() {
+    if (isVisible()) mirror();
+}
+
+void BeatDetect::showEvent(QShowEvent* event) {
+    mirror();
+    QWidget::showEvent(event);
+}
+
+void BeatDetect::mirror() {
     mirroring = true;
     const BeatDetector& e = engine;
     if (devicesMenu->actions().size() != e.deviceItems.size()) {

@@ -93,7 +93,7 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
         const int row = shell().effectsStrobeAndFog().strobeRowTop(windowPlaces::toolArea().top());
         windowPlaces::moveFrame(this, QPoint(area.x(), row));
     });
-    fogStateChanged();
+    mirror();
 }
 
 frmFogControl::~frmFogControl() {
@@ -106,7 +106,18 @@ frmFogControl::~frmFogControl() {
 
 const std::vector<int32_t>& frmFogControl::foggers() const { return engine.foggers(); }
 
+// Timed fog ticks on while the window is closed; a closed window shows
+// nothing and follows the engine again when it is shown.
 void frmFogControl::fogStateChanged() {
+    if (isVisible()) mirror();
+}
+
+void frmFogControl::showEvent(QShowEvent* event) {
+    mirror();
+    QWidget::showEvent(event);
+}
+
+void frmFogControl::mirror() {
     {
         const QSignalBlocker a(sldrFogIntensity), b(sldrFanSpeed), c(sldrFoggerDuration), d(sldrFreQuency);
         sldrFogIntensity->setValue(engine.fogValue);
@@ -121,9 +132,11 @@ void frmFogControl::fogStateChanged() {
     prgNextFogStatus->setRange(0, engine.progressMaximum);
     prgNextFogStatus->setValue(std::min(engine.progressValue, engine.progressMaximum));
     cmdEnableFogTimer->setText(engine.timerCaption);
+    // The timed fog's tick mirrors the window: a face is set only when its
+    // colour changed.
     auto paint = [](QPushButton* b, int32_t colour) {
-        b->setStyleSheet(colour ? QStringLiteral("QPushButton { background-color: %1; }").arg(colourName(colour))
-                                : QString());
+        miscGlobalFunctions::setStyleSheetIfChanged(
+            b, colour ? QStringLiteral("QPushButton { background-color: %1; }").arg(colourName(colour)) : QString());
     };
     paint(cmdFogIt, engine.fogButtonColour);
     paint(cmdEnableFogTimer, engine.timerButtonColour);

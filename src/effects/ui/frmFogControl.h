@@ -37,8 +37,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void mirror(); // the engine's state into the controls
     bool fanMoved = false; // the fan label shows its value once the slider moved
 };
 

@@ -47,11 +47,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     b->setToolTip(tip);
     return b;
 }
+// The schedule's tick mirrors the window many times a second: a face is
+// set only when its colour changed.
 void paint(QWidget* w, int32_t bgr) {
-    if (bgr < 0) return w->setStyleSheet(QString());
+    if (bgr < 0) return miscGlobalFunctions::setStyleSheetIfChanged(w, QString());
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    w->setStyleSheet(QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; }")
-                         .arg(w->objectName(), c.name(), wholeCaptions::readableOn(c).name()));
+    miscGlobalFunctions::setStyleSheetIfChanged(w, QStringLiteral("QPushButton#%1 { background-color: %2; color: %3; }")
+                                                       .arg(w->objectName(), c.name(), wholeCaptions::readableOn(c).name()));
 }
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
@@ -78,7 +80,7 @@ Scheduler::Scheduler() : engine(scheduler::schedule()) {
     engine.timer().setEnabled(true);
     listMidiDevices();
     engine.attach(this);
-    scheduleChanged();
+    mirror();
 }
 
 Scheduler::~Scheduler() { engine.detach(this); }
@@ -208,7 +210,19 @@ void Scheduler::build() {
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
 }
 
+// The engine's tick goes on while the window is closed (a running schedule
+// still fires its rows); a closed window shows nothing and follows it again
+// when it is shown.
 void Scheduler::scheduleChanged() {
+    if (isVisible()) mirror();
+}
+
+void Scheduler::showEvent(QShowEvent* event) {
+    mirror();
+    QWidget::showEvent(event);
+}
+
+void Scheduler::mirror() {
     mirroring = true;
     const int events = engine.rows() - 1;
     ScheduleGrid->setRowCount(events);
@@ -230,8 +244,9 @@ void Scheduler::scheduleChanged() {
     for (int i = 0; i < 6; ++i)
         if (clockLabels[i]->text() != labels[i]) clockLabels[i]->setText(labels[i]);
     relativeCaption->setText(engine.relativeCaption);
-    relativeCaption->setToolTip(engine.timeCodeChecked ? QStringLiteral("MIDI TIME CODE")
-                                                       : QStringLiteral("Time From the start of 'play'"));
+    const QString relativeTip = engine.timeCodeChecked ? QStringLiteral("MIDI TIME CODE")
+                                                       : QStringLiteral("Time From the start of 'play'");
+    if (relativeCaption->toolTip() != relativeTip) relativeCaption->setToolTip(relativeTip);
     lblTimeFormat->setText(engine.timeFormatLabel);
     lblTimeFormat->setVisible(!engine.timeFormatLabel.isEmpty());
     ScheduleGrid->setEnabled(!engine.timeCodeChecked);

@@ -55,12 +55,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    void mirror(); // the engine's state into the controls
     void fillList(int row, int column);
     void defaultTrigger(int row);
     void chooseScheduleFile(int row);

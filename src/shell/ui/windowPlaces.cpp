@@ -158,7 +158,16 @@ QMargins marginsAround(const QRect& frame, const QRect& client) {
     return m;
 }
 
-QMargins ownFrameMargins(const QWidget* w) { return marginsAround(w->frameGeometry(), w->geometry()); }
+namespace {
+std::function<QRect(const QWidget*)> frameReadInstead;
+} // namespace
+
+FrameReading::FrameReading(std::function<QRect(const QWidget*)> read) { frameReadInstead = std::move(read); }
+FrameReading::~FrameReading() { frameReadInstead = nullptr; }
+
+QMargins ownFrameMargins(const QWidget* w) {
+    return marginsAround(frameReadInstead ? frameReadInstead(w) : w->frameGeometry(), w->geometry());
+}
 
 QMargins frameMargins(const QWidget* w) {
     if (const QMargins own = ownFrameMargins(w); !own.isNull()) return own;

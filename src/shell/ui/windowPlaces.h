@@ -29,6 +29,20 @@ QRect toolArea();
 // window so far: none before it is framed, or without a window manager.
 QMargins ownFrameMargins(const QWidget* w);
 
+// Where ownFrameMargins reads a window's frame from: the window system's
+// (QWidget::frameGeometry), or while a FrameReading lives its `read`. A
+// window manager frames a window a moment after it is shown, which the
+// offscreen platform, framing it at once, never does: a reading that
+// answers "no frame yet" (the window's own geometry) stands in for it.
+// One at a time.
+class FrameReading {
+public:
+    explicit FrameReading(std::function<QRect(const QWidget*)> read);
+    ~FrameReading();
+    FrameReading(const FrameReading&) = delete;
+    FrameReading& operator=(const FrameReading&) = delete;
+};
+
 // The margins between a frame and the client area inside it; none while
 // they are not known yet (see the .cpp).
 QMargins marginsAround(const QRect& frame, const QRect& client);
