@@ -11,6 +11,7 @@
 #include "playback/sequenceFileIo.h"
 #include "playbackTestSupport.h"
 #include "support/fakePlatform.h"
+#include "support/storedSequence.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -294,14 +295,6 @@ TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrS
     EXPECT_EQ(unsaved(), List{});
 }
 
-namespace {
-sequenceFile::SequenceFileData decoded(const QString& path) {
-    QByteArray bytes;
-    sequenceFile::SequenceFileData d;
-    EXPECT_TRUE(sequenceFile::readFile(path, bytes, 1) && sequenceFile::decode(bytes, d)) << path.toStdString();
-    return d;
-}
-} // namespace
 
 // REC + records the look the programmer gave the playback; once the playback
 // is kept for those steps (CLEAR ALL), a button's load takes one of its
@@ -334,7 +327,7 @@ TEST_F(FrameFacade, aSaveWritesTheChannelsItsStepsRecordedThoughAnotherPlaybackT
     const QString saved = QDir(shell().programFolder()).filePath(QStringLiteral("Kept.YSQ"));
     t.prompts().files.push_back(saved);
     ASSERT_TRUE(frame().saveTheSequence(1, true));
-    const sequenceFile::SequenceFileData d = decoded(saved);
+    const sequenceFile::SequenceFileData d = storedSequence(saved);
     ASSERT_EQ(d.stepCount, 2);
     const int expected[2][3] = {{255, 128, 0}, {255, 40, 0}};
     for (int step = 1; step <= 2; ++step)
@@ -369,7 +362,7 @@ TEST_F(FrameFacade, aSaveWithoutATriggerChoiceKeepsThePlaybacksOwnTriggerAndTime
             ASSERT_TRUE(frame().saveTheSequence(1, dialog)) << at;
             EXPECT_EQ(e.getTriggerType(), triggerType) << at;
             EXPECT_EQ(e.state.useSequenceFadeTime, c.perStep) << at;
-            const sequenceFile::SequenceFileData d = decoded(file);
+            const sequenceFile::SequenceFileData d = storedSequence(file);
             EXPECT_EQ(d.triggerText().trimmed(), QString::fromLatin1(c.text)) << at;
             EXPECT_EQ(d.useSequenceFadeTime, c.perStep) << at;
 
@@ -407,7 +400,7 @@ TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
     const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Released.YSQ"));
     t.prompts().files.push_back(file);
     ASSERT_TRUE(frame().saveTheSequence(1, true));
-    sequenceFile::SequenceFileData d = decoded(file);
+    sequenceFile::SequenceFileData d = storedSequence(file);
     ASSERT_EQ(d.stepCount, 2);
     EXPECT_EQ(uint8_t(d.levels[0][0]), 40);
     EXPECT_EQ(uint8_t(d.levels[1][0]), 200);
@@ -416,6 +409,6 @@ TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
 
     for (int i = 0; i < 40 && e.state.stopAndClearAfterFadeOut; ++i) frame().HiResTimer1_Timer();
     EXPECT_FALSE(e.state.stopAndClearAfterFadeOut) << "the fade ran out";
-    d = decoded(file);
+    d = storedSequence(file);
     EXPECT_EQ(uint8_t(d.levels[1][0]), 200);
 }
