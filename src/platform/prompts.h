@@ -38,7 +38,8 @@ public:
     virtual int messageBox(const QString& text, int buttons = msgBox::OKOnly, const QString& title = {}) = 0;
     // A one-line input; returns the empty text on Cancel.
     virtual QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) = 0;
-    // File dialogs; the empty text means the operator cancelled.
+    // File dialogs; the empty text means the operator cancelled. A save
+    // dialog asks itself before it answers a file that exists.
     virtual QString openFileName(const FileDialogRequest& request) = 0;
     virtual QString saveFileName(const FileDialogRequest& request) = 0;
     // Colour dialog in blue-green-red order; -1 when cancelled.

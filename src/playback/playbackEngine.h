@@ -99,6 +99,10 @@ public:
     void setWaitForGO(bool theValue);
     void cmbBeatSync_Click();
     void clearLoadedSequence();
+    // The channels the sequence's steps claimed (a load's, a recording's)
+    // are no longer its own, held channels aside: for a sequence that goes
+    // or another that comes in.
+    void forgetStepClaims();
     // Window menu: "Stop" and "Clear Current Sequence/ Start New Sequence".
     void clkStop_Click() { cmdClear_Click(); }
     void clkStartnewSequence_Click();

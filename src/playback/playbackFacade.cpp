@@ -19,6 +19,7 @@
 #include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
+#include "shell/unsavedWork.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -452,18 +453,15 @@ std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
 
 bool PlaybackFrame::offerUnsavedSteps(int32_t playBackNumber) {
     if (!holdsUnsavedSteps(playBackNumber)) return true;
-    switch (shell().prompts().messageBox(unsavedStepsQuestion, msgBox::YesNoCancel, unsavedStepsTitle)) {
-    case msgBox::Yes: return saveTheSequence(playBackNumber, true);
-    case msgBox::No: return true;
-    default: return false;
-    }
+    return unsavedWork::ask(unsavedStepsQuestion, unsavedStepsTitle, [&] { return saveTheSequence(playBackNumber, true); }) ==
+           unsavedWork::Answer::dealtWith;
 }
 
 bool PlaybackFrame::saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) {
     bool saved = false;
     first(playBackNumber, [&](PlaybackWindowSlot& w) {
-        if (DoNotAskMe) saved = sequenceFileIo::saveSequence(w.engine(), false, 0, QString(), 0, QString());
-        else saved = sequenceFileIo::saveSequence(w.engine(), true, playBackNumber, QString(), 0, QString());
+        if (DoNotAskMe) saved = sequenceFileIo::saveOwnSequence(w.engine(), false, 0);
+        else saved = sequenceFileIo::saveOwnSequence(w.engine(), true, playBackNumber);
     });
     return saved;
 }

@@ -75,6 +75,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             }
             st.restoreSavedStep = true;
             st.savedStepNumber = s;
+            st.fadeTimesLent = false;
             st.nextStep = stepToFadeTo;
         }
 
@@ -137,6 +138,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         if (st.restoreSavedStep) setPhaseCounts(st, 0);
         st.restoreSavedStep = true;
         st.savedStepNumber = s;
+        st.fadeTimesLent = true;
         const int32_t spare = st.stepCount + 1;
         ensureStepSlot(spare);
         st.nextStep = spare;

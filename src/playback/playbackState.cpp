@@ -183,7 +183,12 @@ PlaybackState::StepTiming PlaybackState::timingAt(int32_t s) const {
 
 PlaybackState::StepTiming PlaybackState::timingToSave(int32_t s) const {
     if (s >= 0 && size_t(s) < keptTimings.size() && keptTimings[size_t(s)]) return *keptTimings[size_t(s)];
-    return timingAt(s);
+    StepTiming t = timingAt(s);
+    if (stepLent(s) && fadeTimesLent) {
+        t.fadeUp = lentFadeUpTime;
+        t.fadeDown = lentFadeDownTime;
+    }
+    return t;
 }
 
 void PlaybackState::playTiming(int32_t s, const StepTiming& t) {

@@ -217,6 +217,7 @@ struct PlaybackState {
     bool restoreSavedStep = false;
     int32_t savedStepNumber = 0;
     float lentFadeUpTime = 0, lentFadeDownTime = 0; // step savedStepNumber's own times while a fade out borrows it
+    bool fadeTimesLent = false;           // the fade borrowing step savedStepNumber borrows its fade times too
     int32_t ticksPerSecond = 20;
     float fadeUpTicks = 0, fadeDownTicks = 0;
     float delayUpTicks = 0, delayDownTicks = 0, followTicks = 0;
@@ -281,8 +282,13 @@ struct PlaybackState {
     // Step s's record as its tables hold it (the fade times it plays); an
     // empty record for a step beyond them.
     StepTiming timingAt(int32_t s) const;
-    // The record a save writes for step s: the one kept aside for it, else its tables'.
+    // The record a save writes for step s: the one kept aside for it, else its
+    // tables', with the step's own fade times while a fade out borrows them.
     StepTiming timingToSave(int32_t s) const;
+    // Whether step s is lent to a fade: the fade from the live look or the
+    // fade out writes the look into the step it starts from and gives the
+    // step its own levels (savedStepValues) back at its end.
+    bool stepLent(int32_t s) const { return restoreSavedStep && s >= 1 && s == savedStepNumber; }
     // Step s's tables take the record, its fade times as both the played and
     // the sequence's own; nothing for a step beyond them.
     void playTiming(int32_t s, const StepTiming& t);

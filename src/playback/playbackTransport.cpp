@@ -189,6 +189,7 @@ void PlaybackEngine::clearLoadedSequence() {
         st.keptTimings[size_t(s)].reset();
     }
     st.stepValues.remarkUsed(); // the channels it used leave the tick's list
+    forgetStepClaims();
     st.stepCount = 0;
     st.stepsUnsaved = false; // nothing is left to save
     st.keptUnsaved = false;
@@ -213,6 +214,13 @@ void PlaybackEngine::clearLoadedSequence() {
     view().displaySequenceData();
 }
 
+void PlaybackEngine::forgetStepClaims() {
+    const ChannelModel& m = model();
+    const size_t last = std::min(state.sequenceChannels.size(), m.channelHold.size());
+    for (size_t c = 1; c < last; ++c)
+        if (!m.channelHold[c]) state.sequenceChannels[c] = 0;
+}
+
 void PlaybackEngine::giveBackLentStep() {
     PlaybackState& st = state;
     // A fade out lent the step it started from to the current look: the step
@@ -221,8 +229,10 @@ void PlaybackEngine::giveBackLentStep() {
         ChannelModel& m = sizedModel();
         for (int32_t c = 1; c <= m.totalChannels; ++c)
             st.stepValues.set(c, st.savedStepNumber, st.savedStepValues[size_t(c)]);
-        st.fadeUpTimes[size_t(st.savedStepNumber)] = st.lentFadeUpTime;
-        st.fadeDownTimes[size_t(st.savedStepNumber)] = st.lentFadeDownTime;
+        if (st.fadeTimesLent) {
+            st.fadeUpTimes[size_t(st.savedStepNumber)] = st.lentFadeUpTime;
+            st.fadeDownTimes[size_t(st.savedStepNumber)] = st.lentFadeDownTime;
+        }
     }
     st.restoreSavedStep = false;
 }

@@ -124,22 +124,51 @@ void mirrorToDesk(int32_t row, int32_t step, const PlaybackState& s, bool fullTi
     if (valueAt(s.fadeDownTimes, step) == 0.0f) put(t.fadeDown, 0.0f);
 }
 
-// A playback kept stopped for its unsaved steps loses its channels to the
-// next playback that claims them; the channels its steps claimed are still
-// its sequence's.
-bool keptChannel(const PlaybackState& s, int32_t channel) {
-    return s.keptUnsaved && channel >= 1 && size_t(channel) < s.sequenceChannels.size() &&
-           s.sequenceChannels[size_t(channel)] != 0;
+// A playback loses channels to the next playback that claims them (a kept
+// one to the button's next press, say); the channels its steps claimed are
+// still its sequence's.
+bool claimedBySteps(const PlaybackState& s, int32_t channel) {
+    return channel >= 1 && size_t(channel) < s.sequenceChannels.size() && s.sequenceChannels[size_t(channel)] != 0;
 }
 
+// Step j's level of channel c as recorded: a fade that borrows the step for
+// the live look holds the step's own levels aside until it gives them back.
+int32_t recordedLevel(const PlaybackState& s, int32_t c, int32_t j) {
+    if (s.stepLent(j)) return s.savedStepValues[size_t(c)];
+    return s.stepValues.contains(c, j) ? s.stepValues(c, j) : 0;
+}
+
+// The trigger text a save writes: the one the operator chose with the save
+// ("1" Auto, "0" Play, anything else Audio), which the playback takes at
+// once, or the playback's own, which leaves the playback as it is.
+struct TriggerToSave {
+    QString text;
+    bool apply = false;
+};
+
+TriggerToSave chosenTrigger(const QString& autoPlay) {
+    const QString text = autoPlay == QLatin1String("1") || autoPlay == QLatin1String("0") ? autoPlay : QStringLiteral("2");
+    return {text, true};
+}
+
+QString triggerTextOfOption(const PlaybackState& s) {
+    switch (s.optMode) {
+    case 0: return QStringLiteral("1");
+    case 1: return QStringLiteral("0");
+    default: return QStringLiteral("2");
+    }
+}
+
+TriggerToSave ownTrigger(const PlaybackState& s) { return {triggerTextOfOption(s), false}; }
+
 // Builds the file image of the playback's sequence; saveMode filters
-// channels as the save asks and lists in `toFree` the owned channels it
-// leaves out, which the caller frees once the file is written (a failed
-// save leaves the playback's channels as they were). The trigger is applied
+// channels as the save asks and lists in `toFree` the channels it leaves
+// out, which the caller frees once the file is written (a failed save
+// leaves the playback's channels as they were). A chosen trigger is applied
 // to the playback before the timing records are taken, as the save has
 // always done.
 SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QString& playbackText,
-                               const QString& triggerText, bool applyTrigger, std::vector<int32_t>* toFree = nullptr) {
+                               const TriggerToSave& trigger, std::vector<int32_t>* toFree = nullptr) {
     ChannelModel& m = shell().state;
     PlaybackState& s = w.state;
     const int32_t U = showUniverses();
@@ -152,24 +181,24 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
 
     constexpr int32_t width = sequenceFile::channelsPerUniverse;
     for (int32_t u = 0; u < U; ++u) {
-        // The owned channels of this universe that the file keeps (and a
-        // kept playback's own, owned or not), decided once per channel. An
-        // owned channel the save mode leaves out is neither in the mask nor
-        // in the steps, and the caller frees it (a sequence without steps
-        // leaves nothing out).
+        // The channels of this universe that the file keeps (owned ones, and
+        // those its steps claimed, owned or not), decided once per channel. A
+        // channel the save mode leaves out is neither in the mask nor in the
+        // steps, and the caller frees it (a sequence without steps leaves
+        // nothing out).
         sequenceFile::MaskRecord& mask = d.masks[size_t(u)];
         std::vector<uint8_t> kept(size_t(width) + 1, 0);
         for (int32_t k = 1; k <= width; ++k) {
             const int32_t c = width * u + k;
             const bool owned = ownedBy(c, P);
-            if (!owned && !keptChannel(s, c)) continue;
+            if (!owned && !claimedBySteps(s, c)) continue;
             const QString type = c < m.channelType.size() ? m.channelType[c] : QString();
             const bool panTilt = type.startsWith(QLatin1String("pan")) || type.startsWith(QLatin1String("tilt"));
             const bool keep = saveMode == 1 ? panTilt : saveMode == 2 ? !panTilt : true;
             if (keep) kept[size_t(k)] = 1;
             if (keep || N == 0) {
                 mask.bytes[k - 1] = char(255);
-            } else if (toFree && owned) {
+            } else if (toFree) {
                 toFree->push_back(c);
             }
         }
@@ -178,8 +207,7 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
             for (int32_t k = 1; k <= width; ++k) {
                 const int32_t c = width * u + k;
                 if (!kept[size_t(k)]) continue;
-                const int32_t level = s.stepValues.contains(c, j) ? s.stepValues(c, j) : 0;
-                levels[k - 1] = char(uint8_t(clampLevel(level))); // one byte per level
+                levels[k - 1] = char(uint8_t(clampLevel(recordedLevel(s, c, j)))); // one byte per level
             }
             d.steps[size_t(j - 1)].name = textAt(s.sceneNames, j);
             d.steps[size_t(j - 1)].spareTime = valueAt(s.sceneFadeTimes, j);
@@ -188,8 +216,8 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
         mask.fadeFromCurrentScene = s.fadeFromCurrentScene;
         mask.fadeFromCurrentFadeUpTime = s.fadeFromCurrentFadeUpTime;
         mask.fadeFromCurrentFadeDownText = singleText(s.fadeFromCurrentFadeDownTime);
-        mask.triggerText = triggerText;
-        if (u == 0 && applyTrigger) w.setAutoTrigger(triggerText.toInt(), false);
+        mask.triggerText = trigger.text;
+        if (u == 0 && trigger.apply) w.setAutoTrigger(trigger.text.toInt(), false);
     }
     for (int32_t j = 1; j <= N; ++j) {
         sequenceFile::StepRecord& r = d.steps[size_t(j - 1)];
@@ -198,14 +226,6 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
         putTiming(r, s.timingToSave(j));
     }
     return d;
-}
-
-QString triggerTextOfOption(const PlaybackState& s) {
-    switch (s.optMode) {
-    case 0: return QStringLiteral("1");
-    case 1: return QStringLiteral("0");
-    default: return QStringLiteral("2");
-    }
 }
 
 } // namespace
@@ -241,6 +261,8 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.livePlaybackName.clear();
     s.stopAndClearAfterFadeOut = false;
     s.theSequenceFilename = fileNameSeq;
+    w.ensureChannelCapacity();
+    w.forgetStepClaims();
     if (empty) {
         w.view().displaySequenceData();
         return true;
@@ -355,8 +377,23 @@ QString nameToOffer(const PlaybackEngine& w) {
     return QStringLiteral("Playback ") + QString::number(w.myPlaybackNumber()) + QStringLiteral(".YSQ");
 }
 
-bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo, const QString& autoPlay,
-                    int32_t saveMode, const QString& fileNameOverride, bool askBeforeReplacing) {
+// The title of a save dialog that offers a playback's steps: several
+// playbacks may be offered in a row, even under one file name, so each
+// dialog says which playback (number and name) and how many steps it saves.
+QString offerTitle(const PlaybackEngine& w, const QString& proposed) {
+    const QString number = QStringLiteral("Playback ") + QString::number(w.myPlaybackNumber());
+    const QString name = QFileInfo(proposed).completeBaseName();
+    QString title = QStringLiteral("Save Sequence File: ") + number;
+    if (!name.isEmpty() && name != number) title += QStringLiteral(" \"") + name + QLatin1Char('"');
+    const int32_t steps = w.giveMeMaxStep();
+    return title + QStringLiteral(" (") + QString::number(steps) + (steps == 1 ? QStringLiteral(" step)") : QStringLiteral(" steps)"));
+}
+
+// The save under every entry point. ownSave: the playback's own save, which
+// nobody asked to place a button for (its dialog names the playback, and a
+// new button takes a free place of the page).
+bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo, const TriggerToSave& trigger,
+                    int32_t saveMode, const QString& fileNameOverride, bool askBeforeReplacing, bool ownSave) {
     PlaybackState& s = w.state;
     const QString page = pageFolder();
     QString fileName;
@@ -374,20 +411,29 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
         fileName = QDir(page).filePath(fileNameOverride + QStringLiteral(".YSQ"));
     }
 
+    // The dialog asks before it answers a file that exists; a file nobody
+    // was asked about yet is asked about below, once.
+    bool replaceConfirmed = false;
     if (!doNotAskMe) {
         FileDialogRequest request;
         request.title = QStringLiteral("Save Sequence File");
-        // The dialog opens where the playback's file is (else in the show's
-        // sequence folder) with the playback's name: a path handed to it as
-        // the name would make it fall back to the working folder.
+        // The dialog opens where the playback's file is (else in the shown
+        // page's folder of the show's sequences) with the playback's name: a
+        // path handed to it as the name would make it fall back to the
+        // working folder.
         const QFileInfo held(fileName);
         const bool hasFile = !fileName.isEmpty() && held.isAbsolute() && held.dir().exists();
         request.folder = hasFile ? held.absolutePath() : page;
         request.fileName = hasFile ? held.fileName() : nameToOffer(w);
         request.filter = QStringLiteral("(*.YSQ) (*.YSQ)");
+        if (ownSave) request.title = offerTitle(w, request.fileName);
         fileName = shell().prompts().saveFileName(request);
         if (fileName.isEmpty()) return false; // cancelled: no error
-        if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".YSQ");
+        replaceConfirmed = true;
+        if (QFileInfo(fileName).suffix().isEmpty()) {
+            fileName += QStringLiteral(".YSQ");
+            replaceConfirmed = false;
+        }
     }
     if (fileName.isEmpty()) {
         shell().prompts().messageBox(notRecognized + QStringLiteral("no file name to save to"));
@@ -396,7 +442,7 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
 
     // Writing over an existing file replaces a button that is already placed.
     const bool replacement = fileExists(fileName);
-    if (replacement && askBeforeReplacing) {
+    if (replacement && askBeforeReplacing && !replaceConfirmed) {
         const int answer = shell().prompts().messageBox(
             QStringLiteral("Button Name Already Exists, would you like to replace the current Button Sequence"), msgBox::YesNo);
         if (answer != msgBox::Yes) return false;
@@ -408,25 +454,29 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
         shell().prompts().messageBox(notRecognized + QStringLiteral("a sequence file holds at most 32767 steps"));
         return false;
     }
-    const QString trigger = autoPlay == QLatin1String("1") ? QStringLiteral("1")
-                            : autoPlay == QLatin1String("0") ? QStringLiteral("0")
-                                                             : QStringLiteral("2");
     std::vector<int32_t> toFree;
     const SequenceFileData d =
-        buildFileData(w, saveMode, sequenceFile::playbackNumberText(playBackToSaveTo), trigger, true, &toFree);
+        buildFileData(w, saveMode, sequenceFile::playbackNumberText(playBackToSaveTo), trigger, &toFree);
     QString error;
     if (!safeFile::writeWhole(fileName, sequenceFile::encode(d), &error)) {
         shell().prompts().messageBox(notRecognized + error);
         return false;
     }
-    for (const int32_t c : toFree) shell().state.channelOwner[size_t(c)] = 0;
+    // The channels the save mode left out are no longer the sequence's.
+    for (const int32_t c : toFree) {
+        if (ownedBy(c, s.myPlaybackNumber)) shell().state.channelOwner[size_t(c)] = 0;
+        s.sequenceChannels[size_t(c)] = 0;
+    }
     shell().state.sequenceChanged = false;
     s.stepsUnsaved = false;
     shell().presetsEvents().savePresetEvents(libParsePath::ParsePath(fileName, 7) + QStringLiteral(".UQF"), s.myPlaybackNumber);
 
     s.theSequenceFilename = fileName;
     if (s.showPlaybackShortcuts) shell().playbackViews().refreshShortcuts(s.myPlaybackNumber, false);
-    if (!replacement) shell().shortcutsPages().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
+    // A new button of the playback's own save waits for nobody to place it:
+    // it takes a free place rather than the new-button area's.
+    if (!replacement && ownSave) shell().shortcutsPages().placeNewButtonInFreePlace(libParsePath::ParsePath(fileName, 4));
+    else if (!replacement) shell().shortcutsPages().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
     if (restoreName) s.theSequenceFilename = remembered;
     return true;
 }
@@ -434,7 +484,11 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
 
 bool saveSequence(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo, const QString& autoPlay,
                   int32_t saveMode, const QString& fileNameOverride) {
-    return saveSequenceAs(w, doNotAskMe, playBackToSaveTo, autoPlay, saveMode, fileNameOverride, true);
+    return saveSequenceAs(w, doNotAskMe, playBackToSaveTo, chosenTrigger(autoPlay), saveMode, fileNameOverride, true, false);
+}
+
+bool saveOwnSequence(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo) {
+    return saveSequenceAs(w, doNotAskMe, playBackToSaveTo, ownTrigger(w.state), 0, QString(), true, true);
 }
 
 bool getFadeStatus(PlaybackEngine& w, bool setStatus) {
@@ -474,12 +528,12 @@ bool saveUseSequenceFadetime(PlaybackEngine& w) {
         return false;
     }
     if (old.universes != showUniverses() || old.stepCount != s.stepCount)
-        return saveSequenceAs(w, true, s.myPlaybackNumber, triggerTextOfOption(s), 0, QString(), false);
+        return saveSequenceAs(w, true, s.myPlaybackNumber, ownTrigger(s), 0, QString(), false, false);
 
     // Same shape: the scene and mask records are replaced; the timing records
     // and the trailer stay as they are in the file.
     const SequenceFileData fresh = buildFileData(w, 0, sequenceFile::playbackNumberText(s.myPlaybackNumber),
-                                                 triggerTextOfOption(s), false);
+                                                 ownTrigger(s));
     const QByteArray image = sequenceFile::encode(fresh);
     const qsizetype channelPart = qsizetype(old.universes) * (old.stepCount + 1) * sequenceFile::recordSize;
     bytes.replace(0, channelPart, image.left(channelPart));

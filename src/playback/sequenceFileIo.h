@@ -30,12 +30,23 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
 // dialog changes nothing. True when a sequence was loaded.
 bool loadSequenceFromDialog(PlaybackEngine& w);
 
-// Writes the playback's sequence. saveMode: 0 or less every owned level;
+// Writes the playback's sequence: the channels it owns and those its steps
+// claimed (another playback may have taken them since), each step as it was
+// recorded, whatever fade borrows it. saveMode: 0 or less every channel;
 // 1 only pan/tilt channels (others freed); 2 everything but pan/tilt (those
 // freed); -1 with a name writes a copy into the show's folder and keeps the
-// playback's own file name. True when the file was written.
+// playback's own file name. Where the dialog answered an existing file it
+// has asked about replacing it; any other existing file is asked about once.
+// True when the file was written.
 bool saveSequence(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo, const QString& autoPlay,
                   int32_t saveMode, const QString& fileNameOverride);
+
+// The save the operator chose no trigger with (the quit's offer of unsaved
+// steps, "Save Changes Made To Sequence", the silent re-saves of the
+// palette engine): as saveSequence with save mode 0, but the file takes the
+// playback's own trigger and fade settings and the playback keeps them. The
+// dialog, when asked for, names the playback and its step count.
+bool saveOwnSequence(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo);
 
 // Rewrites the trigger text of the loaded file from the playback's trigger
 // option. False (with a message) when the rewrite failed; true when done or

@@ -9,31 +9,25 @@
 #include "shell/services/showService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
+#include "shell/unsavedWork.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace shutdown {
 
 namespace {
 
-enum class Asked { Kept, Cleared, SaveFailed };
+using unsavedWork::Answer;
 
-// One unsaved-work question: Yes saves (the flag clears only when the save
-// worked), No gives the work up, Cancel keeps it.
-template <typename Save> Asked ask(bool& flag, const QString& text, const QString& title, Save save) {
-    if (!flag) return Asked::Cleared;
-    switch (shell().prompts().messageBox(text, msgBox::YesNoCancel, title)) {
-    case msgBox::Yes:
-        if (!save()) return Asked::SaveFailed;
-        flag = false;
-        return Asked::Cleared;
-    case msgBox::No:
-        flag = false;
-        return Asked::Cleared;
-    default:
-        return Asked::Kept;
-    }
+// One unsaved-work question, asked only while its flag says there is such
+// work; the flag clears when the work was saved or given up.
+Answer ask(bool& flag, const QString& text, const QString& title, const std::function<bool()>& save) {
+    if (!flag) return Answer::dealtWith;
+    const Answer answer = unsavedWork::ask(text, title, save);
+    if (answer == Answer::dealtWith) flag = false;
+    return answer;
 }
 
 void end(ShutdownView& view) {
@@ -59,19 +53,19 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
         m.showChanged = false;
         stepsUnsaved = false;
     }
-    const Asked showAnswer =
+    const Answer showAnswer =
         ask(m.showChanged, QStringLiteral("Changes were made, Do you want to save changes"),
             QStringLiteral("Save Show/Configuration File?"),
             [&] { return s.show().saveConfiguration(false, false, false); });
-    if (showAnswer == Asked::SaveFailed) return false;
+    if (showAnswer == Answer::saveFailed) return false;
     // One question for all of them; Yes saves each playback that has them.
-    const Asked sequenceAnswer =
+    const Answer sequenceAnswer =
         ask(stepsUnsaved, PlaybackFiles::unsavedStepsQuestion, PlaybackFiles::unsavedStepsTitle, [&] {
                 for (const int32_t p : unsaved)
                     if (!s.playbackFiles().saveTheSequence(p, true)) return false;
                 return true;
             });
-    if (sequenceAnswer == Asked::SaveFailed) return false;
+    if (sequenceAnswer == Answer::saveFailed) return false;
     if (!stepsUnsaved) m.sequenceChanged = false;
 
     view.saveMainWindowState();

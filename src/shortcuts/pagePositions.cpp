@@ -2,6 +2,7 @@
 
 #include "shortcuts/shortcutPages.h"
 
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 
 using pageSettings::GroupRect;
+using shortcutFiles::ButtonKind;
 
 void ShortcutPages::savePosition(const QString& name, float x, float y) {
     if (currentPage.isEmpty()) return;
@@ -27,7 +29,11 @@ void ShortcutPages::savePosition(const QString& name, float x, float y) {
                                 groupAtPoint(float(b.left), float(b.top)));
 }
 
-void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) {
+void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) { placeNewButton(name, overRide, false); }
+
+void ShortcutPages::placeNewButtonInFreePlace(const QString& name) { placeNewButton(name, false, true); }
+
+void ShortcutPages::placeNewButton(const QString& name, bool overRide, bool freePlace) {
     float x = 0, y = 0;
     try {
         if (!overRide && pageSettings::readButtonPosition(currentPage, name, x, y)) return;
@@ -36,8 +42,38 @@ void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) {
         shell().prompts().messageBox(QString::fromStdString(e.what()));
         return;
     }
-    pageSettings::writePosition(currentPage, name, float(windowHeight - newButtonInset), float(windowWidth - newButtonInset), -1);
+    std::pair<double, double> place{windowHeight - newButtonInset, windowWidth - newButtonInset};
+    if (freePlace) place = freeNewButtonPlace(name);
+    pageSettings::writePosition(currentPage, name, float(place.first), float(place.second), -1);
     currentButtonName = name;
+}
+
+std::pair<double, double> ShortcutPages::freeNewButtonPlace(const QString& name) const {
+    // The places the page's other buttons hold (x is the Top, y the Left).
+    std::vector<std::pair<double, double>> taken;
+    const QString folder = paths::realPath(shortcutFiles::pageFolder(currentPage));
+    for (ButtonKind k : {ButtonKind::sequence, ButtonKind::autoPilot, ButtonKind::multi, ButtonKind::timeline}) {
+        for (const QString& title : shortcutFiles::listTitles(folder, shortcutFiles::extensionOf(k))) {
+            float x = 0, y = 0;
+            if (title == name) continue;
+            try {
+                if (pageSettings::readButtonPosition(currentPage, title, x, y)) taken.emplace_back(x, y);
+            } catch (const pageSettings::NotANumber&) {
+                // A place nobody can read takes none; the page reports it when it loads.
+            }
+        }
+    }
+    auto clear = [&](double top, double left) {
+        return std::none_of(taken.begin(), taken.end(), [&](const auto& t) {
+            return std::abs(t.first - top) < buttonHeight && std::abs(t.second - left) < buttonWidth;
+        });
+    };
+    const std::pair<double, double> area{windowHeight - newButtonInset, windowWidth - newButtonInset};
+    if (clear(area.first, area.second)) return area;
+    for (double top = fixedButtonTop; top + buttonHeight <= windowHeight; top += buttonHeight + 30)
+        for (double left = 30; left + buttonWidth <= windowWidth; left += buttonWidth + 30)
+            if (clear(top, left)) return {top, left};
+    return area; // a full page: where new buttons wait
 }
 
 void ShortcutPages::setFlashButton() {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One button control: index 0 is the fixed button, the grid's anchor.
@@ -249,6 +250,11 @@ public:
     void assignTessalyWing(const QString& buttonName);
     void autoAssignPosition(const QString& buttonName);
     void saveNewButtonPosition(const QString& name, bool overRide);
+    // A button a save made without the operator placing it (nothing flashes
+    // for it) takes a free place of the shown page: the new-button area when
+    // no other button stands there, else the first place of the page's grid
+    // clear of every other button. A button already placed keeps its place.
+    void placeNewButtonInFreePlace(const QString& name);
     // A newly saved button waits in the new-button area, which the lapse
     // tick flashes until the button is placed.
     void setFlashButton();
@@ -419,6 +425,9 @@ public:
 private:
     void changed();
     void hideButtons();
+    void placeNewButton(const QString& name, bool overRide, bool freePlace);
+    // (top, left) of the first free place for a new button (see placeNewButtonInFreePlace).
+    std::pair<double, double> freeNewButtonPlace(const QString& name) const;
     void registerPressedButton(const SequenceRef& s, const QString& name);
     QString sequenceRelative(const QString& page, const QString& name) const;
     void paintRunning(int32_t index, bool running);

@@ -21,28 +21,32 @@
 #include "shell/shutdown.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/pageSettings.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
+#include "support/storedSequence.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString sequenceQuestion = QStringLiteral("A Sequence was created, Do you want to save sequence?");
-
-int storedSteps(const QString& file) {
-    QByteArray bytes;
-    sequenceFile::SequenceFileData data;
-    return sequenceFile::readFile(file, bytes, 1) && sequenceFile::decode(bytes, data) ? data.stepCount : -1;
-}
 
 } // namespace
 
@@ -97,6 +101,8 @@ TEST(QuitQuestions, TheFirstExitAsksAboutExactlyTheUnsavedWorkAndYesSavesTheStep
     band->cmdCreateNew[2]->click();
     runningDesk::runTicks(s, 20);
     s.shortcuts().showPage(1);
+    const QString page = s.shortcuts().currentPage();
+    ASSERT_FALSE(page.isEmpty());
     const int32_t button = s.engine<ShortcutPages>().buttonIndex(QStringLiteral("Look"));
     ASSERT_GT(button, 0);
     QPushButton* face = loadedForm<frmSequenceShortcuts>()->pageButton(button);
@@ -106,7 +112,7 @@ TEST(QuitQuestions, TheFirstExitAsksAboutExactlyTheUnsavedWorkAndYesSavesTheStep
     int32_t number = playback;
     const QString file = s.playback().getCurrentSequence(playback, number);
     ASSERT_FALSE(file.isEmpty()) << "the button's playback is loaded";
-    ASSERT_EQ(storedSteps(file), 1);
+    ASSERT_EQ(storedSequence(file).stepCount, 1);
     ASSERT_TRUE(s.show().saveConfiguration(false, false, false));
     s.patch().selectFixtures({par, par + 1}, false);
     QAction* editorEntry = c->mainWindow().menuEntry(QStringLiteral("L.E.D. / RGB Editor"));
@@ -124,14 +130,174 @@ TEST(QuitQuestions, TheFirstExitAsksAboutExactlyTheUnsavedWorkAndYesSavesTheStep
 
     // Asked once about the sequence; Cancel keeps the console running.
     EXPECT_EQ(exitOnce({msgBox::Cancel}), asked({sequenceQuestion}));
-    EXPECT_EQ(storedSteps(file), 1);
-    // Yes saves the chase into the button's file (the save asks before it
-    // replaces the button's sequence), then the console asks to quit.
+    EXPECT_EQ(storedSequence(file).stepCount, 1);
+    // Yes saves the chase into the button's file (the save dialog has asked
+    // before it answered that file: no second question), then the console
+    // asks to quit.
     prompts.files.push_back(file);
-    const QString replace =
-        QStringLiteral("Button Name Already Exists, would you like to replace the current Button Sequence");
-    EXPECT_EQ(exitOnce({msgBox::Yes, msgBox::Yes, msgBox::No}), asked({sequenceQuestion, replace, shutdown::confirmText}));
-    EXPECT_EQ(storedSteps(file), steps);
+    EXPECT_EQ(exitOnce({msgBox::Yes, msgBox::No}), asked({sequenceQuestion, shutdown::confirmText}));
+    EXPECT_EQ(storedSequence(file).stepCount, steps);
     // Saved, nothing is left to ask about.
     EXPECT_EQ(exitOnce({msgBox::No}), asked({shutdown::confirmText}));
+}
+
+namespace {
+
+// Gives the current playback the channels of `look` (channel, level) as the
+// programmer does, so that the next REC + records them.
+void setLook(Shell& s, const std::vector<std::pair<int, int>>& look) {
+    for (const auto& [channel, level] : look) {
+        s.state.channelType[channel] = QStringLiteral("dimmer");
+        s.state.channelFades[size_t(channel)] = 1;
+        s.state.channelOwner[size_t(channel)] = int16_t(s.state.currentPlayback);
+        s.state.channelOutput[size_t(channel)] = level;
+    }
+}
+
+// The trigger text a file stores for a playback's trigger code.
+QString triggerTextOf(int32_t chaseType) {
+    return chaseType == 1 ? QStringLiteral("1") : chaseType == 3 ? QStringLiteral("0") : QStringLiteral("2");
+}
+
+} // namespace
+
+// Three playbacks kept for their unsaved steps by CLEAR ALL: a button's
+// (Auto Start, its sequence's times) with a step added by REC +, and two new
+// ones recorded with REC +, one of them set to Play Trigger without its
+// sequence's times; then a second button's press takes a channel of one of
+// them. Exit asks once; Yes saves each through its own dialog, which names
+// its playback, under its own name, with no second question where the
+// button's file is replaced; the new buttons stand clear of the page's
+// others. Each file holds its playback's trigger, times, levels and
+// channels.
+TEST(QuitQuestions, threeKeptPlaybacksAreSavedAtExitEachAsItWasMade) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Quit.YCF")));
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    runningDesk::attachInterface(s);
+    runningDesk::showFirstPage(s);
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    for (QLineEdit* box : band->txtfadeTime) box->setText(QStringLiteral("0"));
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+
+    // "Colours" (channels 1-3, Auto Start) and "Other" (channel 4) as buttons.
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Other"), {0, 0, 0, 90}));
+    band->cmdCreateNew[2]->click(); // CLEAR ALL
+    runningDesk::runTicks(s, 20);
+    band->cmdCreateNew[0]->click();
+    setLook(s, {{1, 255}, {2, 128}, {3, 30}});
+    band->cmdRecordAndAddScene->click();
+    ASSERT_TRUE(runningDesk::saveChangesAsButton(*band, QStringLiteral("Colours"), 0));
+    band->cmdCreateNew[2]->click();
+    runningDesk::runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    const QString page = s.shortcuts().currentPage();
+    ASSERT_FALSE(page.isEmpty());
+
+    // Colours played, a step added with REC +, CLEAR ALL: kept.
+    auto press = [&](const QString& name) {
+        QPushButton* face = loadedForm<frmSequenceShortcuts>()->pageButton(pages.buttonIndex(name));
+        ASSERT_NE(face, nullptr) << name.toStdString();
+        runningDesk::click(face, QPoint(face->width() / 2, 3));
+        runningDesk::runTicks(s, 40);
+    };
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Colours")));
+    const int32_t colours = s.state.currentPlayback;
+    ASSERT_EQ(s.playback().getMaxSteps(colours), 1);
+    int32_t number = colours;
+    const QString coloursFile = s.playback().getCurrentSequence(colours, number);
+    ASSERT_EQ(QFileInfo(coloursFile).fileName(), QStringLiteral("Colours.YSQ"));
+    ASSERT_EQ(storedSequence(coloursFile).triggerText().trimmed(), QStringLiteral("1"));
+    setLook(s, {{2, 60}});
+    band->cmdRecordAndAddScene->click();
+    band->cmdCreateNew[2]->click();
+    runningDesk::runTicks(s, 20);
+
+    // Two new playbacks, two steps each with REC +; the second on Play Trigger.
+    auto recordNew = [&](const std::vector<std::pair<int, int>>& first, const std::vector<std::pair<int, int>>& second) {
+        band->cmdCreateNew[0]->click();
+        setLook(s, first);
+        band->cmdRecordAndAddScene->click();
+        setLook(s, second);
+        band->cmdRecordAndAddScene->click();
+        return s.state.currentPlayback;
+    };
+    const int32_t wash = recordNew({{4, 10}, {5, 20}}, {{4, 40}, {5, 50}});
+    const int32_t played = recordNew({{7, 70}}, {{7, 170}});
+    s.playback().setChaseMode(played, 0, false);
+    s.playback().setUseSequenceFadetime(played, false); // "Use Fadetime" unticked
+    band->cmdCreateNew[2]->click();
+    runningDesk::runTicks(s, 20);
+    std::vector<int32_t> kept{colours, wash, played};
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), kept);
+    std::map<int32_t, std::pair<QString, bool>> triggers; // as each playback runs
+    for (const int32_t p : kept)
+        triggers[p] = {triggerTextOf(s.playback().returnChaseType(p)), s.playback().getSequencefadetimeStatus(p)};
+    EXPECT_EQ(triggers[played], std::make_pair(QStringLiteral("0"), false));
+
+    // "Other" takes channel 4 from the second playback.
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Other")));
+    ASSERT_NE(s.state.channelOwner[4], wash);
+
+    // Exit: one question; each dialog answered with the name it proposes.
+    ASSERT_TRUE(s.show().saveConfiguration(false, false, false));
+    prompts.messages.clear();
+    prompts.fileRequests.clear();
+    prompts.saveAsProposed = true;
+    prompts.answers = {msgBox::Yes, msgBox::No};
+    loadedForm<frmTop>()->cmdTop[0]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages, (QStringList{sequenceQuestion, shutdown::confirmText}));
+    ASSERT_EQ(prompts.fileRequests.size(), 3u);
+    std::map<int32_t, QString> files;
+    for (const FileDialogRequest& r : prompts.fileRequests) {
+        const int32_t p = r.title.section(QLatin1Char(' '), 4, 4).toInt();
+        EXPECT_TRUE(r.title.startsWith(QStringLiteral("Save Sequence File: Playback %1 ").arg(p))) << r.title.toStdString();
+        files[p] = QDir(r.folder).filePath(r.fileName);
+    }
+    ASSERT_EQ(files.size(), 3u) << "one dialog for each playback";
+    EXPECT_EQ(QFileInfo(files[colours]).canonicalFilePath(), QFileInfo(coloursFile).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(files[wash]).fileName(), QStringLiteral("Playback %1.YSQ").arg(wash));
+    EXPECT_EQ(QFileInfo(files[played]).fileName(), QStringLiteral("Playback %1.YSQ").arg(played));
+    EXPECT_TRUE(s.playbackFiles().playbacksWithUnsavedSteps().empty());
+
+    // Each file as its playback was made.
+    struct Expected { int32_t playback; std::vector<std::vector<int>> levels; std::vector<int> channels; };
+    for (const Expected& e : {Expected{colours, {{255, 128, 30}, {255, 60, 30}}, {1, 2, 3}},
+                              Expected{wash, {{0, 0, 0, 10, 20}, {0, 0, 0, 40, 50}}, {4, 5}},
+                              Expected{played, {{0, 0, 0, 0, 0, 0, 70}, {0, 0, 0, 0, 0, 0, 170}}, {7}}}) {
+        const sequenceFile::SequenceFileData d = storedSequence(files[e.playback]);
+        const std::string at = "playback " + std::to_string(e.playback);
+        EXPECT_EQ(d.triggerText().trimmed(), triggers[e.playback].first) << at;
+        EXPECT_EQ(d.useSequenceFadeTime, triggers[e.playback].second) << at;
+        ASSERT_EQ(d.stepCount, 2) << at;
+        for (size_t step = 0; step < 2; ++step)
+            for (size_t ch = 0; ch < e.levels[step].size(); ++ch)
+                EXPECT_EQ(uint8_t(d.levels[step][ch]), e.levels[step][ch]) << at << " step " << step + 1 << " channel " << ch + 1;
+        std::vector<int> masked;
+        for (int ch = 1; ch <= 12; ++ch)
+            if (uint8_t(d.masks[0].bytes[ch - 1]) == 255) masked.push_back(ch);
+        EXPECT_EQ(masked, e.channels) << at;
+    }
+    EXPECT_EQ(triggers[colours], std::make_pair(QStringLiteral("1"), true)) << "Auto Start, its sequence's times";
+
+    // The two new buttons stand clear of each other and of the page's buttons.
+    auto placeOf = [&](const QString& name) {
+        float x = 0, y = 0;
+        EXPECT_TRUE(pageSettings::readButtonPosition(page, name, x, y)) << name.toStdString();
+        return std::make_pair(x, y);
+    };
+    const QStringList newButtons{QStringLiteral("Playback %1").arg(wash), QStringLiteral("Playback %1").arg(played)};
+    for (const QString& name : newButtons) {
+        const auto [x, y] = placeOf(name);
+        for (const QString& other : QStringList{QStringLiteral("Colours"), QStringLiteral("Other")} + newButtons) {
+            if (other == name) continue;
+            const auto [top, left] = placeOf(other);
+            EXPECT_FALSE(std::abs(top - x) < pages.buttonHeight && std::abs(left - y) < pages.buttonWidth)
+                << name.toStdString() << " covers " << other.toStdString();
+        }
+    }
 }

@@ -214,4 +214,36 @@ TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
     }
 }
 
+// A fade from the live look borrows a step's levels, not its times: a stop
+// that keeps the steps gives that step its levels back and leaves its fade
+// times as they are, whatever times an earlier release borrowed elsewhere.
+TEST_F(FadeOutTest, AStopKeepingTheStepsGivesBackOnlyWhatTheFadeBorrowed) {
+    load({{255, 90}, {30, 60}});
+    eng.state.fadeUpTimes[2] = 2.0f;
+    eng.state.fadeDownTimes[2] = 3.0f;
+    eng.state.stepsUnsaved = true;
+    eng.state.overRideCrossFadeTimes = false;
+    eng.state.fadeFromCurrentScene = true;
+    eng.state.fadeFromCurrentFadeDownTime = 0.5f;
+    // Released on step 2 and cut short: kept, step 2 whole again.
+    eng.state.currentStep = 2;
+    m.channelOutput[dim1] = 120;
+    bool realFade = true;
+    eng.fadeOutFromCurrent(realFade, 0);
+    eng.stopFadeout();
+    ASSERT_TRUE(eng.state.keptUnsaved);
+    ASSERT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
+    // Played again from the look on stage into step 2, then stopped
+    // (CLEAR ALL) while that fade runs.
+    m.channelOutput[dim1] = 10;
+    eng.fadeFromCurrent(2, true, 1);
+    ASSERT_EQ(eng.state.stepValues(dim1, 1), 10) << "the fade borrows step 1";
+    EXPECT_TRUE(eng.clearOrKeepUnsaved());
+    EXPECT_EQ(eng.state.stepValues(dim1, 1), 255);
+    EXPECT_EQ(eng.state.stepValues(dim2, 1), 90);
+    EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[1], 1.0f);
+    EXPECT_FLOAT_EQ(eng.state.fadeDownTimes[1], 1.0f);
+    EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
+}
+
 } // namespace

@@ -127,6 +127,7 @@ struct FakeShortcuts : ShortcutsService {
     std::vector<QString> collection{QStringLiteral("stale")};
     QString currentPage() override { return page; }
     void saveNewButtonPosition(const QString&, bool) override { placed = true; }
+    void placeNewButtonInFreePlace(const QString&) override { placed = true; }
     void setMultiCollectionToNothing() override { collection.clear(); }
     void addToMultiCollection(const QString& name) override { collection.push_back(name); }
 };

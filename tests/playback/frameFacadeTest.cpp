@@ -11,6 +11,7 @@
 #include "playback/sequenceFileIo.h"
 #include "playbackTestSupport.h"
 #include "support/fakePlatform.h"
+#include "support/storedSequence.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -295,4 +296,122 @@ TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrS
     ASSERT_TRUE(sequenceFileIo::loadSequenceFromDialog(*frame().playback(1)));
     frame().clearSequenceInChaser(2);
     EXPECT_EQ(unsaved(), List{});
+}
+
+
+// REC + records the look the programmer gave the playback; once the playback
+// is kept for those steps (CLEAR ALL), a button's load takes one of its
+// channels. The save still writes that channel as recorded, in every step
+// and in the mask.
+TEST_F(FrameFacade, aSaveWritesTheChannelsItsStepsRecordedThoughAnotherPlaybackTookOne) {
+    ChannelModel& m = shell().state;
+    PlaybackEngine& recorder = add(1);
+    m.currentPlayback = 1;
+    for (const int c : {1, 2, 3}) m.channelOwner[size_t(c)] = 1;
+    m.channelOutput[1] = 255;
+    m.channelOutput[2] = 128;
+    frame().pressRecord(1, true);
+    m.channelOutput[2] = 40;
+    frame().pressRecord(1, true);
+    ASSERT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep)) << "kept, not cleared";
+    ASSERT_EQ(recorder.giveMeMaxStep(), 2);
+
+    sequenceFile::SequenceFileData button = sequenceFile::SequenceFileData::sized(1, 1);
+    button.levels[0][0] = char(90);
+    button.masks[0].bytes[0] = char(255);
+    button.masks[0].triggerText = QStringLiteral("1");
+    const QString buttonFile = QDir(shell().programFolder()).filePath(QStringLiteral("Button.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(buttonFile, sequenceFile::encode(button)));
+    int32_t doc = 0;
+    const int32_t took = frame().loadSequenceInDoc(doc, buttonFile, true, false, 100);
+    ASSERT_GT(took, 1);
+    ASSERT_EQ(m.channelOwner[1], took);
+
+    const QString saved = QDir(shell().programFolder()).filePath(QStringLiteral("Kept.YSQ"));
+    t.prompts().files.push_back(saved);
+    ASSERT_TRUE(frame().saveTheSequence(1, true));
+    const sequenceFile::SequenceFileData d = storedSequence(saved);
+    ASSERT_EQ(d.stepCount, 2);
+    const int expected[2][3] = {{255, 128, 0}, {255, 40, 0}};
+    for (int step = 1; step <= 2; ++step)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(uint8_t(d.levels[size_t(step - 1)][c - 1]), expected[step - 1][c - 1]) << "step " << step << " channel " << c;
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(uint8_t(d.masks[0].bytes[c - 1]), 255) << c;
+    EXPECT_EQ(uint8_t(d.masks[0].bytes[3]), 0);
+    EXPECT_EQ(m.channelOwner[1], took) << "the save takes no channel back";
+}
+
+// A save nobody chose a trigger for (the quit's and the offers' save through
+// the dialog, the palette engine's silent re-save) writes the playback's own
+// trigger and per-step times, and leaves the playback as it was: loaded
+// again, the file plays the same way.
+TEST_F(FrameFacade, aSaveWithoutATriggerChoiceKeepsThePlaybacksOwnTriggerAndTimes) {
+    struct Case { int trigger; bool perStep; const char* text; };
+    for (const bool dialog : {true, false}) {
+        for (const Case c : {Case{1, true, "1"}, Case{1, false, "1"}, Case{0, true, "0"}, Case{2, false, "2"}}) {
+            const std::string at = std::string(dialog ? "dialog, " : "silent, ") + c.text + (c.perStep ? ", per step" : "");
+            const QString file =
+                QDir(shell().programFolder()).filePath(QStringLiteral("Own %1.YSQ").arg(QString::fromStdString(at)));
+            PlaybackEngine& e = add(1);
+            rising(e);
+            e.setTriggerType(c.trigger);
+            e.setUseSequenceFadetime(c.perStep);
+            e.state.stepsUnsaved = true;
+            const int32_t triggerType = e.getTriggerType();
+            if (dialog) t.prompts().files.push_back(file);
+            else ASSERT_TRUE(safeFile::writeWhole(file, QByteArray())) << at; // its own file
+            e.state.theSequenceFilename = file;
+            t.prompts().answers.push_back(msgBox::Yes); // the silent save replaces its own file
+            ASSERT_TRUE(frame().saveTheSequence(1, dialog)) << at;
+            EXPECT_EQ(e.getTriggerType(), triggerType) << at;
+            EXPECT_EQ(e.state.useSequenceFadeTime, c.perStep) << at;
+            const sequenceFile::SequenceFileData d = storedSequence(file);
+            EXPECT_EQ(d.triggerText().trimmed(), QString::fromLatin1(c.text)) << at;
+            EXPECT_EQ(d.useSequenceFadeTime, c.perStep) << at;
+
+            PlaybackEngine& again = add(2);
+            ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(again, file, 0)) << at;
+            EXPECT_EQ(again.getTriggerType(), triggerType) << at;
+            EXPECT_EQ(again.state.useSequenceFadeTime, c.perStep) << at;
+            frame().reDimAllPlaybackControls();
+        }
+    }
+}
+
+// Released on its second step, a playback fades out from the look on stage,
+// which the fade writes into that step for as long as it runs. A save in
+// the meantime (the quit's, or an offer's) writes the step as recorded, and
+// the end of the fade loses nothing: the file holds the steps.
+TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
+    ChannelModel& m = shell().state;
+    PlaybackEngine& e = add(1);
+    program(e, 1, 2);
+    own(e, 1, 1, 40);
+    own(e, 1, 2, 200);
+    times(e, 1, 1.0f, 1.0f);
+    times(e, 2, 2.0f, 2.0f);
+    e.state.stepsUnsaved = true;
+    e.state.currentStep = 2;
+    e.state.isRunning = true;
+    m.channelOutput[1] = 120; // where the look stands when the button is let go
+    e.state.fadeFromCurrentScene = true;
+    e.state.fadeFromCurrentFadeDownTime = 0.6f;
+    frame().fadeOutSequence(1);
+    ASSERT_TRUE(e.state.stopAndClearAfterFadeOut);
+    ASSERT_EQ(e.state.stepValues(1, 2), 120) << "the fade borrows the step";
+
+    const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Released.YSQ"));
+    t.prompts().files.push_back(file);
+    ASSERT_TRUE(frame().saveTheSequence(1, true));
+    sequenceFile::SequenceFileData d = storedSequence(file);
+    ASSERT_EQ(d.stepCount, 2);
+    EXPECT_EQ(uint8_t(d.levels[0][0]), 40);
+    EXPECT_EQ(uint8_t(d.levels[1][0]), 200);
+    EXPECT_FLOAT_EQ(d.steps[1].fadeUp, 2.0f);
+    EXPECT_FLOAT_EQ(d.steps[1].fadeDown, 2.0f);
+
+    for (int i = 0; i < 40 && e.state.stopAndClearAfterFadeOut; ++i) frame().HiResTimer1_Timer();
+    EXPECT_FALSE(e.state.stopAndClearAfterFadeOut) << "the fade ran out";
+    d = storedSequence(file);
+    EXPECT_EQ(uint8_t(d.levels[1][0]), 200);
 }

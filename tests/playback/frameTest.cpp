@@ -512,13 +512,17 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
         e->state.currentStep = 2;
     }
     ChannelModel& m = shell().state;
-    m.channelOutput[1] = 200;
+    m.channelOutput[1] = 120; // the look on stage, which the release's fade writes into step 2
+    kept.state.fadeFromCurrentFadeDownTime = 0.6f; // and its time
     frame().fadeOutSequence(1); // a release under way: CLEAR ALL cuts it short
+    ASSERT_EQ(kept.state.stepValues(1, 2), 120);
+    ASSERT_FLOAT_EQ(kept.state.fadeUpTimes[2], 0.6f);
     EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
     EXPECT_TRUE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
     EXPECT_EQ(kept.giveMeMaxStep(), 2);
     EXPECT_EQ(kept.state.stepValues(1, 1), 40);
-    EXPECT_EQ(kept.state.stepValues(1, 2), 200);
+    EXPECT_EQ(kept.state.stepValues(1, 2), 200) << "the step the fade borrowed is given back";
+    EXPECT_FLOAT_EQ(kept.state.fadeUpTimes[2], 1.0f);
     EXPECT_FALSE(kept.state.isRunning);
     EXPECT_FALSE(kept.state.stopAndClearAfterFadeOut);
     EXPECT_EQ(m.channelOutput[1], 0) << "the stage goes dark";

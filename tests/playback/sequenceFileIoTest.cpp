@@ -468,14 +468,17 @@ TEST_F(SequenceFileIo, theSaveDialogOffersThePlaybackByItsNameWhereItsFileBelong
     }
 }
 
-// A playback kept stopped for its unsaved steps loses its channels to the
-// next playback that claims them (the button's next press, say): its save
-// still writes every step whole, and takes no channel back.
-TEST_F(SequenceFileIo, aPlaybackKeptForItsUnsavedStepsSavesThemThoughItsChannelsWentElsewhere) {
+// A playback loses channels to the next playback that claims them (the
+// button's next press, say): its save still writes every channel its load
+// claimed, whole in every step, and takes no channel back.
+TEST_F(SequenceFileIo, aSaveWritesTheChannelsTheLoadClaimedThoughAnotherPlaybackTookOne) {
+    PlaybackEngine a;
+    programThree(a);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(a, true, 3, "0", 0, "three"));
+    std::fill(shell().state.channelOwner.begin(), shell().state.channelOwner.end(), 0);
     PlaybackEngine e;
-    programThree(e);
-    e.state.sequenceChannels[1] = e.state.sequenceChannels[2] = 1; // its steps claimed them
-    e.state.keptUnsaved = true;
+    e.setMyPlayBackNumber(3);
+    ASSERT_TRUE(sequenceFileIo::loadSeqenceIntoMemory(e, a.state.theSequenceFilename, 0));
     shell().state.channelOwner[1] = 4;
     ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "0", 0, "kept"));
     const QByteArray f = readAll(e.state.theSequenceFilename);
@@ -488,4 +491,41 @@ TEST_F(SequenceFileIo, aPlaybackKeptForItsUnsavedStepsSavesThemThoughItsChannels
     EXPECT_EQ(f.mid(rec(4), 3), QByteArray("\xff\xff\x00", 3));
     EXPECT_EQ(shell().state.channelOwner[1], 4);
     EXPECT_EQ(shell().state.channelOwner[2], 3);
+}
+
+// The save dialog asks itself before it answers a file that exists: the
+// console asks only about a file nobody was asked about, the dialog's answer
+// with ".YSQ" added to it.
+TEST_F(SequenceFileIo, aSaveThroughTheDialogAsksOnceBeforeReplacingAFile) {
+    const QString replace =
+        QStringLiteral("Button Name Already Exists, would you like to replace the current Button Sequence");
+    struct Case { QString answer; QStringList asked; };
+    for (const Case& c : {Case{path("Colours.YSQ"), {}}, Case{path("Colours"), {replace}}}) {
+        ASSERT_TRUE(safeFile::writeWhole(path("Colours.YSQ"), "old"));
+        PlaybackEngine e;
+        programThree(e);
+        t.prompts().messages.clear();
+        t.prompts().files.push_back(c.answer);
+        t.prompts().answers.push_back(msgBox::Yes);
+        EXPECT_TRUE(sequenceFileIo::saveSequence(e, false, 0, "1", 0, QString())) << c.answer.toStdString();
+        EXPECT_EQ(t.prompts().messages, c.asked) << c.answer.toStdString();
+        EXPECT_EQ(readAll(path("Colours.YSQ")).size(), 4864) << c.answer.toStdString();
+        t.prompts().answers.clear();
+    }
+}
+
+// Several playbacks can be offered in a row, even under one file name: the
+// dialog of a playback's own save names the playback and its steps.
+TEST_F(SequenceFileIo, theDialogOfAPlaybacksOwnSaveNamesThePlayback) {
+    PlaybackEngine e;
+    programThree(e);
+    struct Case { QString file; QString title; };
+    for (const Case& c : {Case{path("Colours.YSQ"), "Save Sequence File: Playback 3 \"Colours\" (3 steps)"},
+                          Case{QString(), "Save Sequence File: Playback 3 (3 steps)"}}) {
+        e.state.theSequenceFilename = c.file;
+        t.prompts().fileRequests.clear();
+        EXPECT_FALSE(sequenceFileIo::saveOwnSequence(e, false, 0)); // the operator cancels
+        ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
+        EXPECT_EQ(t.prompts().fileRequests[0].title, c.title);
+    }
 }

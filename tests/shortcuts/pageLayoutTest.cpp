@@ -6,7 +6,10 @@
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/shortcutsTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,6 +214,43 @@ TEST(PageLayout, NewButtonPlaceIsTakenOnlyByAnUnplacedButton) {
     pages.saveNewButtonPosition("Old", false);
     EXPECT_EQ(ini(t, "Main", "Old", "x"), "700");
     EXPECT_EQ(pages.currentButtonName, "Fresh");
+}
+
+// A button a save made with nobody to place it (the quit's save) stands
+// clear of the page's other buttons: in the new-button area while that is
+// free, else on the first free place of the grid, one after the other.
+TEST(PageLayout, AButtonNobodyPlacesTakesAFreePlaceOfThePage) {
+    PagesShell t;
+    for (const char* name : {"Colours.YSQ", "Wash.YSQ", "First.YSQ", "Second.YSQ", "Third.YSQ"}) t.put("Main", name);
+    ShortcutPages& pages = t.get().engine<ShortcutPages>();
+    ASSERT_TRUE(pages.start());
+    const double areaTop = pages.windowHeight - 1200, areaLeft = pages.windowWidth - 1200;
+    // Colours waits in the new-button area, Wash stands on the grid's first place.
+    pages.savePosition("Colours", float(areaTop), float(areaLeft));
+    pages.savePosition("Wash", 585, 30);
+    for (const char* name : {"First", "Second", "Third"}) pageSettings::deletePagePosition("Main", name);
+
+    std::vector<std::pair<double, double>> placed = {{areaTop, areaLeft}, {585, 30}};
+    for (const char* name : {"First", "Second"}) {
+        pages.placeNewButtonInFreePlace(name);
+        float x = 0, y = 0;
+        ASSERT_TRUE(pageSettings::readButtonPosition("Main", name, x, y)) << name;
+        for (const auto& [top, left] : placed)
+            EXPECT_FALSE(std::abs(x - top) < pages.buttonHeight && std::abs(y - left) < pages.buttonWidth)
+                << name << " at " << x << "," << y << " covers " << top << "," << left;
+        EXPECT_GE(y, 0) << name;
+        EXPECT_LE(x + pages.buttonHeight, pages.windowHeight) << name;
+        EXPECT_LE(y + pages.buttonWidth, pages.windowWidth) << name;
+        placed.emplace_back(x, y);
+    }
+    // The new-button area, once free again, is the first place taken.
+    pages.savePosition("Colours", 4000, 4000);
+    pages.placeNewButtonInFreePlace("Third");
+    EXPECT_EQ(ini(t, "Main", "Third", "x"), QString::number(areaTop));
+    EXPECT_EQ(ini(t, "Main", "Third", "y"), QString::number(areaLeft));
+    // A placed button keeps its place.
+    pages.placeNewButtonInFreePlace("Wash");
+    EXPECT_EQ(ini(t, "Main", "Wash", "x"), "585");
 }
 
 } // namespace

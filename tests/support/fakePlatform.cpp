@@ -50,6 +50,7 @@ QString FakePrompts::openFileName(const FileDialogRequest& request) {
 
 QString FakePrompts::saveFileName(const FileDialogRequest& request) {
     fileRequests.push_back(request);
+    if (files.empty() && saveAsProposed) return request.folder + QLatin1Char('/') + request.fileName;
     return takeOr(files, QString());
 }
 

@@ -42,6 +42,7 @@ public:
     std::deque<QString> inputs;    // input-box answers; default the empty text
     QStringList inputDefaults;     // the text each input box started with
     std::deque<QString> files;     // file-dialog answers; default the empty text (cancel)
+    bool saveAsProposed = false;   // with no answer left, a save dialog answers the name it proposed in its folder
     std::deque<int> colours;       // colour answers; default -1 (cancel)
     std::deque<FontChoice> fonts;  // font answers; cancel when empty
     std::vector<FileDialogRequest> fileRequests;

@@ -23,6 +23,9 @@ public:
     virtual QString currentPage() { return {}; }
     // Places the button of a newly saved sequence on the current page.
     virtual void saveNewButtonPosition(const QString& baseName, bool fromWizard) {}
+    // Places the button of a sequence a save made without anyone to place it
+    // (nothing flashes for it) on a free place of the current page.
+    virtual void placeNewButtonInFreePlace(const QString& baseName) {}
     // Starts flashing the button saveNewButtonPosition remembered.
     virtual void setFlashButton() {}
     // Redraws the current page only.

@@ -44,6 +44,7 @@ public:
     void saveNewButtonPosition(const QString& name, bool overRide) override {
         pages().saveNewButtonPosition(name, overRide);
     }
+    void placeNewButtonInFreePlace(const QString& name) override { pages().placeNewButtonInFreePlace(name); }
     void moveSequenceData(int32_t oldStart, int32_t newStart, int32_t oldEnd, int32_t newEnd,
                           int32_t activeUniverse) override {
         pages().moveSequenceData(oldStart, newStart, oldEnd, newEnd, activeUniverse);
