@@ -143,6 +143,9 @@ bool clsWebServer::StopServer() {
     for (QTcpSocket* s : sockets) {
         s->disconnect();
         s->abort();
+        // Not with the listener, its parent: a press that stops the server
+        // runs inside the handling of its own connection's bytes.
+        s->setParent(nullptr);
         s->deleteLater();
     }
     if (listener) listener->close();

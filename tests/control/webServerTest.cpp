@@ -142,6 +142,29 @@ TEST_F(WebServer, aPressReachesOnlyAButtonTheRemoteWasShown) {
     EXPECT_EQ(presses.pressed.size(), 1);
 }
 
+TEST_F(WebServer, aPressThatStopsTheServerClosesItsConnectionAfterTheRequest) {
+    // A press may stop the server (a show loaded from the remote does): the
+    // connection being answered is closed once its request is done with,
+    // not freed under it.
+    class Stopper final : public WebButtonHost {
+    public:
+        explicit Stopper(clsWebServer& server) : server(server) {}
+        void ButtonPressed(int32_t, int32_t, const QString&) override {
+            ++presses;
+            server.StopServer();
+        }
+        clsWebServer& server;
+        int presses = 0;
+    } stopper(server);
+    server.host = &stopper;
+    QTcpSocket phone;
+    send("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1 HTTP/1.1\r\n\r\n", phone);
+    pumpUntil([&] { return phone.state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_EQ(stopper.presses, 1);
+    EXPECT_FALSE(server.running());
+    EXPECT_EQ(phone.state(), QAbstractSocket::UnconnectedState);
+}
+
 TEST_F(WebServer, nothingOutsideTheWebFolderIsServed) {
     const char* hostile[] = {"/../secret.txt", "/Sub/../../secret.txt", "/SUB/../../SECRET.TXT", "/%2e%2e/secret.txt", "/%2E%2E%5Csecret.txt",
                              "/%252e%252e/secret.txt", "/..%5c..%5csecret.txt", "//etc/passwd", "/C:/secret.txt"};
