@@ -41,13 +41,18 @@ void fillShow(clsWebServer& server) {
     }
 }
 
+// The server started on a free port of 127.0.0.1; false, the run marked,
+// when it cannot listen.
+bool listening(clsWebServer& server, const QString& root, benchmark::State& state) {
+    if (server.StartServer(root, 0)) return true;
+    state.SkipWithError("cannot listen on 127.0.0.1");
+    return false;
+}
+
 void pageDataOverLoopback(benchmark::State& state) {
     TestShell t;
     clsWebServer server;
-    if (!server.StartServer(t.folder(), 0)) {
-        state.SkipWithError("cannot listen on 127.0.0.1");
-        return;
-    }
+    if (!listening(server, t.folder(), state)) return;
     fillShow(server);
     QTcpSocket client;
     client.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
@@ -98,10 +103,7 @@ double residentKb() {
 void heldConnectionsMemory(benchmark::State& state) {
     TestShell t;
     clsWebServer server;
-    if (!server.StartServer(t.folder(), 0)) {
-        state.SkipWithError("cannot listen on 127.0.0.1");
-        return;
-    }
+    if (!listening(server, t.folder(), state)) return;
     const QByteArray head = "GET / HTTP/1.1\r\nX: " + QByteArray(clsWebServer::maxHeadBytes - 32, 'a');
     const auto settle = [&] {
         for (int i = 0; i < 200; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -226,10 +228,7 @@ void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layo
     clsWebServer server;
     QDir().mkpath(t.folder() + QStringLiteral("/Web"));
     writeWholeFile(t.folder() + QStringLiteral("/Web/Index.htm"), "<html>remote</html>");
-    if (!server.StartServer(t.folder() + QStringLiteral("/Web"), 0)) {
-        state.SkipWithError("cannot listen on 127.0.0.1");
-        return;
-    }
+    if (!listening(server, t.folder() + QStringLiteral("/Web"), state)) return;
     FakeTickTimer* sweep = t.timers().created.back();
     QElapsedTimer elapsed;
     elapsed.start();
