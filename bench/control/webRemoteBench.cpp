@@ -3,8 +3,9 @@
 // one core), and the cost of one answer built in place, to set against the
 // refresh tick's period (goal: an answer delays a tick by under 1 % of its
 // period); and how many of a browser's requests are answered while 64 slow
-// clients reconnect as fast as they are dropped (goal: all from another
-// address, most from the same).
+// clients reconnect as fast as they are dropped (goal: at least 95 % with
+// the crowd at another address, at the browser's own, or spread over 64
+// addresses, as with the browser alone).
 
 #include "benchMain.h"
 #include "control/clsWebServer.h"
@@ -14,10 +15,16 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpSocket>
 #include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,13 +41,18 @@ void fillShow(clsWebServer& server) {
     }
 }
 
+// The server started on a free port of 127.0.0.1; false, the run marked,
+// when it cannot listen.
+bool listening(clsWebServer& server, const QString& root, benchmark::State& state) {
+    if (server.StartServer(root, 0)) return true;
+    state.SkipWithError("cannot listen on 127.0.0.1");
+    return false;
+}
+
 void pageDataOverLoopback(benchmark::State& state) {
     TestShell t;
     clsWebServer server;
-    if (!server.StartServer(t.folder(), 0)) {
-        state.SkipWithError("cannot listen on 127.0.0.1");
-        return;
-    }
+    if (!listening(server, t.folder(), state)) return;
     fillShow(server);
     QTcpSocket client;
     client.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
@@ -76,93 +88,233 @@ void pageDataBuiltInPlace(benchmark::State& state) {
 }
 BENCHMARK(pageDataBuiltInPlace);
 
-// 64 clients in another process that send the first byte of a request head
-// and reconnect the moment the server drops them, until it is ended; every
-// half second, the connections opened and the seconds since the start.
+// Resident memory of this process, in kilobytes.
+double residentKb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024 : 0;
+}
+
+// What the server holds at worst: every connection it may hold, from as
+// many addresses as that takes, each with a head of just under 8 KiB that
+// never ends. The clients are bare sockets, so their side costs this process
+// no memory of its own. Kilobytes per held connection, and the whole.
+void heldConnectionsMemory(benchmark::State& state) {
+    TestShell t;
+    clsWebServer server;
+    if (!listening(server, t.folder(), state)) return;
+    const QByteArray head = "GET / HTTP/1.1\r\nX: " + QByteArray(clsWebServer::maxHeadBytes - 32, 'a');
+    const auto settle = [&] {
+        for (int i = 0; i < 200; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    settle();
+    const double before = residentKb();
+    std::vector<int> clients;
+    for (int i = 0; i < clsWebServer::maxConnections; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd >= 0) clients.push_back(fd);
+        // From 127.0.0.2 on, as many connections from each as it may hold.
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7f000002u + uint32_t(i / clsWebServer::maxPerAddress));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(quint16(server.getThePort()));
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+            ::send(fd, head.constData(), size_t(head.size()), 0) != head.size()) {
+            state.SkipWithError("a client cannot connect");
+            break;
+        }
+        if (i % clsWebServer::acceptsPerTurn == 0) QCoreApplication::processEvents();
+    }
+    for (auto _ : state) settle();
+    const double after = residentKb();
+    state.counters["held"] = server.connectionCount();
+    state.counters["kb_per_connection"] = (after - before) / std::max(1, server.connectionCount());
+    state.counters["total_mb"] = (after - before) / 1024;
+    for (int fd : clients) ::close(fd);
+}
+BENCHMARK(heldConnectionsMemory)->Iterations(1)->UseRealTime();
+
+// 64 clients in four other processes that send the first byte of a request
+// head and reconnect the moment the server drops them, until they are
+// ended; client i connects from the i-th address of the list given (modulo
+// its length). Every half second: the connections opened and the seconds
+// since the start. The clients end with the process that started them.
 const char* crowdScript = R"(
-import asyncio, sys, time
+import asyncio, multiprocessing, os, sys, time
 port = int(sys.argv[1])
-opened = 0
-async def client():
-    global opened
-    while True:
-        try:
-            reader, writer = await asyncio.open_connection('127.0.0.1', port)
-            opened += 1
-            writer.write(b'G')
-            await writer.drain()
-            await reader.read()
-            writer.close()
-        except Exception:
-            pass
-async def report():
+addresses = sys.argv[2].split(',')
+processes = 4
+def run(first, opened, parent):
+    async def orphaned():
+        while os.getppid() == parent:
+            await asyncio.sleep(0.1)
+        os._exit(0)
+    async def client(address):
+        while True:
+            try:
+                reader, writer = await asyncio.open_connection('127.0.0.1', port, local_addr=(address, 0))
+                with opened.get_lock():
+                    opened.value += 1
+                writer.write(b'G')
+                await writer.drain()
+                await reader.read()
+                writer.close()
+            except Exception:
+                await asyncio.sleep(0)
+    async def main():
+        await asyncio.gather(orphaned(), *(client(addresses[i % len(addresses)]) for i in range(first, 64, processes)))
+    asyncio.run(main())
+if __name__ == '__main__':
+    opened = multiprocessing.Value('q', 0)
+    for first in range(processes):
+        multiprocessing.Process(target=run, args=(first, opened, os.getpid()), daemon=True).start()
     start = time.monotonic()
     while True:
-        await asyncio.sleep(0.5)
-        print(opened, time.monotonic() - start, flush=True)
-async def main():
-    await asyncio.gather(report(), *(client() for _ in range(64)))
-asyncio.run(main())
+        time.sleep(0.5)
+        print(opened.value, time.monotonic() - start, flush=True)
 )";
 
-// A browser's fresh GET / (a new connection from the address given) while
-// the crowd above reconnects from 127.0.0.1: the share answered, and the
-// crowd's connections a second.
-void browserBesideAReconnectingCrowd(benchmark::State& state, const char* browserAddress) {
+// A browser in another process: fresh connections from the address given,
+// one after another, each sending GET / at once and waiting up to 2 s for
+// the whole page; at the end, the pages answered and the requests made.
+const char* browserScript = R"(
+import socket, sys, time
+port, address, count = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+answered = 0
+for _ in range(count):
+    page = b''
+    try:
+        s = socket.create_connection(('127.0.0.1', port), timeout=2, source_address=(address, 0))
+        s.sendall(b'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
+        deadline = time.monotonic() + 2
+        while not page.endswith(b'</html>') and time.monotonic() < deadline:
+            s.settimeout(max(0.01, deadline - time.monotonic()))
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            page += chunk
+        s.close()
+    except Exception:
+        pass
+    answered += page.endswith(b'</html>')
+print(answered, count, flush=True)
+)";
+
+// Where the crowd connects from and where the browser does.
+struct Layout {
+    QStringList crowd; // empty: no crowd
+    const char* browser;
+};
+
+QStringList loopbackRange(int first, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i) out.append(QStringLiteral("127.0.0.%1").arg(first + i));
+    return out;
+}
+
+// A browser's requests on fresh connections while the crowd reconnects: the
+// share answered, the crowd's connections a second and the most connections
+// the server held. The window thread is kept busy as a console's is, 4 ms
+// in every 10, so connections gather between its turns; the fake clock
+// follows the real one and the sweep runs each second, as in the console.
+void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layout) {
+    constexpr int busyMs = 4, busyEveryMs = 10;
     TestShell t;
     clsWebServer server;
     QDir().mkpath(t.folder() + QStringLiteral("/Web"));
     writeWholeFile(t.folder() + QStringLiteral("/Web/Index.htm"), "<html>remote</html>");
-    if (!server.StartServer(t.folder() + QStringLiteral("/Web"), 0)) {
-        state.SkipWithError("cannot listen on 127.0.0.1");
-        return;
-    }
+    if (!listening(server, t.folder() + QStringLiteral("/Web"), state)) return;
+    FakeTickTimer* sweep = t.timers().created.back();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int64_t busyAt = 0;
+    int heldMost = 0;
+    const auto pump = [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (elapsed.elapsed() - busyAt >= busyEveryMs) {
+            busyAt = elapsed.elapsed();
+            while (elapsed.elapsed() - busyAt < busyMs) {
+            }
+        }
+        const int64_t now = elapsed.elapsed();
+        if (now / clsWebServer::sweepMs != t.clock().ms / clsWebServer::sweepMs) {
+            t.clock().ms = now;
+            sweep->fire();
+        }
+        t.clock().ms = now;
+        heldMost = std::max(heldMost, server.connectionCount());
+    };
+    const auto python = [&](QProcess& process, const char* script, const QStringList& arguments) {
+        process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QLatin1String(script),
+                                                             QString::number(server.getThePort())} +
+                                                     arguments);
+        return process.waitForStarted();
+    };
     QProcess crowd;
-    crowd.start(QStringLiteral("python3"),
-                {QStringLiteral("-c"), QLatin1String(crowdScript), QString::number(server.getThePort())});
-    if (!crowd.waitForStarted()) {
-        state.SkipWithError("python3 does not start");
-        return;
-    }
     // The crowd's latest report: connections opened, seconds since its start.
     QList<QByteArray> report;
     const auto nextReport = [&] {
         const QDeadlineTimer limit(10000);
-        while (!crowd.canReadLine() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!crowd.canReadLine() && !limit.hasExpired()) pump();
         while (crowd.canReadLine()) report = crowd.readLine().trimmed().split(' ');
     };
-    // Until the crowd is in full flow.
-    for (int i = 0; i < 4; ++i) nextReport();
+    if (!layout.crowd.isEmpty()) {
+        if (!python(crowd, crowdScript, {layout.crowd.join(',')})) {
+            state.SkipWithError("python3 does not start");
+            return;
+        }
+        // Until the crowd is in full flow.
+        for (int i = 0; i < 4; ++i) nextReport();
+    }
     const double openedBefore = report.size() == 2 ? report[0].toDouble() : 0;
     const double secondsBefore = report.size() == 2 ? report[1].toDouble() : 0;
-    int asked = 0, answered = 0;
+    double answered = 0, asked = 0;
     for (auto _ : state) {
-        QTcpSocket browser;
-        browser.bind(QHostAddress(QLatin1String(browserAddress)), 0);
-        browser.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
-        QByteArray answer;
-        bool sent = false;
-        const QDeadlineTimer limit(2000);
-        while (!limit.hasExpired() && !answer.endsWith("</html>")) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!sent && browser.state() == QAbstractSocket::ConnectedState)
-                sent = browser.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") > 0;
-            answer += browser.readAll();
-            if (sent && browser.state() == QAbstractSocket::UnconnectedState) break;
+        QProcess browser;
+        if (!python(browser, browserScript, {QLatin1String(layout.browser), QString::number(state.range(0))})) {
+            state.SkipWithError("python3 does not start");
+            break;
         }
-        ++asked;
-        if (answer.endsWith("</html>")) ++answered;
+        while (browser.state() != QProcess::NotRunning) pump();
+        const QList<QByteArray> result = browser.readAllStandardOutput().trimmed().split(' ');
+        if (result.size() == 2) {
+            answered += result[0].toDouble();
+            asked += result[1].toDouble();
+        }
     }
+    state.counters["answered_percent"] = asked > 0 ? 100.0 * answered / asked : 0;
+    state.counters["held_most"] = heldMost;
+    if (layout.crowd.isEmpty()) return;
     nextReport();
     crowd.kill();
     crowd.waitForFinished();
-    state.counters["answered_percent"] = 100.0 * answered / std::max(asked, 1);
     if (report.size() == 2 && report[1].toDouble() > secondsBefore)
         state.counters["crowd_connections_per_s"] =
             (report[0].toDouble() - openedBefore) / (report[1].toDouble() - secondsBefore);
 }
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, otherAddress, "127.0.0.2")->Iterations(3000)->UseRealTime();
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, sameAddress, "127.0.0.1")->Iterations(3000)->UseRealTime();
+// Requests of the browser per run, as many as a minute of a phone's use.
+constexpr int browserRequests = 200;
+BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, alone, Layout{{}, "127.0.0.1"})
+    ->Arg(browserRequests)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, crowdAtAnotherAddress, Layout{{"127.0.0.1"}, "127.0.0.2"})
+    ->Arg(browserRequests)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, crowdAtTheBrowsersAddress, Layout{{"127.0.0.1"}, "127.0.0.1"})
+    ->Arg(browserRequests)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, crowdOver64Addresses, Layout{loopbackRange(2, 64), "127.0.0.1"})
+    ->Arg(browserRequests)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QLocale>
 #include <QNetworkInterface>
+#include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cctype>
@@ -102,6 +103,20 @@ std::optional<int32_t> idNumber(const QString& text) {
     return int32_t(std::floor(v));
 }
 
+// Qt reads no more than this ahead of us, so a client that sends without
+// end cannot fill memory before its head is judged, neither held nor while
+// it waits in the listener to be taken (Qt reads those already): each
+// connection is born with the limit.
+class Listener final : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        socket->setReadBufferSize(2 * clsWebServer::maxHeadBytes);
+        socket->setSocketDescriptor(descriptor);
+        addPendingConnection(socket);
+    }
+};
+
 // One key per client address: an IPv4 peer reached through the IPv6
 // listener (::ffff:a.b.c.d) is the same client as a.b.c.d.
 QString peerKey(const QHostAddress& address) {
@@ -111,7 +126,10 @@ QString peerKey(const QHostAddress& address) {
 }
 } // namespace
 
-clsWebServer::clsWebServer() = default;
+clsWebServer::clsWebServer() : clsWebServer(maxConnections, maxPerAddress) {}
+
+clsWebServer::clsWebServer(int connectionLimit, int addressLimit)
+    : connectionLimit(connectionLimit), addressLimit(addressLimit) {}
 
 clsWebServer::~clsWebServer() { StopServer(); }
 
@@ -119,7 +137,12 @@ bool clsWebServer::StartServer(const QString& sRootFolder, int32_t nPort) {
     root = sRootFolder;
     while (root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\'))) root.chop(1);
     if (isRunning) return true;
-    listener = std::make_unique<QTcpServer>();
+    listener = std::make_unique<Listener>();
+    // Connections taken a few per turn wait in the system's queue: room
+    // there for a whole server's worth, so a storm delays a browser's
+    // connection rather than losing it.
+    listener->setListenBacklogSize(connectionLimit);
+    acceptedThisTurn = 0;
     const QHostAddress address = loopbackOnly() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::Any);
     if (nPort < 0 || nPort > 65535 || !listener->listen(address, quint16(nPort))) {
         qWarning("The web remote cannot listen on port %d: %s", nPort, qPrintable(listener->errorString()));
@@ -140,9 +163,13 @@ bool clsWebServer::StopServer() {
     sweep.reset();
     const auto sockets = connections.keys();
     connections.clear();
+    heldBy.clear();
     for (QTcpSocket* s : sockets) {
         s->disconnect();
         s->abort();
+        // Not with the listener, its parent: a press that stops the server
+        // runs inside the handling of its own connection's bytes.
+        s->setParent(nullptr);
         s->deleteLater();
     }
     if (listener) listener->close();
@@ -166,23 +193,39 @@ QString clsWebServer::getTheIP() const {
 }
 
 void clsWebServer::accept() {
-    while (QTcpSocket* socket = listener->nextPendingConnection()) {
+    // A few per turn of the event loop: clients reconnecting without pause
+    // neither hold the window thread nor turn over the held connections
+    // faster than the requests already sent on them are read. Those not
+    // taken yet wait in the listener until the next turn.
+    while (acceptedThisTurn < acceptsPerTurn) {
+        QTcpSocket* socket = listener->nextPendingConnection();
+        if (!socket) return;
+        if (acceptedThisTurn++ == 0)
+            QMetaObject::invokeMethod(
+                listener.get(),
+                [this] {
+                    acceptedThisTurn = 0;
+                    accept();
+                },
+                Qt::QueuedConnection);
+        // One that waited in the listener may have been closed meanwhile.
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->deleteLater();
+            continue;
+        }
         const QString address = peerKey(socket->peerAddress());
-        // A few connections at once: a phone or two, not a crowd.
-        if (connections.size() >= maxConnections && !makeRoom(address)) {
+        if (!makeRoom(address)) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        // Qt reads no more than this ahead of us, so a client that sends
-        // without end cannot fill memory before its head is judged.
-        socket->setReadBufferSize(2 * maxHeadBytes);
         const int64_t now = shell().clock().monotonicMs();
         Connection c;
         c.lastActivityMs = c.openedMs = now;
         c.number = ++accepted;
         c.address = address;
         connections.insert(socket, c);
+        ++heldBy[address];
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { dataArrived(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { drop(socket); });
         QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError error) {
@@ -190,41 +233,87 @@ void clsWebServer::accept() {
             if (error != QAbstractSocket::RemoteHostClosedError)
                 qInfo("Web remote connection: %s", qPrintable(socket->errorString()));
         });
+        // What it sent while it waited in the listener was read then, with
+        // no one told.
+        if (socket->bytesAvailable() > 0) answerLater(socket);
     }
 }
 
 bool clsWebServer::makeRoom(const QString& newcomer) {
+    const bool addressFull = heldBy.value(newcomer) >= addressLimit;
+    if (!addressFull && connections.size() < connectionLimit) return true;
+    // Connections of each address, the newcomer counted.
+    const auto held = [&](const QString& address) { return heldBy.value(address) + (address == newcomer ? 1 : 0); };
     // Clients that hold connections and send slowly, or not at all, and
     // reconnect the moment they are let go, must not keep anyone else's
-    // request out: the address holding the most pays first, so a client at
-    // another address is never the one to go, and within that address the
-    // longest wait for a request ends first, so a fresh request from it is
-    // read before its turn comes.
-    QHash<QString, int> held;
-    for (const Connection& c : connections) ++held[c.address];
-    ++held[newcomer];
-    // Fewer held by its address, then not waiting, then since when, then
-    // the order accepted: the least goes.
+    // request out: the address holding the most pays first (the newcomer's,
+    // when it holds more than one address may), and within it the longest
+    // wait for a request ends first, so a fresh request from it is read
+    // before its turn comes. Fewer held by its address, then not waiting,
+    // then since when, then the order accepted: the least goes.
     using Rank = std::tuple<int, bool, int64_t, uint64_t>;
-    QTcpSocket* leaving = nullptr;
-    Rank least;
-    for (auto it = connections.cbegin(); it != connections.cend(); ++it) {
-        if (it.key() == answering) continue;
-        const Connection& c = it.value();
-        const bool waits = c.waitingSinceMs() >= 0;
-        const Rank rank{-held.value(c.address), !waits, waits ? c.waitingSinceMs() : c.lastActivityMs, c.number};
-        if (!leaving || rank < least) {
-            leaving = it.key();
-            least = rank;
+    for (;;) {
+        QTcpSocket* leaving = nullptr;
+        Rank least;
+        for (auto it = connections.cbegin(); it != connections.cend(); ++it) {
+            const Connection& c = it.value();
+            if (it.key() == answering || c.headWhole || (addressFull && c.address != newcomer)) continue;
+            const bool waits = c.waitingSinceMs() >= 0;
+            const Rank rank{-held(c.address), !waits, waits ? c.waitingSinceMs() : c.lastActivityMs, c.number};
+            if (!leaving || rank < least) {
+                leaving = it.key();
+                least = rank;
+            }
+        }
+        if (!leaving) return false;
+        if (!holdsWholeHead(leaving)) {
+            drop(leaving);
+            return true;
         }
     }
-    if (!leaving) return false;
-    drop(leaving);
+}
+
+bool clsWebServer::holdsWholeHead(QTcpSocket* socket) {
+    {
+        // Read now, not on the next turn, and without the signals of a read:
+        // the request is answered outside the handling of the newcomer.
+        const QSignalBlocker quiet(socket);
+        socket->waitForReadyRead(0);
+    }
+    const auto it = connections.find(socket);
+    const QByteArray bytes = socket->readAll();
+    if (socket->state() != QAbstractSocket::ConnectedState) return false;
+    addBytes(*it, bytes, shell().clock().monotonicMs());
+    const qsizetype end = it->received.indexOf("\r\n\r\n");
+    if (end < 0 || end + 4 > maxHeadBytes) return false;
+    it->headWhole = true;
+    answerLater(socket);
     return true;
 }
 
+void clsWebServer::answerLater(QTcpSocket* socket) {
+    const uint64_t number = connections.value(socket).number;
+    QMetaObject::invokeMethod(
+        listener.get(),
+        [this, socket, number] {
+            const auto c = connections.constFind(socket);
+            if (c != connections.cend() && c->number == number) dataArrived(socket);
+        },
+        Qt::QueuedConnection);
+}
+
+void clsWebServer::addBytes(Connection& c, const QByteArray& bytes, int64_t now) {
+    if (c.received.isEmpty() && !bytes.isEmpty()) c.headStartedMs = now;
+    c.received += bytes;
+    c.lastActivityMs = now;
+}
+
 void clsWebServer::drop(QTcpSocket* socket) {
-    if (connections.remove(socket) == 0) return;
+    const auto it = connections.find(socket);
+    if (it == connections.end()) return;
+    // Addresses come and go for days: one that holds none is forgotten.
+    if (const auto h = heldBy.find(it->address); h != heldBy.end() && --*h == 0) heldBy.erase(h);
+    connections.erase(it);
     socket->disconnect();
     socket->abort();
     socket->deleteLater();
@@ -233,12 +322,8 @@ void clsWebServer::drop(QTcpSocket* socket) {
 void clsWebServer::dataArrived(QTcpSocket* socket) {
     auto it = connections.find(socket);
     if (it == connections.end()) return;
-    const QByteArray bytes = socket->readAll();
     const int64_t now = shell().clock().monotonicMs();
-    // A head's time runs from its first byte; later bytes do not renew it.
-    if (it->received.isEmpty() && !bytes.isEmpty()) it->headStartedMs = now;
-    it->received += bytes;
-    it->lastActivityMs = now;
+    addBytes(*it, socket->readAll(), now);
     for (;;) {
         const qsizetype end = it->received.indexOf("\r\n\r\n");
         if (end < 0) {
@@ -251,6 +336,7 @@ void clsWebServer::dataArrived(QTcpSocket* socket) {
         // What follows the head is the next request's first bytes.
         it->headStartedMs = it->received.isEmpty() ? -1 : now;
         it->answered = true;
+        it->headWhole = false;
         processing = true;
         answering = socket;
         const QByteArray answer = ProcessRequest(head);
@@ -268,11 +354,12 @@ void clsWebServer::dataArrived(QTcpSocket* socket) {
 void clsWebServer::closeIdle() {
     const int64_t now = shell().clock().monotonicMs();
     for (QTcpSocket* s : connections.keys()) {
-        if (s == answering) continue;
         const Connection c = connections.value(s);
-        // A head still incomplete a few seconds after its first byte is a
-        // client too slow to serve, however steadily it trickles.
-        const bool slowHead = c.headStartedMs >= 0 && now - c.headStartedMs >= headMs;
+        if (s == answering || c.headWhole) continue;
+        // A head still incomplete a few seconds after the connection opened,
+        // or after its first byte on a kept connection, is a client too slow
+        // to serve, however steadily it trickles.
+        const bool slowHead = c.waitingSinceMs() >= 0 && now - c.waitingSinceMs() >= headMs;
         if (slowHead || now - c.lastActivityMs >= idleMs) drop(s);
     }
 }

@@ -4,19 +4,29 @@
 // "/CGI/BUTTONCLICK.ASP". It runs on the user-interface thread over
 // QTcpServer; the wire is fixed byte by byte (header lines in a fixed
 // order). A request never reaches a file outside the Web folder (file names
-// match without regard to case, as everywhere in the program folder), a
-// request head is at most 8 KiB and must arrive whole within a few seconds
-// of its first byte, idle connections are closed, and only a few
-// connections are held at once: when all are taken, a connection of the
-// address that holds the most (the new one counted) makes room, the one
-// waiting longest for its request first, so clients that send slowly or
-// reconnect at once crowd out no one but themselves. Network failures are
-// logged, never shown.
+// match without regard to case, as everywhere in the program folder), and a
+// request head is at most 8 KiB. Network failures are logged, never shown.
+//
+// Clients that connect, send slowly or not at all, and come back the moment
+// they are dropped must not keep a browser out, wherever they connect from:
+// - the server holds many more connections than a venue's browsers need,
+//   but one address holds at most a few dozen of them;
+// - a request head must be whole within a few seconds of the connection's
+//   opening (or, on a kept connection, of its first byte), and a connection
+//   idle after its answers is closed after half a minute;
+// - new connections are taken a few at a time per turn of the event loop,
+//   so requests already sent on held connections are read in between;
+// - when an address, or the whole server, is full, one connection goes to
+//   make room: of the newcomer's address when that one is full, else of the
+//   address holding the most; the one waiting longest for its request, else
+//   the one idle longest. What has arrived on it is read first: a whole
+//   request head found there is answered, and the next in line goes instead.
 
 #include "control/webPageModel.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <cstdint>
@@ -37,13 +47,26 @@ public:
 class clsWebServer {
 public:
     static constexpr int maxHeadBytes = 8 * 1024;
-    static constexpr int maxConnections = 32;
+    // A held connection costs at most about 35 KB (its socket, what Qt
+    // reads ahead and a head of up to 8 KiB; webRemoteBench measures it):
+    // 512 of them stay under 18 MB, and as many descriptors leave half of
+    // the 1024 a desktop session grants a program for the console's own
+    // files and devices. A browser keeps up to six connections to a server,
+    // so 32 from one address serve a few phones behind one router, and a
+    // crowd needs 16 addresses to fill the server.
+    static constexpr int maxConnections = 512;
+    static constexpr int maxPerAddress = 32;
+    // Taken per turn of the event loop.
+    static constexpr int acceptsPerTurn = 8;
     static constexpr int64_t idleMs = 30000;
-    // From the first byte of a request head until the whole head is there.
+    // From a connection's opening, or the first byte of a later request on
+    // it, until the whole head is there.
     static constexpr int64_t headMs = 5000;
     static constexpr int sweepMs = 1000;
 
     clsWebServer();
+    // Other limits than the above (tests that fill the whole server).
+    clsWebServer(int connectionLimit, int addressLimit);
     ~clsWebServer();
 
     // Keeps the root folder and listens on the port (every address of the
@@ -75,26 +98,42 @@ private:
         uint64_t number = 0;        // in the order accepted: the older goes first on a tie
         int64_t headStartedMs = -1; // the first byte of the head not yet whole; -1: none
         bool answered = false;      // a request on it was answered
+        bool headWhole = false;     // a whole head read while making room waits for its answer
         // Since when it waits for a request: its head began, or it opened
         // and none came yet; -1 for one answered that waits with nothing.
         int64_t waitingSinceMs() const { return headStartedMs >= 0 ? headStartedMs : answered ? -1 : openedMs; }
     };
+    const int connectionLimit;
+    const int addressLimit;
     QString root;
     bool isRunning = false;
     bool processing = false;
     std::unique_ptr<QTcpServer> listener;
     QMap<QTcpSocket*, Connection> connections;
+    QHash<QString, int> heldBy; // connections held per address
     QTcpSocket* answering = nullptr; // the connection whose request is answered now
     uint64_t accepted = 0;
+    int acceptedThisTurn = 0;
     std::unique_ptr<TickTimer> sweep;
     QMap<QString, QString> query; // keys upper-cased
 
     void accept();
-    // Room for one more connection, from `newcomer`: one of the address
-    // holding the most connections (the newcomer's counted) goes, the one
-    // waiting longest for its request, else the one idle longest; between
-    // addresses holding as many, the longest wait first. False when none may.
+    // Room for one more connection, from `newcomer`, when its address or
+    // the server is full: one of the newcomer's address goes when that is
+    // full, else one of the address holding the most; the one waiting
+    // longest for its request, else the one idle longest; between addresses
+    // holding as many, the longest wait first. One whose whole request head
+    // has arrived stays to be answered. False when none may go.
     bool makeRoom(const QString& newcomer);
+    // Reads what has arrived on a connection about to go; true when a whole
+    // request head is there, which is then answered on the next turn.
+    bool holdsWholeHead(QTcpSocket* socket);
+    // Reads and answers what a connection holds on the next turn (one the
+    // server dropped meanwhile is left alone).
+    void answerLater(QTcpSocket* socket);
+    // Bytes read join a connection's head (a head's time runs from its
+    // first byte; later bytes do not renew it).
+    static void addBytes(Connection& c, const QByteArray& bytes, int64_t now);
     void dataArrived(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
     void closeIdle();

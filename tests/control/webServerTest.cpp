@@ -28,6 +28,21 @@ public:
     QStringList pressed;
 };
 
+using Sockets = std::vector<std::unique_ptr<QTcpSocket>>;
+
+// Loopback answers on every 127.x.y.z: a socket bound to one of them is a
+// client at that address.
+std::unique_ptr<QTcpSocket> from(const QString& address) {
+    auto s = std::make_unique<QTcpSocket>();
+    EXPECT_TRUE(s->bind(QHostAddress(address), 0)) << qPrintable(address);
+    return s;
+}
+
+qsizetype gone(const Sockets& sockets) {
+    return std::count_if(sockets.begin(), sockets.end(),
+                         [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+}
+
 class WebServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,16 +64,17 @@ protected:
         server.model.PageTitle = QStringLiteral("Gala");
     }
 
-    // Sends bytes on a fresh or given connection and collects the answer
-    // until the peer is quiet with a whole answer (bounded).
-    QByteArray ask(const QByteArray& request, QTcpSocket* socket = nullptr) {
+    // Sends bytes on a fresh or given connection (to the fixture's server,
+    // or the port given) and collects the answer until the peer is quiet
+    // with a whole answer (bounded).
+    QByteArray ask(const QByteArray& request, QTcpSocket* socket = nullptr, int32_t port = 0) {
         QTcpSocket own;
         QTcpSocket& s = socket ? *socket : own;
-        if (s.state() != QAbstractSocket::ConnectedState) {
-            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
-            pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; });
-        }
+        connectTo(s, port);
         s.write(request);
+        return answerOn(s);
+    }
+    QByteArray answerOn(QTcpSocket& s) {
         QByteArray answer;
         pumpUntil([&] {
             answer += s.readAll();
@@ -70,12 +86,14 @@ protected:
         });
         return answer;
     }
+    void connectTo(QTcpSocket& s, int32_t port = 0) {
+        if (s.state() == QAbstractSocket::ConnectedState) return;
+        s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port ? port : server.getThePort()));
+        pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; });
+    }
     // Sends bytes that expect no answer (yet), and lets the server read them.
-    void send(const QByteArray& bytes, QTcpSocket& s) {
-        if (s.state() != QAbstractSocket::ConnectedState) {
-            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
-            pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; });
-        }
+    void send(const QByteArray& bytes, QTcpSocket& s, int32_t port = 0) {
+        connectTo(s, port);
         s.write(bytes);
         pumpUntil([&] { return s.bytesToWrite() == 0; });
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -142,6 +160,29 @@ TEST_F(WebServer, aPressReachesOnlyAButtonTheRemoteWasShown) {
     EXPECT_EQ(presses.pressed.size(), 1);
 }
 
+TEST_F(WebServer, aPressThatStopsTheServerClosesItsConnectionAfterTheRequest) {
+    // A press may stop the server (a show loaded from the remote does): the
+    // connection being answered is closed once its request is done with,
+    // not freed under it.
+    class Stopper final : public WebButtonHost {
+    public:
+        explicit Stopper(clsWebServer& server) : server(server) {}
+        void ButtonPressed(int32_t, int32_t, const QString&) override {
+            ++presses;
+            server.StopServer();
+        }
+        clsWebServer& server;
+        int presses = 0;
+    } stopper(server);
+    server.host = &stopper;
+    QTcpSocket phone;
+    send("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1 HTTP/1.1\r\n\r\n", phone);
+    pumpUntil([&] { return phone.state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_EQ(stopper.presses, 1);
+    EXPECT_FALSE(server.running());
+    EXPECT_EQ(phone.state(), QAbstractSocket::UnconnectedState);
+}
+
 TEST_F(WebServer, nothingOutsideTheWebFolderIsServed) {
     const char* hostile[] = {"/../secret.txt", "/Sub/../../secret.txt", "/SUB/../../SECRET.TXT", "/%2e%2e/secret.txt", "/%2E%2E%5Csecret.txt",
                              "/%252e%252e/secret.txt", "/..%5c..%5csecret.txt", "//etc/passwd", "/C:/secret.txt"};
@@ -177,36 +218,37 @@ TEST_F(WebServer, connectionsAreBoundedInSizeTimeAndNumber) {
     pumpUntil([&] { return big.state() == QAbstractSocket::UnconnectedState; });
     EXPECT_EQ(big.state(), QAbstractSocket::UnconnectedState);
 
-    // A slow client is let go once idle too long.
-    QTcpSocket slow;
-    send("GET / HT", slow);
-    t.clock().ms += clsWebServer::idleMs;
+    // A connection that sends nothing has a few seconds for its first
+    // head; one answered may wait longer for its next.
+    QTcpSocket silent;
+    connectTo(silent);
+    pumpUntil([&] { return server.connectionCount() == 2; });
+    t.clock().ms += clsWebServer::headMs;
     t.timers().created.back()->fire();
-    pumpUntil([&] { return slow.state() == QAbstractSocket::UnconnectedState; });
-    EXPECT_EQ(slow.state(), QAbstractSocket::UnconnectedState);
+    pumpUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_EQ(silent.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(keep.state(), QAbstractSocket::ConnectedState);
+    t.clock().ms += clsWebServer::idleMs - clsWebServer::headMs;
+    t.timers().created.back()->fire();
+    pumpUntil([&] { return keep.state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_EQ(keep.state(), QAbstractSocket::UnconnectedState);
 
-    // Beyond the limit the connection waiting longest for its request makes
-    // room: a crowd that connects and sends nothing holds no more than the
-    // limit beside the answered connection, which stays, and is served.
-    // (A crowd within the listener's backlog, so every one is accepted.)
+    // Beyond what one address may hold, its connection waiting longest for
+    // its request makes room: a crowd that connects and sends nothing holds
+    // no more than that beside the answered connection, which stays, and is
+    // served.
     QTcpSocket answered;
     EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &answered).endsWith("go();"));
-    constexpr int crowdSize = clsWebServer::maxConnections + 8;
-    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    constexpr int crowdSize = clsWebServer::maxPerAddress + 8;
+    Sockets crowd;
     for (int i = 0; i < crowdSize; ++i) {
         crowd.push_back(std::make_unique<QTcpSocket>());
         crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
     }
-    auto inState = [&](QAbstractSocket::SocketState state) {
-        return std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return s->state() == state; });
-    };
-    const int held = clsWebServer::maxConnections - 1;
-    pumpUntil([&] {
-        return inState(QAbstractSocket::ConnectedState) == held &&
-               inState(QAbstractSocket::UnconnectedState) == crowdSize - held;
-    });
-    EXPECT_EQ(server.connectionCount(), clsWebServer::maxConnections);
-    EXPECT_EQ(inState(QAbstractSocket::ConnectedState), held);
+    const int held = clsWebServer::maxPerAddress - 1;
+    pumpUntil([&] { return gone(crowd) == crowdSize - held; });
+    EXPECT_EQ(server.connectionCount(), clsWebServer::maxPerAddress);
+    EXPECT_EQ(gone(crowd), crowdSize - held);
     ASSERT_EQ(answered.state(), QAbstractSocket::ConnectedState);
     EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &answered).endsWith("go();"));
     for (auto& s : crowd)
@@ -217,15 +259,15 @@ TEST_F(WebServer, connectionsAreBoundedInSizeTimeAndNumber) {
 }
 
 TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
-    // Every connection taken by clients that send a request head one byte a
-    // second, which would take hours to fill 8 KiB.
-    std::vector<std::unique_ptr<QTcpSocket>> slow;
-    for (int i = 0; i < clsWebServer::maxConnections; ++i) {
+    // Every connection one address may hold taken by clients that send a
+    // request head one byte a second, which would take hours to fill 8 KiB.
+    Sockets slow;
+    for (int i = 0; i < clsWebServer::maxPerAddress; ++i) {
         slow.push_back(std::make_unique<QTcpSocket>());
         send("G", *slow.back());
         t.clock().ms += 10;
     }
-    ASSERT_EQ(server.connectionCount(), clsWebServer::maxConnections);
+    ASSERT_EQ(server.connectionCount(), clsWebServer::maxPerAddress);
     auto trickle = [&] {
         t.clock().ms += 1000;
         for (auto& s : slow)
@@ -235,8 +277,8 @@ TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     };
     trickle();
-    // The operator's request is answered while they are held: the one that
-    // began first made room.
+    // The operator's request from the same address is answered while they
+    // are held: the one that began first made room.
     QTcpSocket operatorPhone;
     EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &operatorPhone).endsWith("go();"));
     pumpUntil([&] { return slow.front()->state() == QAbstractSocket::UnconnectedState; });
@@ -257,73 +299,159 @@ TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
     EXPECT_TRUE(ask("TP/1.1\r\n\r\n", &patient).endsWith("go();"));
 }
 
-TEST_F(WebServer, aCrowdFromOneAddressCrowdsOutOnlyItself) {
-    // Loopback answers on every 127.x.y.z: a socket bound to one of them is
-    // a client at that address.
-    const auto from = [](const char* address) {
-        auto s = std::make_unique<QTcpSocket>();
-        EXPECT_TRUE(s->bind(QHostAddress(QLatin1String(address)), 0)) << address;
-        return s;
+TEST_F(WebServer, aBurstOfRequestsIsAnsweredWhole) {
+    // More connections than are taken in one turn, each with its request
+    // sent before the server reads anything: those that waited in the
+    // listener for a later turn are answered too.
+    Sockets burst;
+    for (int i = 0; i < 3 * clsWebServer::acceptsPerTurn; ++i) {
+        burst.push_back(std::make_unique<QTcpSocket>());
+        burst.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
+        ASSERT_TRUE(burst.back()->waitForConnected(5000));
+        burst.back()->write("GET /app.js HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(burst.back()->flush());
+    }
+    std::vector<QByteArray> answers(burst.size());
+    const auto answered = [&] {
+        qsizetype whole = 0;
+        for (size_t i = 0; i < burst.size(); ++i) whole += (answers[i] += burst[i]->readAll()).endsWith("go();");
+        return whole;
     };
-    // Slow clients at one address take every connection, each with the
-    // first byte of a request it never finishes.
-    std::vector<std::unique_ptr<QTcpSocket>> crowd;
-    for (int i = 0; i < clsWebServer::maxConnections; ++i) {
-        crowd.push_back(from("127.0.0.1"));
-        send("G", *crowd.back());
-        t.clock().ms += 10;
-    }
-    ASSERT_EQ(server.connectionCount(), clsWebServer::maxConnections);
-    const auto gone = [&] {
-        return std::count_if(crowd.begin(), crowd.end(),
-                             [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    pumpUntil([&] { return answered() == qsizetype(burst.size()); });
+    EXPECT_EQ(answered(), qsizetype(burst.size()));
+}
+
+TEST_F(WebServer, aCrowdAtOneAddressCrowdsOutOnlyItself) {
+    // Slow clients at one address take all it may hold, each with the first
+    // byte of a request it never finishes.
+    Sockets crowd;
+    const auto join = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            crowd.push_back(from(QStringLiteral("127.0.0.1")));
+            send("G", *crowd.back());
+            t.clock().ms += 10;
+        }
     };
-    // A browser at another address, and one at the crowd's, connect; before
-    // either request is read the crowd comes back, more of it than the
-    // server holds.
-    const auto browser = from("127.0.0.2");
-    const auto neighbour = from("127.0.0.1");
-    for (QTcpSocket* s : {browser.get(), neighbour.get()}) {
-        const auto before = gone();
-        s->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
-        pumpUntil([&] { return s->state() == QAbstractSocket::ConnectedState && gone() == before + 1; });
-    }
-    ASSERT_EQ(gone(), 2) << "each made room from the crowd";
-    constexpr int comeback = clsWebServer::maxConnections + 8;
-    for (int i = 0; i < comeback; ++i) {
-        crowd.push_back(from("127.0.0.1"));
-        crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
-    }
-    pumpUntil([&] {
-        return (gone() >= 2 + comeback - 1 && neighbour->state() == QAbstractSocket::UnconnectedState) ||
-               browser->state() != QAbstractSocket::ConnectedState;
-    });
-    EXPECT_EQ(server.connectionCount(), clsWebServer::maxConnections);
-    // The browser's connection was never the one to go: its request is
-    // answered. The neighbour's went with its own address's crowd, the
-    // longest waiting first, so it was gone only once 31 older ones were.
-    ASSERT_EQ(browser->state(), QAbstractSocket::ConnectedState);
+    join(clsWebServer::maxPerAddress);
+    ASSERT_EQ(server.connectionCount(), clsWebServer::maxPerAddress);
+    // More of them make room among themselves, the longest waiting first.
+    join(8);
+    pumpUntil([&] { return gone(crowd) == 8; });
+    EXPECT_EQ(gone(crowd), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(crowd[i]->state(), QAbstractSocket::UnconnectedState) << i;
+    EXPECT_EQ(server.connectionCount(), clsWebServer::maxPerAddress);
+    // A browser at another address is served beside them and costs them
+    // nothing.
+    const auto browser = from(QStringLiteral("127.0.0.2"));
     EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", browser.get()).endsWith("go();"));
-    EXPECT_EQ(neighbour->state(), QAbstractSocket::UnconnectedState);
-    EXPECT_EQ(gone(), 2 + comeback - 1);
-
-    // A client at a third address is served too, and makes room from the
-    // crowd, not from the browser.
-    const auto third = from("127.0.0.3");
-    EXPECT_TRUE(ask("GET /style.CSS HTTP/1.1\r\n\r\n", third.get()).endsWith("body{}"));
-    EXPECT_EQ(browser->state(), QAbstractSocket::ConnectedState);
-    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", browser.get()).endsWith("go();"));
-
+    EXPECT_EQ(gone(crowd), 8);
+    EXPECT_EQ(server.connectionCount(), clsWebServer::maxPerAddress + 1);
     // A fresh request at the crowd's own address is read before its turn
-    // comes: fewer newcomers than the server holds leave it standing.
-    const auto late = from("127.0.0.1");
-    late->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
-    pumpUntil([&] { return late->state() == QAbstractSocket::ConnectedState; });
-    for (int i = 0; i < clsWebServer::maxConnections / 2; ++i) {
-        crowd.push_back(from("127.0.0.1"));
+    // comes: fewer newcomers than the address holds leave it standing.
+    const auto late = from(QStringLiteral("127.0.0.1"));
+    connectTo(*late);
+    for (int i = 0; i < clsWebServer::maxPerAddress / 2; ++i) {
+        crowd.push_back(from(QStringLiteral("127.0.0.1")));
         crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
     }
     EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", late.get()).endsWith("go();"));
+}
+
+TEST_F(WebServer, aRequestAlreadySentIsReadBeforeItsConnectionMakesRoom) {
+    // An address holds all it may; the connection first in line to go is a
+    // client's whose bytes are on the wire, not read yet, when one more
+    // connection from that address comes. A whole request is answered and
+    // the next in line goes; a head begun is no request, and goes.
+    struct Case { const char* address; QByteArray sent; bool whole; };
+    const Case cases[] = {{"127.0.0.2", "GET /app.js HTTP/1.1\r\n\r\n", true}, {"127.0.0.3", "GET /app.js HT", false}};
+    Sockets earlier; // the clients of the cases before, still connected
+    for (const Case& c : cases) {
+        const QString address = QLatin1String(c.address);
+        auto first = from(address);
+        const int before = server.connectionCount();
+        connectTo(*first);
+        pumpUntil([&] { return server.connectionCount() == before + 1; });
+        t.clock().ms += 10;
+        Sockets others;
+        for (int i = 1; i < clsWebServer::maxPerAddress; ++i) {
+            others.push_back(from(address));
+            send("G", *others.back());
+            t.clock().ms += 10;
+        }
+        ASSERT_EQ(server.connectionCount(), before + clsWebServer::maxPerAddress);
+        first->write(c.sent);
+        ASSERT_TRUE(first->flush());
+        auto newcomer = from(address);
+        newcomer->connectToHost(QStringLiteral("127.0.0.1"), quint16(server.getThePort()));
+        ASSERT_TRUE(newcomer->waitForConnected(5000));
+        pumpUntil([&] { return gone(others) > 0 || first->state() == QAbstractSocket::UnconnectedState; });
+        if (c.whole) {
+            ASSERT_EQ(first->state(), QAbstractSocket::ConnectedState) << c.address;
+            EXPECT_TRUE(answerOn(*first).endsWith("go();"));
+            EXPECT_EQ(others.front()->state(), QAbstractSocket::UnconnectedState);
+        } else {
+            EXPECT_EQ(first->state(), QAbstractSocket::UnconnectedState) << c.address;
+            EXPECT_EQ(gone(others), 0);
+        }
+        EXPECT_EQ(server.connectionCount(), before + clsWebServer::maxPerAddress);
+        for (auto* s : {&first, &newcomer}) earlier.push_back(std::move(*s));
+        std::move(others.begin(), others.end(), std::back_inserter(earlier));
+    }
+}
+
+TEST_F(WebServer, aCrowdOverManyAddressesLeavesRoomForABrowser) {
+    // One slow client at each of 64 addresses: the server holds them all
+    // and a browser beside them, and drops no one.
+    Sockets crowd;
+    for (int i = 2; i < 66; ++i) {
+        crowd.push_back(from(QStringLiteral("127.0.0.%1").arg(i)));
+        send("G", *crowd.back());
+    }
+    ASSERT_EQ(server.connectionCount(), 64);
+    const auto browser = from(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", browser.get()).endsWith("go();"));
+    EXPECT_EQ(gone(crowd), 0);
+    EXPECT_EQ(server.connectionCount(), 65);
+}
+
+TEST_F(WebServer, aFullServerMakesRoomFromTheAddressHoldingTheMost) {
+    clsWebServer small(6, 4);
+    ASSERT_TRUE(small.StartServer(web, 0));
+    const int32_t port = small.getThePort();
+    const auto slow = [&](const char* address) {
+        auto s = from(QLatin1String(address));
+        send("G", *s, port);
+        t.clock().ms += 10;
+        return s;
+    };
+    // Three at one address, an answered one and a slow one at a second, one
+    // at a third: full.
+    Sockets first;
+    for (int i = 0; i < 3; ++i) first.push_back(slow("127.0.0.2"));
+    const auto answered = from(QStringLiteral("127.0.0.3"));
+    EXPECT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", answered.get(), port).endsWith("go();"));
+    const auto second = slow("127.0.0.3");
+    const auto third = slow("127.0.0.4");
+    ASSERT_EQ(small.connectionCount(), 6);
+    // A newcomer from elsewhere: the address holding the most gives up the
+    // one waiting longest.
+    const auto fourth = slow("127.0.0.5");
+    pumpUntil([&] { return gone(first) == 1; });
+    EXPECT_EQ(first.front()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(gone(first), 1);
+    // The newcomer counted, the second address holds the most: its waiting
+    // connection goes, never the answered one.
+    const auto again = slow("127.0.0.3");
+    pumpUntil([&] { return second->state() == QAbstractSocket::UnconnectedState; });
+    EXPECT_EQ(second->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(answered->state(), QAbstractSocket::ConnectedState);
+    // Between addresses holding as many, the longest wait goes first.
+    const auto fifth = slow("127.0.0.6");
+    pumpUntil([&] { return gone(first) == 2; });
+    EXPECT_EQ(first[1]->state(), QAbstractSocket::UnconnectedState);
+    for (const QTcpSocket* s : {answered.get(), first[2].get(), again.get(), third.get(), fourth.get(), fifth.get()})
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(small.connectionCount(), 6);
 }
 
 TEST(WebPageModel, pageDataListsPagesInOrderAndCachesUntilAChange) {
