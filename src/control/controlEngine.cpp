@@ -29,7 +29,25 @@ bool namesDevice(const QString& port, const QString& device) {
 
 } // namespace
 
-ControlEngine::ControlEngine() = default;
+ControlEngine::ControlEngine()
+    : heldMessages("MIDI messages",
+                   [this](InputHold<HeldMessage>& hold) {
+                       struct Held final : MidiFeed {
+                           explicit Held(InputHold<HeldMessage>& h) : hold(h) {}
+                           bool next(MidiMessage& m) override {
+                               HeldMessage h;
+                               if (!hold.next(h)) return false;
+                               m = MidiMessage{h.status, h.data1, h.data2};
+                               return true;
+                           }
+                           InputHold<HeldMessage>& hold;
+                       } feed(hold);
+                       turn(feed, true);
+                   }),
+      heldKeys("keys", [this](InputHold<Key>& hold) {
+          Key k;
+          while (hold.next(k)) key(k);
+      }) {}
 
 ControlEngine::~ControlEngine() {
     if (AfterTick* after = shell().loadedEngine<AfterTick>()) after->forget(this);
@@ -96,14 +114,19 @@ void ControlEngine::fillAndOpen() {
 bool ControlEngine::openInput(const QString& name) {
     MidiPorts* ports = shell().midi();
     if (!ports) return false;
-    ++inputsOpened;
+    inputChanged();
     if (ports->openInput(name, [this](MidiFeed& feed) { received(feed); })) return true;
     qWarning("%s", qPrintable(ports->lastError()));
     return false;
 }
 
-void ControlEngine::closeMIDI() {
+void ControlEngine::inputChanged() {
     ++inputsOpened;
+    heldMessages.clear(); // nothing of an input closed reaches the next one
+}
+
+void ControlEngine::closeMIDI() {
+    inputChanged();
     if (MidiPorts* ports = shell().midi()) {
         ports->closeInput();
         ports->closeOutput();
@@ -118,16 +141,22 @@ void ControlEngine::showMidi() {
     });
 }
 
-void ControlEngine::received(MidiFeed& feed) {
+void ControlEngine::received(MidiFeed& feed) { turn(feed, false); }
+
+void ControlEngine::turn(MidiFeed& feed, bool held) {
     // The engines mark what the messages change; the windows follow once.
     AfterTick::Scope after(shell().engine<AfterTick>());
     const uint64_t input = inputsOpened;
     const uint64_t outer = turnUnderWay;
     turnUnderWay = ++turns;
-    // Taken one at a time: a message box a handler opens goes on with the
-    // messages after this one, in order.
+    // Taken one at a time: the messages that come while a handler waits for
+    // an answer (a message box) wait for it too, in order, and are handed
+    // on once it has it. Time code is read at once: it only shows.
     MidiMessage m;
-    while (inputsOpened == input && feed.next(m)) received(m);
+    while (inputsOpened == input && feed.next(m)) {
+        if (!held && m.status != 0xF1 && heldMessages.keep(HeldMessage{m.status, m.data1, m.data2})) continue;
+        received(m);
+    }
     turnUnderWay = outer;
 }
 
@@ -170,6 +199,21 @@ bool ControlEngine::dispatchMidiNote() {
     return handled;
 }
 
+void ControlEngine::shortcutKeyDown(int keyCode, int shift) {
+    const Key k{keyCode, shift, true};
+    if (!heldKeys.keep(k)) key(k);
+}
+
+void ControlEngine::shortcutKeyUp(int keyCode, int shift) {
+    const Key k{keyCode, shift, false};
+    if (!heldKeys.keep(k)) key(k);
+}
+
+void ControlEngine::key(const Key& k) {
+    if (k.down) triggers.Form_KeyDown(k.code, k.shift);
+    else triggers.Form_KeyUp(k.code, k.shift);
+}
+
 void ControlEngine::armGoTimer() {
     // Fired timers go once a later message comes, never inside their own tick.
     std::erase_if(goTimers, [](const GoTimer& g) { return g.fired; });
@@ -185,6 +229,8 @@ void ControlEngine::armGoTimer() {
     t->setInterval(20);
     goTimers.push_back(std::move(g));
     t->onTick = [this, t] {
+        // A GO due while the console waits for an answer goes once it has it.
+        if (inputHold::consoleWaits()) return;
         t->setEnabled(false);
         size_t presses = 0;
         for (GoTimer& each : goTimers)
@@ -216,7 +262,7 @@ size_t ControlEngine::pendingGoTimers() const {
 bool ControlEngine::openTimeCodeInput(int32_t device) {
     MidiPorts* ports = shell().midi();
     if (!ports) return false;
-    ++inputsOpened;
+    inputChanged();
     ports->closeInput();
     const QStringList inputs = ports->inputNames();
     if (device < 0 || device >= inputs.size()) return false;
@@ -225,7 +271,7 @@ bool ControlEngine::openTimeCodeInput(int32_t device) {
 }
 
 void ControlEngine::closeTimeCodeInput() {
-    ++inputsOpened;
+    inputChanged();
     if (MidiPorts* ports = shell().midi()) ports->closeInput();
     timeCodeSource = false;
 }

@@ -9,6 +9,7 @@
 #include "control/assignShortcut.h"
 #include "control/midiEngine.h"
 #include "control/shortcutTriggers.h"
+#include "shell/inputHold.h"
 #include "shell/services/controlService.h"
 
 #include <QString>
@@ -57,7 +58,8 @@ public:
     // The messages of one turn, each handled once and in order; what they
     // change is shown once the turn is done (the windows repaint once per
     // turn, not per message). Messages after one that closed the input are
-    // dropped.
+    // dropped. While the console waits for an answer, the messages other
+    // than time code wait too (shell/inputHold.h).
     void received(MidiFeed& feed);
     // One short message from the input.
     void received(const MidiMessage& m);
@@ -88,8 +90,11 @@ public:
     void releaseWingFaderOfGroup(const QString& page, int32_t group) override;
 
     // ---- Keys ----
-    void shortcutKeyDown(int keyCode, int shift) override { triggers.Form_KeyDown(keyCode, shift); }
-    void shortcutKeyUp(int keyCode, int shift) override { triggers.Form_KeyUp(keyCode, shift); }
+    // Held like the messages while the console waits.
+    void shortcutKeyDown(int keyCode, int shift) override;
+    void shortcutKeyUp(int keyCode, int shift) override;
+    // The messages and keys held now.
+    size_t heldInput() const { return heldMessages.waiting() + heldKeys.waiting(); }
 
     // ---- The assignment dialog ----
     void assignShortcut(const QString& item, const QString& mode) override;
@@ -109,15 +114,30 @@ private:
         uint64_t turn = 0; // the turn that armed it; 0: a message outside a turn
         bool fired = false;
     };
+    struct Key {
+        int code = 0, shift = 0;
+        bool down = false;
+    };
+    void turn(MidiFeed& feed, bool held);
+    void key(const Key& k);
     void armGoTimer();
     void midiGoTimerProc();
     bool openInput(const QString& name);
+    // The input is opened or closed: its turns and held messages end.
+    void inputChanged();
     void fillAndOpen();
     // The top bar's MIDI display is brought up to date once the batch or
     // tick that changed it is done.
     void showMidi();
 
     AssignShortcut dialog{triggers};
+    // Input that came while the console waited (MidiMessage is declared
+    // elsewhere; a held one is its three bytes).
+    struct HeldMessage {
+        uint8_t status = 0, data1 = 0, data2 = 0;
+    };
+    InputHold<HeldMessage> heldMessages;
+    InputHold<Key> heldKeys;
     std::unique_ptr<ControlWindows> windows;
     midiEngine::TimeCodeDecoder decoder;
     midiEngine::RepeatFilter filter;

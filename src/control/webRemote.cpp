@@ -8,6 +8,12 @@
 
 #include <QDir>
 
+WebRemote::WebRemote()
+    : held("web remote presses", [this](InputHold<Press>& hold) {
+          Press p;
+          while (hold.next(p)) press(p);
+      }) {}
+
 WebRemote::~WebRemote() = default;
 
 bool WebRemote::webServerEnabled() {
@@ -94,5 +100,10 @@ void WebRemote::mirrorButtonStateToWeb(const QString& buttonId, const QString& p
 
 void WebRemote::ButtonPressed(int32_t page, int32_t button, const QString& action) {
     (void)action;
-    shell().shortcutsPresses().pressWebButton(int16_t(button), int16_t(page));
+    const Press p{page, button};
+    if (!held.keep(p)) press(p);
+}
+
+void WebRemote::press(const Press& p) {
+    shell().shortcutsPresses().pressWebButton(int16_t(p.button), int16_t(p.page));
 }

@@ -4,6 +4,7 @@
 // states mirrored into it, and a press from the remote handed to the pages.
 
 #include "control/clsWebServer.h"
+#include "shell/inputHold.h"
 #include "shell/services/webRemoteService.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 class WebRemote final : public WebRemoteService, public WebButtonHost {
 public:
+    WebRemote();
     ~WebRemote() override;
     void StartServer(int32_t& port) override;
     void StopServer() override;
@@ -19,7 +21,10 @@ public:
     void updateWebInterface() override;
     void mirrorButtonStateToWeb(const QString& buttonId, const QString& pageId, const QString& state) override;
 
+    // A press handed to the pages; held like MIDI while the console waits
+    // for an answer.
     void ButtonPressed(int32_t page, int32_t button, const QString& action) override;
+    size_t heldPresses() const { return held.waiting(); }
 
     // The port ylc.ini enables: [Webserver] Port when Enabled is True, else 0.
     static int32_t getWebServerMode();
@@ -31,5 +36,10 @@ private:
     std::unique_ptr<clsWebServer> theWebServer;
     // Servers stopped by a press they were answering, freed once done.
     std::vector<std::unique_ptr<clsWebServer>> retired;
+    struct Press {
+        int32_t page = 0, button = 0;
+    };
+    InputHold<Press> held;
+    void press(const Press& p);
     void dropServer();
 };

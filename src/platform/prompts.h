@@ -52,6 +52,28 @@ public:
     // file manager) and returns at once; `refused` runs later, on the window
     // thread, when the desktop answers that nothing took it.
     virtual void openInDesktop(const QUrl& address, std::function<void()> refused) = 0;
+
+    // The questions waiting for their answer now (a box, input or dialog
+    // counts from when it is shown until it is answered); input from outside
+    // waits meanwhile (shell/inputHold.h).
+    int questionsOpen() const { return open; }
+
+protected:
+    // Counts a question as open for its lifetime; the implementations hold
+    // one while each question waits.
+    class Asking {
+    public:
+        explicit Asking(Prompts& p) : prompts(p) { ++prompts.open; }
+        ~Asking() { --prompts.open; }
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+
+    private:
+        Prompts& prompts;
+    };
+
+private:
+    int open = 0;
 };
 
 // The prompts of the desktop are QtPrompts (platform/ui/qtPrompts.h).

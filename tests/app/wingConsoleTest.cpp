@@ -3,17 +3,23 @@
 // init key opens the heads, the cursor keys step them, a strip key starts a
 // circle and the init key with shift releases them, each seen at a
 // USB-to-DMX interface. On the button pages: a newly saved button is offered
-// to the wing, and the fader it is bound to places it in its column.
+// to the wing, and the fader it is bound to places it in its column. While
+// a handler asks a question (the save, the assignment dialog, a button whose
+// file fails) or builds a page, the wing's keys, a bound key and the remote
+// wait for it to finish and come after.
 
 #include "app/console.h"
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
+#include "control/clsWebServer.h"
+#include "control/shortcutAssignments.h"
 #include "control/ui/frmAssignKeyboardShortcut.h"
 #include "masters/ui/frmTop.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "programmer/ui/joystickPage.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "shell/inputHold.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
@@ -21,9 +27,11 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
+#include "shell/services/webRemoteService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
+#include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
@@ -31,10 +39,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +215,186 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     ASSERT_EQ(top->cmbMidiList->count(), 3);
     EXPECT_EQ(top->cmbMidiList->currentText(), "Keys");
     EXPECT_EQ(wing.ports->openIn, "Keys");
+}
+
+// ---- Input while the console asks ----------------------------------------------------------
+//
+// A handler that asks the operator a question (or lets pending events
+// through while it builds a page) waits inside a loop that goes on taking
+// events. The wing's next note, a key or a press of the remote that reaches
+// the same handler then waits for the answer, and comes once it is given.
+
+namespace {
+
+// What the console's questions saw: the most of them open at once, and
+// whether the input sent again from inside the first was handled meanwhile.
+struct Reentry {
+    int deepest = 0;
+    bool sent = false;
+    // Sends `again` from inside the first question asked; records how deep
+    // the questions went.
+    void arm(WingConsole& wing, std::function<void()> again) {
+        wing.prompts().whileOpen = [this, &wing, again = std::move(again)] {
+            deepest = std::max(deepest, wing.shell().prompts().questionsOpen());
+            if (sent) return;
+            sent = true;
+            again();
+        };
+    }
+};
+
+// The held input's turn, as the event loop gives it once the wait is over.
+void handOnHeldInput(Shell& s) {
+    QApplication::processEvents();
+    for (FakeTickTimer* timer : static_cast<FakeTimerFactory&>(s.timers()).created)
+        if (timer->enabled() && timer->interval() == InputHoldTurns::checkIntervalMs) timer->fire();
+    QApplication::processEvents();
+}
+
+// A button "Look" filed on the first page with the console band.
+int32_t fileLook(WingConsole& wing) {
+    Shell& s = wing.shell();
+    EXPECT_FALSE(runningDesk::showFirstPage(s).isEmpty());
+    ConsoleBand* band = ConsoleBand::shown();
+    EXPECT_NE(band, nullptr);
+    if (!band || !runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look"), {200})) return 0;
+    QApplication::processEvents();
+    unloadForm<frmAssignKeyboardShortcut>(); // the wing's offer, not taken
+    return s.engine<ShortcutPages>().buttonIndex(QStringLiteral("Look"));
+}
+
+} // namespace
+
+// The wing's save key pressed again while the save asks whether to replace
+// the button: the properties window it saves from stays the one saving (it
+// was unloaded under the save, and freed memory written), and the second
+// press opens the window again only after the answer.
+TEST(WingConsole, theSaveKeyPressedWhileTheSaveAsksWaitsForTheAnswer) {
+    WingConsole wing;
+    Shell& s = wing.shell();
+    ASSERT_GT(fileLook(wing), 0);
+    auto save = [&] {
+        wing.send(0x90, 39, 127);
+        wing.send(0x90, 39, 0);
+    };
+    save(); // opens Sequence Properties on the playback of "Look"
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    ASSERT_TRUE(properties && properties->isVisible());
+    wing.prompts().messages.clear();
+
+    Reentry reentry;
+    sequenceProperties* seen = nullptr;
+    reentry.arm(wing, [&] {
+        save();
+        seen = loadedForm<sequenceProperties>();
+    });
+    save(); // saves under the same name: "replace?" (answered No)
+    wing.prompts().whileOpen = nullptr;
+    ASSERT_EQ(wing.prompts().messages.filter(QStringLiteral("Button Name Already Exists")).size(), 1)
+        << wing.prompts().messages.join('|').toStdString();
+    EXPECT_EQ(reentry.deepest, 1);
+    EXPECT_EQ(seen, properties) << "the window asking was unloaded under it";
+
+    handOnHeldInput(s);
+    const sequenceProperties* reopened = loadedForm<sequenceProperties>();
+    EXPECT_TRUE(reopened && reopened->isVisible()) << "the held press opens the window again";
+}
+
+// A page button's load fails with a message; the same button pressed again
+// from the same source meanwhile is pressed once the message is closed, not
+// inside it (a second load and a second message under the first).
+TEST(WingConsole, aPressFromANoteAKeyOrTheRemoteWaitsWhileTheSamePressAsks) {
+    struct Source {
+        const char* name;
+        std::function<void(WingConsole&, int32_t index)> press;
+    };
+    const Source sources[] = {
+        {"wing key", [](WingConsole& w, int32_t) { w.send(0x90, 5, 127); }},
+        {"key", [](WingConsole& w, int32_t) { w.shell().control().shortcutKeyDown('K', 0); }},
+        {"web remote",
+         [](WingConsole& w, int32_t index) {
+             dynamic_cast<WebButtonHost&>(w.shell().service<WebRemoteService>()).ButtonPressed(1, index, QString());
+         }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        WingConsole wing;
+        Shell& s = wing.shell();
+        const int32_t index = fileLook(wing);
+        ASSERT_GT(index, 0);
+        const QString page = s.shortcuts().currentPage();
+        shortcutAssignments::assignKey(page, QStringLiteral("Look"), QStringLiteral("K"), true);
+        shortcutAssignments::midiAssign(page, QString(), QStringLiteral("Look"), QStringLiteral("1"), QStringLiteral("5"), true);
+        ConsoleBand::shown()->cmdCreateNew[2]->click(); // the look released: the button is off
+        runningDesk::runTicks(s, 20);
+        s.shortcuts().showPage(1);
+        ASSERT_EQ(s.shortcuts().buttonState(index), "off");
+        // The button's file is damaged since it was filed.
+        ASSERT_TRUE(writeWholeFile(s.programPath(QStringLiteral("Sequences\\") + s.state.showName + QLatin1Char('\\') +
+                                                 page + QStringLiteral("\\Look.YSQ")),
+                                   QByteArray("damaged")));
+        wing.prompts().messages.clear();
+
+        Reentry reentry;
+        reentry.arm(wing, [&] { source.press(wing, index); });
+        source.press(wing, index);
+        wing.prompts().whileOpen = nullptr;
+        ASSERT_FALSE(wing.prompts().messages.isEmpty()) << "the damaged file is told";
+        EXPECT_EQ(reentry.deepest, 1) << wing.prompts().messages.join('|').toStdString();
+        const qsizetype told = wing.prompts().messages.size();
+        handOnHeldInput(s);
+        EXPECT_EQ(wing.prompts().messages.size(), told * 2) << "the second press comes after the answer";
+    }
+}
+
+// A page key pressed again while its page is being built (the build lets
+// pending events through) waits until the page stands: a second build
+// inside the first would start over the buttons the first is placing.
+TEST(WingConsole, aPageKeyWaitsWhileItsPageIsBuilt) {
+    WingConsole wing;
+    Shell& s = wing.shell();
+    ASSERT_GT(fileLook(wing), 0);
+    const QString darkenFirstKey = QStringLiteral("81 00 00"); // each build starts by darkening the page's lamps
+    wing.ports->sent.clear();
+    int buildsWhenSentAgain = -1;
+    QTimer::singleShot(0, [&] {
+        wing.ports->receive(0x90, 98, 0);
+        buildsWhenSentAgain = int(wing.ports->sentText().count(darkenFirstKey));
+    });
+    wing.ports->receive(0x90, 98, 0); // the first page's key, released
+    EXPECT_EQ(buildsWhenSentAgain, 1) << "sent again during the build";
+    EXPECT_EQ(wing.ports->sentText().count(darkenFirstKey), 1);
+    handOnHeldInput(s);
+    EXPECT_EQ(wing.ports->sentText().count(darkenFirstKey), 2) << "built again after";
+}
+
+// The assignment dialog asks whether to take a key from another button; a
+// wing key meanwhile would have the dialog save what it holds so far and
+// close under the question, losing the key the operator answered for. It
+// waits for the answer, and then saves the learnt key.
+TEST(WingConsole, theAssignmentDialogLearnsNothingWhileItAsks) {
+    WingConsole wing;
+    Shell& s = wing.shell();
+    ASSERT_GT(fileLook(wing), 0);
+    const QString page = s.shortcuts().currentPage();
+    shortcutAssignments::assignKey(page, QStringLiteral("Other"), QStringLiteral("K"), true);
+    s.control().assignShortcut(QStringLiteral("Look"), QStringLiteral("keyboard"));
+    frmAssignKeyboardShortcut* dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    wing.prompts().messages.clear();
+    wing.prompts().answers.push_back(msgBox::Yes);
+
+    Reentry reentry;
+    reentry.arm(wing, [&] { wing.ports->receive(0x90, 7, 127); });
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QApplication::sendEvent(dialog, &k);
+    wing.prompts().whileOpen = nullptr;
+    ASSERT_EQ(wing.prompts().messages.filter(QStringLiteral("Would you like to overwrite")).size(), 1)
+        << wing.prompts().messages.join('|').toStdString();
+    QApplication::processEvents();
+    ASSERT_EQ(loadedForm<frmAssignKeyboardShortcut>(), dialog) << "the dialog was closed under its question";
+    EXPECT_EQ(dialog->lblKey->text(), "K");
+
+    handOnHeldInput(s);
+    EXPECT_EQ(s.control().getMyKeyboardShortcut(page, QStringLiteral("Look")), "K") << "the held wing key saves the learnt key";
 }

@@ -175,3 +175,45 @@ TEST_F(Dispatch, showingAPageLightsItsKeyAndDarkensThePauseLamps) {
     EXPECT_TRUE(s.contains(QStringLiteral("80 62 00")));
     EXPECT_EQ(s.last(), QStringLiteral("90 69 7F"));
 }
+
+// While the console waits for an answer, a note or key would enter the
+// handlers again under the one that asked: the messages (time code aside,
+// which only shows) and the keys wait for the answer, and come in order once
+// it is given, as do the GO presses that fall due meanwhile; those of an
+// input closed meanwhile never come.
+TEST_F(Dispatch, messagesKeysAndGoWaitWhileAQuestionIsOpen) {
+    openKeyboard();
+    auto& timers = static_cast<FakeTimerFactory&>(shell().timers());
+    note(49, 100);
+    FakeTickTimer* go = timers.created.back();
+    t.prompts().whileOpen = [&] {
+        note(60, 1);
+        control.shortcutKeyDown(121, 0);
+        control.shortcutKeyUp(121, 0);
+        note(61, 2);
+        for (int q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) send(0xF1, q, 0);
+        go->fire();
+    };
+    shell().prompts().messageBox(QStringLiteral("Replace?"), msgBox::YesNo);
+    t.prompts().whileOpen = nullptr;
+    EXPECT_EQ(control.timeCode(), QStringLiteral("01:02:03.04"));
+    EXPECT_EQ(console.calls, QStringList{QStringLiteral("main 49 1 100")});
+    EXPECT_TRUE(masters.calls.filter(QStringLiteral("go-key")).isEmpty());
+    note(62, 3); // after the answer, before the held ones: behind them
+    EXPECT_EQ(control.heldInput(), 5u);
+
+    go->fire();
+    EXPECT_EQ(masters.calls.filter(QStringLiteral("go-key")), QStringList{QStringLiteral("go-key 49 1 100")});
+    for (FakeTickTimer* timer : timers.created)
+        if (timer->interval() == InputHoldTurns::checkIntervalMs) timer->fire();
+    EXPECT_EQ(console.calls, (QStringList{QStringLiteral("main 49 1 100"), QStringLiteral("main 60 1 1"),
+                                          QStringLiteral("main 61 1 2"), QStringLiteral("main 62 1 3"),
+                                          QStringLiteral("console down 121 0"), QStringLiteral("console up 121 0")}));
+    EXPECT_EQ(control.heldInput(), 0u);
+
+    t.prompts().whileOpen = [&] { note(63, 4); };
+    shell().prompts().messageBox(QStringLiteral("Replace?"), msgBox::YesNo);
+    t.prompts().whileOpen = nullptr;
+    control.closeMIDI();
+    EXPECT_EQ(control.heldInput(), 0u) << "the closed input's messages are gone";
+}

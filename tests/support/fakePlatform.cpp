@@ -31,32 +31,45 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+void FakePrompts::waitForAnswer() {
+    const Asking asking(*this);
+    if (whileOpen) whileOpen();
+}
+
 int FakePrompts::messageBox(const QString& text, int buttons, const QString&) {
     messages.append(text);
     messageButtons.push_back(buttons);
+    waitForAnswer();
     return takeOr(answers, int(msgBox::OK));
 }
 
 QString FakePrompts::inputBox(const QString& prompt, const QString&, const QString& defaultText) {
     messages.append(prompt);
     inputDefaults.append(defaultText);
+    waitForAnswer();
     return takeOr(inputs, QString());
 }
 
 QString FakePrompts::openFileName(const FileDialogRequest& request) {
     fileRequests.push_back(request);
+    waitForAnswer();
     return takeOr(files, QString());
 }
 
 QString FakePrompts::saveFileName(const FileDialogRequest& request) {
     fileRequests.push_back(request);
+    waitForAnswer();
     if (files.empty() && saveAsProposed) return request.folder + QLatin1Char('/') + request.fileName;
     return takeOr(files, QString());
 }
 
-int FakePrompts::chooseColour(int) { return takeOr(colours, -1); }
+int FakePrompts::chooseColour(int) {
+    waitForAnswer();
+    return takeOr(colours, -1);
+}
 
 bool FakePrompts::chooseFont(FontChoice& choice) {
+    waitForAnswer();
     if (fonts.empty()) return false;
     choice = fonts.front();
     fonts.pop_front();

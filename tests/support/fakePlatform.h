@@ -49,6 +49,12 @@ public:
     int beeps = 0;
     QList<QUrl> opened;            // addresses handed to the desktop, in order
     bool refuseOpening = false;    // the desktop answers that nothing took them
+    // Runs while each question is open (before its answer is taken), as the
+    // event loop inside a real question runs what comes meanwhile.
+    std::function<void()> whileOpen;
+
+private:
+    void waitForAnswer();
 };
 
 class FakeClock final : public Clock {

@@ -48,6 +48,7 @@ void showAboveEveryWindow(QWidget& window) {
 }
 
 int QtPrompts::messageBox(const QString& text, int buttons, const QString& title) {
+    const Asking asking(*this);
     QMessageBox box;
     box.setWindowTitle(titleOr(title));
     box.setText(text);
@@ -83,6 +84,7 @@ int QtPrompts::messageBox(const QString& text, int buttons, const QString& title
 }
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    const Asking asking(*this);
     QInputDialog d;
     d.setWindowTitle(titleOr(title));
     d.setLabelText(prompt);
@@ -142,11 +144,18 @@ QString askFileName(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
 }
 } // namespace
 
-QString QtPrompts::openFileName(const FileDialogRequest& r) { return askFileName(r, QFileDialog::AcceptOpen); }
+QString QtPrompts::openFileName(const FileDialogRequest& r) {
+    const Asking asking(*this);
+    return askFileName(r, QFileDialog::AcceptOpen);
+}
 
-QString QtPrompts::saveFileName(const FileDialogRequest& r) { return askFileName(r, QFileDialog::AcceptSave); }
+QString QtPrompts::saveFileName(const FileDialogRequest& r) {
+    const Asking asking(*this);
+    return askFileName(r, QFileDialog::AcceptSave);
+}
 
 int QtPrompts::chooseColour(int initialBgr) {
+    const Asking asking(*this);
     const QColor initial(initialBgr & 0xFF, (initialBgr >> 8) & 0xFF, (initialBgr >> 16) & 0xFF);
     QColorDialog d(initial);
     if (askAbove(d) != QDialog::Accepted) return -1;
@@ -156,6 +165,7 @@ int QtPrompts::chooseColour(int initialBgr) {
 }
 
 bool QtPrompts::chooseFont(FontChoice& choice) {
+    const Asking asking(*this);
     QFont initial(choice.name);
     if (choice.size > 0) initial.setPointSizeF(choice.size);
     initial.setBold(choice.bold);
