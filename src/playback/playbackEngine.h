@@ -323,11 +323,8 @@ private:
     // Step `to` becomes a copy of step `from`: levels, times, name, command
     // and link; the preset events stay with the step they were made on.
     void copyStepContent(int32_t from, int32_t to);
-    // An empty step at `at` (stepCount already grown by one): the steps from
-    // there move up one place and the Next Scene links follow them. A slot
-    // past the old last step may hold a removed step's name, command or link:
-    // the new step starts without them.
-    void openStepAt(int32_t at);
+    // A step slot emptied of what a removed step may have left there (name,
+    // command, Next Scene, stop, the file's record of its times).
     void blankStep(int32_t at);
     // The shared channel model, with this playback's tables sized to it.
     ChannelModel& sizedModel();
