@@ -121,6 +121,10 @@ void PlaybackEngine::displayChanged() {
     markDisplay(Display::window, [this] { view().displayChanged(); });
 }
 
+void PlaybackEngine::stepsChanged() {
+    markDisplay(Display::steps, [this] { view().displaySequenceData(); });
+}
+
 void PlaybackEngine::showWindow() {
     if (attachedHost) attachedHost->showWindow();
 }
@@ -226,6 +230,7 @@ void PlaybackEngine::recordScene(bool addscene) {
     if (!addscene) advanceToNextStep(false);
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
+    stepsChanged();
 }
 
 void PlaybackEngine::updateCurrentSceneValues() {

@@ -332,9 +332,12 @@ private:
     int16_t ownNumber() const { return int16_t(state.myPlaybackNumber); }
     bool isCurrentPlayback() const;
     void displayChanged();
+    // The steps changed (added, removed, recorded, renamed): the window's
+    // step list is filled again once the tick or batch is done.
+    void stepsChanged();
     // The main window's and this window's displays, brought up to date after
     // the tick (at once outside it): what changed is marked, shown once.
-    enum class Display { follow, stepNumber, fadeTimes, fadeProgress, fadeOutText, window };
+    enum class Display { follow, stepNumber, fadeTimes, fadeProgress, fadeOutText, window, steps };
     void markDisplay(Display what, std::function<void()> update);
     void showFadetimeNow();
     void showFadeProgressNow();

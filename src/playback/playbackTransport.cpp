@@ -210,7 +210,7 @@ void PlaybackEngine::clearLoadedSequence() {
     st.alteredPlayback = false;
     st.iAmLivePlayback = false;
     displayChanged();
-    view().displaySequenceData();
+    stepsChanged();
 }
 
 bool PlaybackEngine::clearOrKeepUnsaved() {
@@ -233,7 +233,7 @@ bool PlaybackEngine::clearOrKeepUnsaved() {
     st.keptUnsaved = true;
     showWindow();
     displayChanged();
-    view().displaySequenceData();
+    stepsChanged();
     return true;
 }
 
