@@ -332,7 +332,7 @@ private:
     int16_t ownNumber() const { return int16_t(state.myPlaybackNumber); }
     bool isCurrentPlayback() const;
     void displayChanged();
-    // The steps changed (added, removed, recorded, renamed): the window's
+    // The steps changed (recorded, added, removed, cleared): the window's
     // step list is filled again once the tick or batch is done.
     void stepsChanged();
     // The main window's and this window's displays, brought up to date after
