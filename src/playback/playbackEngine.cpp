@@ -121,6 +121,10 @@ void PlaybackEngine::displayChanged() {
     markDisplay(Display::window, [this] { view().displayChanged(); });
 }
 
+void PlaybackEngine::stepsChanged() {
+    markDisplay(Display::steps, [this] { view().displaySequenceData(); });
+}
+
 void PlaybackEngine::showWindow() {
     if (attachedHost) attachedHost->showWindow();
 }
@@ -201,20 +205,17 @@ void PlaybackEngine::recordScene(bool addscene) {
         setTriggerType(1);
     }
     if (addscene) {
-        // REC + records into a new step right after the current one (after
-        // the last when none is current). On a step that is not the last the
-        // later steps move up to make room: recording over the step that came
-        // next would add nothing and replace a step the operator made. The
-        // current step's Next Scene does not send the recording elsewhere.
-        const int32_t at = st.currentStep >= 1 && st.currentStep <= st.stepCount ? st.currentStep + 1 : st.stepCount + 1;
-        st.stepCount += 1;
-        ensureStepSlot(st.stepCount + 6);
-        openStepAt(at);
-        st.currentStep = at - 1;
-        const int32_t link = std::exchange(st.nextScenes[size_t(at - 1)], 0);
+        // REC + moves on and records there, as REC records where it stands:
+        // on the last step into a new one, elsewhere over the following step
+        // (or the step its Next Scene names). A new step starts without a
+        // name, command, link or stop a removed step left in its slot.
+        if (st.currentStep >= st.stepCount) {
+            st.stepCount += 1;
+            ensureStepSlot(st.stepCount + 6);
+            blankStep(st.stepCount);
+        }
         st.sceneJustRecorded = true;
         advanceToNextStep(true);
-        st.nextScenes[size_t(at - 1)] = link;
     }
     takeMainDeskTimes();
     ensureStepSlot(st.currentStep);
@@ -234,6 +235,7 @@ void PlaybackEngine::recordScene(bool addscene) {
     if (!addscene) advanceToNextStep(false);
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
+    stepsChanged();
 }
 
 void PlaybackEngine::updateCurrentSceneValues() {

@@ -333,11 +333,8 @@ private:
     // Step `to` becomes a copy of step `from`: levels, times, name, command
     // and link; the preset events stay with the step they were made on.
     void copyStepContent(int32_t from, int32_t to);
-    // An empty step at `at` (stepCount already grown by one): the steps from
-    // there move up one place and the Next Scene links follow them. A slot
-    // past the old last step may hold a removed step's name, command or link:
-    // the new step starts without them.
-    void openStepAt(int32_t at);
+    // A step slot emptied of what a removed step may have left there (name,
+    // command, Next Scene, stop, the file's record of its times).
     void blankStep(int32_t at);
     // The shared channel model, with this playback's tables sized to it.
     ChannelModel& sizedModel();
@@ -345,9 +342,12 @@ private:
     int16_t ownNumber() const { return int16_t(state.myPlaybackNumber); }
     bool isCurrentPlayback() const;
     void displayChanged();
+    // The steps changed (recorded, added, removed, cleared): the window's
+    // step list is filled again once the tick or batch is done.
+    void stepsChanged();
     // The main window's and this window's displays, brought up to date after
     // the tick (at once outside it): what changed is marked, shown once.
-    enum class Display { follow, stepNumber, fadeTimes, fadeProgress, fadeOutText, window };
+    enum class Display { follow, stepNumber, fadeTimes, fadeProgress, fadeOutText, window, steps };
     void markDisplay(Display what, std::function<void()> update);
     void showFadetimeNow();
     void showFadeProgressNow();

@@ -128,22 +128,6 @@ void PlaybackEngine::shiftStepsUpFrom(int32_t at) {
     }
 }
 
-void PlaybackEngine::openStepAt(int32_t at) {
-    PlaybackState& st = state;
-    if (at >= st.stepCount) {
-        blankStep(at);
-        return;
-    }
-    shiftStepsUpFrom(at + 1);
-    // Next Scene links keep pointing at the steps they named.
-    for (int32_t s = 1; s <= st.stepCount; ++s) {
-        int32_t& link = st.nextScenes[size_t(s)];
-        if (link >= at) ++link;
-        if (st.keptTimings[size_t(s)] && st.keptTimings[size_t(s)]->nextScene >= at) ++st.keptTimings[size_t(s)]->nextScene;
-    }
-    blankStep(at);
-}
-
 void PlaybackEngine::blankStep(int32_t at) {
     PlaybackState& st = state;
     st.sceneNames[at].clear();
@@ -171,7 +155,7 @@ void PlaybackEngine::clkDeleteScene_Click() {
     st.keptTimings[size_t(st.stepCount)].reset();
     st.stepCount -= 1;
     st.stepsUnsaved = true;
-    view().displaySequenceData();
+    stepsChanged();
     cmdBack_Click();
 }
 

@@ -211,7 +211,7 @@ void PlaybackEngine::clearLoadedSequence() {
     st.alteredPlayback = false;
     st.iAmLivePlayback = false;
     displayChanged();
-    view().displaySequenceData();
+    stepsChanged();
 }
 
 void PlaybackEngine::forgetStepClaims() {
@@ -248,7 +248,7 @@ bool PlaybackEngine::clearOrKeepUnsaved() {
     st.keptUnsaved = true;
     showWindow();
     displayChanged();
-    view().displaySequenceData();
+    stepsChanged();
     return true;
 }
 

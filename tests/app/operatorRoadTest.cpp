@@ -263,11 +263,15 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
         masters->cmdBlackOut->click();
         masters->sldrGrandMaster->setValue(100);
 
-        // REC + on the playing button's playback adds a step nobody saved.
-        // The button's next press stops it: the playback keeps its three
-        // steps, in view; the top bar's Exit asks about them and offers them
-        // by the button's name where its file is (the operator cancels).
+        // On its last step, REC + on the playing button's playback adds a
+        // step nobody saved. The button's next press stops it: the playback
+        // keeps its three steps, in view; the top bar's Exit asks about them
+        // and offers them by the button's name where its file is (the
+        // operator cancels).
         const int32_t buttonPlayback = s.state.currentPlayback;
+        band->StepFoward->click();
+        d.run(70);
+        ASSERT_EQ(d.levels(), blue);
         band->cmdRecordAndAddScene->click();
         d.run(3);
         ASSERT_EQ(s.playback().getMaxSteps(buttonPlayback), 3) << d.messages().toStdString();

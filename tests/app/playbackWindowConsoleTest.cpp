@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -94,4 +95,30 @@ TEST_F(PlaybackWindowConsole, theWindowsRecButtonsRecordIntoItsOwnPlayback) {
     window(1)->cmdRecordScene->click();
     EXPECT_EQ(s().playback().sendChaserValueFromPlayback(1, 1, 1), 44);
     EXPECT_EQ(s().playback().getMaxSteps(1), 2);
+}
+
+// What the band records shows in the playback window's step list at once,
+// row by row with the times it took, not at the next GO or stop.
+TEST_F(PlaybackWindowConsole, theWindowsStepListShowsWhatTheBandRecordsAtOnce) {
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    ASSERT_NE(window(1), nullptr);
+    QTableWidget* grid = window(1)->msfgSequenceDetail;
+    auto cell = [grid](int row, int col) {
+        const QTableWidgetItem* item = grid->item(row, col);
+        return item ? item->text() : QStringLiteral("(none)");
+    };
+    band->txtfadeTime[0]->setText(QStringLiteral("2.5"));
+    for (int steps : {2, 3}) {
+        band->cmdRecordAndAddScene->click();
+        ASSERT_EQ(s().playback().getMaxSteps(1), steps);
+        EXPECT_EQ(grid->rowCount(), steps + 1) << "a heading row and one per step";
+        EXPECT_EQ(cell(steps, 1), QStringLiteral("[%1] Scene %1").arg(steps));
+        EXPECT_EQ(cell(steps, 2), QStringLiteral("2.5"));
+    }
+    // REC over step 1 gives it the band's times there and then.
+    s().playback().setCurrentStep(1, 1);
+    band->txtfadeTime[0]->setText(QStringLiteral("4"));
+    band->bt_store->click();
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("4"));
 }

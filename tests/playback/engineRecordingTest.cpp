@@ -32,29 +32,25 @@ TEST_F(EngineTest, recordingAtALowDimmerStoresTheFullLevelAndPlaybackSaturates) 
     }
 }
 
-// REC + always adds a step, right after the current one, and never records
-// over a step the operator made: not the next step of a playback standing on
-// a step that is not its last (the band stayed at "2:2" with nothing added),
-// and not the step a Next Scene link names. Links and names follow the steps
-// they belonged to.
-TEST_F(EngineTest, recordAndAddPutsANewStepAfterTheCurrentOneAndKeepsEveryOther) {
+// REC + moves on and records there: over the following step (or the step
+// the current one's Next Scene names) when the current step is not the
+// last, into a new step when it is. The steps it passes by keep their levels,
+// names and links; a new step takes no name a removed step left in its slot.
+TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterTheLast) {
     struct Case {
         const char* what;
         int32_t current;
         int32_t linkFrom, linkTo; // a Next Scene set before the press (0: none)
+        int32_t steps;               // the step count after the press
         std::vector<int32_t> levels; // dim1 in steps 1..4 after the press
         int32_t nowCurrent;
-        int32_t linkAfterFrom, linkAfterTo;
         std::vector<const char*> names; // steps 1..4
     };
     const Case cases[] = {
-        {"on the first of three", 1, 0, 0, {10, 99, 20, 30}, 2, 0, 0, {"One", "Scene 2", "Two", "Three"}},
-        {"on the middle one", 2, 0, 0, {10, 20, 99, 30}, 3, 0, 0, {"One", "Two", "Scene 3", "Three"}},
-        {"on the last", 3, 0, 0, {10, 20, 30, 99}, 4, 0, 0, {"One", "Two", "Three", "Scene 4"}},
-        {"with none current", 0, 0, 0, {10, 20, 30, 99}, 4, 0, 0, {"One", "Two", "Three", "Scene 4"}},
-        {"on the last, looping to step 1", 3, 3, 1, {10, 20, 30, 99}, 4, 3, 1, {"One", "Two", "Three", "Scene 4"}},
-        {"on the first, which jumps to step 3", 1, 1, 3, {10, 99, 20, 30}, 2, 1, 4, {"One", "Scene 2", "Two", "Three"}},
-        {"before a link to a moved step", 1, 3, 2, {10, 99, 20, 30}, 2, 4, 3, {"One", "Scene 2", "Two", "Three"}},
+        {"on the first of three", 1, 0, 0, 3, {10, 99, 30, 0}, 2, {"One", "Two", "Three", ""}},
+        {"on the middle one", 2, 0, 0, 3, {10, 20, 99, 0}, 3, {"One", "Two", "Three", ""}},
+        {"on the last", 3, 0, 0, 4, {10, 20, 30, 99}, 4, {"One", "Two", "Three", "Scene 4"}},
+        {"on the first, which jumps to step 3", 1, 1, 3, 3, {10, 20, 99, 0}, 3, {"One", "Two", "Three", ""}},
     };
     for (const Case& c : cases) {
         load({{10}, {20}, {30}});
@@ -63,20 +59,21 @@ TEST_F(EngineTest, recordAndAddPutsANewStepAfterTheCurrentOneAndKeepsEveryOther)
         st.sceneNames[2] = QStringLiteral("Two");
         st.sceneNames[3] = QStringLiteral("Three");
         st.sceneNames[4] = QStringLiteral("Removed"); // a step removed earlier left its name behind
+        st.stepValues.set(dim1, 4, 0);
         for (int32_t s = 0; s <= 4; ++s) st.nextScenes[size_t(s)] = 0;
         if (c.linkFrom) st.nextScenes[size_t(c.linkFrom)] = c.linkTo;
         st.currentStep = c.current;
         m.channelOutput[dim1] = 99;
         eng.recordScene(true);
-        EXPECT_EQ(st.stepCount, 4) << c.what;
+        EXPECT_EQ(st.stepCount, c.steps) << c.what;
         EXPECT_EQ(st.currentStep, c.nowCurrent) << c.what;
         std::vector<int32_t> levels;
         for (int32_t s = 1; s <= 4; ++s) levels.push_back(st.stepValues(dim1, s));
         EXPECT_EQ(levels, c.levels) << c.what;
-        for (int32_t s = 1; s <= 4; ++s)
+        for (int32_t s = 1; s <= c.steps; ++s)
             EXPECT_EQ(st.sceneNames[s], QString::fromLatin1(c.names[size_t(s - 1)])) << c.what << " step " << s;
-        if (c.linkAfterFrom) {
-            EXPECT_EQ(st.nextScenes[size_t(c.linkAfterFrom)], c.linkAfterTo) << c.what;
+        if (c.linkFrom) {
+            EXPECT_EQ(st.nextScenes[size_t(c.linkFrom)], c.linkTo) << c.what;
         }
         EXPECT_TRUE(st.stepsUnsaved) << c.what;
     }

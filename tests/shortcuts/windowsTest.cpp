@@ -26,6 +26,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,8 +89,11 @@ TEST(ShortcutWindows, TwoPagesOpenAndMouseClicksPressLockAndReleaseAButton) {
 
 // A press held past the hold-to-move time makes the button follow the
 // mouse; let go where it stood, it moved nothing and was a press: the button
-// plays. Dragged elsewhere first, it is placed there and not played.
-TEST(ShortcutWindows, AHeldPressThatMovesNothingPlaysTheButton) {
+// plays. Dragged elsewhere first, it is placed there, its place is stored,
+// and it is not played. The mouse goes through the page's window as the
+// desktop delivers it: a button pressed holds the mouse, so the moves and the
+// release reach the button, not the page under the pointer.
+TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGo) {
     for (const bool dragged : {false, true}) {
         SCOPED_TRACE(dragged ? "dragged" : "let go where it stood");
         PressDesk d;
@@ -101,28 +106,39 @@ TEST(ShortcutWindows, AHeldPressThatMovesNothingPlaysTheButton) {
         hold.fire(true); // the first tick: the start-up replay
         QPushButton* button = w->pageButton(1);
         QWidget* page = button->parentWidget();
-        const QPoint at(button->width() / 2, 2);
+        QWindow* window = w->windowHandle();
+        ASSERT_NE(window, nullptr);
+        auto inWindow = [w](QWidget* from, QPoint p) { return from->mapTo(w, p); };
         const QPoint stood = button->pos();
-        auto mouse = [](QWidget* to, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
-            QMouseEvent e(type, QPointF(p), to->mapToGlobal(QPointF(p)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(to, &e);
-        };
-        mouse(button, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        for (int tick = 0; tick < 50; ++tick) hold.fire(); // five seconds held
+        const QPoint grip(button->width() / 2, 2);
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(button, grip));
+        for (int tick = 0; tick < 20; ++tick) hold.fire(); // two seconds held
         ASSERT_GT(pages.movingButtonIndex, 0) << "held long enough to move";
-        QPoint release = at;
+        QPoint release = inWindow(button, grip);
         if (dragged) {
-            const QPoint to(page->width() / 2, page->height() / 2);
-            mouse(page, QEvent::MouseMove, to, Qt::LeftButton);
-            release = button->mapFrom(page, to);
+            // 300 pixels to the right and a little down, in a few moves.
+            const QPoint to = stood + QPoint(300, 40) + grip;
+            ASSERT_LT(to.x(), page->width());
+            for (int part = 1; part <= 3; ++part)
+                QTest::mouseMove(window, inWindow(page, stood + grip + (to - stood - grip) * part / 3), 20);
+            QApplication::processEvents();
+            // Its corner on the pointer, to the page's grid of 58 twips (4 pixels).
+            EXPECT_LE((button->pos() - to).manhattanLength(), 8) << "the held button follows the mouse";
+            release = inWindow(page, to);
         }
-        mouse(button, QEvent::MouseButtonRelease, release, Qt::NoButton);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, release, 20);
         QApplication::processEvents();
         EXPECT_EQ(pages.movingButtonIndex, 0);
         EXPECT_EQ(d.pb->loads.size(), dragged ? 0u : 1u);
         EXPECT_EQ(button->property("state").toString(), dragged ? "off" : "on");
         EXPECT_EQ(w->pageButton(1)->pos() == stood, !dragged);
+        if (dragged) {
+            // The page's layout keeps the new place: the page shown again puts the button there.
+            const QPoint placed = w->pageButton(1)->pos();
+            pages.refreshCurrentPage();
+            QApplication::processEvents();
+            EXPECT_EQ(w->pageButton(1)->pos(), placed);
+        }
     }
 }
 

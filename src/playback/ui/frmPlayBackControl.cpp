@@ -471,12 +471,10 @@ void frmPlayBackControl::clkSaveChangesToSequence_Click() {
 
 void frmPlayBackControl::cmdRecordScene_Click() {
     eng.recordScene(false);
-    displaySequenceData();
 }
 
 void frmPlayBackControl::cmdRecordAndAddScene_Click() {
     eng.recordScene(true);
-    displaySequenceData();
 }
 
 void frmPlayBackControl::mousePressEvent(QMouseEvent* event) {

@@ -684,6 +684,17 @@ bool frmSequenceShortcuts::buttonEvent(int index, QEvent* event) {
         e.cmdSequence_MouseDown(index, mouseCode(m->button()), shiftCode(m->modifiers()), x, y);
         return true;
     }
+    case QEvent::MouseMove: {
+        // The pressed button holds the mouse, so while it is being moved the
+        // pointer's moves arrive here, not on the page under the pointer:
+        // they go to the page's own move handling, in the page's twips.
+        if (e.movingButtonIndex <= 0) return false;
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPointF at = b->mapTo(area, m->position());
+        e.Form_MouseMove(m->buttons() & Qt::LeftButton ? 1 : 0, shiftCode(m->modifiers()), float(at.x() * 15),
+                         float(at.y() * 15));
+        return true;
+    }
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         // A button being moved holds the mouse since its press: letting go
