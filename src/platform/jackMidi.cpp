@@ -441,10 +441,9 @@ bool JackMidiClient::connectPort(bool input, const QString& other, QString& erro
         std::lock_guard lock(s.life);
         (input ? s.wantedInput : s.wantedOutput) = other;
         if (!isOpen()) {
-            error = serverGone()
-                        ? QStringLiteral("JACK MIDI %1 not available: the JACK server went away; %2 is connected "
-                                         "again when it is back").arg(what, other)
-                        : QStringLiteral("JACK MIDI %1 not available: no JACK server").arg(what);
+            error = QStringLiteral("JACK MIDI %1 not available: %2")
+                        .arg(what, serverGone() ? QStringLiteral("the JACK server went away")
+                                                : QStringLiteral("no JACK server"));
             return false;
         }
         if (!link(s.client, input ? s.in : s.out, input, other)) {
