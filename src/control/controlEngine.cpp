@@ -11,6 +11,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 namespace sa = shortcutAssignments;
@@ -25,6 +26,22 @@ const QString midiSection = QStringLiteral("Midi Input Device");
 // client's name before a colon.
 bool namesDevice(const QString& port, const QString& device) {
     return port == device || port.startsWith(device + QLatin1Char(':'));
+}
+
+// The mark beside the input's name: its server gone, what it lost so far
+// and when a cycle last ran late; empty while nothing went wrong.
+QString inputStateText(const MidiInputReport& r) {
+    QStringList parts;
+    if (r.serverGone) parts << QStringLiteral("JACK server gone, waiting for it to come back");
+    if (r.refused || r.lost || r.missedCycles || r.repeated || r.lastLate) {
+        QString counts = QStringLiteral("%1 refused, %2 lost, %3 repeated").arg(r.refused).arg(r.lost).arg(r.repeated);
+        if (r.missedCycles) counts += QStringLiteral(", %1 cycles missed").arg(r.missedCycles);
+        parts << counts;
+    }
+    if (r.lastLate)
+        parts << QStringLiteral("late at ") +
+                     QDateTime::fromMSecsSinceEpoch(r.lastLate).toString(QStringLiteral("HH:mm:ss"));
+    return parts.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -53,6 +70,7 @@ ControlEngine::~ControlEngine() {
     if (AfterTick* after = shell().loadedEngine<AfterTick>()) after->forget(this);
     for (GoTimer& g : goTimers) g.timer->setEnabled(false);
     if (MidiPorts* ports = shell().midi()) {
+        ports->setInputReportChanged({});
         ports->closeInput();
         ports->closeOutput();
     }
@@ -76,12 +94,16 @@ ControlService::MidiShown ControlEngine::midiShown() {
     m.chosen = selectedInput;
     if (!last.note.isEmpty()) m.lastNote = noteCaption();
     m.timeCode = shownTimeCode;
+    if (selectedInput != 0)
+        if (MidiPorts* ports = shell().midi()) m.inputState = inputStateText(ports->inputReport());
     return m;
 }
 
 void ControlEngine::fillAndOpen() {
     MidiPorts* ports = shell().midi();
     if (!ports) return;
+    // Losses and a server gone come without a message: the top bar follows.
+    ports->setInputReportChanged([this] { showMidi(); });
     ports->setBackEnd(miscGlobalFunctions::readIniValue(shell().iniFile(), midiSection, QStringLiteral("Back End"),
                                                         QString()).trimmed());
     const QStringList inputs = ports->inputNames();

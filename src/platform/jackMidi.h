@@ -8,25 +8,84 @@
 // result is checked: an event that cannot be read is counted, never read
 // from a stale or empty event. When a ring is full its new messages are
 // counted and reported, never written over older ones. Events that are no
-// short message are dropped and counted, never completed; and when the
-// server reports a late cycle (an xrun) while an input is connected, the
-// operator is told, once per burst, that input may have been lost: libjack
-// hands a late client's process callback events already lost, repeated or
-// out of order.
+// short message are dropped and counted, never completed.
+//
+// A client that runs late is handed its cycles in a hurry, or not at all:
+// JackCycleCheck (below) keeps a cycle run a second time from being handed
+// on twice and counts the cycles the client never ran. When the server
+// reports a late cycle (an xrun) while an input is connected, the operator
+// is told, once per burst, that input may have been lost. A server that goes
+// away is joined again, on the reader thread, as soon as it is back, and
+// the ports chosen are connected again.
 
 #include "platform/midiPorts.h"
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <string>
 #include <thread>
+#include <vector>
 
 struct JackMidiState;
+
+// Tells the runs of a client's process callback apart by the frame time
+// each reads (jack_last_frame_time) and the events its input port holds.
+// A client that runs late finds the frame time moved on by more than one
+// period; the server then hands it the cycles in between as further runs
+// at that same frame time, each with its own cycle's events, or it runs a
+// cycle a second time: a run at the same frame time whose events the run
+// before held already (the same time in the cycle, the same bytes) hands on
+// nothing new. Periods the frame time moved past without a run of their own
+// are missed cycles: whatever they carried never reached the port. Plain
+// code without locks or allocation after it is made, for the process thread.
+class JackCycleCheck {
+public:
+    // The events of one run it keeps to compare the next run with; events
+    // past this many in one run (more than a port carries at 30,000 a
+    // second on periods of 8,192 frames) are never taken for repeats.
+    static constexpr size_t kept = 4096;
+
+    JackCycleCheck();
+    // A run begins at `frameTime` for `frames` frames. The first run after
+    // forget() is judged against nothing.
+    void begin(uint32_t frameTime, uint32_t frames);
+    // The run's next event, in the port's order: true when the run before
+    // held it already (the frame time stood still, and an event of the same
+    // time and bytes came there), so it is no new message.
+    bool seenBefore(uint32_t time, const uint8_t* bytes, size_t size);
+    // The run's events are all read: a run that held only events seen
+    // before is the cycle run again; any other run at the frame time that
+    // stood still is a cycle of its own, made up late.
+    void end();
+    // Starts afresh (a client joined again): the frame time of the next run
+    // is no continuation of the last one.
+    void forget();
+
+    uint64_t missedCycles() const { return missed; }    // periods that passed without a run of their own
+    uint64_t repeatedCycles() const { return repeats; } // runs that held only events seen before
+    uint64_t lateRuns() const { return late; }          // runs that found the frame time moved on by more than a period
+
+private:
+    struct Event {
+        uint32_t time = 0;
+        uint32_t size = 0;
+        std::array<uint8_t, 3> bytes{};
+        bool matched = false;
+    };
+    std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
+    size_t beforeCount = 0, nowCount = 0;
+    size_t cursor = 0;        // where this run's matching has come to among the last run's events
+    bool judged = false;      // there is a run before this one to judge it against
+    bool standing = false;    // this run's frame time is the last run's
+    bool onlySeen = true;     // every event of this run so far was seen before
+    uint32_t lastFrame = 0, lastFrames = 0;
+    uint64_t owed = 0;        // periods passed since the last run that late runs may still make up
+    uint64_t missed = 0, repeats = 0, late = 0;
+};
 
 class JackMidiClient {
 public:
@@ -37,20 +96,29 @@ public:
     };
     // Messages read from the input port, on the client's reader thread, in
     // the order the port delivered them; only those of the current
-    // connection (none of one closed since). The thread runs until the
-    // client is destroyed: what `received` uses must outlive the client.
-    JackMidiClient(std::function<void(const MidiMessage&)> received, Names names);
+    // connection (none of one closed since). `changed` runs on the reader
+    // thread whenever what the operator is told changed: a count of
+    // counts() other than `received` and `sendsDropped`, lastLate() or
+    // serverGone(). The thread runs until the client is destroyed: what the
+    // functions use must outlive the client.
+    JackMidiClient(std::function<void(const MidiMessage&)> received, Names names,
+                   std::function<void()> changed = {});
     // The console's own client: "VarnelDMX", ports "in" and "out".
-    explicit JackMidiClient(std::function<void(const MidiMessage&)> received);
+    explicit JackMidiClient(std::function<void(const MidiMessage&)> received, std::function<void()> changed = {});
     ~JackMidiClient();
     JackMidiClient(const JackMidiClient&) = delete;
     JackMidiClient& operator=(const JackMidiClient&) = delete;
 
     // Joins the server named by JACK_DEFAULT_SERVER (else the default one)
     // unless joined already; never starts a server. False with the reason
-    // when there is none. A server that went away is joined again here.
+    // when there is none, and while a server that went away is waited for:
+    // the reader thread joins it again once it is back (trying twice a
+    // second), so the thread that calls this never waits for a server.
     bool open(QString& error);
     bool isOpen() const;
+    // The server this client had joined went away; it is joined again, and
+    // the ports chosen connected again, once it is back.
+    bool serverGone() const;
 
     // Other clients' MIDI ports: those that send (for the input) and those
     // that receive (for the output). Empty when not open.
@@ -61,7 +129,9 @@ public:
     QString outputPortName() const;
 
     // Connects the named port to the input (the output to the named port),
-    // after taking away what was connected before.
+    // after taking away what was connected before. The port stays chosen
+    // until disconnected: should the server go away, it is connected again
+    // once the server and the port are back.
     bool connectInput(const QString& source, QString& error);
     void disconnectInput();
     bool connectOutput(const QString& destination, QString& error);
@@ -86,14 +156,24 @@ public:
         uint64_t systemExclusive = 0; // system exclusive
         uint64_t undefinedStatus = 0; // F4, F5, F9, FD
         uint64_t late = 0;            // cycles the server reported late (xruns): input may be lost
+        // This client's own late runs (JackCycleCheck):
+        uint64_t missedCycles = 0; // cycles never run: whatever they carried is lost
+        uint64_t repeated = 0;     // events of a cycle run again, handed on once only
+        uint64_t lateRuns = 0;     // runs that found the frame time moved on by more than a period
     };
     Counts counts() const;
+    // When a cycle last ran late (reported by the server, or found by this
+    // client), in milliseconds since the epoch; 0 when none has.
+    int64_t lastLate() const;
 
 private:
+    bool join(QString& error);
     void close();
     void readerLoop();
+    void rejoin();
     bool connectPort(bool input, const QString& other, QString& error);
     std::function<void(const MidiMessage&)> received;
+    std::function<void()> changed;
     Names names;
     std::unique_ptr<JackMidiState> state;
     std::thread reader;

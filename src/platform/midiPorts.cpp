@@ -153,12 +153,12 @@ void MidiInbox::deliver() {
 
 // ---- The system's ports ---------------------------------------------------------------------
 
-SystemMidiPorts::SystemMidiPorts() = default;
+SystemMidiPorts::SystemMidiPorts() : uiThread(std::make_unique<QObject>()) {}
 
 SystemMidiPorts::~SystemMidiPorts() {
     closeInput();
     closeOutput();
-    jack.reset(); // its reader thread hands on to the inbox, which goes last
+    jack.reset(); // its reader thread hands on to the inbox and posts to uiThread, which go last
 }
 
 // The sequencer is opened on first need; without one the console goes on
@@ -184,8 +184,40 @@ bool SystemMidiPorts::makeAlsaIn() { return openSequencer(alsaIn, "input", error
 bool SystemMidiPorts::makeAlsaOut() { return openSequencer(alsaOut, "output", error); }
 
 bool SystemMidiPorts::makeJack() {
-    if (!jack) jack = std::make_unique<JackMidiClient>([this](const MidiMessage& m) { inbox.add(m); });
+    if (!jack)
+        jack = std::make_unique<JackMidiClient>([this](const MidiMessage& m) { inbox.add(m); },
+                                                [this] { reportChanged(); });
     return jack->open(error);
+}
+
+// The JACK client's reader thread: one queued call at a time tells the
+// user-interface thread, which reads the report as it is by then.
+void SystemMidiPorts::reportChanged() {
+    if (reportOnItsWay.exchange(true)) return;
+    // Queued calls on an object that is gone are dropped by Qt.
+    QMetaObject::invokeMethod(
+        uiThread.get(),
+        [this] {
+            reportOnItsWay = false;
+            if (onReport) onReport();
+        },
+        Qt::QueuedConnection);
+}
+
+void SystemMidiPorts::setInputReportChanged(std::function<void()> changed) { onReport = std::move(changed); }
+
+MidiInputReport SystemMidiPorts::inputReport() {
+    MidiInputReport r;
+    if (!jack || (inOpen != Api::jack && outOpen != Api::jack)) return r;
+    r.serverGone = jack->serverGone();
+    if (inOpen != Api::jack) return r;
+    const JackMidiClient::Counts c = jack->counts();
+    r.refused = c.cutOff + c.strayData + c.systemExclusive + c.undefinedStatus;
+    r.lost = c.ringFull + c.unreadable + c.lostUpstream;
+    r.missedCycles = c.missedCycles;
+    r.repeated = c.repeated;
+    r.lastLate = jack->lastLate();
+    return r;
 }
 
 void SystemMidiPorts::setBackEnd(const QString& name) {
@@ -295,6 +327,9 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
                                                alsaIn->setCallback(&SystemMidiPorts::onAlsaMessage, this);
                                            });
     if (opened) inOpen = api;
+    // A port not connected stays chosen no longer (to be connected when a
+    // server that went away is back).
+    else if (api == Api::jack) jack->disconnectInput();
     return opened;
 }
 
@@ -306,6 +341,7 @@ bool SystemMidiPorts::openOutput(const QString& name) {
     const bool opened = api == Api::jack ? jack->connectOutput(port, error)
                                          : openAlsaPort(*alsaOut, port, "output", "VarnelDMX out", error, nullptr);
     if (opened) outOpen = api;
+    else if (api == Api::jack) jack->disconnectOutput();
     return opened;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -120,6 +121,19 @@ private:
     std::unique_ptr<QObject> uiThread; // the wake-ups are queued calls on it
 };
 
+// What an open input lost so far and whether its server is there, for the
+// operator to see beside the input's name.
+struct MidiInputReport {
+    uint64_t refused = 0;      // no short message the console takes: cut off, stray data bytes or running
+                               // status, system exclusive, an undefined status
+    uint64_t lost = 0;         // lost on their way: behind a full queue, unreadable, lost before the port
+    uint64_t missedCycles = 0; // cycles the input never ran: whatever they carried is lost
+    uint64_t repeated = 0;     // messages of a cycle run again, taken once only
+    int64_t lastLate = 0;      // when a cycle last ran late, in milliseconds since the epoch; 0 never
+    bool serverGone = false;   // the input's server went away; it is joined again when it is back
+    bool operator==(const MidiInputReport&) const = default;
+};
+
 class MidiPorts {
 public:
     virtual ~MidiPorts() = default;
@@ -141,6 +155,13 @@ public:
     // The back end the next ports are made on: "JACK", else the ALSA
     // sequencer. Changing it closes the open ports.
     virtual void setBackEnd(const QString& name) { (void)name; }
+    // What the open input lost so far; nothing when none is open, or when
+    // its back end tells nothing.
+    virtual MidiInputReport inputReport() { return {}; }
+    // `changed` runs on the user-interface thread after what inputReport()
+    // answers changed (once for whatever changed meanwhile); an empty
+    // function stops it.
+    virtual void setInputReportChanged(std::function<void()> changed) { (void)changed; }
 };
 
 class RtMidiIn;
@@ -165,6 +186,8 @@ public:
     void send(const MidiMessage& m) override;
     QString lastError() const override { return error; }
     void setBackEnd(const QString& name) override;
+    MidiInputReport inputReport() override;
+    void setInputReportChanged(std::function<void()> changed) override;
 
 private:
     enum class Api { none, alsa, jack };
@@ -176,7 +199,11 @@ private:
     QStringList listed(bool inputs, std::vector<Api>* apis = nullptr);
     bool find(bool inputs, const QString& name, Api& api, QString& port);
     static void onAlsaMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
+    void reportChanged();
     MidiInbox inbox; // the open input's messages on their way to the UI thread
+    std::unique_ptr<QObject> uiThread; // the report's changes are queued calls on it
+    std::function<void()> onReport;
+    std::atomic<bool> reportOnItsWay{false};
     std::unique_ptr<RtMidiIn> alsaIn;
     std::unique_ptr<RtMidiOut> alsaOut;
     std::unique_ptr<JackMidiClient> jack;

@@ -205,6 +205,19 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     EXPECT_EQ(top->txtMidiTimeIn->text(), "01:02:03.04");
     EXPECT_EQ(top->cmdTop[8]->text(), "7:0") << "time code is no note";
 
+    // Beside the input's name, what it lost and whether its server is
+    // there, as its ports tell it (without a message); nothing while all
+    // is well.
+    EXPECT_TRUE(top->lblMidiState->isHidden());
+    wing.ports->reportChanged(MidiInputReport{0, 2, 0, 5, 0, true});
+    QApplication::processEvents();
+    EXPECT_TRUE(top->lblMidiState->isVisible());
+    EXPECT_EQ(top->lblMidiState->text(),
+              "JACK server gone, waiting for it to come back; 0 refused, 2 lost, 5 repeated");
+    wing.ports->reportChanged(MidiInputReport{});
+    QApplication::processEvents();
+    EXPECT_TRUE(top->lblMidiState->isHidden());
+
     // Another input chosen in Settings and opened: the list follows.
     Shell& s = wing.shell();
     miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),

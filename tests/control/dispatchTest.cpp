@@ -6,6 +6,8 @@
 
 #include "shell/miscGlobalFunctions.h"
 
+#include <QDateTime>
+
 namespace {
 QString savedDevice() {
     return miscGlobalFunctions::readIniValue(shell().iniFile(), QStringLiteral("Midi Input Device"),
@@ -55,6 +57,37 @@ TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
     ports.outputs.clear();
     control.initMidi();
     EXPECT_TRUE(control.controlWingAttached());
+}
+
+// Beside the input's name the top bar tells what the input lost and whether
+// its server is there; it follows the ports' report, which changes without
+// a message arriving, and tells nothing without an input.
+TEST_F(MidiSetUp, theInputsLossesAndItsServerAreShownBesideItsName) {
+    int shown = 0;
+    control.setMidiDisplay([&] { ++shown; });
+    ports.reportChanged(MidiInputReport{3, 0, 0, 0, 0, false});
+    EXPECT_EQ(control.midiShown().inputState, QString()) << "no input is open";
+    openKeyboard();
+    const int64_t late = QDateTime(QDate(2026, 12, 14), QTime(1, 34, 10)).toMSecsSinceEpoch();
+    struct Case {
+        MidiInputReport report;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{2, 3, 0, 51, 0, false}, "2 refused, 3 lost, 51 repeated"},
+        {{0, 0, 4, 0, late, false}, "0 refused, 0 lost, 0 repeated, 4 cycles missed; late at 01:34:10"},
+        {{0, 0, 0, 0, 0, true}, "JACK server gone, waiting for it to come back"},
+        {{1, 0, 0, 0, late, true}, "JACK server gone, waiting for it to come back; 1 refused, 0 lost, 0 repeated; "
+                                   "late at 01:34:10"},
+    };
+    for (const Case& c : cases) {
+        const int before = shown;
+        ports.reportChanged(c.report);
+        EXPECT_GT(shown, before) << "the display did not follow " << c.shown;
+        EXPECT_EQ(control.midiShown().inputState, QString::fromLatin1(c.shown));
+    }
+    control.setMidiDisplay({});
 }
 
 using Dispatch = ControlTest;

@@ -14,23 +14,74 @@
 # JACK_TEST_PERIOD sets the period in frames (256 unless set): a test that
 # makes cycles late on purpose runs on long periods, so that a busy machine
 # seldom makes one late by itself.
+#
+# A test that takes the server away and brings it back runs the script named
+# in JACK_TEST_SERVER: "kill" ends the server as a crash would (SIGKILL) and
+# returns once it is gone, "start" starts it again and returns once a client
+# can join it; each exits 0 when done. The server is a child of a keeper
+# started here, which knows it by its process id and reaps it at once: a
+# server killed but not reaped would still count as running, and a new one
+# of the same name would refuse to start.
 set -euo pipefail
 dir=$(mktemp -d)
 name="varnel-test-$$"
-pid=
+keeper=
+export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
+export JACK_TEST_SERVER="$dir/jackServer"
+mkfifo "$dir/ask" "$dir/answer"
+
+keep() {
+  local pid=
+  start() {
+    touch "$dir/starting"
+    jackd --no-realtime -S -t 5000 -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >>"$dir/server.log" 2>&1 &
+    pid=$!
+    # Up once its socket is there: made afresh, as a server killed leaves
+    # its own behind. (Asked through a client of its own, a server starting
+    # while the test's clients join it again could stall for good.)
+    for _ in $(seq 1 200); do
+      [ -n "$(find /dev/shm -maxdepth 1 -name "jack_${name}_*" -newer "$dir/starting" 2>/dev/null)" ] && return 0
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    echo "JACK did not start" >&2
+    cat "$dir/server.log" >&2
+    return 1
+  }
+  end() {
+    [ -n "$pid" ] || return 0
+    kill "-$1" "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+  }
+  local what stopped=
+  while [ -z "$stopped" ] && read -r what <"$dir/ask"; do
+    case "$what" in
+      start) if [ -z "$pid" ] && start; then echo ok; else echo failed; fi ;;
+      kill) end KILL; echo ok ;;
+      stop) end TERM; stopped=1; echo ok ;;
+      *) echo failed ;;
+    esac >"$dir/answer"
+  done
+}
+
+cat >"$dir/jackServer" <<EOF
+#!/usr/bin/env bash
+echo "\$1" >"$dir/ask"
+read -r answer <"$dir/answer"
+[ "\$answer" = ok ]
+EOF
+chmod +x "$dir/jackServer"
+
 cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  if [ -n "$keeper" ] && kill -0 "$keeper" 2>/dev/null; then
+    "$dir/jackServer" stop || true
+    wait "$keeper" 2>/dev/null || true
+  fi
   rm -rf "$dir"
 }
 trap cleanup EXIT
-export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
-jackd --no-realtime -S -t 5000 -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >"$dir/server.log" 2>&1 &
-pid=$!
-# The server is up once its socket is there.
-for _ in $(seq 1 200); do
-  ls /dev/shm/jack_"$name"_* >/dev/null 2>&1 && break
-  kill -0 "$pid" 2>/dev/null || { cat "$dir/server.log" >&2; exit 1; }
-  sleep 0.05
-done
-ls /dev/shm/jack_"$name"_* >/dev/null 2>&1 || { echo "JACK did not start" >&2; cat "$dir/server.log" >&2; exit 1; }
+keep &
+keeper=$!
+"$dir/jackServer" start || exit 1
 "$@"

@@ -1,6 +1,7 @@
 #pragma once
 // MIDI ports a test drives: named ports, messages delivered at once (one
-// batch per call), every sent message recorded.
+// batch per call), every sent message recorded, and a report of the open
+// input's losses the test sets.
 
 #include "platform/midiPorts.h"
 #include "platform/monitors.h"
@@ -29,6 +30,13 @@ public:
         if (!openOut.isEmpty()) sent.push_back(m);
     }
     QString lastError() const override { return {}; }
+    MidiInputReport inputReport() override { return report; }
+    void setInputReportChanged(std::function<void()> changed) override { onReport = std::move(changed); }
+    // The open input's report changed to `r`, told as the real ports tell it.
+    void reportChanged(const MidiInputReport& r) {
+        report = r;
+        if (onReport) onReport();
+    }
     // A message arriving on the open input.
     void receive(uint8_t status, uint8_t d1, uint8_t d2) { receive(MidiBatch{MidiMessage{status, d1, d2}}); }
     // Messages that arrived together, handed over in one turn.
@@ -55,6 +63,8 @@ public:
     QString openIn, openOut;
     std::vector<MidiMessage> sent;
     MidiReceiver onReceived;
+    MidiInputReport report;
+    std::function<void()> onReport;
 };
 
 class FakeMonitors final : public Monitors {

@@ -90,6 +90,11 @@ frmTop::frmTop() : engine(mastersEngine()) {
     cmbMidiList->setMinimumContentsLength(14);
     cmbMidiList->setEnabled(false);
     left->addWidget(cmbMidiList);
+    lblMidiState = new QLabel(this);
+    lblMidiState->setObjectName(QStringLiteral("lblMidiState"));
+    lblMidiState->setToolTip(QStringLiteral("What the MIDI input lost so far, and when it last ran late"));
+    lblMidiState->hide();
+    left->addWidget(lblMidiState);
     txtMidiTimeIn = new QLabel(QStringLiteral("Label1"), this);
     txtMidiTimeIn->setObjectName(QStringLiteral("txtMidiTimeIn"));
     txtMidiTimeIn->setToolTip(QStringLiteral("MIDI time code"));
@@ -227,6 +232,8 @@ void frmTop::midiChanged() {
         cmbMidiList->addItems(m.inputs);
     }
     cmbMidiList->setCurrentIndex(m.inputs.isEmpty() ? -1 : int(m.chosen));
+    if (lblMidiState->text() != m.inputState) lblMidiState->setText(m.inputState);
+    if (lblMidiState->isHidden() != m.inputState.isEmpty()) lblMidiState->setHidden(m.inputState.isEmpty());
     // Settings shows the last message's note and velocity.
     if (!m.lastNote.isEmpty()) cmdTop[8]->setText(m.lastNote);
     if (!m.timeCode.isEmpty()) txtMidiTimeIn->setText(m.timeCode);

@@ -38,10 +38,15 @@ public:
     QMenu* layerMenu = nullptr;
     QAction* deleteView = nullptr;
     QLabel* statusText = nullptr;
-    // MIDI: the inputs with the one opened, and the time code read from it.
+    // MIDI: the inputs with the one opened, beside it what that input lost
+    // and whether its server is there (hidden while nothing went wrong), and
+    // the time code read from it.
     QComboBox* cmbMidiList = nullptr;
+    QLabel* lblMidiState = nullptr;
     QLabel* txtMidiTimeIn = nullptr;
-    // Brings the MIDI list, the last note on Settings and the time code up to date.
+    // Brings the MIDI list, the input's state, the last note on Settings and
+    // the time code up to date; each is set only when it differs from what
+    // is shown.
     void midiChanged();
 
 protected:

@@ -68,16 +68,20 @@ public:
     // What the top bar shows of MIDI: the inputs as initMidi listed them
     // (entry 0 "Disable MIDI Input") and the entry opened (0: none), the last
     // message's "note:velocity" and the time code read from the opened input
-    // (both empty before the first).
+    // (both empty before the first), and beside the input's name what it
+    // lost so far and whether its server is there (empty while nothing went
+    // wrong).
     struct MidiShown {
         QStringList inputs;
         int32_t chosen = 0;
         QString lastNote;
         QString timeCode;
+        QString inputState;
     };
     virtual MidiShown midiShown() { return {}; }
     // `changed` runs on the user-interface thread whenever what midiShown
-    // answers has changed; an empty function stops it.
+    // answers has changed (the input's losses included, which come without
+    // a message); an empty function stops it.
     virtual void setMidiDisplay(std::function<void()> changed) {}
 
     // MIDI time code from input device n (the schedule's time source): opened and started,

@@ -1,13 +1,15 @@
 // What the console's JACK client loses, told to the operator: events that
 // are no whole short message are dropped and counted (never completed with
-// made-up bytes), and cycles the server reports late are told once per
-// burst, as the notes the port carried meanwhile may be lost. A raw device
-// of our own writes any bytes onto the server, and a client whose cycle
-// sleeps past the period makes the server run late.
+// made-up bytes), and cycles the server reports late while an input is
+// connected are told once per burst, as the notes the port carried
+// meanwhile may be lost. A raw device of our own writes any bytes onto the
+// server, and a client whose cycle sleeps past the period makes the server
+// run late.
 
 #include "platform/jackMidi.h"
 #include "jackSupport.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
@@ -211,4 +213,42 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
         EXPECT_GE(console.jack.counts().late, lateBefore + 2) << "the server did not run late";
         EXPECT_EQ(Warnings::containing(late).size(), 1) << Warnings::containing(late).join('\n').toStdString();
     }
+}
+
+// Late cycles while no input is connected lose nothing and are not told;
+// nor do they start a burst that would keep quiet the late cycles that come
+// once an input is connected, though they come less than a second apart
+// all the while. When a cycle last ran late is kept for the operator.
+TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQuiet) {
+    Warnings warnings;
+    RawDevice device;
+    Console console;
+    ASSERT_TRUE(device.joined && console.joined);
+    Warnings::clear(); // what tests before this one logged
+    const QString late = QStringLiteral("JACK MIDI input ran late");
+    const int64_t started = QDateTime::currentMSecsSinceEpoch();
+    // A stalled cycle about every three periods (well under a second on
+    // periods of 170 ms), from before the input connects until the end.
+    std::atomic<bool> stalling{true};
+    std::thread staller([&] {
+        while (stalling) {
+            device.stall = true;
+            std::this_thread::sleep_for(device.period);
+            device.stall = false;
+            std::this_thread::sleep_for(2 * device.period);
+        }
+    });
+    const uint64_t lateBefore = console.jack.counts().late;
+    EXPECT_TRUE(waitUntilFor(15000, [&] { return console.jack.counts().late >= lateBefore + 3; }))
+        << "the server did not run late";
+    EXPECT_TRUE(Warnings::containing(late).isEmpty())
+        << "late cycles told while no input was connected: " << Warnings::containing(late).join('\n').toStdString();
+    QString error;
+    ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
+    EXPECT_TRUE(waitUntilFor(10000, [&] { return !Warnings::containing(late).isEmpty(); }))
+        << "the late cycles after the input connected were never told";
+    stalling = false;
+    staller.join();
+    EXPECT_GE(console.jack.lastLate(), started);
+    EXPECT_LE(console.jack.lastLate(), QDateTime::currentMSecsSinceEpoch());
 }
