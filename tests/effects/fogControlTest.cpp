@@ -158,7 +158,10 @@ TEST(Fog, WindowKeepsItsSettingsAndTheRestoreTableFollowsTheShow) {
     d.ts.get().engine<EffectsEngine>();
     {
         // A missing file gives fog level 1, burst 1 s, pause 1 s.
+        // The operator moves the sliders of a shown window (a closed one
+        // mirrors nothing until it is shown).
         frmFogControl& w = form<frmFogControl>();
+        w.show();
         EXPECT_EQ(w.engine.fogValue, 1);
         EXPECT_EQ(w.engine.myDuration, 1);
         EXPECT_EQ(w.engine.myFrequency, 1);
