@@ -173,7 +173,7 @@ bool PlaybackFrame::returnIfFilenameIsLoaded(const QString& theFilename, int32_t
 
 bool PlaybackFrame::keptWithUnsavedSteps(int32_t n) const {
     const PlaybackEngine* e = playback(n);
-    return e && e->state.keptUnsaved && !e->state.isRunning;
+    return e && e->state.heldForUnsavedSteps && !e->state.isRunning;
 }
 
 QString PlaybackFrame::getPlaybackAlias(int32_t n) const {

@@ -369,7 +369,7 @@ int32_t PlaybackFrame::returnFirstPlayback() const {
     // the first hidden one not kept; else the first kept one in view.
     const auto numberOfFirst = [this](bool visible, bool kept) -> std::optional<int32_t> {
         for (const auto& w : playbackWindows)
-            if (w->isVisible == visible && w->engine().state.keptUnsaved == kept) return w->engine().myPlaybackNumber();
+            if (w->isVisible == visible && w->engine().state.heldForUnsavedSteps == kept) return w->engine().myPlaybackNumber();
         return std::nullopt;
     };
     if (const auto open = numberOfFirst(true, false)) return *open;

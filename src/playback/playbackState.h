@@ -251,10 +251,11 @@ struct PlaybackState {
     // The steps were recorded or edited since the sequence was loaded or
     // saved: quitting asks to save them.
     bool stepsUnsaved = false;
-    // An end that would clear it (a button's release, a fade out to clear)
-    // found unsaved steps here and kept them: the playback belongs to no
-    // button any more, until a load or a clear.
-    bool keptUnsaved = false;
+    // An end that would clear it (a button's release, a fade out to clear,
+    // CLEAR ALL) found unsaved steps here: the playback is stopped and held
+    // in view with them, still its button's playback, until they are saved,
+    // a load replaces them or the operator lets them go.
+    bool heldForUnsavedSteps = false;
 
     // ---- Per-step store (indexed by step, sized together with stepValues and
     // the fade times above) ----------------------------------------------------

@@ -192,7 +192,7 @@ void PlaybackEngine::clearLoadedSequence() {
     forgetStepClaims();
     st.stepCount = 0;
     st.stepsUnsaved = false; // nothing is left to save
-    st.keptUnsaved = false;
+    st.heldForUnsavedSteps = false;
     st.currentStep = 0;
     setFadeStatus(false);
     st.theSequenceFilename.clear();
@@ -245,7 +245,10 @@ bool PlaybackEngine::clearOrKeepUnsaved() {
     PlaybackState& st = state;
     giveBackLentStep();
     cmdClear_Click();
-    st.keptUnsaved = true;
+    // Stopped dark: its movement macros let the heads go too; the events
+    // stay with the steps and start them again when it plays again.
+    shell().effectsMovementMacros().stopMovementMacros(st.myPlaybackNumber);
+    st.heldForUnsavedSteps = true;
     showWindow();
     displayChanged();
     stepsChanged();
@@ -259,7 +262,8 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     // own again, and the playback belongs to the button that plays it.
     giveBackLentStep();
     st.stopAndClearAfterFadeOut = false;
-    st.keptUnsaved = false;
+    const bool wasHeld = st.heldForUnsavedSteps;
+    st.heldForUnsavedSteps = false;
     st.isRunning = false;
     st.currentStep = 0;
     // The channels its steps hold are taken again as a load takes them:
@@ -276,6 +280,7 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
         }
     }
     takeOverHighPriorityChannels();
+    if (wasHeld) shell().presetsEvents().restartMovementMacros(st.myPlaybackNumber);
 }
 
 void PlaybackEngine::clearsequence() {

@@ -257,7 +257,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.iAmLivePlayback = false;
     s.alteredPlayback = false;
     s.stepsUnsaved = false;
-    s.keptUnsaved = false;
+    s.heldForUnsavedSteps = false;
     s.livePlaybackName.clear();
     s.stopAndClearAfterFadeOut = false;
     s.theSequenceFilename = fileNameSeq;

@@ -65,9 +65,13 @@ void PresetsEngine::loadPresetEvents(const QString& eventsFile, int32_t playback
     QString path = eventsFile;
     loadEventFile(path, instance.myEventCollection);
     instance.updatePresetIntoChaser(playbackNumber);
+    restartMovementMacros(playbackNumber);
+}
+
+void PresetsEngine::restartMovementMacros(int32_t playbackNumber) {
     // The movement macros the sequence carries; a copy, as a macro may hand events back.
-    const EventCollection loaded = *instance.myEventCollection;
-    for (const clsEvent& e : loaded)
+    const EventCollection held = *playbackInstance(playbackNumber).myEventCollection;
+    for (const clsEvent& e : held)
         if (e.eventType == QLatin1String("m-fx")) shell().effectsMovementMacros().applyMovementMacro(e, playbackNumber);
 }
 

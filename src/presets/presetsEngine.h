@@ -31,6 +31,7 @@ public:
     void savePresetEvents(const QString& eventsFile, int32_t playbackNumber) override;
     void loadPresetEvents(const QString& eventsFile, int32_t playbackNumber) override;
     void dropPresetEvents(int32_t playbackNumber) override;
+    void restartMovementMacros(int32_t playbackNumber) override;
     void alterSequenceFileUsingPresetData(const QString& presetEventFile) override;
     void makePalleteDirectories() override;
     void regenerateAllPresets() override;

@@ -68,7 +68,8 @@ TEST(MovementMacroConsole, AShapeEventMovesTheHeadOnTheRefreshTickUntilItIsMarke
     runningDesk::runTicks(s, 10);
     EXPECT_EQ(sent(1), still);
 
-    // Started again, then the playback is cleared: the macro goes with its events.
+    // Started again, then the playback is let go: holding a step nobody
+    // saved, it is stopped dark and kept, and its macro moves nothing.
     e.shortcutTop = -1;
     s.presets().sendEventToPlayback(1, e);
     runningDesk::runTicks(s, 5);

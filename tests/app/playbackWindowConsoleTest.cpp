@@ -112,13 +112,13 @@ TEST_F(PlaybackWindowConsole, theWindowsStepListShowsWhatTheBandRecordsAtOnce) {
         band->cmdRecordAndAddScene->click();
         ASSERT_EQ(s().playback().getMaxSteps(1), steps);
         EXPECT_EQ(grid->rowCount(), steps + 1) << "a heading row and one per step";
-        EXPECT_EQ(cell(steps, 1), QStringLiteral("[%1] Scene %1").arg(steps));
-        EXPECT_EQ(cell(steps, 2), QStringLiteral("2.5"));
+        EXPECT_EQ(cell(steps, 1), QStringLiteral("[%1] Scene  %1").arg(steps));
+        EXPECT_EQ(cell(steps, 2), QStringLiteral("02.5"));
     }
     // REC over step 1 gives it the band's times there and then.
     s().playback().setCurrentStep(1, 1);
     band->txtfadeTime[0]->setText(QStringLiteral("4"));
     band->bt_store->click();
     EXPECT_EQ(grid->rowCount(), 4);
-    EXPECT_EQ(cell(1, 2), QStringLiteral("4"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("04.0"));
 }

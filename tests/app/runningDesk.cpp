@@ -394,10 +394,15 @@ void typeKey(QWidget* w, int qtKey, const QString& text) {
     }
 }
 
-void chooseFromNextMenu(const QString& entry) {
-    QTimer::singleShot(0, [entry] {
+void chooseFromNextMenu(const QString& entry, int triesLeft) {
+    QTimer::singleShot(triesLeft == menuTries ? 0 : 10, [entry, triesLeft] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+        // Events run before the menu opens (a page being built) fire this
+        // early: look again until the menu is up, for about two seconds.
+        if (!menu) {
+            if (triesLeft > 0) chooseFromNextMenu(entry, triesLeft - 1);
+            return;
+        }
         for (QAction* a : menu->actions())
             if (wholeCaptions::shownText(a->text()) == entry && a->isEnabled()) {
                 a->trigger();

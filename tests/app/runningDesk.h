@@ -144,7 +144,8 @@ void rightClick(QWidget* w);
 // A key typed (pressed and let go) on a widget.
 void typeKey(QWidget* w, int qtKey, const QString& text);
 // Chooses the enabled entry of that text in the next context menu that pops up.
-void chooseFromNextMenu(const QString& entry);
+constexpr int menuTries = 200;
+void chooseFromNextMenu(const QString& entry, int triesLeft = menuTries);
 
 // Lets the console's events run until `done` answers true or ms milliseconds
 // passed; the last answer.

@@ -40,7 +40,8 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
     ASSERT_NE(band, nullptr);
     ASSERT_GT(runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200}), 0);
     // Four pars the saved show does not have: a load of it takes them away.
-    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 4), 1);
+    // They stand clear of the look's channels, which hold its levels.
+    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 101, 4), 1);
     ShortcutPages& pages = s.engine<ShortcutPages>();
     QString name = QStringLiteral("Look");
     auto face = [&] {
@@ -68,8 +69,9 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
         {"renaming the button",
          [&] {
              prompts.inputs = {QStringLiteral("Look 2")};
+             QWidget* button = face();
              runningDesk::chooseFromNextMenu(QStringLiteral("Rename Button"));
-             runningDesk::rightClick(face());
+             runningDesk::rightClick(button);
              QApplication::processEvents();
          },
          [&] {
@@ -91,15 +93,23 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
          [&] {
              const bool shown = loadedForm<sequenceProperties>() != nullptr;
              unloadForm<sequenceProperties>();
+             if (shown) {
+                 // The preset it recorded on playback 1 is the command's own
+                 // new step, not the kept one: it goes unsaved.
+                 prompts.answers = {msgBox::No};
+                 s.playback().letGoOfPlaybacks(1, UnsavedSteps::offer);
+             }
              return shown;
          }},
         {"Load Configuration",
          [&] {
+             // A name only the desk holds: a load gives fixture 1 its stored one.
+             s.state.fixtureName[1] = QStringLiteral("Not loaded yet");
              prompts.files = {showFile};
              c->mainWindow().updateMenuStates();
              c->mainWindow().menuEntry(QStringLiteral("Load Configuration"))->trigger();
          },
-         [&] { return s.state.fixtureCount == 0; }},
+         [&] { return s.state.fixtureName.value(1) != QStringLiteral("Not loaded yet"); }},
         {"Clear Configuration / Start New Show",
          [&] {
              c->mainWindow().updateMenuStates();
@@ -116,9 +126,14 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
             prompts.messages.clear();
             prompts.answers = {answer};
             road.take();
-            ASSERT_EQ(prompts.messages.size(), 1) << road.what << ": " << prompts.messages.join('|').toStdString();
-            EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("Do you want to save sequence?")))
-                << road.what << ": " << prompts.messages[0].toStdString();
+            // Asked once, before the command does anything (what the
+            // command itself says after a No is its own business).
+            const QString question = QStringLiteral("A Sequence was created, Do you want to save sequence?");
+            EXPECT_EQ(prompts.messages.count(question), 1) << road.what << ": " << prompts.messages.join('|').toStdString();
+            if (answer == msgBox::Cancel) {
+                prompts.messages.removeAll(QStringLiteral("Please Enter New Name For Sequence Button"));
+                EXPECT_EQ(prompts.messages, QStringList{question}) << road.what;
+            }
             const bool cancelled = answer == msgBox::Cancel;
             EXPECT_EQ(road.went(), !cancelled) << road.what << ", " << (cancelled ? "Cancel" : "No");
             EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), cancelled ? std::vector<int32_t>{kept} : std::vector<int32_t>{})

@@ -197,12 +197,12 @@ TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
         if (!c.unsaved) {
             EXPECT_EQ(eng.state.stepCount, 0) << at;
             EXPECT_TRUE(host.hidden) << at;
-            EXPECT_FALSE(eng.state.keptUnsaved) << at;
+            EXPECT_FALSE(eng.state.heldForUnsavedSteps) << at;
             continue;
         }
         EXPECT_EQ(eng.state.stepCount, 2) << at;
         EXPECT_TRUE(eng.holdsUnsavedSteps()) << at;
-        EXPECT_TRUE(eng.state.keptUnsaved) << at;
+        EXPECT_TRUE(eng.state.heldForUnsavedSteps) << at;
         EXPECT_FALSE(host.hidden) << at;
         EXPECT_EQ(eng.state.stepValues(dim1, 1), 255) << at;
         EXPECT_EQ(eng.state.stepValues(dim2, 1), 90) << at;
@@ -231,7 +231,7 @@ TEST_F(FadeOutTest, AStopKeepingTheStepsGivesBackOnlyWhatTheFadeBorrowed) {
     bool realFade = true;
     eng.fadeOutFromCurrent(realFade, 0);
     eng.stopFadeout();
-    ASSERT_TRUE(eng.state.keptUnsaved);
+    ASSERT_TRUE(eng.state.heldForUnsavedSteps);
     ASSERT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
     // Played again from the look on stage into step 2, then stopped
     // (CLEAR ALL) while that fade runs.

@@ -465,11 +465,11 @@ TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
         EXPECT_EQ(m.currentPlayback, 1);
         EXPECT_TRUE(one.state.isRunning) << press;
         EXPECT_FALSE(one.state.stopAndClearAfterFadeOut) << press;
-        EXPECT_FALSE(one.state.keptUnsaved) << press;
+        EXPECT_FALSE(one.state.heldForUnsavedSteps) << press;
         EXPECT_EQ(one.state.stepValues(1, 1), 200) << press;
         EXPECT_EQ(one.state.stepValues(1, 2), 90) << "as it stands, the borrowed step its own again: " << press;
     }
-    EXPECT_TRUE(one.state.keptUnsaved);
+    EXPECT_TRUE(one.state.heldForUnsavedSteps);
     EXPECT_EQ(frame().DocumentCount(), 2);
     EXPECT_TRUE(frame().playback(2)->state.theSequenceFilename.isEmpty());
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
@@ -526,7 +526,7 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     EXPECT_FALSE(kept.state.isRunning);
     EXPECT_FALSE(kept.state.stopAndClearAfterFadeOut);
     EXPECT_EQ(m.channelOutput[1], 0) << "the stage goes dark";
-    EXPECT_TRUE(kept.state.keptUnsaved);
+    EXPECT_TRUE(kept.state.heldForUnsavedSteps);
     EXPECT_TRUE(frame().findPlayback(1)->visible());
     EXPECT_EQ(saved.giveMeMaxStep(), 0);
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
@@ -576,7 +576,7 @@ TEST_F(Frame, theDoorThatClearsOrUnloadsKeepsOrOffersStepsNobodySaved) {
             << c.what;
         if (c.how == UnsavedSteps::keep && one) {
             EXPECT_FALSE(one->state.isRunning) << c.what;
-            EXPECT_TRUE(one->state.keptUnsaved) << c.what;
+            EXPECT_TRUE(one->state.heldForUnsavedSteps) << c.what;
             EXPECT_TRUE(frame().findPlayback(1)->visible()) << c.what;
         }
     }
@@ -623,7 +623,7 @@ TEST_F(Frame, theNextPlaybackToWorkInIsNeverOneKeptForItsStepsWhileAnotherIsTher
         frame().reDimAllPlaybackControls();
         for (int32_t n = 1; n <= 3; ++n) {
             PlaybackEngine& e = add(n, c.visibleKept[size_t(n - 1)].first);
-            e.state.keptUnsaved = c.visibleKept[size_t(n - 1)].second;
+            e.state.heldForUnsavedSteps = c.visibleKept[size_t(n - 1)].second;
         }
         EXPECT_EQ(frame().returnFirstPlayback(), c.first) << c.what;
     }

@@ -56,6 +56,9 @@ public:
     virtual void loadPresetEvents(const QString& eventsFile, int32_t playbackNumber) {}
     // Drops the preset events a playback holds (its sequence was emptied).
     virtual void dropPresetEvents(int32_t playbackNumber) {}
+    // The movement macros of the "m-fx" events a playback holds start again, as its load started them
+    // (a playback stopped with its events kept plays again).
+    virtual void restartMovementMacros(int32_t playbackNumber) {}
     // The playback takes the event into its preset events (replacing the one of the same page and fixtures).
     virtual void sendEventToPlayback(int32_t playbackNumber, const clsEvent& event) {}
     // Fixture k leaves the patch (still counted): presets drop it and name the later fixtures one lower.
