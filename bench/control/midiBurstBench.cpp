@@ -27,7 +27,8 @@
 // how long after its last note was sent that note was dispatched (a console
 // slower than the notes falls behind here); idleMaxTickGapPeriods, the
 // longest gap in the two seconds before, without MIDI, in the same run (what
-// the machine alone does to the tick); lastNoteLagMs the longest lag; dispatched and outOfOrder (every note seen once and in
+// the machine alone does to the tick); choiceMs, how long the choice in
+// Settings held the window thread; lastNoteLagMs the longest lag; dispatched and outOfOrder (every note seen once and in
 // order: dispatched = 3 x notes, outOfOrder = 0, repeated = 0); masterUpdates,
 // how often the master windows were asked to show the engine again; turns,
 // the window thread's turns that took notes, and longestTurnMs the longest
@@ -347,7 +348,13 @@ void noteBurst(benchmark::State& state) {
             b.ticks = ticks.size();
             return b;
         };
-        if (!chooseInSettings(s, QStringLiteral("Tessaly Control Wing:keys"))) {
+        // The choice runs on the window thread: what it holds the tick for
+        // comes before the first burst's first note (an operator's burst
+        // may come before it is over).
+        const steady::time_point choosing = steady::now();
+        const bool chosen = chooseInSettings(s, QStringLiteral("Tessaly Control Wing:keys"));
+        state.counters["choiceMs"] = std::chrono::duration<double, std::milli>(steady::now() - choosing).count();
+        if (!chosen) {
             state.SkipWithError("the Settings window offered no wing input to choose");
             return;
         }
