@@ -3,7 +3,8 @@
 // tests/control/withJack.sh, which starts a private JACK server): 1,000 and
 // 10,000 note messages spread over one second, and 50 notes a second apart,
 // each three times: the first burst right after the operator chose the
-// input in the options window, the next two a second after the one before.
+// input in the Settings window (its MIDI section's device list, as clicked),
+// the next two a second after the one before.
 // With the echo, every note is a key of the wing on channel 1, which the
 // console sends back to the wing's lamps as it takes it; without, the notes
 // go to channels 2 to 16, which it sends nowhere. The console is the wiring of
@@ -26,7 +27,8 @@
 // how long after its last note was sent that note was dispatched (a console
 // slower than the notes falls behind here); idleMaxTickGapPeriods, the
 // longest gap in the two seconds before, without MIDI, in the same run (what
-// the machine alone does to the tick); lastNoteLagMs the longest lag; dispatched and outOfOrder (every note seen once and in
+// the machine alone does to the tick); choiceMs, how long the choice in
+// Settings held the window thread; lastNoteLagMs the longest lag; dispatched and outOfOrder (every note seen once and in
 // order: dispatched = 3 x notes, outOfOrder = 0, repeated = 0); masterUpdates,
 // how often the master windows were asked to show the engine again; turns,
 // the window thread's turns that took notes, and longestTurnMs the longest
@@ -55,7 +57,11 @@
 #include "support/fakePlatform.h"
 #include "support/fakeSystemPower.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -63,7 +69,7 @@
 #include "platform/jackMidi.h"
 #include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
-#include "show/options.h"
+#include "shell/services/showService.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -208,6 +214,26 @@ template <typename Done> bool runUntil(int ms, Done done) {
     return done();
 }
 
+// Chooses `entry` as the operator does: Settings on the top bar, its "MIDI
+// Settings" section, and the entry of the device list's menu; false when
+// the window or the entry is not there.
+bool chooseInSettings(Shell& s, const QString& entry) {
+    s.show().showOptions(true);
+    QWidget* options = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Options") && w->isVisible()) options = w;
+    auto* section = options ? options->findChild<QPushButton*>(QStringLiteral("cmdMidi")) : nullptr;
+    auto* list = options ? options->findChild<QToolButton*>(QStringLiteral("cmdSelectMidi")) : nullptr;
+    if (!section || !list || !list->menu()) return false;
+    section->click();
+    for (QAction* a : list->menu()->actions())
+        if (a->text() == entry) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
 // One burst's figures.
 struct Burst {
     double longestGapMs = 0, lastNoteLagMs = 0;
@@ -280,7 +306,7 @@ void noteBurst(benchmark::State& state) {
         const double period = frame.refreshIntervalMs();
 
         // Three bursts, the first right after the operator chose the input
-        // in the options window, the others a second after the one before.
+        // in the Settings window, the others a second after the one before.
         auto burst = [&] {
             Burst b;
             ticks.clear();
@@ -322,7 +348,16 @@ void noteBurst(benchmark::State& state) {
             b.ticks = ticks.size();
             return b;
         };
-        options::chooseMidiDevice(QStringLiteral("Tessaly Control Wing:keys"));
+        // The choice runs on the window thread: what it holds the tick for
+        // comes before the first burst's first note (an operator's burst
+        // may come before it is over).
+        const steady::time_point choosing = steady::now();
+        const bool chosen = chooseInSettings(s, QStringLiteral("Tessaly Control Wing:keys"));
+        state.counters["choiceMs"] = std::chrono::duration<double, std::milli>(steady::now() - choosing).count();
+        if (!chosen) {
+            state.SkipWithError("the Settings window offered no wing input to choose");
+            return;
+        }
         if (!s.control().controlWingAttached()) {
             state.SkipWithError("the wing's input could not be chosen again");
             return;

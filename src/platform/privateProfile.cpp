@@ -195,13 +195,13 @@ QStringList Document::sectionNames() const {
     return names;
 }
 
-bool Document::save(const QString& file) const {
+bool Document::save(const QString& file, bool sync) const {
     QByteArray out;
     for (const QString& line : lines) {
         out.append(text1252::encode(line));
         out.append("\r\n");
     }
-    return safeFile::writeWhole(file, out);
+    return sync ? safeFile::writeWhole(file, out) : safeFile::writeWholeUnsynced(file, out);
 }
 
 QString getString(const QString& file, const QString& section, const QString& key,

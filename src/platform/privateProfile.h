@@ -52,8 +52,12 @@ struct Document {
     // name could not be read back as written.
     bool writeString(const QString& section, const std::optional<QString>& key, const std::optional<QString>& value);
     QStringList sectionNames() const;
-    // Replaces the file with the lines (a temporary beside it, renamed over it).
-    bool save(const QString& file) const;
+    // Replaces the file with the lines (a temporary beside it, renamed over
+    // it). Without `sync` the data is not waited onto the disk: for a record
+    // rewritten many times a second (live button states), where a power cut
+    // may bring back the one before but a wait on the disk would stop the
+    // window thread.
+    bool save(const QString& file, bool sync = true) const;
 };
 
 // A settings file kept in memory for a reader that looks into it at every

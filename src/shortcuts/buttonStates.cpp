@@ -6,7 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/privateProfile.h"
 #include "platform/prompts.h"
+#include "shell/afterTick.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
@@ -15,6 +17,7 @@
 #include "shell/shell.h"
 
 #include <cmath>
+#include <utility>
 
 using shortcutFiles::ButtonKind;
 
@@ -41,12 +44,30 @@ void ShortcutPages::setButtonState(int32_t index, const QString& tag) {
     PageButton& b = buttons[size_t(index)];
     const bool changedState = b.tag != tag;
     b.tag = tag;
-    // Written the moment it changes: the replay at the next start reads it.
-    if (changedState && !currentPage.isEmpty())
-        miscGlobalFunctions::writeIniValue(statusFile(), b.name, currentPage, tag);
+    // Kept for the replay at the next start: written once the press (or the
+    // batch of MIDI presses it came in) is done, not once per state change,
+    // so that a burst of presses does not wait on the disk for each.
+    if (changedState && !currentPage.isEmpty()) {
+        unwrittenStates[statusFile()][{b.name, currentPage}] = tag;
+        shell().engine<AfterTick>().mark(this, 0, [this] { writeButtonStates(); });
+    }
     ControlService& control = shell().control();
     if (control.getPort() > 0)
         control.mirrorButtonStateToWeb(QString::number(index), QString::number(selectedTab), tag);
+}
+
+void ShortcutPages::writeButtonStates() {
+    // Taken first: a write that fails leaves nothing to write again and again.
+    const auto files = std::exchange(unwrittenStates, {});
+    for (const auto& [file, states] : files) {
+        const QString real = paths::realPath(file);
+        privateProfile::Document d;
+        if (!d.load(real)) continue;
+        for (const auto& [where, tag] : states) d.writeString(where.first, where.second, tag);
+        // The newest states are rewritten all through a show; a power cut may
+        // bring back the ones before, a wait on the disk would stop the tick.
+        d.save(real, false);
+    }
 }
 
 void ShortcutPages::saveButtonLocked(bool locked, int32_t index) {
@@ -65,6 +86,7 @@ void ShortcutPages::startUpSequencesFromIniFile() {
 }
 
 void ShortcutPages::replayButtonStates() {
+    writeButtonStates(); // the states of this session so far are read as written
     const QString file = statusFile();
     for (int32_t tab = 1; tab <= int32_t(pages.size()); ++tab) {
         restoringButtonStates = true;

@@ -3,6 +3,7 @@
 #include "platform/fileSystem.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "shell/afterTick.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/newDoEvents.h"
@@ -30,7 +31,11 @@ ShortcutPages::ShortcutPages() : buttons(size_t(shortcutFiles::maxButtons) + 1) 
     tmrLapse->onTick = [this] { tmrLapse_Timer(); };
 }
 
-ShortcutPages::~ShortcutPages() = default;
+ShortcutPages::~ShortcutPages() {
+    // States kept for after a batch that will not end while this lives.
+    if (AfterTick* after = shell().loadedEngine<AfterTick>()) after->forget(this);
+    writeButtonStates();
+}
 
 void ShortcutPages::changed() {
     if (onChanged) onChanged();

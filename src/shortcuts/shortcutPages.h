@@ -441,6 +441,11 @@ private:
     // Reads the button's shortcut into its face label; the shortcut as stored.
     QString readShortcutLabel(int32_t index);
     void wingLamp(int32_t index, const QString& shortcut);
+    // Writes the button states changed since the last write, each file once.
+    void writeButtonStates();
+    // State words not written yet, by file and (button, page): a burst of
+    // presses (a MIDI batch) writes each file once, after the batch.
+    std::map<QString, std::map<std::pair<QString, QString>, QString>> unwrittenStates;
     std::unique_ptr<TickTimer> buttonTimer;
     std::unique_ptr<TickTimer> tmrLapse;
     QString lastTimerAction; // action, page, button and minute of the last timed press

@@ -411,3 +411,39 @@ TEST(WingConsole, theAssignmentDialogLearnsNothingWhileItAsks) {
     handOnHeldInput(s);
     EXPECT_EQ(s.control().getMyKeyboardShortcut(page, QStringLiteral("Look")), "K") << "the held wing key saves the learnt key";
 }
+
+// The wing's keys pressed fast, over and over, with Sequence Properties and
+// the assignment dialog open: every key's handler (the save, the new
+// playbacks, the page keys, the dialog learning a key) runs on the window
+// thread, some asking a question with the next keys coming meanwhile. The
+// console takes them all and closes whole (run under the sanitizers too).
+TEST(WingConsole, aFastBurstOverEveryWingKeyWithTheDialogsOpenLeavesTheConsoleWhole) {
+    WingConsole wing;
+    Shell& s = wing.shell();
+    ASSERT_GT(fileLook(wing), 0);
+    wing.send(0x90, 39, 127);
+    wing.send(0x90, 39, 0);
+    const sequenceProperties* properties = loadedForm<sequenceProperties>();
+    ASSERT_TRUE(properties && properties->isVisible());
+    s.control().assignShortcut(QStringLiteral("Look"), QStringLiteral("keyboard"));
+    const frmAssignKeyboardShortcut* dialog = loadedForm<frmAssignKeyboardShortcut>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+
+    // As a wing delivers them: each key pressed and let go, keys 33 to 95,
+    // three times, in batches of what came together.
+    MidiBatch batch;
+    for (int round = 0; round < 3; ++round)
+        for (uint8_t note = 33; note <= 95; ++note) {
+            batch.push_back(MidiMessage{0x90, note, 127});
+            batch.push_back(MidiMessage{0x90, note, 0});
+            if (batch.size() >= 32) {
+                wing.ports->receive(batch);
+                batch.clear();
+                QApplication::processEvents();
+            }
+        }
+    wing.ports->receive(batch);
+    for (int i = 0; i < 5; ++i) handOnHeldInput(s);
+    EXPECT_FALSE(inputHold::consoleWaits());
+    wing.c.reset(); // quits: what the keys made is torn down
+}

@@ -4,6 +4,7 @@
 
 #include "shortcuts/pressDesk.h"
 
+#include "shell/afterTick.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/schedulerService.h"
@@ -375,6 +376,30 @@ TEST(ButtonReplay, ButtonsThatWereOnComeBackOnceInPageOrderWithTheirLocks) {
     EXPECT_EQ(p.runningMultiCollection, QStringList{"Mix"});
     EXPECT_EQ(d.pb->loads.size(), 2u);
     EXPECT_TRUE(d.t.prompts().messages.isEmpty()) << d.t.prompts().messages.join("|").toStdString();
+}
+
+// A batch of presses (the MIDI notes that came together) waits on the disk
+// once, after the batch, not once per state change; none of its states is
+// lost, and a replay in the batch reads them as written.
+TEST(ButtonReplay, ABatchOfPressesWritesItsStatesOnceAfterTheBatch) {
+    GroupedPage d;
+    AfterTick& after = d.t.get().engine<AfterTick>();
+    {
+        AfterTick::Scope batch(after);
+        d.press("A");
+        d.press("D");
+        EXPECT_EQ(d.status("A", "Main"), "<none>") << "written inside the batch";
+        EXPECT_EQ(d.status("D", "Main"), "<none>");
+    }
+    EXPECT_EQ(d.status("A", "Main"), "on");
+    EXPECT_EQ(d.status("D", "Main"), "on");
+    {
+        AfterTick::Scope batch(after);
+        d.pb->finishFade(d.playbackOf("A")); // A off, written after the batch
+        d.pages->replayButtonStates();
+        EXPECT_EQ(d.status("A", "Main"), "off");
+    }
+    EXPECT_EQ(d.status("A", "Main"), "off");
 }
 
 TEST(ButtonReplay, ALockThatIsNoTruthValueStopsTheReplayWithAMessage) {
