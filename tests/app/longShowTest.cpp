@@ -158,6 +158,23 @@ TEST_F(LongShow, withEveryWindowATimerRepaintsOpenNoStyleSheetIsSetAgain) {
     EXPECT_EQ(counter.again, 0) << "re-polished with the sheet it had: " << counter.widgetsAgain().toStdString();
 }
 
+// The same hour of a show with every window that a timer repaints open and
+// every timer ticking: what the windows draw and mirror leaves the heap
+// flat too. The beat flashes the BPM button about twice a step change and
+// timed fog turns its button red and orange: a face that kept a picture per
+// flash in Qt's pixmap cache would grow it by megabytes here.
+TEST_F(LongShow, withEveryWindowATimerRepaintsOpenTheHeapStaysFlat) {
+    ASSERT_NO_FATAL_FAILURE(openEveryWindowATimerRepaints());
+    // Warm-up for what the newly opened windows build once.
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 300, Ticking::everyTimer)) << "the chase stands still";
+    runningDesk::forgetWrites(*port);
+    const long long before = heapInUse();
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 3000, Ticking::everyTimer));
+    runningDesk::forgetWrites(*port);
+    const long long grown = heapInUse() - before;
+    EXPECT_LT(grown, 64 * 1024) << "heap in use grew by " << grown << " bytes over 3000 step changes";
+}
+
 // The scheduler and the fog controller closed and the audio trigger hidden
 // (as the pages' trigger settings button hides it) while their engines tick
 // on, the beat still emulated and timed fog on: no window changes; shown
