@@ -6,6 +6,9 @@
 // changes as fast as the refresh tick can be fired (each tick 50 ms on the
 // console's clock). Reported: the warm-up's growth and each block's growth,
 // in KB. Goal: 0 per thousand step changes after the warm-up.
+// stepChangesEveryWindowOpen: the same with every window that a timer
+// repaints open (runningDesk::openEveryWindowATimerRepaints) and every timer
+// of the console ticking at its interval.
 //
 // Wall clock: with VARNEL_LONG_SHOW_MINUTES=M set, no benchmark runs; the
 // tick fires every 50 ms of wall-clock time for M minutes instead (Qt's own
@@ -41,25 +44,27 @@ struct Road {
     FakeFtdiDevice* port = nullptr;
     bool ready = false;
 
-    explicit Road(bool play) {
+    explicit Road(bool play, bool everyWindow = false) {
         desk = runningDesk::startFresh(dir.path());
         s = &desk->shell();
         ConsoleBand* band = ConsoleBand::shown();
         if (!band) return;
         port = &runningDesk::attachInterface(*s);
         ready = runningDesk::startChaseOnPlaybackOne(*s, *band, play);
+        if (ready && everyWindow) ready = runningDesk::openEveryWindowATimerRepaints(*desk, *band).isEmpty();
     }
 };
 
-void stepChanges(benchmark::State& state) {
+void stepChanges(benchmark::State& state, bool everyWindow) {
+    const runningDesk::Ticking ticking = everyWindow ? runningDesk::Ticking::everyTimer : runningDesk::Ticking::refreshOnly;
     for (auto _ : state) {
-        Road road(true);
+        Road road(true, everyWindow);
         const auto heapKb = [&road] {
             runningDesk::forgetWrites(*road.port);
             return ::heapKb();
         };
         const double start = heapKb();
-        if (!road.ready || !runningDesk::playStepChanges(*road.s, 300)) {
+        if (!road.ready || !runningDesk::playStepChanges(*road.s, 300, ticking)) {
             state.SkipWithError("the chase did not play");
             return;
         }
@@ -67,7 +72,7 @@ void stepChanges(benchmark::State& state) {
         state.counters["warmUpKB"] = before - start;
         double total = 0;
         for (int block = 1; block <= 5; ++block) {
-            if (!runningDesk::playStepChanges(*road.s, 1000)) {
+            if (!runningDesk::playStepChanges(*road.s, 1000, ticking)) {
                 state.SkipWithError("the chase stood still");
                 return;
             }
@@ -79,7 +84,8 @@ void stepChanges(benchmark::State& state) {
         state.counters["perThousandKB"] = total / 5;
     }
 }
-BENCHMARK(stepChanges)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(stepChanges, , false)->Name("stepChanges")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(stepChanges, , true)->Name("stepChangesEveryWindowOpen")->Iterations(1)->Unit(benchmark::kSecond);
 
 int wallClock(int argc, char** argv, int minutes, bool idle) {
     // Offscreen unless a display is named: under Xvfb the windows draw

@@ -8,28 +8,19 @@
 #include "audio/ui/BeatDetect.h"
 #include "console/ui/ConsoleBand.h"
 #include "effects/ui/frmFogControl.h"
-#include "masters/ui/Submaster.h"
-#include "masters/ui/frmPageSubmasters.h"
-#include "matrix/matrixPixels.h"
-#include "matrix/ui/frmBrumalMatrix.h"
-#include "output/ui/frmDmxOutDisplay.h"
-#include "presets/ui/frmPalettes.h"
 #include "runningDesk.h"
 #include "scheduler/scheduleEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/Scheduler.h"
 #include "shell/services/audioService.h"
-#include "shell/services/mastersService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
-#include "visualizer/ui/pellamVisualizerForm.h"
 
 #include "support/heapWatch.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -71,49 +62,9 @@ protected:
         return w;
     }
 
-    // Every window that a timer or the refresh tick repaints, open as the
-    // operator opens them: the scheduler (its clock), the audio trigger
-    // with its beat emulated at the tempo, the pars as a 2 x 2 pixel matrix
-    // in the matrix window with a colour effect playing on playback 2, the
-    // 3D view, the DMX output monitor, both submaster windows, the fog
-    // controller with timed fog on and the palettes. The top bar's clock and
-    // the console band are always shown.
     void openEveryWindowATimerRepaints() {
-        ChannelModel& m = s->state;
-        for (int32_t f = 1; f <= 4; ++f) {
-            m.fixtureMatrixMarker[f] = matrixPixels::marker;
-            m.fixtureMatrixName[f] = QStringLiteral("Stage");
-            m.fixtureMatrixColumn[size_t(f)] = (f - 1) % 2 + 1;
-            m.fixtureMatrixRow[size_t(f)] = (f - 1) / 2 + 1;
-        }
-        while (s->playback().visiblePlaybackCaptions().size() < 2) band->cmdCreateNew[0]->click();
-        ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
-        frmBrumalMatrix* matrix = openFromMenu<frmBrumalMatrix>("Brumal Matrix ");
-        ASSERT_NE(matrix, nullptr);
-        QMenu* matrices = matrix->cmboMatrixList->menu();
-        emit matrices->aboutToShow();
-        ASSERT_EQ(matrices->actions().size(), 1);
-        matrices->actions().front()->trigger();
-        matrix->cmdColor->click();
-        matrix->cmdOption->click();
-        matrix->cmdPlay->click();
-        ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
-
-        Scheduler* scheduler = openFromMenu<Scheduler>("TimeLine Button Scheduler");
-        ASSERT_NE(scheduler, nullptr);
-        scheduler->startButton->click(); // its clock runs, its start button lit
-        BeatDetect* trigger = openFromMenu<BeatDetect>("Audio Trigger");
-        ASSERT_NE(trigger, nullptr);
-        trigger->cmdBPM->click(); // a tap: the beat is emulated at the tempo from now on
-        ASSERT_NE(openFromMenu<pellamVisualizerForm>("3D Viewer"), nullptr);
-        ASSERT_NE(openFromMenu<frmDmxOutDisplay>("Dmx Output Window"), nullptr);
-        ASSERT_NE(openFromMenu<Submaster>("Playback Submasters"), nullptr);
-        s->masters().showPageSubmasters();
-        ASSERT_NE(loadedForm<frmPageSubmasters>(), nullptr);
-        frmFogControl* fog = openFromMenu<frmFogControl>("Fog Controller");
-        ASSERT_NE(fog, nullptr);
-        fog->cmdEnableFogTimer->click();
-        ASSERT_NE(openFromMenu<frmPalettes>("Palettes"), nullptr);
+        const QString failed = runningDesk::openEveryWindowATimerRepaints(*desk, *band);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
 
     QTemporaryDir dir;
@@ -156,6 +107,23 @@ TEST_F(LongShow, withEveryWindowATimerRepaintsOpenNoStyleSheetIsSetAgain) {
     RepolishCounter counter;
     ASSERT_TRUE(runningDesk::playStepChanges(*s, 30, Ticking::everyTimer));
     EXPECT_EQ(counter.again, 0) << "re-polished with the sheet it had: " << counter.widgetsAgain().toStdString();
+}
+
+// The same hour of a show with every window that a timer repaints open and
+// every timer ticking: what the windows draw and mirror leaves the heap
+// flat too. The beat flashes the BPM button about twice a step change and
+// timed fog turns its button red and orange: a face that kept a picture per
+// flash in Qt's pixmap cache would grow it by megabytes here.
+TEST_F(LongShow, withEveryWindowATimerRepaintsOpenTheHeapStaysFlat) {
+    ASSERT_NO_FATAL_FAILURE(openEveryWindowATimerRepaints());
+    // Warm-up for what the newly opened windows build once.
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 300, Ticking::everyTimer)) << "the chase stands still";
+    runningDesk::forgetWrites(*port);
+    const long long before = heapInUse();
+    ASSERT_TRUE(runningDesk::playStepChanges(*s, 3000, Ticking::everyTimer));
+    runningDesk::forgetWrites(*port);
+    const long long grown = heapInUse() - before;
+    EXPECT_LT(grown, 64 * 1024) << "heap in use grew by " << grown << " bytes over 3000 step changes";
 }
 
 // The scheduler and the fog controller closed and the audio trigger hidden

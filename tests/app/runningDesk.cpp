@@ -1,6 +1,16 @@
 #include "runningDesk.h"
 
 #include "app/console.h"
+#include "audio/ui/BeatDetect.h"
+#include "effects/ui/frmFogControl.h"
+#include "masters/ui/Submaster.h"
+#include "masters/ui/frmPageSubmasters.h"
+#include "matrix/matrixPixels.h"
+#include "matrix/ui/frmBrumalMatrix.h"
+#include "output/ui/frmDmxOutDisplay.h"
+#include "scheduler/ui/Scheduler.h"
+#include "shell/ui/Main.h"
+#include "visualizer/ui/pellamVisualizerForm.h"
 #include "console/ui/ConsoleBand.h"
 #include "output/DmxOutput.h"
 #include "patch/patchCommit.h"
@@ -59,6 +69,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QThread>
 #include <QApplication>
@@ -300,6 +311,70 @@ bool playStepChanges(Shell& s, int changes, Ticking ticking) {
         }
     }
     return true;
+}
+
+namespace {
+// A window opened from its entry in the main window's menus; null, with why
+// in `failed`, when the entry is missing or disabled or opened no window.
+template <typename W> W* openFromMainMenu(console::Desk& desk, const char* entry, QString& failed) {
+    Main& main = desk.mainWindow();
+    main.updateMenuStates();
+    QAction* a = main.menuEntry(QString::fromLatin1(entry));
+    if (!a || !a->isEnabled()) {
+        failed = QStringLiteral("the menu entry \"%1\" is missing or disabled").arg(QLatin1String(entry));
+        return nullptr;
+    }
+    a->trigger();
+    QApplication::processEvents();
+    W* w = loadedForm<W>();
+    if (!w || !w->isVisible()) {
+        failed = QStringLiteral("\"%1\" opened no window").arg(QLatin1String(entry));
+        return nullptr;
+    }
+    return w;
+}
+} // namespace
+
+QString openEveryWindowATimerRepaints(console::Desk& desk, ConsoleBand& band) {
+    Shell& s = desk.shell();
+    ChannelModel& m = s.state;
+    for (int32_t f = 1; f <= 4; ++f) {
+        m.fixtureMatrixMarker[f] = matrixPixels::marker;
+        m.fixtureMatrixName[f] = QStringLiteral("Stage");
+        m.fixtureMatrixColumn[size_t(f)] = (f - 1) % 2 + 1;
+        m.fixtureMatrixRow[size_t(f)] = (f - 1) / 2 + 1;
+    }
+    while (s.playback().visiblePlaybackCaptions().size() < 2) band.cmdCreateNew[0]->click();
+    if (!choosePlayback(band, 2)) return QStringLiteral("playback 2 cannot be chosen");
+    QString failed;
+    frmBrumalMatrix* matrix = openFromMainMenu<frmBrumalMatrix>(desk, "Brumal Matrix ", failed);
+    if (!matrix) return failed;
+    QMenu* matrices = matrix->cmboMatrixList->menu();
+    emit matrices->aboutToShow();
+    if (matrices->actions().size() != 1) return QStringLiteral("the matrix window lists no one matrix \"Stage\"");
+    matrices->actions().front()->trigger();
+    matrix->cmdColor->click();
+    matrix->cmdOption->click();
+    matrix->cmdPlay->click();
+    if (!choosePlayback(band, 1)) return QStringLiteral("playback 1 cannot be chosen");
+
+    Scheduler* scheduler = openFromMainMenu<Scheduler>(desk, "TimeLine Button Scheduler", failed);
+    if (!scheduler) return failed;
+    scheduler->startButton->click(); // its clock runs, its start button lit
+    BeatDetect* trigger = openFromMainMenu<BeatDetect>(desk, "Audio Trigger", failed);
+    if (!trigger) return failed;
+    trigger->cmdBPM->click(); // a tap: the beat is emulated at the tempo from now on
+    if (!openFromMainMenu<pellamVisualizerForm>(desk, "3D Viewer", failed) ||
+        !openFromMainMenu<frmDmxOutDisplay>(desk, "Dmx Output Window", failed) ||
+        !openFromMainMenu<Submaster>(desk, "Playback Submasters", failed))
+        return failed;
+    s.masters().showPageSubmasters();
+    if (!loadedForm<frmPageSubmasters>()) return QStringLiteral("the group submaster window did not open");
+    frmFogControl* fog = openFromMainMenu<frmFogControl>(desk, "Fog Controller", failed);
+    if (!fog) return failed;
+    fog->cmdEnableFogTimer->click();
+    if (!openFromMainMenu<frmPalettes>(desk, "Palettes", failed)) return failed;
+    return {};
 }
 
 QString showFirstPage(Shell& s) {

@@ -102,6 +102,16 @@ enum class Ticking { refreshOnly, everyTimer };
 // changed step `changes` times; false when it stood still for 400 ticks.
 bool playStepChanges(Shell& s, int changes, Ticking ticking = Ticking::refreshOnly);
 
+// Every window that a timer or the refresh tick repaints, open as the
+// operator opens them: the scheduler with its clock started, the audio
+// trigger with its beat emulated at the tempo (one tap), the pars as a
+// 2 x 2 pixel matrix in the matrix window with a colour effect playing on
+// playback 2, the 3D view, the DMX output monitor, both submaster windows,
+// the fog controller with timed fog on and the palettes (the top bar's clock
+// and the console band are always shown). Needs the long-show road's pars
+// (startChaseOnPlaybackOne); the step that failed, empty when all opened.
+QString openEveryWindowATimerRepaints(console::Desk& desk, ConsoleBand& band);
+
 // Shows the button pages with their buttons loaded and page 1 in front; that
 // page's name, empty when the show has none.
 QString showFirstPage(Shell& s);

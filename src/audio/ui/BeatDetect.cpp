@@ -30,14 +30,18 @@ AudioEngine& audioEngine() { return shell().engine<AudioEngine>(); }
 
 // A button's face in a blue-green-red colour; -1 leaves the style's own.
 // The detector's timers mirror the window many times a second: a face is
-// set only when its colour changed.
+// set only when its colour changed. A coloured face is flat, with a border
+// of its own: the beat flashes it twice a beat for hours, and a face drawn
+// with the style's bevel is kept in Qt's pixmap cache under the palette of
+// the moment, which each new sheet makes anew (a picture kept per flash).
 void paint(QWidget* w, int32_t bgr) {
     if (bgr < 0) return miscGlobalFunctions::setStyleSheetIfChanged(w, QString());
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     const QColor text = wholeCaptions::readableOn(c);
     miscGlobalFunctions::setStyleSheetIfChanged(
-        w, QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
-               .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.name(), text.name()));
+        w, QStringLiteral("%1#%2 { background-color: %3; color: %4; border: 1px solid %5; padding: 3px 6px; }")
+               .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.name(), text.name(),
+                    c.darker(160).name()));
 }
 
 QSlider* slider(QWidget* parent, const char* name, Qt::Orientation o, int low, int high, int value) {

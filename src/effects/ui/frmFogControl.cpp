@@ -133,10 +133,16 @@ void frmFogControl::mirror() {
     prgNextFogStatus->setValue(std::min(engine.progressValue, engine.progressMaximum));
     cmdEnableFogTimer->setText(engine.timerCaption);
     // The timed fog's tick mirrors the window: a face is set only when its
-    // colour changed.
+    // colour changed. A coloured face is flat, with a border of its own: the
+    // fog button turns red and orange at every burst for hours, and a face
+    // drawn with the style's bevel is kept in Qt's pixmap cache under the
+    // palette of the moment, which each new sheet makes anew.
     auto paint = [](QPushButton* b, int32_t colour) {
+        const QColor c(colourName(colour));
         miscGlobalFunctions::setStyleSheetIfChanged(
-            b, colour ? QStringLiteral("QPushButton { background-color: %1; }").arg(colourName(colour)) : QString());
+            b, colour ? QStringLiteral("QPushButton#%1 { background-color: %2; border: 1px solid %3; padding: 3px 6px; }")
+                            .arg(b->objectName(), c.name(), c.darker(160).name())
+                      : QString());
     };
     paint(cmdFogIt, engine.fogButtonColour);
     paint(cmdEnableFogTimer, engine.timerButtonColour);
