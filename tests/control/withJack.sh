@@ -84,4 +84,10 @@ trap cleanup EXIT
 keep &
 keeper=$!
 "$dir/jackServer" start || exit 1
+# Its socket may be there a moment before it takes clients; before any of
+# the command's clients exists, a client of our own may ask safely.
+for _ in $(seq 1 200); do
+  jack_wait -s "$name" -c 2>/dev/null | grep -qx running && break
+  sleep 0.05
+done
 "$@"
