@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 using runningDesk::Ticking;
@@ -48,15 +47,11 @@ protected:
 
     // Opens a window from its entry in the main window's menus.
     template <typename W> W* openFromMenu(const char* entry) {
-        Main& main = desk->mainWindow();
-        main.updateMenuStates();
-        QAction* a = main.menuEntry(QString::fromLatin1(entry));
-        if (!a || !a->isEnabled()) {
-            ADD_FAILURE() << "the menu entry \"" << entry << "\" is missing or disabled";
+        QString failed;
+        if (!runningDesk::triggerMainMenuEntry(*desk, entry, failed)) {
+            ADD_FAILURE() << failed.toStdString();
             return nullptr;
         }
-        a->trigger();
-        QApplication::processEvents();
         W* w = loadedForm<W>();
         if (!w || !w->isVisible()) ADD_FAILURE() << "\"" << entry << "\" opened no window";
         return w;

@@ -313,19 +313,24 @@ bool playStepChanges(Shell& s, int changes, Ticking ticking) {
     return true;
 }
 
-namespace {
-// A window opened from its entry in the main window's menus; null, with why
-// in `failed`, when the entry is missing or disabled or opened no window.
-template <typename W> W* openFromMainMenu(console::Desk& desk, const char* entry, QString& failed) {
+bool triggerMainMenuEntry(console::Desk& desk, const char* entry, QString& failed) {
     Main& main = desk.mainWindow();
     main.updateMenuStates();
     QAction* a = main.menuEntry(QString::fromLatin1(entry));
     if (!a || !a->isEnabled()) {
         failed = QStringLiteral("the menu entry \"%1\" is missing or disabled").arg(QLatin1String(entry));
-        return nullptr;
+        return false;
     }
     a->trigger();
     QApplication::processEvents();
+    return true;
+}
+
+namespace {
+// A window opened from its entry in the main window's menus; null, with why
+// in `failed`, when the entry is missing or disabled or opened no window.
+template <typename W> W* openFromMainMenu(console::Desk& desk, const char* entry, QString& failed) {
+    if (!triggerMainMenuEntry(desk, entry, failed)) return nullptr;
     W* w = loadedForm<W>();
     if (!w || !w->isVisible()) {
         failed = QStringLiteral("\"%1\" opened no window").arg(QLatin1String(entry));

@@ -102,6 +102,11 @@ enum class Ticking { refreshOnly, everyTimer };
 // changed step `changes` times; false when it stood still for 400 ticks.
 bool playStepChanges(Shell& s, int changes, Ticking ticking = Ticking::refreshOnly);
 
+// Triggers the entry of that caption in the main window's menus and lets
+// the window it opens come up; false, with why in `failed`, when the entry
+// is missing or disabled.
+bool triggerMainMenuEntry(console::Desk& desk, const char* entry, QString& failed);
+
 // Every window that a timer or the refresh tick repaints, open as the
 // operator opens them: the scheduler with its clock started, the audio
 // trigger with its beat emulated at the tempo (one tap), the pars as a
