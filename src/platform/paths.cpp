@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/readBatch.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,9 +29,9 @@ QString entryIgnoringCase(const QString& folder, const QString& part) {
     return best;
 }
 
-} // namespace
-
-QString realPath(const QString& path) {
+// The path with each name that is not there as written replaced by the
+// folder's entry of that name under another case.
+QString resolve(const QString& path) {
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (p.isEmpty()) return p;
@@ -59,6 +61,13 @@ QString realPath(const QString& path) {
         built += name;
     }
     return built;
+}
+
+} // namespace
+
+QString realPath(const QString& path) {
+    if (std::optional<QString> kept = readBatch::resolved(path, [&path] { return resolve(path); })) return *kept;
+    return resolve(path);
 }
 
 QString joinStored(const QString& folder, const QString& name) {

@@ -1,6 +1,7 @@
 #include "platform/privateProfile.h"
 
 #include "platform/paths.h"
+#include "platform/readBatch.h"
 #include "platform/safeFile.h"
 #include "platform/text1252.h"
 
@@ -207,7 +208,10 @@ bool Document::save(const QString& file, bool sync) const {
 QString getString(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue, int maxChars) {
     Document d;
-    d.load(file);
+    if (std::optional<QStringList> kept = readBatch::lines(file, [&file] { return readLines(file); }))
+        d.lines = std::move(*kept);
+    else
+        d.load(file);
     return d.getString(section, key, defaultValue, maxChars);
 }
 

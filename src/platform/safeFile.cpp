@@ -1,5 +1,7 @@
 #include "platform/safeFile.h"
 
+#include "platform/readBatch.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -59,11 +61,15 @@ bool replaceByRename(const QString& path, const QByteArray& bytes, QString* erro
 } // namespace
 
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    return replaceByRename(path, bytes, error, true);
+    const bool written = replaceByRename(path, bytes, error, true);
+    readBatch::forget();
+    return written;
 }
 
 bool writeWholeUnsynced(const QString& path, const QByteArray& bytes, QString* error) {
-    return replaceByRename(path, bytes, error, false);
+    const bool written = replaceByRename(path, bytes, error, false);
+    readBatch::forget();
+    return written;
 }
 
 int removeStaleTemporaries(const QString& folder) {

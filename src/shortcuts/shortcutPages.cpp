@@ -3,6 +3,7 @@
 #include "platform/fileSystem.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/readBatch.h"
 #include "shell/afterTick.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -175,6 +176,8 @@ void ShortcutPages::hideButtons() {
 }
 
 bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
+    // Every button reads its place, group and key from the same few files.
+    const ReadBatch sameFiles;
     const QString errorText = QStringLiteral("Error IN Page Please Delete Page:  ");
     currentRowTop = std::round(fixedButtonTop);
     // The wing's button lamps belonged to the page shown before.
@@ -332,6 +335,7 @@ void ShortcutPages::paintRunning(int32_t index, bool running) {
 }
 
 void ShortcutPages::refreshPageOnly() {
+    const ReadBatch sameFiles; // each button's key comes from the same files
     const QString scheduleTitle = libParsePath::ParsePath(shell().scheduler().currentScheduleFile(), 4);
     const bool scheduleRunning = shell().scheduler().scheduleRunning();
     for (int32_t i = 1; i <= currentPageButtonCount; ++i) {

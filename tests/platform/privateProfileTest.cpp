@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 #include "platform/privateProfile.h"
+#include "platform/readBatch.h"
 #include "support/fakePlatform.h"
 #include "support/fileWatch.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <time.h>
 
 namespace {
@@ -335,4 +337,46 @@ TEST_F(PrivateProfile, AKeptFileIsReadOnceWhileItStays) {
         bind(asked, "Made");
         EXPECT_EQ(boundIn(k.kept, asked), QStringLiteral("Made"));
     }
+}
+
+// A page build reads each button's place and key from the same files: while
+// it holds a batch, each file is read once, again after the console wrote
+// anything, and from the disk once the batch is over or on another thread.
+TEST_F(PrivateProfile, ABatchReadsEachFileOnceAndAgainAfterTheConsoleWrites) {
+    auto changeByHand = [this](const QByteArray& value) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[A]\r\nk=" + value + "\r\n");
+    };
+    auto read = [this] { return privateProfile::getString(file(), QStringLiteral("A"), QStringLiteral("k"), {}); };
+    changeByHand("1");
+    {
+        const ReadBatch batch;
+        EXPECT_EQ(read(), QStringLiteral("1"));
+        changeByHand("2");
+        EXPECT_EQ(read(), QStringLiteral("1")) << "read again within the batch";
+        QString elsewhere;
+        std::thread([&] { elsewhere = read(); }).join();
+        EXPECT_EQ(elsewhere, QStringLiteral("2")) << "another thread reads the disk";
+        {
+            const ReadBatch inner;
+            ASSERT_TRUE(privateProfile::writeString(file(), QStringLiteral("A"), QStringLiteral("j"), QStringLiteral("x")));
+            EXPECT_EQ(read(), QStringLiteral("2")) << "the console's write is seen";
+        }
+        changeByHand("3");
+        EXPECT_EQ(read(), QStringLiteral("2")) << "the outer batch still holds";
+    }
+    EXPECT_EQ(read(), QStringLiteral("3"));
+}
+
+// Paths are resolved once within a batch, again after a write.
+TEST_F(PrivateProfile, ABatchResolvesAPathOnceAndAgainAfterTheConsoleWrites) {
+    const QString asked = dir.filePath(QStringLiteral("Show/keys.ini"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("show"))));
+    const ReadBatch batch;
+    EXPECT_EQ(paths::realPath(asked), dir.filePath(QStringLiteral("show/keys.ini")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Show"))));
+    EXPECT_EQ(paths::realPath(asked), dir.filePath(QStringLiteral("show/keys.ini")));
+    ASSERT_TRUE(privateProfile::writeString(file(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("1")));
+    EXPECT_EQ(paths::realPath(asked), asked);
 }
