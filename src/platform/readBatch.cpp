@@ -1,6 +1,7 @@
 #include "platform/readBatch.h"
 
 #include <QHash>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -10,6 +11,7 @@ struct Batch {
     std::mutex guard;
     int depth = 0;
     std::thread::id thread;
+    uint64_t writes = 0; // writes seen: a read made across one is not kept
     QHash<QString, QStringList> files;
     QHash<QString, QString> paths;
 
@@ -25,17 +27,18 @@ Batch& batch() {
 template <typename T>
 std::optional<T> remembered(QHash<QString, T>& (*table)(Batch&), const QString& key, const std::function<T()>& make) {
     Batch& b = batch();
+    uint64_t writesBefore = 0;
     {
         std::lock_guard lock(b.guard);
         if (!b.mine()) return std::nullopt;
         const auto it = table(b).constFind(key);
         if (it != table(b).constEnd()) return *it;
+        writesBefore = b.writes;
     }
-    // Made without the lock: a read may take a while, and a write it
-    // triggers (none today) would take the lock again.
+    // Made without the lock, which a write on another thread takes meanwhile.
     T value = make();
     std::lock_guard lock(b.guard);
-    if (b.mine()) table(b).insert(key, value);
+    if (b.mine() && b.writes == writesBefore) table(b).insert(key, value);
     return value;
 }
 
@@ -75,6 +78,7 @@ std::optional<QString> resolved(const QString& path, const std::function<QString
 void forget() {
     Batch& b = batch();
     std::lock_guard lock(b.guard);
+    ++b.writes;
     b.files.clear();
     b.paths.clear();
 }
