@@ -22,9 +22,25 @@
 # started here, which knows it by its process id and reaps it at once: a
 # server killed but not reaped would still count as running, and a new one
 # of the same name would refuse to start.
+#
+# JACK registers at most eight servers on a machine, and frees the place of
+# a server that died without stopping (a run killed part way) only for a
+# server of the same name. So the name comes from a few slots, each held by
+# one run at a time through a lock that the server inherits: a killed run's
+# place is taken back by the next run in its slot, and places never run out
+# however many runs were killed. With every slot busy the run takes a name
+# of its own.
 set -euo pipefail
 dir=$(mktemp -d)
 name="varnel-test-$$"
+for slot in 1 2 3 4 5 6; do
+  exec {slotLock}>"${TMPDIR:-/tmp}/varnel-jack-slot-$slot.lock"
+  if flock -n "$slotLock"; then
+    name="varnel-test-slot$slot"
+    break
+  fi
+  exec {slotLock}>&-
+done
 keeper=
 export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
 export JACK_TEST_SERVER="$dir/jackServer"
