@@ -3,6 +3,8 @@
 // dialogs. Answers use the console's message-box codes so that callers can
 // compare with the values they were designed around.
 
+#include "platform/readBatch.h"
+
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -63,8 +65,14 @@ protected:
     // one while each question waits.
     class Asking {
     public:
-        explicit Asking(Prompts& p) : prompts(p) { ++prompts.open; }
-        ~Asking() { --prompts.open; }
+        explicit Asking(Prompts& p) : prompts(p) {
+            ++prompts.open;
+            readBatch::questionOpened();
+        }
+        ~Asking() {
+            --prompts.open;
+            readBatch::questionClosed();
+        }
         Asking(const Asking&) = delete;
         Asking& operator=(const Asking&) = delete;
 

@@ -11,12 +11,24 @@ struct Batch {
     std::mutex guard;
     int depth = 0;
     std::thread::id thread;
-    uint64_t writes = 0; // writes seen: a read made across one is not kept
+    int questions = 0;        // questions open now
+    int questionsAtStart = 0; // questions open when the batch was made
+    uint64_t writes = 0; // writes and questions seen: a read made across one is not kept
     QHash<QString, QStringList> files;
     QHash<QString, QString> paths;
 
-    // True when a batch runs on the calling thread (`guard` held).
-    bool mine() const { return depth > 0 && thread == std::this_thread::get_id(); }
+    void clear() {
+        files.clear();
+        paths.clear();
+    }
+    // True when a batch runs on the calling thread and no question asked
+    // since waits for its answer (`guard` held).
+    bool mine() const { return depth > 0 && thread == std::this_thread::get_id() && questions == questionsAtStart; }
+    // Something was written or asked: nothing read so far is kept.
+    void forget() {
+        ++writes;
+        clear();
+    }
 };
 
 Batch& batch() {
@@ -25,25 +37,22 @@ Batch& batch() {
 }
 
 template <typename T>
-std::optional<T> remembered(QHash<QString, T>& (*table)(Batch&), const QString& key, const std::function<T()>& make) {
+std::optional<T> remembered(QHash<QString, T> Batch::*table, const QString& key, const std::function<T()>& make) {
     Batch& b = batch();
     uint64_t writesBefore = 0;
     {
         std::lock_guard lock(b.guard);
         if (!b.mine()) return std::nullopt;
-        const auto it = table(b).constFind(key);
-        if (it != table(b).constEnd()) return *it;
+        const auto it = (b.*table).constFind(key);
+        if (it != (b.*table).constEnd()) return *it;
         writesBefore = b.writes;
     }
     // Made without the lock, which a write on another thread takes meanwhile.
     T value = make();
     std::lock_guard lock(b.guard);
-    if (b.mine() && b.writes == writesBefore) table(b).insert(key, value);
+    if (b.mine() && b.writes == writesBefore) (b.*table).insert(key, value);
     return value;
 }
-
-QHash<QString, QStringList>& filesOf(Batch& b) { return b.files; }
-QHash<QString, QString>& pathsOf(Batch& b) { return b.paths; }
 
 } // namespace
 
@@ -52,7 +61,10 @@ ReadBatch::ReadBatch() {
     std::lock_guard lock(b.guard);
     // A batch on another thread leaves this one reading from the disk.
     if (b.depth > 0 && b.thread != std::this_thread::get_id()) return;
-    if (b.depth++ == 0) b.thread = std::this_thread::get_id();
+    if (b.depth++ == 0) {
+        b.thread = std::this_thread::get_id();
+        b.questionsAtStart = b.questions;
+    }
     owns = true;
 }
 
@@ -61,26 +73,37 @@ ReadBatch::~ReadBatch() {
     Batch& b = batch();
     std::lock_guard lock(b.guard);
     if (--b.depth > 0) return;
-    b.files.clear();
-    b.paths.clear();
+    b.clear();
 }
 
 namespace readBatch {
 
 std::optional<QStringList> lines(const QString& file, const std::function<QStringList()>& read) {
-    return remembered<QStringList>(filesOf, file, read);
+    return remembered(&Batch::files, file, read);
 }
 
 std::optional<QString> resolved(const QString& path, const std::function<QString()>& resolve) {
-    return remembered<QString>(pathsOf, path, resolve);
+    return remembered(&Batch::paths, path, resolve);
 }
 
 void forget() {
     Batch& b = batch();
     std::lock_guard lock(b.guard);
-    ++b.writes;
-    b.files.clear();
-    b.paths.clear();
+    b.forget();
+}
+
+void questionOpened() {
+    Batch& b = batch();
+    std::lock_guard lock(b.guard);
+    ++b.questions;
+    b.forget();
+}
+
+void questionClosed() {
+    Batch& b = batch();
+    std::lock_guard lock(b.guard);
+    --b.questions;
+    b.forget();
 }
 
 } // namespace readBatch

@@ -5,9 +5,11 @@
 // holds a ReadBatch while it runs. Meanwhile, on the thread that made it,
 // each file is read from the disk once and each path is resolved once;
 // whatever the console writes through safeFile (every settings file's
-// writer) in the meantime makes them read and resolved again. Without a
-// batch every read goes to the disk, as a file may have been changed by
-// hand since.
+// writer) in the meantime makes them read and resolved again. A question
+// asked meanwhile (a message box, a dialog) may wait for minutes: while it
+// waits every read goes to the disk, and after it everything is read again.
+// Without a batch every read goes to the disk, as a file may have been
+// changed by hand since.
 
 #include <QString>
 #include <QStringList>
@@ -34,4 +36,8 @@ std::optional<QStringList> lines(const QString& file, const std::function<QStrin
 std::optional<QString> resolved(const QString& path, const std::function<QString()>& resolve);
 // Something was written: what the batch read may be out of date.
 void forget();
+// A question waits for its answer from now on / has its answer (told by
+// every question, through Prompts).
+void questionOpened();
+void questionClosed();
 } // namespace readBatch

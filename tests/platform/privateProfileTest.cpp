@@ -343,10 +343,9 @@ TEST_F(PrivateProfile, AKeptFileIsReadOnceWhileItStays) {
 // it holds a batch, each file is read once, again after the console wrote
 // anything, and from the disk once the batch is over or on another thread.
 TEST_F(PrivateProfile, ABatchReadsEachFileOnceAndAgainAfterTheConsoleWrites) {
+    // Written past the console's writer, as by hand.
     auto changeByHand = [this](const QByteArray& value) {
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[A]\r\nk=" + value + "\r\n");
+        ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=" + value + "\r\n"));
     };
     auto read = [this] { return privateProfile::getString(file(), QStringLiteral("A"), QStringLiteral("k"), {}); };
     changeByHand("1");
@@ -366,6 +365,25 @@ TEST_F(PrivateProfile, ABatchReadsEachFileOnceAndAgainAfterTheConsoleWrites) {
         changeByHand("3");
         EXPECT_EQ(read(), QStringLiteral("2")) << "the outer batch still holds";
     }
+    EXPECT_EQ(read(), QStringLiteral("3"));
+}
+
+// A question asked while a batch holds (a page build's message box) may
+// wait for minutes: reads while it waits, and after it, go to the disk.
+TEST_F(PrivateProfile, ABatchReadsTheDiskWhileAQuestionWaitsAndAfterIt) {
+    FakePrompts prompts;
+    auto read = [this] { return privateProfile::getString(file(), QStringLiteral("A"), QStringLiteral("k"), {}); };
+    ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=1\r\n"));
+    const ReadBatch batch;
+    EXPECT_EQ(read(), QStringLiteral("1"));
+    ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=2\r\n"));
+    QString whileAsked;
+    prompts.whileOpen = [&] {
+        whileAsked = read();
+        ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=3\r\n"));
+    };
+    prompts.messageBox(QStringLiteral("The window is too narrow for a row of buttons."), msgBox::OKOnly, {});
+    EXPECT_EQ(whileAsked, QStringLiteral("2"));
     EXPECT_EQ(read(), QStringLiteral("3"));
 }
 
