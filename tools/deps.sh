@@ -37,5 +37,31 @@ if [ "$(id -u)" -ne 0 ]; then
   if [ -t 0 ]; then as_root=(sudo); else as_root=(sudo -n); fi
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq </dev/null
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+
+# A freshly booted machine's automatic upgrades, or a second set-up started
+# beside this one, may hold the package manager's locks for minutes. apt-get
+# waits for the dpkg lock itself when told to (DPkg::Lock::Timeout) but not
+# for the package lists' lock, and says nothing while it waits: so wait here,
+# say so once, and try again until the locks are free or half an hour passed.
+# A failure for any other reason ends the set-up at once.
+lock_wait=${VARNEL_APT_LOCK_WAIT:-1800}
+apt_get() {
+  local err rc told= start=$SECONDS
+  err=$(mktemp)
+  while :; do
+    rc=0
+    "${as_root[@]}" apt-get -oDPkg::Lock::Timeout="$lock_wait" "$@" </dev/null 2>"$err" || rc=$?
+    if [ $rc -eq 0 ] || ! grep -q 'Could not get lock' "$err" || [ $((SECONDS - start)) -ge "$lock_wait" ]; then
+      cat "$err" >&2
+      rm -f "$err"
+      return $rc
+    fi
+    if [ -z "$told" ]; then
+      echo "Waiting for the package manager, which another program is using ($(grep -m1 'Could not get lock' "$err" | sed 's/^E: //'))..." >&2
+      told=1
+    fi
+    sleep 5
+  done
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -27,7 +27,7 @@ printf '#!/bin/sh\n[ "$1" = -n ] && shift\nexec "$@"\n' > "$work/bin/sudo"
 chmod +x "$work/bin/"*
 
 out=$(PATH="$work/bin:$PATH" "$src/tools/deps.sh" </dev/null 2>&1) || fail "deps.sh failed: $out"
-install=$(grep '^install ' "$work/apt.log") || fail "nothing was installed: $(cat "$work/apt.log" 2>/dev/null)"
+install=$(grep -E '(^| )install ' "$work/apt.log") || fail "nothing was installed: $(cat "$work/apt.log" 2>/dev/null)"
 installed=$(echo "$install" | tr ' ' '\n' | grep -v '^-' | grep -vx install | sort | tr '\n' ' ')
 [ "$installed" = "jackd2 pulseaudio " ] || fail "installed '$installed', expected 'jackd2 pulseaudio '"
 
@@ -36,6 +36,35 @@ sed -i 's/config-files/installed/; s/exit 1/printf installed/' "$work/bin/dpkg-q
 rm -f "$work/apt.log"
 PATH="$work/bin:$PATH" "$src/tools/deps.sh" </dev/null >/dev/null 2>&1 || fail "deps.sh failed with everything installed"
 [ ! -e "$work/apt.log" ] || fail "the package manager ran with everything installed: $(cat "$work/apt.log")"
+
+# The package manager busy elsewhere: the set-up says it waits, tries again
+# and installs; apt-get itself is told to wait for the dpkg lock. The fake
+# refuses the first call for the lock, as apt-get update does at once.
+sed -i 's/>&2; printf installed/>\&2; exit 1/' "$work/bin/dpkg-query"
+cat > "$work/bin/apt-get" <<SH
+#!/bin/sh
+n=\$(cat "$work/calls" 2>/dev/null || echo 0); echo \$((n + 1)) > "$work/calls"
+if [ "\$n" -lt "\${LOCKED_CALLS:-1}" ]; then
+  echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" >&2; exit 100
+fi
+if [ -n "\${BROKEN:-}" ]; then echo "E: Unable to locate package jackd2" >&2; exit 100; fi
+echo "\$@" >> "$work/apt.log"
+SH
+chmod +x "$work/bin/apt-get"
+out=$(PATH="$work/bin:$PATH" "$src/tools/deps.sh" </dev/null 2>&1) || fail "deps.sh failed while the lock was held once: $out"
+echo "$out" | grep -q 'Waiting for the package manager.*held by process 4242' || fail "deps.sh did not say it waits: $out"
+grep -q '^-oDPkg::Lock::Timeout=[1-9][0-9]* install ' "$work/apt.log" || fail "apt-get was not told to wait for the lock: $(cat "$work/apt.log")"
+[ "$(cat "$work/calls")" -eq 3 ] || fail "expected update refused once, then update and install: $(cat "$work/calls") calls"
+
+# Any other failure ends the set-up at once, and so does a lock held past
+# the wait's end.
+rm -f "$work/apt.log" "$work/calls"
+BROKEN=1 LOCKED_CALLS=0 PATH="$work/bin:$PATH" "$src/tools/deps.sh" </dev/null >/dev/null 2>&1 && fail "deps.sh went on after apt-get failed"
+[ "$(cat "$work/calls")" -eq 1 ] || fail "deps.sh tried again after a failure that was not the lock"
+rm -f "$work/calls"
+VARNEL_APT_LOCK_WAIT=0 LOCKED_CALLS=9 PATH="$work/bin:$PATH" "$src/tools/deps.sh" </dev/null >/dev/null 2>&1 && fail "deps.sh went on with the lock still held"
+[ "$(cat "$work/calls")" -eq 1 ] || fail "deps.sh kept trying past the end of its wait"
+rm -f "$work/apt.log"
 
 # --list: the packages, one a line, and nothing installed.
 list=$(PATH="$work/bin:$PATH" "$src/tools/deps.sh" --list) || fail "--list failed"
