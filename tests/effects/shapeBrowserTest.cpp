@@ -20,6 +20,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 namespace {
 
 // The console as the browser calls it: every shape load and GO recorded.
@@ -240,10 +243,19 @@ TEST(ShapeBrowser, StartUpPreviewsAreDrawnOnTheConsolesWorker) {
         b.write(QStringLiteral("many%1.YSH").arg(n, 2, 10, QLatin1Char('0')), shapeBytes(2, {{0, 0}, {255, 255}}));
     const QString bitmaps = b.ts.folder() + QStringLiteral("/Images/Shapes/");
     b.ts.get().platform().background = std::make_unique<ThreadedBackgroundWork>();
+    // The worker is held until the start-up has returned: a start-up that
+    // waited for the drawings would return only once the hold gave up.
+    std::promise<void> letGo;
+    std::atomic<bool> heldUntilLetGo{false};
+    b.ts.get().platform().background->post([&heldUntilLetGo, done = letGo.get_future().share()](const std::atomic<bool>&) {
+        heldUntilLetGo = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    });
+    b.ts.get().effects().checkShapePreviews();
+    EXPECT_FALSE(QDir(bitmaps).exists()) << "drawn before the start-up went on";
+    letGo.set_value();
     QElapsedTimer waited;
     waited.start();
-    b.ts.get().effects().checkShapePreviews();
-    EXPECT_LT(waited.elapsed(), 1000) << "the start-up goes on at once";
     while (QDir(bitmaps).entryList(QDir::Files).size() < 41 && waited.elapsed() < 30000) QThread::msleep(5);
+    EXPECT_TRUE(heldUntilLetGo) << "the start-up waited for the drawings";
     EXPECT_EQ(QDir(bitmaps).entryList(QDir::Files).size(), 41) << "circle and the 40 others";
 }

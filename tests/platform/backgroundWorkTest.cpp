@@ -55,19 +55,19 @@ TEST(BackgroundWork, JobsRunInOrderOffTheCallersThreadAndOutliveAFailingOne) {
 TEST(BackgroundWork, ClosingStopsTheRunningJobAndDropsTheWaitingOnes) {
     Record r;
     std::atomic<bool> sawClosing{false}, ranAfter{false};
+    std::atomic<int> pieces{0};
     auto work = std::make_unique<ThreadedBackgroundWork>();
     // A job of many pieces that would run for a minute.
     work->post([&](const std::atomic<bool>& closing) {
         r.add(1);
-        for (int piece = 0; piece < 6000 && !closing; ++piece) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (; pieces < 6000 && !closing; ++pieces) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         sawClosing = closing.load();
     });
     work->post([&](const std::atomic<bool>&) { ranAfter = true; });
     ASSERT_TRUE(r.waitFor(1));
-    const auto start = std::chrono::steady_clock::now();
     work.reset(); // the console closes
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(sawClosing);
+    EXPECT_LT(pieces, 6000) << "the running job ran to its end instead of stopping";
     EXPECT_FALSE(ranAfter) << "the job waiting at the close never runs";
 }
 

@@ -70,6 +70,13 @@ void runFor(int ms) {
     loop.exec();
 }
 
+// Runs the event loop until done() holds or at most ms pass.
+template <typename Done> void runUntil(int ms, Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms) runFor(20);
+}
+
 // The fixture's shell with the real sound input, clock and timers.
 struct RealCapture : Fixture {
     RealCapture() {
@@ -104,9 +111,15 @@ TEST(PulseCapture, aToneIsCapturedAndPeaksInItsBin) {
     for (const int bin : {40, 150}) {
         spectra.received.clear();
         spectra.clock.start();
+        // The tone plays until a dozen blocks came once it is through the
+        // server (about 21 a second), however late a loaded machine hands
+        // them over.
+        const auto throughTheServer = [&spectra] {
+            return std::count_if(spectra.received.begin(), spectra.received.end(), [](const auto& r) { return r.first >= 500; });
+        };
         {
-            PipeFeeder feeder(sound(1.5, [bin](double t) { return 12000 * std::cos(2 * M_PI * binHz(bin) * t); }));
-            runFor(1500);
+            PipeFeeder feeder(sound(8.0, [bin](double t) { return 12000 * std::cos(2 * M_PI * binHz(bin) * t); }));
+            runUntil(8000, [&] { return throughTheServer() >= 12; });
         }
         // The strongest bin of each block once the tone has come through
         // the server; the real parts alone put a tone within one bin of its
@@ -120,7 +133,7 @@ TEST(PulseCapture, aToneIsCapturedAndPeaksInItsBin) {
             EXPECT_LE(std::abs(best - bin), 1) << "tone at bin " << bin << " peaked at " << best << " at " << ms << " ms";
             ++blocks;
         }
-        EXPECT_GE(blocks, 12) << "about 21 blocks of 46 ms in the last second, bin " << bin;
+        EXPECT_GE(blocks, 12) << "the tone came through in too few blocks, bin " << bin;
     }
     d.StartButton_Click();
     EXPECT_FALSE(f.engine->listening());

@@ -38,50 +38,86 @@ void pump(int ms) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Each answer the opener can give, at once or late (on a loaded machine a
-// refusal took over five seconds): the call returns at once, the timers run
-// while the opener works, and only a refusal is reported, once, whenever it
-// comes.
+// The opener's process while it lives (it deletes itself once it ended).
+bool openerRunning() {
+    for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly))
+        if (p->state() != QProcess::NotRunning) return true;
+    return false;
+}
+
+// Runs the event loop until done() holds, or a bound far beyond any machine's
+// delay passes (then the expectations below say what did not come).
+template <typename Done> void pumpUntil(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Each answer the opener can give (on a loaded machine a refusal took over
+// five seconds): the call returns while the opener still works, the timers
+// run meanwhile, and only a refusal is reported, once, whenever it comes.
+// The stand-in holds its answer until the test lets it go, so nothing here
+// depends on how fast the machine is.
 TEST(DesktopOpener, ARefusalIsReportedWhenItComesWithoutHoldingTheWindowThread) {
     const struct {
-        const char* script;
+        const char* answer;
         bool refused;
-        int waitMs; // how long the answer is waited for
+        bool runsOn; // a browser the opener started keeps running
     } cases[] = {
-        {"exit 3", true, 1000},            // no program takes the address
-        {"sleep 0.3; exit 0", false, 1000}, // handed over
-        {"sleep 3; exit 4", true, 5000},   // the browser it chose refused, late
-        {"exec sleep 30", false, 3000},    // a browser it started runs on
+        {"exit 3", true, false},        // no program takes the address
+        {"exit 0", false, false},       // handed over
+        {"sleep 1; exit 4", true, false}, // the browser it chose refused, late
+        {"exec sleep 30", false, true}, // a browser it started runs on
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        OpenerRun opener(c.script);
+        SCOPED_TRACE(c.answer);
+        QTemporaryDir gate;
+        const QString go = gate.filePath(QStringLiteral("go")), answering = gate.filePath(QStringLiteral("answering"));
+        // Waits for the test's word (bounded, so a call that waited for it
+        // ends, late, with the answer already given), then answers.
+        const QByteArray script = "i=0; while [ ! -e '" + go.toLocal8Bit() + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; touch '" +
+                                  answering.toLocal8Bit() + "'; " + c.answer;
+        OpenerRun opener(script.constData());
         // Kept by the report, which may come as the stand-in is stopped.
         auto refusals = std::make_shared<int>(0);
         QtPrompts prompts;
-        QElapsedTimer took;
-        took.start();
         prompts.openInDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/Help.htm")), [refusals] { ++*refusals; });
-        EXPECT_LT(took.elapsed(), 250) << "the call waited for the opener";
-        int ticks = 0;
+        EXPECT_FALSE(QFile::exists(answering)) << "the call waited for the opener's answer";
+        EXPECT_TRUE(openerRunning());
+
+        bool tickedWhileOpenerWorked = false;
         QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (openerRunning() && !QFile::exists(go)) tickedWhileOpenerWorked = true;
+        });
         tick.start(20);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < c.waitMs && *refusals == 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        pump(100);
+        pumpUntil([&] { return tickedWhileOpenerWorked; });
+        EXPECT_TRUE(tickedWhileOpenerWorked) << "the timers stood still while the opener worked";
+        EXPECT_EQ(*refusals, 0) << "reported before the opener answered";
+
+        ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+        pumpUntil([&] {
+            if (c.refused) return *refusals > 0;
+            return QFile::exists(answering) && (c.runsOn || !openerRunning());
+        });
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(*refusals, c.refused ? 1 : 0);
-        EXPECT_GE(ticks, 5) << "the timers stood still while the opener worked";
+        EXPECT_EQ(openerRunning(), c.runsOn);
     }
 }
 
 TEST(DesktopOpener, WhatABrowserWritesIsNotKept) {
-    OpenerRun opener("head -c 2000000 /dev/zero; head -c 2000000 /dev/zero >&2; exec sleep 30");
+    QTemporaryDir gate;
+    const QString written = gate.filePath(QStringLiteral("written"));
+    const QByteArray script =
+        "head -c 2000000 /dev/zero; head -c 2000000 /dev/zero >&2; touch '" + written.toLocal8Bit() + "'; exec sleep 30";
+    OpenerRun opener(script.constData());
     QtPrompts prompts;
     auto refusals = std::make_shared<int>(0);
     prompts.openInDesktop(QUrl::fromLocalFile(QStringLiteral("/tmp/Help.htm")), [refusals] { ++*refusals; });
-    pump(500);
+    pumpUntil([&] { return QFile::exists(written); });
+    ASSERT_TRUE(QFile::exists(written)) << "the stand-in never wrote its output";
+    pump(100);
     EXPECT_EQ(*refusals, 0);
     const QList<QProcess*> running = QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(running.size(), 1);
