@@ -7,7 +7,8 @@
 #include "shell/shell.h"
 
 #include <QDebug>
-#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace inputHold {
 

@@ -3,7 +3,7 @@
 // bound on the pages, presses of the web remote) waits while the console
 // waits: while a question is open (a message box, an input box, a file,
 // colour or font dialog), while any other event loop runs inside the
-// console's own (a modal dialog, a popup menu) or while pending events are
+// console's own (a modal dialog, a context menu) or while pending events are
 // let through in the middle of a piece of work (a page being built). A
 // handler that asks a question is thus never entered again by the next note
 // or press before it has its answer: the window it asks from, the file it
@@ -19,7 +19,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>

@@ -158,7 +158,7 @@ namespace {
 
 // Notes, their GO presses and keys, as their sources hand them in, each
 // kind with its own handler writing what it handles into one list.
-struct TwoKinds {
+struct MixedKinds {
     TestShell t;
     std::vector<std::string> seen;
     InputHold<int> notes{"notes", [this](InputHold<int>& h) { handOn(h, "note "); }};
@@ -199,7 +199,7 @@ using Seen = std::vector<std::string>;
 // handled by its own kind. A kind whose input is closed, or that goes,
 // takes what waits of it along and leaves the others in order.
 TEST(InputHold, everyKindComesInTheOrderItCame) {
-    TwoKinds k;
+    MixedKinds k;
     k.key(1);
     k.duringQuestion([&] {
         k.note(1);
@@ -242,7 +242,7 @@ TEST(InputHold, everyKindComesInTheOrderItCame) {
 // came later. Due only after the wait is over, it holds up nothing that
 // comes before it falls due.
 TEST(InputHold, anItemDueLaterTakesItsPlaceByTheTimeItFallsDue) {
-    TwoKinds k;
+    MixedKinds k;
     int64_t& ms = k.t.clock().ms;
     k.duringQuestion([&] {
         k.note(1);
