@@ -1,6 +1,7 @@
 #include "control/controlEngine.h"
 
 #include "control/shortcutAssignments.h"
+#include "platform/clock.h"
 #include "platform/midiPorts.h"
 #include "platform/tickTimer.h"
 #include "shell/afterTick.h"
@@ -21,6 +22,8 @@ namespace {
 const QString disabledEntry = QStringLiteral("Disable MIDI Input");
 const QString wingName = QStringLiteral("Tessaly Control Wing");
 const QString midiSection = QStringLiteral("Midi Input Device");
+// A message's GO press comes this long after it (milliseconds).
+constexpr int goDelayMs = 20;
 
 // A port's name as the operator knows the device: ALSA and JACK put the
 // client's name before a colon.
@@ -61,6 +64,8 @@ ControlEngine::ControlEngine()
                        } feed(hold);
                        turn(feed, true);
                    }),
+      heldGo("MIDI GO presses", [this](InputHold<uint32_t>& hold) { handOnGo(hold); }),
+      lateGo("MIDI GO presses", [this](InputHold<uint32_t>& hold) { handOnGo(hold); }),
       heldKeys("keys", [this](InputHold<Key>& hold) {
           Key k;
           while (hold.next(k)) key(k);
@@ -144,7 +149,9 @@ bool ControlEngine::openInput(const QString& name) {
 
 void ControlEngine::inputChanged() {
     ++inputsOpened;
-    heldMessages.clear(); // nothing of an input closed reaches the next one
+    // Nothing of an input closed reaches the next one.
+    heldMessages.clear();
+    heldGo.clear();
 }
 
 void ControlEngine::closeMIDI() {
@@ -173,16 +180,23 @@ void ControlEngine::turn(MidiFeed& feed, bool held) {
     turnUnderWay = ++turns;
     // Taken one at a time: the messages that come while a handler waits for
     // an answer (a message box) wait for it too, in order, and are handed
-    // on once it has it. Time code is read at once: it only shows.
+    // on once it has it. Time code is read at once: it only shows. A held
+    // message's GO press waits with it, due when it would have fired had
+    // the message been handled as it came.
     MidiMessage m;
+    uint32_t heldPresses = 0;
     while (inputsOpened == input && feed.next(m)) {
-        if (!held && m.status != 0xF1 && heldMessages.keep(HeldMessage{m.status, m.data1, m.data2})) continue;
-        received(m);
+        if (!held && m.status != 0xF1 && heldMessages.keep(HeldMessage{m.status, m.data1, m.data2})) {
+            if (!timeCodeSource) ++heldPresses;
+            continue;
+        }
+        received(m, !held);
     }
+    if (heldPresses > 0) heldGo.keepDue(heldPresses, shell().clock().monotonicMs() + goDelayMs);
     turnUnderWay = outer;
 }
 
-void ControlEngine::received(const MidiMessage& m) {
+void ControlEngine::received(const MidiMessage& m, bool armGo) {
     if (m.status == 0xF1) {
         decoder.decodeMtcQuarterFrame(m.data1);
         if (!timeCodeSource) {
@@ -196,7 +210,7 @@ void ControlEngine::received(const MidiMessage& m) {
     if (timeCodeSource) return;
     last = midiEngine::decode(m);
     showMidi();
-    armGoTimer();
+    if (armGo) armGoTimer();
     dispatchMidiNote();
     // The wing gets back exactly what it sent for its lit keys; a velocity
     // no MIDI message can carry (a damaged stream) is not sent on.
@@ -247,24 +261,37 @@ void ControlEngine::armGoTimer() {
     g.timer = shell().timers().create();
     g.presses = 1;
     g.turn = turnUnderWay;
+    g.due = shell().clock().monotonicMs() + goDelayMs;
     TickTimer* t = g.timer.get();
-    t->setInterval(20);
+    t->setInterval(goDelayMs);
     goTimers.push_back(std::move(g));
     t->onTick = [this, t] {
-        // A GO due while the console waits for an answer goes once it has it.
-        if (inputHold::consoleWaits()) return;
         t->setEnabled(false);
-        size_t presses = 0;
+        uint32_t presses = 0;
+        int64_t due = 0;
         for (GoTimer& each : goTimers)
             if (each.timer.get() == t && !each.fired) {
                 each.fired = true;
-                presses = each.presses;
+                presses = uint32_t(each.presses);
+                due = each.due;
             }
-        // The windows follow once, after all of the timer's presses.
-        AfterTick::Scope after(shell().engine<AfterTick>());
-        for (size_t i = 0; i < presses; ++i) midiGoTimerProc();
+        // Due while input is held (a question is open, or what came during
+        // one still waits): it goes after what came before it fell due, and
+        // before what came after.
+        if (presses > 0 && !lateGo.keepDue(presses, due)) pressGo(presses);
     };
     t->setEnabled(true);
+}
+
+void ControlEngine::handOnGo(InputHold<uint32_t>& hold) {
+    uint32_t presses = 0;
+    while (hold.next(presses)) pressGo(presses);
+}
+
+void ControlEngine::pressGo(uint32_t presses) {
+    // The windows follow once, after all of the presses.
+    AfterTick::Scope after(shell().engine<AfterTick>());
+    for (uint32_t i = 0; i < presses; ++i) midiGoTimerProc();
 }
 
 void ControlEngine::midiGoTimerProc() {

@@ -61,15 +61,16 @@ public:
     // dropped. While the console waits for an answer, the messages other
     // than time code wait too (shell/inputHold.h).
     void received(MidiFeed& feed);
-    // One short message from the input.
-    void received(const MidiMessage& m);
+    // One short message from the input; its GO press is armed 20 ms later,
+    // unless it waits in the input hold already (a held message's).
+    void received(const MidiMessage& m, bool armGo = true);
     // Offers the last message to the receivers; true when one handled it.
     bool dispatchMidiNote();
     // The last message as texts, and the top bar's "note:velocity".
     midiEngine::NoteTexts last;
     QString noteCaption() const { return last.note + QLatin1Char(':') + last.velocity; }
-    // The GO presses still waiting (each message arms its own; those of one
-    // turn share a timer).
+    // The GO presses still waiting on their timers (each message arms its
+    // own; those of one turn share a timer).
     size_t pendingGoTimers() const;
 
     // ---- Time code ----
@@ -112,6 +113,7 @@ private:
         std::unique_ptr<TickTimer> timer;
         size_t presses = 0;
         uint64_t turn = 0; // the turn that armed it; 0: a message outside a turn
+        int64_t due = 0;   // when it falls due (monotonic milliseconds)
         bool fired = false;
     };
     struct Key {
@@ -121,6 +123,9 @@ private:
     void turn(MidiFeed& feed, bool held);
     void key(const Key& k);
     void armGoTimer();
+    // GO pressed `presses` times, the windows following once after.
+    void pressGo(uint32_t presses);
+    void handOnGo(InputHold<uint32_t>& hold);
     void midiGoTimerProc();
     bool openInput(const QString& name);
     // The input is opened or closed: its turns and held messages end.
@@ -137,6 +142,13 @@ private:
         uint8_t status = 0, data1 = 0, data2 = 0;
     };
     InputHold<HeldMessage> heldMessages;
+    // The GO presses of held messages, due 20 ms after they came (a message
+    // handed on later arms none); they go with the messages of an input
+    // closed meanwhile.
+    InputHold<uint32_t> heldGo;
+    // GO presses of messages handled already that fall due while input is
+    // held: they take their place among it by the time they fell due.
+    InputHold<uint32_t> lateGo;
     InputHold<Key> heldKeys;
     std::unique_ptr<ControlWindows> windows;
     midiEngine::TimeCodeDecoder decoder;

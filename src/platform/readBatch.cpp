@@ -93,13 +93,14 @@ void forget() {
 }
 
 void questionOpened() {
+    // While it waits, nothing is read from the batch or kept in it (mine()).
     Batch& b = batch();
     std::lock_guard lock(b.guard);
     ++b.questions;
-    b.forget();
 }
 
 void questionClosed() {
+    // What was read before it may have changed by hand meanwhile.
     Batch& b = batch();
     std::lock_guard lock(b.guard);
     --b.questions;

@@ -6,7 +6,7 @@
 // to the wing, and the fader it is bound to places it in its column. While
 // a handler asks a question (the save, the assignment dialog, a button whose
 // file fails) or builds a page, the wing's keys, a bound key and the remote
-// wait for it to finish and come after.
+// wait for it to finish and come after, in the order they came.
 
 #include "app/console.h"
 #include "runningDesk.h"
@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -259,8 +260,8 @@ struct Reentry {
 // The held input's turn, as the event loop gives it once the wait is over.
 void handOnHeldInput(Shell& s) {
     QApplication::processEvents();
-    for (FakeTickTimer* timer : static_cast<FakeTimerFactory&>(s.timers()).created)
-        if (timer->enabled() && timer->interval() == InputHoldTurns::checkIntervalMs) timer->fire();
+    for (FakeTickTimer* timer : static_cast<FakeTimerFactory&>(s.timers()).alive())
+        if (timer->enabled() && timer->interval() == HeldInput::checkIntervalMs) timer->fire();
     QApplication::processEvents();
 }
 
@@ -274,6 +275,23 @@ int32_t fileLook(WingConsole& wing) {
     QApplication::processEvents();
     unloadForm<frmAssignKeyboardShortcut>(); // the wing's offer, not taken
     return s.engine<ShortcutPages>().buttonIndex(QStringLiteral("Look"));
+}
+
+// Binds the key K to "Look" and the wing's note 5 to `noteButton`, releases
+// every look (the buttons are off) with page 1 shown, and damages the file
+// of "Look" since it was filed; the messages so far are forgotten.
+void bindLookAndDamageIt(WingConsole& wing, const QString& noteButton) {
+    Shell& s = wing.shell();
+    const QString page = s.shortcuts().currentPage();
+    shortcutAssignments::assignKey(page, QStringLiteral("Look"), QStringLiteral("K"), true);
+    shortcutAssignments::midiAssign(page, QString(), noteButton, QStringLiteral("1"), QStringLiteral("5"), true);
+    ConsoleBand::shown()->cmdCreateNew[2]->click();
+    runningDesk::runTicks(s, 20);
+    s.shortcuts().showPage(1);
+    ASSERT_TRUE(writeWholeFile(s.programPath(QStringLiteral("Sequences\\") + s.state.showName + QLatin1Char('\\') +
+                                             page + QStringLiteral("\\Look.YSQ")),
+                               QByteArray("damaged")));
+    wing.prompts().messages.clear();
 }
 
 } // namespace
@@ -335,18 +353,8 @@ TEST(WingConsole, aPressFromANoteAKeyOrTheRemoteWaitsWhileTheSamePressAsks) {
         Shell& s = wing.shell();
         const int32_t index = fileLook(wing);
         ASSERT_GT(index, 0);
-        const QString page = s.shortcuts().currentPage();
-        shortcutAssignments::assignKey(page, QStringLiteral("Look"), QStringLiteral("K"), true);
-        shortcutAssignments::midiAssign(page, QString(), QStringLiteral("Look"), QStringLiteral("1"), QStringLiteral("5"), true);
-        ConsoleBand::shown()->cmdCreateNew[2]->click(); // the look released: the button is off
-        runningDesk::runTicks(s, 20);
-        s.shortcuts().showPage(1);
+        bindLookAndDamageIt(wing, QStringLiteral("Look"));
         ASSERT_EQ(s.shortcuts().buttonState(index), "off");
-        // The button's file is damaged since it was filed.
-        ASSERT_TRUE(writeWholeFile(s.programPath(QStringLiteral("Sequences\\") + s.state.showName + QLatin1Char('\\') +
-                                                 page + QStringLiteral("\\Look.YSQ")),
-                                   QByteArray("damaged")));
-        wing.prompts().messages.clear();
 
         Reentry reentry;
         reentry.arm(wing, [&] { source.press(wing, index); });
@@ -358,6 +366,48 @@ TEST(WingConsole, aPressFromANoteAKeyOrTheRemoteWaitsWhileTheSamePressAsks) {
         handOnHeldInput(s);
         EXPECT_EQ(wing.prompts().messages.size(), told * 2) << "the second press comes after the answer";
     }
+}
+
+// A bound key whose button asks (its file fails); meanwhile the wing's key
+// for a second button and the remote's press of the first; the key again
+// just after the answer, while those still wait. Handed on in the order
+// they came: the key that came once the question had its answer asks only
+// after the second button was pressed.
+TEST(WingConsole, aKeyAfterTheAnswerWaitsBehindTheNoteAndThePressThatCameDuringIt) {
+    WingConsole wing;
+    Shell& s = wing.shell();
+    const int32_t look = fileLook(wing);
+    ASSERT_GT(look, 0);
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, QStringLiteral("Other"), {0, 150}));
+    QApplication::processEvents();
+    unloadForm<frmAssignKeyboardShortcut>();
+    bindLookAndDamageIt(wing, QStringLiteral("Other"));
+    const int32_t other = s.engine<ShortcutPages>().buttonIndex(QStringLiteral("Other"));
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(s.shortcuts().buttonState(other), "off");
+
+    // The second button's state as each question is asked, and how many
+    // questions were open then.
+    QStringList otherWhenAsked;
+    bool sent = false;
+    wing.prompts().whileOpen = [&] {
+        otherWhenAsked << s.shortcuts().buttonState(other) + QLatin1Char(' ') +
+                              QString::number(s.prompts().questionsOpen());
+        if (std::exchange(sent, true)) return;
+        wing.send(0x90, 5, 127);
+        dynamic_cast<WebButtonHost&>(s.service<WebRemoteService>()).ButtonPressed(1, look, QString());
+    };
+    s.control().shortcutKeyDown('K', 0);
+    s.control().shortcutKeyDown('K', 0);
+    EXPECT_EQ(otherWhenAsked, QStringList{QStringLiteral("off 1")})
+        << "the second key asked at once: " << otherWhenAsked.join('|').toStdString();
+    handOnHeldInput(s);
+    wing.prompts().whileOpen = nullptr;
+    // The remote's press of the first button asks, then the key after it.
+    EXPECT_EQ(otherWhenAsked, (QStringList{QStringLiteral("off 1"), QStringLiteral("on 1"), QStringLiteral("on 1")}))
+        << otherWhenAsked.join('|').toStdString();
+    EXPECT_EQ(wing.prompts().messages.size(), 3) << wing.prompts().messages.join('|').toStdString();
 }
 
 // A page key pressed again while its page is being built (the build lets

@@ -4,6 +4,7 @@
 
 #include "controlFixture.h"
 
+#include "control/webRemote.h"
 #include "shell/miscGlobalFunctions.h"
 
 #include <QDateTime>
@@ -209,44 +210,92 @@ TEST_F(Dispatch, showingAPageLightsItsKeyAndDarkensThePauseLamps) {
     EXPECT_EQ(s.last(), QStringLiteral("90 69 7F"));
 }
 
-// While the console waits for an answer, a note or key would enter the
-// handlers again under the one that asked: the messages (time code aside,
-// which only shows) and the keys wait for the answer, and come in order once
-// it is given, as do the GO presses that fall due meanwhile; those of an
-// input closed meanwhile never come.
-TEST_F(Dispatch, messagesKeysAndGoWaitWhileAQuestionIsOpen) {
+// While the console waits for an answer, a note, a key or a press of the
+// remote would enter the handlers again under the one that asked: they
+// (time code aside, which only shows) wait for the answer in one queue, and
+// come in the order they came once it is given, whatever their kinds; input
+// that comes while they still wait queues behind them. The GO presses take
+// their place by the time they fall due, 20 ms after their message, as they
+// would have had nothing waited, each reading the latest message by then.
+// What an input closed meanwhile left waiting never comes, GO presses
+// included.
+TEST_F(Dispatch, heldInputOfEveryKindComesInTheOrderItCame) {
     openKeyboard();
+    WebRemote remote;
+    QStringList all;
+    console.journal = masters.journal = pages.journal = &all;
+    auto handed = [&] {
+        QStringList seen;
+        for (const QString& call : all)
+            if (!call.startsWith(QLatin1String("submasters")) && !call.startsWith(QLatin1String("topbar")))
+                seen << call;
+        return seen;
+    };
     auto& timers = static_cast<FakeTimerFactory&>(shell().timers());
-    note(49, 100);
+    auto handOnHeld = [&] {
+        for (FakeTickTimer* timer : timers.alive())
+            if (timer->interval() == HeldInput::checkIntervalMs) timer->fire();
+    };
+    int64_t& ms = t.clock().ms;
+    note(49, 100); // its GO falls due at 20, while the question waits
     FakeTickTimer* go = timers.created.back();
+    ms = 2;
     t.prompts().whileOpen = [&] {
+        ms = 5;
         note(60, 1);
+        ms = 6;
         control.shortcutKeyDown(121, 0);
+        ms = 7;
+        remote.ButtonPressed(1, 3, QString());
+        ms = 8;
         control.shortcutKeyUp(121, 0);
+        ms = 9;
         note(61, 2);
         for (int q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) send(0xF1, q, 0);
+        ms = 20;
         go->fire();
     };
     shell().prompts().messageBox(QStringLiteral("Replace?"), msgBox::YesNo);
     t.prompts().whileOpen = nullptr;
     EXPECT_EQ(control.timeCode(), QStringLiteral("01:02:03.04"));
-    EXPECT_EQ(console.calls, QStringList{QStringLiteral("main 49 1 100")});
-    EXPECT_TRUE(masters.calls.filter(QStringLiteral("go-key")).isEmpty());
-    note(62, 3); // after the answer, before the held ones: behind them
-    EXPECT_EQ(control.heldInput(), 5u);
+    ms = 30;
+    note(62, 3); // after the answer, while the others wait: behind them
+    ms = 31;
+    control.shortcutKeyDown(122, 0);
+    EXPECT_EQ(handed(), QStringList{QStringLiteral("main 49 1 100")});
+    EXPECT_EQ(control.heldInput(), 6u);
+    EXPECT_EQ(remote.heldPresses(), 1u);
 
-    go->fire();
-    EXPECT_EQ(masters.calls.filter(QStringLiteral("go-key")), QStringList{QStringLiteral("go-key 49 1 100")});
-    for (FakeTickTimer* timer : timers.created)
-        if (timer->interval() == InputHoldTurns::checkIntervalMs) timer->fire();
-    EXPECT_EQ(console.calls, (QStringList{QStringLiteral("main 49 1 100"), QStringLiteral("main 60 1 1"),
-                                          QStringLiteral("main 61 1 2"), QStringLiteral("main 62 1 3"),
-                                          QStringLiteral("console down 121 0"), QStringLiteral("console up 121 0")}));
+    ms = 40;
+    handOnHeld();
+    EXPECT_EQ(handed(), (QStringList{QStringLiteral("main 49 1 100"), QStringLiteral("main 60 1 1"),
+                                     QStringLiteral("console down 121 0"), QStringLiteral("web 1 3"),
+                                     QStringLiteral("console up 121 0"), QStringLiteral("main 61 1 2"),
+                                     QStringLiteral("go-key 61 1 2"), QStringLiteral("go-key 61 1 2"),
+                                     QStringLiteral("go-key 61 1 2"), QStringLiteral("main 62 1 3"),
+                                     QStringLiteral("console down 122 0")}))
+        << handed().join('|').toStdString();
     EXPECT_EQ(control.heldInput(), 0u);
+    EXPECT_EQ(remote.heldPresses(), 0u);
 
-    t.prompts().whileOpen = [&] { note(63, 4); };
+    // The last held message's GO press is due at 50: a note before then is
+    // handled at once, and the press reads it.
+    all.clear();
+    ms = 45;
+    note(63, 4);
+    EXPECT_EQ(handed(), QStringList{QStringLiteral("main 63 1 4")});
+    ms = 50;
+    handOnHeld();
+    EXPECT_EQ(handed(), (QStringList{QStringLiteral("main 63 1 4"), QStringLiteral("go-key 63 1 4")}));
+
+    all.clear();
+    t.prompts().whileOpen = [&] { note(64, 5); };
     shell().prompts().messageBox(QStringLiteral("Replace?"), msgBox::YesNo);
     t.prompts().whileOpen = nullptr;
     control.closeMIDI();
     EXPECT_EQ(control.heldInput(), 0u) << "the closed input's messages are gone";
+    EXPECT_EQ(shell().engine<HeldInput>().waiting(), 0u) << "and their GO presses with them";
+    ms = 100;
+    handOnHeld();
+    EXPECT_TRUE(handed().isEmpty()) << handed().join('|').toStdString();
 }

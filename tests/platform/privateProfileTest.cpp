@@ -369,22 +369,30 @@ TEST_F(PrivateProfile, ABatchReadsEachFileOnceAndAgainAfterTheConsoleWrites) {
 }
 
 // A question asked while a batch holds (a page build's message box) may
-// wait for minutes: reads while it waits, and after it, go to the disk.
+// wait for minutes: every read while it waits, the second as the first, and
+// the reads after it go to the disk.
 TEST_F(PrivateProfile, ABatchReadsTheDiskWhileAQuestionWaitsAndAfterIt) {
     FakePrompts prompts;
     auto read = [this] { return privateProfile::getString(file(), QStringLiteral("A"), QStringLiteral("k"), {}); };
-    ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=1\r\n"));
+    auto changeByHand = [this](const QByteArray& value) {
+        ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=" + value + "\r\n"));
+    };
+    changeByHand("1");
     const ReadBatch batch;
     EXPECT_EQ(read(), QStringLiteral("1"));
-    ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=2\r\n"));
-    QString whileAsked;
+    changeByHand("2");
+    QStringList whileAsked;
     prompts.whileOpen = [&] {
-        whileAsked = read();
-        ASSERT_TRUE(writeWholeFile(file(), "[A]\r\nk=3\r\n"));
+        whileAsked << read();
+        changeByHand("3");
+        whileAsked << read();
+        changeByHand("4");
     };
     prompts.messageBox(QStringLiteral("The window is too narrow for a row of buttons."), msgBox::OKOnly, {});
-    EXPECT_EQ(whileAsked, QStringLiteral("2"));
-    EXPECT_EQ(read(), QStringLiteral("3"));
+    EXPECT_EQ(whileAsked, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(read(), QStringLiteral("4"));
+    changeByHand("5");
+    EXPECT_EQ(read(), QStringLiteral("4")) << "the batch holds again once the question has its answer";
 }
 
 // Paths are resolved once within a batch, again after a write.
