@@ -178,6 +178,13 @@ bool clsWebServer::StopServer() {
     return true;
 }
 
+qint64 clsWebServer::heldBytes() const {
+    qint64 held = 0;
+    for (auto it = connections.cbegin(); it != connections.cend(); ++it)
+        held += it->received.size() + it.key()->bytesAvailable() + it.key()->bytesToWrite();
+    return held;
+}
+
 int32_t clsWebServer::getThePort() const { return listener ? int32_t(listener->serverPort()) : 0; }
 
 QString clsWebServer::getTheIP() const {

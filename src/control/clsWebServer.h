@@ -79,6 +79,9 @@ public:
     int32_t getThePort() const;
     QString getTheIP() const;
     int connectionCount() const { return int(connections.size()); }
+    // Bytes the server holds for its connections: what they sent that is
+    // not answered yet and what waits to be written to them.
+    qint64 heldBytes() const;
     // A request is being answered (a press may stop the server meanwhile:
     // the object must then outlive the request).
     bool busy() const { return processing; }
