@@ -26,6 +26,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <benchmark/benchmark.h>
 
@@ -120,9 +121,10 @@ struct Holding {
 // What the server holds at worst: every connection it may hold, from as
 // many addresses as that takes, each sending what the case says and never
 // reading: a head of just under 8 KiB that never ends, or requests for the
-// 100 KB file pipelined. The clients are bare sockets, so their side costs
-// this process no memory of its own. Kilobytes per held connection, and the
-// whole.
+// 100 KB file pipelined, more than the system's buffers take answers for.
+// The clients are bare sockets, so their side costs this process no memory
+// of its own. Kilobytes per held connection, the whole, and the most the
+// server counted holding.
 void heldConnectionsMemory(benchmark::State& state, const Holding& holding) {
     TestShell t;
     clsWebServer server;
@@ -173,7 +175,8 @@ BENCHMARK_CAPTURE(heldConnectionsMemory, slowHeads,
                   Holding{"GET / HTTP/1.1\r\nX: " + QByteArray(clsWebServer::maxHeadBytes - 32, 'a'), false})
     ->Iterations(1)
     ->UseRealTime();
-BENCHMARK_CAPTURE(heldConnectionsMemory, unreadAnswers, Holding{fileRequest.repeated(16), true})
+// Enough requests to fill what Qt reads ahead behind the one answered.
+BENCHMARK_CAPTURE(heldConnectionsMemory, unreadAnswers, Holding{fileRequest.repeated(1024), true})
     ->Iterations(1)
     ->UseRealTime();
 
@@ -197,9 +200,18 @@ while time.monotonic() < end:
 print(sent // len(head), flush=True)
 )";
 
+// The thread's processor time, in nanoseconds.
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // While that client runs: the longest turn of the window thread (one pass
-// of the event loop), the growth of resident memory, the most the server
-// held for its connections, and the requests sent.
+// of the event loop), on the clock and in the thread's processor time (what
+// the server did, without the time the loaded machine gave to others), the
+// growth of resident memory, the most the server held for its connections,
+// and the requests sent.
 void pipeliningNonReader(benchmark::State& state) {
     TestShell t;
     clsWebServer server;
@@ -207,7 +219,7 @@ void pipeliningNonReader(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double before = residentKb();
     double mostKb = before, sent = 0;
-    qint64 longestNs = 0, heldMost = 0;
+    qint64 longestNs = 0, longestCpuNs = 0, heldMost = 0;
     for (auto _ : state) {
         QProcess client;
         client.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(nonReaderScript),
@@ -219,14 +231,17 @@ void pipeliningNonReader(benchmark::State& state) {
         QElapsedTimer turn;
         while (client.state() != QProcess::NotRunning) {
             turn.start();
+            const qint64 cpu = threadCpuNs();
             QCoreApplication::processEvents();
             longestNs = std::max(longestNs, turn.nsecsElapsed());
+            longestCpuNs = std::max(longestCpuNs, threadCpuNs() - cpu);
             mostKb = std::max(mostKb, residentKb());
             heldMost = std::max(heldMost, server.heldBytes());
         }
         sent += client.readAllStandardOutput().trimmed().toDouble();
     }
     state.counters["longest_turn_ms"] = double(longestNs) / 1e6;
+    state.counters["longest_turn_cpu_ms"] = double(longestCpuNs) / 1e6;
     state.counters["rss_growth_mb"] = (mostKb - before) / 1024;
     state.counters["server_held_kb_most"] = double(heldMost) / 1024;
     state.counters["requests_sent"] = sent;
