@@ -5,7 +5,9 @@
 // period); and how many of a browser's requests are answered while 64 slow
 // clients reconnect as fast as they are dropped (goal: at least 95 % with
 // the crowd at another address, at the browser's own, or spread over 64
-// addresses, as with the browser alone).
+// addresses, as with the browser alone); what a full server holds, and what
+// one client that pipelines requests and reads no answer costs the window
+// thread and the memory.
 
 #include "benchMain.h"
 #include "control/clsWebServer.h"
@@ -24,6 +26,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <benchmark/benchmark.h>
 
@@ -96,15 +99,36 @@ double residentKb() {
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024 : 0;
 }
 
+// A Web folder with the page and a file of 100 KB, "/big.bin".
+QString webFolder(const TestShell& t) {
+    const QString web = t.folder() + QStringLiteral("/Web");
+    QDir().mkpath(web);
+    writeWholeFile(web + QStringLiteral("/Index.htm"), "<html>remote</html>");
+    QByteArray big(100 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+    writeWholeFile(web + QStringLiteral("/big.bin"), big);
+    return web;
+}
+
+// What every held connection sends, and whether it reads.
+struct Holding {
+    QByteArray sent;
+    // Its receive window a few kilobytes, so the system's buffers fill at
+    // once and what it leaves unread waits on the server's side.
+    bool smallWindow;
+};
+
 // What the server holds at worst: every connection it may hold, from as
-// many addresses as that takes, each with a head of just under 8 KiB that
-// never ends. The clients are bare sockets, so their side costs this process
-// no memory of its own. Kilobytes per held connection, and the whole.
-void heldConnectionsMemory(benchmark::State& state) {
+// many addresses as that takes, each sending what the case says and never
+// reading: a head of just under 8 KiB that never ends, or requests for the
+// 100 KB file pipelined, more than the system's buffers take answers for.
+// The clients are bare sockets, so their side costs this process no memory
+// of its own. Kilobytes per held connection, the whole, and the most the
+// server counted holding.
+void heldConnectionsMemory(benchmark::State& state, const Holding& holding) {
     TestShell t;
     clsWebServer server;
-    if (!listening(server, t.folder(), state)) return;
-    const QByteArray head = "GET / HTTP/1.1\r\nX: " + QByteArray(clsWebServer::maxHeadBytes - 32, 'a');
+    if (!listening(server, webFolder(t), state)) return;
     const auto settle = [&] {
         for (int i = 0; i < 200; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
@@ -114,6 +138,8 @@ void heldConnectionsMemory(benchmark::State& state) {
     for (int i = 0; i < clsWebServer::maxConnections; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (fd >= 0) clients.push_back(fd);
+        const int window = 4096;
+        if (fd >= 0 && holding.smallWindow) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         // From 127.0.0.2 on, as many connections from each as it may hold.
         sockaddr_in from{};
         from.sin_family = AF_INET;
@@ -124,20 +150,103 @@ void heldConnectionsMemory(benchmark::State& state) {
         to.sin_port = htons(quint16(server.getThePort()));
         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
             ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
-            ::send(fd, head.constData(), size_t(head.size()), 0) != head.size()) {
+            ::send(fd, holding.sent.constData(), size_t(holding.sent.size()), 0) != holding.sent.size()) {
             state.SkipWithError("a client cannot connect");
             break;
         }
         if (i % clsWebServer::acceptsPerTurn == 0) QCoreApplication::processEvents();
     }
-    for (auto _ : state) settle();
+    qint64 heldMost = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            heldMost = std::max(heldMost, server.heldBytes());
+        }
+    }
     const double after = residentKb();
     state.counters["held"] = server.connectionCount();
     state.counters["kb_per_connection"] = (after - before) / std::max(1, server.connectionCount());
     state.counters["total_mb"] = (after - before) / 1024;
+    state.counters["server_held_kb_most"] = double(heldMost) / 1024;
     for (int fd : clients) ::close(fd);
 }
-BENCHMARK(heldConnectionsMemory)->Iterations(1)->UseRealTime();
+const QByteArray fileRequest = "GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+BENCHMARK_CAPTURE(heldConnectionsMemory, slowHeads,
+                  Holding{"GET / HTTP/1.1\r\nX: " + QByteArray(clsWebServer::maxHeadBytes - 32, 'a'), false})
+    ->Iterations(1)
+    ->UseRealTime();
+// Enough requests to fill what Qt reads ahead behind the one answered.
+BENCHMARK_CAPTURE(heldConnectionsMemory, unreadAnswers, Holding{fileRequest.repeated(1024), true})
+    ->Iterations(1)
+    ->UseRealTime();
+
+// A client in another process that pipelines requests for the 100 KB file
+// as fast as the server takes them and reads none of the answers, for a few
+// seconds; at the end, the requests it sent.
+const char* nonReaderScript = R"(
+import socket, sys, time
+port, seconds = int(sys.argv[1]), float(sys.argv[2])
+head = b'GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'
+s = socket.create_connection(('127.0.0.1', port))
+s.settimeout(0.05)
+pending, sent, end = b'', 0, time.monotonic() + seconds
+while time.monotonic() < end:
+    pending = pending or head * 64
+    try:
+        n = s.send(pending)
+        pending, sent = pending[n:], sent + n
+    except socket.timeout:
+        pass
+print(sent // len(head), flush=True)
+)";
+
+// The thread's processor time, in nanoseconds.
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// While that client runs: the longest turn of the window thread (one pass
+// of the event loop), on the clock and in the thread's processor time (what
+// the server did, without the time the loaded machine gave to others), the
+// growth of resident memory, the most the server held for its connections,
+// and the requests sent.
+void pipeliningNonReader(benchmark::State& state) {
+    TestShell t;
+    clsWebServer server;
+    if (!listening(server, webFolder(t), state)) return;
+    for (int i = 0; i < 100; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double before = residentKb();
+    double mostKb = before, sent = 0;
+    qint64 longestNs = 0, longestCpuNs = 0, heldMost = 0;
+    for (auto _ : state) {
+        QProcess client;
+        client.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(nonReaderScript),
+                                                 QString::number(server.getThePort()), QString::number(state.range(0))});
+        if (!client.waitForStarted()) {
+            state.SkipWithError("python3 does not start");
+            break;
+        }
+        QElapsedTimer turn;
+        while (client.state() != QProcess::NotRunning) {
+            turn.start();
+            const qint64 cpu = threadCpuNs();
+            QCoreApplication::processEvents();
+            longestNs = std::max(longestNs, turn.nsecsElapsed());
+            longestCpuNs = std::max(longestCpuNs, threadCpuNs() - cpu);
+            mostKb = std::max(mostKb, residentKb());
+            heldMost = std::max(heldMost, server.heldBytes());
+        }
+        sent += client.readAllStandardOutput().trimmed().toDouble();
+    }
+    state.counters["longest_turn_ms"] = double(longestNs) / 1e6;
+    state.counters["longest_turn_cpu_ms"] = double(longestCpuNs) / 1e6;
+    state.counters["rss_growth_mb"] = (mostKb - before) / 1024;
+    state.counters["server_held_kb_most"] = double(heldMost) / 1024;
+    state.counters["requests_sent"] = sent;
+}
+BENCHMARK(pipeliningNonReader)->Arg(4)->Iterations(1)->UseRealTime();
 
 // 64 clients in four other processes that send the first byte of a request
 // head and reconnect the moment the server drops them, until they are
@@ -226,9 +335,7 @@ void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layo
     constexpr int busyMs = 4, busyEveryMs = 10;
     TestShell t;
     clsWebServer server;
-    QDir().mkpath(t.folder() + QStringLiteral("/Web"));
-    writeWholeFile(t.folder() + QStringLiteral("/Web/Index.htm"), "<html>remote</html>");
-    if (!listening(server, t.folder() + QStringLiteral("/Web"), state)) return;
+    if (!listening(server, webFolder(t), state)) return;
     FakeTickTimer* sweep = t.timers().created.back();
     QElapsedTimer elapsed;
     elapsed.start();

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/socketSend.h"
 #include "platform/tickTimer.h"
 #include "shell/shell.h"
 
@@ -16,7 +17,9 @@
 #include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -111,8 +114,15 @@ class Listener final : public QTcpServer {
 protected:
     void incomingConnection(qintptr descriptor) override {
         auto* socket = new QTcpSocket(this);
-        socket->setReadBufferSize(2 * clsWebServer::maxHeadBytes);
+        socket->setReadBufferSize(clsWebServer::readAheadBytes);
         socket->setSocketDescriptor(descriptor);
+        // Answers go out a turn's worth at a time: left to itself the
+        // system holds the end of one back until the client has
+        // acknowledged what went before, which it may delay for 40 ms.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // And what the system itself keeps for a client that reads nothing
+        // is a turn's worth, not the megabytes it grants a fast reader.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, clsWebServer::sendTurnBytes);
         addPendingConnection(socket);
     }
 };
@@ -178,6 +188,14 @@ bool clsWebServer::StopServer() {
     return true;
 }
 
+qint64 clsWebServer::heldBytes() const {
+    qint64 held = 0;
+    for (auto it = connections.cbegin(); it != connections.cend(); ++it)
+        held += it->received.size() + it.key()->bytesAvailable() + it.key()->bytesToWrite() +
+                std::max<qint64>(0, it->out.inMemory() - it->sent);
+    return held;
+}
+
 int32_t clsWebServer::getThePort() const { return listener ? int32_t(listener->serverPort()) : 0; }
 
 QString clsWebServer::getTheIP() const {
@@ -226,7 +244,15 @@ void clsWebServer::accept() {
         c.address = address;
         connections.insert(socket, c);
         ++heldBy[address];
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { dataArrived(socket); });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+            const auto c = connections.find(socket);
+            if (c == connections.end()) return;
+            c->lastActivityMs = shell().clock().monotonicMs();
+            // A piece left in the socket is written: the connection goes on
+            // on the next turn.
+            answerLater(socket);
+        });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { drop(socket); });
         QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError error) {
             // A browser closing its connection is the normal end of one.
@@ -266,7 +292,9 @@ bool clsWebServer::makeRoom(const QString& newcomer) {
             }
         }
         if (!leaving) return false;
-        if (!holdsWholeHead(leaving)) {
+        // One still sending an answer has its next request read only once
+        // that is written, which may never be.
+        if (owes(leaving, connections.value(leaving)) || !holdsWholeHead(leaving)) {
             drop(leaving);
             return true;
         }
@@ -280,11 +308,9 @@ bool clsWebServer::holdsWholeHead(QTcpSocket* socket) {
         const QSignalBlocker quiet(socket);
         socket->waitForReadyRead(0);
     }
-    const auto it = connections.find(socket);
-    const QByteArray bytes = socket->readAll();
     if (socket->state() != QAbstractSocket::ConnectedState) return false;
-    addBytes(*it, bytes, shell().clock().monotonicMs());
-    const qsizetype end = it->received.indexOf("\r\n\r\n");
+    const auto it = connections.find(socket);
+    const qsizetype end = readHead(socket, *it, shell().clock().monotonicMs());
     if (end < 0 || end + 4 > maxHeadBytes) return false;
     it->headWhole = true;
     answerLater(socket);
@@ -292,21 +318,37 @@ bool clsWebServer::holdsWholeHead(QTcpSocket* socket) {
 }
 
 void clsWebServer::answerLater(QTcpSocket* socket) {
-    const uint64_t number = connections.value(socket).number;
+    const auto it = connections.find(socket);
+    if (it == connections.end() || it->servePosted) return;
+    it->servePosted = true;
+    const uint64_t number = it->number;
     QMetaObject::invokeMethod(
         listener.get(),
         [this, socket, number] {
-            const auto c = connections.constFind(socket);
-            if (c != connections.cend() && c->number == number) dataArrived(socket);
+            const auto c = connections.find(socket);
+            if (c == connections.end() || c->number != number) return;
+            c->servePosted = false;
+            serve(socket);
         },
         Qt::QueuedConnection);
 }
 
 void clsWebServer::addBytes(Connection& c, const QByteArray& bytes, int64_t now) {
-    if (c.received.isEmpty() && !bytes.isEmpty()) c.headStartedMs = now;
+    if (bytes.isEmpty()) return;
+    if (c.received.isEmpty()) c.headStartedMs = now;
     c.received += bytes;
     c.lastActivityMs = now;
 }
+
+qsizetype clsWebServer::readHead(QTcpSocket* socket, Connection& c, int64_t now) {
+    qsizetype end = c.received.indexOf("\r\n\r\n");
+    if (end >= 0 || c.received.size() > maxHeadBytes) return end;
+    // Enough to tell a head too long; what follows waits in the socket.
+    addBytes(c, socket->read(maxHeadBytes + 1 - c.received.size()), now);
+    return c.received.indexOf("\r\n\r\n");
+}
+
+bool clsWebServer::owes(QTcpSocket* socket, const Connection& c) { return c.sending() || socket->bytesToWrite() > 0; }
 
 void clsWebServer::drop(QTcpSocket* socket) {
     const auto it = connections.find(socket);
@@ -319,36 +361,91 @@ void clsWebServer::drop(QTcpSocket* socket) {
     socket->deleteLater();
 }
 
-void clsWebServer::dataArrived(QTcpSocket* socket) {
+void clsWebServer::serve(QTcpSocket* socket) {
     auto it = connections.find(socket);
     if (it == connections.end()) return;
+    // More when the piece left in the socket has been written: a client
+    // that reads nothing leaves one piece here, never its answers.
+    if (socket->bytesToWrite() > 0) return;
+    if (it->sending()) return sendMore(socket);
     const int64_t now = shell().clock().monotonicMs();
-    addBytes(*it, socket->readAll(), now);
-    for (;;) {
-        const qsizetype end = it->received.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (it->received.size() > maxHeadBytes) drop(socket);
-            return;
-        }
-        if (end + 4 > maxHeadBytes) return drop(socket);
-        const QByteArray head = it->received.left(end + 4);
-        it->received.remove(0, end + 4);
-        // What follows the head is the next request's first bytes.
-        it->headStartedMs = it->received.isEmpty() ? -1 : now;
-        it->answered = true;
-        it->headWhole = false;
-        processing = true;
-        answering = socket;
-        const QByteArray answer = ProcessRequest(head);
-        answering = nullptr;
-        processing = false;
-        // The press may have stopped the server, or the peer gone.
-        if (!isRunning) return;
-        it = connections.find(socket);
-        if (it == connections.end()) return;
-        if (socket->write(answer) != answer.size())
-            qInfo("Web remote: an answer could not be sent: %s", qPrintable(socket->errorString()));
+    // Bytes of the next request that came while the one before was
+    // answered: its time runs from now.
+    if (it->headStartedMs < 0 && !it->received.isEmpty()) it->headStartedMs = now;
+    const qsizetype end = readHead(socket, *it, now);
+    if (end < 0) {
+        if (it->received.size() > maxHeadBytes) drop(socket);
+        return;
     }
+    if (end + 4 > maxHeadBytes) return drop(socket);
+    const QByteArray head = it->received.left(end + 4);
+    it->received.remove(0, end + 4);
+    // What follows the head is the next request's, read once this one is
+    // answered.
+    it->headStartedMs = -1;
+    it->answered = true;
+    it->headWhole = false;
+    processing = true;
+    answering = socket;
+    Answer answer = answerTo(head);
+    answering = nullptr;
+    processing = false;
+    // The press may have stopped the server, or the peer gone.
+    if (!isRunning) return;
+    it = connections.find(socket);
+    if (it == connections.end()) return;
+    it->out = std::move(answer);
+    it->sent = 0;
+    sendMore(socket);
+}
+
+void clsWebServer::sendMore(QTcpSocket* socket) {
+    const auto it = connections.find(socket);
+    if (it == connections.end()) return;
+    Connection& c = *it;
+    const Answer& a = c.out;
+    // Up to a turn's worth of what is left: of the header, then of the body
+    // in memory, then of the file, gathered in the one buffer the server
+    // keeps for it.
+    const qint64 offered = std::min<qint64>(sendTurnBytes, a.size() - c.sent);
+    sendBuffer.resize(size_t(offered));
+    qint64 filled = 0;
+    for (const QByteArray* part : {&a.header, &a.body}) {
+        const qint64 at = c.sent + filled - (part == &a.body ? a.header.size() : 0);
+        if (at < 0 || at >= part->size()) continue;
+        const qint64 n = std::min(part->size() - at, offered - filled);
+        std::copy_n(part->constData() + at, n, sendBuffer.data() + filled);
+        filled += n;
+    }
+    if (filled < offered &&
+        !readFromFile(a, c.sent + filled - a.inMemory(), sendBuffer.data() + filled, offered - filled)) {
+        qInfo("Web remote: %s changed while it was sent; the connection is closed.", qPrintable(a.file));
+        return drop(socket);
+    }
+    qint64 taken = socketSend::sendNow(socket->socketDescriptor(), sendBuffer.data(), offered);
+    if (taken < 0) {
+        qInfo("Web remote: an answer could not be sent: %s", qPrintable(qt_error_string(errno)));
+        return drop(socket);
+    }
+    if (taken > 0) c.lastActivityMs = shell().clock().monotonicMs();
+    // The system's buffer is full: a piece of the rest waits in the socket,
+    // which tells when it is written; the rest stays where it came from.
+    if (taken < offered) {
+        const qint64 piece = std::min<qint64>(sendPieceBytes, offered - taken);
+        socket->write(sendBuffer.data() + taken, piece);
+        taken += piece;
+    }
+    c.sent += taken;
+    const bool more = c.sending();
+    // Sent whole: nothing of it is kept.
+    if (!more) {
+        c.out = Answer();
+        c.sent = 0;
+    }
+    // The rest of the answer, or a next request already here, on the next
+    // turn; one still to come is read when it comes.
+    if (socket->bytesToWrite() == 0 && (more || !c.received.isEmpty() || socket->bytesAvailable() > 0))
+        answerLater(socket);
 }
 
 void clsWebServer::closeIdle() {
@@ -420,7 +517,36 @@ QString clsWebServer::fileFor(const QString& path) const {
 }
 
 QByteArray clsWebServer::ProcessRequest(const QByteArray& sRequest) {
-    const auto notFound = [] { return buildResponseHeader(QString(), 0, 0, "404 Not Found"); };
+    const Answer answer = answerTo(sRequest);
+    if (answer.file.isEmpty()) return answer.header + answer.body;
+    QByteArray body(answer.fileSize, Qt::Uninitialized);
+    if (!readFromFile(answer, 0, body.data(), body.size()))
+        return buildResponseHeader(QString(), 0, 0, "404 Not Found");
+    return answer.header + body;
+}
+
+namespace {
+// The same file, as it was: neither replaced nor written to.
+bool sameFile(const FileStamp& a, const FileStamp& b) {
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
+}
+} // namespace
+
+bool clsWebServer::readFromFile(const Answer& answer, qint64 at, char* into, qint64 length) {
+    if (!sameFile(answer.stamp, FileStamp::of(answer.file))) return false;
+    QFile f(answer.file);
+    // Read whole, and from the file the header announced.
+    return f.open(QIODevice::ReadOnly) && f.seek(at) && f.read(into, length) == length &&
+           sameFile(answer.stamp, FileStamp::of(answer.file));
+}
+
+clsWebServer::Answer clsWebServer::answerTo(const QByteArray& sRequest) {
+    const auto notFound = [] {
+        Answer answer;
+        answer.header = buildResponseHeader(QString(), 0, 0, "404 Not Found");
+        return answer;
+    };
     QByteArray line = sRequest;
     if (const qsizetype crlf = line.indexOf("\r\n"); crlf >= 0) line.truncate(crlf);
     const qsizetype space = line.indexOf(' ');
@@ -440,7 +566,10 @@ QByteArray clsWebServer::ProcessRequest(const QByteArray& sRequest) {
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QByteArray contentType;
         const QByteArray body = handleCgiRequest(path, contentType);
-        return buildResponseHeader(QStringLiteral("x.htm"), body.size(), -1, "200 OK", contentType) + body;
+        Answer answer;
+        answer.header = buildResponseHeader(QStringLiteral("x.htm"), body.size(), -1, "200 OK", contentType);
+        answer.body = body;
+        return answer;
     }
     const QString file = fileFor(path);
     if (file.isEmpty()) return notFound();
@@ -449,6 +578,12 @@ QByteArray clsWebServer::ProcessRequest(const QByteArray& sRequest) {
         qWarning("Web remote: %s cannot be read: %s", qPrintable(file), qPrintable(f.errorString()));
         return notFound();
     }
-    const QByteArray body = f.readAll();
-    return buildResponseHeader(file, body.size(), 1440, "200 OK") + body;
+    // Read as it is sent, a piece at a time: a large file costs no more
+    // memory or time per turn than a small one.
+    Answer answer;
+    answer.file = file;
+    answer.stamp = FileStamp::of(file);
+    answer.fileSize = qint64(answer.stamp.size);
+    answer.header = buildResponseHeader(file, answer.fileSize, 1440, "200 OK");
+    return answer;
 }

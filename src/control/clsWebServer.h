@@ -21,8 +21,22 @@
 //   address holding the most; the one waiting longest for its request, else
 //   the one idle longest. What has arrived on it is read first: a whole
 //   request head found there is answered, and the next in line goes instead.
+//
+// Nor may a client that sends requests and reads no answer hold the window
+// thread or the memory:
+// - an answer goes to the system a turn's worth at a time, a file's read
+//   from the file as it goes (a file replaced meanwhile closes the
+//   connection); what the system does not take waits where it came from,
+//   but for a piece left in the socket, and the rest follows once that is
+//   written;
+// - until its answer is written a connection's next request is not read,
+//   so a client that reads nothing stops sending once the buffers between
+//   are full;
+// - one turn of the event loop answers at most one request of a connection
+//   and offers the system at most a turn's worth of answer for it.
 
 #include "control/webPageModel.h"
+#include "platform/fileStamp.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -31,6 +45,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -47,9 +62,23 @@ public:
 class clsWebServer {
 public:
     static constexpr int maxHeadBytes = 8 * 1024;
+    // What Qt reads ahead of us on a connection.
+    static constexpr int readAheadBytes = 2 * maxHeadBytes;
+    // The most of an answer offered to the system for a connection in one
+    // turn, and the most left waiting in its socket when the system does
+    // not take it all.
+    static constexpr int sendTurnBytes = 128 * 1024;
+    static constexpr int sendPieceBytes = 16 * 1024;
+    // What the server holds for one connection at most, besides the rest of
+    // a page-data answer being sent (the model's bytes, shared by every
+    // connection sent them since they last changed): its next head, what Qt
+    // read ahead and a piece waiting to be written.
+    static constexpr qint64 maxHeldPerConnection = maxHeadBytes + 1 + readAheadBytes + sendPieceBytes;
     // A held connection costs at most about 35 KB (its socket, what Qt
-    // reads ahead and a head of up to 8 KiB; webRemoteBench measures it):
-    // 512 of them stay under 18 MB, and as many descriptors leave half of
+    // reads ahead and a head of up to 8 KiB), one that leaves its answers
+    // unread about 40 KB (a piece waiting to be written besides;
+    // webRemoteBench measures both): 512 of them stay under 18 MB, or 21 MB
+    // when none reads its answers, and as many descriptors leave half of
     // the 1024 a desktop session grants a program for the console's own
     // files and devices. A browser keeps up to six connections to a server,
     // so 32 from one address serve a few phones behind one router, and a
@@ -79,6 +108,10 @@ public:
     int32_t getThePort() const;
     QString getTheIP() const;
     int connectionCount() const { return int(connections.size()); }
+    // Bytes the server holds for its connections: what they sent that is
+    // not answered yet and what waits to be written to them, the rest of an
+    // answer built in memory included.
+    qint64 heldBytes() const;
     // A request is being answered (a press may stop the server meanwhile:
     // the object must then outlive the request).
     bool busy() const { return processing; }
@@ -90,6 +123,17 @@ public:
     WebButtonHost* host = nullptr;
 
 private:
+    // An answer: its header, and its body either built in memory or read
+    // from a file as it is sent.
+    struct Answer {
+        QByteArray header;
+        QByteArray body; // built in memory (the page data: the model's bytes, shared)
+        QString file;    // else the body's file; empty: none
+        FileStamp stamp; // the file's, to tell one replaced while it is sent
+        qint64 fileSize = 0;
+        qint64 inMemory() const { return header.size() + body.size(); }
+        qint64 size() const { return inMemory() + fileSize; }
+    };
     struct Connection {
         QByteArray received;
         QString address; // the peer's, IPv4 in its own form however it came
@@ -99,6 +143,10 @@ private:
         int64_t headStartedMs = -1; // the first byte of the head not yet whole; -1: none
         bool answered = false;      // a request on it was answered
         bool headWhole = false;     // a whole head read while making room waits for its answer
+        bool servePosted = false;   // its work is asked for on the next turn
+        Answer out;                 // the answer being sent
+        qint64 sent = 0;            // of it, the bytes handed to the socket
+        bool sending() const { return sent < out.size(); }
         // Since when it waits for a request: its head began, or it opened
         // and none came yet; -1 for one answered that waits with nothing.
         int64_t waitingSinceMs() const { return headStartedMs >= 0 ? headStartedMs : answered ? -1 : openedMs; }
@@ -112,6 +160,7 @@ private:
     QMap<QTcpSocket*, Connection> connections;
     QHash<QString, int> heldBy; // connections held per address
     QTcpSocket* answering = nullptr; // the connection whose request is answered now
+    std::vector<char> sendBuffer;    // a turn's worth of an answer, gathered
     uint64_t accepted = 0;
     int acceptedThisTurn = 0;
     std::unique_ptr<TickTimer> sweep;
@@ -128,13 +177,26 @@ private:
     // Reads what has arrived on a connection about to go; true when a whole
     // request head is there, which is then answered on the next turn.
     bool holdsWholeHead(QTcpSocket* socket);
-    // Reads and answers what a connection holds on the next turn (one the
-    // server dropped meanwhile is left alone).
+    // Serves a connection on the next turn (one the server dropped
+    // meanwhile is left alone).
     void answerLater(QTcpSocket* socket);
     // Bytes read join a connection's head (a head's time runs from its
     // first byte; later bytes do not renew it).
     static void addBytes(Connection& c, const QByteArray& bytes, int64_t now);
-    void dataArrived(QTcpSocket* socket);
+    // Reads no more than a head's worth, and only when no whole head is
+    // there yet; where the first whole head ends, or -1.
+    static qsizetype readHead(QTcpSocket* socket, Connection& c, int64_t now);
+    // The connection's answer, or its socket, still holds bytes to write.
+    static bool owes(QTcpSocket* socket, const Connection& c);
+    // One turn's work of a connection: nothing while its socket holds a
+    // piece, else more of its answer, else one request answered and the
+    // start of its answer sent.
+    void serve(QTcpSocket* socket);
+    // Offers the system a turn's worth of the answer being sent; of what it
+    // does not take, a piece waits in the socket. A file that changed or
+    // went meanwhile closes the connection. Unless a piece waits, the
+    // connection is served again on the next turn when there is more to do.
+    void sendMore(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
     void closeIdle();
 
@@ -142,6 +204,10 @@ private:
     QString getQueryValue(const QString& key) const;
     QByteArray handleCgiRequest(const QString& path, QByteArray& contentType);
     QString fileFor(const QString& path) const;
+    Answer answerTo(const QByteArray& sRequest);
+    // Reads `length` bytes of an answer's file from `at`; false when the
+    // file cannot be read or is no longer the one the header announced.
+    static bool readFromFile(const Answer& answer, qint64 at, char* into, qint64 length);
 };
 
 namespace webServer {

@@ -454,6 +454,104 @@ TEST_F(WebServer, aFullServerMakesRoomFromTheAddressHoldingTheMost) {
     EXPECT_EQ(small.connectionCount(), 6);
 }
 
+TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
+    // Requests sent together are answered one per turn of the event loop:
+    // other work queued while one is answered (a refresh tick) runs before
+    // the next, and each answer is whole, in order.
+    class Marking final : public WebButtonHost {
+    public:
+        void ButtonPressed(int32_t, int32_t, const QString& action) override {
+            order.append(action);
+            QMetaObject::invokeMethod(
+                qApp, [this] { order.append(QStringLiteral("turn")); }, Qt::QueuedConnection);
+        }
+        QStringList order;
+    } marking;
+    server.host = &marking;
+    const QByteArray data = pageData();
+    const QByteArray answer = header("200 OK", data.size(), "text/html", "Thu, 05 Mar 2026 18:29:00 GMT") + data;
+    QByteArray requests;
+    for (const char* action : {"A", "B", "C", "D"})
+        requests += QByteArray("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=") + action +
+                    " HTTP/1.1\r\n\r\n";
+    QTcpSocket phone;
+    connectTo(phone);
+    phone.write(requests);
+    QByteArray got;
+    pumpUntil([&] { return (got += phone.readAll()).size() >= 4 * answer.size() && marking.order.size() == 8; });
+    EXPECT_EQ(got, answer.repeated(4));
+    EXPECT_EQ(marking.order.join(' ').toStdString(), "A turn B turn C turn D turn");
+}
+
+TEST_F(WebServer, aClientThatReadsNoAnswerCostsAPieceOfOneNotItsAnswers) {
+    // A file of 100 KB asked for 64 times at once by a client that reads
+    // nothing: far more than the system's buffers take between them.
+    QByteArray big(100 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/big.bin"), big));
+    const QByteArray request = "GET /big.bin HTTP/1.1\r\n\r\n";
+    const QByteArray answer = server.ProcessRequest(request);
+    ASSERT_TRUE(answer.endsWith(big));
+    constexpr int asked = 64;
+    QTcpSocket client;
+    client.setReadBufferSize(4096);
+    connectTo(client);
+    client.write(request.repeated(asked));
+    // Until what the server holds has stood still for a while: the system's
+    // buffers are full and the server waits for the client. It holds part
+    // of an answer the client has not taken, never more than one connection
+    // may hold.
+    qint64 held = -1, heldMost = 0;
+    const QDeadlineTimer limit(10000);
+    for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        still = server.heldBytes() == held ? still + 1 : 0;
+        held = server.heldBytes();
+        heldMost = std::max(heldMost, held);
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_LE(heldMost, clsWebServer::maxHeldPerConnection);
+    // Its next request waits on the server, not on the client: no time
+    // runs out for it.
+    t.clock().ms += clsWebServer::headMs;
+    t.timers().created.back()->fire();
+    ASSERT_EQ(server.connectionCount(), 1);
+    // Read at last, every answer comes whole and in order.
+    client.setReadBufferSize(0);
+    QByteArray got;
+    pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
+    EXPECT_EQ(got.size(), asked * answer.size());
+    EXPECT_TRUE(got == answer.repeated(asked));
+}
+
+TEST_F(WebServer, aFileReplacedWhileItIsSentClosesTheConnection) {
+    // A file larger than the system's buffers, asked for by a client that
+    // waits before it reads; the file is replaced, as large, meanwhile. The
+    // client gets the start of the first file and the connection closes:
+    // never the end of another file under the first one's header.
+    QByteArray first(4 * 1024 * 1024, 'a');
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/show.bin"), first));
+    const QByteArray request = "GET /show.bin HTTP/1.1\r\n\r\n";
+    const QByteArray answer = server.ProcessRequest(request);
+    QTcpSocket client;
+    client.setReadBufferSize(4096);
+    connectTo(client);
+    client.write(request);
+    pumpUntil([&] { return server.heldBytes() > 0; });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/show.bin"), QByteArray(first.size(), 'b')));
+    client.setReadBufferSize(0);
+    QByteArray got;
+    pumpUntil([&] {
+        got += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    got += client.readAll();
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_LT(got.size(), answer.size());
+    EXPECT_TRUE(answer.startsWith(got));
+}
+
 TEST(WebPageModel, pageDataListsPagesInOrderAndCachesUntilAChange) {
     WebPageModel model;
     EXPECT_EQ(model.getPageDataJson(),
