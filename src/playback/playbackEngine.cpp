@@ -290,8 +290,7 @@ QString PlaybackEngine::returnCurrentSequence(bool overRide) const {
 int32_t PlaybackEngine::returnValueOfStep1(int32_t theChannel) const {
     if (theChannel < 1 || size_t(theChannel) >= state.sequenceChannels.size() || !state.sequenceChannels[size_t(theChannel)])
         return -1;
-    if (!state.stepValues.contains(theChannel, state.currentStep)) return -1;
-    return state.stepValues(theChannel, state.currentStep);
+    return state.fadeStartLevel(theChannel);
 }
 
 void PlaybackEngine::setSceneNameForPlayback(int32_t& stepNumber, const QString& sceneName) {

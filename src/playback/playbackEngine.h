@@ -121,8 +121,8 @@ public:
     // cleared. Answers whether the steps were kept.
     bool clearOrKeepUnsaved();
     // Readies a playback holding unsaved steps to play them again as they
-    // stand, as a load readies a file's steps (a lent step given back, a
-    // fade out ended, its steps' channels taken), without reading the file.
+    // stand, as a load readies a file's steps (a fade out ended, its steps'
+    // channels taken), without reading the file.
     void readyUnsavedStepsToPlay();
     // Gives up every owned channel that is not held (owner 0, output 0, 128
     // for "pan"/"tilt").
@@ -312,8 +312,6 @@ private:
     void advanceChannelFades(ChannelModel& m);
     void writeFineChannels();
     void clearValues();
-    // A fade out's borrowed step gets its own levels and times back.
-    void giveBackLentStep();
     bool applyDimmerToColourChannels(int32_t fixture);
     void rewriteDimmedChannels();
     // The intensity factor from the grand master and dimmer, applied at once
