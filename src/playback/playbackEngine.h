@@ -179,6 +179,9 @@ public:
     int32_t getNextStep() const { return state.nextStep; }
     int32_t giveMeMaxStep() const { return state.stepCount; }
     QString returnCurrentSequence(bool overRide) const;
+    // The level a channel this sequence claimed has where the playback plays
+    // from (its current step, or the live look a fade starts from); -1 for
+    // a channel it did not claim.
     int32_t returnValueOfStep1(int32_t theChannel) const;
     void setSceneNameForPlayback(int32_t& stepNumber, const QString& sceneName);
     QString getSceneNameForPlayback(int32_t stepNumber) const;

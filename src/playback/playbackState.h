@@ -238,7 +238,17 @@ struct PlaybackState {
     // Per channel (indexed 1..totalChannels), in pages of a universe (see below).
     TrackedArray<float, ChannelPages> currentLevels;    // fractional level reached in the running fade
     ChannelPages<uint8_t> fadeOutChannels;              // non-intensity channel that takes part in a fade-out
-    TrackedArray<uint8_t, ChannelPages> sequenceChannels; // claimed by this playback (the mask)
+    // The sequence's channels (the mask a save writes): claimed by its load,
+    // a paste, a tool's write into a step or a refresh of its channels
+    // (claimedChannel), or only recorded into its steps by REC or live
+    // recording (recordedChannel). Only a claim makes this playback what lies
+    // below another's release (returnValueOfStep1): a look only recorded
+    // claims nothing until it is saved and loaded.
+    TrackedArray<uint8_t, ChannelPages> sequenceChannels;
+    static constexpr uint8_t claimedChannel = 1, recordedChannel = 2;
+    void markRecorded(int32_t c) {
+        if (!std::as_const(sequenceChannels)[size_t(c)]) sequenceChannels[size_t(c)] = recordedChannel;
+    }
 
     // ---- Public variables of the window -------------------------------------
     QString theSequenceFilename;          // full path of the loaded file; empty when none

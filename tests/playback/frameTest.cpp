@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -475,6 +476,71 @@ TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
     EXPECT_TRUE(frame().playback(2)->state.theSequenceFilename.isEmpty());
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
     EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// A release fades each channel it owns to what the playback below holds
+// where that playback claimed the channel (its load, a tool's write into a
+// step), and out where nothing below claimed it. A look another playback
+// only recorded claims nothing until it is saved and loaded: the release
+// fades it out. Faded to that look, the channel dropped to 0 at the
+// release's end, as the recording playback no longer owned it.
+TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
+    enum class Below { recorded, loaded, toolWritten };
+    struct Case {
+        const char* below;
+        Below how;
+        int32_t target;
+    };
+    const Case cases[] = {{"recorded by REC", Below::recorded, 0},
+                          {"loaded from its file", Below::loaded, 200},
+                          {"written into its step by a tool", Below::toolWritten, 200}};
+    ChannelModel& m = shell().state;
+    m.channelIsIntensity[1] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        PlaybackEngine& below = add(1);
+        PlaybackEngine& top = add(2);
+        switch (c.how) {
+        case Below::recorded:
+            m.channelOwner[1] = 1;
+            m.channelOutput[1] = 200;
+            frame().pressRecord(1, false);
+            break;
+        case Below::loaded: {
+            int32_t doc = 1;
+            ASSERT_EQ(frame().loadSequenceInDoc(doc, writeSequence("Below.YSQ", 200), true, false, 100), 1);
+            break;
+        }
+        case Below::toolWritten:
+            m.currentPlayback = 1; // tools write into the current playback
+            frame().recieveChaserValueData(1, 1, 200, 1);
+            break;
+        }
+        below.state.currentStep = 1;
+        below.state.isRunning = false;
+        ASSERT_EQ(below.state.stepValues(1, 1), 200);
+        twoSteps(top, 1, 100, 100); // the top playback takes the channel
+        top.state.currentStep = 1;
+        top.state.isRunning = true;
+        m.channelOutput[1] = 100;
+        top.state.fadeFromCurrentScene = true;
+        top.state.fadeFromCurrentFadeDownTime = 1.0f;
+        frame().fadeOutSequence(2);
+        EXPECT_EQ(top.state.stepValues(1, top.state.stepCount + 1), c.target);
+        std::vector<int32_t> levels;
+        for (int i = 0; i < 25; ++i) {
+            tick().fire();
+            levels.push_back(m.channelOutput[1]);
+        }
+        EXPECT_EQ(levels[9], (100 + c.target) / 2) << "halfway";
+        if (c.target == 0) {
+            EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend())) << "falls, never rises";
+            EXPECT_EQ(levels.back(), 0);
+        }
+        EXPECT_EQ(below.state.stepValues(1, 1), 200);
+        frame().reDimAllPlaybackControls();
+        for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+    }
 }
 
 // A sequence's own preset events and movement macros write their levels into
