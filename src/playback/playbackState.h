@@ -246,6 +246,7 @@ struct PlaybackState {
     // claims nothing until it is saved and loaded.
     TrackedArray<uint8_t, ChannelPages> sequenceChannels;
     static constexpr uint8_t claimedChannel = 1, recordedChannel = 2;
+    // Channel c was recorded into a step; a claim stays a claim.
     void markRecorded(int32_t c) {
         if (!std::as_const(sequenceChannels)[size_t(c)]) sequenceChannels[size_t(c)] = recordedChannel;
     }
