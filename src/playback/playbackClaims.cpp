@@ -46,7 +46,7 @@ bool PlaybackEngine::claimStepChannel(int32_t step, int32_t channel, int32_t lev
     }
     if (!channelClaim::priorityAllows(state.myPriority, channel) || !channelClaim::holdAllows(channel)) return false;
     m.channelOwner[size_t(channel)] = me;
-    state.sequenceChannels[size_t(channel)] = 1;
+    state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
     if (level != 0) m.channelTouched[size_t(channel)] = 0;
     state.stepValues(channel, step) = level;
     return true;
@@ -58,7 +58,7 @@ bool PlaybackEngine::claimMaskChannel(int32_t channel) {
     ensureChannelCapacity();
     if (!channelClaim::priorityAllows(state.myPriority, channel)) return false;
     m.channelOwner[size_t(channel)] = int16_t(state.myPlaybackNumber);
-    state.sequenceChannels[size_t(channel)] = 1;
+    state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
     return true;
 }
 
@@ -92,7 +92,7 @@ void PlaybackEngine::newRefreshPlaybackChannels() {
     const int32_t last = std::min(state.stepCount, state.lastStepSlot());
     auto take = [&](int32_t c) {
         m.channelOwner[size_t(c)] = me;
-        state.sequenceChannels[size_t(c)] = 1;
+        state.sequenceChannels[size_t(c)] = PlaybackState::claimedChannel;
     };
     auto setOutput = [&](int32_t c, int32_t i) {
         if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me)
@@ -139,7 +139,7 @@ void PlaybackEngine::updateChaserValue(int16_t channel, int16_t step, int16_t va
         m.channelTouched[size_t(channel)] = 0;
         m.channelOwner[size_t(channel)] = int16_t(state.myPlaybackNumber);
         ensureChannelCapacity();
-        state.sequenceChannels[size_t(channel)] = 1;
+        state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
         if (step > state.stepCount) {
             state.stepCount = step + 1;
             int32_t n = state.stepCount;

@@ -219,13 +219,13 @@ void PlaybackEngine::recordScene(bool addscene) {
     }
     takeMainDeskTimes();
     ensureStepSlot(st.currentStep);
-    // The channels recorded are the sequence's from now on, as a load's
-    // claims are: a save writes them even when another playback takes them.
+    // The channels recorded are the sequence's from now on: a save writes
+    // them even when another playback takes them.
     const int16_t me = int16_t(st.myPlaybackNumber);
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != me) continue;
         st.stepValues.set(c, st.currentStep, m.channelOutput[size_t(c)]);
-        st.sequenceChannels[size_t(c)] = 1;
+        st.markRecorded(c);
     }
     if (st.sceneNames[st.currentStep].trimmed().isEmpty())
         st.sceneNames[st.currentStep] = QStringLiteral("Scene ") + QString::number(st.currentStep);
@@ -250,7 +250,7 @@ void PlaybackEngine::updateCurrentSceneValues() {
     if (s >= 1) st.stepsUnsaved = true;
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != me) continue;
-        if (s >= 1) st.sequenceChannels[size_t(c)] = 1;
+        if (s >= 1) st.markRecorded(c);
         const int32_t out = m.channelOutput[size_t(c)];
         if (m.channelIsIntensity[size_t(c)]) {
             if (factor > 0) {
@@ -288,10 +288,10 @@ QString PlaybackEngine::returnCurrentSequence(bool overRide) const {
 }
 
 int32_t PlaybackEngine::returnValueOfStep1(int32_t theChannel) const {
-    if (theChannel < 1 || size_t(theChannel) >= state.sequenceChannels.size() || !state.sequenceChannels[size_t(theChannel)])
+    if (theChannel < 1 || size_t(theChannel) >= state.sequenceChannels.size() ||
+        state.sequenceChannels[size_t(theChannel)] != PlaybackState::claimedChannel)
         return -1;
-    if (!state.stepValues.contains(theChannel, state.currentStep)) return -1;
-    return state.stepValues(theChannel, state.currentStep);
+    return state.fadeStartLevel(theChannel);
 }
 
 void PlaybackEngine::setSceneNameForPlayback(int32_t& stepNumber, const QString& sceneName) {

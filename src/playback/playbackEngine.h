@@ -121,8 +121,8 @@ public:
     // cleared. Answers whether the steps were kept.
     bool clearOrKeepUnsaved();
     // Readies a playback holding unsaved steps to play them again as they
-    // stand, as a load readies a file's steps (a lent step given back, a
-    // fade out ended, its steps' channels taken), without reading the file.
+    // stand, as a load readies a file's steps (a fade out ended, its steps'
+    // channels taken), without reading the file.
     void readyUnsavedStepsToPlay();
     // Gives up every owned channel that is not held (owner 0, output 0, 128
     // for "pan"/"tilt").
@@ -179,6 +179,9 @@ public:
     int32_t getNextStep() const { return state.nextStep; }
     int32_t giveMeMaxStep() const { return state.stepCount; }
     QString returnCurrentSequence(bool overRide) const;
+    // The level a channel this sequence claimed has where the playback plays
+    // from (its current step, or the live look a fade starts from); -1 for
+    // a channel it did not claim.
     int32_t returnValueOfStep1(int32_t theChannel) const;
     void setSceneNameForPlayback(int32_t& stepNumber, const QString& sceneName);
     QString getSceneNameForPlayback(int32_t stepNumber) const;
@@ -312,8 +315,6 @@ private:
     void advanceChannelFades(ChannelModel& m);
     void writeFineChannels();
     void clearValues();
-    // A fade out's borrowed step gets its own levels and times back.
-    void giveBackLentStep();
     bool applyDimmerToColourChannels(int32_t fixture);
     void rewriteDimmedChannels();
     // The intensity factor from the grand master and dimmer, applied at once

@@ -68,10 +68,15 @@ inline void setPhaseCounts(PlaybackState& st, int32_t count) {
     st.fadeUpCount = st.fadeDownCount = st.delayUpCount = st.delayDownCount = count;
 }
 
-// The step fades with the times set for fading from the live output.
-inline void useFadeFromCurrentTimes(PlaybackState& st, int32_t step) {
-    st.fadeUpTimes[size_t(step)] = st.fadeFromCurrentFadeUpTime;
-    st.fadeDownTimes[size_t(step)] = st.fadeFromCurrentFadeDownTime;
+// The fade from the live look runs over the given times (by default those
+// set for fading from the live output), not over its step's.
+inline void useOwnFadeTimes(PlaybackState& st, float up, float down) {
+    st.liveLookTimes = true;
+    st.liveLookFadeUpTime = up;
+    st.liveLookFadeDownTime = down;
+}
+inline void useFadeFromCurrentTimes(PlaybackState& st) {
+    useOwnFadeTimes(st, st.fadeFromCurrentFadeUpTime, st.fadeFromCurrentFadeDownTime);
 }
 
 } // namespace playbackEngineDetail

@@ -39,13 +39,16 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
     PlaybackState& st = state;
     try {
         ChannelModel& m = sizedModel();
+        // The crossfade's times are its own: before the first step always, on
+        // a step when they override the step's, which keeps its own times.
         if (thecurrentStep >= 1) {
             ensureStepSlot(thecurrentStep);
             st.currentStep = thecurrentStep;
-            if (st.overRideCrossFadeTimes) useFadeFromCurrentTimes(st, st.currentStep);
+            if (st.overRideCrossFadeTimes) useFadeFromCurrentTimes(st);
+            else st.liveLookTimes = false;
         } else if (thecurrentStep == 0) {
             st.currentStep = 0;
-            useFadeFromCurrentTimes(st, 0);
+            useFadeFromCurrentTimes(st);
             st.crossfadeIndicator = true;
         }
         if (st.currentStep < 0 || st.currentStep > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
@@ -56,26 +59,28 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             st.intensityFactor = computeIntensityFactor();
             const float factor = st.intensityFactor;
             const int32_t s = st.currentStep;
-            StepLevels& levels = st.stepValues;
+            // The look on stage is the fade's start; the step stays as recorded.
+            const StepLevels::Row step = st.stepValues.row(s);
+            StepLevels& look = st.liveLook;
             for (int32_t c = 1; c <= m.totalChannels; ++c) {
-                if (isNone(m, c)) continue;
-                st.savedStepValues[size_t(c)] = std::as_const(levels)(c, s);
+                if (isNone(m, c)) {
+                    look.set(c, 0, step[c]);
+                    continue;
+                }
                 const int32_t out = m.channelOutput[size_t(c)];
                 if (!m.channelIsIntensity[size_t(c)]) {
-                    levels.set(c, s, out);
+                    look.set(c, 0, out);
                     st.currentLevels[size_t(c)] = float(out);
                 } else if (factor > 0) {
                     const float live = float(double(out) / double(factor));
                     st.currentLevels[size_t(c)] = live;
-                    levels.set(c, s, roundHalfEven(live));
+                    look.set(c, 0, roundHalfEven(live));
                 } else {
                     st.currentLevels[size_t(c)] = 0;
-                    levels.set(c, s, 0);
+                    look.set(c, 0, 0);
                 }
             }
-            st.restoreSavedStep = true;
-            st.savedStepNumber = s;
-            st.fadeTimesLent = false;
+            st.fadeFromLiveLook = true;
             st.nextStep = stepToFadeTo;
         }
 
@@ -109,40 +114,38 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         }
         const int32_t s = st.currentStep;
         if (s < 0 || s > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
-        // The fade borrows step s; a stop that keeps unsaved steps gives it back.
-        st.lentFadeUpTime = st.fadeUpTimes[size_t(s)];
-        st.lentFadeDownTime = st.fadeDownTimes[size_t(s)];
         if (thecurrentStep >= 0) {
             if (st.overRideCrossFadeTimes) {
-                useFadeFromCurrentTimes(st, s);
+                useFadeFromCurrentTimes(st);
             } else if (!st.fadeFromCurrentScene) {
                 realFade = false;
             }
             if (thecurrentStep == 0) st.crossfadeIndicator = true;
         }
-        if (!st.overRideCrossFadeTimes) {
-            st.fadeUpTimes[size_t(s)] = st.fadeFromCurrentFadeDownTime;
-            st.fadeDownTimes[size_t(s)] = st.fadeFromCurrentFadeDownTime;
-        }
+        if (!st.overRideCrossFadeTimes)
+            useOwnFadeTimes(st, st.fadeFromCurrentFadeDownTime, st.fadeFromCurrentFadeDownTime);
 
+        // The fade starts from the look on stage for the channels this
+        // playback owns, and from where its fade stood for the others; the
+        // step stays as recorded.
         const int16_t me = int16_t(st.myPlaybackNumber);
+        const StepLevels::Row start = st.fadeStartLevels();
+        StepLevels& look = st.liveLook;
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
-            // The whole step is kept aside, so that giving it back restores
-            // the channels another playback owns as they were, too.
-            st.savedStepValues[size_t(c)] = std::as_const(st.stepValues)(c, s);
-            if (isNone(m, c) || m.channelOwner[size_t(c)] != me) continue;
-            st.stepValues.set(c, s, m.channelOutput[size_t(c)]);
+            if (isNone(m, c) || m.channelOwner[size_t(c)] != me) {
+                look.set(c, 0, start[c]);
+                continue;
+            }
+            look.set(c, 0, m.channelOutput[size_t(c)]);
             st.currentLevels[size_t(c)] = float(m.channelOutput[size_t(c)]);
         }
 
-        if (st.restoreSavedStep) setPhaseCounts(st, 0);
-        st.restoreSavedStep = true;
-        st.savedStepNumber = s;
-        st.fadeTimesLent = true;
+        if (st.fadeFromLiveLook) setPhaseCounts(st, 0);
+        st.fadeFromLiveLook = true;
         const int32_t spare = st.stepCount + 1;
         ensureStepSlot(spare);
         st.nextStep = spare;
-        const StepLevels::Row levels = st.stepValues.row(s); // the tables may have grown
+        const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
         const double factor = st.intensityFactor;
@@ -206,7 +209,7 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
     if (cs < 0 || nx < 0 || cs > st.lastStepSlot() || nx > st.lastStepSlot()) return;
     const int16_t me = int16_t(st.myPlaybackNumber);
     const double factor = st.intensityFactor;
-    const StepLevels::Row from = st.stepValues.row(cs);
+    const StepLevels::Row from = st.fadeStartLevels();
     const StepLevels::Row to = st.stepValues.row(nx);
     // The step's rising or falling channels, each with what it gains a tick
     // (a fall as a loss): the slider stands for that many ticks of the fade.

@@ -199,7 +199,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 m.channelBlackoutHold[size_t(c)] = 1;
             } else if (m.channelBlackoutHold[size_t(c)]) {
                 if (!byPassValues && st.stepValues.contains(c, st.currentStep)) {
-                    const int32_t level = st.stepValues(c, st.currentStep);
+                    const int32_t level = st.fadeStartLevel(c);
                     st.currentLevels[size_t(c)] = float(level);
                     m.channelOutput[size_t(c)] = clampLevel(level);
                     restored = true;

@@ -170,7 +170,7 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
     currentLevels.resize(ch, 0.0f);
     fadeOutChannels.resize(ch);
     sequenceChannels.resize(ch, 0);
-    savedStepValues.resize(ch);
+    liveLook.resize(channels, 0);
     heldBeforeBlackout.resize(ch);
 }
 
@@ -183,12 +183,12 @@ PlaybackState::StepTiming PlaybackState::timingAt(int32_t s) const {
 
 PlaybackState::StepTiming PlaybackState::timingToSave(int32_t s) const {
     if (s >= 0 && size_t(s) < keptTimings.size() && keptTimings[size_t(s)]) return *keptTimings[size_t(s)];
-    StepTiming t = timingAt(s);
-    if (stepLent(s) && fadeTimesLent) {
-        t.fadeUp = lentFadeUpTime;
-        t.fadeDown = lentFadeDownTime;
-    }
-    return t;
+    return timingAt(s);
+}
+
+int32_t PlaybackState::fadeStartLevel(int32_t c) const {
+    if (!stepValues.contains(c, currentStep) || !liveLook.contains(c, 0)) return -1;
+    return fadeStartLevels()[c];
 }
 
 void PlaybackState::playTiming(int32_t s, const StepTiming& t) {

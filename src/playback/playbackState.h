@@ -5,10 +5,10 @@
 // playback window mirrors it.
 //
 // Indexing: channels 1..totalChannels (index 0 unused), steps from 0. Steps
-// 1..stepCount are the sequence; step 0 is the source slot of a crossfade
-// started before the first step; step stepCount + 1 holds the targets of a
-// fade-out; every per-step table is sized together, to at least
-// stepCount + 5. Truth values are 1/0 in memory (-1/0 in files).
+// 1..stepCount are the sequence; step 0 is where a playback stands before
+// its first step; step stepCount + 1 holds the targets of a fade-out; every
+// per-step table is sized together, to at least stepCount + 5. Truth values
+// are 1/0 in memory (-1/0 in files).
 
 #include "shell/channelPages.h"
 #include "shell/trackedArray.h"
@@ -214,10 +214,16 @@ struct PlaybackState {
     int32_t currentStep = 0;              // 0 = none played yet
     int32_t nextStep = 0;                 // fade target
     int32_t previousStep = 0;
-    bool restoreSavedStep = false;
-    int32_t savedStepNumber = 0;
-    float lentFadeUpTime = 0, lentFadeDownTime = 0; // step savedStepNumber's own times while a fade out borrows it
-    bool fadeTimesLent = false;           // the fade borrowing step savedStepNumber borrows its fade times too
+    // A fade from the live look (a fade from current, a release's fade out)
+    // starts from the look on stage, kept in `liveLook`, not written into
+    // the step it starts from: every step keeps what was recorded, however
+    // such fades overlap, and nothing is given back. It ends at the next
+    // step advance, a clear, a load, or the stop that keeps unsaved steps.
+    bool fadeFromLiveLook = false;
+    // The fade from the live look runs over times of its own (the crossfade's
+    // or the release's), not over those of its step.
+    bool liveLookTimes = false;
+    float liveLookFadeUpTime = 0, liveLookFadeDownTime = 0;
     int32_t ticksPerSecond = 20;
     float fadeUpTicks = 0, fadeDownTicks = 0;
     float delayUpTicks = 0, delayDownTicks = 0, followTicks = 0;
@@ -232,7 +238,18 @@ struct PlaybackState {
     // Per channel (indexed 1..totalChannels), in pages of a universe (see below).
     TrackedArray<float, ChannelPages> currentLevels;    // fractional level reached in the running fade
     ChannelPages<uint8_t> fadeOutChannels;              // non-intensity channel that takes part in a fade-out
-    TrackedArray<uint8_t, ChannelPages> sequenceChannels; // claimed by this playback (the mask)
+    // The sequence's channels (the mask a save writes): claimed by its load,
+    // a paste, a tool's write into a step or a refresh of its channels
+    // (claimedChannel), or only recorded into its steps by REC or live
+    // recording (recordedChannel). Only a claim makes this playback what lies
+    // below another's release (returnValueOfStep1): a look only recorded
+    // claims nothing until it is saved and loaded.
+    TrackedArray<uint8_t, ChannelPages> sequenceChannels;
+    static constexpr uint8_t claimedChannel = 1, recordedChannel = 2;
+    // Channel c was recorded into a step; a claim stays a claim.
+    void markRecorded(int32_t c) {
+        if (!std::as_const(sequenceChannels)[size_t(c)]) sequenceChannels[size_t(c)] = recordedChannel;
+    }
 
     // ---- Public variables of the window -------------------------------------
     QString theSequenceFilename;          // full path of the loaded file; empty when none
@@ -284,12 +301,20 @@ struct PlaybackState {
     // empty record for a step beyond them.
     StepTiming timingAt(int32_t s) const;
     // The record a save writes for step s: the one kept aside for it, else its
-    // tables', with the step's own fade times while a fade out borrows them.
+    // tables'.
     StepTiming timingToSave(int32_t s) const;
-    // Whether step s is lent to a fade: the fade from the live look or the
-    // fade out writes the look into the step it starts from and gives the
-    // step its own levels (savedStepValues) back at its end.
-    bool stepLent(int32_t s) const { return restoreSavedStep && s >= 1 && s == savedStepNumber; }
+    // The levels the running step's fade starts from: the live look while a
+    // fade from it runs, else the current step's. The current step must lie
+    // in the tables.
+    StepLevels::Row fadeStartLevels() const { return fadeFromLiveLook ? liveLook.row(0) : stepValues.row(currentStep); }
+    // The level channel c plays from in the current step (as above); -1
+    // outside the tables.
+    int32_t fadeStartLevel(int32_t c) const;
+    // The fade from the live look is over: the next fade starts from its step.
+    void endFadeFromLiveLook() {
+        fadeFromLiveLook = false;
+        liveLookTimes = false;
+    }
     // Step s's tables take the record, its fade times as both the played and
     // the sequence's own; nothing for a step beyond them.
     void playTiming(int32_t s, const StepTiming& t);
@@ -306,7 +331,7 @@ struct PlaybackState {
     // In pages of a universe: a playback takes memory for the universes its
     // sequence uses and its channels lie in, not for every universe (the
     // tick's own per-channel tables are above).
-    ChannelPages<int32_t> savedStepValues;              // levels of step savedStepNumber before a snapshot
+    StepLevels liveLook;                                // one slot (0): the look a fade from the live look starts from
     ChannelPages<uint8_t> heldBeforeBlackout;
 
     // ---- Flags and modes ------------------------------------------------------

@@ -64,7 +64,7 @@ void PlaybackEngine::clkPasteScene_Click() {
             if (!channelModel::checkPriorities(c)) continue;
             m.channelTouched[size_t(c)] = 0;
             m.channelOwner[size_t(c)] = me;
-            st.sequenceChannels[size_t(c)] = 1;
+            st.sequenceChannels[size_t(c)] = PlaybackState::claimedChannel;
             st.stepValues.set(c, st.currentStep, m.sceneClipboard[size_t(c)]);
             wrote = true;
         }

@@ -255,8 +255,9 @@ void PlaybackEngine::calculateStepFadeValues() {
             const float ticks = seconds * tps;
             return std::isfinite(ticks) ? ticks : 0.0f;
         };
-        st.fadeUpTicks = ticksOf(st.fadeUpTimes[size_t(s)]);
-        st.fadeDownTicks = ticksOf(st.fadeDownTimes[size_t(s)]);
+        const bool ownTimes = st.liveLookTimes;
+        st.fadeUpTicks = ticksOf(ownTimes ? st.liveLookFadeUpTime : st.fadeUpTimes[size_t(s)]);
+        st.fadeDownTicks = ticksOf(ownTimes ? st.liveLookFadeDownTime : st.fadeDownTimes[size_t(s)]);
         if (st.useSequenceFadeTime) {
             st.delayUpTicks = ticksOf(st.delayUpTimes[size_t(s)]);
             st.delayDownTicks = ticksOf(st.delayDownTimes[size_t(s)]);
@@ -274,7 +275,7 @@ void PlaybackEngine::calculateStepFadeValues() {
 
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
-        const StepLevels::Row from = st.stepValues.row(s);
+        const StepLevels::Row from = st.fadeStartLevels();
         const StepLevels::Row to = st.stepValues.row(nx);
         stillChannels.clear();
         laneStamp = nextChangeStamp();
@@ -735,14 +736,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
             shell().mastersLevels().setStepValueMemories(m.totalChannels, channels, stepMemoryValues);
         }
 
-        if (st.restoreSavedStep) {
-            if (st.stepCount >= st.savedStepNumber && st.currentStep > 0 && st.savedStepNumber >= 0 &&
-                st.savedStepNumber <= st.lastStepSlot()) {
-                for (int32_t c = 1; c <= m.totalChannels; ++c)
-                    st.stepValues.set(c, st.savedStepNumber, st.savedStepValues[size_t(c)]);
-            }
-            st.restoreSavedStep = false;
-        }
+        st.endFadeFromLiveLook(); // the new step fades from its own levels and times
 
         calculateStepFadeValues();
         if (!st.continuousRun) st.isRunning = false;

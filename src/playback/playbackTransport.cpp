@@ -196,7 +196,7 @@ void PlaybackEngine::clearLoadedSequence() {
     st.currentStep = 0;
     setFadeStatus(false);
     st.theSequenceFilename.clear();
-    st.restoreSavedStep = false;
+    st.endFadeFromLiveLook();
     st.blackoutOff = true;
     // The current playback's fade-time slider starts again from the main
     // window's, and the main window's delay, hold and next-scene boxes from 0.
@@ -221,29 +221,13 @@ void PlaybackEngine::forgetStepClaims() {
         if (!m.channelHold[c]) state.sequenceChannels[c] = 0;
 }
 
-void PlaybackEngine::giveBackLentStep() {
-    PlaybackState& st = state;
-    // A fade out lent the step it started from to the current look: the step
-    // gets its own levels back before anything can save or play it.
-    if (st.restoreSavedStep && st.savedStepNumber >= 1 && st.savedStepNumber <= std::min(st.stepCount, st.lastStepSlot())) {
-        ChannelModel& m = sizedModel();
-        for (int32_t c = 1; c <= m.totalChannels; ++c)
-            st.stepValues.set(c, st.savedStepNumber, st.savedStepValues[size_t(c)]);
-        if (st.fadeTimesLent) {
-            st.fadeUpTimes[size_t(st.savedStepNumber)] = st.lentFadeUpTime;
-            st.fadeDownTimes[size_t(st.savedStepNumber)] = st.lentFadeDownTime;
-        }
-    }
-    st.restoreSavedStep = false;
-}
-
 bool PlaybackEngine::clearOrKeepUnsaved() {
     if (!holdsUnsavedSteps()) {
         clearsequence();
         return false;
     }
     PlaybackState& st = state;
-    giveBackLentStep();
+    st.endFadeFromLiveLook();
     cmdClear_Click();
     // Stopped dark: its movement macros let the heads go too; the events
     // stay with the steps and start them again when it plays again.
@@ -258,9 +242,9 @@ bool PlaybackEngine::clearOrKeepUnsaved() {
 void PlaybackEngine::readyUnsavedStepsToPlay() {
     PlaybackState& st = state;
     // As a load readies a file's steps: a fade out under way ends (it would
-    // clear or keep the playback at its end), the step it borrowed is its
-    // own again, and the playback belongs to the button that plays it.
-    giveBackLentStep();
+    // clear or keep the playback at its end), and the playback belongs to
+    // the button that plays it.
+    st.endFadeFromLiveLook();
     st.stopAndClearAfterFadeOut = false;
     const bool wasHeld = st.heldForUnsavedSteps;
     st.heldForUnsavedSteps = false;

@@ -131,10 +131,7 @@ bool claimedBySteps(const PlaybackState& s, int32_t channel) {
     return channel >= 1 && size_t(channel) < s.sequenceChannels.size() && s.sequenceChannels[size_t(channel)] != 0;
 }
 
-// Step j's level of channel c as recorded: a fade that borrows the step for
-// the live look holds the step's own levels aside until it gives them back.
 int32_t recordedLevel(const PlaybackState& s, int32_t c, int32_t j) {
-    if (s.stepLent(j)) return s.savedStepValues[size_t(c)];
     return s.stepValues.contains(c, j) ? s.stepValues(c, j) : 0;
 }
 
@@ -260,6 +257,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.heldForUnsavedSteps = false;
     s.livePlaybackName.clear();
     s.stopAndClearAfterFadeOut = false;
+    s.endFadeFromLiveLook();
     s.theSequenceFilename = fileNameSeq;
     w.ensureChannelCapacity();
     w.forgetStepClaims();

@@ -32,7 +32,7 @@ bool loadSequenceFromDialog(PlaybackEngine& w);
 
 // Writes the playback's sequence: the channels it owns and those its steps
 // claimed (another playback may have taken them since), each step as it was
-// recorded, whatever fade borrows it. saveMode: 0 or less every channel;
+// recorded. saveMode: 0 or less every channel;
 // 1 only pan/tilt channels (others freed); 2 everything but pan/tilt (those
 // freed); -1 with a name writes a copy into the show's folder and keeps the
 // playback's own file name. Where the dialog answered an existing file it

@@ -114,13 +114,11 @@ void MasterShortcuts::pressLeft(int32_t button, bool shiftAlone, bool byProgram)
     // holding the file's unsaved steps, or another when the named one holds
     // steps of its own nobody saved), so the file's modes are never set on
     // the named one beforehand: the load sets them, from the file, on the
-    // playback that receives it, and that playback is the current one.
+    // playback that receives it, hands that playback's number back in
+    // playbackNumber, and that playback is the current one.
     const int32_t loaded = read ? files.loadReadSequenceInDoc(playbackNumber, path, bytes, false, false, 0)
                                 : files.loadSequenceInDoc(playbackNumber, path, false, false, 0);
-    if (loaded > 0) {
-        transport.setUseMotionfade(loaded, header.useMotionfade);
-        playbackNumber = loaded;
-    }
+    if (loaded > 0) transport.setUseMotionfade(loaded, header.useMotionfade);
     shell().state.currentPlayback = playbackNumber;
     if (!shiftAlone) {
         for (int32_t b = 1; b <= buttonCount; ++b)

@@ -41,6 +41,8 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
+#include "platform/safeFile.h"
+#include "shortcuts/masterShortcuts.h"
 #include "shortcuts/shortcutFiles.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -584,5 +586,57 @@ TEST(OperatorRoad, aKeptButtonPressedTenTimesFromEverySourceStaysOnePlayback) {
         band->cmdCreateNew[2]->click();
         runningDesk::runTicks(s, 20);
     }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
+}
+
+// A MASTER button's file names the playback it plays on. When that playback
+// is kept for steps nobody saved (of another button), the press loads the
+// file into another playback, which takes the file's modes and becomes the
+// current one, so the next recording or tool goes there; the kept playback
+// keeps its steps, its file and its modes.
+TEST(OperatorRoad, aMasterPressWhoseFileNamesAKeptPlaybackPlaysElsewhereAndMakesThatOneCurrent) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Kept.YCF")));
+    Shell& s = c->shell();
+    runningDesk::attachInterface(s);
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    const int32_t index = runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200});
+    ASSERT_GT(index, 0);
+    frmSequenceShortcuts& window = *loadedForm<frmSequenceShortcuts>();
+    int32_t kept = 0;
+    ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, window.pageButton(index), kept));
+    PlaybackQueries& queries = s.playbackQueries();
+    int32_t home = kept;
+    const QString keptFile = queries.getCurrentSequence(kept, home);
+    const bool keptMotionFade = queries.getUseMotionfade(kept);
+
+    // The file names the kept playback and asks for the other motion fade.
+    sequenceFile::SequenceFileData d = sequenceFile::SequenceFileData::sized(1, 1);
+    d.playbackText = QStringLiteral(" %1").arg(kept);
+    d.useMotionfade = !keptMotionFade;
+    d.levels[0][2] = char(150);
+    d.masks[0].bytes[2] = char(255);
+    d.masks[0].triggerText = QStringLiteral("1");
+    const QString file = s.programPath(QStringLiteral("Sequences\\Band\\Named.YSQ"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(safeFile::writeWhole(file, sequenceFile::encode(d)));
+    s.engine<MasterShortcuts>().dropFiles(1, {file});
+    s.state.currentPlayback = kept;
+
+    s.engine<MasterShortcuts>().pressLeft(1, false);
+    int32_t receiver = 0;
+    ASSERT_TRUE(queries.returnIfFilenameIsLoaded(QStringLiteral("Band\\Named.YSQ"), receiver));
+    EXPECT_NE(receiver, kept);
+    EXPECT_EQ(s.state.currentPlayback, receiver);
+    runningDesk::runTicks(s, 20);
+    EXPECT_EQ(queries.getUseMotionfade(receiver), !keptMotionFade);
+    EXPECT_EQ(s.playback().getMaxSteps(receiver), 1);
+    home = kept;
+    EXPECT_EQ(queries.getCurrentSequence(kept, home), keptFile);
+    EXPECT_EQ(queries.getUseMotionfade(kept), keptMotionFade);
+    EXPECT_EQ(s.playback().getMaxSteps(kept), 2);
+    EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{kept});
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
 }

@@ -19,7 +19,7 @@ TEST_F(CrossfadeTest, FadeFromLiveOutputIntoStepOne) {
     m.channelOutput[pan] = 20;
     eng.fadeFromCurrent(1, true, 0);
     EXPECT_TRUE(eng.state.isRunning);
-    EXPECT_TRUE(eng.state.restoreSavedStep);
+    EXPECT_TRUE(eng.state.fadeFromLiveLook);
     EXPECT_FLOAT_EQ(eng.state.fadeUpTicks, 20.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeDownTicks, 10.0f);
     ticks(5);
@@ -30,8 +30,8 @@ TEST_F(CrossfadeTest, FadeFromLiveOutputIntoStepOne) {
     EXPECT_EQ(out(dim1), 200);
     EXPECT_EQ(eng.state.currentStep, 1); // then continues with step 1
     EXPECT_EQ(eng.state.nextStep, 2);
-    EXPECT_EQ(eng.state.stepValues(dim2, 0), 0); // the slot got its levels back
-    EXPECT_FALSE(eng.state.restoreSavedStep);
+    EXPECT_EQ(eng.state.stepValues(dim2, 0), 0); // the look was never written into the slot
+    EXPECT_FALSE(eng.state.fadeFromLiveLook);
 }
 
 TEST_F(CrossfadeTest, CutWhenNotARealFade) {
@@ -57,7 +57,7 @@ TEST_F(CrossfadeTest, SnapshotUndoesTheIntensityFactor) {
         eng.state.isRunning = false;
         eng.fadeFromCurrent(1, true, 0);
         EXPECT_FLOAT_EQ(eng.state.currentLevels[dim1], c.expectLevel) << c.dimmer << "/" << c.gm;
-        EXPECT_EQ(eng.state.stepValues(dim1, 0), c.expectStored) << c.dimmer << "/" << c.gm;
+        EXPECT_EQ(eng.state.liveLook(dim1, 0), c.expectStored) << c.dimmer << "/" << c.gm;
         grandMaster = 100;
     }
 }
@@ -73,9 +73,11 @@ TEST_F(CrossfadeTest, OverrideIntoAStepLandsOnIt) {
     EXPECT_EQ(eng.state.nextStep, 3);
     ticks(5);
     EXPECT_EQ(out(dim1), 15);
+    EXPECT_EQ(eng.state.stepValues(dim1, 2), 20); // the fade starts from the look, not from the step
+    EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 1.0f);
     ticks(5);
     EXPECT_EQ(eng.state.currentStep, 3);
-    EXPECT_EQ(eng.state.stepValues(dim1, 2), 20); // restored
+    EXPECT_EQ(eng.state.stepValues(dim1, 2), 20);
 }
 
 class FadeOutTest : public EngineTest {
@@ -168,8 +170,8 @@ TEST_F(FadeOutTest, StopFadeoutClearsAtOnce) {
 
 // Steps nobody saved (recorded, or written by a tool) outlive the release:
 // the fade ends, or is cut short, with the playback stopped, in view and
-// holding every step as it was, the step the fade borrowed included. Steps
-// that are saved go as before.
+// holding every step as it was, the step the fade started from included.
+// Steps that are saved go as before.
 TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
     enum class End { fadeRunsOut, cutShort };
     struct Case { bool unsaved; End end; };
@@ -206,7 +208,7 @@ TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
         EXPECT_FALSE(host.hidden) << at;
         EXPECT_EQ(eng.state.stepValues(dim1, 1), 255) << at;
         EXPECT_EQ(eng.state.stepValues(dim2, 1), 90) << at;
-        EXPECT_EQ(eng.state.stepValues(dim1, 2), 30) << at; // lent to the fade, given back
+        EXPECT_EQ(eng.state.stepValues(dim1, 2), 30) << at; // the step the fade started from
         EXPECT_EQ(eng.state.stepValues(dim2, 2), 60) << at;
         EXPECT_EQ(eng.state.stepValues(red, 2), 40) << at;
         EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f) << at;
@@ -214,10 +216,11 @@ TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
     }
 }
 
-// A fade from the live look borrows a step's levels, not its times: a stop
-// that keeps the steps gives that step its levels back and leaves its fade
-// times as they are, whatever times an earlier release borrowed elsewhere.
-TEST_F(FadeOutTest, AStopKeepingTheStepsGivesBackOnlyWhatTheFadeBorrowed) {
+// A fade from the live look starts from the look on stage, not from the
+// step it starts on: that step keeps its levels and times while the fade
+// runs and after a stop that keeps the steps, as the step a release started
+// from does.
+TEST_F(FadeOutTest, AFadeFromTheLiveLookLeavesTheStepItStartsFromAsRecorded) {
     load({{255, 90}, {30, 60}});
     eng.state.fadeUpTimes[2] = 2.0f;
     eng.state.fadeDownTimes[2] = 3.0f;
@@ -225,25 +228,29 @@ TEST_F(FadeOutTest, AStopKeepingTheStepsGivesBackOnlyWhatTheFadeBorrowed) {
     eng.state.overRideCrossFadeTimes = false;
     eng.state.fadeFromCurrentScene = true;
     eng.state.fadeFromCurrentFadeDownTime = 0.5f;
-    // Released on step 2 and cut short: kept, step 2 whole again.
+    // Released on step 2 and cut short: kept, step 2 as recorded.
     eng.state.currentStep = 2;
     m.channelOutput[dim1] = 120;
     bool realFade = true;
     eng.fadeOutFromCurrent(realFade, 0);
+    EXPECT_EQ(eng.state.stepValues(dim1, 2), 30);
+    EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
     eng.stopFadeout();
     ASSERT_TRUE(eng.state.heldForUnsavedSteps);
-    ASSERT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
-    // Played again from the look on stage into step 2, then stopped
-    // (CLEAR ALL) while that fade runs.
+    // Played again from the look on stage into step 2 (the step's own times,
+    // 1 s on step 1), then stopped (CLEAR ALL) while that fade runs.
     m.channelOutput[dim1] = 10;
     eng.fadeFromCurrent(2, true, 1);
-    ASSERT_EQ(eng.state.stepValues(dim1, 1), 10) << "the fade borrows step 1";
+    ticks(5);
+    EXPECT_EQ(out(dim1), 15) << "10 towards 30 over step 1's second";
+    EXPECT_EQ(eng.state.stepValues(dim1, 1), 255);
     EXPECT_TRUE(eng.clearOrKeepUnsaved());
     EXPECT_EQ(eng.state.stepValues(dim1, 1), 255);
     EXPECT_EQ(eng.state.stepValues(dim2, 1), 90);
     EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[1], 1.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeDownTimes[1], 1.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
+    EXPECT_FALSE(eng.state.fadeFromLiveLook);
 }
 
 } // namespace

@@ -35,7 +35,8 @@ TEST_F(EngineTest, recordingAtALowDimmerStoresTheFullLevelAndPlaybackSaturates) 
 // REC + moves on and records there: over the following step (or the step
 // the current one's Next Scene names) when the current step is not the
 // last, into a new step when it is. The steps it passes by keep their levels,
-// names and links; a new step takes no name a removed step left in its slot.
+// names and links; a new step takes no name, command, link or stop a removed
+// step left in its slot.
 TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterTheLast) {
     struct Case {
         const char* what;
@@ -62,6 +63,9 @@ TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterThe
         st.stepValues.set(dim1, 4, 0);
         for (int32_t s = 0; s <= 4; ++s) st.nextScenes[size_t(s)] = 0;
         if (c.linkFrom) st.nextScenes[size_t(c.linkFrom)] = c.linkTo;
+        st.stepCommands[4] = QStringLiteral("Blackout Playback"); // and its command, link and stop
+        st.nextScenes[4] = 2;
+        st.stepStops[4] = 1;
         st.currentStep = c.current;
         m.channelOutput[dim1] = 99;
         eng.recordScene(true);
@@ -74,6 +78,11 @@ TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterThe
             EXPECT_EQ(st.sceneNames[s], QString::fromLatin1(c.names[size_t(s - 1)])) << c.what << " step " << s;
         if (c.linkFrom) {
             EXPECT_EQ(st.nextScenes[size_t(c.linkFrom)], c.linkTo) << c.what;
+        }
+        if (c.steps == 4) {
+            EXPECT_TRUE(st.stepCommands[4].isEmpty()) << c.what;
+            EXPECT_EQ(st.nextScenes[4], 0) << c.what;
+            EXPECT_EQ(st.stepStops[4], 0) << c.what;
         }
         EXPECT_TRUE(st.stepsUnsaved) << c.what;
     }

@@ -122,7 +122,7 @@ TEST_F(TickChannelsTest, aPlaybackHoldsMemoryForTheUniversesItUsesNotForTheShow)
     EXPECT_EQ(st.currentLevels.pagesMade(), 2u);
     EXPECT_EQ(st.sequenceChannels.pagesMade(), 2u); // the mask of channels 1..8 and 600
     EXPECT_EQ(st.fadeOutChannels.pagesMade(), 0u);
-    EXPECT_EQ(st.savedStepValues.pagesMade(), 0u);
+    EXPECT_EQ(st.liveLook.heldBytes(), 0u);
     // The whole show is still there to write into.
     eng.updateChaserValue(30000, 2, 90, 1);
     EXPECT_EQ(st.stepValues(30000, 2), 90);

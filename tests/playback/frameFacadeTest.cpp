@@ -378,10 +378,10 @@ TEST_F(FrameFacade, aSaveWithoutATriggerChoiceKeepsThePlaybacksOwnTriggerAndTime
     }
 }
 
-// Released on its second step, a playback fades out from the look on stage,
-// which the fade writes into that step for as long as it runs. A save in
-// the meantime (the quit's, or an offer's) writes the step as recorded, and
-// the end of the fade loses nothing: the file holds the steps.
+// Released on its second step, a playback fades out from the look on stage.
+// A save in the meantime (the quit's, or an offer's) writes the step as
+// recorded, not that look or the release's time, and the end of the fade
+// loses nothing: the file holds the steps.
 TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
     ChannelModel& m = shell().state;
     PlaybackEngine& e = add(1);
@@ -398,7 +398,7 @@ TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
     e.state.fadeFromCurrentFadeDownTime = 0.6f;
     frame().fadeOutSequence(1);
     ASSERT_TRUE(e.state.stopAndClearAfterFadeOut);
-    ASSERT_EQ(e.state.stepValues(1, 2), 120) << "the fade borrows the step";
+    ASSERT_TRUE(e.state.fadeFromLiveLook);
 
     const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Released.YSQ"));
     t.prompts().files.push_back(file);

@@ -8,9 +8,11 @@
 #include "playbackTestSupport.h"
 #include "shell/services/presetsService.h"
 #include "support/fakePlatform.h"
+#include "support/storedSequence.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -435,7 +437,7 @@ TEST_F(Frame, aLoadNeverReplacesStepsNobodySavedNorCopiesTheFile) {
 // playback stays its button's: every press after, from a button (no
 // playback named) or a MASTER button or schedule (another named), plays
 // those steps again as they stand, in that playback, the step a release
-// fade had borrowed given back. Ten presses leave one playback.
+// fade started from as recorded. Ten presses leave one playback.
 TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
     ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
     writeSequence("Sequences/Colours.YSQ", 200);
@@ -454,7 +456,7 @@ TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
     ChannelModel& m = shell().state;
     for (int press = 0; press <= 10; ++press) {
         one.state.currentStep = 2;
-        m.channelOutput[1] = 33; // the live look the release fade borrows step 2 for
+        m.channelOutput[1] = 33; // the live look the release fade starts from
         frame().fadeOutSequence(1);
         if (press % 3 != 2) frame().stopFadeout(1); // else pressed again while it fades out
         if (press == 10) break;
@@ -467,13 +469,78 @@ TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
         EXPECT_FALSE(one.state.stopAndClearAfterFadeOut) << press;
         EXPECT_FALSE(one.state.heldForUnsavedSteps) << press;
         EXPECT_EQ(one.state.stepValues(1, 1), 200) << press;
-        EXPECT_EQ(one.state.stepValues(1, 2), 90) << "as it stands, the borrowed step its own again: " << press;
+        EXPECT_EQ(one.state.stepValues(1, 2), 90) << "as it stands: " << press;
     }
     EXPECT_TRUE(one.state.heldForUnsavedSteps);
     EXPECT_EQ(frame().DocumentCount(), 2);
     EXPECT_TRUE(frame().playback(2)->state.theSequenceFilename.isEmpty());
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
     EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// A release fades each channel it owns to what the playback below holds
+// where that playback claimed the channel (its load, a tool's write into a
+// step), and out where nothing below claimed it. A look another playback
+// only recorded claims nothing until it is saved and loaded: the release
+// fades it out. Faded to that look, the channel dropped to 0 at the
+// release's end, as the recording playback no longer owned it.
+TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
+    enum class Below { recorded, loaded, toolWritten };
+    struct Case {
+        const char* below;
+        Below how;
+        int32_t target;
+    };
+    const Case cases[] = {{"recorded by REC", Below::recorded, 0},
+                          {"loaded from its file", Below::loaded, 200},
+                          {"written into its step by a tool", Below::toolWritten, 200}};
+    ChannelModel& m = shell().state;
+    m.channelIsIntensity[1] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        PlaybackEngine& below = add(1);
+        PlaybackEngine& top = add(2);
+        switch (c.how) {
+        case Below::recorded:
+            m.channelOwner[1] = 1;
+            m.channelOutput[1] = 200;
+            frame().pressRecord(1, false);
+            break;
+        case Below::loaded: {
+            int32_t doc = 1;
+            ASSERT_EQ(frame().loadSequenceInDoc(doc, writeSequence("Below.YSQ", 200), true, false, 100), 1);
+            break;
+        }
+        case Below::toolWritten:
+            m.currentPlayback = 1; // tools write into the current playback
+            frame().recieveChaserValueData(1, 1, 200, 1);
+            break;
+        }
+        below.state.currentStep = 1;
+        below.state.isRunning = false;
+        ASSERT_EQ(below.state.stepValues(1, 1), 200);
+        twoSteps(top, 1, 100, 100); // the top playback takes the channel
+        top.state.currentStep = 1;
+        top.state.isRunning = true;
+        m.channelOutput[1] = 100;
+        top.state.fadeFromCurrentScene = true;
+        top.state.fadeFromCurrentFadeDownTime = 1.0f;
+        frame().fadeOutSequence(2);
+        EXPECT_EQ(top.state.stepValues(1, top.state.stepCount + 1), c.target);
+        std::vector<int32_t> levels;
+        for (int i = 0; i < 25; ++i) {
+            tick().fire();
+            levels.push_back(m.channelOutput[1]);
+        }
+        EXPECT_EQ(levels[9], (100 + c.target) / 2) << "halfway";
+        if (c.target == 0) {
+            EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend())) << "falls, never rises";
+            EXPECT_EQ(levels.back(), 0);
+        }
+        EXPECT_EQ(below.state.stepValues(1, 1), 200);
+        frame().reDimAllPlaybackControls();
+        for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+    }
 }
 
 // A sequence's own preset events and movement macros write their levels into
@@ -512,16 +579,15 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
         e->state.currentStep = 2;
     }
     ChannelModel& m = shell().state;
-    m.channelOutput[1] = 120; // the look on stage, which the release's fade writes into step 2
+    m.channelOutput[1] = 120; // the look on stage, which the release's fade starts from
     kept.state.fadeFromCurrentFadeDownTime = 0.6f; // and its time
     frame().fadeOutSequence(1); // a release under way: CLEAR ALL cuts it short
-    ASSERT_EQ(kept.state.stepValues(1, 2), 120);
-    ASSERT_FLOAT_EQ(kept.state.fadeUpTimes[2], 0.6f);
+    ASSERT_TRUE(kept.state.stopAndClearAfterFadeOut);
     EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
     EXPECT_TRUE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
     EXPECT_EQ(kept.giveMeMaxStep(), 2);
     EXPECT_EQ(kept.state.stepValues(1, 1), 40);
-    EXPECT_EQ(kept.state.stepValues(1, 2), 200) << "the step the fade borrowed is given back";
+    EXPECT_EQ(kept.state.stepValues(1, 2), 200) << "the step the fade started from, as recorded";
     EXPECT_FLOAT_EQ(kept.state.fadeUpTimes[2], 1.0f);
     EXPECT_FALSE(kept.state.isRunning);
     EXPECT_FALSE(kept.state.stopAndClearAfterFadeOut);
@@ -530,6 +596,110 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     EXPECT_TRUE(frame().findPlayback(1)->visible());
     EXPECT_EQ(saved.giveMeMaxStep(), 0);
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
+}
+
+// A fade from the look on stage (the band's go to step, a release's fade
+// out, GO on the last step) never leaves that look in a step, whatever else
+// overlaps it: another such fade, a step forward or back, a save, a stop or
+// a clear. Every step ends with the levels and times it was recorded with,
+// and every save in between writes them. The playback holds steps nobody
+// saved, so a release keeps it rather than clearing it.
+TEST_F(Frame, fadesFromTheLookOnStageLeaveEveryStepAsRecordedWhateverOverlaps) {
+    enum class Do { goTo2, goTo3, goTo3Timed, release, go, forward, back, save, fiveTicks, stop, clear };
+    struct Case {
+        const char* road;
+        int32_t from; // the step it stands on
+        bool running; // a stopped playback fades to the chosen step over its step's times
+        std::vector<Do> steps;
+    };
+    const Case cases[] = {
+        {"release during go to step 3", 2, false, {Do::goTo3, Do::fiveTicks, Do::release}},
+        {"release during a timed go to step 3", 1, true, {Do::goTo3Timed, Do::fiveTicks, Do::release}},
+        {"go to step 2 during a release", 3, true, {Do::release, Do::fiveTicks, Do::goTo2}},
+        {"GO during a release", 3, true, {Do::release, Do::fiveTicks, Do::go}},
+        {"step forward during a release", 3, true, {Do::release, Do::fiveTicks, Do::forward}},
+        {"step back during a release", 3, true, {Do::release, Do::fiveTicks, Do::back}},
+        {"two releases", 2, true, {Do::release, Do::fiveTicks, Do::release}},
+        {"a timed go to step, a release and a stop", 1, true, {Do::goTo3Timed, Do::release, Do::fiveTicks, Do::stop}},
+        {"a clear during a timed go to step", 1, true, {Do::goTo3Timed, Do::fiveTicks, Do::clear}},
+        {"a save during go to step, then a release", 2, false, {Do::goTo3, Do::save, Do::release, Do::fiveTicks}},
+        {"a save during a release, then GO", 3, true, {Do::release, Do::fiveTicks, Do::save, Do::go}},
+    };
+    const int32_t recorded[3][2] = {{40, 10}, {100, 20}, {200, 30}}; // channels 1 and 2 of steps 1..3
+    const float recordedTimes[3][2] = {{1.0f, 1.0f}, {2.0f, 2.5f}, {1.0f, 1.5f}};
+    ChannelModel& m = shell().state;
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        PlaybackEngine& e = add(1);
+        add(2);
+        program(e, 1, 3);
+        for (int32_t s = 1; s <= 3; ++s) {
+            own(e, 1, s, recorded[s - 1][0]);
+            own(e, 2, s, recorded[s - 1][1]);
+            times(e, s, recordedTimes[s - 1][0], recordedTimes[s - 1][1]);
+        }
+        e.state.sequenceChannels[1] = e.state.sequenceChannels[2] = 1;
+        m.channelOwner[2] = 2; // another playback took channel 2 since it was recorded
+        e.state.stepsUnsaved = true;
+        e.state.fadeFromCurrentScene = true;
+        e.state.fadeFromCurrentFadeDownTime = 0.6f;
+        e.state.currentStep = c.from;
+        e.state.isRunning = c.running;
+        auto expectRecorded = [&](const char* when) {
+            ASSERT_EQ(e.state.stepCount, 3) << when;
+            for (int32_t s = 1; s <= 3; ++s) {
+                EXPECT_EQ(e.state.stepValues(1, s), recorded[s - 1][0]) << when << ", step " << s;
+                EXPECT_EQ(e.state.stepValues(2, s), recorded[s - 1][1]) << when << ", step " << s;
+                EXPECT_FLOAT_EQ(e.state.fadeUpTimes[size_t(s)], recordedTimes[s - 1][0]) << when << ", step " << s;
+                EXPECT_FLOAT_EQ(e.state.fadeDownTimes[size_t(s)], recordedTimes[s - 1][1]) << when << ", step " << s;
+            }
+        };
+        bool saved = false;
+        for (const Do d : c.steps) {
+            m.channelOutput[1] = 33; // the look on stage
+            m.channelOutput[2] = 77;
+            switch (d) {
+            case Do::goTo2: frame().fadeFromCurrentOverride(1, 2, 0); break;
+            case Do::goTo3: frame().fadeFromCurrentOverride(1, 3, 0); break;
+            case Do::goTo3Timed: frame().fadeFromCurrentOverride(1, 3, 0.8f); break;
+            case Do::release: frame().fadeOutSequence(1); break;
+            case Do::go: frame().playLoadedSequence(1, false, false, false); break;
+            case Do::forward: frame().StepFoward(1); break;
+            case Do::back: frame().stepBackWards(1); break;
+            case Do::fiveTicks:
+                for (int i = 0; i < 5; ++i) tick().fire();
+                break;
+            case Do::stop: frame().stopFadeout(1); break;
+            case Do::clear: frame().letGoOfPlaybacks(1, UnsavedSteps::keep); break;
+            case Do::save: {
+                const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Road%1.YSQ").arg(++saves));
+                t.prompts().files.push_back(file);
+                ASSERT_TRUE(frame().saveTheSequence(1, true));
+                const sequenceFile::SequenceFileData d = storedSequence(file);
+                ASSERT_EQ(d.stepCount, 3);
+                for (int32_t s = 1; s <= 3; ++s) {
+                    EXPECT_EQ(uint8_t(d.levels[size_t(s - 1)][0]), recorded[s - 1][0]) << "saved step " << s;
+                    EXPECT_EQ(uint8_t(d.levels[size_t(s - 1)][1]), recorded[s - 1][1]) << "saved step " << s;
+                    EXPECT_FLOAT_EQ(d.steps[size_t(s - 1)].fadeUp, recordedTimes[s - 1][0]) << "saved step " << s;
+                    EXPECT_FLOAT_EQ(d.steps[size_t(s - 1)].fadeDown, recordedTimes[s - 1][1]) << "saved step " << s;
+                }
+                expectRecorded("after the save");
+                saved = true;
+                break;
+            }
+            }
+        }
+        // Whatever still fades runs out; then the playback is stopped.
+        for (int i = 0; i < 80; ++i) tick().fire();
+        frame().letGoOfPlaybacks(1, UnsavedSteps::keep);
+        if (!saved) {
+            EXPECT_TRUE(e.state.heldForUnsavedSteps);
+            expectRecorded("at the end");
+        }
+        frame().reDimAllPlaybackControls();
+        for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+    }
 }
 
 // Every road that clears a playback or unloads them all goes through one
