@@ -441,10 +441,14 @@ private:
     // Reads the button's shortcut into its face label; the shortcut as stored.
     QString readShortcutLabel(int32_t index);
     void wingLamp(int32_t index, const QString& shortcut);
-    // Writes the button states changed since the last write, each file once.
+    // Keeps a value of shortcutsStatus.ini (a state word under the page's
+    // name, or "Locked") for the write after the batch.
+    void keepButtonStatus(const QString& name, const QString& key, const QString& value);
+    // Hands each states file changed since the last write to the file
+    // writer, once, whole.
     void writeButtonStates();
-    // State words not written yet, by file and (button, page): a burst of
-    // presses (a MIDI batch) writes each file once, after the batch.
+    // Values not written yet, by file and (button, key): a burst of presses
+    // (a MIDI batch) writes each file once, after the batch.
     std::map<QString, std::map<std::pair<QString, QString>, QString>> unwrittenStates;
     std::unique_ptr<TickTimer> buttonTimer;
     std::unique_ptr<TickTimer> tmrLapse;
