@@ -83,9 +83,10 @@ public:
     std::function<bool(const QString& path)> trash;
 
     // ---- Window start and page tabs --------------------------------------------------
-    // The window's load: the show folder (made once when missing while the
-    // show file exists), the tabs, page 1, the web remote. False when the show
-    // folder is missing and could not be made.
+    // The window's load: the hold timer for the replay of the saved states,
+    // the show folder (made once when missing while the show file exists),
+    // the tabs, page 1, the web remote. False when the show folder is
+    // missing and could not be made.
     bool start();
     // Rebuilds the tabs from the page folders; a show without one gets "Page 1"
     // with the files of the show folder copied into it.

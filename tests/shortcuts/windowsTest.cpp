@@ -15,6 +15,8 @@
 #include "shell/services/controlService.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -155,6 +157,49 @@ TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGoUnlessT
         QApplication::processEvents();
         EXPECT_EQ(w->pageButton(1)->pos(), placed);
     }
+}
+
+// A fresh program folder: the show has neither its file nor its button
+// folder yet when the page window loads, and its first button is saved
+// later. The window's load starts the hold timer all the same, so its first
+// tick (the replay of the saved states, page 1 shown again) has come and
+// gone when the operator presses the new button: the first press, held
+// past a tick of the hold timer, plays.
+TEST(ShortcutWindows, TheFirstPressOnAButtonSavedAfterTheWindowLoadedWithoutItsFolderPlays) {
+    PressDesk d;
+    ASSERT_TRUE(QFile::remove(d.t.get().state.showFileName));
+    ASSERT_TRUE(QDir(d.t.showFolder()).removeRecursively());
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+    auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
+    hold.fire(); // 100 ms after the load, when the timer runs
+    // Saved as the Sequence Properties save does it: the show's first page,
+    // the file, the page shown again and the new button flashing.
+    pages.loadPageButtons();
+    ASSERT_EQ(pages.currentPage, "Page 1");
+    d.t.put("Page 1", "Intro.YSQ");
+    pages.saveNewButtonPosition("Intro", false);
+    pages.refreshCurrentPage();
+    pages.setFlashButton();
+    QApplication::processEvents();
+    QPushButton* button = w->pageButton(1);
+    ASSERT_TRUE(button->isVisible());
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // A click on the page's background places the flashing button; then
+    // the press, held for two ticks of the hold timer.
+    QTest::mouseClick(window, Qt::LeftButton, {}, w->pageArea()->mapTo(w, QPoint(5, 60)));
+    const QPoint at = button->mapTo(w, QPoint(button->width() / 2, 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    hold.fire();
+    hold.fire();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at, 20);
+    QApplication::processEvents();
+    ASSERT_EQ(d.pb->loads.size(), 1u) << "the first press plays";
+    EXPECT_EQ(d.pb->loads[0].path, d.t.showFolder() + "/Page 1/Intro.YSQ");
+    EXPECT_EQ(w->pageButton(1)->property("state").toString(), "on");
 }
 
 TEST(ShortcutWindows, MasterWindowListsTheTableAndTheKeyListItsRows) {
