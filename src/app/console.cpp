@@ -8,6 +8,7 @@
 #include "platform/deviceArrival.h"
 #include "platform/eventLoop.h"
 #include "platform/fileSystem.h"
+#include "platform/fileWriter.h"
 #include "platform/httpDownload.h"
 #include "platform/systemPower.h"
 #include "platform/midiPorts.h"
@@ -84,6 +85,7 @@ PlatformServices desktopServices() {
     services.http = std::make_unique<QtHttpDownload>();
     services.eventLoop = std::make_unique<QtEventLoop>();
     services.background = std::make_unique<ThreadedBackgroundWork>();
+    services.fileWriter = std::make_unique<ThreadedFileWriter>();
     return services;
 }
 

@@ -11,6 +11,17 @@
 
 namespace {
 
+// The lines of a file's bytes, without their line ends.
+QStringList linesOf(const QByteArray& bytes) {
+    const QString text = text1252::decode(bytes);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
 // The lines of the file; empty when it does not exist. *readable is false
 // when the file exists but cannot be read (or its reading fails), so that a write does not replace
 // a file it could not see with a file of one line.
@@ -28,13 +39,7 @@ QStringList readLines(const QString& file, bool* readable = nullptr) {
         if (readable) *readable = false;
         return {};
     }
-    const QString text = text1252::decode(bytes);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    return linesOf(bytes);
 }
 
 // A section header line gives its trimmed name; any other line gives nullopt.
@@ -196,14 +201,18 @@ QStringList Document::sectionNames() const {
     return names;
 }
 
-bool Document::save(const QString& file, bool sync) const {
+void Document::setBytes(const QByteArray& bytes) { lines = linesOf(bytes); }
+
+QByteArray Document::bytes() const {
     QByteArray out;
     for (const QString& line : lines) {
         out.append(text1252::encode(line));
         out.append("\r\n");
     }
-    return sync ? safeFile::writeWhole(file, out) : safeFile::writeWholeUnsynced(file, out);
+    return out;
 }
+
+bool Document::save(const QString& file) const { return safeFile::writeWhole(file, bytes()); }
 
 QString getString(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue, int maxChars) {

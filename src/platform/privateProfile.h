@@ -52,12 +52,13 @@ struct Document {
     // name could not be read back as written.
     bool writeString(const QString& section, const std::optional<QString>& key, const std::optional<QString>& value);
     QStringList sectionNames() const;
-    // Replaces the file with the lines (a temporary beside it, renamed over
-    // it). Without `sync` the data is not waited onto the disk: for a record
-    // rewritten many times a second (live button states), where a power cut
-    // may bring back the one before but a wait on the disk would stop the
-    // window thread.
-    bool save(const QString& file, bool sync = true) const;
+    // The file's bytes (Windows-1252, CR LF line ends), and the lines of such bytes.
+    QByteArray bytes() const;
+    void setBytes(const QByteArray& bytes);
+    // Replaces the file with the lines (safeFile::writeWhole). A record
+    // rewritten many times a second (the live button states) hands bytes()
+    // to a FileWriter instead, which does the same off the window thread.
+    bool save(const QString& file) const;
 };
 
 // A settings file kept in memory for a reader that looks into it at every

@@ -34,29 +34,59 @@ bool isOwnTemporary(const QString& fileName) {
     return at > 0 && fileName.size() - at - temporaryMark.size() == 6;
 }
 
+QString writeTemporary(const QString& target, const QByteArray& bytes, QString* error) {
+    const QFileInfo info(target);
+    if (info.isDir()) {
+        fail(error, QStringLiteral("%1 is a folder").arg(target));
+        return {};
+    }
+    QTemporaryFile file(target + temporaryMark + QStringLiteral("XXXXXX"));
+    file.setAutoRemove(true);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+        fail(error, file.errorString());
+        return {};
+    }
+    // Keep the target's permissions (a new file gets the usual ones).
+    file.setPermissions(info.exists() ? info.permissions()
+                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther);
+    file.setAutoRemove(false);
+    return file.fileName();
+}
+
+bool syncFile(const QString& path, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(error, QStringLiteral("%1: %2").arg(path, errnoText()));
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const QString why = rc == 0 ? QString() : errnoText();
+    ::close(fd);
+    return rc == 0 || fail(error, QStringLiteral("%1: %2").arg(path, why));
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error) {
+    // rename() replaces the target in one step; QFile::rename would refuse
+    // an existing target.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fail(error, QStringLiteral("%1: %2").arg(to, errnoText()));
+    return true;
+}
+
 namespace {
 // The bytes go to a temporary beside the target, which is renamed over it;
 // with `sync` the data and then the folder are synced to disk on the way.
 bool replaceByRename(const QString& path, const QByteArray& bytes, QString* error, bool sync) {
-    const QFileInfo target(path);
-    if (target.isDir()) return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    QTemporaryFile file(path + temporaryMark + QStringLiteral("XXXXXX"));
-    file.setAutoRemove(true);
-    if (!file.open()) return fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) return fail(error, file.errorString());
-    if (sync && ::fsync(file.handle()) != 0) return fail(error, errnoText());
-    // Keep the target's permissions (a new file gets the usual ones).
-    file.setPermissions(target.exists() ? target.permissions()
-                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther);
-    // rename() replaces the target in one step; QFile::rename would refuse
-    // an existing target.
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(path, errnoText()));
-    file.setAutoRemove(false);
+    const QString temporary = writeTemporary(path, bytes, error);
+    if (temporary.isEmpty()) return false;
+    if ((sync && !syncFile(temporary, error)) || !renameOver(temporary, path, error)) {
+        QFile::remove(temporary);
+        return false;
+    }
     // The rename lives in the folder: until the folder is synced, a power
     // cut can bring back the old entry.
-    return !sync || syncFolder(target.absolutePath(), error);
+    return !sync || syncFolder(QFileInfo(path).absolutePath(), error);
 }
 } // namespace
 

@@ -26,4 +26,13 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error = nullptr)
 // Syncs the folder's entries (a rename in it) to disk. False with an error
 // text when the folder cannot be opened or the disk reports a failure.
 bool syncFolder(const QString& folder, QString* error = nullptr);
+
+// The steps of writeWhole one by one, for a writer that takes them on a
+// thread of its own (fileWriter.h): a temporary beside the target holding
+// the bytes, with the target's permissions (its path; empty, with an error
+// text, when it could not be made, and then nothing is left behind); its
+// data synced to disk; the temporary renamed over the target in one step.
+QString writeTemporary(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+bool syncFile(const QString& path, QString* error = nullptr);
+bool renameOver(const QString& from, const QString& to, QString* error = nullptr);
 }

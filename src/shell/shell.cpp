@@ -6,6 +6,7 @@
 #include "platform/deviceArrival.h"
 #include "platform/eventLoop.h"
 #include "platform/fileSystem.h"
+#include "platform/fileWriter.h"
 #include "platform/httpDownload.h"
 #include "platform/ftdiPort.h"
 #include "platform/mediaPlayer.h"
@@ -41,6 +42,11 @@ Shell::Shell(QString programFolder, PlatformServices s) : folder(std::move(progr
 FileSystem& Shell::files() {
     if (!services.files) services.files = std::make_unique<LocalFileSystem>();
     return *services.files;
+}
+
+FileWriter& Shell::fileWriter() {
+    if (!services.fileWriter) services.fileWriter = std::make_unique<ImmediateFileWriter>();
+    return *services.fileWriter;
 }
 
 Shell::~Shell() {

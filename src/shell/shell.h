@@ -30,6 +30,7 @@ class SystemPower;
 class HttpDownload;
 class EventLoop;
 class BackgroundWork;
+class FileWriter;
 class ConsoleService;
 class ControlService;
 class MainWindowService;
@@ -113,6 +114,9 @@ struct PlatformServices {
     std::unique_ptr<EventLoop> eventLoop;
     // Work run off the window thread; missing: it runs where it is handed in.
     std::unique_ptr<BackgroundWork> background;
+    // Whole files replaced off the window thread (the button states); missing:
+    // replaced where they are handed in.
+    std::unique_ptr<FileWriter> fileWriter;
 };
 
 // The services the subsystems offer each other (src/shell/services/).
@@ -154,6 +158,7 @@ public:
     HttpDownload* http() { return services.http.get(); }
     EventLoop* eventLoop() { return services.eventLoop.get(); }
     BackgroundWork* backgroundWork() { return services.background.get(); }
+    FileWriter& fileWriter();
     PlatformServices& platform() { return services; }
 
     // The window side's own state (the window registry of src/shell/ui/),

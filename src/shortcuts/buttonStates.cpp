@@ -5,6 +5,7 @@
 #include "shortcuts/shortcutPages.h"
 
 #include "platform/clock.h"
+#include "platform/fileWriter.h"
 #include "platform/paths.h"
 #include "platform/privateProfile.h"
 #include "platform/prompts.h"
@@ -37,6 +38,18 @@ bool stateOfKind(const QString& state, ButtonKind kind) {
     return false;
 }
 
+// A states file as the console made it last: the newest content handed to
+// the file writer that may not be on disk yet, else the file on disk.
+// *readable is false when the file exists but cannot be read.
+privateProfile::Document statesAsWritten(const QString& realFile, bool* readable = nullptr) {
+    privateProfile::Document d;
+    bool read = true;
+    if (const std::optional<QByteArray> newest = shell().fileWriter().unwritten(realFile)) d.setBytes(*newest);
+    else read = d.load(realFile);
+    if (readable) *readable = read;
+    return d;
+}
+
 } // namespace
 
 void ShortcutPages::setButtonState(int32_t index, const QString& tag) {
@@ -44,16 +57,18 @@ void ShortcutPages::setButtonState(int32_t index, const QString& tag) {
     PageButton& b = buttons[size_t(index)];
     const bool changedState = b.tag != tag;
     b.tag = tag;
-    // Kept for the replay at the next start: written once the press (or the
-    // batch of MIDI presses it came in) is done, not once per state change,
-    // so that a burst of presses does not wait on the disk for each.
-    if (changedState && !currentPage.isEmpty()) {
-        unwrittenStates[statusFile()][{b.name, currentPage}] = tag;
-        shell().engine<AfterTick>().mark(this, 0, [this] { writeButtonStates(); });
-    }
+    if (changedState && !currentPage.isEmpty()) keepButtonStatus(b.name, currentPage, tag);
     ControlService& control = shell().control();
     if (control.getPort() > 0)
         control.mirrorButtonStateToWeb(QString::number(index), QString::number(selectedTab), tag);
+}
+
+void ShortcutPages::keepButtonStatus(const QString& name, const QString& key, const QString& value) {
+    // Kept for the replay at the next start: written once the press (or the
+    // batch of MIDI presses it came in) is done, not once per change, so
+    // that a burst of presses hands the file on once.
+    unwrittenStates[statusFile()][{name, key}] = value;
+    shell().engine<AfterTick>().mark(this, 0, [this] { writeButtonStates(); });
 }
 
 void ShortcutPages::writeButtonStates() {
@@ -61,19 +76,19 @@ void ShortcutPages::writeButtonStates() {
     const auto files = std::exchange(unwrittenStates, {});
     for (const auto& [file, states] : files) {
         const QString real = paths::realPath(file);
-        privateProfile::Document d;
-        if (!d.load(real)) continue;
-        for (const auto& [where, tag] : states) d.writeString(where.first, where.second, tag);
-        // The newest states are rewritten all through a show; a power cut may
-        // bring back the ones before, a wait on the disk would stop the tick.
-        d.save(real, false);
+        bool readable = true;
+        privateProfile::Document d = statesAsWritten(real, &readable);
+        if (!readable) continue;
+        for (const auto& [where, value] : states) d.writeString(where.first, where.second, value);
+        // The states and the locks go to the disk together, as one whole
+        // file, and off the window thread: the tick never waits for the disk.
+        shell().fileWriter().write(real, d.bytes());
     }
 }
 
 void ShortcutPages::saveButtonLocked(bool locked, int32_t index) {
     if (index < 1 || index > currentPageButtonCount) return;
-    miscGlobalFunctions::writeIniValue(statusFile(), buttons[size_t(index)].name, QStringLiteral("Locked"),
-                                       miscGlobalFunctions::truthText(locked));
+    keepButtonStatus(buttons[size_t(index)].name, QStringLiteral("Locked"), miscGlobalFunctions::truthText(locked));
 }
 
 void ShortcutPages::startUpSequencesFromIniFile() {
@@ -86,17 +101,21 @@ void ShortcutPages::startUpSequencesFromIniFile() {
 }
 
 void ShortcutPages::replayButtonStates() {
-    writeButtonStates(); // the states of this session so far are read as written
-    const QString file = statusFile();
+    // The states as this session made them last, read again after each
+    // press, since a press may change the states of the buttons after it.
+    const auto statesNow = [this] {
+        writeButtonStates();
+        return statesAsWritten(paths::realPath(statusFile()));
+    };
     for (int32_t tab = 1; tab <= int32_t(pages.size()); ++tab) {
         restoringButtonStates = true;
         cmdPages_Click(tab);
+        privateProfile::Document states = statesNow();
         for (int32_t j = 1; j <= currentPageButtonCount; ++j) {
             const PageButton& b = buttons[size_t(j)];
             const QString name = b.name;
-            const QString state = miscGlobalFunctions::readIniValue(file, name, currentPage, QString());
-            const QString lockedText =
-                miscGlobalFunctions::readIniValue(file, name, QStringLiteral("Locked"), QStringLiteral("False"));
+            const QString state = states.getString(name, currentPage, QString());
+            const QString lockedText = states.getString(name, QStringLiteral("Locked"), QStringLiteral("False"));
             const std::optional<bool> locked = miscGlobalFunctions::truthFromText(lockedText);
             if (!locked) {
                 shell().prompts().messageBox(QStringLiteral("StartupSequence: ") +
@@ -112,6 +131,7 @@ void ShortcutPages::replayButtonStates() {
             // The lock is kept per name across kinds: only a sequence button has one.
             if (*locked && b.kind == ButtonKind::sequence && buttons[size_t(j)].tag == QLatin1String("on"))
                 cmdSequence_MouseUp(j, 1, 0, 1000, 1000);
+            states = statesNow();
         }
     }
     shell().control().updateWebInterface();

@@ -315,8 +315,10 @@ void ShortcutPages::canIResizeAGroup(float x, float y, int32_t button) {
 }
 
 void ShortcutPages::Form_MouseMove(int32_t button, int32_t shift, float x, float y) {
-    followMove(x, y, shift == 1);
+    // The user modes lock the layout: a button whose move was started by a
+    // long press stays where it stands, and so does every group.
     if (playbackOnlyMode()) return;
+    followMove(x, y, shift == 1);
     if (drawingNewGroup) {
         // A side narrower than one button and a little stays as it was.
         GroupRect& r = groups.back();

@@ -52,6 +52,10 @@ void ShortcutPages::setProgrammingControlsEnabled(bool enabled) {
 bool ShortcutPages::start() {
     // The drives at the window's load: a drive plugged in later is told apart.
     knownDriveCount = int32_t(shell().files().drives().size());
+    // The first tick replays the buttons that were on and shows page 1. It
+    // comes whatever the load finds, also without a page folder: left to the
+    // first press's hold timer, it would run inside that press and lose it.
+    if (!firstLoad) startButtonTimer();
     if (shell().state.showName.trimmed().isEmpty()) return false;
     const QString folder = shortcutFiles::showFolder();
     // A show whose page folder is missing gets it made, once; a second miss
@@ -68,8 +72,6 @@ bool ShortcutPages::start() {
     loadPageButtons();
     int32_t port = 0;
     shell().control().StartServer(port);
-    // The first tick replays the buttons that were on.
-    if (!firstLoad) startButtonTimer();
     return true;
 }
 

@@ -83,9 +83,10 @@ public:
     std::function<bool(const QString& path)> trash;
 
     // ---- Window start and page tabs --------------------------------------------------
-    // The window's load: the show folder (made once when missing while the
-    // show file exists), the tabs, page 1, the web remote. False when the show
-    // folder is missing and could not be made.
+    // The window's load: the hold timer for the replay of the saved states,
+    // the show folder (made once when missing while the show file exists),
+    // the tabs, page 1, the web remote. False when the show folder is
+    // missing and could not be made.
     bool start();
     // Rebuilds the tabs from the page folders; a show without one gets "Page 1"
     // with the files of the show folder copied into it.
@@ -441,10 +442,14 @@ private:
     // Reads the button's shortcut into its face label; the shortcut as stored.
     QString readShortcutLabel(int32_t index);
     void wingLamp(int32_t index, const QString& shortcut);
-    // Writes the button states changed since the last write, each file once.
+    // Keeps a value of shortcutsStatus.ini (a state word under the page's
+    // name, or "Locked") for the write after the batch.
+    void keepButtonStatus(const QString& name, const QString& key, const QString& value);
+    // Hands each states file changed since the last write to the file
+    // writer, once, whole.
     void writeButtonStates();
-    // State words not written yet, by file and (button, page): a burst of
-    // presses (a MIDI batch) writes each file once, after the batch.
+    // Values not written yet, by file and (button, key): a burst of presses
+    // (a MIDI batch) writes each file once, after the batch.
     std::map<QString, std::map<std::pair<QString, QString>, QString>> unwrittenStates;
     std::unique_ptr<TickTimer> buttonTimer;
     std::unique_ptr<TickTimer> tmrLapse;

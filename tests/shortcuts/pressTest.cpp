@@ -4,6 +4,9 @@
 
 #include "shortcuts/pressDesk.h"
 
+#include "platform/privateProfile.h"
+#include "support/fakeFileWriter.h"
+
 #include "shell/afterTick.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
@@ -11,6 +14,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -400,6 +404,37 @@ TEST(ButtonReplay, ABatchOfPressesWritesItsStatesOnceAfterTheBatch) {
         EXPECT_EQ(d.status("A", "Main"), "off");
     }
     EXPECT_EQ(d.status("A", "Main"), "off");
+}
+
+// The states and the locks reach the disk through the file writer, as one
+// whole file per batch, and a press never waits for it: until the writer's
+// thread has written the file the disk holds the one before, and the next
+// batch builds on what was handed in, not on the older file on the disk.
+TEST(ButtonReplay, StatesAndLocksGoToTheFileWriterAsOneWholeFile) {
+    GroupedPage d;
+    const QString file = d.t.showFolder() + "/shortcutsStatus.ini";
+    miscGlobalFunctions::writeIniValue(file, "Gone", "Main", "on"); // a button of an earlier session
+    auto& writer = static_cast<FakeFileWriter&>(*(d.t.get().platform().fileWriter = std::make_unique<FakeFileWriter>()));
+    AfterTick& after = d.t.get().engine<AfterTick>();
+    {
+        AfterTick::Scope batch(after);
+        d.press("A", 700);
+        d.press("A", 900, 900); // its lock
+    }
+    ASSERT_EQ(writer.handed.size(), 1u) << "one whole file for the batch";
+    EXPECT_EQ(writer.handed[0].first, file);
+    EXPECT_EQ(d.status("A", "Main"), "<none>") << "nothing written by the press itself";
+    EXPECT_EQ(d.status("A", "Locked"), "<none>");
+    d.press("D", 700);
+    ASSERT_EQ(writer.handed.size(), 2u);
+    privateProfile::Document last;
+    last.setBytes(writer.handed[1].second);
+    for (const auto& [section, key, value] : std::vector<std::tuple<QString, QString, QString>>{
+             {"Gone", "Main", "on"}, {"A", "Main", "on"}, {"A", "Locked", "True"}, {"D", "Main", "on"}})
+        EXPECT_EQ(last.getString(section, key, "<none>"), value) << section.toStdString() << " " << key.toStdString();
+    writer.writeAll();
+    EXPECT_EQ(d.status("A", "Locked"), "True");
+    EXPECT_EQ(d.status("D", "Main"), "on");
 }
 
 TEST(ButtonReplay, ALockThatIsNoTruthValueStopsTheReplayWithAMessage) {

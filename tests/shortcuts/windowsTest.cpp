@@ -15,6 +15,8 @@
 #include "shell/services/controlService.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -87,16 +89,30 @@ TEST(ShortcutWindows, TwoPagesOpenAndMouseClicksPressLockAndReleaseAButton) {
     EXPECT_FALSE(w->tab(1)->property("playing").toBool());
 }
 
+class UserMode final : public MainWindowService {
+public:
+    QString userMode() override { return mode; }
+    QString mode = QStringLiteral("Programmer/User");
+};
+
 // A press held past the hold-to-move time makes the button follow the
 // mouse; let go where it stood, it moved nothing and was a press: the button
 // plays. Dragged elsewhere first, it is placed there, its place is stored,
-// and it is not played. The mouse goes through the page's window as the
-// desktop delivers it: a button pressed holds the mouse, so the moves and the
+// and it is not played. The user modes lock the layout: there the held
+// button stays where it stands however far it is dragged, and its release is
+// the press. The mouse goes through the page's window as the desktop
+// delivers it: a button pressed holds the mouse, so the moves and the
 // release reach the button, not the page under the pointer.
-TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGo) {
-    for (const bool dragged : {false, true}) {
-        SCOPED_TRACE(dragged ? "dragged" : "let go where it stood");
+TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGoUnlessTheLayoutIsLocked) {
+    struct Case {
+        const char* mode;
+        bool dragged, moves;
+    };
+    for (const Case c : {Case{"Programmer/User", false, false}, Case{"Programmer/User", true, true},
+                         Case{"User Only", true, false}, Case{"Playback Only", true, false}}) {
+        SCOPED_TRACE(std::string(c.mode) + (c.dragged ? ", dragged" : ", let go where it stood"));
         PressDesk d;
+        d.t.get().provide<MainWindowService>(std::make_unique<UserMode>()).mode = QString::fromLatin1(c.mode);
         d.button("Act 1", "Intro", 585, 30);
         d.t.get().shortcuts().showShortcutPages();
         frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
@@ -115,31 +131,75 @@ TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGo) {
         for (int tick = 0; tick < 20; ++tick) hold.fire(); // two seconds held
         ASSERT_GT(pages.movingButtonIndex, 0) << "held long enough to move";
         QPoint release = inWindow(button, grip);
-        if (dragged) {
+        if (c.dragged) {
             // 300 pixels to the right and a little down, in a few moves.
             const QPoint to = stood + QPoint(300, 40) + grip;
             ASSERT_LT(to.x(), page->width());
             for (int part = 1; part <= 3; ++part)
                 QTest::mouseMove(window, inWindow(page, stood + grip + (to - stood - grip) * part / 3), 20);
             QApplication::processEvents();
-            // Its corner on the pointer, to the page's grid of 58 twips (4 pixels).
-            EXPECT_LE((button->pos() - to).manhattanLength(), 8) << "the held button follows the mouse";
+            if (c.moves) // its corner on the pointer, to the page's grid of 58 twips (4 pixels)
+                EXPECT_LE((button->pos() - to).manhattanLength(), 8) << "the held button follows the mouse";
+            else
+                EXPECT_EQ(button->pos(), stood) << "a locked layout does not follow the mouse";
             release = inWindow(page, to);
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, release, 20);
         QApplication::processEvents();
         EXPECT_EQ(pages.movingButtonIndex, 0);
-        EXPECT_EQ(d.pb->loads.size(), dragged ? 0u : 1u);
-        EXPECT_EQ(button->property("state").toString(), dragged ? "off" : "on");
-        EXPECT_EQ(w->pageButton(1)->pos() == stood, !dragged);
-        if (dragged) {
-            // The page's layout keeps the new place: the page shown again puts the button there.
-            const QPoint placed = w->pageButton(1)->pos();
-            pages.refreshCurrentPage();
-            QApplication::processEvents();
-            EXPECT_EQ(w->pageButton(1)->pos(), placed);
-        }
+        EXPECT_EQ(d.pb->loads.size(), c.moves ? 0u : 1u);
+        EXPECT_EQ(button->property("state").toString(), c.moves ? "off" : "on");
+        EXPECT_EQ(w->pageButton(1)->pos() == stood, !c.moves);
+        // The page's layout keeps the place the button was let go in: the
+        // page shown again puts it there.
+        const QPoint placed = w->pageButton(1)->pos();
+        pages.refreshCurrentPage();
+        QApplication::processEvents();
+        EXPECT_EQ(w->pageButton(1)->pos(), placed);
     }
+}
+
+// A fresh program folder: the show has neither its file nor its button
+// folder yet when the page window loads, and its first button is saved
+// later. The window's load starts the hold timer all the same, so its first
+// tick (the replay of the saved states, page 1 shown again) has come and
+// gone when the operator presses the new button: the first press, held
+// past a tick of the hold timer, plays.
+TEST(ShortcutWindows, TheFirstPressOnAButtonSavedAfterTheWindowLoadedWithoutItsFolderPlays) {
+    PressDesk d;
+    ASSERT_TRUE(QFile::remove(d.t.get().state.showFileName));
+    ASSERT_TRUE(QDir(d.t.showFolder()).removeRecursively());
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+    auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
+    hold.fire(); // 100 ms after the load, when the timer runs
+    // Saved as the Sequence Properties save does it: the show's first page,
+    // the file, the page shown again and the new button flashing.
+    pages.loadPageButtons();
+    ASSERT_EQ(pages.currentPage, "Page 1");
+    d.t.put("Page 1", "Intro.YSQ");
+    pages.saveNewButtonPosition("Intro", false);
+    pages.refreshCurrentPage();
+    pages.setFlashButton();
+    QApplication::processEvents();
+    QPushButton* button = w->pageButton(1);
+    ASSERT_TRUE(button->isVisible());
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // A click on the page's background places the flashing button; then
+    // the press, held for two ticks of the hold timer.
+    QTest::mouseClick(window, Qt::LeftButton, {}, w->pageArea()->mapTo(w, QPoint(5, 60)));
+    const QPoint at = button->mapTo(w, QPoint(button->width() / 2, 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    hold.fire();
+    hold.fire();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at, 20);
+    QApplication::processEvents();
+    ASSERT_EQ(d.pb->loads.size(), 1u) << "the first press plays";
+    EXPECT_EQ(d.pb->loads[0].path, d.t.showFolder() + "/Page 1/Intro.YSQ");
+    EXPECT_EQ(w->pageButton(1)->property("state").toString(), "on");
 }
 
 TEST(ShortcutWindows, MasterWindowListsTheTableAndTheKeyListItsRows) {
@@ -203,17 +263,11 @@ TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
 
 // ---- The window's own tools ---------------------------------------------------------------------
 
-class PlayOnly final : public MainWindowService {
-public:
-    QString userMode() override { return mode; }
-    QString mode = QStringLiteral("Programmer/User");
-};
-
 // The show "Club" with a page, the page window opened through the service.
 struct OpenPageWindow {
     explicit OpenPageWindow(const std::function<void(PagesShell&)>& before = {}) {
         registerShortcuts(t.get());
-        main = &t.get().provide<MainWindowService>(std::make_unique<PlayOnly>());
+        main = &t.get().provide<MainWindowService>(std::make_unique<UserMode>());
         t.put("Main", "A.YSQ");
         if (before) before(t);
         t.get().shortcuts().showShortcutPages();
@@ -223,7 +277,7 @@ struct OpenPageWindow {
         return miscGlobalFunctions::readIniValue(t.get().iniFile(), QString::fromLatin1(section), "value", "<none>");
     }
     PagesShell t;
-    PlayOnly* main = nullptr;
+    UserMode* main = nullptr;
     frmSequenceShortcuts* w = nullptr;
 };
 

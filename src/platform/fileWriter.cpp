@@ -1,0 +1,101 @@
+#include "platform/fileWriter.h"
+
+#include "platform/readBatch.h"
+#include "platform/safeFile.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+void ImmediateFileWriter::write(const QString& path, const QByteArray& bytes) {
+    QString error;
+    if (!safeFile::writeWhole(path, bytes, &error)) qWarning().noquote() << "A file could not be written:" << error;
+}
+
+QString DiskReplaceSteps::writeTemporary(const QString& target, const QByteArray& bytes, QString* error) {
+    return safeFile::writeTemporary(target, bytes, error);
+}
+
+bool DiskReplaceSteps::syncFile(const QString& path, QString* error) { return safeFile::syncFile(path, error); }
+
+bool DiskReplaceSteps::renameOver(const QString& from, const QString& to, QString* error) {
+    return safeFile::renameOver(from, to, error);
+}
+
+bool DiskReplaceSteps::syncFolder(const QString& folder, QString* error) { return safeFile::syncFolder(folder, error); }
+
+void DiskReplaceSteps::remove(const QString& path) { QFile::remove(path); }
+
+ThreadedFileWriter::ThreadedFileWriter(std::unique_ptr<FileReplaceSteps> s)
+    : steps(std::move(s)), worker([this] { run(); }) {}
+
+ThreadedFileWriter::~ThreadedFileWriter() {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    worker.join();
+}
+
+void ThreadedFileWriter::write(const QString& path, const QByteArray& bytes) {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto it = std::find_if(waiting.begin(), waiting.end(), [&path](const auto& w) { return w.first == path; });
+        if (it != waiting.end()) it->second = bytes;
+        else waiting.emplace_back(path, bytes);
+    }
+    wake.notify_one();
+    // What a batch of reads on this thread read of the file is out of date.
+    readBatch::forget();
+}
+
+std::optional<QByteArray> ThreadedFileWriter::unwritten(const QString& path) const {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [file, bytes] : waiting)
+        if (file == path) return bytes;
+    if (writing && writing->first == path) return writing->second;
+    return std::nullopt;
+}
+
+void ThreadedFileWriter::flush() {
+    std::unique_lock<std::mutex> hold(lock);
+    done.wait(hold, [this] { return waiting.empty() && !writing; });
+}
+
+void ThreadedFileWriter::run() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+        wake.wait(hold, [this] { return stopping || !waiting.empty(); });
+        // Stopping, the thread still writes what waits.
+        if (waiting.empty()) return;
+        writing = std::move(waiting.front());
+        waiting.pop_front();
+        hold.unlock();
+        replace(writing->first, writing->second);
+        hold.lock();
+        writing.reset();
+        done.notify_all();
+    }
+}
+
+void ThreadedFileWriter::replace(const QString& path, const QByteArray& bytes) {
+    QString error;
+    const QString temporary = steps->writeTemporary(path, bytes, &error);
+    bool written = !temporary.isEmpty();
+    // The data is on the disk before its name is: a rename the disk kept
+    // without the data would leave an empty file after a power cut.
+    if (written && !(steps->syncFile(temporary, &error) && steps->renameOver(temporary, path, &error))) {
+        steps->remove(temporary);
+        written = false;
+    }
+    // Until the folder is synced a power cut may bring the previous file back.
+    written = written && steps->syncFolder(QFileInfo(path).absolutePath(), &error);
+    if (written) {
+        if (failing.erase(path) > 0) qInfo().noquote() << "The file is written again:" << path;
+    } else if (failing.insert(path).second) {
+        qWarning().noquote() << "A file could not be written:" << error;
+    }
+}

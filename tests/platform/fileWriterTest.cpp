@@ -1,0 +1,196 @@
+// The file writer of the live records (the button states): the caller hands
+// a whole file in and goes on while the writer's thread stands still; a
+// power cut between any two of the writer's steps leaves the previous or the
+// next whole file, never an empty one; of the contents handed in while one
+// is written only the newest is written next; and on the real disk nothing
+// is left beside the file, a file that cannot be written stops no other,
+// and what is handed in before the writer goes reaches the disk.
+
+#include "platform/fileWriter.h"
+#include "support/fakePlatform.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A disk as a power cut leaves it, on a file system that may keep a rename
+// without the data of the file renamed in (XFS; ext4 mounted with
+// noauto_da_alloc): a file's data survives a cut only once it was synced; a
+// folder's entries once the folder was synced, or any time before, when the
+// file system commits them on its own, so a cut may find the folder as it
+// was synced last or as it stands. The writer's thread stops before each
+// step until the test lets it take that one.
+class CutDisk final : public FileReplaceSteps {
+public:
+    // A file that is safely on the disk.
+    void put(const QString& path, const QByteArray& bytes) {
+        std::lock_guard<std::mutex> hold(lock);
+        files.push_back({bytes, bytes});
+        entries[path] = syncedEntries[path] = files.size() - 1;
+    }
+    // Every content the file may have after a cut now; "<missing>" when it may be missing.
+    std::set<QByteArray> afterCut(const QString& path) {
+        std::lock_guard<std::mutex> hold(lock);
+        std::set<QByteArray> found;
+        for (const auto* folder : {&entries, &syncedEntries}) {
+            const auto it = folder->find(path);
+            found.insert(it == folder->end() ? QByteArray("<missing>") : files[it->second].synced);
+        }
+        return found;
+    }
+    // Lets the writer take its next step and waits until it has taken it;
+    // false when it came to none within ten seconds.
+    bool takeStep(QString* name) {
+        std::unique_lock<std::mutex> hold(lock);
+        ++allowed;
+        changed.notify_all();
+        if (!changed.wait_for(hold, std::chrono::seconds(10), [this] { return int(taken.size()) >= allowed; }))
+            return false;
+        *name = taken.back();
+        return true;
+    }
+    // Waits until the writer stands before its next step.
+    bool waitForWriter() {
+        std::unique_lock<std::mutex> hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(10), [this] { return arrived > int(taken.size()); });
+    }
+    std::vector<QByteArray> temporaries() {
+        std::lock_guard<std::mutex> hold(lock);
+        return written;
+    }
+
+    QString writeTemporary(const QString& target, const QByteArray& bytes, QString*) override {
+        std::unique_lock<std::mutex> hold = gate("write temporary");
+        const QString name = target + QStringLiteral(".tmp%1").arg(files.size());
+        files.push_back({bytes, {}}); // new data, on no disk yet
+        entries[name] = files.size() - 1;
+        written.push_back(bytes);
+        return name;
+    }
+    bool syncFile(const QString& path, QString*) override {
+        std::unique_lock<std::mutex> hold = gate("sync file");
+        File& f = files[entries.at(path)];
+        f.synced = f.cached;
+        return true;
+    }
+    bool renameOver(const QString& from, const QString& to, QString*) override {
+        std::unique_lock<std::mutex> hold = gate("rename");
+        entries[to] = entries.at(from);
+        entries.erase(from);
+        return true;
+    }
+    bool syncFolder(const QString&, QString*) override {
+        std::unique_lock<std::mutex> hold = gate("sync folder");
+        syncedEntries = entries;
+        return true;
+    }
+    void remove(const QString& path) override {
+        std::lock_guard<std::mutex> hold(lock);
+        entries.erase(path);
+    }
+
+private:
+    struct File {
+        QByteArray cached, synced;
+    };
+    std::unique_lock<std::mutex> gate(const QString& step) {
+        std::unique_lock<std::mutex> hold(lock);
+        ++arrived;
+        changed.notify_all();
+        changed.wait(hold, [this] { return allowed > int(taken.size()); });
+        taken.push_back(step);
+        changed.notify_all();
+        return hold;
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    int allowed = 0, arrived = 0;
+    QStringList taken;
+    std::vector<File> files;
+    std::map<QString, size_t> entries, syncedEntries;
+    std::vector<QByteArray> written;
+};
+
+const QString states = QStringLiteral("/show/shortcutsStatus.ini");
+
+// Takes the steps of one replacement, one by one, and gathers what a cut
+// after each would leave; false when the writer stopped short of the end.
+bool cutAfterEachStep(CutDisk& disk, std::set<QByteArray>& leftByCuts) {
+    QString step;
+    do {
+        if (!disk.takeStep(&step)) return false;
+        const std::set<QByteArray> left = disk.afterCut(states);
+        leftByCuts.insert(left.begin(), left.end());
+    } while (step != QLatin1String("sync folder"));
+    return true;
+}
+
+TEST(FileWriter, APowerCutBetweenAnyTwoStepsLeavesThePreviousOrTheNextWholeFile) {
+    auto owned = std::make_unique<CutDisk>();
+    CutDisk& disk = *owned;
+    disk.put(states, "[A]\r\nMain=on\r\nLocked=True\r\n");
+    ThreadedFileWriter writer(std::move(owned));
+    writer.write(states, "[A]\r\nMain=off\r\nLocked=False\r\n");
+    // The call came back while the writer stands before its first step.
+    ASSERT_TRUE(disk.waitForWriter());
+    EXPECT_EQ(disk.afterCut(states), std::set<QByteArray>{"[A]\r\nMain=on\r\nLocked=True\r\n"});
+    std::set<QByteArray> leftByCuts = disk.afterCut(states);
+    ASSERT_TRUE(cutAfterEachStep(disk, leftByCuts));
+    EXPECT_EQ(leftByCuts, (std::set<QByteArray>{"[A]\r\nMain=on\r\nLocked=True\r\n", "[A]\r\nMain=off\r\nLocked=False\r\n"}))
+        << "never an empty, missing or mixed file";
+    EXPECT_EQ(disk.afterCut(states), std::set<QByteArray>{"[A]\r\nMain=off\r\nLocked=False\r\n"});
+    writer.flush();
+    EXPECT_EQ(writer.unwritten(states), std::nullopt);
+}
+
+// A burst of presses hands the file in again and again while it is being
+// written: the file is written again once, with the newest content.
+TEST(FileWriter, TheNewestContentWins) {
+    auto owned = std::make_unique<CutDisk>();
+    CutDisk& disk = *owned;
+    ThreadedFileWriter writer(std::move(owned));
+    writer.write(states, "1");
+    ASSERT_TRUE(disk.waitForWriter()); // "1" is being written
+    writer.write(states, "2");
+    writer.write(states, "3");
+    EXPECT_EQ(writer.unwritten(states), std::optional<QByteArray>("3"));
+    std::set<QByteArray> leftByCuts;
+    ASSERT_TRUE(cutAfterEachStep(disk, leftByCuts)); // "1"
+    ASSERT_TRUE(cutAfterEachStep(disk, leftByCuts)); // then the newest
+    EXPECT_EQ(disk.temporaries(), (std::vector<QByteArray>{"1", "3"}));
+    EXPECT_EQ(leftByCuts.count(""), 0u);
+    EXPECT_EQ(leftByCuts.count("2"), 0u);
+    writer.flush();
+    EXPECT_EQ(disk.afterCut(states), std::set<QByteArray>{"3"});
+}
+
+// On the disk: the file is replaced whole and nothing is left beside it, a
+// file that cannot be written stops no other, and what is handed in before
+// the writer goes (the program's end) is written before it goes.
+TEST(FileWriter, OnTheDiskTheFileIsReplacedWholeAndARefusedFileStopsNoOther) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shortcutsStatus.ini"));
+    ASSERT_TRUE(writeWholeFile(path, "an older and longer content"));
+    // A folder where a file is expected: even root cannot write through it.
+    const QString refused = dir.filePath(QStringLiteral("refused.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("refused.ini")));
+    {
+        ThreadedFileWriter writer;
+        writer.write(refused, "x");
+        writer.write(path, "new");
+    }
+    EXPECT_EQ(readWholeFile(path), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("refused.ini"), QStringLiteral("shortcutsStatus.ini")}));
+}
+
+} // namespace
