@@ -4,6 +4,7 @@
 #include "platform/safeFile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,6 +59,21 @@ std::optional<QByteArray> ThreadedFileWriter::unwritten(const QString& path) con
         if (file == path) return bytes;
     if (writing && writing->first == path) return writing->second;
     return std::nullopt;
+}
+
+namespace {
+bool fileIn(const QString& path, const QString& folder) {
+    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+} // namespace
+
+void ThreadedFileWriter::discardIn(const QString& folder) {
+    std::unique_lock<std::mutex> hold(lock);
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&folder](const auto& w) { return fileIn(w.first, folder); }),
+                  waiting.end());
+    // One write at most, of a few kilobytes: the folder's deletion waits for
+    // its rename rather than see the file come back after it.
+    done.wait(hold, [this, &folder] { return !writing || !fileIn(writing->first, folder); });
 }
 
 void ThreadedFileWriter::flush() {

@@ -29,6 +29,10 @@ public:
     // The newest content handed in for `path` that may not be on disk yet;
     // none when the file on disk is the newest.
     virtual std::optional<QByteArray> unwritten(const QString& path) const = 0;
+    // The files inside `folder` (a real path) are about to be deleted: what
+    // waits for them is dropped and a write of one under way is waited for,
+    // so that no file comes back after the folder is emptied.
+    virtual void discardIn(const QString& folder) = 0;
 };
 
 // Where no thread is wanted (tools, tests of other things): the file is
@@ -37,6 +41,7 @@ class ImmediateFileWriter final : public FileWriter {
 public:
     void write(const QString& path, const QByteArray& bytes) override;
     std::optional<QByteArray> unwritten(const QString&) const override { return std::nullopt; }
+    void discardIn(const QString&) override {}
 };
 
 // The steps of one replacement, between the writer and the file system
@@ -73,6 +78,7 @@ public:
     ThreadedFileWriter& operator=(const ThreadedFileWriter&) = delete;
     void write(const QString& path, const QByteArray& bytes) override;
     std::optional<QByteArray> unwritten(const QString& path) const override;
+    void discardIn(const QString& folder) override;
     // Waits until everything handed in so far is written (or has failed).
     void flush();
 

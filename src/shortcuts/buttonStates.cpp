@@ -17,6 +17,8 @@
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <utility>
 
@@ -69,6 +71,14 @@ void ShortcutPages::keepButtonStatus(const QString& name, const QString& key, co
     // that a burst of presses hands the file on once.
     unwrittenStates[statusFile()][{name, key}] = value;
     shell().engine<AfterTick>().mark(this, 0, [this] { writeButtonStates(); });
+}
+
+void ShortcutPages::forgetStatesIn(const QString& folder) {
+    const QString inside = QDir::cleanPath(folder) + QLatin1Char('/');
+    std::erase_if(unwrittenStates, [&inside](const auto& file) {
+        return QDir::cleanPath(paths::realPath(file.first)).startsWith(inside);
+    });
+    shell().fileWriter().discardIn(folder);
 }
 
 void ShortcutPages::writeButtonStates() {

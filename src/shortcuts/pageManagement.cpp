@@ -100,6 +100,9 @@ void ShortcutPages::deleteAllPages() {
     // of the show loaded before); everything goes to the trash when it can.
     if (shell().state.showName.trimmed().isEmpty()) return; // never the Sequences folder itself
     const QDir show(shortcutFiles::showFolder());
+    // States not on the disk yet would bring the states file back once the
+    // folder is emptied, with the deleted pages' buttons on.
+    forgetStatesIn(paths::realPath(show.absolutePath()));
     if (show.exists()) {
         for (const QFileInfo& entry : show.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
             const QString path = entry.absoluteFilePath();

@@ -448,6 +448,9 @@ private:
     // Hands each states file changed since the last write to the file
     // writer, once, whole.
     void writeButtonStates();
+    // The states files inside `folder` are about to be deleted: their values
+    // not written yet, here and in the file writer, are dropped.
+    void forgetStatesIn(const QString& folder);
     // Values not written yet, by file and (button, key): a burst of presses
     // (a MIDI batch) writes each file once, after the batch.
     std::map<QString, std::map<std::pair<QString, QString>, QString>> unwrittenStates;

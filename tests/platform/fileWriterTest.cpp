@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -171,6 +172,32 @@ TEST(FileWriter, TheNewestContentWins) {
     EXPECT_EQ(leftByCuts.count("2"), 0u);
     writer.flush();
     EXPECT_EQ(disk.afterCut(states), std::set<QByteArray>{"3"});
+}
+
+// A folder about to be deleted: what waits for its files is dropped, and a
+// write of one under way is waited for, so that no file comes back once the
+// folder is emptied; the files of other folders are still written.
+TEST(FileWriter, AFolderAboutToBeDeletedGetsNoFileBack) {
+    auto owned = std::make_unique<CutDisk>();
+    CutDisk& disk = *owned;
+    ThreadedFileWriter writer(std::move(owned));
+    const QString other = QStringLiteral("/other show/shortcutsStatus.ini");
+    writer.write(states, "1");
+    ASSERT_TRUE(disk.waitForWriter()); // "1" is being written
+    writer.write(states, "2");
+    writer.write(other, "o");
+    std::future<void> discarded = std::async(std::launch::async, [&writer] { writer.discardIn(QStringLiteral("/show")); });
+    EXPECT_EQ(discarded.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "went on while a file of the folder was being written";
+    std::set<QByteArray> leftByCuts;
+    ASSERT_TRUE(cutAfterEachStep(disk, leftByCuts)); // "1" ends
+    ASSERT_EQ(discarded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(writer.unwritten(states), std::nullopt);
+    QString step;
+    do ASSERT_TRUE(disk.takeStep(&step)); // the other show's file
+    while (step != QLatin1String("sync folder"));
+    writer.flush();
+    EXPECT_EQ(disk.temporaries(), (std::vector<QByteArray>{"1", "o"}));
 }
 
 // On the disk: the file is replaced whole and nothing is left beside it, a

@@ -437,6 +437,25 @@ TEST(ButtonReplay, StatesAndLocksGoToTheFileWriterAsOneWholeFile) {
     EXPECT_EQ(d.status("D", "Main"), "on");
 }
 
+// Deleting every page empties the show's folder: the states of a batch not
+// yet handed on, and those the writer has not written yet, go with it
+// rather than bring the states file back with the deleted buttons on.
+TEST(ButtonReplay, DeletingEveryPageLeavesNoStatesToBeWrittenAfterIt) {
+    GroupedPage d;
+    const QString file = d.t.showFolder() + "/shortcutsStatus.ini";
+    auto& writer = static_cast<FakeFileWriter&>(*(d.t.get().platform().fileWriter = std::make_unique<FakeFileWriter>()));
+    AfterTick& after = d.t.get().engine<AfterTick>();
+    {
+        AfterTick::Scope batch(after);
+        d.press("A", 700);
+        d.pages->deleteAllPages(); // a press of the batch still to be written
+    }
+    d.press("D", 700); // handed to the writer, not written yet
+    d.pages->deleteAllPages();
+    writer.writeAll();
+    EXPECT_FALSE(QFile::exists(file)) << readWholeFile(file).toStdString();
+}
+
 TEST(ButtonReplay, ALockThatIsNoTruthValueStopsTheReplayWithAMessage) {
     PressDesk d;
     d.button("One", "A", 585, 30);

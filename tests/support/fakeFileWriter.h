@@ -5,6 +5,9 @@
 #include "platform/fileWriter.h"
 #include "support/fakePlatform.h"
 
+#include <QDir>
+
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,14 @@ public:
         for (size_t i = handed.size(); i > writtenCount; --i)
             if (handed[i - 1].first == path) return handed[i - 1].second;
         return std::nullopt;
+    }
+    // What is not on the disk yet of the folder's files is dropped.
+    void discardIn(const QString& folder) override {
+        const QString inside = QDir::cleanPath(folder) + QLatin1Char('/');
+        std::vector<std::pair<QString, QByteArray>> kept(handed.begin(), handed.begin() + ptrdiff_t(writtenCount));
+        for (size_t i = writtenCount; i < handed.size(); ++i)
+            if (!QDir::cleanPath(handed[i].first).startsWith(inside)) kept.push_back(handed[i]);
+        handed = std::move(kept);
     }
     // Writes what was handed in since the last call, in order.
     void writeAll() {
