@@ -212,8 +212,8 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     wing.ports->reportChanged(MidiInputReport{0, 2, 0, 5, 0, true});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isVisible());
-    EXPECT_EQ(top->lblMidiState->text(),
-              "JACK server gone, waiting for it to come back; 0 refused, 2 lost, 5 repeated");
+    EXPECT_TRUE(top->lblMidiState->text().startsWith("JACK gone, 2 lost at ")) << top->lblMidiState->text().toStdString();
+    EXPECT_TRUE(top->lblMidiState->toolTip().contains("2 cycles that carried notes never read"));
     wing.ports->reportChanged(MidiInputReport{});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isHidden());
