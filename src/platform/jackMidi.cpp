@@ -49,6 +49,20 @@ constexpr std::chrono::milliseconds readEvery{1};
 // a call failed is given by its result instead.
 void quiet(const char*) {}
 
+// A ring's pages in memory from the start, and kept there where the
+// system allows (jack_ringbuffer_mlock). A page that JACK's process thread
+// touched first would fault in on that thread, which can then wait for the
+// process's memory map lock, held meanwhile by whichever thread of the
+// console maps or unmaps memory (the window thread, preempted on a loaded
+// machine): in the first pass through the ring the thread stood still for
+// up to a tenth of a second, and the server went on without it, cycles
+// whose notes were lost.
+void keepResident(jack_ringbuffer_t* ring) {
+    if (!ring) return;
+    std::memset(ring->buf, 0, ring->size);
+    jack_ringbuffer_mlock(ring);
+}
+
 int64_t msSinceEpoch() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -310,6 +324,8 @@ JackMidiClient::JackMidiClient(std::function<void(const MidiMessage&)> r, Names 
     });
     state->inRing = jack_ringbuffer_create(inRingBytes);
     state->outRing = jack_ringbuffer_create(outRingBytes);
+    keepResident(state->inRing);
+    keepResident(state->outRing);
     sem_init(&state->wake, 0, 0);
     reader = std::thread([this] { readerLoop(); });
 }
