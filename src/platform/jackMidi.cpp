@@ -694,9 +694,10 @@ void JackMidiClient::readerLoop() {
     // What the operator is told of: the losses and what was left out or
     // taken once only, whether the server is there, when input was last lost.
     auto tellable = [&s](const Counts& c) {
-        return std::array<uint64_t, 11>{c.ringFull,         c.unreadable, c.lostUpstream,  c.cutOff,
-                                        c.strayData,        c.systemExclusive, c.undefinedStatus, c.lostInputCycles,
-                                        c.repeated,         uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load())};
+        return std::array<uint64_t, 11>{c.ringFull,        c.unreadable,      c.lostUpstream,
+                                        c.cutOff,          c.strayData,       c.systemExclusive,
+                                        c.undefinedStatus, c.lostInputCycles, c.repeated,
+                                        uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load())};
     };
     std::array<uint64_t, 11> told{};
     while (!s.stopping) {

@@ -209,6 +209,7 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     // there, as its ports tell it (without a message); nothing while all
     // is well.
     EXPECT_TRUE(top->lblMidiState->isHidden());
+    top->resize(1364, top->height()); // across a 1366-pixel screen, where a mark has its room
     wing.ports->reportChanged(MidiInputReport{0, 2, 0, 5, 0, true});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isVisible());

@@ -391,9 +391,9 @@ void frmTop::mastersChanged() {
 // characters, cut with "…") where it has not.
 void frmTop::narrowCommandRow() {
     for (QPushButton* b : cmdTop) b->setMinimumWidth(std::min(b->sizeHint().width(), leastWidth(*b, b->text())));
-    cmbMidiList->setMinimumWidth(0);
+    const int fewerCharacters = cmbMidiList->minimumContentsLength() - 8;
     cmbMidiList->setMinimumWidth(cmbMidiList->minimumSizeHint().width() -
-                                 (cmbMidiList->minimumContentsLength() - 8) * cmbMidiList->fontMetrics().horizontalAdvance(QLatin1Char('X')));
+                                 fewerCharacters * cmbMidiList->fontMetrics().horizontalAdvance(QLatin1Char('X')));
 }
 
 void frmTop::changeEvent(QEvent* e) {
