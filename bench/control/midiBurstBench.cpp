@@ -38,6 +38,24 @@
 // about 100 periods and 10,000 were not dispatched within five minutes;
 // with the whole backlog as one batch, 10,000 stopped it for 27-29 periods
 // in the running console; with each turn bounded in time, within two.
+//
+// A plain reader (jackSupport's RawMidiListener, libjack alone) listens to
+// the wing's keys beside the console, as a witness of what the server gave
+// out: witnessNotes, what it read; lostVsWitness, the notes it read that
+// the console never handed on; handedTwice, notes the console handed on
+// more than once; countedLost, what the console's input report counted as
+// lost meanwhile (messages lost and cycles that carried notes missed), and
+// burstsLost / burstsCounted / burstsLostUncounted, the bursts with a loss
+// against the witness, those with a loss counted, and those that lost
+// against the witness with nothing counted (a silent loss: to be 0). Every
+// note the witness reads is to be handed on once or counted lost. Checked
+// on the bursts without the echo (channel and velocity number 1,920 notes
+// in a row: a gap of more than 960 notes cannot be told from a step back,
+// and shows as notes handed on twice and out of order). realTimeThreads counts the
+// process's threads at a real-time priority of 60 or more (JACK's clients'
+// on a real-time server: the wing's, the console's and the witness's).
+// Run on each kind of server with JACK_TEST_MODE (tests/control/withJack.sh)
+// and a loaded machine (busy loops beside it).
 
 #include "app/console.h"
 #include "benchMain.h"
@@ -66,13 +84,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include "control/jack/jackSupport.h"
 #include "platform/jackMidi.h"
 #include "shell/services/presetsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 
+#include <QDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <pthread.h>
+#include <sched.h>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -137,8 +160,13 @@ public:
     void send(const MidiMessage& m) override { real.send(m); }
     QString lastError() const override { return real.lastError(); }
     void setBackEnd(const QString& name) override { real.setBackEnd(name); }
+    MidiInputReport inputReport() override { return real.inputReport(); }
+    void setInputReportChanged(std::function<void()> changed) override {
+        real.setInputReportChanged(std::move(changed));
+    }
 
     SystemMidiPorts real;
+    std::vector<int> numbers; // each note's number in its run, as dispatched
     NoteScheme scheme;
     size_t dispatched = 0, expected = 0;
     int outOfOrder = 0, repeated = 0, turns = 0;
@@ -156,6 +184,7 @@ private:
             previous = now;
             if (!feed.next(m)) return false;
             if ((m.status & 0xF0) == 0x90 && m.data1 == 84) {
+                ports.numbers.push_back(ports.scheme.numberInRun(m));
                 // The next note; one after it when some were lost; never one before.
                 const int run = ports.scheme.notesInRun();
                 const int gap = (ports.scheme.numberInRun(m) - int(ports.expected % size_t(run)) + run) % run;
@@ -171,6 +200,35 @@ private:
         steady::time_point previous;
     };
 };
+
+// The notes' places in the burst, from their numbers in a run of `run`
+// (in the order they came, each near the one before: a gap or a step back
+// of less than half a run).
+std::vector<int> placesInBurst(const std::vector<int>& numbers, int run) {
+    std::vector<int> places;
+    int last = -1;
+    for (int n : numbers) {
+        const int at = last < 0 ? 0 : last % run;
+        const int ahead = (n - at + run) % run;
+        const int place = last < 0 ? n : (ahead <= run / 2 ? last + ahead : last - (at - n + run) % run);
+        places.push_back(place);
+        last = std::max(last, place);
+    }
+    return places;
+}
+
+// The process's threads at a real-time priority of 60 or more.
+int realTimeThreads() {
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        sched_param p{};
+        const int policy = sched_getscheduler(pid_t(task.toInt()));
+        if ((policy == SCHED_FIFO || policy == SCHED_RR) && sched_getparam(pid_t(task.toInt()), &p) == 0 &&
+            p.sched_priority >= 60)
+            ++count;
+    }
+    return count;
+}
 
 // Counts how often the masters engine asks its windows to show it again.
 struct CountingView final : MastersView {
@@ -239,6 +297,9 @@ struct Burst {
     double longestGapMs = 0, lastNoteLagMs = 0;
     int overTwo = 0, unsent = 0;
     size_t ticks = 0;
+    // Against the witness (bursts without the echo).
+    size_t witnessed = 0, lost = 0, twice = 0;
+    uint64_t counted = 0;
 };
 
 void noteBurst(benchmark::State& state) {
@@ -259,6 +320,11 @@ void noteBurst(benchmark::State& state) {
         Wing wing;
         if (!wing.open()) {
             state.SkipWithError("the wing could not join the JACK server");
+            return;
+        }
+        jackSupport::RawMidiListener witness("Witness", "keys", size_t(4 * notes));
+        if (!witness.joined || !witness.listenTo("Tessaly Control Wing:keys")) {
+            state.SkipWithError("the witness could not listen to the wing");
             return;
         }
         const QString ini = folder + QStringLiteral("/ylc.ini");
@@ -307,11 +373,18 @@ void noteBurst(benchmark::State& state) {
 
         // Three bursts, the first right after the operator chose the input
         // in the Settings window, the others a second after the one before.
+        auto countedLost = [&] {
+            const MidiInputReport r = watched.inputReport();
+            return r.lost + r.lostCycles;
+        };
         auto burst = [&] {
             Burst b;
             ticks.clear();
             watched.dispatched = watched.expected = 0;
             watched.outOfOrder = watched.repeated = 0;
+            watched.numbers.clear();
+            const size_t witnessFrom = witness.heardCount();
+            const uint64_t countedBefore = countedLost();
             std::atomic<int64_t> lastSentNs{0};
             std::atomic<int> unsent{0};
             const steady::time_point start = steady::now();
@@ -346,6 +419,23 @@ void noteBurst(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(done - start).count() - double(lastSentNs.load()) / 1e6;
             b.unsent = unsent.load();
             b.ticks = ticks.size();
+            // What the witness read, against what the console handed on.
+            runUntil(1000, [] { return false; });
+            b.counted = countedLost() - countedBefore;
+            if (!echo) {
+                std::vector<int> heard;
+                const std::vector<jackSupport::RawMidiListener::Event> events = witness.heard();
+                for (size_t i = witnessFrom; i < events.size(); ++i) {
+                    const MidiMessage m{events[i].bytes[0], events[i].bytes[1], events[i].bytes[2]};
+                    if ((m.status & 0xF0) == 0x90 && m.data1 == 84) heard.push_back(watched.scheme.numberInRun(m));
+                }
+                const int run = watched.scheme.notesInRun();
+                const std::vector<int> byWitness = placesInBurst(heard, run), byConsole = placesInBurst(watched.numbers, run);
+                const std::set<int> witnessed(byWitness.begin(), byWitness.end()), handed(byConsole.begin(), byConsole.end());
+                b.witnessed = witnessed.size();
+                for (int n : witnessed) b.lost += handed.count(n) ? 0 : 1;
+                b.twice = byConsole.size() - handed.size();
+            }
             return b;
         };
         // The choice runs on the window thread: what it holds the tick for
@@ -399,6 +489,26 @@ void noteBurst(benchmark::State& state) {
         state.counters["repeated"] = repeated;
         state.counters["unsent"] = most(0, [](const Burst& b) { return b.unsent; });
         state.counters["turns"] = watched.turns;
+        size_t witnessed = 0, lostVsWitness = 0, twice = 0;
+        uint64_t counted = 0;
+        int burstsLost = 0, burstsCounted = 0, burstsLostUncounted = 0;
+        for (const Burst& b : bursts) {
+            witnessed += b.witnessed;
+            lostVsWitness += b.lost;
+            twice += b.twice;
+            counted += b.counted;
+            burstsLost += b.lost > 0 ? 1 : 0;
+            burstsCounted += b.counted > 0 ? 1 : 0;
+            burstsLostUncounted += b.lost > 0 && b.counted == 0 ? 1 : 0;
+        }
+        state.counters["witnessNotes"] = double(witnessed);
+        state.counters["lostVsWitness"] = double(lostVsWitness);
+        state.counters["handedTwice"] = double(twice);
+        state.counters["countedLost"] = double(counted);
+        state.counters["burstsLost"] = burstsLost;
+        state.counters["burstsCounted"] = burstsCounted;
+        state.counters["burstsLostUncounted"] = burstsLostUncounted;
+        state.counters["realTimeThreads"] = realTimeThreads();
         state.counters["masterUpdates"] = view.updates;
         if (dispatched == 0) state.SkipWithError("no note reached the console");
     }

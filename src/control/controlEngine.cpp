@@ -31,20 +31,33 @@ bool namesDevice(const QString& port, const QString& device) {
     return port == device || port.startsWith(device + QLatin1Char(':'));
 }
 
-// The mark beside the input's name: its server gone, what it lost so far
-// and when a cycle last ran late; empty while nothing went wrong.
-QString inputStateText(const MidiInputReport& r) {
+// The mark beside the input's name, short enough for the top bar: its
+// server gone, and how much of the operator's input it lost since it was
+// opened and when last; empty while nothing was lost.
+QString inputStateMark(const MidiInputReport& r) {
     QStringList parts;
-    if (r.serverGone) parts << QStringLiteral("JACK server gone, waiting for it to come back");
-    if (r.refused || r.lost || r.missedCycles || r.repeated || r.lastLate) {
-        QString counts = QStringLiteral("%1 refused, %2 lost, %3 repeated").arg(r.refused).arg(r.lost).arg(r.repeated);
-        if (r.missedCycles) counts += QStringLiteral(", %1 cycles missed").arg(r.missedCycles);
-        parts << counts;
-    }
-    if (r.lastLate)
-        parts << QStringLiteral("late at ") +
-                     QDateTime::fromMSecsSinceEpoch(r.lastLate).toString(QStringLiteral("HH:mm:ss"));
-    return parts.join(QStringLiteral("; "));
+    if (r.serverGone) parts << QStringLiteral("JACK gone");
+    if (const uint64_t lost = r.lost + r.lostCycles)
+        parts << QStringLiteral("%1 lost at %2").arg(lost).arg(
+                     QDateTime::fromMSecsSinceEpoch(r.lastLost).toString(QStringLiteral("HH:mm:ss")));
+    return parts.join(QStringLiteral(", "));
+}
+
+// The mark's tooltip: each count in words.
+QString inputStateDetail(const MidiInputReport& r) {
+    QStringList parts;
+    if (r.lost) parts << QStringLiteral("%1 messages lost on their way or damaged").arg(r.lost);
+    if (r.lostCycles)
+        parts << QStringLiteral("%1 cycles that carried notes never read (a note or more lost in each)").arg(r.lostCycles);
+    if (r.lastLost && (r.lost || r.lostCycles))
+        parts << QStringLiteral("last at ") +
+                     QDateTime::fromMSecsSinceEpoch(r.lastLost).toString(QStringLiteral("HH:mm:ss"));
+    if (r.leftOut) parts << QStringLiteral("%1 system exclusive or undefined messages left out").arg(r.leftOut);
+    if (r.repeated) parts << QStringLiteral("%1 messages of cycles presented again taken once only").arg(r.repeated);
+    QString detail = QStringLiteral("What the MIDI input lost since it was opened");
+    if (!parts.isEmpty()) detail += QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+    if (r.serverGone) detail += QStringLiteral(". JACK server gone, waiting for it to come back");
+    return detail;
 }
 
 } // namespace
@@ -100,7 +113,11 @@ ControlService::MidiShown ControlEngine::midiShown() {
     if (!last.note.isEmpty()) m.lastNote = noteCaption();
     m.timeCode = shownTimeCode;
     if (selectedInput != 0)
-        if (MidiPorts* ports = shell().midi()) m.inputState = inputStateText(ports->inputReport());
+        if (MidiPorts* ports = shell().midi()) {
+            const MidiInputReport r = ports->inputReport();
+            m.inputState = inputStateMark(r);
+            m.inputDetail = inputStateDetail(r);
+        }
     return m;
 }
 

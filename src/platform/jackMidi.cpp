@@ -12,6 +12,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <jack/thread.h>
+#include <pthread.h>
+#include <sched.h>
 #include <semaphore.h>
 #include <time.h>
 
@@ -38,10 +41,27 @@ constexpr std::chrono::seconds lateBurstGap{1};
 // How often a server that went away is looked for, and a port chosen
 // before it went connected again once the server is back.
 constexpr std::chrono::milliseconds rejoinEvery{500};
+// How often the reader thread looks at the input ring while the client is
+// joined: a message waits at most this long before it is handed on.
+constexpr std::chrono::milliseconds readEvery{1};
 
 // libjack prints its complaints (no server, for one) on stderr; the reason
 // a call failed is given by its result instead.
 void quiet(const char*) {}
+
+// A ring's pages in memory from the start, and kept there where the
+// system allows (jack_ringbuffer_mlock). A page that JACK's process thread
+// touched first would fault in on that thread, which can then wait for the
+// process's memory map lock, held meanwhile by whichever thread of the
+// console maps or unmaps memory (the window thread, preempted on a loaded
+// machine): in the first pass through the ring the thread stood still for
+// up to a tenth of a second, and the server went on without it, cycles
+// whose notes were lost.
+void keepResident(jack_ringbuffer_t* ring) {
+    if (!ring) return;
+    std::memset(ring->buf, 0, ring->size);
+    jack_ringbuffer_mlock(ring);
+}
 
 int64_t msSinceEpoch() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -57,15 +77,27 @@ JackCycleCheck::JackCycleCheck() : before(kept), now(kept) {}
 void JackCycleCheck::forget() {
     judged = false;
     owed = 0;
-    beforeCount = 0;
+    owedWithInput = false;
+    beforeCount = beforeTotal = 0;
+    beforeInput = false;
+}
+
+// The periods still owed by the last late run are missed for good once the
+// frame time moves on.
+void JackCycleCheck::settleOwed() {
+    missed += owed;
+    if (owedWithInput) lostInput += owed;
+    owed = 0;
+    owedWithInput = false;
 }
 
 void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
-    nowCount = 0;
-    cursor = 0;
-    onlySeen = true;
+    nowCount = nowTotal = 0;
+    nowInput = false;
     standing = false;
     if (!judged) {
+        // Nothing to be out of step with.
+        inStep = true;
         lastFrame = frameTime;
         lastFrames = frames;
         return;
@@ -77,54 +109,51 @@ void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
     const uint32_t period = lastFrames;
     lastFrame = frameTime;
     lastFrames = frames;
+    inStep = step == period;
     if (step == 0) {
         standing = true;
         return;
     }
-    // The periods still owed by the last late run are missed for good once
-    // the frame time moves on.
-    missed += owed;
-    owed = 0;
+    settleOwed();
     if (period > 0 && step > period && step < 0x80000000u) {
         ++late;
         owed = (uint64_t(step) + period / 2) / period - 1;
+        owedWithInput = beforeInput;
     }
 }
 
-bool JackCycleCheck::seenBefore(uint32_t time, const uint8_t* bytes, size_t size) {
-    bool seen = false;
-    if (standing) {
-        // Both runs hold their events in time order.
-        while (cursor < beforeCount && before[cursor].time < time) ++cursor;
-        for (size_t i = cursor; i < beforeCount && before[i].time == time && !seen; ++i) {
-            Event& e = before[i];
-            if (e.matched || e.size != size) continue;
-            seen = std::equal(bytes, bytes + std::min<size_t>(size, 3), e.bytes.begin());
-            e.matched = seen;
-        }
-    }
-    if (!seen) onlySeen = false;
-    if (nowCount < kept) {
-        Event& e = now[nowCount++];
-        e.time = time;
-        e.size = uint32_t(size);
-        e.bytes = {};
-        std::copy(bytes, bytes + std::min<size_t>(size, 3), e.bytes.begin());
-        e.matched = false;
-    }
-    return seen;
+void JackCycleCheck::add(uint32_t time, const uint8_t* bytes, size_t size, bool input) {
+    nowInput = nowInput || input;
+    ++nowTotal;
+    if (nowCount == kept) return;
+    Event& e = now[nowCount++];
+    e.time = time;
+    e.size = uint32_t(size);
+    e.bytes = {};
+    std::copy(bytes, bytes + std::min<size_t>(size, 3), e.bytes.begin());
 }
 
-void JackCycleCheck::end() {
-    if (standing) {
-        // An empty run at a standing frame time cannot be told apart; it
-        // lost nothing either way, so it is taken as a cycle made up.
-        if (nowCount > 0 && onlySeen) ++repeats;
-        else if (owed > 0) --owed;
-    }
+size_t JackCycleCheck::end() {
+    size_t again = 0;
+    // Two runs in step are two cycles whatever they hold; out of step, a run
+    // that begins with the whole of the run before is that cycle again.
+    const bool outOfStep = standing || !inStep || !beforeInStep;
+    if (judged && outOfStep && beforeTotal > 0 && beforeTotal == beforeCount && beforeTotal <= nowTotal &&
+        std::equal(before.begin(), before.begin() + std::ptrdiff_t(beforeCount), now.begin()))
+        again = beforeTotal;
+    if (again > 0 && again == nowTotal) ++repeats;
+    // Events at the frame time a gap was found at: it lost input.
+    if (owed > 0 && nowInput) owedWithInput = true;
+    // A run of its own at a standing frame time is a cycle made up late
+    // (an empty one cannot be told apart; it lost nothing either way).
+    if (standing && again == 0 && owed > 0) --owed;
     std::swap(before, now);
     beforeCount = nowCount;
+    beforeTotal = nowTotal;
+    beforeInput = nowInput;
+    beforeInStep = inStep;
     judged = true;
+    return again;
 }
 
 // ---- The client ----------------------------------------------------------------------------
@@ -164,70 +193,81 @@ struct JackMidiState {
     std::atomic<uint64_t> late{0};
     // The process thread's own judgement of its runs, and what it found.
     JackCycleCheck check;
-    std::atomic<uint64_t> missedCycles{0}, repeated{0}, lateRuns{0};
+    std::atomic<uint64_t> missedCycles{0}, lostInputCycles{0}, repeated{0}, lateRuns{0};
+    // Set while the output is taken away and connected again behind a new
+    // input connection: the process thread leaves its queue alone meanwhile.
+    std::atomic<bool> outputHeld{false};
     std::atomic<int64_t> lastLate{0};
+    std::atomic<int64_t> lastLost{0}; // when input was last lost (lostMessages or lostInputCycles grew)
+    // The process thread's real-time priority once looked at (0: not
+    // real-time; -1: not looked at yet, or on a server that is not real-time).
+    std::atomic<int> processPriority{-1};
     // Held while the connection changes and while a message is handed on,
     // so nothing of a connection closed is handed on after the change.
     std::mutex handOver;
 
     static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
 
-    // JACK's process thread: no locks, no allocation, nothing that waits,
-    // and a bounded amount of work per event.
+    // JACK's process thread: no locks, no allocation, no system call (the
+    // reader thread looks at the ring on its own, rather than being woken
+    // from here), and a bounded amount of work per event.
     static int process(jack_nframes_t frames, void* arg) {
         auto* s = static_cast<JackMidiState*>(arg);
         const uint32_t now = s->connection.load(std::memory_order_acquire);
         JackCycleCheck& check = s->check;
-        const uint64_t lateBefore = check.lateRuns();
         check.begin(jack_last_frame_time(s->client), frames);
-        bool wake = false;
-        if (void* buffer = jack_port_get_buffer(s->in, frames)) {
-            const uint32_t events = jack_midi_get_event_count(buffer);
+        void* buffer = jack_port_get_buffer(s->in, frames);
+        const uint32_t events = buffer ? jack_midi_get_event_count(buffer) : 0;
+        if (buffer)
             if (const uint32_t lost = jack_midi_get_lost_event_count(buffer))
                 s->lostUpstream.fetch_add(lost, std::memory_order_relaxed);
-            uint64_t taken = 0, again = 0;
-            for (uint32_t i = 0; i < events; ++i) {
-                jack_midi_event_t event;
-                if (jack_midi_event_get(&event, buffer, i) != 0 || !event.buffer || event.size == 0) {
-                    s->unreadable.fetch_add(1, std::memory_order_relaxed);
-                    continue;
-                }
-                // A cycle run a second time holds what was handed on already.
-                if (check.seenBefore(event.time, event.buffer, event.size)) {
-                    ++again;
-                    continue;
-                }
-                InRecord r{now, {}};
-                MidiRefusal why = MidiRefusal::none;
-                if (!shortMidiMessage(event.buffer, event.size, r.message, &why)) {
-                    s->countRefused(why);
-                    wake = true; // the reader reports it
-                    continue;
-                }
-                if (jack_ringbuffer_write_space(s->inRing) < sizeof r) {
-                    s->ringFull.fetch_add(1, std::memory_order_relaxed);
-                    continue;
-                }
-                jack_ringbuffer_write(s->inRing, reinterpret_cast<const char*>(&r), sizeof r);
-                ++taken;
+        // The run is judged as a whole before any of it is handed on.
+        jack_midi_event_t event;
+        auto readable = [&](uint32_t i) {
+            return jack_midi_event_get(&event, buffer, i) == 0 && event.buffer && event.size > 0;
+        };
+        uint64_t unreadable = 0;
+        for (uint32_t i = 0; i < events; ++i) {
+            if (!readable(i)) ++unreadable;
+            else check.add(event.time, event.buffer, event.size, !(event.size == 1 && event.buffer[0] == 0xFE));
+        }
+        size_t again = check.end();
+        if (unreadable) s->unreadable.fetch_add(unreadable, std::memory_order_relaxed);
+        if (again) s->repeated.fetch_add(again, std::memory_order_relaxed);
+        uint64_t taken = 0;
+        for (uint32_t i = 0; i < events; ++i) {
+            if (!readable(i)) continue;
+            // The cycle before presented again: handed on already.
+            if (again > 0) {
+                --again;
+                continue;
             }
-            if (taken) s->received.fetch_add(taken, std::memory_order_relaxed);
-            if (again) s->repeated.fetch_add(again, std::memory_order_relaxed);
-            wake = wake || taken || again;
+            InRecord r{now, {}};
+            MidiRefusal why = MidiRefusal::none;
+            if (!shortMidiMessage(event.buffer, event.size, r.message, &why)) {
+                s->countRefused(why);
+                continue;
+            }
+            if (jack_ringbuffer_write_space(s->inRing) < sizeof r) {
+                s->ringFull.fetch_add(1, std::memory_order_relaxed);
+                continue;
+            }
+            jack_ringbuffer_write(s->inRing, reinterpret_cast<const char*>(&r), sizeof r);
+            ++taken;
         }
-        check.end();
-        if (check.lateRuns() != lateBefore || check.missedCycles() != s->missedCycles.load(std::memory_order_relaxed)) {
-            s->lateRuns.store(check.lateRuns(), std::memory_order_relaxed);
-            s->missedCycles.store(check.missedCycles(), std::memory_order_relaxed);
-            wake = true;
-        }
-        if (wake) sem_post(&s->wake);
-        if (void* buffer = jack_port_get_buffer(s->out, frames)) {
-            jack_midi_clear_buffer(buffer);
+        if (taken) s->received.fetch_add(taken, std::memory_order_relaxed);
+        s->lateRuns.store(check.lateRuns(), std::memory_order_relaxed);
+        s->missedCycles.store(check.missedCycles(), std::memory_order_relaxed);
+        s->lostInputCycles.store(check.lostInputCycles(), std::memory_order_relaxed);
+        if (void* out = jack_port_get_buffer(s->out, frames)) {
+            jack_midi_clear_buffer(out);
             OutRecord o;
-            while (jack_ringbuffer_peek(s->outRing, reinterpret_cast<char*>(&o), sizeof o) == sizeof o) {
+            // While the output is connected again its queue waits: what is
+            // written to a port with no connection is lost.
+            while (!s->outputHeld.load(std::memory_order_acquire) &&
+                   jack_ringbuffer_peek(s->outRing, reinterpret_cast<char*>(&o), sizeof o) == sizeof o) {
                 // What does not fit in this cycle's buffer goes in the next.
-                jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, o.size);
+                jack_midi_data_t* data = jack_midi_event_reserve(out, 0, o.size);
                 if (!data) break;
                 std::memcpy(data, o.bytes, o.size);
                 jack_ringbuffer_read_advance(s->outRing, sizeof o);
@@ -284,6 +324,8 @@ JackMidiClient::JackMidiClient(std::function<void(const MidiMessage&)> r, Names 
     });
     state->inRing = jack_ringbuffer_create(inRingBytes);
     state->outRing = jack_ringbuffer_create(outRingBytes);
+    keepResident(state->inRing);
+    keepResident(state->outRing);
     sem_init(&state->wake, 0, 0);
     reader = std::thread([this] { readerLoop(); });
 }
@@ -350,10 +392,12 @@ bool JackMidiClient::join(QString& error) {
             s.out = out;
         }
         s.check.forget();
+        s.processPriority = -1;
         s.goneWhy.fill('\0');
         s.gone = false;
         if (jack_activate(c) == 0) {
             s.joined = true;
+            sem_post(&s.wake); // the reader looks at the ring from now on
             return true;
         }
         why = QStringLiteral("the client could not be activated");
@@ -434,6 +478,43 @@ QString JackMidiClient::outputPortName() const {
     return state->out ? QString::fromUtf8(jack_port_name(state->out)) : QString();
 }
 
+namespace {
+
+// Connects our input to `source`. With our output connected, the output is
+// taken away first and connected again after it: JACK runs a client after
+// the clients it reads from only along connections that close no loop, and
+// the connection made last is the one that closes it. Were the input that
+// connection (a device that is both where the input comes from and where
+// the output goes, as the control wing is), this client would run beside
+// its sender and read the sender's buffer before, while or after it is
+// written: whole cycles lost without a trace, or read twice. The output's
+// queue waits meanwhile (outputHeld): what is written to a port with no
+// connection is lost. Under `life`; the caller lets the output go on once
+// the server took the connections (waitForCycles).
+bool linkInputFirst(JackMidiState& s, const QString& source) {
+    const bool relink = s.outputLinked;
+    if (relink) {
+        s.outputHeld = true;
+        jack_port_disconnect(s.client, s.out);
+    }
+    const bool linked = link(s.client, s.in, true, source);
+    if (relink) s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
+    return linked;
+}
+
+// The server takes a connection into its graph at a cycle's start: a cycle
+// already under way when it was made does not carry it yet. Two cycles
+// later it does (at most a second is waited).
+void waitForCycles(JackMidiState& s, const std::function<bool()>& open) {
+    const uint64_t from = s.cycles.load(std::memory_order_acquire);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (open() && s.cycles.load(std::memory_order_acquire) < from + 2 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.outputHeld = false;
+}
+
+} // namespace
+
 bool JackMidiClient::connectPort(bool input, const QString& other, QString& error) {
     JackMidiState& s = *state;
     const QLatin1String what(input ? "input" : "output");
@@ -446,20 +527,16 @@ bool JackMidiClient::connectPort(bool input, const QString& other, QString& erro
                                                 : QStringLiteral("no JACK server"));
             return false;
         }
-        if (!link(s.client, input ? s.in : s.out, input, other)) {
+        if (!(input ? linkInputFirst(s, other) : link(s.client, s.out, false, other))) {
+            s.outputHeld = false;
             error = QStringLiteral("MIDI %1 could not be opened: JACK refused to connect %2").arg(what, other);
             return false;
         }
         if (input) s.listening = true;
         else s.outputLinked = true;
     }
-    // The server takes the connection into its graph at a cycle's start: a
-    // cycle already under way when it was made does not carry it yet. Two
-    // cycles later it does, so whatever is sent from now on arrives.
-    const uint64_t from = s.cycles.load(std::memory_order_acquire);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (isOpen() && s.cycles.load(std::memory_order_acquire) < from + 2 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Whatever is sent from now on arrives.
+    waitForCycles(s, [this] { return isOpen(); });
     return true;
 }
 
@@ -518,12 +595,15 @@ JackMidiClient::Counts JackMidiClient::counts() const {
     c.undefinedStatus = state->undefinedStatus.load();
     c.late = state->late.load();
     c.missedCycles = state->missedCycles.load();
+    c.lostInputCycles = state->lostInputCycles.load();
     c.repeated = state->repeated.load();
     c.lateRuns = state->lateRuns.load();
     return c;
 }
 
 int64_t JackMidiClient::lastLate() const { return state->lastLate.load(); }
+
+int64_t JackMidiClient::lastLost() const { return state->lastLost.load(); }
 
 // The reader thread, once it found the server gone: the dead client is
 // closed at once (libjack cleans up a process's clients of a server that
@@ -557,31 +637,78 @@ void JackMidiClient::rejoin() {
         qWarning("JACK MIDI: joined the JACK server again");
     }
     if (!s.relinking) return;
+    {
+        std::lock_guard lock(s.life);
+        if (!isOpen()) return;
+        // The input first: should its port come back after the output's,
+        // the output is connected again behind it.
+        if (!s.wantedInput.isEmpty() && !s.listening) s.listening = linkInputFirst(s, s.wantedInput);
+        if (!s.wantedOutput.isEmpty() && !s.outputLinked)
+            s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
+        s.relinking = (!s.wantedInput.isEmpty() && !s.listening) || (!s.wantedOutput.isEmpty() && !s.outputLinked);
+    }
+    if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
+}
+
+// The messages that never reach the console: lost on their way or damaged.
+uint64_t JackMidiClient::Counts::lostMessages() const {
+    return ringFull + unreadable + lostUpstream + cutOff + strayData;
+}
+
+void JackMidiClient::checkRealTime() {
+    JackMidiState& s = *state;
     std::lock_guard lock(s.life);
     if (!isOpen()) return;
-    if (!s.wantedInput.isEmpty() && !s.listening) s.listening = link(s.client, s.in, true, s.wantedInput);
-    if (!s.wantedOutput.isEmpty() && !s.outputLinked) s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
-    s.relinking = (!s.wantedInput.isEmpty() && !s.listening) || (!s.wantedOutput.isEmpty() && !s.outputLinked);
+    const pthread_t thread = jack_client_thread_id(s.client);
+    int policy = 0;
+    sched_param p{};
+    if (!jack_is_realtime(s.client) || pthread_getschedparam(thread, &policy, &p) != 0) {
+        s.processPriority = 0;
+        return;
+    }
+    if (policy != SCHED_FIFO && policy != SCHED_RR) {
+        // libjack sets it from inside the thread and, quietened, says
+        // nothing when it cannot: a client that is not real-time on a
+        // real-time server misses the cycles it is late for.
+        const int wanted = jack_client_real_time_priority(s.client);
+        if (jack_acquire_real_time_scheduling(thread, wanted) != 0 || pthread_getschedparam(thread, &policy, &p) != 0 ||
+            (policy != SCHED_FIFO && policy != SCHED_RR)) {
+            qWarning("JACK MIDI: the server runs in real time but this client's process thread could not be given "
+                     "real-time priority %d: under load it misses cycles that other clients get",
+                     wanted);
+            s.processPriority = 0;
+            return;
+        }
+    }
+    s.processPriority = p.sched_priority;
 }
+
+int JackMidiClient::processPriority() const { return state->processPriority.load(); }
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0;
     bool burst = false;
     std::chrono::steady_clock::time_point lastLate;
-    // What the operator was last told of: every count but those of what
-    // went well, whether the server is there, when a cycle last ran late.
+    auto nextRejoin = std::chrono::steady_clock::now();
+    // What the operator is told of: the losses and what was left out or
+    // taken once only, whether the server is there, when input was last lost.
     auto tellable = [&s](const Counts& c) {
-        return std::array<uint64_t, 13>{c.ringFull, c.unreadable, c.lostUpstream, c.cutOff, c.strayData,
-                                        c.systemExclusive, c.undefinedStatus, c.late, c.missedCycles, c.repeated,
-                                        c.lateRuns, uint64_t(s.gone || s.rejoining), uint64_t(s.lastLate.load())};
+        return std::array<uint64_t, 11>{c.ringFull,        c.unreadable,      c.lostUpstream,
+                                        c.cutOff,          c.strayData,       c.systemExclusive,
+                                        c.undefinedStatus, c.lostInputCycles, c.repeated,
+                                        uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load())};
     };
-    std::array<uint64_t, 13> told{};
+    std::array<uint64_t, 11> told{};
     while (!s.stopping) {
-        if (s.rejoining || s.relinking) {
+        // Joined, the ring is looked at every readEvery (nothing wakes this
+        // thread for a message: that would take a system call on JACK's
+        // real-time thread); otherwise nothing comes until the client joins,
+        // the server goes, or the client is destroyed.
+        if (s.joined || s.rejoining || s.relinking) {
             timespec until{};
             clock_gettime(CLOCK_MONOTONIC, &until);
-            const auto ns = int64_t(until.tv_nsec) + std::chrono::nanoseconds(rejoinEvery).count();
+            const auto ns = int64_t(until.tv_nsec) + std::chrono::nanoseconds(readEvery).count();
             until.tv_sec += time_t(ns / 1'000'000'000);
             until.tv_nsec = long(ns % 1'000'000'000);
             if (sem_clockwait(&s.wake, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) continue;
@@ -596,7 +723,15 @@ void JackMidiClient::readerLoop() {
             if (r.connection != s.connection.load(std::memory_order_acquire) || !received) continue;
             received(r.message);
         }
-        if (s.gone || s.rejoining || s.relinking) rejoin();
+        // A server gone is let go of at once; joining it again is tried every rejoinEvery.
+        if (s.gone && !s.rejoining) {
+            rejoin();
+            nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
+        } else if ((s.rejoining || s.relinking) && std::chrono::steady_clock::now() >= nextRejoin) {
+            rejoin();
+            nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
+        }
+        if (s.processPriority.load() < 0 && s.joined && s.cycles.load(std::memory_order_acquire) > 0) checkRealTime();
         const Counts c = counts();
         auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
         const uint64_t dropped = c.ringFull + c.unreadable + c.lostUpstream + c.cutOff + c.strayData +
@@ -608,6 +743,10 @@ void JackMidiClient::readerLoop() {
                      n(dropped), n(c.ringFull), n(c.unreadable), n(c.lostUpstream), n(c.cutOff), n(c.strayData),
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
+        }
+        if (const uint64_t loss = c.lostMessages() + c.lostInputCycles; loss != lossSeen) {
+            lossSeen = loss;
+            s.lastLost = msSinceEpoch();
         }
         // A late cycle: reported by the server, or a run of this client's
         // that came late, again, or never.
@@ -624,8 +763,9 @@ void JackMidiClient::readerLoop() {
                 if (!burst || now - lastLate > lateBurstGap)
                     qWarning("JACK MIDI input ran late (the server reported %llu late cycles so far, this client "
                              "found %llu of its runs late): notes sent meanwhile may have been lost (%llu cycles "
-                             "missed so far; %llu messages of cycles run again taken once only)",
-                             n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.repeated));
+                             "missed so far, %llu of them while notes came; %llu messages of cycles presented again "
+                             "taken once only)",
+                             n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lostInputCycles), n(c.repeated));
                 burst = true;
                 lastLate = now;
             }

@@ -206,17 +206,21 @@ void SystemMidiPorts::reportChanged() {
 
 void SystemMidiPorts::setInputReportChanged(std::function<void()> changed) { onReport = std::move(changed); }
 
+namespace {
+uint64_t leftOutOf(const JackMidiClient::Counts& c) { return c.systemExclusive + c.undefinedStatus; }
+} // namespace
+
 MidiInputReport SystemMidiPorts::inputReport() {
     MidiInputReport r;
     if (!jack || (inOpen != Api::jack && outOpen != Api::jack)) return r;
     r.serverGone = jack->serverGone();
     if (inOpen != Api::jack) return r;
     const JackMidiClient::Counts c = jack->counts();
-    r.refused = c.cutOff + c.strayData + c.systemExclusive + c.undefinedStatus;
-    r.lost = c.ringFull + c.unreadable + c.lostUpstream;
-    r.missedCycles = c.missedCycles;
-    r.repeated = c.repeated;
-    r.lastLate = jack->lastLate();
+    r.lost = c.lostMessages() - lostAtOpen;
+    r.lostCycles = c.lostInputCycles - lostCyclesAtOpen;
+    r.leftOut = leftOutOf(c) - leftOutAtOpen;
+    r.repeated = c.repeated - repeatedAtOpen;
+    if (r.lost || r.lostCycles) r.lastLost = jack->lastLost();
     return r;
 }
 
@@ -319,6 +323,15 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
     QString port;
     if (!find(true, name, api, port)) return false;
     inbox.setReceiver(std::move(received));
+    if (api == Api::jack) {
+        // Counted from here: what went before, idle cycles missed included,
+        // is no loss of this input's.
+        const JackMidiClient::Counts c = jack->counts();
+        lostAtOpen = c.lostMessages();
+        lostCyclesAtOpen = c.lostInputCycles;
+        leftOutAtOpen = leftOutOf(c);
+        repeatedAtOpen = c.repeated;
+    }
     const bool opened = api == Api::jack ? jack->connectInput(port, error)
                                          : openAlsaPort(*alsaIn, port, "input", "VarnelDMX in", error, [this] {
                                                // System exclusive and active sensing stay out; timing

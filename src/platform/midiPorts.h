@@ -121,16 +121,16 @@ private:
     std::unique_ptr<QObject> uiThread; // the wake-ups are queued calls on it
 };
 
-// What an open input lost so far and whether its server is there, for the
-// operator to see beside the input's name.
+// What an open input lost since it was opened and whether its server is
+// there, for the operator to see beside the input's name.
 struct MidiInputReport {
-    uint64_t refused = 0;      // no short message the console takes: cut off, stray data bytes or running
-                               // status, system exclusive, an undefined status
-    uint64_t lost = 0;         // lost on their way: behind a full queue, unreadable, lost before the port
-    uint64_t missedCycles = 0; // cycles the input never ran: whatever they carried is lost
-    uint64_t repeated = 0;     // messages of a cycle run again, taken once only
-    int64_t lastLate = 0;      // when a cycle last ran late, in milliseconds since the epoch; 0 never
-    bool serverGone = false;   // the input's server went away; it is joined again when it is back
+    uint64_t lost = 0;       // messages lost on their way (behind a full queue, unreadable, lost before the
+                             // port) or damaged (cut off, stray data bytes or running status)
+    uint64_t lostCycles = 0; // cycles that carried input and that the input never ran: a note or more lost each
+    uint64_t leftOut = 0;    // system exclusive and undefined statuses, which the console does not take
+    uint64_t repeated = 0;   // messages of a cycle presented again, taken once only
+    int64_t lastLost = 0;    // when input was last lost, in milliseconds since the epoch; 0 never
+    bool serverGone = false; // the input's server went away; it is joined again when it is back
     bool operator==(const MidiInputReport&) const = default;
 };
 
@@ -155,8 +155,8 @@ public:
     // The back end the next ports are made on: "JACK", else the ALSA
     // sequencer. Changing it closes the open ports.
     virtual void setBackEnd(const QString& name) { (void)name; }
-    // What the open input lost so far; nothing when none is open, or when
-    // its back end tells nothing.
+    // What the open input lost since it was opened; nothing when none is
+    // open, or when its back end tells nothing.
     virtual MidiInputReport inputReport() { return {}; }
     // `changed` runs on the user-interface thread after what inputReport()
     // answers changed (once for whatever changed meanwhile); an empty
@@ -207,6 +207,8 @@ private:
     std::unique_ptr<RtMidiIn> alsaIn;
     std::unique_ptr<RtMidiOut> alsaOut;
     std::unique_ptr<JackMidiClient> jack;
+    // The JACK client's counts as the input was opened: the report counts from there.
+    uint64_t lostAtOpen = 0, lostCyclesAtOpen = 0, leftOutAtOpen = 0, repeatedAtOpen = 0;
     Api inOpen = Api::none, outOpen = Api::none;
     bool jackFirst = false;
     QString error;

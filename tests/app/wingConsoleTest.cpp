@@ -210,11 +210,12 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     // there, as its ports tell it (without a message); nothing while all
     // is well.
     EXPECT_TRUE(top->lblMidiState->isHidden());
+    top->resize(1364, top->height()); // across a 1366-pixel screen, where a mark has its room
     wing.ports->reportChanged(MidiInputReport{0, 2, 0, 5, 0, true});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isVisible());
-    EXPECT_EQ(top->lblMidiState->text(),
-              "JACK server gone, waiting for it to come back; 0 refused, 2 lost, 5 repeated");
+    EXPECT_TRUE(top->lblMidiState->text().startsWith("JACK gone, 2 lost at ")) << top->lblMidiState->text().toStdString();
+    EXPECT_TRUE(top->lblMidiState->toolTip().contains("2 cycles that carried notes never read"));
     wing.ports->reportChanged(MidiInputReport{});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isHidden());

@@ -60,9 +60,12 @@ TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
     EXPECT_TRUE(control.controlWingAttached());
 }
 
-// Beside the input's name the top bar tells what the input lost and whether
-// its server is there; it follows the ports' report, which changes without
-// a message arriving, and tells nothing without an input.
+// Beside the input's name the top bar marks how much of the operator's
+// input was lost, and when last, and whether its server is there, each
+// count in words in the mark's tooltip; it follows the ports' report, which
+// changes without a message arriving, and marks nothing without an input,
+// nor while nothing was lost (messages left out or taken once only lose
+// nothing).
 TEST_F(MidiSetUp, theInputsLossesAndItsServerAreShownBesideItsName) {
     int shown = 0;
     control.setMidiDisplay([&] { ++shown; });
@@ -72,21 +75,29 @@ TEST_F(MidiSetUp, theInputsLossesAndItsServerAreShownBesideItsName) {
     const int64_t late = QDateTime(QDate(2026, 12, 14), QTime(1, 34, 10)).toMSecsSinceEpoch();
     struct Case {
         MidiInputReport report;
-        const char* shown;
+        const char* mark;
+        QStringList detail;
     };
     const Case cases[] = {
-        {{}, ""},
-        {{2, 3, 0, 51, 0, false}, "2 refused, 3 lost, 51 repeated"},
-        {{0, 0, 4, 0, late, false}, "0 refused, 0 lost, 0 repeated, 4 cycles missed; late at 01:34:10"},
-        {{0, 0, 0, 0, 0, true}, "JACK server gone, waiting for it to come back"},
-        {{1, 0, 0, 0, late, true}, "JACK server gone, waiting for it to come back; 1 refused, 0 lost, 0 repeated; "
-                                   "late at 01:34:10"},
+        {{}, "", {}},
+        {{0, 0, 7, 51, 0, false},
+         "",
+         {"7 system exclusive or undefined messages left out", "51 messages of cycles presented again taken once only"}},
+        {{3, 0, 0, 0, late, false}, "3 lost at 01:34:10", {"3 messages lost on their way or damaged", "last at 01:34:10"}},
+        {{2, 4, 0, 5, late, false},
+         "6 lost at 01:34:10",
+         {"2 messages lost", "4 cycles that carried notes never read", "5 messages of cycles presented again"}},
+        {{0, 0, 0, 0, 0, true}, "JACK gone", {"JACK server gone, waiting for it to come back"}},
+        {{1, 0, 0, 0, late, true}, "JACK gone, 1 lost at 01:34:10", {"1 messages lost", "JACK server gone"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
         const int before = shown;
         ports.reportChanged(c.report);
-        EXPECT_GT(shown, before) << "the display did not follow " << c.shown;
-        EXPECT_EQ(control.midiShown().inputState, QString::fromLatin1(c.shown));
+        EXPECT_GT(shown, before) << "the display did not follow";
+        const ControlService::MidiShown m = control.midiShown();
+        EXPECT_EQ(m.inputState, QString::fromLatin1(c.mark));
+        for (const QString& words : c.detail) EXPECT_TRUE(m.inputDetail.contains(words)) << m.inputDetail.toStdString();
     }
     control.setMidiDisplay({});
 }

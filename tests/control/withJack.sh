@@ -13,7 +13,11 @@
 #
 # JACK_TEST_PERIOD sets the period in frames (256 unless set): a test that
 # makes cycles late on purpose runs on long periods, so that a busy machine
-# seldom makes one late by itself.
+# seldom makes one late by itself. JACK_TEST_MODE chooses the server's kind:
+# "sync" (the default, above), "async" (no real-time scheduling, does not
+# wait for late clients) or "realtime" (real-time priority 70, does not wait
+# for late clients, as a studio runs it); a benchmark measures the console
+# against a plain client on the latter two.
 #
 # A test that takes the server away and brings it back runs the script named
 # in JACK_TEST_SERVER: "kill" ends the server as a crash would (SIGKILL) and
@@ -50,7 +54,14 @@ keep() {
   local pid=
   start() {
     touch "$dir/starting"
-    jackd --no-realtime -S -t 5000 -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >>"$dir/server.log" 2>&1 &
+    local kind
+    case "${JACK_TEST_MODE:-sync}" in
+      sync) kind=(--no-realtime -S -t 5000) ;;
+      async) kind=(--no-realtime) ;;
+      realtime) kind=(-R -P 70) ;;
+      *) echo "JACK_TEST_MODE must be sync, async or realtime" >&2; return 1 ;;
+    esac
+    jackd "${kind[@]}" -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >>"$dir/server.log" 2>&1 &
     pid=$!
     # Up once its socket is there: made afresh, as a server killed leaves
     # its own behind. (Asked through a client of its own, a server starting

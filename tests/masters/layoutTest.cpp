@@ -7,10 +7,14 @@
 #include "masters/ui/Submaster.h"
 #include "masters/ui/frmTop.h"
 #include "masters/ui/mastersConsole.h"
+#include "shell/services/controlService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <string>
 
 namespace {
 
@@ -37,6 +41,61 @@ TEST_F(MastersLayout, topBarKeepsItsCaptionsWhole) {
     for (int points : {9, 14})
         EXPECT_EQ(layoutCheck::problemsAtFontSize(top, points).join(QLatin1Char('\n')).toStdString(), "")
             << "programming mode at " << points << " pt";
+}
+
+namespace {
+
+// External control showing the MIDI input chosen and a mark beside it.
+struct MarkedMidi final : ControlService {
+    MidiShown midiShown() override { return shown; }
+    MidiShown shown;
+};
+
+} // namespace
+
+// Whatever the MIDI mark beside the input's name says, the top bar laid
+// across a 1366- or a 1024-pixel screen stays within it with every command
+// caption whole, and a long mark gone leaves it as wide as before: the mark
+// is cut with "…" where the bar has no room for it, and its tooltip tells
+// all. Short marks are shown whole at 1366 pixels.
+TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
+    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
+    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
+    midi.shown.chosen = 1;
+    m.showTopBar();
+    frmTop& top = *loadedForm<frmTop>();
+    const QString shortMark = QStringLiteral("JACK gone, 99999 lost at 00:00:00");
+    const QStringList marks = {
+        shortMark,
+        QStringLiteral("JACK gone, 18446744073709551615 lost at 23:59:59"),
+        // As long as any mark the console ever wrote there.
+        QStringLiteral("JACK server gone, waiting for it to come back; 18446744073709551615 refused, "
+                       "18446744073709551615 lost, 18446744073709551615 repeated, 18446744073709551615 cycles "
+                       "missed; late at 23:59:59"),
+        QStringLiteral("JACK gone"),
+        QString(),
+    };
+    for (int screen : {1366, 1024}) {
+        // The first start lays the bar across the screen.
+        const int across = screen - 2;
+        top.resize(across, top.height());
+        for (const QString& mark : marks) {
+            SCOPED_TRACE(std::to_string(screen) + " px: " + mark.toStdString());
+            midi.shown.inputState = mark;
+            midi.shown.inputDetail = QStringLiteral("What the MIDI input lost: ") + mark;
+            top.midiChanged();
+            QApplication::processEvents();
+            EXPECT_EQ(top.width(), across) << "the bar widened (it needs " << top.minimumSizeHint().width() << ")";
+            for (QPushButton* b : top.cmdTop)
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << "cut: " << b->text().toStdString();
+            if (mark.isEmpty()) continue;
+            EXPECT_LE(top.lblMidiState->geometry().right(), top.width());
+            EXPECT_EQ(top.lblMidiState->toolTip(), midi.shown.inputDetail);
+            if (screen == 1366 && mark.size() <= shortMark.size()) {
+                EXPECT_EQ(top.lblMidiState->text(), mark);
+            }
+        }
+    }
 }
 
 TEST(PlaybackFaderStrips, standOneStepApartInTheOrderTheyCame) {

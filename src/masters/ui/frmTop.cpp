@@ -26,13 +26,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -50,7 +53,65 @@ const char* const commandCaptions[10][2] = {
 };
 // Left to right on the bar.
 const int commandOrder[10] = {0, 2, 5, 1, 3, 4, 7, 6, 8, 9};
+
+// The least room a control of the command row takes when the bar is
+// narrow: its caption whole, without the style's wider least button.
+int leastWidth(const QWidget& w, const QString& caption) {
+    const int margin = w.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &w) +
+                       w.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &w);
+    return w.fontMetrics().horizontalAdvance(caption) + 2 * margin + 4;
+}
 } // namespace
+
+// The mark beside the MIDI input's name: as wide as it says (up to what a
+// long one takes, "JACK gone, 99999 lost at 00:00:00") where the bar has
+// the room, and never asking for more than "JACK gone" takes: with less room
+// it is cut with "…", and its tooltip tells everything. So no mark widens
+// the bar, nor leaves it wider once it is gone.
+class frmTop::MidiMark final : public QLabel {
+public:
+    explicit MidiMark(QWidget* parent) : QLabel(parent) {}
+    void setMark(const QString& text) {
+        if (text == mark) return;
+        mark = text;
+        updateGeometry();
+        fit();
+    }
+    QSize sizeHint() const override {
+        return {std::min(room(mark), room(QStringLiteral("JACK gone, 99999 lost at 00:00:00"))),
+                QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {std::min(sizeHint().width(), room(QStringLiteral("JACK gone"))), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange) {
+            updateGeometry();
+            fit();
+        }
+    }
+
+private:
+    // The room a text takes whole (advances are rounded: a pixel spare).
+    int room(const QString& text) const {
+        return fontMetrics().horizontalAdvance(text) + 2 * margin() + contentsMargins().left() +
+               contentsMargins().right() + 2;
+    }
+    // The mark cut to the room it has; set only when it differs.
+    void fit() {
+        const int spare = room(QString()) - 2;
+        const QString shown = fontMetrics().elidedText(mark, Qt::ElideRight, std::max(0, width() - spare));
+        if (text() != shown) setText(shown);
+    }
+    QString mark;
+};
 
 QPushButton* frmTop::button(const QString& name, const QString& caption, const QString& tip) {
     auto* b = new QPushButton(caption, this);
@@ -90,15 +151,15 @@ frmTop::frmTop() : engine(mastersEngine()) {
     cmbMidiList->setMinimumContentsLength(14);
     cmbMidiList->setEnabled(false);
     left->addWidget(cmbMidiList);
-    lblMidiState = new QLabel(this);
+    lblMidiState = new MidiMark(this);
     lblMidiState->setObjectName(QStringLiteral("lblMidiState"));
-    lblMidiState->setToolTip(QStringLiteral("What the MIDI input lost so far, and when it last ran late"));
     lblMidiState->hide();
     left->addWidget(lblMidiState);
     txtMidiTimeIn = new QLabel(QStringLiteral("Label1"), this);
     txtMidiTimeIn->setObjectName(QStringLiteral("txtMidiTimeIn"));
     txtMidiTimeIn->setToolTip(QStringLiteral("MIDI time code"));
     left->addWidget(txtMidiTimeIn);
+    narrowCommandRow();
     // The commands and the page buttons take a row each, so the bar fits a
     // 1366-pixel screen with every caption whole.
     grid->addLayout(left, 1, 0, 1, 2);
@@ -232,7 +293,8 @@ void frmTop::midiChanged() {
         cmbMidiList->addItems(m.inputs);
     }
     cmbMidiList->setCurrentIndex(m.inputs.isEmpty() ? -1 : int(m.chosen));
-    if (lblMidiState->text() != m.inputState) lblMidiState->setText(m.inputState);
+    static_cast<MidiMark*>(lblMidiState)->setMark(m.inputState);
+    if (lblMidiState->toolTip() != m.inputDetail) lblMidiState->setToolTip(m.inputDetail);
     if (lblMidiState->isHidden() != m.inputState.isEmpty()) lblMidiState->setHidden(m.inputState.isEmpty());
     // Settings shows the last message's note and velocity.
     if (!m.lastNote.isEmpty()) cmdTop[8]->setText(m.lastNote);
@@ -321,6 +383,22 @@ void frmTop::mastersChanged() {
     cmdBlackOut->setText(t.blackoutCaption);
     statusText->setText(engine.topBarText);
     statusText->setVisible(!engine.topBarText.isEmpty());
+}
+
+// The command row, with the MIDI input's name and mark, fits a 1024-pixel
+// screen: its buttons and the name take their full width where the bar has
+// the room, and give it up down to their captions (the name to eight
+// characters, cut with "…") where it has not.
+void frmTop::narrowCommandRow() {
+    for (QPushButton* b : cmdTop) b->setMinimumWidth(std::min(b->sizeHint().width(), leastWidth(*b, b->text())));
+    const int fewerCharacters = cmbMidiList->minimumContentsLength() - 8;
+    cmbMidiList->setMinimumWidth(cmbMidiList->minimumSizeHint().width() -
+                                 fewerCharacters * cmbMidiList->fontMetrics().horizontalAdvance(QLatin1Char('X')));
+}
+
+void frmTop::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) narrowCommandRow();
 }
 
 void frmTop::open() {

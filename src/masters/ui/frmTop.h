@@ -38,9 +38,10 @@ public:
     QMenu* layerMenu = nullptr;
     QAction* deleteView = nullptr;
     QLabel* statusText = nullptr;
-    // MIDI: the inputs with the one opened, beside it what that input lost
-    // and whether its server is there (hidden while nothing went wrong), and
-    // the time code read from it.
+    // MIDI: the inputs with the one opened, beside it a short mark of what
+    // that input lost and whether its server is there (hidden while nothing
+    // was lost; the counts in words in its tooltip), and the time code read
+    // from it.
     QComboBox* cmbMidiList = nullptr;
     QLabel* lblMidiState = nullptr;
     QLabel* txtMidiTimeIn = nullptr;
@@ -51,8 +52,11 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    class MidiMark;
+    void narrowCommandRow();
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     void commandRow(int index);
     MastersEngine& engine;

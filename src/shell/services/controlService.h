@@ -68,15 +68,17 @@ public:
     // What the top bar shows of MIDI: the inputs as initMidi listed them
     // (entry 0 "Disable MIDI Input") and the entry opened (0: none), the last
     // message's "note:velocity" and the time code read from the opened input
-    // (both empty before the first), and beside the input's name what it
-    // lost so far and whether its server is there (empty while nothing went
-    // wrong).
+    // (both empty before the first), and beside the input's name a short
+    // mark of how much input it lost since it was opened and whether its
+    // server is there (empty while nothing was lost and the server is
+    // there), with each count in words for its tooltip.
     struct MidiShown {
         QStringList inputs;
         int32_t chosen = 0;
         QString lastNote;
         QString timeCode;
         QString inputState;
+        QString inputDetail;
     };
     virtual MidiShown midiShown() { return {}; }
     // `changed` runs on the user-interface thread whenever what midiShown

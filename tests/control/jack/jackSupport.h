@@ -128,6 +128,11 @@ public:
     RawMidiListener(const RawMidiListener&) = delete;
     RawMidiListener& operator=(const RawMidiListener&) = delete;
 
+    // Connects the port `source` (a sender's, "client:port") to this listener.
+    bool listenTo(const char* source) {
+        return jack && in && jack_connect(jack, source, jack_port_name(in)) == 0;
+    }
+
     // What came so far, in the order it came.
     std::vector<Event> heard() const {
         const size_t n = std::min(count.load(std::memory_order_acquire), events.size());
