@@ -74,6 +74,38 @@ TEST(ButtonPress, TheEditEntriesOfAnOnButtonGoToThePlaybackHoldingItsSequence) {
     }
 }
 
+// A playback kept stopped dark for its unsaved steps is still its button's
+// for the commands on the button ("Save Changes Made To Sequence", the
+// pages' service the MIDI dimmer and fade keys ask), as for a press; only
+// the face shows it off.
+TEST(ButtonPress, TheButtonsCommandsActOnItsKeptPlaybackWhileItsFaceIsOff) {
+    const struct {
+        const char* name;
+        bool running, kept, fadingOut;
+        bool found;
+    } cases[] = {
+        {"running", true, false, false, true},
+        {"kept for its unsaved steps", false, true, false, true},
+        {"fading out to clear itself", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupedPage d;
+        d.press("A");
+        const int32_t p = d.playbackOf("A");
+        ASSERT_GT(p, 0);
+        d.pb->runs[p].running = c.running;
+        d.pb->runs[p].kept = c.kept;
+        d.pb->runs[p].fadingOut = c.fadingOut;
+        d.pages->refreshPageOnly();
+        EXPECT_EQ(d.at("A").tag, c.running ? "on" : "off");
+        EXPECT_EQ(d.t.get().shortcuts().findPlaybackOfButton("A"), c.found ? p : 0);
+        d.pages->dispatch(d.index("A"), 2, 0, 0, 0); // the button's menu
+        d.pages->clkSaveChangesToButton_Click();
+        EXPECT_EQ(d.pb->saved, c.found ? std::vector<int32_t>{p} : std::vector<int32_t>{});
+    }
+}
+
 // The media side as a release reaches it: the names whose media were stopped.
 struct MediaStops final : SchedulerService {
     void checkIfINeedToStopVideo(const QString& sequenceName) override { stopped << sequenceName; }
