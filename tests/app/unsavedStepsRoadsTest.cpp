@@ -157,17 +157,27 @@ void closePlaybackWindow(int32_t n) {
     QApplication::processEvents(); // the close goes on once its event is done
 }
 
-} // namespace
-
-TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChangesNothing) {
+// The running console on a saved show, the button "Look" filed on its
+// first page and all cleared.
+class UnsavedStepsRoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = runningDesk::startWithSavedShow(dir.path(), showFile);
+        band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        ASSERT_GT(runningDesk::fileLookAndClearAll(c->shell(), *band, QStringLiteral("Look"), {200}), 0);
+    }
     QTemporaryDir dir;
     const QString showFile = dir.filePath(QStringLiteral("Roads.YCF"));
-    auto c = runningDesk::startWithSavedShow(dir.path(), showFile);
+    std::unique_ptr<console::Desk> c;
+    ConsoleBand* band = nullptr;
+};
+
+} // namespace
+
+TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChangesNothing) {
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    ASSERT_GT(runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200}), 0);
     // Four pars the saved show does not have: a load of it takes them away.
     // They stand clear of the look's channels, which hold its levels.
     const int32_t par = runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 101, 4);
@@ -306,15 +316,9 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
 // Steps nobody saved on a playback of no file: Yes saves them as a new
 // button of the shown page, and the road goes on. The button is on the page
 // as soon as the road is done, without the page being loaded again.
-TEST(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
-    QTemporaryDir dir;
-    const QString showFile = dir.filePath(QStringLiteral("Saves.YCF"));
-    auto c = runningDesk::startWithSavedShow(dir.path(), showFile);
+TEST_F(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    ASSERT_GT(runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200}), 0);
     ShortcutPages& pages = s.engine<ShortcutPages>();
     const QString pageFolder = QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath();
 
