@@ -87,8 +87,17 @@ void PlaybackFrame::clearSequenceInChaser(int32_t playBackNumber) {
 }
 
 bool PlaybackFrame::letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) {
+    return letGoOfPlaybacks(playBackNumber, how, playBackNumber == 0 ? LetGo::unload : LetGo::clear);
+}
+
+bool PlaybackFrame::letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how, LetGo what) {
+    if (playBackNumber == 0) what = LetGo::unload;
     const auto concerned = [playBackNumber](const PlaybackWindowSlot& w) {
         return !w.unloaded && (playBackNumber == 0 || w.engine().myPlaybackNumber() == playBackNumber);
+    };
+    const auto letGo = [&](PlaybackWindowSlot& w) {
+        if (what == LetGo::unload) unloadPlayback(w);
+        else w.engine().clearsequence();
     };
     if (how == UnsavedSteps::offer) {
         // Each playback holding them is asked about once; a question's wait
@@ -105,8 +114,9 @@ bool PlaybackFrame::letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) {
             if (!offerUnsavedSteps(next)) return false;
             asked.insert(next);
         }
-        if (playBackNumber == 0) reDimAllPlaybackControls();
-        else clearSequenceInChaser(playBackNumber);
+        const SlotList snapshot = playbackWindows;
+        for (const auto& w : snapshot)
+            if (concerned(*w)) letGo(*w);
         return true;
     }
     bool all = true;
@@ -120,10 +130,8 @@ bool PlaybackFrame::letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) {
             e.state.stopAndClearAfterFadeOut = false;
             e.clearOrKeepUnsaved();
             all = false;
-        } else if (playBackNumber == 0) {
-            unloadPlayback(*w);
         } else {
-            e.clearsequence();
+            letGo(*w);
         }
     }
     return all;

@@ -183,6 +183,11 @@ public:
     // letGoOfPlaybacks.
     void clearSequenceInChaser(int32_t playBackNumber);
     bool letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how) override;
+    // What the door does with a playback it lets go of: clears its sequence,
+    // or unloads it (always for 0, every playback; for one number when the
+    // operator closes its window).
+    enum class LetGo { clear, unload };
+    bool letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how, LetGo what);
     void clearAllLivePlaybacks() override;
     void StepFoward(int32_t playBackNumber) override;
     void stepBackWards(int32_t playBackNumber) override;

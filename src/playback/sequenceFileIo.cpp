@@ -472,9 +472,13 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
     s.theSequenceFilename = fileName;
     if (s.showPlaybackShortcuts) shell().playbackViews().refreshShortcuts(s.myPlaybackNumber, false);
     // A new button of the playback's own save waits for nobody to place it:
-    // it takes a free place rather than the new-button area's.
-    if (!replacement && ownSave) shell().shortcutsPages().placeNewButtonInFreePlace(libParsePath::ParsePath(fileName, 4));
-    else if (!replacement) shell().shortcutsPages().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
+    // it takes a free place rather than the new-button area's, and shows on
+    // the page at once (the road that offered the steps goes on without
+    // building the page again).
+    if (!replacement && ownSave) {
+        shell().shortcutsPages().placeNewButtonInFreePlace(libParsePath::ParsePath(fileName, 4));
+        shell().shortcutsPages().refreshCurrentPage();
+    } else if (!replacement) shell().shortcutsPages().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
     if (restoreName) s.theSequenceFilename = remembered;
     return true;
 }

@@ -95,18 +95,19 @@ bool loadShortcutSequence(const QString& relativePath) {
         return false;
     }
     const int32_t target = playbackFromText(header.playbackText);
-    shell().state.currentPlayback = target;
     PlaybackFiles& files = shell().playbackFiles();
-    PlaybackFrameControl& frameControl = shell().playbackFrameControl();
-    PlaybackTransport& transport = shell().playbackTransport();
-    // The playback is made first, so that a new one takes the file's flags too.
-    frameControl.clkAddPlaybackControl(target, false, false, false);
-    transport.setUseSequenceFadetime(target, header.useSequenceFadeTime);
-    transport.setUseMotionfade(target, header.useMotionfade);
+    shell().playbackFrameControl().clkAddPlaybackControl(target, false, false, false);
+    // The load may go to another playback than the file names (the one
+    // holding the file's unsaved steps, or another when the named one holds
+    // steps of its own nobody saved): the file's modes are set on the
+    // playback that receives it (the load sets per-step times from the
+    // file), never on the named one beforehand, and that playback is the
+    // current one, as a MASTER press leaves it.
     int32_t doc = target;
     // What was read above is what loads: the file is read once.
-    files.loadReadSequenceInDoc(doc, path, bytes, false, false, 0);
-    shell().state.currentPlayback = std::max(1, sequenceFile::sequenceHeaderOf(bytes));
+    const int32_t loaded = files.loadReadSequenceInDoc(doc, path, bytes, false, false, 0);
+    if (loaded > 0) shell().playbackTransport().setUseMotionfade(loaded, header.useMotionfade);
+    shell().state.currentPlayback = loaded > 0 ? loaded : target;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/services/effectsService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/tickPause.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -60,6 +61,7 @@ bool redimForMoreUniverses(int32_t numberOfChannels) {
     Shell& s = shell();
     // The playbacks go while the arrays still have the sizes they know.
     if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return false;
+    const TickPause tickOff;
     s.state.resize(numberOfChannels);
     s.effectsStrobeAndFog().redimFoggers(s.state.totalChannels);
     return true;

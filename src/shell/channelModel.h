@@ -128,7 +128,9 @@ namespace channelModel {
 // and fader memories, and has the fog window resize. Steps nobody saved are
 // offered first, with the quit's question (every road here is the
 // operator's: Add Universe, a show load, New Show); false after a Cancel,
-// which leaves everything as it was.
+// which leaves everything as it was. The question comes before the refresh
+// tick stops, which it does only around the change itself: the stage runs
+// on while the operator reads.
 bool redimForMoreUniverses(int32_t numberOfChannels);
 
 // True when the current playback may write the channel; may switch

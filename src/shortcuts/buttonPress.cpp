@@ -70,7 +70,8 @@ void ShortcutPages::dispatch(int32_t index, int32_t button, int32_t shift, float
     else if (pageMode == QLatin1String("Release")) theCurrentY = 0;
     else theCurrentY = y;
     // The fixed button's tag stays "off": it goes with the sequence buttons.
-    const int32_t p = index >= 1 && b.kind == ButtonKind::sequence ? findPlaybackOfButton(b.name) : 0;
+    // A kept playback lights nothing: its button is off, and the press plays it again.
+    const int32_t p = index >= 1 && b.kind == ButtonKind::sequence ? runningPlaybackOfButton(b.name) : 0;
     const QString s = b.tag.isEmpty() && index == 0 ? QStringLiteral("off") : b.tag;
     if (button == 2) {
         MenuRequest r;
@@ -332,7 +333,7 @@ void ShortcutPages::releaseAllOnPage(int32_t callingIndex) {
         for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
             const PageButton& b = buttons[size_t(i)];
             if (b.kind != ButtonKind::sequence || b.tag != QLatin1String("on")) continue;
-            const int32_t p = findPlaybackOfButton(b.name);
+            const int32_t p = runningPlaybackOfButton(b.name);
             if (p == 0 || shell().playbackQueries().reportPlayBackPriority(p) == lockedPriority) continue;
             if (callingIndex != -1 && pageSettings::groupOfButtonOnPage(currentPage, b.name) != group) continue;
             shortcutCollection.remove(b.name.trimmed());

@@ -227,7 +227,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
             }
             switch (list.kind) {
             case ButtonKind::sequence:
-                if (const int32_t p = findPlaybackOfButton(name); p > 0) {
+                if (const int32_t p = runningPlaybackOfButton(name); p > 0) {
                     b.tag = QStringLiteral("on");
                     auto s = std::make_shared<clsSequence>();
                     s->myPage = page;
@@ -306,11 +306,16 @@ int32_t ShortcutPages::findPlaybackOfButton(const QString& name) const {
     PlaybackQueries& p = shell().playbackQueries();
     int32_t n = 0;
     if (!p.returnIfFilenameIsLoaded(sequenceRelative(currentPage, name.trimmed()), n) || n <= 0) return 0;
-    // A playback fading out to clear itself has let its button go; one kept
-    // stopped dark for its unsaved steps lights nothing: the button is off,
-    // and its next press plays that playback again.
-    if (p.returnFadeOutStatus(n) || p.keptWithUnsavedSteps(n)) return 0;
-    return p.returnGoMode(n) || p.getCurrentAutoGo(n) || p.getChaserFlag(n) ? n : 0;
+    // A playback fading out to clear itself has let its button go. One kept
+    // stopped dark for its unsaved steps is still the button's: its next
+    // press plays it again, and every other command acts on it as well.
+    if (p.returnFadeOutStatus(n)) return 0;
+    return p.keptWithUnsavedSteps(n) || p.returnGoMode(n) || p.getCurrentAutoGo(n) || p.getChaserFlag(n) ? n : 0;
+}
+
+int32_t ShortcutPages::runningPlaybackOfButton(const QString& name) const {
+    const int32_t n = findPlaybackOfButton(name);
+    return n > 0 && !shell().playbackQueries().keptWithUnsavedSteps(n) ? n : 0;
 }
 
 int32_t ShortcutPages::buttonIndex(const QString& name) const {
@@ -343,7 +348,7 @@ void ShortcutPages::refreshPageOnly() {
     for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
         PageButton& b = buttons[size_t(i)];
         if (b.kind == ButtonKind::sequence) {
-            if (const int32_t p = findPlaybackOfButton(b.name); p > 0) {
+            if (const int32_t p = runningPlaybackOfButton(b.name); p > 0) {
                 paintRunning(i, true);
                 auto s = std::make_shared<clsSequence>();
                 s->myPage = currentPage;
@@ -383,7 +388,7 @@ void ShortcutPages::updateCurrentPage() {
             int32_t n = 0;
             p.returnIfFilenameIsLoaded(sequenceRelative(currentPage, b.name.trimmed()), n);
             b.fading = n > 0 && isPlaybackFadingOut(n);
-            paintRunning(i, findPlaybackOfButton(b.name) > 0);
+            paintRunning(i, runningPlaybackOfButton(b.name) > 0);
         } else if (b.kind == ButtonKind::multi) {
             bool on = false;
             for (const QString& m : runningMultiCollection) on = on || m.trimmed() == b.name.trimmed();

@@ -107,9 +107,14 @@ public:
     void placeButton(int32_t index, int32_t perRow);
     void refreshPageOnly();
     void updateCurrentPage();
-    // The active playback holding this page's <name>.YSQ: one that steps on
-    // GO, waits for GO or runs, and is not fading out to clear itself; 0 when none.
+    // The button's loaded playback, which every command on the button acts
+    // on: the playback holding this page's <name>.YSQ that steps on GO,
+    // waits for GO or runs, or is kept stopped dark for its unsaved steps,
+    // and is not fading out to clear itself; 0 when none.
     int32_t findPlaybackOfButton(const QString& name) const;
+    // The playback that lights the button: the loaded one unless it is kept
+    // stopped dark (the button is off, and its next press plays it again).
+    int32_t runningPlaybackOfButton(const QString& name) const;
     // The playback the button menu's edit entries work on: the active one,
     // else the one that still holds the sequence (stopped at its end); 0 when none.
     int32_t playbackToEditOfButton(const QString& name) const;

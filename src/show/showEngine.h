@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+struct ChannelModel;
+
 class ShowEngine : public ShowService {
 public:
     ShowEngine();
@@ -27,8 +29,10 @@ public:
     // Reads a show file into the shared state. A file that cannot be read
     // or is damaged shows "Error loading Configuration File " with what is
     // wrong and changes nothing loaded; a good one replaces the rig whole
-    // (the old one cleared first), and becomes the current show. With ask
-    // the operator picks the file. Returns showLoadOk.
+    // (the old one cleared first), and becomes the current show, once the
+    // playbacks were let go of (a Cancel of the question about steps nobody
+    // saved changes nothing). With ask the operator picks the file. Every
+    // question comes before the refresh tick stops. Returns showLoadOk.
     bool loadConfiguration(const QString& file, bool ask);
     // Empties the rig: fixtures from fromhowmany on, channels fromhowmany to
     // tohowmany; reDimMe shrinks it to one universe.
@@ -54,6 +58,13 @@ private:
     // The save of a new show refuses the name of an existing show.
     bool savingNewShow = false;
     void rebuildAfterLoad();
+    // A load's questions: the file chosen (with ask), read whole and decoded
+    // into `fresh`, its real path in `path`; false, after saying why unless
+    // the operator cancelled, when there is nothing to load.
+    bool readShowFile(const QString& file, bool ask, QString& path, ChannelModel& fresh);
+    // The load's change, with the playbacks let go of and the tick stopped:
+    // the old rig cleared and `fresh` taken as the current show.
+    void takeShow(const QString& path, ChannelModel& fresh);
     void setCurrentShow(const QString& realPath, bool inConfigurations);
     bool inConfigurations(const QString& realPath) const;
     QString configurationsFolder() const;

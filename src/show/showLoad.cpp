@@ -63,9 +63,8 @@ QString description(const std::exception& e) { return QString::fromLocal8Bit(e.w
 
 } // namespace
 
-bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
+bool ShowEngine::readShowFile(const QString& file, bool ask, QString& path, ChannelModel& fresh) {
     Shell& s = shell();
-    showLoadOk = false;
     QString chosen = file;
     if (ask) {
         FileDialogRequest request;
@@ -77,38 +76,25 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
         // A cancel is the operator's own choice, not a failure to report.
         if (chosen.isEmpty()) return false;
     }
-    const QString path = paths::realPath(chosen);
-
-    // The tick starts again when the outermost work holding it off ends: a
-    // full load keeps it off until the roles are derived.
-    const TickPause tickOff;
-    s.patchLayout().setSimulationEnabled(false);
-    auto restart = [&s] { s.patchLayout().setSimulationEnabled(true); };
-
+    path = paths::realPath(chosen);
     QByteArray bytes;
     QString problem;
     if (!safeFile::readWhole(path, bytes, &problem)) {
         s.prompts().messageBox(loadError + problem);
-        restart();
         return false;
     }
-    ChannelModel fresh;
     problem = showFile::decode(bytes, fresh);
-    bytes.clear();
     if (!problem.isEmpty()) {
         s.prompts().messageBox(loadError + problem);
-        restart();
         return false;
     }
+    return true;
+}
 
-    // The file is good: the playbacks go first (steps nobody saved are
-    // offered; a Cancel keeps the show as it is), then the old rig while its
-    // own sizes still hold, then the arrays take the new channel count and
-    // the file's content.
-    if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) {
-        restart();
-        return false;
-    }
+void ShowEngine::takeShow(const QString& path, ChannelModel& fresh) {
+    Shell& s = shell();
+    // The old rig goes while its own sizes still hold, then the arrays take
+    // the new channel count and the file's content.
     ChannelModel& m = s.state;
     clear(1, m.totalChannels, false);
     channelModel::redimForMoreUniverses(fresh.totalChannels);
@@ -134,21 +120,50 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
     s.shortcutsPages().loadPageButtons();
     showLoadOk = true;
     s.support().unloadSplash();
-    restart();
+}
+
+bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
+    Shell& s = shell();
+    showLoadOk = false;
+    // Everything that asks comes first, while the stage runs on: the file is
+    // chosen, read whole and checked, and the playbacks are let go of (steps
+    // nobody saved are offered; a Cancel keeps the show as it is). Only the
+    // change itself holds the tick.
+    QString path;
+    ChannelModel fresh;
+    if (!readShowFile(file, ask, path, fresh)) return false;
+    if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return false;
+    const TickPause tickOff;
+    s.patchLayout().setSimulationEnabled(false);
+    takeShow(path, fresh);
+    s.patchLayout().setSimulationEnabled(true);
     return true;
 }
 
 bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
     Shell& s = shell();
+    showLoadOk = false;
+    // The file and the steps nobody saved are asked about before the load
+    // stops or closes anything: the stage runs on while the operator reads,
+    // and a Cancel of the steps' question leaves the console as it was. A
+    // file not chosen or not read goes on as a failed load does.
+    QString path;
+    ChannelModel fresh;
+    const bool read = readShowFile(file, ask, path, fresh);
+    if (read && !s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return false;
     {
+        // The tick starts again when the outermost work holding it off ends:
+        // a full load keeps it off until the roles are derived.
         const TickPause tickOff;
         s.patchLayout().setSimulationEnabled(false);
         s.control().StopServer();
         s.patchLayout().unloadFixtureList();
         s.visualizer().unloadVisualizer();
 
-        loadConfiguration(file, ask);
-        if (showLoadOk) rebuildAfterLoad();
+        if (read) {
+            takeShow(path, fresh);
+            rebuildAfterLoad();
+        }
 
         s.playbackViews().refreshShortcuts(0, true);
     }

@@ -1,16 +1,22 @@
 // The operator's commands that unload or clear the playback holding steps
 // nobody saved, on the running console: Patch > Add Universe, renaming the
-// button whose file it holds, Create Button from Preset, Load Configuration
-// and Clear Configuration / Start New Show each ask the quit's question
-// first. Cancel leaves the show,
-// the button and the steps as they were; No lets the steps go and the
-// command goes on.
+// button whose file it holds, Create Button from Preset, "Clear Loaded
+// Sequence", closing its playback window, Load Configuration and Clear
+// Configuration / Start New Show each ask the quit's question first. Cancel
+// leaves the console as it was (mode, windows, selection, playbacks); No
+// lets the steps go and the command goes on; Yes saves them, and a button
+// the save made shows on its page at once. The stage runs on while any
+// question of these roads waits.
 
 #include "app/console.h"
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
 #include "patch/ui/NewWhat.h"
+#include "playback/playbackFrame.h"
+#include "playback/ui/frmPlayBackManager.h"
 #include "presets/ui/frmPalettes.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/Main.h"
@@ -24,24 +30,158 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
-TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChangesNothing) {
+namespace {
+
+const QString stepsQuestion = PlaybackFiles::unsavedStepsQuestion;
+
+// What the operator has in front of him, compared whole before and after a
+// road he cancelled.
+struct DeskState {
+    bool programmingMode = false;
+    QStringList windows; // shown top-level windows, by object name
+    std::vector<std::pair<int32_t, QString>> shownPlaybacks;
+    std::vector<int32_t> selection;
+    int32_t currentPlayback = 0;
+    std::vector<std::pair<int32_t, int32_t>> playbacks; // number and steps, in window order
+    std::vector<int32_t> unsaved;
+    int32_t totalChannels = 0;
+    QString showName;
+    bool operator==(const DeskState&) const = default;
+};
+
+DeskState deskState(Shell& s) {
+    DeskState d;
+    d.programmingMode = s.masters().programingMode();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w))
+            d.windows << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    d.windows.sort();
+    d.shownPlaybacks = s.playback().visiblePlaybackCaptions();
+    d.selection = s.patch().selectedFixtures();
+    d.currentPlayback = s.state.currentPlayback;
+    for (int32_t i = 1; i <= s.playback().DocumentCount(); ++i)
+        d.playbacks.emplace_back(s.playback().playbackNumberAtPosition(i), s.playback().maxStepsAtPosition(i));
+    d.unsaved = s.playbackFiles().playbacksWithUnsavedSteps();
+    d.totalChannels = s.state.totalChannels;
+    d.showName = s.state.showName;
+    return d;
+}
+
+std::string text(const DeskState& d) {
+    std::ostringstream o;
+    o << (d.programmingMode ? "programming" : "playback") << " mode; windows " << d.windows.join(',').toStdString()
+      << "; shown playbacks";
+    for (const auto& [n, caption] : d.shownPlaybacks) o << ' ' << n << " '" << caption.toStdString() << "'";
+    o << "; selected";
+    for (const int32_t f : d.selection) o << ' ' << f;
+    o << "; current " << d.currentPlayback << "; playbacks";
+    for (const auto& [n, steps] : d.playbacks) o << ' ' << n << '/' << steps;
+    o << "; unsaved";
+    for (const int32_t n : d.unsaved) o << ' ' << n;
+    o << "; " << d.totalChannels << " channels; show " << d.showName.toStdString();
+    return o.str();
+}
+
+// Fires the refresh tick as its timer would (only while it runs) and tells
+// whether the send stage ran: a level written to a channel nobody holds is
+// what it sent.
+bool stageRuns(Shell& s) {
+    ChannelModel& m = s.state;
+    const auto k = size_t(m.totalChannels);
+    const int32_t level = m.channelLastSent[k] == 77 ? 78 : 77;
+    m.channelOutput[k] = level;
+    static_cast<FakeClock&>(s.clock()).ms += 50;
+    static_cast<FakeTickTimer&>(s.engine<PlaybackFrame>().HiResTimer1()).fire();
+    return m.channelLastSent[k] == level;
+}
+
+// Every question asked while it is set, and whether the stage ran while it
+// was open.
+struct QuestionsWatch {
+    explicit QuestionsWatch(Shell& s) : prompts(static_cast<FakePrompts&>(s.prompts())) {
+        prompts.whileOpen = [this, &s] {
+            // A file dialog adds no message: its title names it.
+            const bool message = prompts.messages.size() > messagesSeen;
+            messagesSeen = prompts.messages.size();
+            const QString what = message ? prompts.messages.last() : prompts.fileRequests.back().title;
+            if (!stageRuns(s)) stoodStill << what;
+        };
+    }
+    ~QuestionsWatch() { prompts.whileOpen = nullptr; }
+    QuestionsWatch(const QuestionsWatch&) = delete;
+    QuestionsWatch& operator=(const QuestionsWatch&) = delete;
+    void restart() {
+        messagesSeen = prompts.messages.size();
+        stoodStill.clear();
+    }
+    FakePrompts& prompts;
+    qsizetype messagesSeen = 0;
+    QStringList stoodStill; // the questions the stage stood still for
+};
+
+void clickToolbarButton(int index) {
+    frmPlayBackManager* frame = loadedForm<frmPlayBackManager>();
+    ASSERT_NE(frame, nullptr);
+    frame->Toolbar1->actions().at(index - 1)->trigger();
+}
+
+bool playbackExists(Shell& s, int32_t n) {
+    for (int32_t i = 1; i <= s.playback().DocumentCount(); ++i)
+        if (s.playback().playbackNumberAtPosition(i) == n) return true;
+    return false;
+}
+
+bool playbackShown(Shell& s, int32_t n) {
+    const auto shown = s.playback().visiblePlaybackCaptions();
+    return std::any_of(shown.begin(), shown.end(), [n](const auto& p) { return p.first == n; });
+}
+
+void closePlaybackWindow(int32_t n) {
+    frmPlayBackManager* frame = loadedForm<frmPlayBackManager>();
+    ASSERT_NE(frame, nullptr);
+    QMdiSubWindow* sub = frame->subWindowOf(n);
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QApplication::processEvents(); // the close goes on once its event is done
+}
+
+// The running console on a saved show, the button "Look" filed on its
+// first page and all cleared.
+class UnsavedStepsRoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = runningDesk::startWithSavedShow(dir.path(), showFile);
+        band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        ASSERT_GT(runningDesk::fileLookAndClearAll(c->shell(), *band, QStringLiteral("Look"), {200}), 0);
+    }
     QTemporaryDir dir;
     const QString showFile = dir.filePath(QStringLiteral("Roads.YCF"));
-    auto c = runningDesk::startWithSavedShow(dir.path(), showFile);
+    std::unique_ptr<console::Desk> c;
+    ConsoleBand* band = nullptr;
+};
+
+} // namespace
+
+TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChangesNothing) {
     Shell& s = c->shell();
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    ASSERT_GT(runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200}), 0);
     // Four pars the saved show does not have: a load of it takes them away.
     // They stand clear of the look's channels, which hold its levels.
-    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 101, 4), 1);
+    const int32_t par = runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 101, 4);
+    ASSERT_EQ(par, 1);
     ShortcutPages& pages = s.engine<ShortcutPages>();
     QString name = QStringLiteral("Look");
     auto face = [&] {
@@ -53,6 +193,7 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
 
     struct Road {
         const char* what;
+        std::function<void()> ready; // what the operator had done before: part of the state compared
         std::function<void()> take;
         std::function<bool()> went; // what the command does took place
     };
@@ -61,12 +202,11 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
         {"Patch > Add Universe",
          [&] {
              channelsBefore = s.state.totalChannels;
-             NewWhat* patch = runningDesk::openPatchWindow(s, QStringLiteral("RGB Par.fix"));
-             ASSERT_NE(patch, nullptr);
-             patch->cmdAddUniverse->click();
+             ASSERT_NE(runningDesk::openPatchWindow(s, QStringLiteral("RGB Par.fix")), nullptr);
          },
+         [&] { loadedForm<NewWhat>()->cmdAddUniverse->click(); },
          [&] { return s.state.totalChannels == channelsBefore + 512; }},
-        {"renaming the button",
+        {"renaming the button", [] {},
          [&] {
              prompts.inputs = {QStringLiteral("Look 2")};
              QWidget* button = face();
@@ -86,10 +226,9 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
              ASSERT_EQ(kept, 1);
              unloadForm<sequenceProperties>();
              c->mainWindow().menuEntry(QStringLiteral("Palettes"))->trigger();
-             frmPalettes* palette = loadedForm<frmPalettes>();
-             ASSERT_NE(palette, nullptr);
-             palette->clkCreateButtonFromPreset_Click();
+             ASSERT_NE(loadedForm<frmPalettes>(), nullptr);
          },
+         [&] { loadedForm<frmPalettes>()->clkCreateButtonFromPreset_Click(); },
          [&] {
              const bool shown = loadedForm<sequenceProperties>() != nullptr;
              unloadForm<sequenceProperties>();
@@ -101,16 +240,29 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
              }
              return shown;
          }},
+        {"Clear Loaded Sequence",
+         [&] { ASSERT_TRUE(runningDesk::choosePlayback(*band, kept)); },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(clickToolbarButton(1));
+             DialogConfirm* confirm = loadedForm<DialogConfirm>();
+             ASSERT_NE(confirm, nullptr);
+             confirm->OKButton->click();
+         },
+         [&] { return !playbackShown(s, kept); }},
+        {"closing the playback window", [] {}, [&] { ASSERT_NO_FATAL_FAILURE(closePlaybackWindow(kept)); },
+         [&] { return !playbackExists(s, kept); }},
         {"Load Configuration",
          [&] {
              // A name only the desk holds: a load gives fixture 1 its stored one.
              s.state.fixtureName[1] = QStringLiteral("Not loaded yet");
+         },
+         [&] {
              prompts.files = {showFile};
              c->mainWindow().updateMenuStates();
              c->mainWindow().menuEntry(QStringLiteral("Load Configuration"))->trigger();
          },
          [&] { return s.state.fixtureName.value(1) != QStringLiteral("Not loaded yet"); }},
-        {"Clear Configuration / Start New Show",
+        {"Clear Configuration / Start New Show", [] {},
          [&] {
              c->mainWindow().updateMenuStates();
              c->mainWindow().menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
@@ -120,27 +272,99 @@ TEST(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelChang
          },
          [&] { return s.state.showName == QStringLiteral("newConfiguration"); }},
     };
+    QuestionsWatch watch(s);
     for (const Road& road : roads) {
-        ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, face(), kept)) << road.what;
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, face(), kept));
         for (const int answer : {msgBox::Cancel, msgBox::No}) {
+            const bool cancelled = answer == msgBox::Cancel;
+            SCOPED_TRACE(cancelled ? "Cancel" : "No");
+            ASSERT_NO_FATAL_FAILURE(road.ready());
+            // The operator has the fixture list open and a fixture picked,
+            // in playback mode, as he works on the show.
+            s.masters().cmdPlaybackMode_Click();
+            s.patch().showFixtureList();
+            if (s.state.fixtureCount >= par) s.patch().selectFixtures({par}, false);
+            QApplication::processEvents();
+            const DeskState before = deskState(s);
             prompts.messages.clear();
             prompts.answers = {answer};
-            road.take();
+            watch.restart();
+            ASSERT_NO_FATAL_FAILURE(road.take());
             // Asked once, before the command does anything (what the
             // command itself says after a No is its own business).
-            const QString question = QStringLiteral("A Sequence was created, Do you want to save sequence?");
-            EXPECT_EQ(prompts.messages.count(question), 1) << road.what << ": " << prompts.messages.join('|').toStdString();
-            if (answer == msgBox::Cancel) {
-                prompts.messages.removeAll(QStringLiteral("Please Enter New Name For Sequence Button"));
-                EXPECT_EQ(prompts.messages, QStringList{question}) << road.what;
-            }
-            const bool cancelled = answer == msgBox::Cancel;
-            EXPECT_EQ(road.went(), !cancelled) << road.what << ", " << (cancelled ? "Cancel" : "No");
-            EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), cancelled ? std::vector<int32_t>{kept} : std::vector<int32_t>{})
-                << road.what;
+            EXPECT_EQ(prompts.messages.count(stepsQuestion), 1) << prompts.messages.join('|').toStdString();
             if (cancelled) {
-                EXPECT_EQ(s.playback().getMaxSteps(kept), 2) << road.what;
+                prompts.messages.removeAll(QStringLiteral("Please Enter New Name For Sequence Button"));
+                EXPECT_EQ(prompts.messages, QStringList{stepsQuestion});
+            }
+            EXPECT_TRUE(watch.stoodStill.isEmpty())
+                << "the stage stood still while these were asked: " << watch.stoodStill.join('|').toStdString();
+            EXPECT_EQ(road.went(), !cancelled);
+            EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(),
+                      cancelled ? std::vector<int32_t>{kept} : std::vector<int32_t>{});
+            if (cancelled) {
+                QApplication::processEvents();
+                const DeskState after = deskState(s);
+                EXPECT_TRUE(after == before) << "before: " << text(before) << "\nafter:  " << text(after);
+                EXPECT_EQ(s.playback().getMaxSteps(kept), 2);
             }
         }
+    }
+}
+
+// Steps nobody saved on a playback of no file: Yes saves them as a new
+// button of the shown page, and the road goes on. The button is on the page
+// as soon as the road is done, without the page being loaded again.
+TEST_F(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    const QString pageFolder = QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath();
+
+    struct Road {
+        const char* what;
+        std::function<void(int32_t playback)> take;
+    };
+    const Road roads[] = {
+        {"Patch > Add Universe",
+         [&](int32_t) {
+             NewWhat* patch = runningDesk::openPatchWindow(s, QStringLiteral("RGB Par.fix"));
+             ASSERT_NE(patch, nullptr);
+             patch->cmdAddUniverse->click();
+         }},
+        {"closing the playback window", [&](int32_t n) { ASSERT_NO_FATAL_FAILURE(closePlaybackWindow(n)); }},
+        {"Load Configuration (the same show)",
+         [&](int32_t) {
+             prompts.files.push_front(showFile);
+             c->mainWindow().updateMenuStates();
+             c->mainWindow().menuEntry(QStringLiteral("Load Configuration"))->trigger();
+         }},
+    };
+    int made = 0;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        // A new playback, a step recorded on it and never saved.
+        s.shortcuts().showPage(1);
+        band->cmdCreateNew[0]->click();
+        const int32_t n = s.state.currentPlayback;
+        s.state.channelOwner[3] = int16_t(n);
+        s.state.channelOutput[3] = 120;
+        band->cmdRecordAndAddScene->click();
+        ASSERT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), std::vector<int32_t>{n});
+        const int32_t buttonsBefore = pages.currentPageButtonCount;
+        const QString name = QStringLiteral("Saved %1").arg(++made);
+        prompts.messages.clear();
+        prompts.answers = {msgBox::Yes};
+        prompts.files = {pageFolder + QLatin1Char('/') + name + QStringLiteral(".YSQ")};
+        ASSERT_NO_FATAL_FAILURE(road.take(n));
+        EXPECT_EQ(prompts.messages.count(stepsQuestion), 1) << prompts.messages.join('|').toStdString();
+        EXPECT_TRUE(s.playbackFiles().playbacksWithUnsavedSteps().empty());
+        EXPECT_EQ(pages.currentPageButtonCount, buttonsBefore + 1);
+        const int32_t i = pages.buttonIndex(name);
+        frmSequenceShortcuts* window = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(window, nullptr);
+        QPushButton* shown = i > 0 ? window->pageButton(i) : nullptr;
+        EXPECT_TRUE(shown && shown->isVisibleTo(window)) << name.toStdString() << " is not on the page";
     }
 }

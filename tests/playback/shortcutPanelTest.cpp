@@ -134,6 +134,32 @@ TEST_F(ShortcutPanel, aPressMakesThePlaybackFirstThenGivesItTheFilesFlags) {
     EXPECT_EQ(shell().state.currentPlayback, 5);
 }
 
+// The file names playback 5, which holds steps of its own nobody saved: the
+// load goes to another playback, which takes the file's modes and is the
+// current one after; playback 5 keeps its steps and its modes.
+TEST_F(ShortcutPanel, aLoadThatGoesElsewhereMakesThatPlaybackCurrentAndLeavesTheNamedOneAlone) {
+    saveFor(5, "Five", false, false);
+    PlaybackFrame& frame = playbackFrame();
+    frame.clkAddPlaybackControl(5, false, true, false);
+    PlaybackEngine& five = *frame.playback(5);
+    program(five, 5, 2);
+    five.state.stepsUnsaved = true;
+    five.state.useSequenceFadeTime = true;
+    five.state.useMotionfade = true;
+    ASSERT_TRUE(shortcutPanel::loadShortcutSequence("Club\\Five.YSQ"));
+    int32_t took = 0;
+    frame.returnIfFilenameIsLoaded("Club\\Five.YSQ", took);
+    ASSERT_GT(took, 0);
+    ASSERT_NE(took, 5);
+    EXPECT_EQ(shell().state.currentPlayback, took);
+    const PlaybackState& loaded = frame.playback(took)->state;
+    EXPECT_FALSE(loaded.useSequenceFadeTime);
+    EXPECT_FALSE(loaded.useMotionfade);
+    EXPECT_EQ(five.giveMeMaxStep(), 2);
+    EXPECT_TRUE(five.state.useSequenceFadeTime);
+    EXPECT_TRUE(five.state.useMotionfade);
+}
+
 TEST_F(ShortcutPanel, theWindowsPanelShowsItsButtonsAndAReleaseLoads) {
     saveFor(2, "Intro");
     saveFor(2, "Finale");

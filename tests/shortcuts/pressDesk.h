@@ -13,6 +13,7 @@
 struct FakeRun {
     QString path; // real path of the loaded sequence; empty when none
     bool running = false, goMode = false, autoGo = false, fadingOut = false, hidden = false, crossFade = false;
+    bool kept = false; // stopped dark, kept for steps nobody saved
     int32_t priority = 5, chaseType = 1, dimmer = 100, steps = 2;
 };
 
@@ -62,6 +63,11 @@ public:
     bool returnGoMode(int32_t n) const override { return run(n).goMode; }
     bool getCurrentAutoGo(int32_t n) const override { return run(n).autoGo; }
     bool returnFadeOutStatus(int32_t n) const override { return run(n).fadingOut; }
+    bool keptWithUnsavedSteps(int32_t n) const override { return run(n).kept; }
+    bool saveTheSequence(int32_t n, bool) override {
+        saved.push_back(n);
+        return true;
+    }
     int32_t reportPlayBackPriority(int32_t n) const override { return run(n).priority; }
     void setPlaybackPriority(int32_t n, int32_t p, bool) override { runs[n].priority = p; }
     int32_t returnChaseType(int32_t n) const override { return run(n).chaseType; }
@@ -84,7 +90,7 @@ public:
     }
     std::map<int32_t, FakeRun> runs;
     std::vector<LoadCall> loads;
-    std::vector<int32_t> fadedOut, refreshed;
+    std::vector<int32_t> fadedOut, refreshed, saved;
     QStringList crossfades;
     std::map<int32_t, float> crossfadeTimes;
     std::map<int32_t, bool> overrides;

@@ -47,6 +47,18 @@ TEST(ButtonPress, OnLoadsAFreePlaybackAndOffIsTwoStageUntilTheFadeHasEnded) {
     EXPECT_EQ(d.playbackOf("B"), p);
 }
 
+// Presses button A, then leaves its playback running or stopped, fading out
+// to clear itself or not, kept for unsaved steps or not; that playback.
+int32_t pressAThenLeaveItAs(GroupedPage& d, bool running, bool fadingOut, bool kept = false) {
+    d.press("A");
+    const int32_t p = d.playbackOf("A");
+    FakeRun& r = d.pb->runs[p];
+    r.running = running;
+    r.fadingOut = fadingOut;
+    r.kept = kept;
+    return p;
+}
+
 // The button menu's "Edit Button Sequence on Playback" and fade adjusting on
 // a button that is on work on the playback holding its sequence, also when
 // that sequence played to its end and stopped there; one fading out to clear
@@ -65,16 +77,41 @@ TEST(ButtonPress, TheEditEntriesOfAnOnButtonGoToThePlaybackHoldingItsSequence) {
         for (const bool edit : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (edit ? ", edit" : ", fade adjust"));
             GroupedPage d;
-            d.press("A");
-            const int32_t p = d.playbackOf("A");
+            const int32_t p = pressAThenLeaveItAs(d, c.running, c.fadingOut);
             ASSERT_GT(p, 0);
-            d.pb->runs[p].running = c.running;
-            d.pb->runs[p].fadingOut = c.fadingOut;
             d.t.get().state.currentPlayback = 7;
             if (edit) d.pages->cmdEditButton_Click();
             else d.pages->clkAdjustFadeInFadeOut_Click();
             EXPECT_EQ(d.t.get().state.currentPlayback, c.found ? p : 0);
         }
+    }
+}
+
+// A playback kept stopped dark for its unsaved steps is still its button's
+// for the commands on the button ("Save Changes Made To Sequence", the
+// pages' service the MIDI dimmer and fade keys ask), as for a press; only
+// the face shows it off.
+TEST(ButtonPress, TheButtonsCommandsActOnItsKeptPlaybackWhileItsFaceIsOff) {
+    const struct {
+        const char* name;
+        bool running, kept, fadingOut;
+        bool found;
+    } cases[] = {
+        {"running", true, false, false, true},
+        {"kept for its unsaved steps", false, true, false, true},
+        {"fading out to clear itself", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupedPage d;
+        const int32_t p = pressAThenLeaveItAs(d, c.running, c.fadingOut, c.kept);
+        ASSERT_GT(p, 0);
+        d.pages->refreshPageOnly();
+        EXPECT_EQ(d.at("A").tag, c.running ? "on" : "off");
+        EXPECT_EQ(d.t.get().shortcuts().findPlaybackOfButton("A"), c.found ? p : 0);
+        d.pages->dispatch(d.index("A"), 2, 0, 0, 0); // the button's menu
+        d.pages->clkSaveChangesToButton_Click();
+        EXPECT_EQ(d.pb->saved, c.found ? std::vector<int32_t>{p} : std::vector<int32_t>{});
     }
 }
 

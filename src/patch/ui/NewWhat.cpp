@@ -7,7 +7,6 @@
 #include "shell/services/mastersService.h"
 #include "shell/services/profilesService.h"
 #include "shell/shell.h"
-#include "shell/tickPause.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -318,11 +317,10 @@ void NewWhat::advanceToFit() {
 }
 
 void NewWhat::cmdAddUniverse_Click() {
-    {
-        const TickPause tickOff;
-        if (!channelModel::redimForMoreUniverses(shell().state.totalChannels + 512)) return; // cancelled
-        fillUniverseList();
-    }
+    // The resize stops the tick itself, only after its question about steps
+    // nobody saved has been answered.
+    if (!channelModel::redimForMoreUniverses(shell().state.totalChannels + 512)) return; // cancelled
+    fillUniverseList();
     // The first universe is selected: show it, so what is shown is what a drop uses.
     displayChannelBoxes();
 }

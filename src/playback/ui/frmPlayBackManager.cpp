@@ -217,23 +217,18 @@ bool frmPlayBackManager::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close) {
         for (auto& [slot, sub] : subWindows) {
             if (sub != watched) continue;
-            // Closing a playback window unloads it once the close event is
-            // done; the frame drops it from its list, which removes this
-            // sub-window. Steps nobody saved go only after the quit's
-            // question (Cancel keeps the window).
+            // Closing a playback window unloads its playback once the close
+            // event is done, through the door every road takes (steps nobody
+            // saved are offered first; Cancel keeps the window); the frame
+            // drops it from its list, which removes this sub-window.
             event->ignore();
-            QPointer<QMdiSubWindow> closing(sub);
-            QMetaObject::invokeMethod(this, [this, closing] {
-                auto slotOf = [this, closing]() -> PlaybackWindowSlot* {
-                    for (auto& [s, w] : subWindows)
-                        if (closing && w == closing.data()) return s;
-                    return nullptr;
-                };
-                PlaybackWindowSlot* slot = slotOf();
-                if (!slot || !frameEngine->offerUnsavedSteps(slot->engine().myPlaybackNumber())) return;
-                // The question may have let the windows change meanwhile.
-                if (PlaybackWindowSlot* still = slotOf()) frameEngine->unloadPlayback(*still);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, closing = QPointer<QMdiSubWindow>(sub), number = slot->engine().myPlaybackNumber()] {
+                    // A window unloaded meanwhile has nothing left to close.
+                    if (closing) frameEngine->letGoOfPlaybacks(number, UnsavedSteps::offer, PlaybackFrame::LetGo::unload);
+                },
+                Qt::QueuedConnection);
             return true;
         }
     }

@@ -107,7 +107,8 @@ public:
     // The MASTER button the operator last right-clicked (1..511), 0 when none; the console's
     // commands on a MASTER entry act on it.
     virtual int32_t selectedMasterShortcut() { return 0; }
-    // The active playback holding the shown page's sequence button; 0 when none.
+    // The loaded playback of the shown page's sequence button, which its
+    // commands act on: active, or kept stopped dark for its unsaved steps; 0 when none.
     virtual int32_t findPlaybackOfButton(const QString& buttonName) { return 0; }
     // Releases everything on the page and forgets every pressed button,
     // running multi and auto pilot (the main window cleared all playbacks).
