@@ -8,6 +8,7 @@
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFileIo.h"
 #include "platform/clock.h"
+#include "platform/eventLoop.h"
 #include "platform/prompts.h"
 #include "platform/tickTimer.h"
 #include "shell/afterTick.h"
@@ -55,8 +56,10 @@ int32_t PlaybackFrame::periodsDue() {
 void PlaybackFrame::HiResTimer1_Timer() {
     Shell& sh = shell();
     // Window updates and file writes the tick's work asks for run once it is
-    // done, after the frame has gone out.
-    AfterTick::Scope after(sh.engine<AfterTick>());
+    // done, after the frame has gone out, also while the operator is asked.
+    const EventLoop* loop = sh.eventLoop();
+    AfterTick::TickScope after(sh.engine<AfterTick>(),
+                               sh.prompts().questionsOpen() > 0 || (loop && loop->insideNestedLoop()));
     // 1. Step every running playback, showing a hidden one first; as many
     // times as periods passed.
     const int32_t periods = periodsDue();

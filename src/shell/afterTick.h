@@ -36,6 +36,26 @@ public:
         Scope& operator=(const Scope&) = delete;
         AfterTick& after;
     };
+    // Brackets the refresh tick's work. A handler of a batch of input that
+    // waits on the operator (a question, a dialog) holds the batch's bracket
+    // open while the stage runs on in that wait's loop: there the tick's
+    // work, and what the batch kept before it asked, runs at the tick's end
+    // all the same, so the windows follow the stage instead of standing
+    // still until the answer. The batch's bracket is whole again after it.
+    struct TickScope {
+        TickScope(AfterTick& a, bool operatorAsked) : after(a), outer(operatorAsked ? a.depth : 0) {
+            after.depth -= outer;
+            after.begin();
+        }
+        ~TickScope() {
+            after.end();
+            after.depth += outer;
+        }
+        TickScope(const TickScope&) = delete;
+        TickScope& operator=(const TickScope&) = delete;
+        AfterTick& after;
+        int outer;
+    };
 
 private:
     struct Kept {

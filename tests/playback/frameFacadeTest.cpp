@@ -9,6 +9,9 @@
 #include "fakeServices.h"
 #include "playback/sequenceFile.h"
 #include "playback/sequenceFileIo.h"
+#include "platform/prompts.h"
+#include "platform/safeFile.h"
+#include "shell/afterTick.h"
 #include "playbackTestSupport.h"
 #include "support/fakePlatform.h"
 #include "support/storedSequence.h"
@@ -164,6 +167,45 @@ TEST_F(FrameFacade, mainDisplayIsWrittenOnlyByTheCurrentPlayback) {
     frame().UpdateMainDisplay(0);
     EXPECT_EQ(steps, QStringList{QStringLiteral("2:2")});
     EXPECT_TRUE(buttonsRecoloured);
+}
+
+// A handler of a batch of input that asks a question (a wing key's save
+// asking about a name) holds the batch's bracket open while the operator
+// reads; the stage runs on in the question's loop, and so do the windows:
+// what a tick marks reaches them at the tick's end, not only after the
+// answer.
+TEST_F(FrameFacade, theWindowsFollowTheStageWhileAQuestionOfABatchWaits) {
+    FakeMainWindow& main = fake<MainWindowService, FakeMainWindow>();
+    sequenceFile::SequenceFileData d = sequenceFile::SequenceFileData::sized(1, 2);
+    d.levels[0][0] = char(100);
+    d.levels[1][0] = char(200);
+    d.masks[0].bytes[0] = char(255);
+    d.masks[0].triggerText = QStringLiteral("1"); // runs on from step to step
+    d.useSequenceFadeTime = true;
+    for (auto& step : d.steps) step.fadeUp = step.fadeDown = 0.5f;
+    const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Chase.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(file, sequenceFile::encode(d)));
+    int32_t doc = 1;
+    ASSERT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1);
+    shell().state.currentPlayback = 1;
+    frame().playLoadedSequence(1, false, false, false);
+
+    AfterTick& after = shell().engine<AfterTick>();
+    QStringList shownWhileAsked;
+    t.prompts().whileOpen = [&] {
+        main.stepTexts.clear();
+        for (int i = 0; i < 60 && main.stepTexts.isEmpty(); ++i) frame().HiResTimer1_Timer();
+        shownWhileAsked = main.stepTexts;
+    };
+    {
+        AfterTick::Scope batch(after);
+        t.prompts().messageBox(QStringLiteral("Button Name Already Exists"), msgBox::YesNo, {});
+        EXPECT_FALSE(shownWhileAsked.isEmpty()) << "the step the stage went on to was shown only after the answer";
+        // The batch's own bracket holds again once the question is answered.
+        after.mark(this, 0, [&main] { main.stepTexts << QStringLiteral("batch"); });
+        EXPECT_FALSE(main.stepTexts.contains(QStringLiteral("batch")));
+    }
+    EXPECT_TRUE(main.stepTexts.contains(QStringLiteral("batch")));
 }
 
 TEST_F(FrameFacade, gridRefreshReachesOnlyAVisiblePlaybackAndTheCommandEditorEvery) {
