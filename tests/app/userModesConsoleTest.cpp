@@ -51,18 +51,22 @@ protected:
     // The mode chosen in the options window, opened by the top bar's
     // Settings, with the lock code typed in.
     void choose(const QString& mode) {
+        pick(mode, QStringLiteral("tulipvex"));
+        ASSERT_EQ(s().mainWindow().userMode(), mode);
+    }
+    // The same with `code` typed in; the options window stays open.
+    void pick(const QString& mode, const QString& code) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(top->cmdTop[8], &press);
         Options* options = loadedForm<Options>();
         ASSERT_NE(options, nullptr);
-        prompts().inputs.push_back(QStringLiteral("tulipvex"));
+        prompts().inputs.push_back(code);
         const int index = options->cmbSelectMode->findText(mode);
         ASSERT_GE(index, 0);
         options->cmbSelectMode->setCurrentIndex(index);
         emit options->cmbSelectMode->activated(index);
         QApplication::processEvents();
-        ASSERT_EQ(s().mainWindow().userMode(), mode);
     }
 
     // Every control the modes lock, by a name for the messages.
@@ -126,6 +130,19 @@ TEST_F(UserModesConsole, playbackOnlyLocksProgrammingUntilProgrammerUserIsChosen
     choose(QStringLiteral("Programmer/User"));
     expectLocked(false);
     EXPECT_TRUE(top->cmdProgramingMode->isEnabled());
+}
+
+// A refused code changes nothing, and the list goes on showing the mode in
+// force, not the one refused.
+TEST_F(UserModesConsole, aWrongCodeLeavesTheModeAndItsListAsTheyWere) {
+    start();
+    pick(QStringLiteral("User Only"), QStringLiteral("not the code"));
+    EXPECT_EQ(s().mainWindow().userMode(), QStringLiteral("Programmer/User"));
+    EXPECT_EQ(settingsKeys::read(settingsKeys::currentMode), QStringLiteral("Programmer/User"));
+    const Options* options = loadedForm<Options>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->cmbSelectMode->currentText(), QStringLiteral("Programmer/User"));
+    expectLocked(false);
 }
 
 TEST_F(UserModesConsole, aStoredPlaybackOnlyIsInForceFromTheStart) {

@@ -182,7 +182,11 @@ QWidget* Options::makePasswordPanel() {
     return p;
 }
 
-void Options::cmbSelectMode_Click(const QString& chosen) { shell().engine<UserModes>().changeMode(chosen); }
+void Options::cmbSelectMode_Click(const QString& chosen) {
+    UserModes& modes = shell().engine<UserModes>();
+    // A refused code leaves the mode in force, and the list shows that one.
+    if (!modes.changeMode(chosen)) cmbSelectMode->setCurrentText(modes.userMode);
+}
 
 void Options::cmdChangePassword_Click() { shell().engine<UserModes>().changePassword(); }
 
