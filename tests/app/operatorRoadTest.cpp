@@ -385,6 +385,16 @@ int32_t saveLookOnAFreshShow(Desk& d, const std::vector<int>& look) {
     return runningDesk::saveChangesAsButton(*band, buttonName, 2) ? recorded : 0;
 }
 
+// The kept-button roads start from a saved show with the interface attached
+// and a look filed as the button "Look" on the shown page, the stage cleared.
+void fileTheLook(Shell& s, ConsoleBand*& band, int32_t& index) {
+    runningDesk::attachInterface(s);
+    band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    index = runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200});
+    ASSERT_GT(index, 0);
+}
+
 } // namespace
 
 // A button saved before the show has any page lands on the page made for
@@ -502,12 +512,10 @@ TEST(OperatorRoad, aKeptButtonPressedTenTimesFromEverySourceStaysOnePlayback) {
     services.midi = std::move(midi);
     auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Kept.YCF")), std::move(services));
     Shell& s = c->shell();
-    runningDesk::attachInterface(s);
+    ConsoleBand* band = nullptr;
+    int32_t index = 0;
+    ASSERT_NO_FATAL_FAILURE(fileTheLook(s, band, index));
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    const int32_t index = runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200});
-    ASSERT_GT(index, 0);
     ShortcutPages& pages = s.engine<ShortcutPages>();
     frmSequenceShortcuts& window = *loadedForm<frmSequenceShortcuts>();
     const QString file = shortcutFiles::buttonFile(pages.currentPage, QStringLiteral("Look"), shortcutFiles::ButtonKind::sequence);
@@ -598,12 +606,10 @@ TEST(OperatorRoad, aMasterPressWhoseFileNamesAKeptPlaybackPlaysElsewhereAndMakes
     QTemporaryDir dir;
     auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Kept.YCF")));
     Shell& s = c->shell();
-    runningDesk::attachInterface(s);
+    ConsoleBand* band = nullptr;
+    int32_t index = 0;
+    ASSERT_NO_FATAL_FAILURE(fileTheLook(s, band, index));
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    const int32_t index = runningDesk::fileLookAndClearAll(s, *band, QStringLiteral("Look"), {200});
-    ASSERT_GT(index, 0);
     frmSequenceShortcuts& window = *loadedForm<frmSequenceShortcuts>();
     int32_t kept = 0;
     ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(s, *band, window.pageButton(index), kept));
