@@ -1,10 +1,10 @@
 #include "platform/fileWriter.h"
 
+#include "platform/paths.h"
 #include "platform/readBatch.h"
 #include "platform/safeFile.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,19 +61,13 @@ std::optional<QByteArray> ThreadedFileWriter::unwritten(const QString& path) con
     return std::nullopt;
 }
 
-namespace {
-bool fileIn(const QString& path, const QString& folder) {
-    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
-}
-} // namespace
-
 void ThreadedFileWriter::discardIn(const QString& folder) {
     std::unique_lock<std::mutex> hold(lock);
-    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&folder](const auto& w) { return fileIn(w.first, folder); }),
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&folder](const auto& w) { return paths::isInside(w.first, folder); }),
                   waiting.end());
     // One write at most, of a few kilobytes: the folder's deletion waits for
     // its rename rather than see the file come back after it.
-    done.wait(hold, [this, &folder] { return !writing || !fileIn(writing->first, folder); });
+    done.wait(hold, [this, &folder] { return !writing || !paths::isInside(writing->first, folder); });
 }
 
 void ThreadedFileWriter::flush() {

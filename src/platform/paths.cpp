@@ -94,4 +94,8 @@ bool seedFolder(const QString& from, const QString& to) {
     return ok;
 }
 
+bool isInside(const QString& path, const QString& folder) {
+    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
 } // namespace paths

@@ -16,6 +16,10 @@ QString realPath(const QString& path);
 // Joins a folder and a name with a single backslash, the stored form.
 QString joinStored(const QString& folder, const QString& name);
 
+// Whether `path` lies inside `folder` (below it, not the folder itself);
+// both paths of this machine, compared as written after cleaning.
+bool isInside(const QString& path, const QString& folder);
+
 // Copies every file and folder of `from` into `to` that is not there yet.
 // Returns false when a copy failed.
 bool seedFolder(const QString& from, const QString& to);

@@ -17,7 +17,6 @@
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 
-#include <QDir>
 
 #include <cmath>
 #include <utility>
@@ -74,10 +73,8 @@ void ShortcutPages::keepButtonStatus(const QString& name, const QString& key, co
 }
 
 void ShortcutPages::forgetStatesIn(const QString& folder) {
-    const QString inside = QDir::cleanPath(folder) + QLatin1Char('/');
-    std::erase_if(unwrittenStates, [&inside](const auto& file) {
-        return QDir::cleanPath(paths::realPath(file.first)).startsWith(inside);
-    });
+    std::erase_if(unwrittenStates,
+                  [&folder](const auto& file) { return paths::isInside(paths::realPath(file.first), folder); });
     shell().fileWriter().discardIn(folder);
 }
 
