@@ -10,9 +10,34 @@
 
 #include <algorithm>
 
+namespace {
+
+void warnRefused(const QString& path, const QString& error) {
+    qWarning().noquote() << "A file could not be written; its content is kept for the next try:" << path << "-" << error;
+}
+
+std::optional<QByteArray> contentOf(const std::map<QString, QByteArray>& contents, const QString& path) {
+    const auto it = contents.find(path);
+    if (it == contents.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
 void ImmediateFileWriter::write(const QString& path, const QByteArray& bytes) {
     QString error;
-    if (!safeFile::writeWhole(path, bytes, &error)) qWarning().noquote() << "A file could not be written:" << error;
+    if (safeFile::writeWhole(path, bytes, &error)) {
+        refused.erase(path);
+        return;
+    }
+    refused.insert_or_assign(path, bytes);
+    warnRefused(path, error);
+}
+
+std::optional<QByteArray> ImmediateFileWriter::unwritten(const QString& path) const { return contentOf(refused, path); }
+
+void ImmediateFileWriter::discardIn(const QString& folder) {
+    std::erase_if(refused, [&folder](const auto& r) { return paths::isInside(r.first, folder); });
 }
 
 QString DiskReplaceSteps::writeTemporary(const QString& target, const QByteArray& bytes, QString* error) {
@@ -58,13 +83,14 @@ std::optional<QByteArray> ThreadedFileWriter::unwritten(const QString& path) con
     for (const auto& [file, bytes] : waiting)
         if (file == path) return bytes;
     if (writing && writing->first == path) return writing->second;
-    return std::nullopt;
+    return contentOf(refused, path);
 }
 
 void ThreadedFileWriter::discardIn(const QString& folder) {
     std::unique_lock<std::mutex> hold(lock);
-    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&folder](const auto& w) { return paths::isInside(w.first, folder); }),
-                  waiting.end());
+    const auto inFolder = [&folder](const auto& w) { return paths::isInside(w.first, folder); };
+    std::erase_if(waiting, inFolder);
+    std::erase_if(refused, inFolder);
     // One write at most, of a few kilobytes: the folder's deletion waits for
     // its rename rather than see the file come back after it.
     done.wait(hold, [this, &folder] { return !writing || !paths::isInside(writing->first, folder); });
@@ -77,21 +103,36 @@ void ThreadedFileWriter::flush() {
 
 void ThreadedFileWriter::run() {
     std::unique_lock<std::mutex> hold(lock);
+    bool lastTry = false;
     for (;;) {
         wake.wait(hold, [this] { return stopping || !waiting.empty(); });
-        // Stopping, the thread still writes what waits.
-        if (waiting.empty()) return;
+        if (waiting.empty()) {
+            // Stopping, the thread still writes what waits, and tries once
+            // more what the disk refused: space may have been freed since.
+            if (lastTry || refused.empty()) return;
+            lastTry = true;
+            for (auto& r : refused) waiting.emplace_back(r.first, std::move(r.second));
+            refused.clear();
+            continue;
+        }
         writing = std::move(waiting.front());
         waiting.pop_front();
         hold.unlock();
-        replace(writing->first, writing->second);
+        const bool written = replace(writing->first, writing->second, lastTry);
         hold.lock();
+        // A refused content stays unwritten, so that the next content of the
+        // file builds on it; one handed in meanwhile was built on it already.
+        const QString& path = writing->first;
+        if (written || std::any_of(waiting.begin(), waiting.end(), [&path](const auto& w) { return w.first == path; }))
+            refused.erase(path);
+        else
+            refused.insert_or_assign(path, std::move(writing->second));
         writing.reset();
         done.notify_all();
     }
 }
 
-void ThreadedFileWriter::replace(const QString& path, const QByteArray& bytes) {
+bool ThreadedFileWriter::replace(const QString& path, const QByteArray& bytes, bool lastTry) {
     QString error;
     const QString temporary = steps->writeTemporary(path, bytes, &error);
     bool written = !temporary.isEmpty();
@@ -105,7 +146,11 @@ void ThreadedFileWriter::replace(const QString& path, const QByteArray& bytes) {
     written = written && steps->syncFolder(QFileInfo(path).absolutePath(), &error);
     if (written) {
         if (failing.erase(path) > 0) qInfo().noquote() << "The file is written again:" << path;
+    } else if (lastTry) {
+        qWarning().noquote() << "A file could not be written before the end; its newest content is lost:" << path << "-"
+                             << error;
     } else if (failing.insert(path).second) {
-        qWarning().noquote() << "A file could not be written:" << error;
+        warnRefused(path, error);
     }
+    return written;
 }

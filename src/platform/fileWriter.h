@@ -6,14 +6,18 @@
 // target and syncs the folder, so that wherever the power goes off the
 // target is the previous whole file or the new one, never an empty or torn
 // one. Contents handed in for one file while it is being written wait, and
-// only the newest of them is written next. What is handed in before the
-// writer goes is written before it goes (the program's end waits for it).
+// only the newest of them is written next. A content the disk refused (a
+// full disk) is kept as not written: the caller's next content of the file
+// builds on it, and the writer's end tries it once more. What is handed in
+// before the writer goes is written before it goes (the program's end waits
+// for it).
 
 #include <QByteArray>
 #include <QString>
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,12 +30,14 @@ public:
     virtual ~FileWriter() = default;
     // Hands in the whole new content of the file at `path` (a real path).
     virtual void write(const QString& path, const QByteArray& bytes) = 0;
-    // The newest content handed in for `path` that may not be on disk yet;
-    // none when the file on disk is the newest.
+    // The newest content handed in for `path` that may not be on disk yet
+    // (waiting, being written, or refused by the disk); none when the file
+    // on disk is the newest.
     virtual std::optional<QByteArray> unwritten(const QString& path) const = 0;
     // The files inside `folder` (a real path) are about to be deleted: what
-    // waits for them is dropped and a write of one under way is waited for,
-    // so that no file comes back after the folder is emptied.
+    // waits for them (or was refused) is dropped and a write of one under
+    // way is waited for, so that no file comes back after the folder is
+    // emptied.
     virtual void discardIn(const QString& folder) = 0;
 };
 
@@ -40,8 +46,11 @@ public:
 class ImmediateFileWriter final : public FileWriter {
 public:
     void write(const QString& path, const QByteArray& bytes) override;
-    std::optional<QByteArray> unwritten(const QString&) const override { return std::nullopt; }
-    void discardIn(const QString&) override {}
+    std::optional<QByteArray> unwritten(const QString& path) const override;
+    void discardIn(const QString& folder) override;
+
+private:
+    std::map<QString, QByteArray> refused; // the content of each file the disk refused last
 };
 
 // The steps of one replacement, between the writer and the file system
@@ -84,15 +93,17 @@ public:
 
 private:
     void run();
-    // One replacement by the steps; a failure is logged once for each file
-    // until a replacement of it succeeds again.
-    void replace(const QString& path, const QByteArray& bytes);
+    // One replacement by the steps; whether it is on the disk. A failure is
+    // logged once for each file until a replacement of it succeeds again,
+    // and the end's last try tells what it loses.
+    bool replace(const QString& path, const QByteArray& bytes, bool lastTry);
 
     std::unique_ptr<FileReplaceSteps> steps;
     mutable std::mutex lock;
     std::condition_variable wake, done;
     std::deque<std::pair<QString, QByteArray>> waiting; // the newest content of each file not taken yet
     std::optional<std::pair<QString, QByteArray>> writing; // the one being written
+    std::map<QString, QByteArray> refused; // the last content of each file the disk refused, until a newer one is written or refused
     bool stopping = false;
     std::set<QString> failing; // only the writer's thread uses it
     std::thread worker; // last: started once the rest is there

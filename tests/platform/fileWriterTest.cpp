@@ -10,6 +10,7 @@
 #include "support/fakePlatform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -176,12 +177,13 @@ TEST(FileWriter, TheNewestContentWins) {
 
 // A folder about to be deleted: what waits for its files is dropped, and a
 // write of one under way is waited for, so that no file comes back once the
-// folder is emptied; the files of other folders are still written.
+// folder is emptied; the files of other folders are still written, those
+// of a folder whose name begins with the deleted one's too.
 TEST(FileWriter, AFolderAboutToBeDeletedGetsNoFileBack) {
     auto owned = std::make_unique<CutDisk>();
     CutDisk& disk = *owned;
     ThreadedFileWriter writer(std::move(owned));
-    const QString other = QStringLiteral("/other show/shortcutsStatus.ini");
+    const QString other = QStringLiteral("/show2/shortcutsStatus.ini");
     writer.write(states, "1");
     ASSERT_TRUE(disk.waitForWriter()); // "1" is being written
     writer.write(states, "2");
@@ -198,6 +200,93 @@ TEST(FileWriter, AFolderAboutToBeDeletedGetsNoFileBack) {
     while (step != QLatin1String("sync folder"));
     writer.flush();
     EXPECT_EQ(disk.temporaries(), (std::vector<QByteArray>{"1", "o"}));
+}
+
+// What the writers log about one file (from any thread): each line that
+// names it, cut at its name, so that it says what happened, not which error.
+std::mutex logLock;
+QString loggedFile;
+QStringList logged;
+
+void takeLog(QtMsgType, const QMessageLogContext&, const QString& text) {
+    std::lock_guard<std::mutex> hold(logLock);
+    if (const qsizetype at = text.indexOf(loggedFile); at >= 0) logged << text.left(at).trimmed();
+}
+
+class FileLog {
+public:
+    explicit FileLog(const QString& path) {
+        std::lock_guard<std::mutex> hold(logLock);
+        loggedFile = path;
+        logged.clear();
+        previous = qInstallMessageHandler(takeLog);
+    }
+    ~FileLog() { qInstallMessageHandler(previous); }
+    QStringList said() const {
+        std::lock_guard<std::mutex> hold(logLock);
+        return logged;
+    }
+
+private:
+    QtMessageHandler previous;
+};
+
+// A content the disk refuses (full; here a folder where the file is
+// expected, which even root cannot write through) stays unwritten until it
+// is on the disk: the caller's next content, built on it, loses none of it,
+// and the threaded writer's end tries it once more. A refused content of a
+// folder about to be deleted is dropped. The log tells a refusal once and
+// that the file is written again only when it is.
+TEST(FileWriter, ARefusedContentStaysUnwrittenUntilItIsOnTheDisk) {
+    const QString kept = QStringLiteral("A file could not be written; its content is kept for the next try:");
+    const QString again = QStringLiteral("The file is written again:");
+    const QString lost = QStringLiteral("A file could not be written before the end; its newest content is lost:");
+    enum class Then { nextContent, end, stillRefusedAtTheEnd, folderDeleted };
+    const struct {
+        const char* what;
+        bool threaded;
+        Then then;
+        QByteArray onDisk;
+        QStringList log;
+    } cases[] = {
+        {"threaded, then the next content", true, Then::nextContent, "A, D", {kept, again}},
+        {"threaded, then the writer's end", true, Then::end, "A", {kept, again}},
+        {"threaded, refused to the end", true, Then::stillRefusedAtTheEnd, "<no file>", {kept, lost}},
+        {"threaded, then its folder is deleted", true, Then::folderDeleted, "<no file>", {kept}},
+        {"immediate, then the next content", false, Then::nextContent, "A, D", {kept}},
+        {"immediate, then its folder is deleted", false, Then::folderDeleted, "<no file>", {kept}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString show = dir.filePath(QStringLiteral("Club"));
+        const QString path = show + QStringLiteral("/shortcutsStatus.ini");
+        ASSERT_TRUE(QDir().mkpath(path)); // the disk refuses
+        FileLog log(path);
+        {
+            std::unique_ptr<FileWriter> writer;
+            if (c.threaded) writer = std::make_unique<ThreadedFileWriter>();
+            else writer = std::make_unique<ImmediateFileWriter>();
+            const auto flush = [&writer, &c] {
+                if (c.threaded) static_cast<ThreadedFileWriter&>(*writer).flush();
+            };
+            writer->write(path, "A");
+            flush();
+            EXPECT_EQ(writer->unwritten(path), std::optional<QByteArray>("A")) << c.what;
+            if (c.then != Then::stillRefusedAtTheEnd) {
+                ASSERT_TRUE(QDir(path).removeRecursively()); // room again
+            }
+            if (c.then == Then::nextContent) {
+                writer->write(path, writer->unwritten(path).value_or("") + ", D");
+                flush();
+                EXPECT_EQ(writer->unwritten(path), std::nullopt) << c.what;
+            } else if (c.then == Then::folderDeleted) {
+                writer->discardIn(show);
+                EXPECT_EQ(writer->unwritten(path), std::nullopt) << c.what;
+            }
+        }
+        EXPECT_EQ(QFileInfo(path).isFile() ? readWholeFile(path) : QByteArray("<no file>"), c.onDisk) << c.what;
+        EXPECT_EQ(log.said(), c.log) << c.what;
+    }
 }
 
 // On the disk: the file is replaced whole and nothing is left beside it, a
