@@ -79,13 +79,20 @@ void ShortcutPages::forgetStatesIn(const QString& folder) {
 }
 
 void ShortcutPages::writeButtonStates() {
-    // Taken first: a write that fails leaves nothing to write again and again.
+    // Taken first: a file that cannot be written now is not tried again and
+    // again; what the disk refuses stays with the file writer (unwritten)
+    // and is built on by the next batch.
     const auto files = std::exchange(unwrittenStates, {});
     for (const auto& [file, states] : files) {
         const QString real = paths::realPath(file);
         bool readable = true;
         privateProfile::Document d = statesAsWritten(real, &readable);
-        if (!readable) continue;
+        if (!readable) {
+            // Writing now would lose the states of the file that could not be
+            // read: these wait for the next batch instead.
+            unwrittenStates[file] = states;
+            continue;
+        }
         for (const auto& [where, value] : states) d.writeString(where.first, where.second, value);
         // The states and the locks go to the disk together, as one whole
         // file, and off the window thread: the tick never waits for the disk.

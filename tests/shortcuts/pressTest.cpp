@@ -474,6 +474,23 @@ TEST(ButtonReplay, StatesAndLocksGoToTheFileWriterAsOneWholeFile) {
     EXPECT_EQ(d.status("D", "Main"), "on");
 }
 
+// A states file that cannot be read (here a folder where it is expected)
+// is not written over with the batch's states alone, which would lose the
+// others; the batch's states wait and go with the next batch once it can be
+// read, its lock too.
+TEST(ButtonReplay, StatesKeptFromAFileThatCouldNotBeReadGoWithTheNextBatch) {
+    GroupedPage d;
+    const QString file = d.t.showFolder() + "/shortcutsStatus.ini";
+    ASSERT_TRUE(QDir().mkpath(file));
+    d.press("A", 700);
+    d.press("A", 900, 900); // its lock
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    d.press("D", 700);
+    for (const auto& [section, key, value] : std::vector<std::tuple<QString, QString, QString>>{
+             {"A", "Main", "on"}, {"A", "Locked", "True"}, {"D", "Main", "on"}})
+        EXPECT_EQ(d.status(section, key), value) << section.toStdString() << " " << key.toStdString();
+}
+
 // Deleting every page empties the show's folder: the states of a batch not
 // yet handed on, and those the writer has not written yet, go with it
 // rather than bring the states file back with the deleted buttons on.
