@@ -68,3 +68,21 @@ TEST(Paths, RealPathMatchesExistingNamesWithoutRegardToCase) {
     EXPECT_EQ(paths::joinStored(QStringLiteral("C:\\Shows"), QStringLiteral("a.YCF")), QStringLiteral("C:\\Shows\\a.YCF"));
     EXPECT_EQ(paths::joinStored(QStringLiteral("C:\\Shows\\"), QStringLiteral("a.YCF")), QStringLiteral("C:\\Shows\\a.YCF"));
 }
+
+// Inside a folder means below it: the folder itself is not, nor a sibling
+// whose name begins with the folder's (the show "Club2" beside "Club").
+TEST(Paths, APathIsInsideAFolderOnlyBelowIt) {
+    const struct {
+        const char* path;
+        const char* folder;
+        bool inside;
+    } cases[] = {
+        {"/shows/Club/shortcutsStatus.ini", "/shows/Club", true},
+        {"/shows/Club/Main/A.YSQ", "/shows/Club/", true},
+        {"/shows/Club2/shortcutsStatus.ini", "/shows/Club", false},
+        {"/shows/Club", "/shows/Club", false},
+        {"/shows/Club/../Club2/shortcutsStatus.ini", "/shows/Club", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::isInside(QString::fromUtf8(c.path), QString::fromUtf8(c.folder)), c.inside) << c.path << " in " << c.folder;
+}

@@ -493,21 +493,25 @@ TEST(ButtonReplay, StatesKeptFromAFileThatCouldNotBeReadGoWithTheNextBatch) {
 
 // Deleting every page empties the show's folder: the states of a batch not
 // yet handed on, and those the writer has not written yet, go with it
-// rather than bring the states file back with the deleted buttons on.
+// rather than bring the states file back with the deleted buttons on. The
+// states of the show "Club2" beside it are no part of it.
 TEST(ButtonReplay, DeletingEveryPageLeavesNoStatesToBeWrittenAfterIt) {
     GroupedPage d;
     const QString file = d.t.showFolder() + "/shortcutsStatus.ini";
+    const QString besideFile = d.t.showFolder() + "2/shortcutsStatus.ini";
+    ASSERT_TRUE(QDir().mkpath(d.t.showFolder() + "2"));
     auto& writer = static_cast<FakeFileWriter&>(*(d.t.get().platform().fileWriter = std::make_unique<FakeFileWriter>()));
+    writer.write(besideFile, "[A]\r\nMain=on\r\n"); // another show's states, not written yet
     AfterTick& after = d.t.get().engine<AfterTick>();
+    d.press("D", 700); // handed to the writer, not written yet
     {
         AfterTick::Scope batch(after);
         d.press("A", 700);
         d.pages->deleteAllPages(); // a press of the batch still to be written
     }
-    d.press("D", 700); // handed to the writer, not written yet
-    d.pages->deleteAllPages();
     writer.writeAll();
     EXPECT_FALSE(QFile::exists(file)) << readWholeFile(file).toStdString();
+    EXPECT_EQ(readWholeFile(besideFile), "[A]\r\nMain=on\r\n");
 }
 
 TEST(ButtonReplay, ALockThatIsNoTruthValueStopsTheReplayWithAMessage) {

@@ -3,9 +3,8 @@
 // writes them to the disk, as the writer's thread would, later.
 
 #include "platform/fileWriter.h"
+#include "platform/paths.h"
 #include "support/fakePlatform.h"
-
-#include <QDir>
 
 #include <cstddef>
 #include <utility>
@@ -21,10 +20,9 @@ public:
     }
     // What is not on the disk yet of the folder's files is dropped.
     void discardIn(const QString& folder) override {
-        const QString inside = QDir::cleanPath(folder) + QLatin1Char('/');
         std::vector<std::pair<QString, QByteArray>> kept(handed.begin(), handed.begin() + ptrdiff_t(writtenCount));
         for (size_t i = writtenCount; i < handed.size(); ++i)
-            if (!QDir::cleanPath(handed[i].first).startsWith(inside)) kept.push_back(handed[i]);
+            if (!paths::isInside(handed[i].first, folder)) kept.push_back(handed[i]);
         handed = std::move(kept);
     }
     // Writes what was handed in since the last call, in order.
