@@ -139,6 +139,24 @@ TEST(PageManagement, DeleteAllPagesEmptiesTheNewShowsOwnFolder) {
     EXPECT_TRUE(exists(t.showFolder() + "/Old show page/A.YSQ")); // the previous show is untouched
 }
 
+// Deleting every page sends them to the desktop's trash, whole, with the
+// place each came from. A test run has a trash of its own, inside its
+// temporary folders (tests/support/testMain.cpp), not in the folder it runs
+// from or the user's.
+TEST(PageManagement, DeletedPagesGoToTheDesktopsTrash) {
+    PagesShell t;
+    t.put("Main", "A.YSQ", "a");
+    ShortcutPages& pages = t.get().engine<ShortcutPages>();
+    ASSERT_TRUE(pages.start());
+    pages.deleteAllPages();
+    EXPECT_FALSE(exists(t.showFolder() + "/Main"));
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+    ASSERT_TRUE(trash.startsWith(QDir::tempPath() + "/")) << trash.toStdString();
+    EXPECT_EQ(readWholeFile(trash + "/files/Main/A.YSQ"), "a");
+    EXPECT_TRUE(readWholeFile(trash + "/info/Main.trashinfo").contains("Path=" + QFile::encodeName(t.showFolder() + "/Main")))
+        << readWholeFile(trash + "/info/Main.trashinfo").toStdString();
+}
+
 class ButtonFiles : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
     // of the console on the machine it runs on.
     QTemporaryDir config;
     if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // The same for the desktop's trash (in the user's data folder), where a
+    // deleted page or button goes: without a data folder of its own Qt puts
+    // the trash in the folder the run started from.
+    QTemporaryDir data;
+    if (data.isValid()) qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
