@@ -525,20 +525,12 @@ QByteArray clsWebServer::ProcessRequest(const QByteArray& sRequest) {
     return answer.header + body;
 }
 
-namespace {
-// The same file, as it was: neither replaced nor written to.
-bool sameFile(const FileStamp& a, const FileStamp& b) {
-    return a.exists && b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs;
-}
-} // namespace
-
 bool clsWebServer::readFromFile(const Answer& answer, qint64 at, char* into, qint64 length) {
-    if (!sameFile(answer.stamp, FileStamp::of(answer.file))) return false;
+    if (!answer.stamp.sameFileIn(FileStamp::of(answer.file))) return false;
     QFile f(answer.file);
     // Read whole, and from the file the header announced.
     return f.open(QIODevice::ReadOnly) && f.seek(at) && f.read(into, length) == length &&
-           sameFile(answer.stamp, FileStamp::of(answer.file));
+           answer.stamp.sameFileIn(FileStamp::of(answer.file));
 }
 
 clsWebServer::Answer clsWebServer::answerTo(const QByteArray& sRequest) {

@@ -43,10 +43,13 @@ FileStamp FileStamp::of(const QString& path) {
     return s;
 }
 
+bool FileStamp::sameFileIn(const FileStamp& now) const {
+    return exists && now.exists && device == now.device && inode == now.inode && size == now.size &&
+           modifiedNs == now.modifiedNs && changedNs == now.changedNs;
+}
+
 bool FileStamp::unchangedIn(const FileStamp& now) const {
     if (!exists || !now.exists) return exists == now.exists;
-    if (device != now.device || inode != now.inode || size != now.size || modifiedNs != now.modifiedNs ||
-        changedNs != now.changedNs)
-        return false;
-    return !couldRepeat(modifiedNs, takenNs, now.takenNs) && !couldRepeat(changedNs, takenNs, now.takenNs);
+    return sameFileIn(now) && !couldRepeat(modifiedNs, takenNs, now.takenNs) &&
+           !couldRepeat(changedNs, takenNs, now.takenNs);
 }

@@ -30,6 +30,11 @@ struct FileStamp {
     // The path (file or folder) as it is now. Taken before the file is read,
     // so that a change made while it is read shows at the next look.
     static FileStamp of(const QString& path);
+    // Whether `now`, a later stamp of the same path, shows the same file as
+    // this one, neither replaced nor written to: the same identity, size and
+    // times. False when either finds no file. A reader that must know a
+    // change even within a clock tick asks unchangedIn instead.
+    bool sameFileIn(const FileStamp& now) const;
     // Whether `now`, a later stamp of the same path, shows the file this one
     // was taken of, unchanged: the same identity, size and times, and times
     // that a change made since would have moved (see above). Two stamps of no

@@ -57,6 +57,7 @@ TEST(FileStamp, AnotherFileOrSizeOrTimeIsAChange) {
     FileStamp same = read;
     same.takenNs += second;
     ASSERT_TRUE(read.unchangedIn(same));
+    ASSERT_TRUE(read.sameFileIn(same));
     const struct {
         const char* what;
         void (*change)(FileStamp&);
@@ -73,7 +74,17 @@ TEST(FileStamp, AnotherFileOrSizeOrTimeIsAChange) {
         c.change(now);
         EXPECT_FALSE(read.unchangedIn(now)) << c.what;
         EXPECT_FALSE(now.unchangedIn(read)) << c.what;
+        EXPECT_FALSE(read.sameFileIn(now)) << c.what;
+        EXPECT_FALSE(now.sameFileIn(read)) << c.what;
     }
-    // No file then and none now.
+    // No file then and none now: nothing changed, but there is no file to read.
     EXPECT_TRUE(FileStamp{}.unchangedIn(FileStamp{}));
+    EXPECT_FALSE(FileStamp{}.sameFileIn(FileStamp{}));
+    // Written a moment ago: the same file as far as anything tells (a reader
+    // of it goes on), which a reader that keeps what it read cannot yet trust.
+    const FileStamp fresh = stampOf(base + 123'456'789, base + 123'456'789, base + 123'456'789 + 50 * ms);
+    FileStamp soon = fresh;
+    soon.takenNs += 10 * ms;
+    EXPECT_TRUE(fresh.sameFileIn(soon));
+    EXPECT_FALSE(fresh.unchangedIn(soon));
 }
