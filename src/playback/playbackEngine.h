@@ -120,6 +120,10 @@ public:
     // stopped and in view, for the operator to save; any other playback is
     // cleared. Answers whether the steps were kept.
     bool clearOrKeepUnsaved();
+    // What it plays is on stage now and stays there when another playback's
+    // release ends: not a playback kept stopped for its unsaved steps, one
+    // stopped dark (whatever step it stands on since), nor one fading out.
+    bool playsOnStage() const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.

@@ -207,6 +207,10 @@ struct PlaybackState {
     bool stopAtStepEnd = false;
     bool useMotionfade = true;            // channels fade between steps (else jump at the step change)
     bool stopAndClearAfterFadeOut = false;
+    // Stopped with its channels dark (Clear, Stop, the stop that keeps
+    // unsaved steps) and not played since: whatever step it stands on (REC +
+    // moves on without writing levels), nothing of its steps is on stage.
+    bool stoppedDark = true;
     int16_t sliderDimmer = 100;           // playback dimmer, 0..100
     // Timing state of the current step.
     int32_t stepCount = 0;

@@ -334,6 +334,7 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
+    st.stoppedDark = false;
     ChannelModel& m = model();
     ensureChannelCapacity(m); // the show may have grown since the last tick
     inTick = true;
@@ -701,6 +702,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
+            st.stoppedDark = false;
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;
             const StepLevels::Row levels = st.stepValues.row(cs);

@@ -7,12 +7,14 @@
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
 #include "shell/services/presetsService.h"
+#include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 #include "support/storedSequence.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,28 @@ protected:
         times(e, 1, 1.0f, 1.0f);
         times(e, 2, 1.0f, 1.0f);
     }
+    // A USB-to-DMX interface on the send stage.
+    void attachInterface() {
+        auto& ftdi = static_cast<FakeFtdiDriver&>(*shell().ftdi());
+        port = &ftdi.attach();
+        const char record[] = "0001";
+        std::copy(record, record + 4, port->userArea.begin());
+        shell().engine<DmxOutput>().clkCorvellDmxDongle_Click();
+    }
+    // Channels 1..3 in the last frame written to the interface.
+    std::array<int32_t, 3> sentLevels() {
+        const std::vector<std::vector<uint8_t>> writes = port->writesSince(seenWrites);
+        seenWrites += writes.size();
+        for (auto w = writes.rbegin(); w != writes.rend(); ++w)
+            if (w->size() == 515 && (*w)[0] == 2) {
+                lastSent = {(*w)[3], (*w)[4], (*w)[5]};
+                break;
+            }
+        return lastSent;
+    }
+    FakeFtdiDevice* port = nullptr;
+    size_t seenWrites = 0;
+    std::array<int32_t, 3> lastSent{};
     QString writeSequence(const QString& name, int level) {
         sequenceFile::SequenceFileData d = sequenceFile::SequenceFileData::sized(1, 2);
         d.levels[0][0] = char(level);
@@ -518,6 +542,7 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
         }
         below.state.currentStep = 1;
         below.state.isRunning = false;
+        below.state.stoppedDark = false; // it plays step 1, stopped there
         ASSERT_EQ(below.state.stepValues(1, 1), 200);
         twoSteps(top, 1, 100, 100); // the top playback takes the channel
         top.state.currentStep = 1;
@@ -538,6 +563,118 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
             EXPECT_EQ(levels.back(), 0);
         }
         EXPECT_EQ(below.state.stepValues(1, 1), 200);
+        frame().reDimAllPlaybackControls();
+        for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+    }
+}
+
+// A release fades to what the playbacks that play beneath it hold, and to 0
+// where none does. A playback that puts nothing on stage holds nothing up,
+// whatever step it stands on: one kept stopped for its unsaved steps, one
+// stopped dark, one released itself. Read on the interface tick by tick:
+// the released look (199, 21, 96) falls over its 6 s to 0 without rising
+// and ends without a jump, or fades to the look of the playback that plays.
+TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
+    enum class Road { keptOnAStep, keptOnNoStep, stoppedOnAStep, releasedToo, playing, keptOverOneThatPlays };
+    struct Case {
+        const char* road;
+        Road how;
+        std::array<int32_t, 3> target;
+    };
+    const std::array<int32_t, 3> dark{0, 0, 0}, belowLook{147, 98, 216}, deepLook{120, 60, 30};
+    const Case cases[] = {
+        {"kept for its steps, on step 1 after REC + in its window", Road::keptOnAStep, dark},
+        {"kept for its steps, before any REC +", Road::keptOnNoStep, dark},
+        {"stopped dark, on step 1 after REC + in its window", Road::stoppedOnAStep, dark},
+        {"released itself a moment before", Road::releasedToo, dark},
+        {"playing its step 1, paused there", Road::playing, belowLook},
+        {"kept on a step, over a playback that plays", Road::keptOverOneThatPlays, deepLook},
+    };
+    const std::array<int32_t, 3> released{199, 21, 96};
+    ChannelModel& m = shell().state;
+    attachInterface();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+        // Playback 1 plays deepest; playback 2 stands on the released one's
+        // channels; playback 3 is released.
+        PlaybackEngine& deep = add(1);
+        PlaybackEngine& below = add(2);
+        PlaybackEngine& top = add(3);
+        auto plays = [&](PlaybackEngine& e, const std::array<int32_t, 3>& look) {
+            program(e, e.myPlaybackNumber(), 3);
+            for (int32_t s = 1; s <= 3; ++s)
+                for (int32_t ch = 1; ch <= 3; ++ch) {
+                    own(e, ch, s, look[size_t(ch - 1)]);
+                    e.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+                }
+            e.state.currentStep = 1;
+            e.state.nextStep = 2;
+            e.calculateStepFadeValues();
+            e.state.isRunning = true;
+            tick().fire();
+        };
+        if (c.how == Road::keptOverOneThatPlays) {
+            plays(deep, deepLook);
+            deep.cmdPause_Click();
+        }
+        plays(below, belowLook);
+        switch (c.how) {
+        case Road::keptOnAStep:
+        case Road::keptOnNoStep:
+        case Road::keptOverOneThatPlays:
+            below.state.stepsUnsaved = true;
+            ASSERT_FALSE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
+            ASSERT_TRUE(below.state.heldForUnsavedSteps);
+            break;
+        case Road::stoppedOnAStep: below.cmdClear_Click(); break;
+        case Road::playing: below.cmdPause_Click(); break;
+        case Road::releasedToo: break;
+        }
+        // The released playback takes the channels and plays its look.
+        program(top, 3, 2);
+        for (int32_t ch = 1; ch <= 3; ++ch) {
+            own(top, ch, 1, released[size_t(ch - 1)]);
+            own(top, ch, 2, released[size_t(ch - 1)]);
+            m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
+        }
+        top.state.currentStep = 1;
+        top.state.isRunning = true;
+        if (c.how != Road::keptOnNoStep && c.how != Road::releasedToo && c.how != Road::playing) {
+            below.recordScene(true); // REC + in its window: it moves on to step 1
+            ASSERT_EQ(below.state.currentStep, 1);
+            ASSERT_EQ(below.state.stepValues(1, 1), belowLook[0]) << "recorded nothing it does not own";
+        }
+        if (c.how == Road::releasedToo) {
+            below.state.fadeFromCurrentScene = true;
+            below.state.fadeFromCurrentFadeDownTime = 6.0f;
+            frame().fadeOutSequence(2);
+        }
+        top.state.fadeFromCurrentScene = true;
+        top.state.fadeFromCurrentFadeDownTime = 6.0f; // 120 ticks
+        frame().fadeOutSequence(3);
+        std::array<std::vector<int32_t>, 3> levels;
+        for (int i = 0; i < 121; ++i) {
+            tick().fire();
+            const std::array<int32_t, 3> sent = sentLevels();
+            for (size_t k = 0; k < 3; ++k) levels[k].push_back(sent[k]);
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE("channel " + std::to_string(k + 1));
+            const std::vector<int32_t>& l = levels[k];
+            const int32_t from = released[k], to = c.target[k];
+            EXPECT_NEAR(l[59], (from + to) / 2, 1) << "half way";
+            EXPECT_NEAR(l[118], to, 2) << "at the end of the fade";
+            const bool falls = to < from;
+            const auto away = std::adjacent_find(l.begin(), l.begin() + 119, [falls](int32_t a, int32_t b) {
+                return falls ? b > a : b < a;
+            });
+            EXPECT_EQ(away - l.begin(), 119) << "it turns back on its way";
+            if (to == 0) {
+                EXPECT_EQ(l[119], 0) << "ends dark, without a jump";
+                EXPECT_EQ(l[120], 0);
+            }
+        }
         frame().reDimAllPlaybackControls();
         for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
     }
