@@ -73,6 +73,9 @@ public:
     void calculateStepFadeValues();
     // Moves to the next step; skipLevels leaves output and levels alone.
     void advanceToNextStep(bool skipLevels);
+    // The step an advance from step cs makes current (cs) and the one it
+    // then fades toward (nx), by order, Next Scene and the grid's click.
+    void chooseNextStep(int32_t& cs, int32_t& nx) const;
     // Truncation toward zero.
     static float roundDown(float dblValue);
     // (grand master / 100) x (dimmer / 100) as a 32-bit float.
@@ -338,8 +341,12 @@ private:
     // Step `to` becomes a copy of step `from`: levels, times, name, command
     // and link; the preset events stay with the step they were made on.
     void copyStepContent(int32_t from, int32_t to);
-    // A step slot emptied of what a removed step may have left there (name,
-    // command, Next Scene, stop, the file's record of its times).
+    // REC + while a release fades the playback out: it moves on to the step
+    // it records into and leaves the release running.
+    void moveOnUnderRelease();
+    // A step slot emptied of what a removed step or a fade out may have left
+    // there (levels, name, command, Next Scene, stop, the file's record of
+    // its times).
     void blankStep(int32_t at);
     // The shared channel model, with this playback's tables sized to it.
     ChannelModel& sizedModel();

@@ -143,6 +143,8 @@ public:
     void copyStep(int32_t from, int32_t to);
     // Sets every cell to 0, keeping the size.
     void fillZero();
+    // Sets every level of one step to 0.
+    void zeroStep(int32_t step);
     // Bytes per level step `step` is held in now: 1, 2 or 4.
     int32_t bytesPerLevel(int32_t step) const { return steps[size_t(step)].width; }
     // The memory the levels take (the pages made, at their steps' widths).

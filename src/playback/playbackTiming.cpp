@@ -648,6 +648,48 @@ void PlaybackEngine::writeFineChannels() {
 
 // ---- Step advance ------------------------------------------------------------------
 
+void PlaybackEngine::chooseNextStep(int32_t& cs, int32_t& nx) const {
+    const PlaybackState& st = state;
+    const int32_t n = st.stepCount;
+    if (cs < 0 || cs > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
+    if (cs < n) {
+        bool jumped = false;
+        const int32_t ns = usableNextScene(st, cs);
+        if (st.gridClicked) {
+            nx = 1;
+        } else if (ns <= 0) {
+            nx = cs + 1;
+        } else {
+            cs = ns;
+            jumped = true;
+            const int32_t after = usableNextScene(st, cs);
+            if (after > 0) nx = after;
+            else nx = cs < n ? cs + 1 : 1; // from the last step, on to step 1
+        }
+        if (!jumped && !st.gridClicked) {
+            cs = cs + 1;
+            if (cs < n) {
+                nx = cs + 1;
+            } else {
+                const int32_t after = usableNextScene(st, cs);
+                nx = after > 0 ? after : 1;
+            }
+        }
+    } else if (n == 1) {
+        cs = 1;
+        nx = 1;
+    } else if (cs == n && !st.sceneJustRecorded) {
+        const int32_t ns = usableNextScene(st, n);
+        if (ns == 0 && !st.gridClicked) {
+            cs = 1;
+            nx = 2;
+        } else {
+            cs = ns;
+            nx = std::min(cs + 1, n);
+        }
+    }
+}
+
 void PlaybackEngine::advanceToNextStep(bool skipLevels) {
     PlaybackState& st = state;
     try {
@@ -660,43 +702,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         int32_t cs = st.currentStep;
         int32_t nx = st.nextStep;
         const int32_t n = st.stepCount;
-        if (cs < 0 || cs > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
-        if (cs < n) {
-            bool jumped = false;
-            const int32_t ns = usableNextScene(st, cs);
-            if (st.gridClicked) {
-                nx = 1;
-            } else if (ns <= 0) {
-                nx = cs + 1;
-            } else {
-                cs = ns;
-                jumped = true;
-                const int32_t after = usableNextScene(st, cs);
-                if (after > 0) nx = after;
-                else nx = cs < n ? cs + 1 : 1; // from the last step, on to step 1
-            }
-            if (!jumped && !st.gridClicked) {
-                cs = cs + 1;
-                if (cs < n) {
-                    nx = cs + 1;
-                } else {
-                    const int32_t after = usableNextScene(st, cs);
-                    nx = after > 0 ? after : 1;
-                }
-            }
-        } else if (n == 1) {
-            cs = 1;
-            nx = 1;
-        } else if (cs == n && !st.sceneJustRecorded) {
-            const int32_t ns = usableNextScene(st, n);
-            if (ns == 0 && !st.gridClicked) {
-                cs = 1;
-                nx = 2;
-            } else {
-                cs = ns;
-                nx = std::min(cs + 1, n);
-            }
-        }
+        chooseNextStep(cs, nx);
         ensureStepSlot(std::max(cs, nx));
         st.currentStep = cs;
         st.nextStep = nx;

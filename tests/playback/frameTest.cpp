@@ -680,6 +680,129 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
     }
 }
 
+// REC + while a release fades the playback out records the look on stage
+// over the next step, as it does at any time, and the release goes on: the
+// interface gets, tick by tick, what the same release sends without the
+// press, and it ends as a release of unsaved steps ends (kept, stopped
+// dark, in view). Until then the band stays on the playback and shows the
+// step recorded. A new step holds only what the playback recorded: a
+// channel it recorded once but another playback plays now (150), or one
+// whose level the release keeps where it is (55), is 0 there and in the save.
+TEST_F(Frame, recPlusDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
+    struct Case {
+        const char* road;
+        int32_t from;      // the step the playback stands on
+        bool band;         // the band's REC +, else the one in its window
+        bool playTrigger;
+        int32_t recorded;  // the step recorded into
+        int32_t steps;     // the step count after the press
+        std::array<int32_t, 2> others; // channels 4 and 5 in the recorded step
+    };
+    const Case cases[] = {
+        {"REC + in its window on the last step", 5, false, false, 6, 6, {0, 0}},
+        {"the band's REC + on the last step", 5, true, false, 6, 6, {0, 0}},
+        {"REC + in its window on step 4", 4, false, false, 5, 5, {80, 55}},
+        {"REC + in its window on the last step, Play Trigger", 5, false, true, 6, 6, {0, 0}},
+    };
+    ChannelModel& m = shell().state;
+    FakeMainWindow& band = fake<MainWindowService, FakeMainWindow>();
+    attachInterface();
+    const int32_t looks[6][3] = {{}, {10, 10, 10}, {20, 20, 20}, {30, 30, 30}, {100, 150, 200}, {230, 28, 33}};
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        struct Run {
+            std::vector<std::array<int32_t, 3>> levels; // channels 1..3, tick by tick
+        };
+        // The road, with the press 4.6 s into the release or without it.
+        auto road = [&](bool press) -> Run {
+            Run run;
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+            PlaybackEngine& p = add(1);
+            PlaybackEngine& q = add(2);
+            // Playback 2 plays channel 4 at 150.
+            program(q, 2, 1);
+            own(q, 4, 1, 150);
+            q.state.sequenceChannels[4] = PlaybackState::claimedChannel;
+            q.state.currentStep = 1;
+            q.state.nextStep = 1;
+            q.calculateStepFadeValues();
+            q.state.isRunning = true;
+            tick().fire();
+            q.cmdPause_Click();
+            // Playback 1: five steps on channels 1..3, and channels 4 and 5
+            // it recorded once; channel 4 is playback 2's now, 5 nobody's.
+            program(p, 1, 5);
+            for (int32_t s = 1; s <= 5; ++s) {
+                for (int32_t ch = 1; ch <= 3; ++ch) own(p, ch, s, looks[s][ch - 1]);
+                p.state.stepValues(4, s) = 80;
+                p.state.stepValues(5, s) = 55;
+            }
+            for (int32_t ch = 1; ch <= 5; ++ch) p.state.markRecorded(ch);
+            if (c.playTrigger) p.setTriggerType(0);
+            p.state.currentStep = c.from;
+            p.state.isRunning = true;
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = looks[c.from][ch - 1];
+            m.currentPlayback = 1;
+            p.state.fadeFromCurrentScene = true;
+            p.state.fadeFromCurrentFadeDownTime = 6.0f; // 120 ticks
+            frame().fadeOutSequence(1);
+            for (int i = 0; i < 125; ++i) {
+                if (press && i == 92) {
+                    const std::array<int32_t, 3> look{m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]};
+                    if (c.band) frame().pressRecord(1, true);
+                    else p.recordScene(true);
+                    EXPECT_EQ(p.state.stepCount, c.steps);
+                    EXPECT_EQ(p.state.currentStep, c.recorded);
+                    for (int32_t ch = 1; ch <= 3; ++ch)
+                        EXPECT_EQ(p.state.stepValues(ch, c.recorded), look[size_t(ch - 1)]) << "channel " << ch;
+                    EXPECT_EQ(p.state.stepValues(4, c.recorded), c.others[0]) << "channel 4";
+                    EXPECT_EQ(p.state.stepValues(5, c.recorded), c.others[1]) << "channel 5";
+                    EXPECT_EQ(m.currentPlayback, 1) << "the band stays";
+                    EXPECT_EQ(band.stepTexts.value(band.stepTexts.size() - 1),
+                              QStringLiteral("%1:%2").arg(c.recorded).arg(c.steps));
+                }
+                tick().fire();
+                run.levels.push_back(sentLevels());
+                if (press && i == 118) {
+                    EXPECT_EQ(m.currentPlayback, 1) << "the band stays to the end";
+                }
+            }
+            if (press) {
+                EXPECT_FALSE(p.state.stopAndClearAfterFadeOut) << "the release ended";
+                EXPECT_TRUE(p.state.heldForUnsavedSteps);
+                EXPECT_TRUE(frame().findPlayback(1)->visible());
+                EXPECT_EQ(p.state.stepCount, c.steps);
+                const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Rec%1.YSQ").arg(++saves));
+                t.prompts().files.push_back(file);
+                EXPECT_TRUE(frame().saveTheSequence(1, true));
+                const sequenceFile::SequenceFileData d = storedSequence(file);
+                EXPECT_EQ(d.stepCount, c.steps);
+                if (d.stepCount == c.steps) {
+                    const QByteArray& saved = d.levels[size_t(c.recorded - 1)];
+                    for (int32_t ch = 1; ch <= 3; ++ch)
+                        EXPECT_EQ(uint8_t(saved[ch - 1]), p.state.stepValues(ch, c.recorded)) << "saved channel " << ch;
+                    EXPECT_EQ(uint8_t(saved[3]), c.others[0]) << "saved channel 4";
+                    EXPECT_EQ(uint8_t(saved[4]), c.others[1]) << "saved channel 5";
+                }
+            }
+            frame().reDimAllPlaybackControls();
+            for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+            band.stepTexts.clear();
+            return run;
+        };
+        const Run released = road(false);
+        const Run recorded = road(true);
+        ASSERT_EQ(recorded.levels.size(), released.levels.size());
+        const auto apart = std::mismatch(recorded.levels.begin(), recorded.levels.end(), released.levels.begin());
+        if (apart.first != recorded.levels.end())
+            ADD_FAILURE() << "tick " << apart.first - recorded.levels.begin() + 1 << " sends " << (*apart.first)[0]
+                          << ", " << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
+                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+        EXPECT_EQ(released.levels[119], (std::array<int32_t, 3>{0, 0, 0})) << "the release ends dark";
+    }
+}
+
 // A sequence's own preset events and movement macros write their levels into
 // its steps as it loads: that is the file, not work nobody saved, so a press
 // and its release leave nothing behind to keep.
