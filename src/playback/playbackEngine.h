@@ -453,9 +453,27 @@ private:
     } tickFixtures;
     void buildLaneRuns();
     void placeLaneRuns();
-    // Moves the lanes of the given kinds one tick; true when a level left
-    // -1..256.
-    bool moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor);
+    // Moves the lanes of the given kinds one tick, those of channels below
+    // `limit`, up to the first whose level leaves -1..256: its channel, or
+    // fadeRuns::noExit.
+    int32_t moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor, int32_t limit);
+    // The still channels whose level lies outside -1..256 (ascending), kept
+    // while the lanes and the levels written from outside the tick stay.
+    struct StillOutside {
+        std::vector<int32_t> channels;
+        uint64_t lanes = 0, levels = 0;
+        bool known = false;
+    } stillOutside;
+    // The first still channel, neither held nor touched, whose level lies
+    // outside -1..256 (the tick's fade leaves it there when it moves it by
+    // nothing); fadeRuns::noExit when none does.
+    int32_t firstStillChannelOutside(const ChannelModel& m);
+    // The rest of a tick in which the level of channel `exit` left -1..256
+    // (its own level kept, its output not written): the channels below it
+    // that do not move are written, the step's increments are computed again
+    // at once, and the channels above it move and are written one at a time
+    // with the new ones, computed again at each channel that leaves the range.
+    void finishTickFromExit(ChannelModel& m, int32_t exit, bool fadingOut, double factor);
     // A show that lost channels must not leave the lanes pointing past the
     // resized tables; true (and a new lane stamp) when any was dropped.
     bool dropLaneChannelsBeyond(int32_t total);
@@ -522,6 +540,13 @@ private:
     void otherSubsystemsMayRun();
     bool tickErrorReported = false;
     QString lastLoggedError;
+    // The lanes in channel order, for a tick finished one channel at a time.
+    struct ExactLane {
+        int32_t channel;
+        uint8_t kind; // fadeRuns::falling, or rising (also a still channel, with a gain of 0)
+        float step;
+    };
+    std::vector<ExactLane> exactLanes;
 };
 
 // Rounds to the nearest whole number, halves to the even neighbour; values
