@@ -27,10 +27,12 @@ namespace {
     return false;
 }
 
-bool moveEach(const Tick& t, const Run& r, int32_t from, int32_t to) {
-    bool outside = false;
-    for (int32_t i = from; i < to; ++i) outside |= moveOne(t, r, i);
-    return outside;
+// The lanes one at a time, up to the first whose level leaves -1..256 (its
+// index; -1 when none does).
+int32_t moveEach(const Tick& t, const Run& r, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i)
+        if (moveOne(t, r, i)) return i;
+    return -1;
 }
 
 // Eight lanes in one vector; a comparison gives a lane all ones where true.
@@ -54,9 +56,12 @@ template <typename V, typename T> [[gnu::always_inline]] inline void store(T* p,
 }
 [[gnu::always_inline]] inline I8 pick(I8 mask, I8 yes, I8 no) { return (yes & mask) | (no & ~mask); }
 [[gnu::always_inline]] inline bool anyLane(I8 v) {
-    uint64_t w[4];
-    std::memcpy(w, &v, sizeof w);
-    return ((w[0] | w[1]) | (w[2] | w[3])) != 0;
+    // Folded in registers: the two halves, then the two 64-bit words.
+    typedef int32_t H4 __attribute__((vector_size(16)));
+    typedef uint64_t W2 __attribute__((vector_size(16)));
+    const H4 half = __builtin_shufflevector(v, v, 0, 1, 2, 3) | __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    const W2 words = W2(half);
+    return (words[0] | words[1]) != 0;
 }
 [[gnu::always_inline]] inline I8 maskOf(B8 bytes) {
     return __builtin_convertvector(bytes != 0, I8);
@@ -99,7 +104,7 @@ typedef uint32_t U8 __attribute__((vector_size(32)));
 // mostly runs), which leaves every level of 0..255 as it is. fraction: the
 // factor is `fraction` (asFraction).
 template <bool fadingOut, bool unitFactor, bool fraction = false>
-[[gnu::always_inline]] inline bool moveVectors(const Tick& t, const Run& run, Fraction frac = {}) {
+[[gnu::always_inline]] inline int32_t moveVectors(const Tick& t, const Run& run, Fraction frac = {}) {
     // Copies the stores below cannot reach, so the pointers stay in
     // registers: each taken on its own, not as a copy of the whole run,
     // which the compiler would keep in memory and read back.
@@ -117,22 +122,23 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
     const H8 me = H8{} + t.me;
     const D4 factor = D4{} + t.factor;
     const I8 zero = {}, top = I8{} + 255;
-    I8 outside = {};
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const B8 blocked = load<B8>(held + i) | load<B8>(touched + i);
         const I8 act = __builtin_convertvector(((load<B8>(kind + i) & moving) != 0) & (blocked == 0), I8);
         const F8 level = load<F8>(levels + i);
         const F8 reached = level + load<F8>(step + i);
-        store(levels + i, pick(act, I8(reached), I8(level)));
         // Past either end, or not a number (no comparison holds for it): the
-        // lane's fade ends and its output is not written, as for one lane.
+        // lane's fade ends and its output is not written, and no lane after
+        // it moves; the lanes of this vector go one at a time up to it.
         const I8 away = act & ~((reached > -1.0f) & (reached < 256.0f));
-        outside |= away;
+        if (anyLane(away)) [[unlikely]]
+            return moveEach(t, run, i, n);
+        store(levels + i, pick(act, I8(reached), I8(level)));
         // Inside -1..256 the truncation is 0..255: no clamp needed. Lanes
         // outside it convert to anything, and are not written.
         const I8 whole = __builtin_convertvector(reached, I8);
-        I8 write = act & ~away & __builtin_convertvector(load<H8>(owner + i) == me, I8);
+        I8 write = act & __builtin_convertvector(load<H8>(owner + i) == me, I8);
         I8 value;
         if constexpr (fadingOut) {
             write &= maskOf(load<B8>(intensity + i) | load<B8>(fadeOut + i));
@@ -156,9 +162,7 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
         }
         store(out + i, pick(write, value, load<I8>(out + i)));
     }
-    // The tail is stepped whatever the vectors found.
-    const bool tailOutside = i < n && moveEach(t, run, i, n);
-    return tailOutside || anyLane(outside);
+    return i < n ? moveEach(t, run, i, n) : -1;
 }
 
 [[gnu::always_inline]] inline void writeSettledOne(int16_t me, const SettledRun& r, int32_t i) {
@@ -191,21 +195,22 @@ void writeSettled(int16_t me, const SettledRun& r) {
 // picks one.
 [[gnu::target_clones("avx2", "default")]]
 #endif
-bool advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count) {
-    bool outside = false;
+int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit) {
     auto each = [&](auto&& move) {
         // The runs' lanes follow each other in the lane tables.
         const float* step = tables.step;
         const uint8_t* kind = tables.kind;
         for (int32_t k = 0; k < count; ++k) {
             const Span& s = runs[k];
+            if (s.first >= limit) break;
             const size_t c = size_t(s.first);
-            const Run run{s.count, step, kind, s.level, s.fadeOut, tables.channels.at(c)};
-            outside |= move(run);
+            const Run run{std::min(s.count, limit - s.first), step, kind, s.level, s.fadeOut, tables.channels.at(c)};
+            const int32_t away = move(run);
+            if (away >= 0) return s.first + away;
             step += s.count;
             kind += s.count;
         }
-        return outside;
+        return noExit;
     };
     // Beyond 2^23 the product of a level and the factor may not be exact in
     // double; the single lanes then round as roundHalfEven does.

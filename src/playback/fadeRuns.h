@@ -7,6 +7,7 @@
 // output is the level times the intensity factor in double, rounded half to
 // even and held within 0..255.
 
+#include <climits>
 #include <cstdint>
 
 namespace fadeRuns {
@@ -66,16 +67,23 @@ struct Span {
     const uint8_t* fadeOut = nullptr;
 };
 
-// Moves the lanes of each of `count` runs of the kinds the tick moves,
-// unless held or touched: the level takes its step and, within -1..256, an
-// owned channel's output follows. True when a level left -1..256 (the step's
-// increments are to be computed again; its output is not written). One call
-// takes all the runs of a playback's tick, so what depends only on the tick
-// (the processor's variant, the kind of factor) is settled once for them,
-// and the runs are read as the playback keeps them, with nothing laid out
-// for the call.
-bool advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count);
-inline bool advance(const Tick& tick, const Run& run) {
+// No lane left -1..256.
+inline constexpr int32_t noExit = INT32_MAX;
+
+// Moves the lanes of each of `count` runs of the kinds the tick moves, in
+// channel order up to (not including) channel `limit`, unless held or
+// touched: the level takes its step and, within -1..256, an owned channel's
+// output follows. The first level that leaves -1..256 ends the call: it is
+// kept, its output is not written, no lane after it moves, and its channel
+// is the answer (the step's increments are to be computed again before the
+// channels after it move); noExit when none left. One call takes all the
+// runs of a playback's tick, so what depends only on the tick (the
+// processor's variant, the kind of factor) is settled once for them, and
+// the runs are read as the playback keeps them, with nothing laid out for
+// the call.
+int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit = noExit);
+// One run from channel 0: the lane whose level left -1..256, or noExit.
+inline int32_t advance(const Tick& tick, const Run& run) {
     const Tables tables{run.step, run.kind, run.channels};
     const Span span{0, run.count, run.level, run.fadeOut};
     return advance(tick, tables, &span, 1);

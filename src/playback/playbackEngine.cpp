@@ -207,15 +207,24 @@ void PlaybackEngine::recordScene(bool addscene) {
     if (addscene) {
         // REC + moves on and records there, as REC records where it stands:
         // on the last step into a new one, elsewhere over the following step
-        // (or the step its Next Scene names). A new step starts without a
-        // name, command, link or stop a removed step left in its slot.
+        // (or the step its Next Scene names). A new step starts blank: no
+        // levels, name, command, link or stop a removed step or a fade out
+        // left in its slot.
+        const bool releasing = st.stopAndClearAfterFadeOut;
         if (st.currentStep >= st.stepCount) {
             st.stepCount += 1;
             ensureStepSlot(st.stepCount + 6);
+            // A release under way keeps its targets in the slot after the
+            // last step: they move up with it.
+            if (releasing && st.nextStep == st.stepCount) {
+                st.stepValues.copyStep(st.nextStep, st.stepCount + 1);
+                st.nextStep = st.stepCount + 1;
+            }
             blankStep(st.stepCount);
         }
         st.sceneJustRecorded = true;
-        advanceToNextStep(true);
+        if (releasing) moveOnUnderRelease();
+        else advanceToNextStep(true);
     }
     takeMainDeskTimes();
     ensureStepSlot(st.currentStep);
@@ -236,6 +245,28 @@ void PlaybackEngine::recordScene(bool addscene) {
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
     stepsChanged();
+}
+
+void PlaybackEngine::moveOnUnderRelease() {
+    // The step REC + records into becomes current as an advance makes it,
+    // but the release goes on as it runs: from the levels it reached, to
+    // its targets, over what is left of its time, so nothing on stage jumps.
+    PlaybackState& st = state;
+    try {
+        int32_t cs = st.currentStep, nx = st.nextStep;
+        chooseNextStep(cs, nx);
+        ensureStepSlot(cs);
+        st.previousStep = st.currentStep;
+        st.currentStep = cs;
+        st.gridClicked = false;
+        st.sceneJustRecorded = false;
+        if (isCurrentPlayback()) {
+            const QString text = QString::number(cs) + QLatin1Char(':') + QString::number(st.stepCount);
+            markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
+        }
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));
+    }
 }
 
 void PlaybackEngine::updateCurrentSceneValues() {

@@ -73,6 +73,9 @@ public:
     void calculateStepFadeValues();
     // Moves to the next step; skipLevels leaves output and levels alone.
     void advanceToNextStep(bool skipLevels);
+    // The step an advance from step cs makes current (cs) and the one it
+    // then fades toward (nx), by order, Next Scene and the grid's click.
+    void chooseNextStep(int32_t& cs, int32_t& nx) const;
     // Truncation toward zero.
     static float roundDown(float dblValue);
     // (grand master / 100) x (dimmer / 100) as a 32-bit float.
@@ -120,6 +123,10 @@ public:
     // stopped and in view, for the operator to save; any other playback is
     // cleared. Answers whether the steps were kept.
     bool clearOrKeepUnsaved();
+    // What it plays is on stage now and stays there when another playback's
+    // release ends: not a playback kept stopped for its unsaved steps, one
+    // stopped dark (whatever step it stands on since), nor one fading out.
+    bool playsOnStage() const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.
@@ -334,8 +341,12 @@ private:
     // Step `to` becomes a copy of step `from`: levels, times, name, command
     // and link; the preset events stay with the step they were made on.
     void copyStepContent(int32_t from, int32_t to);
-    // A step slot emptied of what a removed step may have left there (name,
-    // command, Next Scene, stop, the file's record of its times).
+    // REC + while a release fades the playback out: it moves on to the step
+    // it records into and leaves the release running.
+    void moveOnUnderRelease();
+    // A step slot emptied of what a removed step or a fade out may have left
+    // there (levels, name, command, Next Scene, stop, the file's record of
+    // its times).
     void blankStep(int32_t at);
     // The shared channel model, with this playback's tables sized to it.
     ChannelModel& sizedModel();
@@ -442,9 +453,27 @@ private:
     } tickFixtures;
     void buildLaneRuns();
     void placeLaneRuns();
-    // Moves the lanes of the given kinds one tick; true when a level left
-    // -1..256.
-    bool moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor);
+    // Moves the lanes of the given kinds one tick, those of channels below
+    // `limit`, up to the first whose level leaves -1..256: its channel, or
+    // fadeRuns::noExit.
+    int32_t moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut, double factor, int32_t limit);
+    // The still channels whose level lies outside -1..256 (ascending), kept
+    // while the lanes and the levels written from outside the tick stay.
+    struct StillOutside {
+        std::vector<int32_t> channels;
+        uint64_t lanes = 0, levels = 0;
+        bool known = false;
+    } stillOutside;
+    // The first still channel, neither held nor touched, whose level lies
+    // outside -1..256 (the tick's fade leaves it there when it moves it by
+    // nothing); fadeRuns::noExit when none does.
+    int32_t firstStillChannelOutside(const ChannelModel& m);
+    // The rest of a tick in which the level of channel `exit` left -1..256
+    // (its own level kept, its output not written): the channels below it
+    // that do not move are written, the step's increments are computed again
+    // at once, and the channels above it move and are written one at a time
+    // with the new ones, computed again at each channel that leaves the range.
+    void finishTickFromExit(ChannelModel& m, int32_t exit, bool fadingOut, double factor);
     // A show that lost channels must not leave the lanes pointing past the
     // resized tables; true (and a new lane stamp) when any was dropped.
     bool dropLaneChannelsBeyond(int32_t total);
@@ -511,6 +540,13 @@ private:
     void otherSubsystemsMayRun();
     bool tickErrorReported = false;
     QString lastLoggedError;
+    // The lanes in channel order, for a tick finished one channel at a time.
+    struct ExactLane {
+        int32_t channel;
+        uint8_t kind; // fadeRuns::falling, or rising (also a still channel, with a gain of 0)
+        float step;
+    };
+    std::vector<ExactLane> exactLanes;
 };
 
 // Rounds to the nearest whole number, halves to the even neighbour; values

@@ -193,17 +193,26 @@ std::vector<clsLivePlayback> PlaybackFrame::returnLivePlaybacks() const {
 }
 
 int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const {
+    // A release fades to what plays beneath it. A playback that puts nothing
+    // on stage (kept for its unsaved steps, stopped dark, released itself)
+    // holds the channel at 0, whatever step it stands on, and only where no
+    // playback that plays holds it: the release would otherwise fade up to
+    // a look nobody plays and drop to dark at its end.
+    bool heldDark = false;
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
         const auto& w = *it;
         if (!w->isVisible || w->engine().myPlaybackNumber() == callingPlayback) continue;
         const int32_t v = w->engine().returnValueOfStep1(theChannel);
-        if (v >= 0) {
-            stacked = true;
-            return v;
+        if (v < 0) continue;
+        if (!w->engine().playsOnStage()) {
+            heldDark = true;
+            continue;
         }
-        stacked = false;
+        stacked = true;
+        return v;
     }
-    return -1;
+    stacked = heldDark;
+    return heldDark ? 0 : -1;
 }
 
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {

@@ -226,6 +226,7 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
         m.channelOutput[size_t(c)] =
             clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));
     }
+    st.stoppedDark = false;
     if (rising) st.fadeUpCount = st.pbFadeIn = v;
     else st.fadeDownCount = st.pbFadeOut = v;
     updateColorMixers();

@@ -72,6 +72,13 @@ void StepLevels::fillZero() {
     lastUsedChange = nextChangeStamp();
 }
 
+void StepLevels::zeroStep(int32_t step) {
+    levelsDirty = true;
+    Step& s = steps[size_t(step)];
+    s = Step{};
+    s.narrow.resize(size_t(channelCount) + 1);
+}
+
 void StepLevels::remarkUsed() {
     ChannelPages<uint8_t> marks;
     marks.resize(usedMarks.size());

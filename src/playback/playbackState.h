@@ -143,6 +143,8 @@ public:
     void copyStep(int32_t from, int32_t to);
     // Sets every cell to 0, keeping the size.
     void fillZero();
+    // Sets every level of one step to 0.
+    void zeroStep(int32_t step);
     // Bytes per level step `step` is held in now: 1, 2 or 4.
     int32_t bytesPerLevel(int32_t step) const { return steps[size_t(step)].width; }
     // The memory the levels take (the pages made, at their steps' widths).
@@ -207,6 +209,10 @@ struct PlaybackState {
     bool stopAtStepEnd = false;
     bool useMotionfade = true;            // channels fade between steps (else jump at the step change)
     bool stopAndClearAfterFadeOut = false;
+    // Stopped with its channels dark (Clear, Stop, the stop that keeps
+    // unsaved steps) and not played since: whatever step it stands on (REC +
+    // moves on without writing levels), nothing of its steps is on stage.
+    bool stoppedDark = true;
     int16_t sliderDimmer = 100;           // playback dimmer, 0..100
     // Timing state of the current step.
     int32_t stepCount = 0;

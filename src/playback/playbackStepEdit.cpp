@@ -130,6 +130,7 @@ void PlaybackEngine::shiftStepsUpFrom(int32_t at) {
 
 void PlaybackEngine::blankStep(int32_t at) {
     PlaybackState& st = state;
+    st.stepValues.zeroStep(at);
     st.sceneNames[at].clear();
     st.stepCommands[at].clear();
     st.nextScenes[size_t(at)] = 0;

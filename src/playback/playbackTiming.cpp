@@ -222,8 +222,8 @@ void PlaybackEngine::placeLaneRuns() {
 }
 
 // Called once, from the tick's fades: taken into them.
-[[gnu::always_inline]] inline bool PlaybackEngine::moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut,
-                                                                double factor) {
+[[gnu::always_inline]] inline int32_t PlaybackEngine::moveLaneRuns(ChannelModel& m, uint8_t kinds, bool fadingOut,
+                                                                   double factor, int32_t limit) {
     PlaybackState& st = state;
     // The fade-out flags are read only in a fade-out: until one, where
     // their pages lie is not looked at.
@@ -234,7 +234,104 @@ void PlaybackEngine::placeLaneRuns() {
         placeLaneRuns();
     const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
     const fadeRuns::Tables tables{laneRuns.steps.data(), laneRuns.kinds.data(), channelTablesOf(m)};
-    return fadeRuns::advance(tick, tables, laneRuns.runs.data(), int32_t(laneRuns.runs.size()));
+    return fadeRuns::advance(tick, tables, laneRuns.runs.data(), int32_t(laneRuns.runs.size()), limit);
+}
+
+int32_t PlaybackEngine::firstStillChannelOutside(const ChannelModel& m) {
+    StillOutside& k = stillOutside;
+    const uint64_t levels = state.currentLevels.changeStamp();
+    if (!tickShortcuts || !k.known || k.lanes != laneStamp || k.levels != levels) {
+        k.channels.clear();
+        for (const int32_t c : stillChannels) {
+            const float level = state.currentLevels[size_t(c)];
+            if (!(level > -1.0f && level < 256.0f)) k.channels.push_back(c);
+        }
+        std::sort(k.channels.begin(), k.channels.end());
+        k.lanes = laneStamp;
+        k.levels = levels;
+        k.known = true;
+    }
+    for (const int32_t c : k.channels)
+        if (!(m.channelHold[size_t(c)] | m.channelTouched[size_t(c)])) return c;
+    return fadeRuns::noExit;
+}
+
+void PlaybackEngine::finishTickFromExit(ChannelModel& m, int32_t exit, bool fadingOut, double factor) {
+    PlaybackState& st = state;
+    const int16_t me = ownNumber();
+    const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
+    bool downFading = false, upFading = false;
+    auto takeLanes = [&] {
+        exactLanes.clear();
+        for (size_t i = 0; i < movingChannels.size(); ++i)
+            exactLanes.push_back({movingChannels[i].channel, i < fallingCount ? fadeRuns::falling : fadeRuns::rising,
+                                  movingChannels[i].step});
+        for (const int32_t c : stillChannels) exactLanes.push_back({c, fadeRuns::rising, 0.0f});
+        std::sort(exactLanes.begin(), exactLanes.end(),
+                  [](const ExactLane& a, const ExactLane& b) { return a.channel < b.channel; });
+        downFading = st.fadeDownTicks > float(st.fadeDownCount);
+        upFading = st.fadeUpTicks > float(st.fadeUpCount);
+    };
+    auto blocked = [&](int32_t c) {
+        return c > m.totalChannels || (m.channelHold[size_t(c)] | m.channelTouched[size_t(c)]);
+    };
+    // A fading channel's level as the output shows it; false when it lies
+    // outside -1..256 and is not written.
+    auto writeLevel = [&](int32_t c, float level) {
+        if (!(level > -1.0f && level < 256.0f)) return false;
+        if (m.channelOwner[size_t(c)] != me) return true;
+        const int32_t whole = int32_t(level);
+        if (!fadingOut)
+            m.channelOutput[size_t(c)] =
+                clampLevel(m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(whole) * factor) : whole);
+        else if (m.channelIsIntensity[size_t(c)] || std::as_const(st.fadeOutChannels)[size_t(c)])
+            m.channelOutput[size_t(c)] = clampLevel(whole);
+        return true;
+    };
+    auto arrive = [&](int32_t c) {
+        if (m.channelOwner[size_t(c)] != me) return;
+        const int32_t v = std::as_const(st.stepValues)(c, st.nextStep);
+        m.channelOutput[size_t(c)] =
+            clampLevel(!fadingOut && m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(v) * factor) : v);
+    };
+    auto level = [&](int32_t c) -> float& {
+        return st.currentLevels.uncountedPageOf(size_t(c))[size_t(c) & ChannelPages<float>::inPage];
+    };
+    // Below the exit the moving lanes have moved; the others are written.
+    takeLanes();
+    for (const ExactLane& e : exactLanes) {
+        const int32_t c = e.channel;
+        if (c >= exit) break;
+        if (blocked(c)) continue;
+        const bool falling = e.kind == fadeRuns::falling;
+        if (!(falling ? downOpen : upOpen)) continue;
+        if (!(falling ? downFading : upFading)) arrive(c);
+        else if (!falling && e.step == 0.0f) writeLevel(c, level(c));
+    }
+    // At the exit and at each channel after it that leaves the range, the
+    // increments are computed again before the next channel moves.
+    for (int32_t from = exit; from != fadeRuns::noExit;) {
+        calculateStepFadeValues();
+        takeLanes();
+        const int32_t after = from;
+        from = fadeRuns::noExit;
+        for (const ExactLane& e : exactLanes) {
+            const int32_t c = e.channel;
+            if (c <= after || blocked(c)) continue;
+            const bool falling = e.kind == fadeRuns::falling;
+            if (!(falling ? downOpen : upOpen)) continue;
+            if (!(falling ? downFading : upFading)) {
+                arrive(c);
+                continue;
+            }
+            float& l = level(c);
+            l += e.step;
+            if (!writeLevel(c, l)) {
+                from = c;
+                break;
+            }
+        }
+    }
 }
 
 // ---- Step timing -------------------------------------------------------------------
@@ -334,6 +431,7 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
+    st.stoppedDark = false;
     ChannelModel& m = model();
     ensureChannelCapacity(m); // the show may have grown since the last tick
     inTick = true;
@@ -406,24 +504,33 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
-            bool recalculate = false;
-            // The channels that move: the level takes its step; one outside
-            // -1..256 is not written and the step's increments are computed
-            // again after the tick (for any channel, owned or not, as that
-            // changes the increments of the owned ones too).
+            // The channels are taken in order. One whose level leaves -1..256
+            // is not written, and the step's increments are computed again at
+            // once (for any channel, owned or not, as that changes the
+            // increments of the owned ones too): the channels after it move
+            // with the new ones. A still channel leaves it, while the rise
+            // fades, where its level lies outside already.
+            const int32_t stillExit = upOpen && upFading && !stillChannels.empty() ? firstStillChannelOutside(m)
+                                                                                   : fadeRuns::noExit;
+            // The channels that move: the level takes its step.
             const uint8_t movingKinds = uint8_t((downOpen && downFading ? fadeRuns::falling : 0) |
                                                 (upOpen && upFading ? fadeRuns::rising : 0));
-            if (movingKinds != 0) recalculate = moveLaneRuns(m, movingKinds, fadingOut, factor);
-            // The channels that do not move: what they were computed to write.
-            // A direction with no channel to write computes and keeps nothing
-            // (the same sources give the same channels, so what is kept for
-            // them stays as it is).
-            const bool fallingSettled = downOpen && !downFading && fallingCount > 0;
-            const bool risingSettled =
-                upOpen && (!stillChannels.empty() || (!upFading && movingChannels.size() > fallingCount));
-            if (fallingSettled || risingSettled)
-                recalculate |= writeSettledChannels(m, fallingSettled, risingSettled, upFading, fadingOut, factor);
-            if (recalculate) calculateStepFadeValues();
+            int32_t exit = stillExit;
+            if (movingKinds != 0) exit = std::min(exit, moveLaneRuns(m, movingKinds, fadingOut, factor, stillExit));
+            if (exit != fadeRuns::noExit) {
+                finishTickFromExit(m, exit, fadingOut, factor);
+            } else {
+                // The channels that do not move: what they were computed to
+                // write. A direction with no channel to write computes and
+                // keeps nothing (the same sources give the same channels, so
+                // what is kept for them stays as it is).
+                const bool fallingSettled = downOpen && !downFading && fallingCount > 0;
+                const bool risingSettled =
+                    upOpen && (!stillChannels.empty() || (!upFading && movingChannels.size() > fallingCount));
+                if ((fallingSettled || risingSettled) &&
+                    writeSettledChannels(m, fallingSettled, risingSettled, upFading, fadingOut, factor))
+                    calculateStepFadeValues();
+            }
         }
         st.pbFadeIn = st.fadeUpCount;
         st.pbFadeOut = st.fadeDownCount;
@@ -647,6 +754,48 @@ void PlaybackEngine::writeFineChannels() {
 
 // ---- Step advance ------------------------------------------------------------------
 
+void PlaybackEngine::chooseNextStep(int32_t& cs, int32_t& nx) const {
+    const PlaybackState& st = state;
+    const int32_t n = st.stepCount;
+    if (cs < 0 || cs > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
+    if (cs < n) {
+        bool jumped = false;
+        const int32_t ns = usableNextScene(st, cs);
+        if (st.gridClicked) {
+            nx = 1;
+        } else if (ns <= 0) {
+            nx = cs + 1;
+        } else {
+            cs = ns;
+            jumped = true;
+            const int32_t after = usableNextScene(st, cs);
+            if (after > 0) nx = after;
+            else nx = cs < n ? cs + 1 : 1; // from the last step, on to step 1
+        }
+        if (!jumped && !st.gridClicked) {
+            cs = cs + 1;
+            if (cs < n) {
+                nx = cs + 1;
+            } else {
+                const int32_t after = usableNextScene(st, cs);
+                nx = after > 0 ? after : 1;
+            }
+        }
+    } else if (n == 1) {
+        cs = 1;
+        nx = 1;
+    } else if (cs == n && !st.sceneJustRecorded) {
+        const int32_t ns = usableNextScene(st, n);
+        if (ns == 0 && !st.gridClicked) {
+            cs = 1;
+            nx = 2;
+        } else {
+            cs = ns;
+            nx = std::min(cs + 1, n);
+        }
+    }
+}
+
 void PlaybackEngine::advanceToNextStep(bool skipLevels) {
     PlaybackState& st = state;
     try {
@@ -659,48 +808,13 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         int32_t cs = st.currentStep;
         int32_t nx = st.nextStep;
         const int32_t n = st.stepCount;
-        if (cs < 0 || cs > st.lastStepSlot()) throw std::out_of_range("Subscript out of range");
-        if (cs < n) {
-            bool jumped = false;
-            const int32_t ns = usableNextScene(st, cs);
-            if (st.gridClicked) {
-                nx = 1;
-            } else if (ns <= 0) {
-                nx = cs + 1;
-            } else {
-                cs = ns;
-                jumped = true;
-                const int32_t after = usableNextScene(st, cs);
-                if (after > 0) nx = after;
-                else nx = cs < n ? cs + 1 : 1; // from the last step, on to step 1
-            }
-            if (!jumped && !st.gridClicked) {
-                cs = cs + 1;
-                if (cs < n) {
-                    nx = cs + 1;
-                } else {
-                    const int32_t after = usableNextScene(st, cs);
-                    nx = after > 0 ? after : 1;
-                }
-            }
-        } else if (n == 1) {
-            cs = 1;
-            nx = 1;
-        } else if (cs == n && !st.sceneJustRecorded) {
-            const int32_t ns = usableNextScene(st, n);
-            if (ns == 0 && !st.gridClicked) {
-                cs = 1;
-                nx = 2;
-            } else {
-                cs = ns;
-                nx = std::min(cs + 1, n);
-            }
-        }
+        chooseNextStep(cs, nx);
         ensureStepSlot(std::max(cs, nx));
         st.currentStep = cs;
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
+            st.stoppedDark = false;
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;
             const StepLevels::Row levels = st.stepValues.row(cs);

@@ -133,6 +133,7 @@ void PlaybackEngine::cmdClear_Click() {
 }
 
 void PlaybackEngine::clearValues() {
+    state.stoppedDark = true;
     try {
         ChannelModel& m = sizedModel();
         const int16_t me = ownNumber();
@@ -219,6 +220,13 @@ void PlaybackEngine::forgetStepClaims() {
     const size_t last = std::min(state.sequenceChannels.size(), m.channelHold.size());
     for (size_t c = 1; c < last; ++c)
         if (!m.channelHold[c]) state.sequenceChannels[c] = 0;
+}
+
+bool PlaybackEngine::playsOnStage() const {
+    const PlaybackState& st = state;
+    if (st.stopAndClearAfterFadeOut) return false;
+    if (st.isRunning) return true;
+    return !st.stoppedDark && !st.heldForUnsavedSteps;
 }
 
 bool PlaybackEngine::clearOrKeepUnsaved() {

@@ -176,6 +176,55 @@ TEST_F(FadeTest, OutputSaturatesWhileStoredLevelsStay) {
     for (int c = 1; c <= 8; ++c) EXPECT_LE(out(c), 255);
 }
 
+// A level that leaves -1..256 is not written, and the step's increments are
+// computed again at once: the channels after it in the same tick move with
+// the new ones, those before it moved with the old. The road: REC + half way
+// through a rise records the live look over step 2, whose stored levels the
+// increments toward step 3 were computed from (2 s, 40 ticks). Dimmer 1
+// then falls past 0 on the 21st tick after the press; computed from the
+// recorded look, dimmer 2 rises from 150 by 50 / 40 and pan falls from 225
+// by 215 / 40 from that channel on.
+TEST_F(FadeTest, ALevelLeavingTheRangeRecomputesTheIncrementsBeforeTheNextChannelMoves) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int32_t>> steps; // dim1, dim2, pan in steps 1..3
+        // After the 20th .. 23rd tick after the press.
+        std::vector<int32_t> dim1, dim2, pan;
+    };
+    const Case cases[] = {
+        {"dimmer 1 leaves it first",
+         {{0, 100, 200}, {200, 200, 250}, {0, 200, 10}},
+         {0, 0, 0, 0},
+         {150, 151, 152, 153},
+         {105, 99, 94, 88}},
+        // Pan leaves it last: the dimmers still move with the old increments
+        // in that tick, and with the new ones from the next.
+        {"pan leaves it after the dimmers",
+         {{100, 200, 0}, {200, 250, 200}, {200, 10, 0}},
+         {150, 150, 151, 152},
+         {105, 99, 93, 88},
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.steps);
+        eng.state.fadeUpTimes[2] = eng.state.fadeDownTimes[2] = 2.0f;
+        eng.state.fadeUpCount = eng.state.fadeDownCount = 0; // the step starts afresh
+        startStep(1, 2);
+        ticks(10);
+        eng.recordScene(true);
+        ASSERT_EQ(eng.state.currentStep, 2);
+        ASSERT_EQ(eng.state.stepValues(dim2, 2), c.steps[0][1] + (c.steps[1][1] - c.steps[0][1]) / 2);
+        ticks(19);
+        for (size_t k = 0; k < 4; ++k) {
+            ticks(1);
+            EXPECT_EQ(out(dim1), c.dim1[k]) << "tick " << 20 + k;
+            EXPECT_EQ(out(dim2), c.dim2[k]) << "tick " << 20 + k;
+            EXPECT_EQ(out(pan), c.pan[k]) << "tick " << 20 + k;
+        }
+    }
+}
+
 TEST_F(FadeTest, MotionfadeOffJumpsAtTheStepChange) {
     load({{0}, {200}}, 1.0f, 1.0f);
     eng.state.useMotionfade = false;

@@ -37,7 +37,8 @@ struct Channels {
     }
 };
 
-// The rule for one channel, written out on its own.
+// The rule for one channel, written out on its own; true when the level
+// left -1..256.
 bool stepOne(const fadeRuns::Tick& t, Channels& c, size_t i) {
     if (!(c.kind[i] & t.moving) || c.held[i] || c.touched[i]) return false;
     const float reached = c.level[i] + c.step[i];
@@ -71,6 +72,28 @@ Channels mixed(size_t n, uint32_t seed) {
     return c;
 }
 
+// Steps every lane of the run through the fade step, going on after each
+// lane whose level left -1..256 (as the tick does once it has computed the
+// increments again): the lanes where it stopped, in order. A lane after the
+// one it stopped at that had moved all the same would move twice.
+std::vector<int32_t> advanceThrough(const fadeRuns::Tick& tick, fadeRuns::Run r) {
+    std::vector<int32_t> exits;
+    int32_t done = 0;
+    for (;;) {
+        const int32_t away = fadeRuns::advance(tick, r);
+        if (away == fadeRuns::noExit) return exits;
+        exits.push_back(done + away);
+        const int32_t skip = away + 1;
+        done += skip;
+        r.count -= skip;
+        r.step += skip;
+        r.kind += skip;
+        r.level += skip;
+        r.fadeOut += skip;
+        r.channels = r.channels.at(size_t(skip));
+    }
+}
+
 void expectSame(const Channels& want, const Channels& got, const char* what) {
     for (size_t i = 0; i < want.level.size(); ++i) {
         EXPECT_EQ(std::bit_cast<uint32_t>(got.level[i]), std::bit_cast<uint32_t>(want.level[i])) << what << " level " << i;
@@ -88,11 +111,12 @@ TEST(FadeRuns, EightAtATimeGiveWhatOneAtATimeGives) {
                     const fadeRuns::Tick tick{1, moving, fadingOut, factor};
                     Channels want = mixed(n, uint32_t(n * 31 + moving));
                     Channels got = want;
-                    bool outside = false;
-                    for (size_t i = 0; i < n; ++i) outside |= stepOne(tick, want, i);
+                    std::vector<int32_t> exits;
+                    for (size_t i = 0; i < n; ++i)
+                        if (stepOne(tick, want, i)) exits.push_back(int32_t(i));
                     const std::string what = "n " + std::to_string(n) + " factor " + std::to_string(factor) +
                                              (fadingOut ? " fading out" : "") + " moving " + std::to_string(moving);
-                    EXPECT_EQ(fadeRuns::advance(tick, got.run()), outside) << what;
+                    EXPECT_EQ(advanceThrough(tick, got.run()), exits) << what;
                     expectSame(want, got, what.c_str());
                 }
             }
@@ -103,8 +127,10 @@ TEST(FadeRuns, EightAtATimeGiveWhatOneAtATimeGives) {
 // Several runs stepped in one call, as a playback keeps them: their lanes
 // follow each other in the lane tables, the channel tables are read at each
 // run's channels (runs apart, with channels between them that no run
-// takes), and each run's levels lie where the run says. Every run must come
-// out as the same lanes stepped one channel at a time, and no channel
+// takes), and each run's levels lie where the run says. The call moves the
+// lanes in channel order up to the first that leaves -1..256, and none at
+// or past the limit: every lane must come out as the same lanes stepped one
+// channel at a time up to there, the others untouched, and no channel
 // between the runs is written.
 TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
     struct Case {
@@ -117,42 +143,53 @@ TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
     };
     for (const Case& k : cases) {
         const int32_t channels = k.first.back() + k.count.back() + 8;
-        for (const double factor : {1.0, 0.5, double(0.37f), 1.5}) {
-            for (const bool fadingOut : {false, true}) {
-                const fadeRuns::Tick tick{1, 3, fadingOut, factor};
-                // The channel tables of the whole show and, one lane a
-                // channel, what the runs' lanes hold.
-                Channels want = mixed(size_t(channels), uint32_t(channels * 7 + int(fadingOut)));
-                const Channels before = want;
-                bool outside = false;
-                for (size_t r = 0; r < k.first.size(); ++r)
-                    for (int32_t i = 0; i < k.count[r]; ++i) outside |= stepOne(tick, want, size_t(k.first[r] + i));
-                // The lane tables in run order, the levels each run's own.
-                std::vector<float> steps;
-                std::vector<uint8_t> kinds;
-                std::vector<std::vector<float>> levels;
-                std::vector<std::vector<uint8_t>> fadeOuts;
-                for (size_t r = 0; r < k.first.size(); ++r) {
-                    const auto from = size_t(k.first[r]), to = from + size_t(k.count[r]);
-                    steps.insert(steps.end(), before.step.begin() + long(from), before.step.begin() + long(to));
-                    kinds.insert(kinds.end(), before.kind.begin() + long(from), before.kind.begin() + long(to));
-                    levels.emplace_back(before.level.begin() + long(from), before.level.begin() + long(to));
-                    fadeOuts.emplace_back(before.fadeOut.begin() + long(from), before.fadeOut.begin() + long(to));
-                }
-                Channels got = before;
-                std::vector<fadeRuns::Span> runs;
-                for (size_t r = 0; r < k.first.size(); ++r)
-                    runs.push_back({k.first[r], k.count[r], levels[r].data(), fadeOuts[r].data()});
-                const fadeRuns::Tables tables{steps.data(), kinds.data(), got.tables()};
-                const std::string what = "runs " + std::to_string(k.first.size()) + " factor " +
-                                         std::to_string(factor) + (fadingOut ? " fading out" : "");
-                EXPECT_EQ(fadeRuns::advance(tick, tables, runs.data(), int32_t(runs.size())), outside) << what;
-                for (size_t r = 0; r < k.first.size(); ++r)
-                    for (int32_t i = 0; i < k.count[r]; ++i)
-                        got.level[size_t(k.first[r] + i)] = levels[r][size_t(i)];
-                expectSame(want, got, what.c_str());
+        auto check = [&](double factor, bool fadingOut, int32_t limit) {
+            const fadeRuns::Tick tick{1, 3, fadingOut, factor};
+            // The channel tables of the whole show and, one lane a channel,
+            // what the runs' lanes hold; most levels well inside -1..256, so
+            // that calls pass whole vectors and tails before a lane leaves.
+            Channels want = mixed(size_t(channels), uint32_t(channels * 7 + int(fadingOut) + limit % 5));
+            for (int32_t c = 0; c < channels - 8; ++c) {
+                if (c % 40 == 39) continue;
+                want.level[size_t(c)] = 100.0f;
+                if (!std::isfinite(want.step[size_t(c)])) want.step[size_t(c)] = 1.0f;
             }
-        }
+            const Channels before = want;
+            int32_t exit = fadeRuns::noExit;
+            for (size_t r = 0; r < k.first.size() && exit == fadeRuns::noExit; ++r)
+                for (int32_t i = 0; i < k.count[r] && k.first[r] + i < limit; ++i)
+                    if (stepOne(tick, want, size_t(k.first[r] + i))) {
+                        exit = k.first[r] + i;
+                        break;
+                    }
+            // The lane tables in run order, the levels each run's own.
+            std::vector<float> steps;
+            std::vector<uint8_t> kinds;
+            std::vector<std::vector<float>> levels;
+            std::vector<std::vector<uint8_t>> fadeOuts;
+            for (size_t r = 0; r < k.first.size(); ++r) {
+                const auto from = size_t(k.first[r]), to = from + size_t(k.count[r]);
+                steps.insert(steps.end(), before.step.begin() + long(from), before.step.begin() + long(to));
+                kinds.insert(kinds.end(), before.kind.begin() + long(from), before.kind.begin() + long(to));
+                levels.emplace_back(before.level.begin() + long(from), before.level.begin() + long(to));
+                fadeOuts.emplace_back(before.fadeOut.begin() + long(from), before.fadeOut.begin() + long(to));
+            }
+            Channels got = before;
+            std::vector<fadeRuns::Span> runs;
+            for (size_t r = 0; r < k.first.size(); ++r)
+                runs.push_back({k.first[r], k.count[r], levels[r].data(), fadeOuts[r].data()});
+            const fadeRuns::Tables tables{steps.data(), kinds.data(), got.tables()};
+            const std::string what = "runs " + std::to_string(k.first.size()) + " factor " + std::to_string(factor) +
+                                     (fadingOut ? " fading out" : "") + " limit " + std::to_string(limit);
+            EXPECT_EQ(fadeRuns::advance(tick, tables, runs.data(), int32_t(runs.size()), limit), exit) << what;
+            for (size_t r = 0; r < k.first.size(); ++r)
+                for (int32_t i = 0; i < k.count[r]; ++i) got.level[size_t(k.first[r] + i)] = levels[r][size_t(i)];
+            expectSame(want, got, what.c_str());
+        };
+        // No limit, one inside the last run, one where it starts.
+        for (const int32_t limit : {fadeRuns::noExit, k.first.back() + k.count.back() / 2, k.first.back()})
+            for (const double factor : {1.0, 0.5, double(0.37f), 1.5})
+                for (const bool fadingOut : {false, true}) check(factor, fadingOut, limit);
     }
 }
 
@@ -167,7 +204,7 @@ TEST(FadeRuns, IntensityRoundsHalvesToEvenForEveryLevel) {
             c.owner[i] = 3;
             c.intensity[i] = 1;
         }
-        ASSERT_FALSE(fadeRuns::advance({3, fadeRuns::rising, false, factor}, c.run()));
+        ASSERT_EQ(fadeRuns::advance({3, fadeRuns::rising, false, factor}, c.run()), fadeRuns::noExit);
         for (size_t i = 0; i < 256; ++i)
             EXPECT_EQ(c.out[i], clampLevel(roundHalfEven(double(i) * factor))) << "level " << i << " factor " << factor;
     }
@@ -193,7 +230,7 @@ TEST(FadeRuns, EveryLevelAtEveryDeskFactorGivesWhatOneChannelGives) {
             c.owner[i] = 3;
             c.intensity[i] = i < 256 || i % 2;
         }
-        ASSERT_FALSE(fadeRuns::advance({3, fadeRuns::rising, false, factor}, c.run())) << factor;
+        ASSERT_EQ(fadeRuns::advance({3, fadeRuns::rising, false, factor}, c.run()), fadeRuns::noExit) << factor;
         for (size_t i = 0; i < c.level.size(); ++i) {
             const int32_t whole = int32_t(i % 256);
             EXPECT_EQ(c.out[i], c.intensity[i] ? clampLevel(roundHalfEven(double(whole) * factor)) : whole)

@@ -7,12 +7,14 @@
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
 #include "shell/services/presetsService.h"
+#include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 #include "support/storedSequence.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,28 @@ protected:
         times(e, 1, 1.0f, 1.0f);
         times(e, 2, 1.0f, 1.0f);
     }
+    // A USB-to-DMX interface on the send stage.
+    void attachInterface() {
+        auto& ftdi = static_cast<FakeFtdiDriver&>(*shell().ftdi());
+        port = &ftdi.attach();
+        const char record[] = "0001";
+        std::copy(record, record + 4, port->userArea.begin());
+        shell().engine<DmxOutput>().clkCorvellDmxDongle_Click();
+    }
+    // Channels 1..3 in the last frame written to the interface.
+    std::array<int32_t, 3> sentLevels() {
+        const std::vector<std::vector<uint8_t>> writes = port->writesSince(seenWrites);
+        seenWrites += writes.size();
+        for (auto w = writes.rbegin(); w != writes.rend(); ++w)
+            if (w->size() == 515 && (*w)[0] == 2) {
+                lastSent = {(*w)[3], (*w)[4], (*w)[5]};
+                break;
+            }
+        return lastSent;
+    }
+    FakeFtdiDevice* port = nullptr;
+    size_t seenWrites = 0;
+    std::array<int32_t, 3> lastSent{};
     QString writeSequence(const QString& name, int level) {
         sequenceFile::SequenceFileData d = sequenceFile::SequenceFileData::sized(1, 2);
         d.levels[0][0] = char(level);
@@ -518,6 +542,7 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
         }
         below.state.currentStep = 1;
         below.state.isRunning = false;
+        below.state.stoppedDark = false; // it plays step 1, stopped there
         ASSERT_EQ(below.state.stepValues(1, 1), 200);
         twoSteps(top, 1, 100, 100); // the top playback takes the channel
         top.state.currentStep = 1;
@@ -540,6 +565,241 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
         EXPECT_EQ(below.state.stepValues(1, 1), 200);
         frame().reDimAllPlaybackControls();
         for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+    }
+}
+
+// A release fades to what the playbacks that play beneath it hold, and to 0
+// where none does. A playback that puts nothing on stage holds nothing up,
+// whatever step it stands on: one kept stopped for its unsaved steps, one
+// stopped dark, one released itself. Read on the interface tick by tick:
+// the released look (199, 21, 96) falls over its 6 s to 0 without rising
+// and ends without a jump, or fades to the look of the playback that plays.
+TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
+    enum class Road { keptOnAStep, keptOnNoStep, stoppedOnAStep, releasedToo, playing, keptOverOneThatPlays };
+    struct Case {
+        const char* road;
+        Road how;
+        std::array<int32_t, 3> target;
+    };
+    const std::array<int32_t, 3> dark{0, 0, 0}, belowLook{147, 98, 216}, deepLook{120, 60, 30};
+    const Case cases[] = {
+        {"kept for its steps, on step 1 after REC + in its window", Road::keptOnAStep, dark},
+        {"kept for its steps, before any REC +", Road::keptOnNoStep, dark},
+        {"stopped dark, on step 1 after REC + in its window", Road::stoppedOnAStep, dark},
+        {"released itself a moment before", Road::releasedToo, dark},
+        {"playing its step 1, paused there", Road::playing, belowLook},
+        {"kept on a step, over a playback that plays", Road::keptOverOneThatPlays, deepLook},
+    };
+    const std::array<int32_t, 3> released{199, 21, 96};
+    ChannelModel& m = shell().state;
+    attachInterface();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+        // Playback 1 plays deepest; playback 2 stands on the released one's
+        // channels; playback 3 is released.
+        PlaybackEngine& deep = add(1);
+        PlaybackEngine& below = add(2);
+        PlaybackEngine& top = add(3);
+        auto plays = [&](PlaybackEngine& e, const std::array<int32_t, 3>& look) {
+            program(e, e.myPlaybackNumber(), 3);
+            for (int32_t s = 1; s <= 3; ++s)
+                for (int32_t ch = 1; ch <= 3; ++ch) {
+                    own(e, ch, s, look[size_t(ch - 1)]);
+                    e.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+                }
+            e.state.currentStep = 1;
+            e.state.nextStep = 2;
+            e.calculateStepFadeValues();
+            e.state.isRunning = true;
+            tick().fire();
+        };
+        if (c.how == Road::keptOverOneThatPlays) {
+            plays(deep, deepLook);
+            deep.cmdPause_Click();
+        }
+        plays(below, belowLook);
+        switch (c.how) {
+        case Road::keptOnAStep:
+        case Road::keptOnNoStep:
+        case Road::keptOverOneThatPlays:
+            below.state.stepsUnsaved = true;
+            ASSERT_FALSE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
+            ASSERT_TRUE(below.state.heldForUnsavedSteps);
+            break;
+        case Road::stoppedOnAStep: below.cmdClear_Click(); break;
+        case Road::playing: below.cmdPause_Click(); break;
+        case Road::releasedToo: break;
+        }
+        // The released playback takes the channels and plays its look.
+        program(top, 3, 2);
+        for (int32_t ch = 1; ch <= 3; ++ch) {
+            own(top, ch, 1, released[size_t(ch - 1)]);
+            own(top, ch, 2, released[size_t(ch - 1)]);
+            m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
+        }
+        top.state.currentStep = 1;
+        top.state.isRunning = true;
+        if (c.how != Road::keptOnNoStep && c.how != Road::releasedToo && c.how != Road::playing) {
+            below.recordScene(true); // REC + in its window: it moves on to step 1
+            ASSERT_EQ(below.state.currentStep, 1);
+            ASSERT_EQ(below.state.stepValues(1, 1), belowLook[0]) << "recorded nothing it does not own";
+        }
+        if (c.how == Road::releasedToo) {
+            below.state.fadeFromCurrentScene = true;
+            below.state.fadeFromCurrentFadeDownTime = 6.0f;
+            frame().fadeOutSequence(2);
+        }
+        top.state.fadeFromCurrentScene = true;
+        top.state.fadeFromCurrentFadeDownTime = 6.0f; // 120 ticks
+        frame().fadeOutSequence(3);
+        std::array<std::vector<int32_t>, 3> levels;
+        for (int i = 0; i < 121; ++i) {
+            tick().fire();
+            const std::array<int32_t, 3> sent = sentLevels();
+            for (size_t k = 0; k < 3; ++k) levels[k].push_back(sent[k]);
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE("channel " + std::to_string(k + 1));
+            const std::vector<int32_t>& l = levels[k];
+            const int32_t from = released[k], to = c.target[k];
+            EXPECT_NEAR(l[59], (from + to) / 2, 1) << "half way";
+            EXPECT_NEAR(l[118], to, 2) << "at the end of the fade";
+            const bool falls = to < from;
+            const auto away = std::adjacent_find(l.begin(), l.begin() + 119, [falls](int32_t a, int32_t b) {
+                return falls ? b > a : b < a;
+            });
+            EXPECT_EQ(away - l.begin(), 119) << "it turns back on its way";
+            if (to == 0) {
+                EXPECT_EQ(l[119], 0) << "ends dark, without a jump";
+                EXPECT_EQ(l[120], 0);
+            }
+        }
+        frame().reDimAllPlaybackControls();
+        for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+    }
+}
+
+// REC + while a release fades the playback out records the look on stage
+// over the next step, as it does at any time, and the release goes on: the
+// interface gets, tick by tick, what the same release sends without the
+// press, and it ends as a release of unsaved steps ends (kept, stopped
+// dark, in view). Until then the band stays on the playback and shows the
+// step recorded. A new step holds only what the playback recorded: a
+// channel it recorded once but another playback plays now (150), or one
+// whose level the release keeps where it is (55), is 0 there and in the save.
+TEST_F(Frame, recPlusDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
+    struct Case {
+        const char* road;
+        int32_t from;      // the step the playback stands on
+        bool band;         // the band's REC +, else the one in its window
+        bool playTrigger;
+        int32_t recorded;  // the step recorded into
+        int32_t steps;     // the step count after the press
+        std::array<int32_t, 2> others; // channels 4 and 5 in the recorded step
+    };
+    const Case cases[] = {
+        {"REC + in its window on the last step", 5, false, false, 6, 6, {0, 0}},
+        {"the band's REC + on the last step", 5, true, false, 6, 6, {0, 0}},
+        {"REC + in its window on step 4", 4, false, false, 5, 5, {80, 55}},
+        {"REC + in its window on the last step, Play Trigger", 5, false, true, 6, 6, {0, 0}},
+    };
+    ChannelModel& m = shell().state;
+    FakeMainWindow& band = fake<MainWindowService, FakeMainWindow>();
+    attachInterface();
+    const int32_t looks[6][3] = {{}, {10, 10, 10}, {20, 20, 20}, {30, 30, 30}, {100, 150, 200}, {230, 28, 33}};
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        struct Run {
+            std::vector<std::array<int32_t, 3>> levels; // channels 1..3, tick by tick
+        };
+        // The road, with the press 4.6 s into the release or without it.
+        auto road = [&](bool press) -> Run {
+            Run run;
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+            PlaybackEngine& p = add(1);
+            PlaybackEngine& q = add(2);
+            // Playback 2 plays channel 4 at 150.
+            program(q, 2, 1);
+            own(q, 4, 1, 150);
+            q.state.sequenceChannels[4] = PlaybackState::claimedChannel;
+            q.state.currentStep = 1;
+            q.state.nextStep = 1;
+            q.calculateStepFadeValues();
+            q.state.isRunning = true;
+            tick().fire();
+            q.cmdPause_Click();
+            // Playback 1: five steps on channels 1..3, and channels 4 and 5
+            // it recorded once; channel 4 is playback 2's now, 5 nobody's.
+            program(p, 1, 5);
+            for (int32_t s = 1; s <= 5; ++s) {
+                for (int32_t ch = 1; ch <= 3; ++ch) own(p, ch, s, looks[s][ch - 1]);
+                p.state.stepValues(4, s) = 80;
+                p.state.stepValues(5, s) = 55;
+            }
+            for (int32_t ch = 1; ch <= 5; ++ch) p.state.markRecorded(ch);
+            if (c.playTrigger) p.setTriggerType(0);
+            p.state.currentStep = c.from;
+            p.state.isRunning = true;
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = looks[c.from][ch - 1];
+            m.currentPlayback = 1;
+            p.state.fadeFromCurrentScene = true;
+            p.state.fadeFromCurrentFadeDownTime = 6.0f; // 120 ticks
+            frame().fadeOutSequence(1);
+            for (int i = 0; i < 125; ++i) {
+                if (press && i == 92) {
+                    const std::array<int32_t, 3> look{m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]};
+                    if (c.band) frame().pressRecord(1, true);
+                    else p.recordScene(true);
+                    EXPECT_EQ(p.state.stepCount, c.steps);
+                    EXPECT_EQ(p.state.currentStep, c.recorded);
+                    for (int32_t ch = 1; ch <= 3; ++ch)
+                        EXPECT_EQ(p.state.stepValues(ch, c.recorded), look[size_t(ch - 1)]) << "channel " << ch;
+                    EXPECT_EQ(p.state.stepValues(4, c.recorded), c.others[0]) << "channel 4";
+                    EXPECT_EQ(p.state.stepValues(5, c.recorded), c.others[1]) << "channel 5";
+                    EXPECT_EQ(m.currentPlayback, 1) << "the band stays";
+                    EXPECT_EQ(band.stepTexts.value(band.stepTexts.size() - 1),
+                              QStringLiteral("%1:%2").arg(c.recorded).arg(c.steps));
+                }
+                tick().fire();
+                run.levels.push_back(sentLevels());
+                if (press && i == 118) {
+                    EXPECT_EQ(m.currentPlayback, 1) << "the band stays to the end";
+                }
+            }
+            if (press) {
+                EXPECT_FALSE(p.state.stopAndClearAfterFadeOut) << "the release ended";
+                EXPECT_TRUE(p.state.heldForUnsavedSteps);
+                EXPECT_TRUE(frame().findPlayback(1)->visible());
+                EXPECT_EQ(p.state.stepCount, c.steps);
+                const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Rec%1.YSQ").arg(++saves));
+                t.prompts().files.push_back(file);
+                EXPECT_TRUE(frame().saveTheSequence(1, true));
+                const sequenceFile::SequenceFileData d = storedSequence(file);
+                EXPECT_EQ(d.stepCount, c.steps);
+                if (d.stepCount == c.steps) {
+                    const QByteArray& saved = d.levels[size_t(c.recorded - 1)];
+                    for (int32_t ch = 1; ch <= 3; ++ch)
+                        EXPECT_EQ(uint8_t(saved[ch - 1]), p.state.stepValues(ch, c.recorded)) << "saved channel " << ch;
+                    EXPECT_EQ(uint8_t(saved[3]), c.others[0]) << "saved channel 4";
+                    EXPECT_EQ(uint8_t(saved[4]), c.others[1]) << "saved channel 5";
+                }
+            }
+            frame().reDimAllPlaybackControls();
+            for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+            band.stepTexts.clear();
+            return run;
+        };
+        const Run released = road(false);
+        const Run recorded = road(true);
+        ASSERT_EQ(recorded.levels.size(), released.levels.size());
+        const auto apart = std::mismatch(recorded.levels.begin(), recorded.levels.end(), released.levels.begin());
+        if (apart.first != recorded.levels.end())
+            ADD_FAILURE() << "tick " << apart.first - recorded.levels.begin() + 1 << " sends " << (*apart.first)[0]
+                          << ", " << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
+                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+        EXPECT_EQ(released.levels[119], (std::array<int32_t, 3>{0, 0, 0})) << "the release ends dark";
     }
 }
 

@@ -361,7 +361,7 @@ public:
     virtual QString getPlaybackAlias(int32_t theplayback) const { return {}; }
     // Every live playback.
     virtual std::vector<clsLivePlayback> returnLivePlaybacks() const { return {}; }
-    // Level of a channel in the current step of the last other visible playback that claimed it; -1 when none (stacked says whether one answered).
+    // Level of a channel where the last other visible playback that claimed it and plays plays from; 0 when only playbacks that put nothing on stage claimed it; -1 when none (stacked says whether one answered).
     virtual int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const { stacked = false; return -1; }
 };
 
