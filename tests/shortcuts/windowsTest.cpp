@@ -15,6 +15,7 @@
 #include "shell/services/controlService.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -157,6 +159,68 @@ TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGoUnlessT
         QApplication::processEvents();
         EXPECT_EQ(w->pageButton(1)->pos(), placed);
     }
+}
+
+// While a held button moves, the pointer is hidden and the page alone takes
+// the mouse: the page tabs and the group dimmers wait for the drop. Over a
+// group the button shows where the group's cursor goes: just right of a
+// button it takes the cursor's frame; elsewhere in the group the frame
+// hides. Dropped, the pointer comes back on the button's top-left corner.
+TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsTheGroupsCursor) {
+    PressDesk d;
+    d.group("Main", 1, 500, 0, 4000, 1500);
+    d.button("Main", "A", 580, 58, 1);
+    d.button("Main", "M", 3000, 58, 0);
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+    auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
+    hold.fire(true); // the first tick: the start-up replay
+    QPushButton* a = w->pageButton(pages.buttonIndex("A"));
+    QPushButton* m = w->pageButton(pages.buttonIndex("M"));
+    QFrame* frame = w->groupHighlight(1);
+    QSlider* dimmer = w->groupDimmer(1);
+    QWidget* page = w->pageArea();
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry().center(), a->geometry().center());
+    auto inWindow = [w](QWidget* from, QPoint p) { return from->mapTo(w, p); };
+    auto tabsEnabled = [w] { return w->tab(0)->isEnabled() && w->tab(1)->isEnabled(); };
+    auto pointerHidden = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c && c->shape() == Qt::BlankCursor;
+    };
+    ASSERT_TRUE(tabsEnabled());
+    ASSERT_TRUE(dimmer->isEnabled());
+
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(m, QPoint(m->width() / 2, 2)));
+    for (int tick = 0; tick < 5; ++tick) hold.fire(); // held past four ticks
+    ASSERT_GT(pages.movingButtonIndex, 0);
+    EXPECT_TRUE(pointerHidden());
+    EXPECT_FALSE(tabsEnabled());
+    EXPECT_FALSE(dimmer->isEnabled());
+    // Just right of A: the pointer at (81, 39) pixels puts M's corner on
+    // (1218, 580) twips, A's row, 1160 twips right of A.
+    QTest::mouseMove(window, inWindow(page, QPoint(81, 39)), 20);
+    QApplication::processEvents();
+    EXPECT_EQ(pages.returnButtonIndexForGroup(1), pages.buttonIndex("M"));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry().center(), m->geometry().center());
+    // Further along the row nobody is at its left: the frame hides.
+    QTest::mouseMove(window, inWindow(page, QPoint(162, 39)), 20);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(page, QPoint(162, 39)), 20);
+    QApplication::processEvents();
+    EXPECT_EQ(pages.movingButtonIndex, 0);
+    EXPECT_FALSE(pointerHidden());
+    EXPECT_TRUE(tabsEnabled());
+    EXPECT_TRUE(dimmer->isEnabled());
+    EXPECT_EQ(QCursor::pos(), m->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(m->pos(), QPoint(162, 38)); // (2436, 580) twips
 }
 
 // A fresh program folder: the show has neither its file nor its button

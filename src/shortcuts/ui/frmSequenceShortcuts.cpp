@@ -292,6 +292,7 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
 }
 
 frmSequenceShortcuts::~frmSequenceShortcuts() {
+    hidePointer(false);
     if (hasShell())
         if (ShortcutPages* e = shell().loadedEngine<ShortcutPages>()) {
             e->onChanged = nullptr;
@@ -318,6 +319,21 @@ void frmSequenceShortcuts::measurePage() {
     ShortcutPages& e = engine();
     e.windowWidth = area->width() * 15.0;
     e.windowHeight = area->height() * 15.0;
+}
+
+// The pointer is hidden while a button moves, as the button itself shows
+// where it goes.
+void frmSequenceShortcuts::hidePointer(bool hide) {
+    if (hide == pointerHidden || !qGuiApp) return;
+    pointerHidden = hide;
+    if (hide) QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else QGuiApplication::restoreOverrideCursor();
+}
+
+// A dropped button keeps the pointer on its top-left corner, where the
+// pointer comes back.
+void frmSequenceShortcuts::pointerToDroppedButton(int index) {
+    if (QPushButton* b = pageButton(index)) QCursor::setPos(b->mapToGlobal(QPoint(0, 0)));
 }
 
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
@@ -525,6 +541,8 @@ void frmSequenceShortcuts::mirror() {
                         .arg(i == e.selectedTab ? QStringLiteral("border: 3px solid #00ff00; font-weight: bold;") : QString());
         setStyleSheetIfChanged(t, style);
         t->setProperty("playing", playing);
+        // A moving button is dropped on its own page: the tabs wait for the drop.
+        t->setEnabled(e.movingButtonIndex == 0);
     }
     cmdLockorStack->setText(e.pageModeCaption());
     cmdLockorStack->setEnabled(e.programmingControlsEnabled);
@@ -553,16 +571,19 @@ void frmSequenceShortcuts::mirror() {
             dimmer->setGeometry(px(r.left + 450), px(r.top + r.height - 150), std::max(20, px(r.width - 800)),
                                 dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
-            dimmer->setEnabled(e.groupControlsEnabled);
+            // While a button moves, a press on a dimmer drops the button
+            // rather than changing the group's level.
+            const bool controls = e.groupControlsEnabled && e.movingButtonIndex == 0;
+            dimmer->setEnabled(controls);
             dimmer->show();
             dimmer->raise();
             name->setText(r.name);
             name->setGeometry(dimmer->x(), dimmer->geometry().bottom() + 1, dimmer->width(), name->sizeHint().height());
-            name->setEnabled(e.groupControlsEnabled);
+            name->setEnabled(controls);
             name->setVisible(!r.name.isEmpty());
             name->raise();
             const int cursor = e.returnButtonIndexForGroup(g + 1);
-            if (cursor >= 1 && cursor <= e.currentPageButtonCount) {
+            if (cursor >= 1 && cursor <= e.currentPageButtonCount && !e.groupHighlightHidden[size_t(g) + 1]) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
                 outline->setGeometry(px(cb.left) - 2, px(cb.top) - 2, px(e.buttonWidth) + 4, px(e.buttonHeight) + 4);
                 outline->show();
@@ -598,6 +619,7 @@ void frmSequenceShortcuts::mirror() {
         b->setEnabled(e.movingButtonIndex == 0);
         b->show();
     }
+    hidePointer(e.movingButtonIndex > 0);
 }
 
 void frmSequenceShortcuts::showShortcutLabel(QPushButton* b, const QString& label) {
@@ -700,9 +722,10 @@ bool frmSequenceShortcuts::buttonEvent(int index, QEvent* event) {
         // A button being moved holds the mouse since its press: letting go
         // drops it on the page, as a release on the page does; it is not
         // pressed. A hold that moved nothing was a long press: it runs.
-        if (e.movingButtonIndex > 0 && !e.callOffUnmovedHold()) {
+        if (const int moving = e.movingButtonIndex; moving > 0 && !e.callOffUnmovedHold()) {
             const QPointF at = b->mapTo(area, m->position());
             e.Form_MouseUp(mouseCode(m->button()), shiftCode(m->modifiers()), float(at.x() * 15), float(at.y() * 15));
+            if (e.movingButtonIndex == 0) pointerToDroppedButton(moving);
             return true;
         }
         float x = 0, y = 0;
@@ -780,7 +803,11 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
         const int shift = shiftCode(m->modifiers());
         if (event->type() == QEvent::MouseButtonPress) e.Form_MouseDown(mouseCode(m->button()), shift, x, y);
         else if (event->type() == QEvent::MouseMove) e.Form_MouseMove(m->buttons() & Qt::LeftButton ? 1 : 0, shift, x, y);
-        else e.Form_MouseUp(mouseCode(m->button()), shift, x, y);
+        else {
+            const int moving = e.movingButtonIndex;
+            e.Form_MouseUp(mouseCode(m->button()), shift, x, y);
+            if (moving > 0 && e.movingButtonIndex == 0) pointerToDroppedButton(moving);
+        }
     } else if (event->type() == QEvent::ContextMenu) {
         groupMenu(static_cast<QContextMenuEvent*>(event)->pos());
         return true;

@@ -84,6 +84,9 @@ private:
     void paintGrandMaster(int value);
     void placeGrandMasterControls();
     void measurePage();
+    void hidePointer(bool hide);
+    void pointerToDroppedButton(int index);
+    bool pointerHidden = false;
     QWidget* grandMasterBox = nullptr;
 
 public:
