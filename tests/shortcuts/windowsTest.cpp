@@ -8,6 +8,7 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "support/scrollCheck.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/ui/windowRegistry.h"
@@ -29,6 +30,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QWindow>
@@ -322,6 +325,42 @@ TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
         const QRect face = w->pageButton(index)->geometry();
         EXPECT_TRUE(w->pageArea()->rect().contains(face)) << name.toStdString();
         EXPECT_TRUE(face.intersects(w->lblNewButton->geometry())) << name.toStdString();
+    }
+}
+
+// A page laid out in a larger window keeps its places in a smaller one: at
+// 1024x768 the page window is 422 pixels wide, and a button that waited in
+// the new-button area of the larger window (x=3135, y=6195: 413 pixels
+// from the page's left) lies past its right edge. The page scrolls to it;
+// where everything fits there is no bar.
+TEST(ShortcutWindows, EveryButtonOfAPageLaidOutInALargerWindowCanBeScrolledTo) {
+    struct Case {
+        QSize window;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{{422, 368}, true}, Case{{1019, 480}, false}}) {
+        SCOPED_TRACE(c.window.width());
+        PagesShell t;
+        registerShortcuts(t.get());
+        t.put("Page 1", "Corner.YSQ");
+        miscGlobalFunctions::writeIniValue(t.page("Page 1") + "/pageSetting.ini", "Corner", "x", "3135");
+        miscGlobalFunctions::writeIniValue(t.page("Page 1") + "/pageSetting.ini", "Corner", "y", "6195");
+        t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        w->resize(c.window);
+        QApplication::processEvents();
+        QPushButton* corner = w->pageButton(t.get().engine<ShortcutPages>().buttonIndex("Corner"));
+        ASSERT_NE(corner, nullptr);
+        ASSERT_EQ(corner->pos(), QPoint(413, 209));
+        QScrollArea& scroller = *w->pageScroller();
+        if (c.scrolls) {
+            EXPECT_EQ(scrollCheck::farContentReached(scroller, *corner, true).toStdString(), "");
+        } else {
+            EXPECT_FALSE(scroller.horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(scroller.verticalScrollBar()->isVisible());
+            EXPECT_TRUE(scroller.viewport()->rect().contains(QRect(corner->mapTo(scroller.viewport(), QPoint(0, 0)), corner->size())));
+        }
     }
 }
 

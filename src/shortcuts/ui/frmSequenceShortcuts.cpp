@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,15 +112,26 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     tabRow = new QHBoxLayout();
     top->addLayout(tabRow, 1);
     layout->addLayout(top);
-    area = new QWidget(this);
+    // The page scrolls where its buttons and groups reach past what the
+    // window shows (a page laid out on a larger screen): every button can be
+    // reached. The keys stay the page's shortcuts, so the scroll area takes
+    // no focus; the wheel and the bars scroll it.
+    pageScroll = new QScrollArea(this);
+    pageScroll->setObjectName(QStringLiteral("pageScroll"));
+    pageScroll->setFrameShape(QFrame::NoFrame);
+    pageScroll->setFocusPolicy(Qt::NoFocus);
+    pageScroll->setMinimumSize(400, 260);
+    area = new QWidget();
     area->setObjectName(QStringLiteral("pageArea"));
-    area->setMinimumSize(400, 260);
     area->installEventFilter(this);
     area->setMouseTracking(true);
-    layout->addWidget(area, 1);
+    pageScroll->setWidget(area);
+    pageScroll->viewport()->installEventFilter(this);
+    layout->addWidget(pageScroll, 1);
     // The master dimmer sits at the page's lower left, over the page like the
-    // group dimmers (placeGrandMasterControls), so it takes no width from the window.
-    grandMasterBox = new QWidget(area);
+    // group dimmers (placeGrandMasterControls), so it takes no width from the
+    // window; it stays there however the page is scrolled.
+    grandMasterBox = new QWidget(pageScroll->viewport());
     auto* masterLayout = new QVBoxLayout(grandMasterBox);
     masterLayout->setContentsMargins(1, 0, 0, 4);
     masterLayout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
@@ -272,7 +284,7 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         groupNames.push_back(name);
     }
     // The expand/shrink arrow, centred on the page's bottom edge.
-    cmdSizeUpDown = new QToolButton(area);
+    cmdSizeUpDown = new QToolButton(pageScroll->viewport());
     cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
     cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the window"));
     connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
@@ -307,18 +319,31 @@ void frmSequenceShortcuts::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) engine().movingGroup = 0;
 }
 
-void frmSequenceShortcuts::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (started) measurePage();
-}
-
 // The buttons stand on the page area, under the tabs and above the auto
-// pilot's panel: the page's size is that area's, so a new button put in
-// from its lower right corner is on the page, not under the panel.
+// pilot's panel: the page's size is what the window shows of it, so a new
+// button put in from its lower right corner is on the page, not under the
+// panel or a scroll bar.
 void frmSequenceShortcuts::measurePage() {
     ShortcutPages& e = engine();
-    e.windowWidth = area->width() * 15.0;
-    e.windowHeight = area->height() * 15.0;
+    e.windowWidth = pageScroll->viewport()->width() * 15.0;
+    e.windowHeight = pageScroll->viewport()->height() * 15.0;
+}
+
+// The page reaches as far as its farthest button or group, and at least as
+// far as the window shows it; past that the scroll bars take it.
+void frmSequenceShortcuts::fitPageToContent() {
+    QRect reach;
+    auto take = [&reach](const auto& widgets) {
+        for (const QWidget* w : widgets)
+            if (!w->isHidden()) reach |= w->geometry();
+    };
+    take(buttons);
+    take(groupFrames);
+    take(dimmers);
+    take(highlights);
+    take(groupNames);
+    const QSize size = pageScroll->viewport()->size().expandedTo(QSize(reach.right() + 1, reach.bottom() + 1));
+    if (area->size() != size) area->resize(size);
 }
 
 // The pointer is hidden while a button moves, as the button itself shows
@@ -339,17 +364,19 @@ void frmSequenceShortcuts::pointerToDroppedButton(int index) {
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
 
 void frmSequenceShortcuts::open() {
-    if (!started) {
-        started = true;
+    const bool first = !started;
+    started = true;
+    // Shown first: the page's scroll area lays its viewport out when it is
+    // shown, and the first page's grid is measured on it.
+    show();
+    raise();
+    if (first) {
         ShortcutPages& e = engine();
-        layout()->activate(); // lays the area out before the window is first shown
         measurePage();
         e.buttonWidth = 1125;
         e.buttonHeight = 666;
         e.start();
     }
-    show();
-    raise();
     mirror();
 }
 
@@ -361,15 +388,17 @@ void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
 }
 
 void frmSequenceShortcuts::placeGrandMasterControls() {
-    grandMasterBox->move(0, area->height() - grandMasterBox->height());
+    const QSize page = pageScroll->viewport()->size();
+    grandMasterBox->move(0, page.height() - grandMasterBox->height());
     grandMasterBox->raise();
-    // Where a new button is put: the page's lower right, under the buttons.
+    // Where a new button is put: the page's lower right as the window shows
+    // it unscrolled, under the buttons.
     const QSize label(px(1800), px(900));
-    lblNewButton->setGeometry(area->width() - label.width(), area->height() - label.height(), label.width(), label.height());
+    lblNewButton->setGeometry(page.width() - label.width(), page.height() - label.height(), label.width(), label.height());
     lblNewButton->lower();
     cmdSizeUpDown->setArrowType(height() <= expandThreshold() ? Qt::UpArrow : Qt::DownArrow);
     cmdSizeUpDown->adjustSize();
-    cmdSizeUpDown->move((area->width() - cmdSizeUpDown->width()) / 2, area->height() - cmdSizeUpDown->height());
+    cmdSizeUpDown->move((page.width() - cmdSizeUpDown->width()) / 2, page.height() - cmdSizeUpDown->height());
     cmdSizeUpDown->raise();
 }
 
@@ -620,6 +649,7 @@ void frmSequenceShortcuts::mirror() {
         b->show();
     }
     hidePointer(e.movingButtonIndex > 0);
+    fitPageToContent();
 }
 
 void frmSequenceShortcuts::showShortcutLabel(QPushButton* b, const QString& label) {
@@ -787,10 +817,17 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) placeGrandMasterControls();
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == pageScroll->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            placeGrandMasterControls();
+            if (started) measurePage();
+            fitPageToContent();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const QVariant index = watched->property("buttonIndex");
     if (index.isValid() && watched != area) return buttonEvent(index.toInt(), event) || QWidget::eventFilter(watched, event);
     if (watched != area) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::Resize) placeGrandMasterControls();
     ShortcutPages& e = engine();
     if (event->type() == QEvent::Paint && !backgroundPicture.isNull()) {
         QPainter painter(area);
