@@ -226,6 +226,49 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
     EXPECT_EQ(m->pos(), QPoint(162, 38)); // (2436, 580) twips
 }
 
+// Started from the button menu, a move holds no mouse button: the page
+// takes the pointer wherever it is, over the other buttons and the group's
+// dimmer too, and a click there drops the button without touching the
+// group's level.
+TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClickThereDropsIt) {
+    PressDesk d;
+    d.group("Main", 1, 500, 0, 4000, 1500);
+    d.button("Main", "A", 580, 58, 1);
+    d.button("Main", "M", 3000, 58, 0);
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+    static_cast<FakeTickTimer&>(pages.holdTimer()).fire(true); // the start-up replay
+    QPushButton* a = w->pageButton(pages.buttonIndex("A"));
+    QPushButton* m = w->pageButton(pages.buttonIndex("M"));
+    QSlider* dimmer = w->groupDimmer(1);
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto inWindow = [w](QWidget* from, QPoint p) { return from->mapTo(w, p); };
+    // "Move Button Position" on M.
+    pages.currentButtonIndex = pages.buttonIndex("M");
+    pages.clkMoveButton_Click();
+    ASSERT_GT(pages.movingButtonIndex, 0);
+    // Over A's face: M's corner follows to the pointer, on the 58-twip grid.
+    const QPoint overA = a->geometry().center();
+    QTest::mouseMove(window, inWindow(w->pageArea(), overA), 20);
+    QApplication::processEvents();
+    EXPECT_LE((m->pos() - overA).manhattanLength(), 8);
+    // Over the dimmer, and a click there.
+    const QPoint onDimmer = dimmer->geometry().center();
+    QTest::mouseMove(window, inWindow(w->pageArea(), onDimmer), 20);
+    QApplication::processEvents();
+    EXPECT_LE((m->pos() - onDimmer).manhattanLength(), 8);
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(w->pageArea(), onDimmer), 20);
+    QApplication::processEvents();
+    EXPECT_EQ(pages.movingButtonIndex, 0);
+    EXPECT_EQ(dimmer->value(), 100);
+    EXPECT_LE((m->pos() - onDimmer).manhattanLength(), 8);
+    EXPECT_EQ(miscGlobalFunctions::readIniValue(d.t.page("Main") + "/pageSetting.ini", "M", "group", "<none>").toStdString(), "1")
+        << "dropped inside the group";
+}
+
 // A fresh program folder: the show has neither its file nor its button
 // folder yet when the page window loads, and its first button is saved
 // later. The window's load starts the hold timer all the same, so its first

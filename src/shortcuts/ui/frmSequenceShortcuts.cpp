@@ -95,6 +95,13 @@ using miscGlobalFunctions::setStyleSheetIfChanged;
 // A stored colour (blue-green-red) as the screen shows it.
 QColor bgrColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// While a button moves, the page's own controls let the mouse through to
+// the page, so the button follows the pointer over them and a click on
+// them drops it. Disabled alone they would swallow the moves.
+void passMouseToPage(QWidget* w, bool pass) {
+    if (w->testAttribute(Qt::WA_TransparentForMouseEvents) != pass) w->setAttribute(Qt::WA_TransparentForMouseEvents, pass);
+}
+
 int shiftCode(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
@@ -604,11 +611,13 @@ void frmSequenceShortcuts::mirror() {
             // rather than changing the group's level.
             const bool controls = e.groupControlsEnabled && e.movingButtonIndex == 0;
             dimmer->setEnabled(controls);
+            passMouseToPage(dimmer, e.movingButtonIndex > 0);
             dimmer->show();
             dimmer->raise();
             name->setText(r.name);
             name->setGeometry(dimmer->x(), dimmer->geometry().bottom() + 1, dimmer->width(), name->sizeHint().height());
             name->setEnabled(controls);
+            passMouseToPage(name, e.movingButtonIndex > 0);
             name->setVisible(!r.name.isEmpty());
             name->raise();
             const int cursor = e.returnButtonIndexForGroup(g + 1);
@@ -646,6 +655,7 @@ void frmSequenceShortcuts::mirror() {
         b->setProperty("fading", pb.fading);
         setStyleSheetIfChanged(b, faceStyle(pb));
         b->setEnabled(e.movingButtonIndex == 0);
+        passMouseToPage(b, e.movingButtonIndex > 0);
         b->show();
     }
     hidePointer(e.movingButtonIndex > 0);
