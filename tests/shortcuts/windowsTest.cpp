@@ -164,33 +164,44 @@ TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGoUnlessT
     }
 }
 
+// Page "Main" in its window: group 1 (top 500, left 0, 4000 x 1500 twips)
+// holding Kept at (580, 58), on the 58-twip grid, and Added outside it at
+// (3000, 58), made before Kept and so beneath it; the start-up replay done.
+struct MovePage {
+    MovePage() {
+        d.group("Main", 1, 500, 0, 4000, 1500);
+        d.button("Main", "Kept", 580, 58, 1);
+        d.button("Main", "Added", 3000, 58, 0);
+        d.t.get().shortcuts().showShortcutPages();
+        w = loadedForm<frmSequenceShortcuts>();
+        pages = &d.t.get().engine<ShortcutPages>();
+        hold().fire(true);
+    }
+    FakeTickTimer& hold() { return static_cast<FakeTickTimer&>(pages->holdTimer()); }
+    QPushButton* button(const char* name) const { return w->pageButton(pages->buttonIndex(QString::fromLatin1(name))); }
+    // A point of the page in the window, as QTest takes it.
+    QPoint onPage(QPoint p) const { return w->pageArea()->mapTo(w, p); }
+    PressDesk d;
+    frmSequenceShortcuts* w = nullptr;
+    ShortcutPages* pages = nullptr;
+};
+
 // While a held button moves, the pointer is hidden and the page alone takes
 // the mouse: the page tabs and the group dimmers wait for the drop. Over a
 // group the button shows where the group's cursor goes: just right of a
 // button it takes the cursor's frame; elsewhere in the group the frame
 // hides. Dropped, the pointer comes back on the button's top-left corner.
 TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsTheGroupsCursor) {
-    PressDesk d;
-    d.group("Main", 1, 500, 0, 4000, 1500);
-    d.button("Main", "A", 580, 58, 1);
-    d.button("Main", "M", 3000, 58, 0);
-    d.t.get().shortcuts().showShortcutPages();
-    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
-    ASSERT_NE(w, nullptr);
-    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
-    auto& hold = static_cast<FakeTickTimer&>(pages.holdTimer());
-    hold.fire(true); // the first tick: the start-up replay
-    QPushButton* a = w->pageButton(pages.buttonIndex("A"));
-    QPushButton* m = w->pageButton(pages.buttonIndex("M"));
-    QFrame* frame = w->groupHighlight(1);
-    QSlider* dimmer = w->groupDimmer(1);
-    QWidget* page = w->pageArea();
-    QWindow* window = w->windowHandle();
+    MovePage p;
+    ASSERT_NE(p.w, nullptr);
+    QWindow* window = p.w->windowHandle();
     ASSERT_NE(window, nullptr);
+    QPushButton* added = p.button("Added");
+    QFrame* frame = p.w->groupHighlight(1);
+    QSlider* dimmer = p.w->groupDimmer(1);
     ASSERT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry().center(), a->geometry().center());
-    auto inWindow = [w](QWidget* from, QPoint p) { return from->mapTo(w, p); };
-    auto tabsEnabled = [w] { return w->tab(0)->isEnabled() && w->tab(1)->isEnabled(); };
+    EXPECT_EQ(frame->geometry().center(), p.button("Kept")->geometry().center());
+    auto tabsEnabled = [&p] { return p.w->tab(0)->isEnabled() && p.w->tab(1)->isEnabled(); };
     auto pointerHidden = [] {
         const QCursor* c = QGuiApplication::overrideCursor();
         return c && c->shape() == Qt::BlankCursor;
@@ -198,32 +209,32 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
     ASSERT_TRUE(tabsEnabled());
     ASSERT_TRUE(dimmer->isEnabled());
 
-    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(m, QPoint(m->width() / 2, 2)));
-    for (int tick = 0; tick < 5; ++tick) hold.fire(); // held past four ticks
-    ASSERT_GT(pages.movingButtonIndex, 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, added->mapTo(p.w, QPoint(added->width() / 2, 2)));
+    for (int tick = 0; tick < 5; ++tick) p.hold().fire(); // held past four ticks
+    ASSERT_GT(p.pages->movingButtonIndex, 0);
     EXPECT_TRUE(pointerHidden());
     EXPECT_FALSE(tabsEnabled());
     EXPECT_FALSE(dimmer->isEnabled());
-    // Just right of A: the pointer at (81, 39) pixels puts M's corner on
-    // (1218, 580) twips, A's row, 1160 twips right of A.
-    QTest::mouseMove(window, inWindow(page, QPoint(81, 39)), 20);
+    // Just right of Kept: the pointer at (81, 39) pixels puts Added's corner
+    // on (1218, 580) twips, Kept's row, 1160 twips right of Kept.
+    QTest::mouseMove(window, p.onPage(QPoint(81, 39)), 20);
     QApplication::processEvents();
-    EXPECT_EQ(pages.returnButtonIndexForGroup(1), pages.buttonIndex("M"));
+    EXPECT_EQ(p.pages->returnButtonIndexForGroup(1), p.pages->buttonIndex("Added"));
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry().center(), m->geometry().center());
+    EXPECT_EQ(frame->geometry().center(), added->geometry().center());
     // Further along the row nobody is at its left: the frame hides.
-    QTest::mouseMove(window, inWindow(page, QPoint(162, 39)), 20);
+    QTest::mouseMove(window, p.onPage(QPoint(162, 39)), 20);
     QApplication::processEvents();
     EXPECT_FALSE(frame->isVisible());
 
-    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(page, QPoint(162, 39)), 20);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, p.onPage(QPoint(162, 39)), 20);
     QApplication::processEvents();
-    EXPECT_EQ(pages.movingButtonIndex, 0);
+    EXPECT_EQ(p.pages->movingButtonIndex, 0);
     EXPECT_FALSE(pointerHidden());
     EXPECT_TRUE(tabsEnabled());
     EXPECT_TRUE(dimmer->isEnabled());
-    EXPECT_EQ(QCursor::pos(), m->mapToGlobal(QPoint(0, 0)));
-    EXPECT_EQ(m->pos(), QPoint(162, 38)); // (2436, 580) twips
+    EXPECT_EQ(QCursor::pos(), added->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(added->pos(), QPoint(162, 38)); // (2436, 580) twips
 }
 
 // Started from the button menu, a move holds no mouse button: the page
@@ -231,42 +242,37 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
 // dimmer too, and a click there drops the button without touching the
 // group's level.
 TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClickThereDropsIt) {
-    PressDesk d;
-    d.group("Main", 1, 500, 0, 4000, 1500);
-    d.button("Main", "A", 580, 58, 1);
-    d.button("Main", "M", 3000, 58, 0);
-    d.t.get().shortcuts().showShortcutPages();
-    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
-    ASSERT_NE(w, nullptr);
-    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
-    static_cast<FakeTickTimer&>(pages.holdTimer()).fire(true); // the start-up replay
-    QPushButton* a = w->pageButton(pages.buttonIndex("A"));
-    QPushButton* m = w->pageButton(pages.buttonIndex("M"));
-    QSlider* dimmer = w->groupDimmer(1);
-    QWindow* window = w->windowHandle();
+    MovePage p;
+    ASSERT_NE(p.w, nullptr);
+    QWindow* window = p.w->windowHandle();
     ASSERT_NE(window, nullptr);
-    auto inWindow = [w](QWidget* from, QPoint p) { return from->mapTo(w, p); };
-    // "Move Button Position" on M.
-    pages.currentButtonIndex = pages.buttonIndex("M");
-    pages.clkMoveButton_Click();
-    ASSERT_GT(pages.movingButtonIndex, 0);
-    // Over A's face: M's corner follows to the pointer, on the 58-twip grid.
-    const QPoint overA = a->geometry().center();
-    QTest::mouseMove(window, inWindow(w->pageArea(), overA), 20);
+    QPushButton* added = p.button("Added");
+    QSlider* dimmer = p.w->groupDimmer(1);
+    // "Move Button Position" on Added.
+    p.pages->currentButtonIndex = p.pages->buttonIndex("Added");
+    p.pages->clkMoveButton_Click();
+    ASSERT_GT(p.pages->movingButtonIndex, 0);
+    // Over Kept's face: Added's corner follows to the pointer, on the
+    // 58-twip grid, and Added is drawn in front of Kept.
+    QPushButton* kept = p.button("Kept");
+    const QPoint overKept = kept->geometry().center();
+    QTest::mouseMove(window, p.onPage(overKept), 20);
     QApplication::processEvents();
-    EXPECT_LE((m->pos() - overA).manhattanLength(), 8);
+    EXPECT_LE((added->pos() - overKept).manhattanLength(), 8);
+    const QObjectList stacking = p.w->pageArea()->children(); // back to front
+    EXPECT_GT(stacking.indexOf(added), stacking.indexOf(kept));
     // Over the dimmer, and a click there.
     const QPoint onDimmer = dimmer->geometry().center();
-    QTest::mouseMove(window, inWindow(w->pageArea(), onDimmer), 20);
+    QTest::mouseMove(window, p.onPage(onDimmer), 20);
     QApplication::processEvents();
-    EXPECT_LE((m->pos() - onDimmer).manhattanLength(), 8);
-    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(w->pageArea(), onDimmer), 20);
+    EXPECT_LE((added->pos() - onDimmer).manhattanLength(), 8);
+    QTest::mouseClick(window, Qt::LeftButton, {}, p.onPage(onDimmer), 20);
     QApplication::processEvents();
-    EXPECT_EQ(pages.movingButtonIndex, 0);
+    EXPECT_EQ(p.pages->movingButtonIndex, 0);
     EXPECT_EQ(dimmer->value(), 100);
-    EXPECT_LE((m->pos() - onDimmer).manhattanLength(), 8);
-    EXPECT_EQ(miscGlobalFunctions::readIniValue(d.t.page("Main") + "/pageSetting.ini", "M", "group", "<none>").toStdString(), "1")
-        << "dropped inside the group";
+    EXPECT_LE((added->pos() - onDimmer).manhattanLength(), 8);
+    const QString stored = p.d.t.page("Main") + "/pageSetting.ini";
+    EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "Added", "group", "<none>").toStdString(), "1") << "dropped in the group";
 }
 
 // A fresh program folder: the show has neither its file nor its button

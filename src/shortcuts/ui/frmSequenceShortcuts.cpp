@@ -658,6 +658,8 @@ void frmSequenceShortcuts::mirror() {
         passMouseToPage(b, e.movingButtonIndex > 0);
         b->show();
     }
+    // The moving button passes in front of the others.
+    if (QPushButton* moving = e.movingButtonIndex > 0 ? pageButton(e.movingButtonIndex) : nullptr) moving->raise();
     hidePointer(e.movingButtonIndex > 0);
     fitPageToContent();
 }
