@@ -174,8 +174,13 @@ struct MovePage {
         d.button("Main", "Added", 3000, 58, 0);
         d.t.get().shortcuts().showShortcutPages();
         w = loadedForm<frmSequenceShortcuts>();
+        window = w ? w->windowHandle() : nullptr;
         pages = &d.t.get().engine<ShortcutPages>();
         hold().fire(true);
+        if (w) {
+            added = button("Added");
+            dimmer = w->groupDimmer(1);
+        }
     }
     FakeTickTimer& hold() { return static_cast<FakeTickTimer&>(pages->holdTimer()); }
     QPushButton* button(const char* name) const { return w->pageButton(pages->buttonIndex(QString::fromLatin1(name))); }
@@ -183,7 +188,10 @@ struct MovePage {
     QPoint onPage(QPoint p) const { return w->pageArea()->mapTo(w, p); }
     PressDesk d;
     frmSequenceShortcuts* w = nullptr;
+    QWindow* window = nullptr; // the window's desktop window, which QTest drives
     ShortcutPages* pages = nullptr;
+    QPushButton* added = nullptr; // the button the tests move
+    QSlider* dimmer = nullptr;    // group 1's
 };
 
 // While a held button moves, the pointer is hidden and the page alone takes
@@ -193,12 +201,8 @@ struct MovePage {
 // hides. Dropped, the pointer comes back on the button's top-left corner.
 TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsTheGroupsCursor) {
     MovePage p;
-    ASSERT_NE(p.w, nullptr);
-    QWindow* window = p.w->windowHandle();
-    ASSERT_NE(window, nullptr);
-    QPushButton* added = p.button("Added");
+    ASSERT_NE(p.window, nullptr);
     QFrame* frame = p.w->groupHighlight(1);
-    QSlider* dimmer = p.w->groupDimmer(1);
     ASSERT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->geometry().center(), p.button("Kept")->geometry().center());
     auto tabsEnabled = [&p] { return p.w->tab(0)->isEnabled() && p.w->tab(1)->isEnabled(); };
@@ -207,34 +211,34 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
         return c && c->shape() == Qt::BlankCursor;
     };
     ASSERT_TRUE(tabsEnabled());
-    ASSERT_TRUE(dimmer->isEnabled());
+    ASSERT_TRUE(p.dimmer->isEnabled());
 
-    QTest::mousePress(window, Qt::LeftButton, {}, added->mapTo(p.w, QPoint(added->width() / 2, 2)));
+    QTest::mousePress(p.window, Qt::LeftButton, {}, p.added->mapTo(p.w, QPoint(p.added->width() / 2, 2)));
     for (int tick = 0; tick < 5; ++tick) p.hold().fire(); // held past four ticks
     ASSERT_GT(p.pages->movingButtonIndex, 0);
     EXPECT_TRUE(pointerHidden());
     EXPECT_FALSE(tabsEnabled());
-    EXPECT_FALSE(dimmer->isEnabled());
+    EXPECT_FALSE(p.dimmer->isEnabled());
     // Just right of Kept: the pointer at (81, 39) pixels puts Added's corner
     // on (1218, 580) twips, Kept's row, 1160 twips right of Kept.
-    QTest::mouseMove(window, p.onPage(QPoint(81, 39)), 20);
+    QTest::mouseMove(p.window, p.onPage(QPoint(81, 39)), 20);
     QApplication::processEvents();
     EXPECT_EQ(p.pages->returnButtonIndexForGroup(1), p.pages->buttonIndex("Added"));
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry().center(), added->geometry().center());
+    EXPECT_EQ(frame->geometry().center(), p.added->geometry().center());
     // Further along the row nobody is at its left: the frame hides.
-    QTest::mouseMove(window, p.onPage(QPoint(162, 39)), 20);
+    QTest::mouseMove(p.window, p.onPage(QPoint(162, 39)), 20);
     QApplication::processEvents();
     EXPECT_FALSE(frame->isVisible());
 
-    QTest::mouseRelease(window, Qt::LeftButton, {}, p.onPage(QPoint(162, 39)), 20);
+    QTest::mouseRelease(p.window, Qt::LeftButton, {}, p.onPage(QPoint(162, 39)), 20);
     QApplication::processEvents();
     EXPECT_EQ(p.pages->movingButtonIndex, 0);
     EXPECT_FALSE(pointerHidden());
     EXPECT_TRUE(tabsEnabled());
-    EXPECT_TRUE(dimmer->isEnabled());
-    EXPECT_EQ(QCursor::pos(), added->mapToGlobal(QPoint(0, 0)));
-    EXPECT_EQ(added->pos(), QPoint(162, 38)); // (2436, 580) twips
+    EXPECT_TRUE(p.dimmer->isEnabled());
+    EXPECT_EQ(QCursor::pos(), p.added->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(p.added->pos(), QPoint(162, 38)); // (2436, 580) twips
 }
 
 // Started from the button menu, a move holds no mouse button: the page
@@ -243,11 +247,7 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
 // group's level.
 TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClickThereDropsIt) {
     MovePage p;
-    ASSERT_NE(p.w, nullptr);
-    QWindow* window = p.w->windowHandle();
-    ASSERT_NE(window, nullptr);
-    QPushButton* added = p.button("Added");
-    QSlider* dimmer = p.w->groupDimmer(1);
+    ASSERT_NE(p.window, nullptr);
     // "Move Button Position" on Added.
     p.pages->currentButtonIndex = p.pages->buttonIndex("Added");
     p.pages->clkMoveButton_Click();
@@ -256,21 +256,21 @@ TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClic
     // 58-twip grid, and Added is drawn in front of Kept.
     QPushButton* kept = p.button("Kept");
     const QPoint overKept = kept->geometry().center();
-    QTest::mouseMove(window, p.onPage(overKept), 20);
+    QTest::mouseMove(p.window, p.onPage(overKept), 20);
     QApplication::processEvents();
-    EXPECT_LE((added->pos() - overKept).manhattanLength(), 8);
+    EXPECT_LE((p.added->pos() - overKept).manhattanLength(), 8);
     const QObjectList stacking = p.w->pageArea()->children(); // back to front
-    EXPECT_GT(stacking.indexOf(added), stacking.indexOf(kept));
+    EXPECT_GT(stacking.indexOf(p.added), stacking.indexOf(kept));
     // Over the dimmer, and a click there.
-    const QPoint onDimmer = dimmer->geometry().center();
-    QTest::mouseMove(window, p.onPage(onDimmer), 20);
+    const QPoint onDimmer = p.dimmer->geometry().center();
+    QTest::mouseMove(p.window, p.onPage(onDimmer), 20);
     QApplication::processEvents();
-    EXPECT_LE((added->pos() - onDimmer).manhattanLength(), 8);
-    QTest::mouseClick(window, Qt::LeftButton, {}, p.onPage(onDimmer), 20);
+    EXPECT_LE((p.added->pos() - onDimmer).manhattanLength(), 8);
+    QTest::mouseClick(p.window, Qt::LeftButton, {}, p.onPage(onDimmer), 20);
     QApplication::processEvents();
     EXPECT_EQ(p.pages->movingButtonIndex, 0);
-    EXPECT_EQ(dimmer->value(), 100);
-    EXPECT_LE((added->pos() - onDimmer).manhattanLength(), 8);
+    EXPECT_EQ(p.dimmer->value(), 100);
+    EXPECT_LE((p.added->pos() - onDimmer).manhattanLength(), 8);
     const QString stored = p.d.t.page("Main") + "/pageSetting.ini";
     EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "Added", "group", "<none>").toStdString(), "1") << "dropped in the group";
 }
