@@ -111,6 +111,7 @@ QString ShortcutPages::highlightNextButtonInGroup(int32_t g) {
     }
     if (found > 0) {
         groupCursor[size_t(g)] = found;
+        groupHighlightHidden[size_t(g)] = false;
     } else {
         if (lastChosenInGroup[size_t(g)] == 0) return {};
         highlightFirstButtonOfGroups(g, 0);
@@ -143,8 +144,12 @@ QString ShortcutPages::highlightPreviousButtonInGroup(int32_t g) {
         }
     }
     // No wrap backwards: the cursor stays on the group's first button.
-    if (found > 0) groupCursor[size_t(g)] = found;
-    else if (lastChosenInGroup[size_t(g)] == 0) return {};
+    if (found > 0) {
+        groupCursor[size_t(g)] = found;
+        groupHighlightHidden[size_t(g)] = false;
+    } else if (lastChosenInGroup[size_t(g)] == 0) {
+        return {};
+    }
     changed();
     const int32_t now = groupCursor[size_t(g)];
     return now > 0 ? buttons[size_t(now)].name : QString();
@@ -172,6 +177,7 @@ void ShortcutPages::highlightFirstButtonOfGroups(int32_t g, int32_t index) {
     }
     if (target < 1 || target > currentPageButtonCount) return;
     groupCursor[size_t(g)] = target;
+    groupHighlightHidden[size_t(g)] = false;
     shell().mastersPageSubmasters().updateNextSequence(g, buttons[size_t(target)].name);
     changed();
     } catch (const pageSettings::NotANumber& e) {

@@ -146,6 +146,11 @@ void ShortcutPages::followMove(float x, float y, bool coarse) {
     PageButton& b = buttons[size_t(movingButtonIndex)];
     b.left = std::round(pageSettings::snapCoordinate(x, step));
     b.top = std::round(pageSettings::snapCoordinate(y, step));
+    // The group is taken at the raw pointer, the neighbour at the snapped place.
+    if (const int32_t g = groupAtPoint(x, y); g > 0) {
+        if (hasLeftNeighbour(movingButtonIndex)) highlightFirstButtonOfGroups(g, movingButtonIndex);
+        else groupHighlightHidden[size_t(g)] = true;
+    }
     changed();
 }
 
@@ -197,6 +202,7 @@ void ShortcutPages::loadPageGroups() {
 void ShortcutPages::hideAllGroups() {
     groups.clear();
     std::fill(groupCursor.begin(), groupCursor.end(), 0);
+    std::fill(groupHighlightHidden.begin(), groupHighlightHidden.end(), false);
 }
 
 namespace {

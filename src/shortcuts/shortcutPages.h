@@ -217,6 +217,10 @@ public:
     void loadPageMode();
     void savePageMode();
     std::vector<int32_t> groupCursor;     // 1..pageGroupCount: index of the group's GO button
+    // The frame around a group's cursor button is hidden (1..10) while a
+    // moving button crosses the group with no button at its left; the cursor
+    // stays, and the next placing of the cursor shows the frame again.
+    std::vector<bool> groupHighlightHidden = std::vector<bool>(pageSettings::maxGroups + 1, false);
     std::vector<int32_t> lastChosenInGroup = std::vector<int32_t>(51, 0);
     std::vector<int32_t> groupDimmer = std::vector<int32_t>(pageSettings::maxGroups + 1, 100); // 0 hidden: 100
     int32_t pageGroupCount() const { return int32_t(groups.size()); }
@@ -274,7 +278,10 @@ public:
     bool hasLeftNeighbour(int32_t index) const;
     int32_t buttonAtSamePosition(int32_t index) const;
     void clkMoveButton_Click();
-    // The pointer (twips) while a button moves; coarse is Shift alone.
+    // The pointer (twips) while a button moves; coarse is Shift alone. Over
+    // a group, a button that lands just right of another (or right of one a
+    // row above) becomes the group's cursor; elsewhere in the group it hides
+    // the group's cursor frame.
     void followMove(float x, float y, bool coarse);
     void dropMove();
     // A button held long enough to move that was let go where it stood was

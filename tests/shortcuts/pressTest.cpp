@@ -282,6 +282,37 @@ TEST(ButtonGroups, NeighbourBoundsAreAsymmetric) {
     EXPECT_EQ(p.highlightNextButtonInGroup(1), "A"); // once chosen, next wraps
 }
 
+// A button being moved over a group joins the group's cursor when it lands
+// just right of another button (1151 to 1160 twips, a width and a gap on
+// the 58-twip grid), in that button's row or one row (696 twips) below it;
+// elsewhere in the group it hides the group's cursor frame, the cursor
+// staying where it was; outside every group it changes neither.
+TEST(ButtonGroups, AButtonMovedJustRightOfAnotherTakesTheGroupsCursorElsewhereInTheGroupHidesItsFrame) {
+    struct Case {
+        const char* where;
+        float x, y; // the pointer, twips
+        const char* cursor;
+        bool frameHidden;
+    };
+    for (const Case& c : {Case{"right of A", 1215, 585, "M", false},      // snapped to 1218, 580
+                          Case{"right of A, a row down", 1215, 1275, "M", false}, // 1218, 1276
+                          Case{"in the group, nobody at its left", 2430, 585, "A", true},
+                          Case{"outside every group", 6000, 585, "A", false}}) {
+        SCOPED_TRACE(c.where);
+        PressDesk d;
+        d.group("Main", 1, 500, 0, 4000, 1500);
+        d.button("Main", "A", 580, 58, 1);
+        d.button("Main", "M", 3000, 58, 0);
+        ShortcutPages& p = d.open();
+        ASSERT_EQ(p.returnButtonIndexForGroup(1), d.index("A"));
+        p.currentButtonIndex = d.index("M");
+        p.clkMoveButton_Click();
+        p.followMove(c.x, c.y, false);
+        EXPECT_EQ(p.buttons[size_t(p.returnButtonIndexForGroup(1))].name.toStdString(), c.cursor);
+        EXPECT_EQ(p.groupHighlightHidden[1], c.frameHidden);
+    }
+}
+
 TEST(ButtonGroups, GoStartsTheCursorButtonOrCrossfadesItsRunningSequence) {
     GroupedPage d;
     ShortcutPages& p = *d.pages;

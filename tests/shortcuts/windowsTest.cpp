@@ -8,6 +8,7 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "support/scrollCheck.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/ui/windowRegistry.h"
@@ -15,6 +16,7 @@
 #include "shell/services/controlService.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -28,6 +30,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -159,6 +164,117 @@ TEST(ShortcutWindows, AHeldButtonFollowsTheMouseAndIsPlacedWhereItIsLetGoUnlessT
     }
 }
 
+// Page "Main" in its window: group 1 (top 500, left 0, 4000 x 1500 twips)
+// holding Kept at (580, 58), on the 58-twip grid, and Added outside it at
+// (3000, 58), made before Kept and so beneath it; the start-up replay done.
+struct MovePage {
+    MovePage() {
+        d.group("Main", 1, 500, 0, 4000, 1500);
+        d.button("Main", "Kept", 580, 58, 1);
+        d.button("Main", "Added", 3000, 58, 0);
+        d.t.get().shortcuts().showShortcutPages();
+        w = loadedForm<frmSequenceShortcuts>();
+        window = w ? w->windowHandle() : nullptr;
+        pages = &d.t.get().engine<ShortcutPages>();
+        hold().fire(true);
+        if (w) {
+            added = button("Added");
+            dimmer = w->groupDimmer(1);
+        }
+    }
+    FakeTickTimer& hold() { return static_cast<FakeTickTimer&>(pages->holdTimer()); }
+    QPushButton* button(const char* name) const { return w->pageButton(pages->buttonIndex(QString::fromLatin1(name))); }
+    // A point of the page in the window, as QTest takes it.
+    QPoint onPage(QPoint p) const { return w->pageArea()->mapTo(w, p); }
+    PressDesk d;
+    frmSequenceShortcuts* w = nullptr;
+    QWindow* window = nullptr; // the window's desktop window, which QTest drives
+    ShortcutPages* pages = nullptr;
+    QPushButton* added = nullptr; // the button the tests move
+    QSlider* dimmer = nullptr;    // group 1's
+};
+
+// While a held button moves, the pointer is hidden and the page alone takes
+// the mouse: the page tabs and the group dimmers wait for the drop. Over a
+// group the button shows where the group's cursor goes: just right of a
+// button it takes the cursor's frame; elsewhere in the group the frame
+// hides. Dropped, the pointer comes back on the button's top-left corner.
+TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsTheGroupsCursor) {
+    MovePage p;
+    ASSERT_NE(p.window, nullptr);
+    QFrame* frame = p.w->groupHighlight(1);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry().center(), p.button("Kept")->geometry().center());
+    auto tabsEnabled = [&p] { return p.w->tab(0)->isEnabled() && p.w->tab(1)->isEnabled(); };
+    auto pointerHidden = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c && c->shape() == Qt::BlankCursor;
+    };
+    ASSERT_TRUE(tabsEnabled());
+    ASSERT_TRUE(p.dimmer->isEnabled());
+
+    QTest::mousePress(p.window, Qt::LeftButton, {}, p.added->mapTo(p.w, QPoint(p.added->width() / 2, 2)));
+    for (int tick = 0; tick < 5; ++tick) p.hold().fire(); // held past four ticks
+    ASSERT_GT(p.pages->movingButtonIndex, 0);
+    EXPECT_TRUE(pointerHidden());
+    EXPECT_FALSE(tabsEnabled());
+    EXPECT_FALSE(p.dimmer->isEnabled());
+    // Just right of Kept: the pointer at (81, 39) pixels puts Added's corner
+    // on (1218, 580) twips, Kept's row, 1160 twips right of Kept.
+    QTest::mouseMove(p.window, p.onPage(QPoint(81, 39)), 20);
+    QApplication::processEvents();
+    EXPECT_EQ(p.pages->returnButtonIndexForGroup(1), p.pages->buttonIndex("Added"));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry().center(), p.added->geometry().center());
+    // Further along the row nobody is at its left: the frame hides.
+    QTest::mouseMove(p.window, p.onPage(QPoint(162, 39)), 20);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+
+    QTest::mouseRelease(p.window, Qt::LeftButton, {}, p.onPage(QPoint(162, 39)), 20);
+    QApplication::processEvents();
+    EXPECT_EQ(p.pages->movingButtonIndex, 0);
+    EXPECT_FALSE(pointerHidden());
+    EXPECT_TRUE(tabsEnabled());
+    EXPECT_TRUE(p.dimmer->isEnabled());
+    EXPECT_EQ(QCursor::pos(), p.added->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(p.added->pos(), QPoint(162, 38)); // (2436, 580) twips
+}
+
+// Started from the button menu, a move holds no mouse button: the page
+// takes the pointer wherever it is, over the other buttons and the group's
+// dimmer too, and a click there drops the button without touching the
+// group's level.
+TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClickThereDropsIt) {
+    MovePage p;
+    ASSERT_NE(p.window, nullptr);
+    // "Move Button Position" on Added.
+    p.pages->currentButtonIndex = p.pages->buttonIndex("Added");
+    p.pages->clkMoveButton_Click();
+    ASSERT_GT(p.pages->movingButtonIndex, 0);
+    // Over Kept's face: Added's corner follows to the pointer, on the
+    // 58-twip grid, and Added is drawn in front of Kept.
+    QPushButton* kept = p.button("Kept");
+    const QPoint overKept = kept->geometry().center();
+    QTest::mouseMove(p.window, p.onPage(overKept), 20);
+    QApplication::processEvents();
+    EXPECT_LE((p.added->pos() - overKept).manhattanLength(), 8);
+    const QObjectList stacking = p.w->pageArea()->children(); // back to front
+    EXPECT_GT(stacking.indexOf(p.added), stacking.indexOf(kept));
+    // Over the dimmer, and a click there.
+    const QPoint onDimmer = p.dimmer->geometry().center();
+    QTest::mouseMove(p.window, p.onPage(onDimmer), 20);
+    QApplication::processEvents();
+    EXPECT_LE((p.added->pos() - onDimmer).manhattanLength(), 8);
+    QTest::mouseClick(p.window, Qt::LeftButton, {}, p.onPage(onDimmer), 20);
+    QApplication::processEvents();
+    EXPECT_EQ(p.pages->movingButtonIndex, 0);
+    EXPECT_EQ(p.dimmer->value(), 100);
+    EXPECT_LE((p.added->pos() - onDimmer).manhattanLength(), 8);
+    const QString stored = p.d.t.page("Main") + "/pageSetting.ini";
+    EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "Added", "group", "<none>").toStdString(), "1") << "dropped in the group";
+}
+
 // A fresh program folder: the show has neither its file nor its button
 // folder yet when the page window loads, and its first button is saved
 // later. The window's load starts the hold timer all the same, so its first
@@ -258,6 +374,42 @@ TEST(ShortcutWindows, ANewButtonStandsOnThePageInTheNewButtonArea) {
         const QRect face = w->pageButton(index)->geometry();
         EXPECT_TRUE(w->pageArea()->rect().contains(face)) << name.toStdString();
         EXPECT_TRUE(face.intersects(w->lblNewButton->geometry())) << name.toStdString();
+    }
+}
+
+// A page laid out in a larger window keeps its places in a smaller one: at
+// 1024x768 the page window is 422 pixels wide, and a button that waited in
+// the new-button area of the larger window (x=3135, y=6195: 413 pixels
+// from the page's left) lies past its right edge. The page scrolls to it;
+// where everything fits there is no bar.
+TEST(ShortcutWindows, EveryButtonOfAPageLaidOutInALargerWindowCanBeScrolledTo) {
+    struct Case {
+        QSize window;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{{422, 368}, true}, Case{{1019, 480}, false}}) {
+        SCOPED_TRACE(c.window.width());
+        PagesShell t;
+        registerShortcuts(t.get());
+        t.put("Page 1", "Corner.YSQ");
+        miscGlobalFunctions::writeIniValue(t.page("Page 1") + "/pageSetting.ini", "Corner", "x", "3135");
+        miscGlobalFunctions::writeIniValue(t.page("Page 1") + "/pageSetting.ini", "Corner", "y", "6195");
+        t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        w->resize(c.window);
+        QApplication::processEvents();
+        QPushButton* corner = w->pageButton(t.get().engine<ShortcutPages>().buttonIndex("Corner"));
+        ASSERT_NE(corner, nullptr);
+        ASSERT_EQ(corner->pos(), QPoint(413, 209));
+        QScrollArea& scroller = *w->pageScroller();
+        if (c.scrolls) {
+            EXPECT_EQ(scrollCheck::farContentReached(scroller, *corner, true).toStdString(), "");
+        } else {
+            EXPECT_FALSE(scroller.horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(scroller.verticalScrollBar()->isVisible());
+            EXPECT_TRUE(scroller.viewport()->rect().contains(QRect(corner->mapTo(scroller.viewport(), QPoint(0, 0)), corner->size())));
+        }
     }
 }
 

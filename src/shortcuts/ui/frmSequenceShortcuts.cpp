@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,6 +95,13 @@ using miscGlobalFunctions::setStyleSheetIfChanged;
 // A stored colour (blue-green-red) as the screen shows it.
 QColor bgrColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// While a button moves, the page's own controls let the mouse through to
+// the page, so the button follows the pointer over them and a click on
+// them drops it. Disabled alone they would swallow the moves.
+void passMouseToPage(QWidget* w, bool pass) {
+    if (w->testAttribute(Qt::WA_TransparentForMouseEvents) != pass) w->setAttribute(Qt::WA_TransparentForMouseEvents, pass);
+}
+
 int shiftCode(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
@@ -111,15 +119,26 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     tabRow = new QHBoxLayout();
     top->addLayout(tabRow, 1);
     layout->addLayout(top);
-    area = new QWidget(this);
+    // The page scrolls where its buttons and groups reach past what the
+    // window shows (a page laid out on a larger screen): every button can be
+    // reached. The keys stay the page's shortcuts, so the scroll area takes
+    // no focus; the wheel and the bars scroll it.
+    pageScroll = new QScrollArea(this);
+    pageScroll->setObjectName(QStringLiteral("pageScroll"));
+    pageScroll->setFrameShape(QFrame::NoFrame);
+    pageScroll->setFocusPolicy(Qt::NoFocus);
+    pageScroll->setMinimumSize(400, 260);
+    area = new QWidget();
     area->setObjectName(QStringLiteral("pageArea"));
-    area->setMinimumSize(400, 260);
     area->installEventFilter(this);
     area->setMouseTracking(true);
-    layout->addWidget(area, 1);
+    pageScroll->setWidget(area);
+    pageScroll->viewport()->installEventFilter(this);
+    layout->addWidget(pageScroll, 1);
     // The master dimmer sits at the page's lower left, over the page like the
-    // group dimmers (placeGrandMasterControls), so it takes no width from the window.
-    grandMasterBox = new QWidget(area);
+    // group dimmers (placeGrandMasterControls), so it takes no width from the
+    // window; it stays there however the page is scrolled.
+    grandMasterBox = new QWidget(pageScroll->viewport());
     auto* masterLayout = new QVBoxLayout(grandMasterBox);
     masterLayout->setContentsMargins(1, 0, 0, 4);
     masterLayout->setSizeConstraint(QLayout::SetFixedSize); // follows the font
@@ -272,7 +291,7 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         groupNames.push_back(name);
     }
     // The expand/shrink arrow, centred on the page's bottom edge.
-    cmdSizeUpDown = new QToolButton(area);
+    cmdSizeUpDown = new QToolButton(pageScroll->viewport());
     cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
     cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the window"));
     connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
@@ -292,6 +311,7 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
 }
 
 frmSequenceShortcuts::~frmSequenceShortcuts() {
+    hidePointer(false);
     if (hasShell())
         if (ShortcutPages* e = shell().loadedEngine<ShortcutPages>()) {
             e->onChanged = nullptr;
@@ -306,34 +326,64 @@ void frmSequenceShortcuts::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) engine().movingGroup = 0;
 }
 
-void frmSequenceShortcuts::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (started) measurePage();
-}
-
 // The buttons stand on the page area, under the tabs and above the auto
-// pilot's panel: the page's size is that area's, so a new button put in
-// from its lower right corner is on the page, not under the panel.
+// pilot's panel: the page's size is what the window shows of it, so a new
+// button put in from its lower right corner is on the page, not under the
+// panel or a scroll bar.
 void frmSequenceShortcuts::measurePage() {
     ShortcutPages& e = engine();
-    e.windowWidth = area->width() * 15.0;
-    e.windowHeight = area->height() * 15.0;
+    e.windowWidth = pageScroll->viewport()->width() * 15.0;
+    e.windowHeight = pageScroll->viewport()->height() * 15.0;
+}
+
+// The page reaches as far as its farthest button or group, and at least as
+// far as the window shows it; past that the scroll bars take it.
+void frmSequenceShortcuts::fitPageToContent() {
+    QRect reach;
+    auto take = [&reach](const auto& widgets) {
+        for (const QWidget* w : widgets)
+            if (!w->isHidden()) reach |= w->geometry();
+    };
+    take(buttons);
+    take(groupFrames);
+    take(dimmers);
+    take(highlights);
+    take(groupNames);
+    const QSize size = pageScroll->viewport()->size().expandedTo(QSize(reach.right() + 1, reach.bottom() + 1));
+    if (area->size() != size) area->resize(size);
+}
+
+// The pointer is hidden while a button moves, as the button itself shows
+// where it goes.
+void frmSequenceShortcuts::hidePointer(bool hide) {
+    if (hide == pointerHidden || !qGuiApp) return;
+    pointerHidden = hide;
+    if (hide) QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else QGuiApplication::restoreOverrideCursor();
+}
+
+// A dropped button keeps the pointer on its top-left corner, where the
+// pointer comes back.
+void frmSequenceShortcuts::pointerToDroppedButton(int index) {
+    if (QPushButton* b = pageButton(index)) QCursor::setPos(b->mapToGlobal(QPoint(0, 0)));
 }
 
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
 
 void frmSequenceShortcuts::open() {
-    if (!started) {
-        started = true;
+    const bool first = !started;
+    started = true;
+    // Shown first: the page's scroll area lays its viewport out when it is
+    // shown, and the first page's grid is measured on it.
+    show();
+    raise();
+    if (first) {
         ShortcutPages& e = engine();
-        layout()->activate(); // lays the area out before the window is first shown
         measurePage();
         e.buttonWidth = 1125;
         e.buttonHeight = 666;
         e.start();
     }
-    show();
-    raise();
     mirror();
 }
 
@@ -345,15 +395,17 @@ void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
 }
 
 void frmSequenceShortcuts::placeGrandMasterControls() {
-    grandMasterBox->move(0, area->height() - grandMasterBox->height());
+    const QSize page = pageScroll->viewport()->size();
+    grandMasterBox->move(0, page.height() - grandMasterBox->height());
     grandMasterBox->raise();
-    // Where a new button is put: the page's lower right, under the buttons.
+    // Where a new button is put: the page's lower right as the window shows
+    // it unscrolled, under the buttons.
     const QSize label(px(1800), px(900));
-    lblNewButton->setGeometry(area->width() - label.width(), area->height() - label.height(), label.width(), label.height());
+    lblNewButton->setGeometry(page.width() - label.width(), page.height() - label.height(), label.width(), label.height());
     lblNewButton->lower();
     cmdSizeUpDown->setArrowType(height() <= expandThreshold() ? Qt::UpArrow : Qt::DownArrow);
     cmdSizeUpDown->adjustSize();
-    cmdSizeUpDown->move((area->width() - cmdSizeUpDown->width()) / 2, area->height() - cmdSizeUpDown->height());
+    cmdSizeUpDown->move((page.width() - cmdSizeUpDown->width()) / 2, page.height() - cmdSizeUpDown->height());
     cmdSizeUpDown->raise();
 }
 
@@ -525,6 +577,8 @@ void frmSequenceShortcuts::mirror() {
                         .arg(i == e.selectedTab ? QStringLiteral("border: 3px solid #00ff00; font-weight: bold;") : QString());
         setStyleSheetIfChanged(t, style);
         t->setProperty("playing", playing);
+        // A moving button is dropped on its own page: the tabs wait for the drop.
+        t->setEnabled(e.movingButtonIndex == 0);
     }
     cmdLockorStack->setText(e.pageModeCaption());
     cmdLockorStack->setEnabled(e.programmingControlsEnabled);
@@ -553,16 +607,21 @@ void frmSequenceShortcuts::mirror() {
             dimmer->setGeometry(px(r.left + 450), px(r.top + r.height - 150), std::max(20, px(r.width - 800)),
                                 dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
-            dimmer->setEnabled(e.groupControlsEnabled);
+            // While a button moves, a press on a dimmer drops the button
+            // rather than changing the group's level.
+            const bool controls = e.groupControlsEnabled && e.movingButtonIndex == 0;
+            dimmer->setEnabled(controls);
+            passMouseToPage(dimmer, e.movingButtonIndex > 0);
             dimmer->show();
             dimmer->raise();
             name->setText(r.name);
             name->setGeometry(dimmer->x(), dimmer->geometry().bottom() + 1, dimmer->width(), name->sizeHint().height());
-            name->setEnabled(e.groupControlsEnabled);
+            name->setEnabled(controls);
+            passMouseToPage(name, e.movingButtonIndex > 0);
             name->setVisible(!r.name.isEmpty());
             name->raise();
             const int cursor = e.returnButtonIndexForGroup(g + 1);
-            if (cursor >= 1 && cursor <= e.currentPageButtonCount) {
+            if (cursor >= 1 && cursor <= e.currentPageButtonCount && !e.groupHighlightHidden[size_t(g) + 1]) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
                 outline->setGeometry(px(cb.left) - 2, px(cb.top) - 2, px(e.buttonWidth) + 4, px(e.buttonHeight) + 4);
                 outline->show();
@@ -596,8 +655,13 @@ void frmSequenceShortcuts::mirror() {
         b->setProperty("fading", pb.fading);
         setStyleSheetIfChanged(b, faceStyle(pb));
         b->setEnabled(e.movingButtonIndex == 0);
+        passMouseToPage(b, e.movingButtonIndex > 0);
         b->show();
     }
+    // The moving button passes in front of the others.
+    if (QPushButton* moving = e.movingButtonIndex > 0 ? pageButton(e.movingButtonIndex) : nullptr) moving->raise();
+    hidePointer(e.movingButtonIndex > 0);
+    fitPageToContent();
 }
 
 void frmSequenceShortcuts::showShortcutLabel(QPushButton* b, const QString& label) {
@@ -700,9 +764,10 @@ bool frmSequenceShortcuts::buttonEvent(int index, QEvent* event) {
         // A button being moved holds the mouse since its press: letting go
         // drops it on the page, as a release on the page does; it is not
         // pressed. A hold that moved nothing was a long press: it runs.
-        if (e.movingButtonIndex > 0 && !e.callOffUnmovedHold()) {
+        if (const int moving = e.movingButtonIndex; moving > 0 && !e.callOffUnmovedHold()) {
             const QPointF at = b->mapTo(area, m->position());
             e.Form_MouseUp(mouseCode(m->button()), shiftCode(m->modifiers()), float(at.x() * 15), float(at.y() * 15));
+            if (e.movingButtonIndex == 0) pointerToDroppedButton(moving);
             return true;
         }
         float x = 0, y = 0;
@@ -764,10 +829,17 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) placeGrandMasterControls();
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == pageScroll->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            placeGrandMasterControls();
+            if (started) measurePage();
+            fitPageToContent();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const QVariant index = watched->property("buttonIndex");
     if (index.isValid() && watched != area) return buttonEvent(index.toInt(), event) || QWidget::eventFilter(watched, event);
     if (watched != area) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::Resize) placeGrandMasterControls();
     ShortcutPages& e = engine();
     if (event->type() == QEvent::Paint && !backgroundPicture.isNull()) {
         QPainter painter(area);
@@ -780,7 +852,11 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
         const int shift = shiftCode(m->modifiers());
         if (event->type() == QEvent::MouseButtonPress) e.Form_MouseDown(mouseCode(m->button()), shift, x, y);
         else if (event->type() == QEvent::MouseMove) e.Form_MouseMove(m->buttons() & Qt::LeftButton ? 1 : 0, shift, x, y);
-        else e.Form_MouseUp(mouseCode(m->button()), shift, x, y);
+        else {
+            const int moving = e.movingButtonIndex;
+            e.Form_MouseUp(mouseCode(m->button()), shift, x, y);
+            if (moving > 0 && e.movingButtonIndex == 0) pointerToDroppedButton(moving);
+        }
     } else if (event->type() == QEvent::ContextMenu) {
         groupMenu(static_cast<QContextMenuEvent*>(event)->pos());
         return true;

@@ -23,8 +23,9 @@ public:
     ShortcutPages& engine();
     // Opens the window: loads the pages the first time.
     void open();
-    // The page area (buttons and groups), for tests.
+    // The page area (buttons and groups) and the scroll area it lies in, for tests.
     QWidget* pageArea() const { return area; }
+    class QScrollArea* pageScroller() const { return pageScroll; }
     QPushButton* pageButton(int index) const;
     QPushButton* tab(int index) const;
     // The page press mode's tool button, a group's dimmer and cursor outline (1..10).
@@ -51,9 +52,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The page's size follows the window, so a new button is placed where
-    // the window shows it.
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Keys press the buttons bound to them (held keys do not repeat the press).
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +68,7 @@ private:
     static int px(double twips) { return int(twips / 15.0); }
     QHBoxLayout* tabRow = nullptr;
     std::vector<QPushButton*> tabs;
+    class QScrollArea* pageScroll = nullptr;
     QWidget* area = nullptr;
     std::vector<QPushButton*> buttons;
     std::vector<QFrame*> groupFrames;
@@ -83,7 +82,13 @@ private:
     QPushButton* cmdLockorStack = nullptr;
     void paintGrandMaster(int value);
     void placeGrandMasterControls();
+    // The page's size follows what the window shows of it, so a new button
+    // is placed where the window shows it.
     void measurePage();
+    void fitPageToContent();
+    void hidePointer(bool hide);
+    void pointerToDroppedButton(int index);
+    bool pointerHidden = false;
     QWidget* grandMasterBox = nullptr;
 
 public:
