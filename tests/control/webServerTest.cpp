@@ -455,32 +455,54 @@ TEST_F(WebServer, aFullServerMakesRoomFromTheAddressHoldingTheMost) {
 }
 
 TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
-    // Requests sent together are answered one per turn of the event loop:
-    // other work queued while one is answered (a refresh tick) runs before
-    // the next, and each answer is whole, in order.
+    // Requests on one connection are answered one per turn of the event
+    // loop: other work queued while one is answered (a refresh tick) runs
+    // before the next, and each answer is whole, in order. So too when a
+    // request arrives in the turn the one before it waits for.
     class Marking final : public WebButtonHost {
     public:
         void ButtonPressed(int32_t, int32_t, const QString& action) override {
             order.append(action);
             QMetaObject::invokeMethod(
                 qApp, [this] { order.append(QStringLiteral("turn")); }, Qt::QueuedConnection);
+            // The client's next bytes reach the server while it handles
+            // this press.
+            if (action == sendOnPress.first) {
+                phone->write(sendOnPress.second);
+                phone->flush();
+            }
         }
         QStringList order;
+        QTcpSocket* phone = nullptr;
+        std::pair<QString, QByteArray> sendOnPress;
     } marking;
     server.host = &marking;
     const QByteArray data = pageData();
     const QByteArray answer = header("200 OK", data.size(), "text/html", "Thu, 05 Mar 2026 18:29:00 GMT") + data;
-    QByteArray requests;
-    for (const char* action : {"A", "B", "C", "D"})
-        requests += QByteArray("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=") + action +
-                    " HTTP/1.1\r\n\r\n";
-    QTcpSocket phone;
-    connectTo(phone);
-    phone.write(requests);
-    QByteArray got;
-    pumpUntil([&] { return (got += phone.readAll()).size() >= 4 * answer.size() && marking.order.size() == 8; });
-    EXPECT_EQ(got, answer.repeated(4));
-    EXPECT_EQ(marking.order.join(' ').toStdString(), "A turn B turn C turn D turn");
+    const auto requests = [](const char* actions) {
+        QByteArray out;
+        for (const char* a = actions; *a; ++a)
+            out += QByteArray("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=") + *a + " HTTP/1.1\r\n\r\n";
+        return out;
+    };
+    struct Case { const char* together; const char* pressed; const char* then; const char* order; };
+    const Case cases[] = {{"ABCD", "", "", "A turn B turn C turn D turn"},
+                          {"AB", "A", "C", "A turn B turn C turn"}};
+    for (const Case& c : cases) {
+        QTcpSocket phone;
+        connectTo(phone);
+        marking.order.clear();
+        marking.phone = &phone;
+        marking.sendOnPress = {QLatin1String(c.pressed), requests(c.then)};
+        phone.write(requests(c.together));
+        const qsizetype count = qsizetype(strlen(c.together) + strlen(c.then));
+        QByteArray got;
+        pumpUntil([&] {
+            return (got += phone.readAll()).size() >= count * answer.size() && marking.order.size() == 2 * count;
+        });
+        EXPECT_EQ(got, answer.repeated(count)) << c.order;
+        EXPECT_EQ(marking.order.join(' ').toStdString(), c.order);
+    }
 }
 
 TEST_F(WebServer, aClientThatReadsNoAnswerCostsAPieceOfOneNotItsAnswers) {
@@ -522,6 +544,48 @@ TEST_F(WebServer, aClientThatReadsNoAnswerCostsAPieceOfOneNotItsAnswers) {
     pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
     EXPECT_EQ(got.size(), asked * answer.size());
     EXPECT_TRUE(got == answer.repeated(asked));
+}
+
+TEST_F(WebServer, clientsThatReadFastShareOneTurnsWorthATurn) {
+    // However many clients read fast, the window thread offers the system no
+    // more than a turn's worth of answers in one turn, for the whole server:
+    // eight clients that each ask for a file of 256 KiB at once take at
+    // least as many turns as their answers hold turns' worth. They share
+    // the turns: each has the start of its answer before any has its whole.
+    QByteArray file(256 * 1024, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i) file[i] = char(i * 13 + i / 509);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/file.bin"), file));
+    const QByteArray request = "GET /file.bin HTTP/1.1\r\n\r\n";
+    const QByteArray answer = server.ProcessRequest(request);
+    Sockets clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        connectTo(*clients.back());
+    }
+    pumpUntil([&] { return server.connectionCount() == int(clients.size()); });
+    for (auto& c : clients) {
+        c->write(request);
+        ASSERT_TRUE(c->flush());
+    }
+    std::vector<QByteArray> got(clients.size());
+    int turns = 0, firstBytesAll = -1, firstWhole = -1;
+    const QDeadlineTimer limit(10000);
+    for (bool all = false; !all && !limit.hasExpired();) {
+        QCoreApplication::processEvents();
+        ++turns;
+        all = true;
+        bool started = true;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            got[i] += clients[i]->readAll();
+            started = started && !got[i].isEmpty();
+            all = all && got[i].size() >= answer.size();
+            if (got[i].size() >= answer.size() && firstWhole < 0) firstWhole = turns;
+        }
+        if (started && firstBytesAll < 0) firstBytesAll = turns;
+    }
+    for (size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(got[i] == answer) << i;
+    EXPECT_GE(turns, qsizetype(clients.size()) * answer.size() / clsWebServer::sendTurnBytes);
+    EXPECT_LE(firstBytesAll, firstWhole);
 }
 
 TEST_F(WebServer, aFileReplacedWhileItIsSentClosesTheConnection) {
