@@ -507,40 +507,85 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
 
 TEST_F(WebServer, aClientThatReadsNoAnswerCostsAPieceOfOneNotItsAnswers) {
     // A file of 100 KB asked for 64 times at once by a client that reads
-    // nothing: far more than the system's buffers take between them.
+    // nothing: far more than the system's buffers take between them. Its
+    // requests short, or long enough (a browser's cookies) that together
+    // they are more than a connection may hold.
     QByteArray big(100 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/big.bin"), big));
+    const QByteArray shortHead = "GET /big.bin HTTP/1.1\r\n\r\n";
+    const QByteArray longHead = "GET /big.bin HTTP/1.1\r\nCookie: " + QByteArray(1000, 'c') + "\r\n\r\n";
+    for (const QByteArray& request : {shortHead, longHead}) {
+        const QByteArray answer = server.ProcessRequest(request);
+        ASSERT_TRUE(answer.endsWith(big));
+        constexpr int asked = 64;
+        QTcpSocket client;
+        client.setReadBufferSize(4096);
+        connectTo(client);
+        client.write(request.repeated(asked));
+        // Until what the server holds has stood still for a while: the
+        // system's buffers are full and the server waits for the client. It
+        // holds part of an answer the client has not taken, never more than
+        // one connection may hold.
+        qint64 held = -1, heldMost = 0;
+        const QDeadlineTimer limit(10000);
+        for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            still = server.heldBytes() == held ? still + 1 : 0;
+            held = server.heldBytes();
+            heldMost = std::max(heldMost, held);
+        }
+        EXPECT_GT(held, 0);
+        EXPECT_LE(heldMost, clsWebServer::maxHeldPerConnection) << request.size();
+        // Its next request waits on the server, not on the client: no time
+        // runs out for it.
+        t.clock().ms += clsWebServer::headMs;
+        t.timers().created.back()->fire();
+        ASSERT_EQ(server.connectionCount(), 1);
+        // Read at last, every answer comes whole and in order.
+        client.setReadBufferSize(0);
+        QByteArray got;
+        pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
+        EXPECT_EQ(got.size(), asked * answer.size());
+        EXPECT_TRUE(got == answer.repeated(asked));
+        client.abort();
+        pumpUntil([&] { return server.connectionCount() == 0; });
+    }
+}
+
+TEST_F(WebServer, aPieceWaitingInTheSocketGoesBeforeTheRestOfItsAnswer) {
+    // A client stops reading in the middle of a large answer, so part of it
+    // waits in the server's socket; it sends its next request, and then
+    // takes everything the system holds for it before the server's next
+    // turn. The server, asked to go on by that request, must not send the
+    // rest past the piece still waiting: every answer comes whole, in order.
+    QByteArray big(4 * 1024 * 1024, '\0');
     for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
     ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/big.bin"), big));
     const QByteArray request = "GET /big.bin HTTP/1.1\r\n\r\n";
     const QByteArray answer = server.ProcessRequest(request);
-    ASSERT_TRUE(answer.endsWith(big));
-    constexpr int asked = 64;
     QTcpSocket client;
     client.setReadBufferSize(4096);
     connectTo(client);
-    client.write(request.repeated(asked));
-    // Until what the server holds has stood still for a while: the system's
-    // buffers are full and the server waits for the client. It holds part
-    // of an answer the client has not taken, never more than one connection
-    // may hold.
-    qint64 held = -1, heldMost = 0;
-    const QDeadlineTimer limit(10000);
-    for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        still = server.heldBytes() == held ? still + 1 : 0;
-        held = server.heldBytes();
-        heldMost = std::max(heldMost, held);
-    }
-    EXPECT_GT(held, 0);
-    EXPECT_LE(heldMost, clsWebServer::maxHeldPerConnection);
-    // Its next request waits on the server, not on the client: no time
-    // runs out for it.
-    t.clock().ms += clsWebServer::headMs;
-    t.timers().created.back()->fire();
-    ASSERT_EQ(server.connectionCount(), 1);
-    // Read at last, every answer comes whole and in order.
-    client.setReadBufferSize(0);
+    client.write(request);
     QByteArray got;
+    constexpr int asked = 4;
+    for (int i = 1; i < asked; ++i) {
+        // Until the server stands still: the system's buffers are full.
+        qint64 held = -1;
+        for (int still = 0; still < 20;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            still = server.heldBytes() == held ? still + 1 : 0;
+            held = server.heldBytes();
+        }
+        client.write(request);
+        ASSERT_TRUE(client.flush());
+        QCoreApplication::processEvents(); // the server takes the request's bytes
+        client.setReadBufferSize(0);
+        while (client.waitForReadyRead(100)) got += client.readAll();
+        client.setReadBufferSize(4096);
+    }
+    client.setReadBufferSize(0);
     pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
     EXPECT_EQ(got.size(), asked * answer.size());
     EXPECT_TRUE(got == answer.repeated(asked));
