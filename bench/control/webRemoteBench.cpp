@@ -454,33 +454,23 @@ BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, crowdOver64Addresses, Layout{
     ->Arg(browserRequests)
     ->Iterations(1)
     ->UseRealTime();
-// A browser whose request comes a while after its connection opened, at the
-// crowd's address and at another: 40 requests each.
-constexpr int lateRequests = 40;
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, late5msAtTheCrowdsAddress, Layout{{"127.0.0.1"}, "127.0.0.1", 5})
-    ->Arg(lateRequests)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, late20msAtTheCrowdsAddress, Layout{{"127.0.0.1"}, "127.0.0.1", 20})
-    ->Arg(lateRequests)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, late100msAtTheCrowdsAddress, Layout{{"127.0.0.1"}, "127.0.0.1", 100})
-    ->Arg(lateRequests)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, late5msAtAnotherAddress, Layout{{"127.0.0.1"}, "127.0.0.2", 5})
-    ->Arg(lateRequests)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, late20msAtAnotherAddress, Layout{{"127.0.0.1"}, "127.0.0.2", 20})
-    ->Arg(lateRequests)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, late100msAtAnotherAddress, Layout{{"127.0.0.1"}, "127.0.0.2", 100})
-    ->Arg(lateRequests)
-    ->Iterations(1)
-    ->UseRealTime();
+// A browser whose request comes 5, 20 or 100 ms after its connection
+// opened, at the crowd's address and at another: 40 requests each.
+const bool lateBrowsers = [] {
+    for (const auto& [where, browser] : {std::pair{"TheCrowdsAddress", "127.0.0.1"}, {"AnotherAddress", "127.0.0.2"}})
+        for (const int lateMs : {5, 20, 100})
+            benchmark::RegisterBenchmark(QStringLiteral("browserBesideAReconnectingCrowd/late%1msAt%2")
+                                             .arg(lateMs)
+                                             .arg(QLatin1String(where))
+                                             .toStdString()
+                                             .c_str(),
+                                         browserBesideAReconnectingCrowd,
+                                         Layout{{QStringLiteral("127.0.0.1")}, browser, lateMs})
+                ->Arg(40)
+                ->Iterations(1)
+                ->UseRealTime();
+    return true;
+}();
 
 // 32 connections from one address, each answered once; then, 40 times:
 // each of them sends a request and at once a newcomer from the same address
@@ -639,8 +629,8 @@ if __name__ == '__main__':
 // competing for the processor as ordinary processes): its longest gap
 // between two ticks against the period (goal: under 2), the 99th percentile
 // of the gaps the same way, the longest turn of the window thread in its
-// processor time, and what the clients read a second. 5 s each
-// (VARNEL_WEB_SECONDS sets another length).
+// processor time and the 99th percentile of its turns, and what the clients
+// read a second. 5 s each (VARNEL_WEB_SECONDS sets another length).
 void tickBesideFastReaders(benchmark::State& state) {
     constexpr int periodMs = 25;
     const int seconds = tickPeriod::secondsFrom("VARNEL_WEB_SECONDS", 5);
@@ -674,8 +664,8 @@ void tickBesideFastReaders(benchmark::State& state) {
     ThreadedOutputClock clock(periodMs);
     std::unique_ptr<TickTimer> tick = clock.createTick();
     QElapsedTimer elapsed;
-    std::vector<double> gaps;
-    qint64 last = -1, longestCpuNs = 0;
+    std::vector<double> gaps, turns;
+    qint64 last = -1;
     tick->onTick = [&] {
         const qint64 now = elapsed.nsecsElapsed();
         if (last >= 0) gaps.push_back(double(now - last) / 1e6);
@@ -687,7 +677,7 @@ void tickBesideFastReaders(benchmark::State& state) {
         while (elapsed.elapsed() < seconds * 1000) {
             const qint64 cpu = threadCpuNs();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            longestCpuNs = std::max(longestCpuNs, threadCpuNs() - cpu);
+            turns.push_back(double(threadCpuNs() - cpu) / 1e6);
         }
         tick->setEnabled(false);
     }
@@ -697,7 +687,8 @@ void tickBesideFastReaders(benchmark::State& state) {
     state.counters["held"] = server.connectionCount();
     state.counters["gap_over_period_most"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()) / periodMs;
     state.counters["gap_over_period_p99"] = tickPeriod::percentile(gaps, 0.99) / periodMs;
-    state.counters["longest_turn_cpu_ms"] = double(longestCpuNs) / 1e6;
+    state.counters["longest_turn_cpu_ms"] = turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
+    state.counters["turn_cpu_ms_p99"] = tickPeriod::percentile(turns, 0.99);
     if (report.size() == 2 && report[1].toDouble() > secondsBefore)
         state.counters["read_mb_per_s"] =
             (report[0].toDouble() - readBefore) / (report[1].toDouble() - secondsBefore) / (1024 * 1024);
