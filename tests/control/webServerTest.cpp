@@ -573,7 +573,8 @@ TEST_F(WebServer, aPieceWaitingInTheSocketGoesBeforeTheRestOfItsAnswer) {
     for (int i = 1; i < asked; ++i) {
         // Until the server stands still: the system's buffers are full.
         qint64 held = -1;
-        for (int still = 0; still < 20;) {
+        const QDeadlineTimer limit(10000);
+        for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             still = server.heldBytes() == held ? still + 1 : 0;
             held = server.heldBytes();
