@@ -5,12 +5,18 @@
 // period); and how many of a browser's requests are answered while 64 slow
 // clients reconnect as fast as they are dropped (goal: at least 95 % with
 // the crowd at another address, at the browser's own, or spread over 64
-// addresses, as with the browser alone); what a full server holds, and what
-// one client that pipelines requests and reads no answer costs the window
-// thread and the memory.
+// addresses, as with the browser alone), and of those that come a while
+// after their connection; a newcomer at an address whose every connection
+// holds a request; what a full server holds, and what one client that
+// pipelines requests and reads no answer costs the window thread and the
+// memory; and the refresh tick's longest gap, against its period, while many
+// clients read a large file as fast as they can (goal: under 2).
 
 #include "benchMain.h"
 #include "control/clsWebServer.h"
+#include "platform/outputClock.h"
+#include "platform/tickTimer.h"
+#include "tickPeriod.h"
 
 #include "support/fakePlatform.h"
 
@@ -50,6 +56,14 @@ bool listening(clsWebServer& server, const QString& root, benchmark::State& stat
     if (server.StartServer(root, 0)) return true;
     state.SkipWithError("cannot listen on 127.0.0.1");
     return false;
+}
+
+// A script of this file in python3, the server's port its first argument.
+bool startPython(QProcess& process, const char* script, const clsWebServer& server, const QStringList& arguments) {
+    process.start(QStringLiteral("python3"),
+                  QStringList{QStringLiteral("-c"), QLatin1String(script), QString::number(server.getThePort())} +
+                      arguments);
+    return process.waitForStarted();
 }
 
 void pageDataOverLoopback(benchmark::State& state) {
@@ -99,14 +113,21 @@ double residentKb() {
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024 : 0;
 }
 
-// A Web folder with the page and a file of 100 KB, "/big.bin".
+// Bytes that repeat nowhere near, so an answer out of order shows.
+QByteArray patterned(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * 7 + i / 251);
+    return bytes;
+}
+
+// A Web folder with the page, a file of 100 KB, "/big.bin", and one of 4 MB,
+// "/big4.bin".
 QString webFolder(const TestShell& t) {
     const QString web = t.folder() + QStringLiteral("/Web");
     QDir().mkpath(web);
     writeWholeFile(web + QStringLiteral("/Index.htm"), "<html>remote</html>");
-    QByteArray big(100 * 1024, '\0');
-    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
-    writeWholeFile(web + QStringLiteral("/big.bin"), big);
+    writeWholeFile(web + QStringLiteral("/big.bin"), patterned(100 * 1024));
+    writeWholeFile(web + QStringLiteral("/big4.bin"), patterned(4 * 1024 * 1024));
     return web;
 }
 
@@ -222,9 +243,7 @@ void pipeliningNonReader(benchmark::State& state) {
     qint64 longestNs = 0, longestCpuNs = 0, heldMost = 0;
     for (auto _ : state) {
         QProcess client;
-        client.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(nonReaderScript),
-                                                 QString::number(server.getThePort()), QString::number(state.range(0))});
-        if (!client.waitForStarted()) {
+        if (!startPython(client, nonReaderScript, server, {QString::number(state.range(0))})) {
             state.SkipWithError("python3 does not start");
             break;
         }
@@ -289,16 +308,18 @@ if __name__ == '__main__':
 )";
 
 // A browser in another process: fresh connections from the address given,
-// one after another, each sending GET / at once and waiting up to 2 s for
-// the whole page; at the end, the pages answered and the requests made.
+// one after another, each sending GET / the milliseconds given after it
+// opened and waiting up to 2 s for the whole page; at the end, the pages
+// answered and the requests made.
 const char* browserScript = R"(
 import socket, sys, time
-port, address, count = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+port, address, count, late = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), float(sys.argv[4]) / 1000
 answered = 0
 for _ in range(count):
     page = b''
     try:
         s = socket.create_connection(('127.0.0.1', port), timeout=2, source_address=(address, 0))
+        time.sleep(late)
         s.sendall(b'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
         deadline = time.monotonic() + 2
         while not page.endswith(b'</html>') and time.monotonic() < deadline:
@@ -314,10 +335,12 @@ for _ in range(count):
 print(answered, count, flush=True)
 )";
 
-// Where the crowd connects from and where the browser does.
+// Where the crowd connects from and where the browser does, and how long
+// after its connection opened the browser sends its request.
 struct Layout {
     QStringList crowd; // empty: no crowd
     const char* browser;
+    int lateMs = 0;
 };
 
 QStringList loopbackRange(int first, int count) {
@@ -326,22 +349,16 @@ QStringList loopbackRange(int first, int count) {
     return out;
 }
 
-// A browser's requests on fresh connections while the crowd reconnects: the
-// share answered, the crowd's connections a second and the most connections
-// the server held. The window thread is kept busy as a console's is, 4 ms
-// in every 10, so connections gather between its turns; the fake clock
-// follows the real one and the sweep runs each second, as in the console.
-void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layout) {
-    constexpr int busyMs = 4, busyEveryMs = 10;
-    TestShell t;
-    clsWebServer server;
-    if (!listening(server, webFolder(t), state)) return;
-    FakeTickTimer* sweep = t.timers().created.back();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    int64_t busyAt = 0;
-    int heldMost = 0;
-    const auto pump = [&] {
+// The window thread kept busy as a console's is, 4 ms in every 10, so
+// connections gather between its turns; the fake clock follows the real
+// one and the sweep runs each second, as in the console.
+class ConsoleTurns {
+public:
+    ConsoleTurns(TestShell& t, clsWebServer& server) : t(t), server(server), sweep(t.timers().created.back()) {
+        elapsed.start();
+    }
+    void pump() {
+        constexpr int busyMs = 4, busyEveryMs = 10;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (elapsed.elapsed() - busyAt >= busyEveryMs) {
             busyAt = elapsed.elapsed();
@@ -355,23 +372,35 @@ void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layo
         }
         t.clock().ms = now;
         heldMost = std::max(heldMost, server.connectionCount());
-    };
-    const auto python = [&](QProcess& process, const char* script, const QStringList& arguments) {
-        process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QLatin1String(script),
-                                                             QString::number(server.getThePort())} +
-                                                     arguments);
-        return process.waitForStarted();
-    };
+    }
+    int heldMost = 0; // connections the server held at most
+
+private:
+    TestShell& t;
+    clsWebServer& server;
+    FakeTickTimer* sweep;
+    QElapsedTimer elapsed;
+    int64_t busyAt = 0;
+};
+
+// A browser's requests on fresh connections while the crowd reconnects: the
+// share answered, the crowd's connections a second and the most connections
+// the server held.
+void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layout) {
+    TestShell t;
+    clsWebServer server;
+    if (!listening(server, webFolder(t), state)) return;
+    ConsoleTurns turns(t, server);
     QProcess crowd;
     // The crowd's latest report: connections opened, seconds since its start.
     QList<QByteArray> report;
     const auto nextReport = [&] {
         const QDeadlineTimer limit(10000);
-        while (!crowd.canReadLine() && !limit.hasExpired()) pump();
+        while (!crowd.canReadLine() && !limit.hasExpired()) turns.pump();
         while (crowd.canReadLine()) report = crowd.readLine().trimmed().split(' ');
     };
     if (!layout.crowd.isEmpty()) {
-        if (!python(crowd, crowdScript, {layout.crowd.join(',')})) {
+        if (!startPython(crowd, crowdScript, server, {layout.crowd.join(',')})) {
             state.SkipWithError("python3 does not start");
             return;
         }
@@ -383,19 +412,22 @@ void browserBesideAReconnectingCrowd(benchmark::State& state, const Layout& layo
     double answered = 0, asked = 0;
     for (auto _ : state) {
         QProcess browser;
-        if (!python(browser, browserScript, {QLatin1String(layout.browser), QString::number(state.range(0))})) {
+        if (!startPython(browser, browserScript, server,
+                         {QLatin1String(layout.browser), QString::number(state.range(0)),
+                          QString::number(layout.lateMs)})) {
             state.SkipWithError("python3 does not start");
             break;
         }
-        while (browser.state() != QProcess::NotRunning) pump();
+        while (browser.state() != QProcess::NotRunning) turns.pump();
         const QList<QByteArray> result = browser.readAllStandardOutput().trimmed().split(' ');
         if (result.size() == 2) {
             answered += result[0].toDouble();
             asked += result[1].toDouble();
         }
     }
+    state.counters["answered"] = answered;
     state.counters["answered_percent"] = asked > 0 ? 100.0 * answered / asked : 0;
-    state.counters["held_most"] = heldMost;
+    state.counters["held_most"] = turns.heldMost;
     if (layout.crowd.isEmpty()) return;
     nextReport();
     crowd.kill();
@@ -422,6 +454,253 @@ BENCHMARK_CAPTURE(browserBesideAReconnectingCrowd, crowdOver64Addresses, Layout{
     ->Arg(browserRequests)
     ->Iterations(1)
     ->UseRealTime();
+// A browser whose request comes 5, 20 or 100 ms after its connection
+// opened, at the crowd's address and at another: 40 requests each.
+const bool lateBrowsers = [] {
+    for (const auto& [where, browser] : {std::pair{"TheCrowdsAddress", "127.0.0.1"}, {"AnotherAddress", "127.0.0.2"}})
+        for (const int lateMs : {5, 20, 100})
+            benchmark::RegisterBenchmark(QStringLiteral("browserBesideAReconnectingCrowd/late%1msAt%2")
+                                             .arg(lateMs)
+                                             .arg(QLatin1String(where))
+                                             .toStdString()
+                                             .c_str(),
+                                         browserBesideAReconnectingCrowd,
+                                         Layout{{QStringLiteral("127.0.0.1")}, browser, lateMs})
+                ->Arg(40)
+                ->Iterations(1)
+                ->UseRealTime();
+    return true;
+}();
+
+// 32 connections from one address, each answered once; then, 40 times:
+// each of them sends a request and at once a newcomer from the same address
+// connects and sends its own; the answers are read, and a held connection
+// closed meanwhile (answered or not) is replaced once the newcomer has
+// gone. At the end: the newcomers answered, the rounds, and the held
+// connections closed before their request was answered.
+const char* fullAddressScript = R"(
+import socket, sys, time
+port, address, rounds = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+request = b'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'
+def connect():
+    return socket.create_connection(('127.0.0.1', port), timeout=2, source_address=(address, 0))
+def ask(s):
+    try:
+        s.sendall(request)
+    except Exception:
+        pass
+def page(s):
+    got = b''
+    try:
+        while not got.endswith(b'</html>'):
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            got += chunk
+    except Exception:
+        pass
+    return got.endswith(b'</html>')
+def answered(s):
+    ask(s)
+    return page(s)
+def closed(s):
+    s.setblocking(False)
+    try:
+        return s.recv(1, socket.MSG_PEEK) == b''
+    except BlockingIOError:
+        return False
+    except Exception:
+        return True
+    finally:
+        s.settimeout(2)
+held = []
+while len(held) < 32:
+    s = connect()
+    if answered(s):
+        held.append(s)
+newcomers = lost = 0
+for _ in range(rounds):
+    for s in held:
+        ask(s)
+    newcomer = connect()
+    ask(newcomer)
+    newcomers += page(newcomer)
+    unanswered = [i for i, s in enumerate(held) if not page(s)]
+    lost += len(unanswered)
+    newcomer.close()
+    time.sleep(0.1)
+    for i in [i for i, s in enumerate(held) if i in unanswered or closed(s)]:
+        held[i].close()
+        held[i] = connect()
+        answered(held[i])
+print(newcomers, rounds, lost, flush=True)
+)";
+
+// A newcomer at an address whose 32 connections have each just sent a
+// request: the newcomers answered, the rounds, and the held connections
+// closed before their request was answered.
+void newcomerBesideAFullAddress(benchmark::State& state) {
+    TestShell t;
+    clsWebServer server;
+    if (!listening(server, webFolder(t), state)) return;
+    ConsoleTurns turns(t, server);
+    double answered = 0, rounds = 0, lost = 0;
+    for (auto _ : state) {
+        QProcess clients;
+        if (!startPython(clients, fullAddressScript, server,
+                         {QStringLiteral("127.0.0.3"), QString::number(state.range(0))})) {
+            state.SkipWithError("python3 does not start");
+            break;
+        }
+        while (clients.state() != QProcess::NotRunning) turns.pump();
+        const QList<QByteArray> result = clients.readAllStandardOutput().trimmed().split(' ');
+        if (result.size() == 3) {
+            answered += result[0].toDouble();
+            rounds += result[1].toDouble();
+            lost += result[2].toDouble();
+        }
+    }
+    state.counters["newcomers_answered"] = answered;
+    state.counters["rounds"] = rounds;
+    state.counters["held_lost"] = lost;
+}
+BENCHMARK(newcomerBesideAFullAddress)->Arg(40)->Iterations(1)->UseRealTime();
+
+// Clients in four other processes, at idle priority unless told, so that
+// what the window thread does is the server's own: each keeps a connection
+// from 127.0.0.2 on (32 an address) and asks for "/big4.bin" again the
+// moment it has the whole answer, reading as fast as it can. Every half
+// second: the bytes read and the seconds since the start. The clients end
+// with the process that started them.
+const char* fastReadersScript = R"(
+import multiprocessing, os, selectors, socket, sys, time
+port, count, idle = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3] == '1'
+processes = 4
+request = b'GET /big4.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'
+def run(first, received, parent):
+    if idle:
+        os.sched_setscheduler(0, os.SCHED_IDLE, os.sched_param(0))
+    chosen = selectors.DefaultSelector()
+    buffer = bytearray(1 << 20)
+    left = {}
+    for i in range(first, count, processes):
+        s = socket.create_connection(('127.0.0.1', port), source_address=('127.0.0.%d' % (2 + i // 32), 0))
+        s.sendall(request)
+        s.setblocking(False)
+        left[s] = None
+        chosen.register(s, selectors.EVENT_READ)
+    got, told = 0, time.monotonic()
+    while os.getppid() == parent:
+        for key, _ in chosen.select(0.1):
+            s = key.fileobj
+            n = s.recv_into(buffer)
+            if n == 0:
+                os._exit(1)
+            got += n
+            if left[s] is None:
+                head = bytes(buffer[:n])
+                end = head.find(b'\r\n\r\n')
+                at = head.find(b'Content-Length: ') + 16
+                left[s] = int(head[at:head.find(b'\r\n', at)]) - (n - end - 4)
+            else:
+                left[s] -= n
+            if left[s] == 0:
+                left[s] = None
+                s.setblocking(True)
+                s.sendall(request)
+                s.setblocking(False)
+        if time.monotonic() - told > 0.1:
+            with received.get_lock():
+                received.value += got
+            got, told = 0, time.monotonic()
+    os._exit(0)
+if __name__ == '__main__':
+    received = multiprocessing.Value('q', 0)
+    for first in range(processes):
+        multiprocessing.Process(target=run, args=(first, received, os.getpid()), daemon=True).start()
+    start = time.monotonic()
+    while True:
+        time.sleep(0.5)
+        print(received.value, time.monotonic() - start, flush=True)
+)";
+
+// The refresh tick on the output clock at 25 ms while the fast readers run
+// (Arg 0 of them, none for the tick alone; Arg 1: 1 at idle priority, 0
+// competing for the processor as ordinary processes): its longest gap
+// between two ticks against the period (goal: under 2), the 99th percentile
+// of the gaps the same way, the longest turn of the window thread in its
+// processor time and the 99th percentile of its turns, and what the clients
+// read a second. 5 s each (VARNEL_WEB_SECONDS sets another length).
+void tickBesideFastReaders(benchmark::State& state) {
+    constexpr int periodMs = 25;
+    const int seconds = tickPeriod::secondsFrom("VARNEL_WEB_SECONDS", 5);
+    TestShell t;
+    clsWebServer server;
+    if (!listening(server, webFolder(t), state)) return;
+    const int clients = int(state.range(0));
+    QProcess readers;
+    if (!startPython(readers, fastReadersScript, server, {QString::number(clients), QString::number(state.range(1))})) {
+        state.SkipWithError("python3 does not start");
+        return;
+    }
+    QList<QByteArray> report;
+    const auto nextReport = [&] {
+        const QDeadlineTimer limit(10000);
+        while (!readers.canReadLine() && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (readers.canReadLine()) report = readers.readLine().trimmed().split(' ');
+    };
+    // Until every client is connected and reading (idle clients on a busy
+    // machine take their time).
+    const QDeadlineTimer connecting(30000);
+    while (server.connectionCount() < clients && !connecting.hasExpired()) nextReport();
+    for (int i = 0; i < 2; ++i) nextReport();
+    if (server.connectionCount() != clients) {
+        state.SkipWithError("the clients did not all connect");
+        return;
+    }
+    const double readBefore = report.size() == 2 ? report[0].toDouble() : 0;
+    const double secondsBefore = report.size() == 2 ? report[1].toDouble() : 0;
+    ThreadedOutputClock clock(periodMs);
+    std::unique_ptr<TickTimer> tick = clock.createTick();
+    QElapsedTimer elapsed;
+    std::vector<double> gaps, turns;
+    qint64 last = -1;
+    tick->onTick = [&] {
+        const qint64 now = elapsed.nsecsElapsed();
+        if (last >= 0) gaps.push_back(double(now - last) / 1e6);
+        last = now;
+    };
+    for (auto _ : state) {
+        elapsed.start();
+        tick->setEnabled(true);
+        while (elapsed.elapsed() < seconds * 1000) {
+            const qint64 cpu = threadCpuNs();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            turns.push_back(double(threadCpuNs() - cpu) / 1e6);
+        }
+        tick->setEnabled(false);
+    }
+    nextReport();
+    readers.kill();
+    readers.waitForFinished();
+    state.counters["held"] = server.connectionCount();
+    state.counters["gap_over_period_most"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()) / periodMs;
+    state.counters["gap_over_period_p99"] = tickPeriod::percentile(gaps, 0.99) / periodMs;
+    state.counters["longest_turn_cpu_ms"] = turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
+    state.counters["turn_cpu_ms_p99"] = tickPeriod::percentile(turns, 0.99);
+    if (report.size() == 2 && report[1].toDouble() > secondsBefore)
+        state.counters["read_mb_per_s"] =
+            (report[0].toDouble() - readBefore) / (report[1].toDouble() - secondsBefore) / (1024 * 1024);
+}
+BENCHMARK(tickBesideFastReaders)
+    ->ArgNames({"clients", "idle"})
+    ->Args({0, 1})
+    ->Args({32, 1})
+    ->Args({128, 1})
+    ->Args({128, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

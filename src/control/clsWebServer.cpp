@@ -174,6 +174,9 @@ bool clsWebServer::StopServer() {
     const auto sockets = connections.keys();
     connections.clear();
     heldBy.clear();
+    waitingToSend.clear();
+    roundPosted = false;
+    turnLeft = sendTurnBytes;
     for (QTcpSocket* s : sockets) {
         s->disconnect();
         s->abort();
@@ -244,7 +247,10 @@ void clsWebServer::accept() {
         c.address = address;
         connections.insert(socket, c);
         ++heldBy[address];
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        // Read on the next turn, as every later request of the connection
+        // is: one answered now beside a turn already asked for would make
+        // two in one turn.
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answerLater(socket); });
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
             const auto c = connections.find(socket);
             if (c == connections.end()) return;
@@ -355,6 +361,7 @@ void clsWebServer::drop(QTcpSocket* socket) {
     if (it == connections.end()) return;
     // Addresses come and go for days: one that holds none is forgotten.
     if (const auto h = heldBy.find(it->address); h != heldBy.end() && --*h == 0) heldBy.erase(h);
+    if (it->waitsToSend) std::erase(waitingToSend, socket);
     connections.erase(it);
     socket->disconnect();
     socket->abort();
@@ -365,7 +372,8 @@ void clsWebServer::serve(QTcpSocket* socket) {
     auto it = connections.find(socket);
     if (it == connections.end()) return;
     // More when the piece left in the socket has been written: a client
-    // that reads nothing leaves one piece here, never its answers.
+    // that reads nothing leaves one piece here, never its answers. Sent
+    // now, the rest would reach the client before that piece.
     if (socket->bytesToWrite() > 0) return;
     if (it->sending()) return sendMore(socket);
     const int64_t now = shell().clock().monotonicMs();
@@ -403,11 +411,17 @@ void clsWebServer::sendMore(QTcpSocket* socket) {
     const auto it = connections.find(socket);
     if (it == connections.end()) return;
     Connection& c = *it;
+    // However many clients read fast, the window thread spends no more than
+    // a turn's worth on them in one turn; and a connection newly answered
+    // goes behind those already waiting.
+    if (turnLeft <= 0 || (!inRound && !waitingToSend.empty())) return waitToSend(socket);
     const Answer& a = c.out;
-    // Up to a turn's worth of what is left: of the header, then of the body
-    // in memory, then of the file, gathered in the one buffer the server
-    // keeps for it.
-    const qint64 offered = std::min<qint64>(sendTurnBytes, a.size() - c.sent);
+    // Up to what is left of the turn's share: of the header, then of the
+    // body in memory, then of the file, gathered in the one buffer the
+    // server keeps for it.
+    const qint64 offered = std::min(turnLeft, a.size() - c.sent);
+    turnLeft -= offered;
+    postRound();
     sendBuffer.resize(size_t(offered));
     qint64 filled = 0;
     for (const QByteArray* part : {&a.header, &a.body}) {
@@ -442,10 +456,47 @@ void clsWebServer::sendMore(QTcpSocket* socket) {
         c.out = Answer();
         c.sent = 0;
     }
-    // The rest of the answer, or a next request already here, on the next
-    // turn; one still to come is read when it comes.
-    if (socket->bytesToWrite() == 0 && (more || !c.received.isEmpty() || socket->bytesAvailable() > 0))
-        answerLater(socket);
+    // A piece waits in the socket: the connection goes on once it is
+    // written.
+    if (socket->bytesToWrite() > 0) return;
+    // The rest in line for a later turn; a next request already here on the
+    // next turn; one still to come is read when it comes.
+    if (more) return waitToSend(socket);
+    if (!c.received.isEmpty() || socket->bytesAvailable() > 0) answerLater(socket);
+}
+
+void clsWebServer::waitToSend(QTcpSocket* socket) {
+    const auto it = connections.find(socket);
+    if (it == connections.end()) return;
+    if (!it->waitsToSend) {
+        it->waitsToSend = true;
+        waitingToSend.push_back(socket);
+    }
+    postRound();
+}
+
+void clsWebServer::postRound() {
+    if (roundPosted) return;
+    roundPosted = true;
+    QMetaObject::invokeMethod(listener.get(), [this] { sendRound(); }, Qt::QueuedConnection);
+}
+
+void clsWebServer::sendRound() {
+    roundPosted = false;
+    turnLeft = sendTurnBytes;
+    // Those in line when the round begins, each once; one with more to send
+    // goes to the back, one not reached keeps its place.
+    inRound = true;
+    for (size_t n = waitingToSend.size(); n > 0 && turnLeft > 0 && !waitingToSend.empty(); --n) {
+        QTcpSocket* socket = waitingToSend.front();
+        waitingToSend.pop_front();
+        const auto it = connections.find(socket);
+        if (it == connections.end()) continue;
+        it->waitsToSend = false;
+        sendMore(socket);
+    }
+    inRound = false;
+    if (!waitingToSend.empty()) postRound();
 }
 
 void clsWebServer::closeIdle() {

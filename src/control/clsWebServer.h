@@ -33,7 +33,10 @@
 //   so a client that reads nothing stops sending once the buffers between
 //   are full;
 // - one turn of the event loop answers at most one request of a connection
-//   and offers the system at most a turn's worth of answer for it.
+//   (what arrives is read on the next turn, never beside a turn already
+//   asked for), and the whole server offers the system at most a turn's
+//   worth of answers in one turn, however many clients read fast: those
+//   with more to send take their shares in turn, in the order they came.
 
 #include "control/webPageModel.h"
 #include "platform/fileStamp.h"
@@ -44,6 +47,7 @@
 #include <QMap>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -64,9 +68,9 @@ public:
     static constexpr int maxHeadBytes = 8 * 1024;
     // What Qt reads ahead of us on a connection.
     static constexpr int readAheadBytes = 2 * maxHeadBytes;
-    // The most of an answer offered to the system for a connection in one
-    // turn, and the most left waiting in its socket when the system does
-    // not take it all.
+    // The most of the answers offered to the system in one turn, for the
+    // whole server (also what the system keeps for one connection), and the
+    // most left waiting in a socket when the system does not take it all.
     static constexpr int sendTurnBytes = 128 * 1024;
     static constexpr int sendPieceBytes = 16 * 1024;
     // What the server holds for one connection at most, besides the rest of
@@ -144,6 +148,7 @@ private:
         bool answered = false;      // a request on it was answered
         bool headWhole = false;     // a whole head read while making room waits for its answer
         bool servePosted = false;   // its work is asked for on the next turn
+        bool waitsToSend = false;   // in line for a share of a turn
         Answer out;                 // the answer being sent
         qint64 sent = 0;            // of it, the bytes handed to the socket
         bool sending() const { return sent < out.size(); }
@@ -161,6 +166,13 @@ private:
     QHash<QString, int> heldBy; // connections held per address
     QTcpSocket* answering = nullptr; // the connection whose request is answered now
     std::vector<char> sendBuffer;    // a turn's worth of an answer, gathered
+    // What the server may still offer the system this turn; a share of the
+    // next turn is asked for with the first bytes offered in this one.
+    qint64 turnLeft = sendTurnBytes;
+    bool roundPosted = false;
+    bool inRound = false;
+    // Connections with more of an answer to send, in the order they came.
+    std::deque<QTcpSocket*> waitingToSend;
     uint64_t accepted = 0;
     int acceptedThisTurn = 0;
     std::unique_ptr<TickTimer> sweep;
@@ -190,13 +202,20 @@ private:
     static bool owes(QTcpSocket* socket, const Connection& c);
     // One turn's work of a connection: nothing while its socket holds a
     // piece, else more of its answer, else one request answered and the
-    // start of its answer sent.
+    // start of its answer sent (or put in line).
     void serve(QTcpSocket* socket);
-    // Offers the system a turn's worth of the answer being sent; of what it
-    // does not take, a piece waits in the socket. A file that changed or
-    // went meanwhile closes the connection. Unless a piece waits, the
-    // connection is served again on the next turn when there is more to do.
+    // Offers the system what is left of this turn's share of the answer
+    // being sent; of what it does not take, a piece waits in the socket. A
+    // file that changed or went meanwhile closes the connection. Unless a
+    // piece waits, the rest waits in line for a later turn, and a next
+    // request already there is answered on the next turn. With the turn's
+    // share spent, or others in line, the connection joins the line.
     void sendMore(QTcpSocket* socket);
+    void waitToSend(QTcpSocket* socket);
+    // The next turn's round: the whole share again, offered to those in
+    // line, first come first, while it lasts.
+    void postRound();
+    void sendRound();
     void drop(QTcpSocket* socket);
     void closeIdle();
 

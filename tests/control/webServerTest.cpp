@@ -455,73 +455,183 @@ TEST_F(WebServer, aFullServerMakesRoomFromTheAddressHoldingTheMost) {
 }
 
 TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
-    // Requests sent together are answered one per turn of the event loop:
-    // other work queued while one is answered (a refresh tick) runs before
-    // the next, and each answer is whole, in order.
+    // Requests on one connection are answered one per turn of the event
+    // loop: other work queued while one is answered (a refresh tick) runs
+    // before the next, and each answer is whole, in order. So too when a
+    // request arrives in the turn the one before it waits for.
     class Marking final : public WebButtonHost {
     public:
         void ButtonPressed(int32_t, int32_t, const QString& action) override {
             order.append(action);
             QMetaObject::invokeMethod(
                 qApp, [this] { order.append(QStringLiteral("turn")); }, Qt::QueuedConnection);
+            // The client's next bytes reach the server while it handles
+            // this press.
+            if (action == sendOnPress.first) {
+                phone->write(sendOnPress.second);
+                phone->flush();
+            }
         }
         QStringList order;
+        QTcpSocket* phone = nullptr;
+        std::pair<QString, QByteArray> sendOnPress;
     } marking;
     server.host = &marking;
     const QByteArray data = pageData();
     const QByteArray answer = header("200 OK", data.size(), "text/html", "Thu, 05 Mar 2026 18:29:00 GMT") + data;
-    QByteArray requests;
-    for (const char* action : {"A", "B", "C", "D"})
-        requests += QByteArray("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=") + action +
-                    " HTTP/1.1\r\n\r\n";
-    QTcpSocket phone;
-    connectTo(phone);
-    phone.write(requests);
-    QByteArray got;
-    pumpUntil([&] { return (got += phone.readAll()).size() >= 4 * answer.size() && marking.order.size() == 8; });
-    EXPECT_EQ(got, answer.repeated(4));
-    EXPECT_EQ(marking.order.join(' ').toStdString(), "A turn B turn C turn D turn");
+    const auto requests = [](const char* actions) {
+        QByteArray out;
+        for (const char* a = actions; *a; ++a)
+            out += QByteArray("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=") + *a + " HTTP/1.1\r\n\r\n";
+        return out;
+    };
+    struct Case { const char* together; const char* pressed; const char* then; const char* order; };
+    const Case cases[] = {{"ABCD", "", "", "A turn B turn C turn D turn"},
+                          {"AB", "A", "C", "A turn B turn C turn"}};
+    for (const Case& c : cases) {
+        QTcpSocket phone;
+        connectTo(phone);
+        marking.order.clear();
+        marking.phone = &phone;
+        marking.sendOnPress = {QLatin1String(c.pressed), requests(c.then)};
+        phone.write(requests(c.together));
+        const qsizetype count = qsizetype(strlen(c.together) + strlen(c.then));
+        QByteArray got;
+        pumpUntil([&] {
+            return (got += phone.readAll()).size() >= count * answer.size() && marking.order.size() == 2 * count;
+        });
+        EXPECT_EQ(got, answer.repeated(count)) << c.order;
+        EXPECT_EQ(marking.order.join(' ').toStdString(), c.order);
+    }
 }
 
 TEST_F(WebServer, aClientThatReadsNoAnswerCostsAPieceOfOneNotItsAnswers) {
     // A file of 100 KB asked for 64 times at once by a client that reads
-    // nothing: far more than the system's buffers take between them.
+    // nothing: far more than the system's buffers take between them. Its
+    // requests short, or long enough (a browser's cookies) that together
+    // they are more than a connection may hold.
     QByteArray big(100 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/big.bin"), big));
+    const QByteArray shortHead = "GET /big.bin HTTP/1.1\r\n\r\n";
+    const QByteArray longHead = "GET /big.bin HTTP/1.1\r\nCookie: " + QByteArray(1000, 'c') + "\r\n\r\n";
+    for (const QByteArray& request : {shortHead, longHead}) {
+        const QByteArray answer = server.ProcessRequest(request);
+        ASSERT_TRUE(answer.endsWith(big));
+        constexpr int asked = 64;
+        QTcpSocket client;
+        client.setReadBufferSize(4096);
+        connectTo(client);
+        client.write(request.repeated(asked));
+        // Until what the server holds has stood still for a while: the
+        // system's buffers are full and the server waits for the client. It
+        // holds part of an answer the client has not taken, never more than
+        // one connection may hold.
+        qint64 held = -1, heldMost = 0;
+        const QDeadlineTimer limit(10000);
+        for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            still = server.heldBytes() == held ? still + 1 : 0;
+            held = server.heldBytes();
+            heldMost = std::max(heldMost, held);
+        }
+        EXPECT_GT(held, 0);
+        EXPECT_LE(heldMost, clsWebServer::maxHeldPerConnection) << request.size();
+        // Its next request waits on the server, not on the client: no time
+        // runs out for it.
+        t.clock().ms += clsWebServer::headMs;
+        t.timers().created.back()->fire();
+        ASSERT_EQ(server.connectionCount(), 1);
+        // Read at last, every answer comes whole and in order.
+        client.setReadBufferSize(0);
+        QByteArray got;
+        pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
+        EXPECT_EQ(got.size(), asked * answer.size());
+        EXPECT_TRUE(got == answer.repeated(asked));
+        client.abort();
+        pumpUntil([&] { return server.connectionCount() == 0; });
+    }
+}
+
+TEST_F(WebServer, aPieceWaitingInTheSocketGoesBeforeTheRestOfItsAnswer) {
+    // A client stops reading in the middle of a large answer, so part of it
+    // waits in the server's socket; it sends its next request, and then
+    // takes everything the system holds for it before the server's next
+    // turn. The server, asked to go on by that request, must not send the
+    // rest past the piece still waiting: every answer comes whole, in order.
+    QByteArray big(4 * 1024 * 1024, '\0');
     for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
     ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/big.bin"), big));
     const QByteArray request = "GET /big.bin HTTP/1.1\r\n\r\n";
     const QByteArray answer = server.ProcessRequest(request);
-    ASSERT_TRUE(answer.endsWith(big));
-    constexpr int asked = 64;
     QTcpSocket client;
     client.setReadBufferSize(4096);
     connectTo(client);
-    client.write(request.repeated(asked));
-    // Until what the server holds has stood still for a while: the system's
-    // buffers are full and the server waits for the client. It holds part
-    // of an answer the client has not taken, never more than one connection
-    // may hold.
-    qint64 held = -1, heldMost = 0;
-    const QDeadlineTimer limit(10000);
-    for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        still = server.heldBytes() == held ? still + 1 : 0;
-        held = server.heldBytes();
-        heldMost = std::max(heldMost, held);
-    }
-    EXPECT_GT(held, 0);
-    EXPECT_LE(heldMost, clsWebServer::maxHeldPerConnection);
-    // Its next request waits on the server, not on the client: no time
-    // runs out for it.
-    t.clock().ms += clsWebServer::headMs;
-    t.timers().created.back()->fire();
-    ASSERT_EQ(server.connectionCount(), 1);
-    // Read at last, every answer comes whole and in order.
-    client.setReadBufferSize(0);
+    client.write(request);
     QByteArray got;
+    constexpr int asked = 4;
+    for (int i = 1; i < asked; ++i) {
+        // Until the server stands still: the system's buffers are full.
+        qint64 held = -1;
+        const QDeadlineTimer limit(10000);
+        for (int still = 0; (still < 20 || held == 0) && !limit.hasExpired();) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            still = server.heldBytes() == held ? still + 1 : 0;
+            held = server.heldBytes();
+        }
+        client.write(request);
+        ASSERT_TRUE(client.flush());
+        QCoreApplication::processEvents(); // the server takes the request's bytes
+        client.setReadBufferSize(0);
+        while (client.waitForReadyRead(100)) got += client.readAll();
+        client.setReadBufferSize(4096);
+    }
+    client.setReadBufferSize(0);
     pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
     EXPECT_EQ(got.size(), asked * answer.size());
     EXPECT_TRUE(got == answer.repeated(asked));
+}
+
+TEST_F(WebServer, clientsThatReadFastShareOneTurnsWorthATurn) {
+    // However many clients read fast, the window thread offers the system no
+    // more than a turn's worth of answers in one turn, for the whole server:
+    // eight clients that each ask for a file of 256 KiB at once take at
+    // least as many turns as their answers hold turns' worth. They share
+    // the turns: each has the start of its answer before any has its whole.
+    QByteArray file(256 * 1024, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i) file[i] = char(i * 13 + i / 509);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/file.bin"), file));
+    const QByteArray request = "GET /file.bin HTTP/1.1\r\n\r\n";
+    const QByteArray answer = server.ProcessRequest(request);
+    Sockets clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        connectTo(*clients.back());
+    }
+    pumpUntil([&] { return server.connectionCount() == int(clients.size()); });
+    for (auto& c : clients) {
+        c->write(request);
+        ASSERT_TRUE(c->flush());
+    }
+    std::vector<QByteArray> got(clients.size());
+    int turns = 0, firstBytesAll = -1, firstWhole = -1;
+    const QDeadlineTimer limit(10000);
+    for (bool all = false; !all && !limit.hasExpired();) {
+        QCoreApplication::processEvents();
+        ++turns;
+        all = true;
+        bool started = true;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            got[i] += clients[i]->readAll();
+            started = started && !got[i].isEmpty();
+            all = all && got[i].size() >= answer.size();
+            if (got[i].size() >= answer.size() && firstWhole < 0) firstWhole = turns;
+        }
+        if (started && firstBytesAll < 0) firstBytesAll = turns;
+    }
+    for (size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(got[i] == answer) << i;
+    EXPECT_GE(turns, qsizetype(clients.size()) * answer.size() / clsWebServer::sendTurnBytes);
+    EXPECT_LE(firstBytesAll, firstWhole);
 }
 
 TEST_F(WebServer, aFileReplacedWhileItIsSentClosesTheConnection) {
