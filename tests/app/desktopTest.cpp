@@ -19,12 +19,16 @@
 #include "platform/ui/qtPrompts.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "scheduler/scheduleEngine.h"
+#include "platform/clock.h"
+#include "platform/tickTimer.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/supportService.h"
 #include "shell/ui/Main.h"
 #include "shortcuts/shortcutPages.h"
+#include "support/ui/DialogConfirm.h"
 #include "support/ui/frmStartWizard.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 
@@ -42,6 +46,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -698,6 +703,121 @@ TEST(Desktop, theFixtureEditorOpenedAsTheStartShowsItsWindowsStandsWholeOnTheScr
     closeAsTheOperator(editor);
     quitAnsweringYes(questions, c);
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// One placement store for the starts of one test: what a start keeps, the
+// next start reads.
+class KeptPlaces final : public PlacementStore {
+public:
+    explicit KeptPlaces(FakePlacementStore& kept) : store(kept) {}
+    QString get(const QString& app, const QString& section, const QString& name, bool* found) const override {
+        return store.get(app, section, name, found);
+    }
+    bool set(const QString& app, const QString& section, const QString& name, const QString& value) override {
+        return store.set(app, section, name, value);
+    }
+
+private:
+    FakePlacementStore& store;
+};
+
+// The running-console tests' scripted services on this desktop, the places
+// kept in `places`; with `clockRuns` the console's timers and clock run as
+// on the desk, so the start-up's last steps come a second after its windows.
+PlatformServices scriptedOnThisDesktop(FakePlacementStore& places, bool clockRuns) {
+    PlatformServices services = runningDesk::scriptedServices();
+    services.placement = std::make_unique<KeptPlaces>(places);
+    if (clockRuns) {
+        services.timers = std::make_unique<QtTimerFactory>();
+        services.clock = std::make_unique<SystemClock>();
+    }
+    return services;
+}
+
+QPushButton* topBarButton(const char* name) {
+    QWidget* bar = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmTop"));
+    return bar ? bar->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+// A show load (the top bar's Load) and New Show make the layout, the button
+// pages and the fixture list anew. Each comes back where the one before it
+// stood: the pages where the operator moved them, the layout (never shown
+// before the first road) in its share of the screen beside the frame; none
+// over the top bar or the band.
+TEST(DesktopScreen, aShowLoadAndNewShowLeaveTheWindowsWhereTheyStood) {
+    QTemporaryDir dir;
+    FakePlacementStore places;
+    auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    runningDesk::letRun(1500);
+    const std::map<QString, QRect> start = screenFrames("start");
+    // The operator moves the pages to the left, over the frame.
+    QWidget* pages = shownWindow(QStringLiteral("frmSequenceShortcuts"));
+    ASSERT_TRUE(pages && start.count(QStringLiteral("frmSequenceShortcuts")));
+    windowPlaces::moveFrame(pages, QPoint(screenArea().left() + 40, start.at(QStringLiteral("frmSequenceShortcuts")).top()));
+    const std::map<QString, QRect> left = screenFrames("as the operator left them");
+    ASSERT_TRUE(left.count(QStringLiteral("frmSequenceShortcuts")));
+
+    const struct {
+        const char* what;
+        std::function<void()> take;
+    } roads[] = {
+        {"Load",
+         [&] {
+             prompts.files = {s.programPath(QStringLiteral("Configurations\\newConfiguration.YCF"))};
+             ASSERT_NE(topBarButton("cmdTop3"), nullptr);
+             topBarButton("cmdTop3")->click();
+         }},
+        {"New Show",
+         [&] {
+             prompts.files = {QDir(dir.path()).filePath(QStringLiteral("Configurations/second.YCF"))};
+             ASSERT_NE(topBarButton("cmdTop2"), nullptr);
+             topBarButton("cmdTop2")->click();
+             DialogConfirm* confirm = loadedForm<DialogConfirm>();
+             ASSERT_NE(confirm, nullptr);
+             confirm->OKButton->click();
+         }},
+    };
+    std::optional<QRect> layoutBefore;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(road.take());
+        // Both roads end in programming mode, the layout shown.
+        QWidget* layout = shownWindow(QStringLiteral("fixture"));
+        ASSERT_NE(layout, nullptr);
+        const std::optional<QRect> f = settledFrame(layout);
+        ASSERT_TRUE(f);
+        expectReachable(layout, *f, "the Fixture Layout");
+        // Beside the palette programming mode shows, not under it.
+        QWidget* palette = shownWindow(QStringLiteral("frmPalettes"));
+        ASSERT_NE(palette, nullptr);
+        const std::optional<QRect> p = settledFrame(palette);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(f->intersects(*p)) << "the Fixture Layout at " << rectText(*f) << " under the palette at "
+                                        << rectText(*p);
+        if (layoutBefore) {
+            EXPECT_TRUE(near(*f, *layoutBefore)) << "the Fixture Layout at " << rectText(*f) << ", before at "
+                                                 << rectText(*layoutBefore);
+        }
+        layoutBefore = f;
+        ASSERT_NE(topBarButton("cmdPlaybackMode"), nullptr);
+        topBarButton("cmdPlaybackMode")->click();
+        const std::map<QString, QRect> now = screenFrames(road.what);
+        ASSERT_TRUE(now.count(QStringLiteral("frmSequenceShortcuts"))) << "the pages are not shown";
+        for (const auto& [name, g] : now) {
+            if (name != QLatin1String("frmSequenceShortcuts") && name != QLatin1String("FixtureList")) continue;
+            expectReachable(shownWindow(name), g, name.toStdString());
+            if (const auto was = left.find(name); was != left.end()) {
+                EXPECT_TRUE(near(g, was->second)) << name.toStdString() << " at " << rectText(g) << ", left at "
+                                                  << rectText(was->second);
+            }
+        }
+    }
 }
 
 // On the X server the run names (DISPLAY), not offscreen; the window places
