@@ -17,12 +17,16 @@
 #include "support/standInOpener.h"
 #include "platform/placementStore.h"
 #include "platform/ui/qtPrompts.h"
+#include "playback/ui/frmPlayBackManager.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "scheduler/scheduleEngine.h"
 #include "platform/clock.h"
 #include "platform/tickTimer.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
 #include "shell/services/supportService.h"
+#include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
 #include "shortcuts/shortcutPages.h"
 #include "support/ui/DialogConfirm.h"
@@ -261,10 +265,10 @@ const QStringList& screenWindows() {
     return names;
 }
 
-// The frames of the console's own screen, by window name.
-std::map<QString, QRect> screenFrames(const std::string& when) {
+// The frames of the shown windows named, by name.
+std::map<QString, QRect> framesOf(const QStringList& names, const std::string& when) {
     std::map<QString, QRect> out;
-    for (const QString& name : screenWindows()) {
+    for (const QString& name : names) {
         const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
         if (!w || !w->isVisible()) continue;
         const std::optional<QRect> f = settledFrame(w);
@@ -276,6 +280,9 @@ std::map<QString, QRect> screenFrames(const std::string& when) {
     }
     return out;
 }
+
+// The frames of the console's own screen, by window name.
+std::map<QString, QRect> screenFrames(const std::string& when) { return framesOf(screenWindows(), when); }
 
 // The menu entries that open a window of their own, with the window's name.
 struct Walked {
@@ -741,6 +748,19 @@ QPushButton* topBarButton(const char* name) {
     return bar ? bar->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The frame of `name` among `frames` covers none of the windows named.
+void expectClear(const std::map<QString, QRect>& frames, const QString& name, const QStringList& others,
+                 const std::string& when) {
+    ASSERT_TRUE(frames.count(name)) << when << ": " << name.toStdString() << " is not shown";
+    const QRect f = frames.at(name);
+    for (const QString& other : others)
+        if (const auto g = frames.find(other); g != frames.end()) {
+            EXPECT_FALSE(f.intersects(g->second)) << when << ": " << name.toStdString() << " at " << rectText(f)
+                                                  << " covers " << other.toStdString() << " at "
+                                                  << rectText(g->second);
+        }
+}
+
 } // namespace
 
 // A show load (the top bar's Load) and New Show make the layout, the button
@@ -818,6 +838,88 @@ TEST(DesktopScreen, aShowLoadAndNewShowLeaveTheWindowsWhereTheyStood) {
             }
         }
     }
+}
+
+// Console ONE Mode takes the frame's title bar and borders, nothing else:
+// the frame stays in its place beside the pages, under the top bar and the
+// band, none of them covered. The start-up show's name on the top bar, a
+// file's name of 110 characters, leaves BLACKOUT and "Programming Mode" on
+// the screen (the whole line in the tooltip when it is cut). The mode
+// turned off again, the next start brings the frame back where it stood,
+// under its title bar.
+TEST(DesktopScreen, consoleOneModeLeavesTheTopBarTheBandAndThePagesInSight) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    {
+        QFile ini(QDir(dir.path()).filePath(QStringLiteral("ylc.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[InterfaceType]\r\noneConsole=True\r\n");
+    }
+    FakePlacementStore places;
+    // The show is saved under a long name, which the next start loads.
+    const QString name = QStringLiteral("Saturday Night Club Tour Main Stage Rig With Extra Movers And Pixel Bars "
+                                        "Final Version For Summer Season 2026x");
+    ASSERT_EQ(name.size(), 110);
+    auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    static_cast<FakePrompts&>(c->shell().prompts()).files = {
+        QDir(dir.path()).filePath(QStringLiteral("Configurations/") + name + QStringLiteral(".YCF"))};
+    ASSERT_TRUE(c->shell().show().saveConfiguration(false, true, false));
+    // The operator quits once the start has arranged the screen.
+    runningDesk::letRun(1500);
+    ASSERT_FALSE(framesOf({QStringLiteral("frmPlayBackManager")}, "first start").empty());
+    c.reset();
+    runningDesk::letRun(100);
+
+    c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, true));
+    ASSERT_EQ(c->shell().state.showName, name);
+    QWidget& frame = c->frame();
+    // The start's last step, a second after its windows came up.
+    ASSERT_TRUE(runningDesk::pumpUntil([&] { return frame.windowFlags().testFlag(Qt::FramelessWindowHint); }, 20000));
+    const QString bars[] = {QStringLiteral("frmTop"), QStringLiteral("Main")};
+    const QString frameName = QStringLiteral("frmPlayBackManager");
+    const QStringList checked = {bars[0], bars[1], frameName, QStringLiteral("frmSequenceShortcuts")};
+    const std::map<QString, QRect> one = framesOf(checked, "Console ONE Mode");
+    expectClear(one, bars[0], {bars[1]}, "Console ONE Mode");
+    expectClear(one, frameName, {bars[0], bars[1], QStringLiteral("frmSequenceShortcuts")}, "Console ONE Mode");
+    ASSERT_TRUE(one.count(frameName));
+    EXPECT_TRUE(screenArea().contains(one.at(frameName))) << rectText(one.at(frameName));
+    const QRect oneFrame = one.at(frameName);
+    EXPECT_EQ(oneFrame.size(), frame.size()) << "the frame at " << rectText(oneFrame) << " has a title bar";
+    EXPECT_FALSE(frame.windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_FALSE(run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(xid(&frame)), QStringLiteral("_NET_WM_STATE")})
+                     .contains(QStringLiteral("FULLSCREEN")));
+
+    QWidget* bar = miscGlobalFunctions::topLevelWindow(bars[0]);
+    ASSERT_NE(bar, nullptr);
+    const auto* line = bar->findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(one.count(bars[0]));
+    EXPECT_TRUE(screenArea().contains(one.at(bars[0]))) << "the top bar at " << rectText(one.at(bars[0]));
+    for (const char* control : {"cmdBlackOut", "cmdProgramingMode"}) {
+        const QPushButton* b = topBarButton(control);
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->mapTo(bar, QPoint(b->width(), 0)).x(), bar->width()) << control << " leaves the bar";
+    }
+    const QString whole = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("Show Name: ") + name)) << whole.toStdString();
+    if (line->text() != whole) {
+        EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+        EXPECT_EQ(line->toolTip(), whole);
+    }
+
+    // Settings: Console ONE Mode off; the console quit and started again.
+    settingsKeys::write(settingsKeys::oneConsole, QStringLiteral("False"));
+    c.reset();
+    runningDesk::letRun(100);
+    c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    const std::map<QString, QRect> normal = framesOf(checked, "normal mode again");
+    expectClear(normal, frameName, {bars[0], bars[1], QStringLiteral("frmSequenceShortcuts")}, "normal mode again");
+    ASSERT_TRUE(normal.count(frameName));
+    EXPECT_TRUE(screenArea().contains(normal.at(frameName))) << rectText(normal.at(frameName));
+    QWidget& again = c->frame();
+    EXPECT_EQ(again.geometry(), oneFrame) << "the frame's client area came back at " << rectText(again.geometry())
+                                          << ", stood at " << rectText(oneFrame);
+    EXPECT_GT(normal.at(frameName).height(), again.height()) << "no title bar";
 }
 
 // On the X server the run names (DISPLAY), not offscreen; the window places
