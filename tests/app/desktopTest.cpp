@@ -17,14 +17,22 @@
 #include "support/standInOpener.h"
 #include "platform/placementStore.h"
 #include "platform/ui/qtPrompts.h"
+#include "playback/ui/frmPlayBackManager.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "scheduler/scheduleEngine.h"
+#include "platform/clock.h"
+#include "platform/tickTimer.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
 #include "shell/services/supportService.h"
+#include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
 #include "shortcuts/shortcutPages.h"
+#include "support/ui/DialogConfirm.h"
 #include "support/ui/frmStartWizard.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 
@@ -42,6 +50,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -256,10 +265,10 @@ const QStringList& screenWindows() {
     return names;
 }
 
-// The frames of the console's own screen, by window name.
-std::map<QString, QRect> screenFrames(const std::string& when) {
+// The frames of the shown windows named, by name.
+std::map<QString, QRect> framesOf(const QStringList& names, const std::string& when) {
     std::map<QString, QRect> out;
-    for (const QString& name : screenWindows()) {
+    for (const QString& name : names) {
         const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
         if (!w || !w->isVisible()) continue;
         const std::optional<QRect> f = settledFrame(w);
@@ -271,6 +280,9 @@ std::map<QString, QRect> screenFrames(const std::string& when) {
     }
     return out;
 }
+
+// The frames of the console's own screen, by window name.
+std::map<QString, QRect> screenFrames(const std::string& when) { return framesOf(screenWindows(), when); }
 
 // The menu entries that open a window of their own, with the window's name.
 struct Walked {
@@ -698,6 +710,216 @@ TEST(Desktop, theFixtureEditorOpenedAsTheStartShowsItsWindowsStandsWholeOnTheScr
     closeAsTheOperator(editor);
     quitAnsweringYes(questions, c);
     EXPECT_EQ(questions.problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// One placement store for the starts of one test: what a start keeps, the
+// next start reads.
+class KeptPlaces final : public PlacementStore {
+public:
+    explicit KeptPlaces(FakePlacementStore& kept) : store(kept) {}
+    QString get(const QString& app, const QString& section, const QString& name, bool* found) const override {
+        return store.get(app, section, name, found);
+    }
+    bool set(const QString& app, const QString& section, const QString& name, const QString& value) override {
+        return store.set(app, section, name, value);
+    }
+
+private:
+    FakePlacementStore& store;
+};
+
+// The running-console tests' scripted services on this desktop, the places
+// kept in `places`; with `clockRuns` the console's timers and clock run as
+// on the desk, so the start-up's last steps come a second after its windows.
+PlatformServices scriptedOnThisDesktop(FakePlacementStore& places, bool clockRuns) {
+    PlatformServices services = runningDesk::scriptedServices();
+    services.placement = std::make_unique<KeptPlaces>(places);
+    if (clockRuns) {
+        services.timers = std::make_unique<QtTimerFactory>();
+        services.clock = std::make_unique<SystemClock>();
+    }
+    return services;
+}
+
+QPushButton* topBarButton(const char* name) {
+    QWidget* bar = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmTop"));
+    return bar ? bar->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The frame of `name` among `frames` covers none of the windows named.
+void expectClear(const std::map<QString, QRect>& frames, const QString& name, const QStringList& others,
+                 const std::string& when) {
+    ASSERT_TRUE(frames.count(name)) << when << ": " << name.toStdString() << " is not shown";
+    const QRect f = frames.at(name);
+    for (const QString& other : others)
+        if (const auto g = frames.find(other); g != frames.end()) {
+            EXPECT_FALSE(f.intersects(g->second)) << when << ": " << name.toStdString() << " at " << rectText(f)
+                                                  << " covers " << other.toStdString() << " at "
+                                                  << rectText(g->second);
+        }
+}
+
+} // namespace
+
+// A show load (the top bar's Load) and New Show make the layout, the button
+// pages and the fixture list anew. Each comes back where the one before it
+// stood: the pages where the operator moved them, the layout (never shown
+// before the first road) in its share of the screen beside the frame; none
+// over the top bar or the band.
+TEST(DesktopScreen, aShowLoadAndNewShowLeaveTheWindowsWhereTheyStood) {
+    QTemporaryDir dir;
+    FakePlacementStore places;
+    auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    runningDesk::letRun(1500);
+    const std::map<QString, QRect> start = screenFrames("start");
+    // The operator moves the pages to the left, over the frame.
+    QWidget* pages = shownWindow(QStringLiteral("frmSequenceShortcuts"));
+    ASSERT_TRUE(pages && start.count(QStringLiteral("frmSequenceShortcuts")));
+    windowPlaces::moveFrame(pages, QPoint(screenArea().left() + 40, start.at(QStringLiteral("frmSequenceShortcuts")).top()));
+    const std::map<QString, QRect> left = screenFrames("as the operator left them");
+    ASSERT_TRUE(left.count(QStringLiteral("frmSequenceShortcuts")));
+
+    const struct {
+        const char* what;
+        std::function<void()> take;
+    } roads[] = {
+        {"Load",
+         [&] {
+             prompts.files = {s.programPath(QStringLiteral("Configurations\\newConfiguration.YCF"))};
+             ASSERT_NE(topBarButton("cmdTop3"), nullptr);
+             topBarButton("cmdTop3")->click();
+         }},
+        {"New Show",
+         [&] {
+             prompts.files = {QDir(dir.path()).filePath(QStringLiteral("Configurations/second.YCF"))};
+             ASSERT_NE(topBarButton("cmdTop2"), nullptr);
+             topBarButton("cmdTop2")->click();
+             DialogConfirm* confirm = loadedForm<DialogConfirm>();
+             ASSERT_NE(confirm, nullptr);
+             confirm->OKButton->click();
+         }},
+    };
+    std::optional<QRect> layoutBefore;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        ASSERT_NO_FATAL_FAILURE(road.take());
+        // Both roads end in programming mode, the layout shown.
+        QWidget* layout = shownWindow(QStringLiteral("fixture"));
+        ASSERT_NE(layout, nullptr);
+        const std::optional<QRect> f = settledFrame(layout);
+        ASSERT_TRUE(f);
+        expectReachable(layout, *f, "the Fixture Layout");
+        // Beside the palette programming mode shows, not under it.
+        QWidget* palette = shownWindow(QStringLiteral("frmPalettes"));
+        ASSERT_NE(palette, nullptr);
+        const std::optional<QRect> p = settledFrame(palette);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(f->intersects(*p)) << "the Fixture Layout at " << rectText(*f) << " under the palette at "
+                                        << rectText(*p);
+        if (layoutBefore) {
+            EXPECT_TRUE(near(*f, *layoutBefore)) << "the Fixture Layout at " << rectText(*f) << ", before at "
+                                                 << rectText(*layoutBefore);
+        }
+        layoutBefore = f;
+        ASSERT_NE(topBarButton("cmdPlaybackMode"), nullptr);
+        topBarButton("cmdPlaybackMode")->click();
+        const std::map<QString, QRect> now = screenFrames(road.what);
+        ASSERT_TRUE(now.count(QStringLiteral("frmSequenceShortcuts"))) << "the pages are not shown";
+        for (const auto& [name, g] : now) {
+            if (name != QLatin1String("frmSequenceShortcuts") && name != QLatin1String("FixtureList")) continue;
+            expectReachable(shownWindow(name), g, name.toStdString());
+            if (const auto was = left.find(name); was != left.end()) {
+                EXPECT_TRUE(near(g, was->second)) << name.toStdString() << " at " << rectText(g) << ", left at "
+                                                  << rectText(was->second);
+            }
+        }
+    }
+}
+
+// Console ONE Mode takes the frame's title bar and borders, nothing else:
+// the frame stays in its place beside the pages, under the top bar and the
+// band, none of them covered. The start-up show's name on the top bar, a
+// file's name of 110 characters, leaves BLACKOUT and "Programming Mode" on
+// the screen (the whole line in the tooltip when it is cut). The mode
+// turned off again, the next start brings the frame back where it stood,
+// under its title bar.
+TEST(DesktopScreen, consoleOneModeLeavesTheTopBarTheBandAndThePagesInSight) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    {
+        QFile ini(QDir(dir.path()).filePath(QStringLiteral("ylc.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[InterfaceType]\r\noneConsole=True\r\n");
+    }
+    FakePlacementStore places;
+    // The show is saved under a long name, which the next start loads.
+    const QString name = QStringLiteral("Saturday Night Club Tour Main Stage Rig With Extra Movers And Pixel Bars "
+                                        "Final Version For Summer Season 2026x");
+    ASSERT_EQ(name.size(), 110);
+    auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    static_cast<FakePrompts&>(c->shell().prompts()).files = {
+        QDir(dir.path()).filePath(QStringLiteral("Configurations/") + name + QStringLiteral(".YCF"))};
+    ASSERT_TRUE(c->shell().show().saveConfiguration(false, true, false));
+    // The operator quits once the start has arranged the screen.
+    runningDesk::letRun(1500);
+    ASSERT_FALSE(framesOf({QStringLiteral("frmPlayBackManager")}, "first start").empty());
+    c.reset();
+    runningDesk::letRun(100);
+
+    c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, true));
+    ASSERT_EQ(c->shell().state.showName, name);
+    QWidget& frame = c->frame();
+    // The start's last step, a second after its windows came up.
+    ASSERT_TRUE(runningDesk::pumpUntil([&] { return frame.windowFlags().testFlag(Qt::FramelessWindowHint); }, 20000));
+    const QString bars[] = {QStringLiteral("frmTop"), QStringLiteral("Main")};
+    const QString frameName = QStringLiteral("frmPlayBackManager");
+    const QStringList checked = {bars[0], bars[1], frameName, QStringLiteral("frmSequenceShortcuts")};
+    const std::map<QString, QRect> one = framesOf(checked, "Console ONE Mode");
+    expectClear(one, bars[0], {bars[1]}, "Console ONE Mode");
+    expectClear(one, frameName, {bars[0], bars[1], QStringLiteral("frmSequenceShortcuts")}, "Console ONE Mode");
+    ASSERT_TRUE(one.count(frameName));
+    EXPECT_TRUE(screenArea().contains(one.at(frameName))) << rectText(one.at(frameName));
+    const QRect oneFrame = one.at(frameName);
+    EXPECT_EQ(oneFrame.size(), frame.size()) << "the frame at " << rectText(oneFrame) << " has a title bar";
+    EXPECT_FALSE(frame.windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_FALSE(run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(xid(&frame)), QStringLiteral("_NET_WM_STATE")})
+                     .contains(QStringLiteral("FULLSCREEN")));
+
+    QWidget* bar = miscGlobalFunctions::topLevelWindow(bars[0]);
+    ASSERT_NE(bar, nullptr);
+    const auto* line = bar->findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(one.count(bars[0]));
+    EXPECT_TRUE(screenArea().contains(one.at(bars[0]))) << "the top bar at " << rectText(one.at(bars[0]));
+    for (const char* control : {"cmdBlackOut", "cmdProgramingMode"}) {
+        const QPushButton* b = topBarButton(control);
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->mapTo(bar, QPoint(b->width(), 0)).x(), bar->width()) << control << " leaves the bar";
+    }
+    const QString whole = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("Show Name: ") + name)) << whole.toStdString();
+    if (line->text() != whole) {
+        EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+        EXPECT_EQ(line->toolTip(), whole);
+    }
+
+    // Settings: Console ONE Mode off; the console quit and started again.
+    settingsKeys::write(settingsKeys::oneConsole, QStringLiteral("False"));
+    c.reset();
+    runningDesk::letRun(100);
+    c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    const std::map<QString, QRect> normal = framesOf(checked, "normal mode again");
+    expectClear(normal, frameName, {bars[0], bars[1], QStringLiteral("frmSequenceShortcuts")}, "normal mode again");
+    ASSERT_TRUE(normal.count(frameName));
+    EXPECT_TRUE(screenArea().contains(normal.at(frameName))) << rectText(normal.at(frameName));
+    QWidget& again = c->frame();
+    EXPECT_EQ(again.geometry(), oneFrame) << "the frame's client area came back at " << rectText(again.geometry())
+                                          << ", stood at " << rectText(oneFrame);
+    EXPECT_GT(normal.at(frameName).height(), again.height()) << "no title bar";
 }
 
 // On the X server the run names (DISPLAY), not offscreen; the window places

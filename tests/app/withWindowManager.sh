@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server (Xvfb) of 1366x768 with a real window
+# Runs a command on a private X server (Xvfb) of 1366x768 (or the size that
+# VARNEL_SCREEN_SIZE names, such as 1024x768) with a real window
 # manager (openbox), as an operator's desktop has one: title bars, borders,
 # stacking and focus are the window manager's. Both are started here and
 # stopped by their process ids; the command finds them through DISPLAY. A
@@ -19,7 +20,7 @@ trap cleanup EXIT
 # Xvfb writes the display number it took to the descriptor given, so no
 # fixed number can meet another server.
 exec 3>"$dir/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${VARNEL_SCREEN_SIZE:-1366x768}x24" -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
 for _ in $(seq 1 100); do

@@ -113,6 +113,47 @@ private:
     QString mark;
 };
 
+// The status line that one-console mode writes on the bar, the show's name
+// in it: cut with "…" to the room the bar has, so a long name never widens
+// the bar past the screen (BLACKOUT and "Programming Mode" off its edge),
+// the whole line in its tooltip when it is cut.
+class frmTop::StatusLine final : public QLabel {
+public:
+    explicit StatusLine(QWidget* parent) : QLabel(parent) {}
+    void setLine(const QString& line) {
+        if (line == whole) return;
+        whole = line;
+        updateGeometry();
+        fit();
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(whole) + contentsMargins().left() + contentsMargins().right() +
+                    2 * margin() + 2,
+                QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    // Cut again to a new width or font (the label itself asks for its new
+    // size when its font changes).
+    bool event(QEvent* e) override {
+        const bool done = QLabel::event(e);
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange) fit();
+        return done;
+    }
+
+private:
+    // What is shown and the tooltip, each set only when it differs.
+    void fit() {
+        const QString shown =
+            fontMetrics().elidedText(whole, Qt::ElideRight, std::max(0, contentsRect().width() - 2 * margin()));
+        if (text() != shown) setText(shown);
+        const QString tip = shown == whole ? QString() : whole;
+        if (toolTip() != tip) setToolTip(tip);
+    }
+    QString whole;
+};
+
 QPushButton* frmTop::button(const QString& name, const QString& caption, const QString& tip) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
@@ -198,7 +239,7 @@ frmTop::frmTop() : engine(mastersEngine()) {
     cmdBlackOut->setMinimumWidth(90);
     right->addWidget(cmdBlackOut);
     grid->addLayout(right, 2, 0, 1, 2);
-    statusText = new QLabel(this);
+    statusText = new StatusLine(this);
     statusText->setObjectName(QStringLiteral("statusText"));
     grid->addWidget(statusText, 3, 0, 1, 2);
 
@@ -381,8 +422,13 @@ void frmTop::mastersChanged() {
     lblDateTime->setVisible(t.clockVisible);
     mastersUi::paintFace(cmdBlackOut, t.blackoutFace);
     cmdBlackOut->setText(t.blackoutCaption);
-    statusText->setText(engine.topBarText);
-    statusText->setVisible(!engine.topBarText.isEmpty());
+    static_cast<StatusLine*>(statusText)->setLine(engine.topBarText);
+    // One-console mode writes its status on the bar: the line's row is kept
+    // from the start, so the bar has its height when the start arranges the
+    // band under it, and a first status later does not make it grow over
+    // the band's title bar.
+    const bool lineShown = !engine.topBarText.isEmpty() || shell().mainWindowFrame().oneConsole();
+    if (statusText->isHidden() == lineShown) statusText->setHidden(!lineShown);
 }
 
 // The command row, with the MIDI input's name and mark, fits a 1024-pixel

@@ -56,6 +56,7 @@ protected:
 
 private:
     class MidiMark;
+    class StatusLine;
     void narrowCommandRow();
     QPushButton* button(const QString& name, const QString& caption, const QString& tip);
     void commandRow(int index);

@@ -76,6 +76,10 @@ FixtureList* LayoutWindowService::loadedFixtureList() const { return views->list
 void LayoutWindowService::showLayoutWindow() {
     layoutEngine().setSimulationEnabled(true);
     fixture& w = layoutWindow();
+    // Shown first: a layout made anew (a show load makes one) takes, as it
+    // shows, the place the one before it had; the palette and the band
+    // then hold it clear of them as they hold any layout.
+    w.show();
     // Beside the palette, which programming mode shows at the screen's left:
     // a palette wider than its column pushes the layout's left edge over
     // rather than covering its first icons.
@@ -94,7 +98,6 @@ void LayoutWindowService::showLayoutWindow() {
         windowPlaces::moveFrame(&w, QPoint(windowPlaces::frameOf(&w).left(), room.top()));
         windowPlaces::holdInside(&w, room);
     }
-    w.show();
     w.raise();
     w.activateWindow();
 }

@@ -21,12 +21,14 @@ void MainStartupView::placeAndShowMain() {
 }
 
 void MainStartupView::oneConsoleFrame() {
-    // The desktop's task bar is left alone; the frame covers the screen
-    // without a frame instead.
-    if (QWidget* frame = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmPlayBackManager"))) {
-        frame->setWindowFlag(Qt::FramelessWindowHint, true);
-        frame->showFullScreen();
-    }
+    // The desktop's task bar is left alone. The frame loses its title bar
+    // and borders, and nothing else: its client area stays where it stood,
+    // under the top bar and the band and beside the pages, and so does the
+    // place stored for it, which a start in the normal mode brings back
+    // with the title bar over it again. Shown full screen it would cover the
+    // top bar, the band and the pages, and come back over them.
+    if (QWidget* frame = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmPlayBackManager")))
+        miscGlobalFunctions::setWindowHintInPlace(frame, Qt::FramelessWindowHint, true);
 }
 
 namespace consoleStartup {

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up road as the running console sees it: the main window placed
-// as a strip at the top of the screen, the frame made frameless and full
-// screen in one-console mode, and a signal when the interfaces are open.
+// as a strip at the top of the screen, the frame without its title bar and
+// borders in one-console mode, and a signal when the interfaces are open.
 
 #include "shell/startupSequence.h"
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace firstStartScreen {
@@ -82,16 +83,17 @@ QStringList restoredPlaces() {
     return out;
 }
 
-void arrange(const QRect& area, const QStringList& keep) {
-    auto place = [&keep](QWidget* w, const QRect& frame) {
-        if (!keep.contains(w->objectName())) placeFrame(w, frame);
-    };
+namespace {
+
+// Where each window of that screen that exists has its frame, by name.
+std::map<QString, QRect> plan(const QRect& area) {
+    std::map<QString, QRect> frames;
     int y = area.top();
     for (const QString& name : barWindows()) {
         QWidget* w = topLevelWindow(name);
         if (!w) continue;
         const int h = rowHeight(w, area.height() / 3);
-        place(w, QRect(area.left(), y, area.width(), h));
+        frames[name] = QRect(area.left(), y, area.width(), h);
         y += h;
     }
     const QRect below(area.left(), y, area.width(), area.bottom() - y + 1);
@@ -99,7 +101,7 @@ void arrange(const QRect& area, const QStringList& keep) {
     // As wide as the palette that stands there in programming mode, so the
     // layout beside them is covered by neither.
     const int frameWidth = std::max(windowPlaces::leftColumnWidth(area), frame ? leastFrameWidth(frame) : 0);
-    if (frame) place(frame, QRect(below.left(), below.top(), frameWidth, below.height()));
+    if (frame) frames[frame->objectName()] = QRect(below.left(), below.top(), frameWidth, below.height());
     // The right-hand pane: the layout in programming mode or the button
     // pages in playback mode (one of them is shown), the fixture list beside
     // it at the screen's edge, narrower than a quarter where the pages need it.
@@ -112,8 +114,21 @@ void arrange(const QRect& area, const QStringList& keep) {
         list ? std::max(leastFrameWidth(list), std::min(pane.width() / 4, pane.width() - pagesLeast)) : 0;
     const QRect upper(pane.left(), pane.top(), pane.width() - listWidth, pane.height());
     for (const QString& name : {QStringLiteral("fixture"), QStringLiteral("frmSequenceShortcuts")})
-        if (QWidget* w = topLevelWindow(name)) place(w, upper);
-    if (list) place(list, QRect(upper.right() + 1, pane.top(), listWidth, pane.height()));
+        if (topLevelWindow(name)) frames[name] = upper;
+    if (list) frames[list->objectName()] = QRect(upper.right() + 1, pane.top(), listWidth, pane.height());
+    return frames;
+}
+
+} // namespace
+
+void arrange(const QRect& area, const QStringList& keep) {
+    for (const auto& [name, frame] : plan(area))
+        if (!keep.contains(name)) placeFrame(topLevelWindow(name), frame);
+}
+
+void placeInShare(QWidget* w, const QRect& area) {
+    const std::map<QString, QRect> frames = plan(area);
+    if (const auto share = frames.find(w->objectName()); share != frames.end()) placeFrame(w, share->second);
 }
 
 void arrangeOnceFramed(const QRect& area, const QStringList& keep, QObject* context) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QObject;
+class QWidget;
 
 namespace firstStartScreen {
 
@@ -32,6 +33,10 @@ bool neverPlaced();
 // `keep` stays where it is (it took its stored place) and the others are
 // placed around the share it would have had.
 void arrange(const QRect& area, const QStringList& keep = {});
+
+// Places one window of that screen (by its name) where arrange() would
+// put it among the others.
+void placeInShare(QWidget* w, const QRect& area);
 
 // arrange() now, and again once the window manager has framed the windows
 // (their title bars and borders are known only then); `context` ends the

@@ -8,9 +8,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <charconv>
 #include <cmath>
 #include <typeindex>
@@ -29,6 +32,41 @@ QString floatText(float v) {
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     return QString::fromLatin1(buf, res.ptr - buf);
 }
+
+// The window system may make a native window whose hints changed anew the
+// next time it is shown (the xcb platform does), behind the widget's back:
+// winId() would then name a dead window. So once such a window is hidden
+// its native window is let go; the widget makes a new one, with the hints
+// it records, when it is shown again.
+void releaseNativeWindow(QWidget* window) {
+    QWindow* native = window->windowHandle();
+    if (!window->isVisible() && native && native->handle()) native->destroy();
+}
+
+// Lets go of a window's native window the next time the window is hidden.
+class ReleaseWhenHidden final : public QObject {
+public:
+    static constexpr const char* name = "releaseWhenHidden";
+
+    explicit ReleaseWhenHidden(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QString::fromLatin1(name));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the hide has run its course, not inside it.
+        if (watched == window_ && event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] {
+                if (window_->isVisible()) return;
+                releaseNativeWindow(window_);
+                deleteLater();
+            });
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 
 } // namespace
 
@@ -110,6 +148,22 @@ QString windowPlacement(QWidget* window, const QString& mode, const QString& sec
         window->setGeometry(pixels[0], pixels[1], pixels[2], pixels[3]);
     }
     return stored;
+}
+
+void setWindowHintInPlace(QWidget* window, Qt::WindowType hint, bool on) {
+    if (!window) return;
+    Qt::WindowFlags flags = window->windowFlags();
+    if (flags.testFlag(hint) == on) return;
+    flags.setFlag(hint, on);
+    window->overrideWindowFlags(flags);
+    QWindow* native = window->windowHandle();
+    if (!native) return;
+    native->setFlags(flags);
+    if (!native->handle()) return;
+    if (window->isVisible() &&
+        !window->findChild<QObject*>(QString::fromLatin1(ReleaseWhenHidden::name), Qt::FindDirectChildrenOnly))
+        new ReleaseWhenHidden(window);
+    releaseNativeWindow(window);
 }
 
 void unloadAllForms(const QString& keepName) {

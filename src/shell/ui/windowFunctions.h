@@ -4,6 +4,7 @@
 // shell/miscGlobalFunctions.h.
 
 #include <QString>
+#include <Qt>
 
 class QAbstractButton;
 class QWidget;
@@ -27,6 +28,21 @@ QWidget* topLevelWindow(const QString& name);
 
 // True when a window of this name has a stored position.
 bool hasStoredPlacement(const QString& windowName);
+
+// Sets or clears one of a window's hints to the window manager (kept above
+// the others, no title bar and borders) in place: QWidget::setWindowFlag
+// would hide the window and make its native window anew (another X window,
+// placed afresh by the window manager, while winId() keeps naming the old
+// one) and would reread a place set before showing as the frame's, not the
+// client area's. The widget records the hint, and a native window that
+// exists is told through its QWindow, which the window system applies to
+// the shown window (on X11 the window manager's _NET_WM_STATE and Motif
+// hints), so callers may set it before or after showing and before or
+// after reading a stored place. The xcb platform would still make such a
+// window anew at its next showing, behind the widget's back, so once it is
+// hidden its native window is let go and the widget makes the next one
+// itself (winId() stays true).
+void setWindowHintInPlace(QWidget* window, Qt::WindowType hint, bool on);
 
 // Unloads every loaded window whose name is neither keepName nor
 // "frmPalettes".

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace windowPlaces {
@@ -26,6 +27,19 @@ constexpr char rememberedAs[] = "varnelPlaceStoredAs";
 
 // Set on a window given its default place before it was shown.
 constexpr char centreWhenShown[] = "varnelPlaceCentreWhenShown";
+
+// Set on a window of the console's own screen once it has been shown.
+constexpr char shownOnce[] = "varnelScreenWindowShown";
+
+struct PendingRule {
+    QPointer<QWidget> window;
+    std::function<void()> place;
+};
+
+// What runs the start-up's arrangement of the console's screen, while it
+// is pending, and the rules to apply again once it is done.
+QPointer<QObject> arrangementPending;
+std::vector<PendingRule> rulesAfterArrangement;
 
 // The least size a window's layout and its own minimum allow (frame not included).
 QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
@@ -73,10 +87,6 @@ void keepOnScreenOnceFramed(QWidget* w) {
 }
 
 void opening(QWidget* w) {
-    if (screenWindow(w)) {
-        holdInside(w, availableArea());
-        return;
-    }
     if (w->property(centreWhenShown).toBool()) {
         w->setProperty(centreWhenShown, QVariant());
         centreInToolArea(w);
@@ -114,12 +124,41 @@ protected:
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow() || !placeable(w)) return false;
-        if (type == QEvent::Show)
+        if (screenWindow(w)) {
+            if (type == QEvent::Show)
+                openingOnScreen(w);
+            else if (!arrangementPending)
+                screenPlaces[w->objectName()] = w->geometry();
+        } else if (type == QEvent::Show) {
             opening(w);
-        else
+        } else {
             closing(w);
+        }
         return false;
     }
+
+private:
+    // A show load or New Show unloads the layout, the pages and the fixture
+    // list and makes them anew, their own rules at their making putting them
+    // anywhere (the layout at the screen's top, over the top bar): a window
+    // of the console's own screen made anew once the start has arranged that
+    // screen comes back where the one before it was last seen (the client
+    // area, as it is kept when hidden, or unloaded while shown), or, when
+    // none was, takes its share of the screen as the start would arrange it.
+    void openingOnScreen(QWidget* w) {
+        const bool fresh = !w->property(shownOnce).toBool();
+        w->setProperty(shownOnce, true);
+        if (fresh && !arrangementPending) {
+            if (const auto last = screenPlaces.find(w->objectName()); last != screenPlaces.end())
+                w->setGeometry(last->second);
+            else
+                firstStartScreen::placeInShare(w, availableArea());
+        }
+        holdInside(w, availableArea());
+    }
+
+    // Where each window of the console's own screen was last seen, by name.
+    std::map<QString, QRect> screenPlaces;
 };
 
 } // namespace
@@ -240,14 +279,6 @@ void placeAgain(QWidget* w, const std::function<void()>& place) {
     place();
     if (w->isVisible()) keepOnScreen(w);
 }
-
-struct PendingRule {
-    QPointer<QWidget> window;
-    std::function<void()> place;
-};
-
-QPointer<QObject> arrangementPending;
-std::vector<PendingRule> rulesAfterArrangement;
 
 } // namespace
 
