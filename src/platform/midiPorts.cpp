@@ -217,7 +217,7 @@ MidiInputReport SystemMidiPorts::inputReport() {
     if (inOpen != Api::jack) return r;
     const JackMidiClient::Counts c = jack->counts();
     r.lost = c.lostMessages() - lostAtOpen;
-    r.lostCycles = c.lostInputCycles - lostCyclesAtOpen;
+    r.lostCycles = c.lateInputCycles - lostCyclesAtOpen;
     r.leftOut = leftOutOf(c) - leftOutAtOpen;
     r.repeated = c.repeated - repeatedAtOpen;
     if (r.lost || r.lostCycles) r.lastLost = jack->lastLost();
@@ -328,7 +328,7 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
         // is no loss of this input's.
         const JackMidiClient::Counts c = jack->counts();
         lostAtOpen = c.lostMessages();
-        lostCyclesAtOpen = c.lostInputCycles;
+        lostCyclesAtOpen = c.lateInputCycles;
         leftOutAtOpen = leftOutOf(c);
         repeatedAtOpen = c.repeated;
     }
