@@ -397,10 +397,7 @@ void noteBurst(benchmark::State& state) {
 
         // Three bursts, the first right after the operator chose the input
         // in the Settings window, the others a second after the one before.
-        auto countedLost = [&] {
-            const MidiInputReport r = watched.inputReport();
-            return r.lost + r.lostCycles;
-        };
+        auto countedLost = [&] { return watched.inputReport().lost; };
         auto burst = [&] {
             Burst b;
             ticks.clear();
