@@ -287,8 +287,6 @@ struct JackMidiState {
         follow(s->missedCycles, check.missedCycles());
         follow(s->lateInputCycles, check.lateInputCycles());
         follow(s->repeated, check.repeatedEvents());
-        // The reader looks at the process thread's priority once it runs.
-        if (taken || tell || s->processPriority.load(std::memory_order_relaxed) < 0) s->wakeReader();
         if (void* out = jack_port_get_buffer(s->out, frames)) {
             jack_midi_clear_buffer(out);
             OutRecord o;
@@ -304,6 +302,10 @@ struct JackMidiState {
             }
         }
         s->cycles.fetch_add(1, std::memory_order_release);
+        // Last, once the cycle's work is done: the reader woken may take the
+        // core from this thread where they share one. It looks at this
+        // thread's priority once it runs.
+        if (taken || tell || s->processPriority.load(std::memory_order_relaxed) < 0) s->wakeReader();
         return 0;
     }
 
