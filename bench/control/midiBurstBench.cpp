@@ -59,21 +59,15 @@
 
 #include "app/console.h"
 #include "benchMain.h"
+#include "deskServices.h"
 #include "masters/mastersEngine.h"
 #include "playback/playbackFrame.h"
-#include "platform/artNetSender.h"
-#include "platform/deviceArrival.h"
 #include "platform/midiPorts.h"
-#include "platform/portIo.h"
 #include "platform/tickTimer.h"
-#include "platform/waveInput.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
-#include "support/fakeFtdiPort.h"
-#include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
-#include "support/fakeSystemPower.h"
 
 #include <QAction>
 #include <QApplication>
@@ -261,16 +255,7 @@ struct CountingView final : MastersView {
 };
 
 PlatformServices benchServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi = std::make_unique<FakeFtdiDriver>();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    services.waveInput.reset();
-    services.media = std::make_unique<FakeMediaPlayerFactory>();
-    services.power = std::make_unique<FakeSystemPower>();
+    PlatformServices services = benchDeskServices();
     services.midi = std::make_unique<WatchedPorts>();
     return services;
 }
@@ -336,8 +321,8 @@ void noteBurst(benchmark::State& state) {
     }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/pf");
-        if (!console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder).isEmpty()) {
+        const QString folder = benchProgramFolder(dir);
+        if (folder.isEmpty()) {
             state.SkipWithError("program folder");
             return;
         }

@@ -18,16 +18,9 @@
 
 #include "app/console.h"
 #include "benchMain.h"
-#include "platform/artNetSender.h"
-#include "platform/deviceArrival.h"
-#include "platform/portIo.h"
-#include "platform/waveInput.h"
+#include "deskServices.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
-#include "support/fakeFtdiPort.h"
-#include "support/fakeMediaPlayer.h"
-#include "support/fakePlatform.h"
-#include "support/fakeSystemPower.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -65,20 +58,6 @@ int runDevice() {
     return joined ? 0 : 1;
 }
 
-PlatformServices benchServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi = std::make_unique<FakeFtdiDriver>();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    services.waveInput.reset();
-    services.media = std::make_unique<FakeMediaPlayerFactory>();
-    services.power = std::make_unique<FakeSystemPower>();
-    return services;
-}
-
 // Runs the event loop for `ms`, waiting for events as the console does.
 void idleFor(int ms) {
     QEventLoop loop;
@@ -103,8 +82,8 @@ void idleConsole(benchmark::State& state, Midi midi) {
     }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/pf");
-        if (!console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder).isEmpty()) {
+        const QString folder = benchProgramFolder(dir);
+        if (folder.isEmpty()) {
             state.SkipWithError("program folder");
             return;
         }
@@ -128,7 +107,7 @@ void idleConsole(benchmark::State& state, Midi midi) {
         double perSecond = 0;
         bool joined = false, opened = false;
         {
-            console::Desk desk(folder, benchServices());
+            console::Desk desk(folder, benchDeskServices());
             desk.start();
             idleFor(3000);
             const ControlService::MidiShown shown = desk.shell().control().midiShown();

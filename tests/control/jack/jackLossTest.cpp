@@ -19,6 +19,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -106,6 +107,31 @@ private:
         return 0;
     }
     jack_ringbuffer_t* ring = nullptr;
+};
+
+// While it lives, a cycle of the device's sleeps two periods about every
+// three periods.
+class StallNowAndThen {
+public:
+    explicit StallNowAndThen(RawDevice& d) : device(d) {}
+    ~StallNowAndThen() {
+        stalling = false;
+        thread.join();
+    }
+    StallNowAndThen(const StallNowAndThen&) = delete;
+    StallNowAndThen& operator=(const StallNowAndThen&) = delete;
+
+private:
+    RawDevice& device;
+    std::atomic<bool> stalling{true};
+    std::thread thread{[this] {
+        while (stalling) {
+            device.stall = true;
+            std::this_thread::sleep_for(device.period);
+            device.stall = false;
+            std::this_thread::sleep_for(2 * device.period);
+        }
+    }};
 };
 
 // The console's own client, with what it hands on.
@@ -230,15 +256,7 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
     const int64_t started = QDateTime::currentMSecsSinceEpoch();
     // A stalled cycle about every three periods (well under a second on
     // periods of 170 ms), from before the input connects until the end.
-    std::atomic<bool> stalling{true};
-    std::thread staller([&] {
-        while (stalling) {
-            device.stall = true;
-            std::this_thread::sleep_for(device.period);
-            device.stall = false;
-            std::this_thread::sleep_for(2 * device.period);
-        }
-    });
+    auto staller = std::make_unique<StallNowAndThen>(device);
     const uint64_t lateBefore = console.jack.counts().late;
     EXPECT_TRUE(waitUntilFor(15000, [&] { return console.jack.counts().late >= lateBefore + 3; }))
         << "the server did not run late";
@@ -248,8 +266,7 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
     EXPECT_TRUE(waitUntilFor(10000, [&] { return !Warnings::containing(late).isEmpty(); }))
         << "the late cycles after the input connected were never told";
-    stalling = false;
-    staller.join();
+    staller.reset();
     EXPECT_GE(console.jack.lastLate(), started);
     EXPECT_LE(console.jack.lastLate(), QDateTime::currentMSecsSinceEpoch());
 }
@@ -275,22 +292,13 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
     ASSERT_EQ(control.midiShown().inputState, QString());
     // A note every 50 ms for three seconds, while a cycle of the device's
     // sleeps two periods now and then.
-    std::atomic<bool> stalling{true};
-    std::thread staller([&] {
-        while (stalling) {
-            device.stall = true;
-            std::this_thread::sleep_for(device.period);
-            device.stall = false;
-            std::this_thread::sleep_for(2 * device.period);
-        }
-    });
+    auto staller = std::make_unique<StallNowAndThen>(device);
     for (int i = 0; i < 60; ++i) {
         const MidiMessage m = jackSupport::numberedNote(i);
         device.send({m.status, m.data1, m.data2});
         waitUntilFor(50, [] { return false; });
     }
-    stalling = false;
-    staller.join();
+    staller.reset();
     ASSERT_TRUE(waitUntilFor(3000, [&] { return witness.jack.counts().lateInputCycles > 0; }))
         << "the server skipped no period while notes came";
     EXPECT_TRUE(waitUntilFor(3000, [&] { return !control.midiShown().inputState.isEmpty(); }));
