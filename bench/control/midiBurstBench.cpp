@@ -15,11 +15,12 @@
 // prompts and media are fakes. The wing is a JACK client of the console's
 // own kind, which sends every note it is given, in order.
 //
-// The notes (note 84, velocity counting up) are a key that no receiver
-// claims, so each goes the whole way: the palette, the page triggers, the
-// page submasters, the main window and the top bar each see it. Channel and
-// velocity number the notes, so the MIDI ports, watched on their way into
-// the console, check every message handed over against the order sent.
+// The notes (keys pressed and released in turn, NoteScheme below) are keys
+// that no receiver claims, so each goes the whole way: the palette, the page
+// triggers, the page submasters, the main window and the top bar each see
+// it. Key, channel and velocity number the notes, so the MIDI ports, watched
+// on their way into the console, check every message handed over against
+// the order sent.
 //
 // Reported for each burst n (1 to 3): burstnMaxTickGapPeriods, the longest
 // gap between two refresh ticks from its first note until its last one is
@@ -44,14 +45,13 @@
 // out: witnessNotes, what it read; lostVsWitness, the notes it read that
 // the console never handed on; handedTwice, notes the console handed on
 // more than once; countedLost, what the console's input report counted as
-// lost meanwhile (messages lost and cycles that carried notes missed), and
+// lost meanwhile (messages known lost), and
 // burstsLost / burstsCounted / burstsLostUncounted, the bursts with a loss
 // against the witness, those with a loss counted, and those that lost
 // against the witness with nothing counted (a silent loss: to be 0). Every
 // note the witness reads is to be handed on once or counted lost. Checked
-// on the bursts without the echo (channel and velocity number 1,920 notes
-// in a row: a gap of more than 960 notes cannot be told from a step back,
-// and shows as notes handed on twice and out of order). realTimeThreads counts the
+// on the bursts without the echo, where every note carries its number.
+// realTimeThreads counts the
 // process's threads at a real-time priority of 60 or more (JACK's clients'
 // on a real-time server: the wing's, the console's and the witness's).
 // Run on each kind of server with JACK_TEST_MODE (tests/control/withJack.sh)
@@ -59,21 +59,15 @@
 
 #include "app/console.h"
 #include "benchMain.h"
+#include "deskServices.h"
 #include "masters/mastersEngine.h"
 #include "playback/playbackFrame.h"
-#include "platform/artNetSender.h"
-#include "platform/deviceArrival.h"
 #include "platform/midiPorts.h"
-#include "platform/portIo.h"
 #include "platform/tickTimer.h"
-#include "platform/waveInput.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mastersService.h"
-#include "support/fakeFtdiPort.h"
-#include "support/fakeMediaPlayer.h"
 #include "support/fakePlatform.h"
-#include "support/fakeSystemPower.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,19 +112,41 @@ struct Wing {
     JackMidiClient client;
 };
 
-// Note i, numbered among `notesInRun` in a row that all differ. With the
-// echo, every note is note 84 on channel 1 (a key of the wing, which the
-// console sends back to the wing's lamps), numbered by its velocity; without
-// it, on channels 2 to 16 in turn, which the console sends nowhere.
+// Note i of a burst, as keys pressed and released in turn: the console takes
+// a note-on for a key held down, or a note-off for a key up, that comes
+// within two periods of the key's last for a cycle presented again.
+// Numbered among `notesInRun` in a row that all differ; numberInRun is -1
+// for a note that carries no number. With the echo, the notes are keys of
+// the wing on channel 1 that no receiver claims (53, 58, ... 83, which the
+// console sends back to the wing's lamps), each pressed, numbered by its key
+// and velocity, and released at velocity 0, which carries no number;
+// without it, every key on channels 2 to 16 in turn, which the console
+// sends nowhere, the presses and the releases numbered by channel and
+// velocity.
 struct NoteScheme {
+    static constexpr int wingKeys = 7;
     bool echo = false;
-    int notesInRun() const { return echo ? 128 : 15 * 128; }
+    int notesInRun() const { return echo ? 2 * wingKeys * 127 : 128 * 2 * 15 * 127; }
     MidiMessage note(int i) const {
-        if (echo) return MidiMessage{0x90, 84, uint8_t(i % 128)};
-        return MidiMessage{uint8_t(0x91 + i / 128 % 15), 84, uint8_t(i % 128)};
+        if (echo) {
+            const int press = i / 2;
+            const uint8_t key = uint8_t(53 + 5 * (press % wingKeys));
+            return MidiMessage{0x90, key, uint8_t(i % 2 == 0 ? 1 + press / wingKeys % 127 : 0)};
+        }
+        const int turn = i / 128, step = turn / 2;
+        const bool press = turn % 2 == 0;
+        return MidiMessage{uint8_t((press ? 0x90 : 0x80) | (1 + step % 15)), uint8_t(i % 128),
+                           uint8_t(step / 15 % 127 + (press ? 1 : 0))};
+    }
+    bool isNote(const MidiMessage& m) const {
+        if (echo) return m.status == 0x90 && m.data1 >= 53 && m.data1 <= 83 && (m.data1 - 53) % 5 == 0;
+        return (m.status & 0xE0) == 0x80 && (m.status & 0x0F) >= 1;
     }
     int numberInRun(const MidiMessage& m) const {
-        return echo ? m.data2 : ((m.status & 0x0F) - 1) * 128 + m.data2;
+        if (echo) return m.data2 == 0 ? -1 : 2 * ((m.data2 - 1) * wingKeys + (m.data1 - 53) / 5);
+        const bool press = (m.status & 0xF0) == 0x90;
+        const int step = (m.data2 - (press ? 1 : 0)) * 15 + (m.status & 0x0F) - 1;
+        return (step * 2 + (press ? 0 : 1)) * 128 + m.data1;
     }
 };
 
@@ -183,14 +199,16 @@ private:
                 std::max(ports.longestNoteMs, std::chrono::duration<double, std::milli>(now - previous).count());
             previous = now;
             if (!feed.next(m)) return false;
-            if ((m.status & 0xF0) == 0x90 && m.data1 == 84) {
-                ports.numbers.push_back(ports.scheme.numberInRun(m));
+            if (ports.scheme.isNote(m)) {
                 // The next note; one after it when some were lost; never one before.
-                const int run = ports.scheme.notesInRun();
-                const int gap = (ports.scheme.numberInRun(m) - int(ports.expected % size_t(run)) + run) % run;
-                if (gap == run - 1) ++ports.repeated;
-                else if (gap > run / 2) ++ports.outOfOrder;
-                else ports.expected += size_t(gap) + 1;
+                if (const int number = ports.scheme.numberInRun(m); number >= 0) {
+                    ports.numbers.push_back(number);
+                    const int run = ports.scheme.notesInRun();
+                    const int gap = (number - int(ports.expected % size_t(run)) + run) % run;
+                    if (gap == run - 1) ++ports.repeated;
+                    else if (gap > run / 2) ++ports.outOfOrder;
+                    else ports.expected += size_t(gap) + 1;
+                }
                 ++ports.dispatched;
             }
             return true;
@@ -237,16 +255,7 @@ struct CountingView final : MastersView {
 };
 
 PlatformServices benchServices() {
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi = std::make_unique<FakeFtdiDriver>();
-    services.portIo.reset();
-    services.deviceArrival.reset();
-    services.artNet.reset();
-    services.waveInput.reset();
-    services.media = std::make_unique<FakeMediaPlayerFactory>();
-    services.power = std::make_unique<FakeSystemPower>();
+    PlatformServices services = benchDeskServices();
     services.midi = std::make_unique<WatchedPorts>();
     return services;
 }
@@ -312,8 +321,8 @@ void noteBurst(benchmark::State& state) {
     }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/pf");
-        if (!console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder).isEmpty()) {
+        const QString folder = benchProgramFolder(dir);
+        if (folder.isEmpty()) {
             state.SkipWithError("program folder");
             return;
         }
@@ -373,10 +382,7 @@ void noteBurst(benchmark::State& state) {
 
         // Three bursts, the first right after the operator chose the input
         // in the Settings window, the others a second after the one before.
-        auto countedLost = [&] {
-            const MidiInputReport r = watched.inputReport();
-            return r.lost + r.lostCycles;
-        };
+        auto countedLost = [&] { return watched.inputReport().lost; };
         auto burst = [&] {
             Burst b;
             ticks.clear();
@@ -427,7 +433,7 @@ void noteBurst(benchmark::State& state) {
                 const std::vector<jackSupport::RawMidiListener::Event> events = witness.heard();
                 for (size_t i = witnessFrom; i < events.size(); ++i) {
                     const MidiMessage m{events[i].bytes[0], events[i].bytes[1], events[i].bytes[2]};
-                    if ((m.status & 0xF0) == 0x90 && m.data1 == 84) heard.push_back(watched.scheme.numberInRun(m));
+                    if (watched.scheme.isNote(m)) heard.push_back(watched.scheme.numberInRun(m));
                 }
                 const int run = watched.scheme.notesInRun();
                 const std::vector<int> byWitness = placesInBurst(heard, run), byConsole = placesInBurst(watched.numbers, run);

@@ -31,27 +31,34 @@ bool namesDevice(const QString& port, const QString& device) {
     return port == device || port.startsWith(device + QLatin1Char(':'));
 }
 
+QString clockTime(int64_t msSinceEpoch) {
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toString(QStringLiteral("HH:mm:ss"));
+}
+
 // The mark beside the input's name, short enough for the top bar: its
-// server gone, and how much of the operator's input it lost since it was
-// opened and when last; empty while nothing was lost.
+// server gone, how many messages it is known to have lost since it was
+// opened and when last, and when it last ran late while notes came (how
+// many notes went with it no one can tell, so no number is given); empty
+// while none of these happened.
 QString inputStateMark(const MidiInputReport& r) {
     QStringList parts;
     if (r.serverGone) parts << QStringLiteral("JACK gone");
-    if (const uint64_t lost = r.lost + r.lostCycles)
-        parts << QStringLiteral("%1 lost at %2").arg(lost).arg(
-                     QDateTime::fromMSecsSinceEpoch(r.lastLost).toString(QStringLiteral("HH:mm:ss")));
+    if (r.lost) parts << QStringLiteral("%1 lost at %2").arg(r.lost).arg(clockTime(r.lastLost));
+    if (r.ranLate) parts << QStringLiteral("input ran late at %1").arg(clockTime(r.ranLate));
     return parts.join(QStringLiteral(", "));
 }
 
-// The mark's tooltip: each count in words.
+// The mark's tooltip: each in words.
 QString inputStateDetail(const MidiInputReport& r) {
     QStringList parts;
-    if (r.lost) parts << QStringLiteral("%1 messages lost on their way or damaged").arg(r.lost);
-    if (r.lostCycles)
-        parts << QStringLiteral("%1 cycles that carried notes never read (a note or more lost in each)").arg(r.lostCycles);
-    if (r.lastLost && (r.lost || r.lostCycles))
-        parts << QStringLiteral("last at ") +
-                     QDateTime::fromMSecsSinceEpoch(r.lastLost).toString(QStringLiteral("HH:mm:ss"));
+    if (r.lost)
+        parts << QStringLiteral("%1 messages lost on their way or damaged, the last at %2")
+                     .arg(r.lost)
+                     .arg(clockTime(r.lastLost));
+    if (r.ranLate)
+        parts << QStringLiteral("the input ran late while notes came, last at %1: the JACK server skipped cycles "
+                                "of it, and notes sent then may be lost")
+                     .arg(clockTime(r.ranLate));
     if (r.leftOut) parts << QStringLiteral("%1 system exclusive or undefined messages left out").arg(r.leftOut);
     if (r.repeated) parts << QStringLiteral("%1 messages of cycles presented again taken once only").arg(r.repeated);
     QString detail = QStringLiteral("What the MIDI input lost since it was opened");

@@ -41,9 +41,6 @@ constexpr std::chrono::seconds lateBurstGap{1};
 // How often a server that went away is looked for, and a port chosen
 // before it went connected again once the server is back.
 constexpr std::chrono::milliseconds rejoinEvery{500};
-// How often the reader thread looks at the input ring while the client is
-// joined: a message waits at most this long before it is handed on.
-constexpr std::chrono::milliseconds readEvery{1};
 
 // libjack prints its complaints (no server, for one) on stderr; the reason
 // a call failed is given by its result instead.
@@ -78,26 +75,25 @@ void JackCycleCheck::forget() {
     judged = false;
     owed = 0;
     owedWithInput = false;
-    beforeCount = beforeTotal = 0;
+    beforeCount = 0;
     beforeInput = false;
+    notes.fill(Note{});
 }
 
 // The periods still owed by the last late run are missed for good once the
 // frame time moves on.
 void JackCycleCheck::settleOwed() {
     missed += owed;
-    if (owedWithInput) lostInput += owed;
+    if (owedWithInput) lateInput += owed;
     owed = 0;
     owedWithInput = false;
 }
 
 void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
-    nowCount = nowTotal = 0;
+    nowCount = 0;
     nowInput = false;
     standing = false;
     if (!judged) {
-        // Nothing to be out of step with.
-        inStep = true;
         lastFrame = frameTime;
         lastFrames = frames;
         return;
@@ -109,7 +105,6 @@ void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
     const uint32_t period = lastFrames;
     lastFrame = frameTime;
     lastFrames = frames;
-    inStep = step == period;
     if (step == 0) {
         standing = true;
         return;
@@ -122,38 +117,65 @@ void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
     }
 }
 
-void JackCycleCheck::add(uint32_t time, const uint8_t* bytes, size_t size, bool input) {
-    nowInput = nowInput || input;
-    ++nowTotal;
-    if (nowCount == kept) return;
+bool JackCycleCheck::add(uint32_t time, const uint8_t* bytes, size_t size) {
+    if (nowCount == kept) return false;
+    // Active sensing tells nothing of the operator's input: it never makes
+    // missed cycles late input.
+    nowInput = nowInput || !(size == 1 && bytes[0] == 0xFE);
     Event& e = now[nowCount++];
     e.time = time;
     e.size = uint32_t(size);
     e.bytes = {};
     std::copy(bytes, bytes + std::min<size_t>(size, 3), e.bytes.begin());
+    e.handOn = true;
+    return true;
 }
 
-size_t JackCycleCheck::end() {
-    size_t again = 0;
-    // Two runs in step are two cycles whatever they hold; out of step, a run
-    // that begins with the whole of the run before is that cycle again.
-    const bool outOfStep = standing || !inStep || !beforeInStep;
-    if (judged && outOfStep && beforeTotal > 0 && beforeTotal == beforeCount && beforeTotal <= nowTotal &&
-        std::equal(before.begin(), before.begin() + std::ptrdiff_t(beforeCount), now.begin()))
-        again = beforeTotal;
-    if (again > 0 && again == nowTotal) ++repeats;
-    // Events at the frame time a gap was found at: it lost input.
+bool JackCycleCheck::sameAsBefore() const {
+    if (!judged || !standing || nowCount != beforeCount) return false;
+    for (size_t i = 0; i < nowCount; ++i)
+        if (!now[i].sameAs(before[i])) return false;
+    return true;
+}
+
+// A note-on for a note held down, or a note-off for a note up, within two
+// periods of the note's last event handed on is that event presented again.
+void JackCycleCheck::judgeNotes() {
+    const uint32_t soon = 2 * lastFrames;
+    for (size_t i = 0; i < nowCount; ++i) {
+        Event& e = now[i];
+        const uint8_t kind = e.bytes[0] & 0xF0;
+        if (e.size != 3 || (kind != 0x80 && kind != 0x90) || e.bytes[1] >= 0x80 || e.bytes[2] >= 0x80) continue;
+        const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
+        Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
+        const uint32_t at = lastFrame + e.time;
+        if (n.known && n.down == down && at - n.last <= soon) {
+            e.handOn = false;
+            ++repeats;
+            continue;
+        }
+        n = Note{at, down, true};
+    }
+}
+
+std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
+    const bool again = sameAsBefore();
+    if (again) {
+        for (size_t i = 0; i < nowCount; ++i) now[i].handOn = false;
+        repeats += nowCount;
+    } else {
+        judgeNotes();
+    }
+    // Events at the frame time a gap was found at: input ran late.
     if (owed > 0 && nowInput) owedWithInput = true;
     // A run of its own at a standing frame time is a cycle made up late
     // (an empty one cannot be told apart; it lost nothing either way).
-    if (standing && again == 0 && owed > 0) --owed;
+    if (standing && owed > 0 && (!again || nowCount == 0)) --owed;
     std::swap(before, now);
     beforeCount = nowCount;
-    beforeTotal = nowTotal;
     beforeInput = nowInput;
-    beforeInStep = inStep;
     judged = true;
-    return again;
+    return {before.data(), beforeCount};
 }
 
 // ---- The client ----------------------------------------------------------------------------
@@ -193,12 +215,13 @@ struct JackMidiState {
     std::atomic<uint64_t> late{0};
     // The process thread's own judgement of its runs, and what it found.
     JackCycleCheck check;
-    std::atomic<uint64_t> missedCycles{0}, lostInputCycles{0}, repeated{0}, lateRuns{0};
+    std::atomic<uint64_t> missedCycles{0}, lateInputCycles{0}, repeated{0}, lateRuns{0};
     // Set while the output is taken away and connected again behind a new
     // input connection: the process thread leaves its queue alone meanwhile.
     std::atomic<bool> outputHeld{false};
     std::atomic<int64_t> lastLate{0};
-    std::atomic<int64_t> lastLost{0}; // when input was last lost (lostMessages or lostInputCycles grew)
+    std::atomic<int64_t> lastLost{0};      // when messages were last lost (lostMessages grew)
+    std::atomic<int64_t> lastLateInput{0}; // when the input last ran late while notes came
     // The process thread's real-time priority once looked at (0: not
     // real-time; -1: not looked at yet, or on a server that is not real-time).
     std::atomic<int> processPriority{-1};
@@ -208,9 +231,11 @@ struct JackMidiState {
 
     static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
 
-    // JACK's process thread: no locks, no allocation, no system call (the
-    // reader thread looks at the ring on its own, rather than being woken
-    // from here), and a bounded amount of work per event.
+    // JACK's process thread: no locks, no allocation, nothing that waits,
+    // and a bounded amount of work per event. Each event is read once, into
+    // the copy that is judged and handed on: the port's buffer of a late run
+    // may be written again meanwhile, so a second look could see other
+    // events than those judged.
     static int process(jack_nframes_t frames, void* arg) {
         auto* s = static_cast<JackMidiState*>(arg);
         const uint32_t now = s->connection.load(std::memory_order_acquire);
@@ -218,47 +243,50 @@ struct JackMidiState {
         check.begin(jack_last_frame_time(s->client), frames);
         void* buffer = jack_port_get_buffer(s->in, frames);
         const uint32_t events = buffer ? jack_midi_get_event_count(buffer) : 0;
+        bool tell = false; // a count the reader reports changed
         if (buffer)
-            if (const uint32_t lost = jack_midi_get_lost_event_count(buffer))
+            if (const uint32_t lost = jack_midi_get_lost_event_count(buffer)) {
                 s->lostUpstream.fetch_add(lost, std::memory_order_relaxed);
-        // The run is judged as a whole before any of it is handed on.
-        jack_midi_event_t event;
-        auto readable = [&](uint32_t i) {
-            return jack_midi_event_get(&event, buffer, i) == 0 && event.buffer && event.size > 0;
-        };
+                tell = true;
+            }
         uint64_t unreadable = 0;
         for (uint32_t i = 0; i < events; ++i) {
-            if (!readable(i)) ++unreadable;
-            else check.add(event.time, event.buffer, event.size, !(event.size == 1 && event.buffer[0] == 0xFE));
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) != 0 || !event.buffer || event.size == 0 ||
+                !check.add(event.time, event.buffer, event.size))
+                ++unreadable;
         }
-        size_t again = check.end();
-        if (unreadable) s->unreadable.fetch_add(unreadable, std::memory_order_relaxed);
-        if (again) s->repeated.fetch_add(again, std::memory_order_relaxed);
+        if (unreadable) {
+            s->unreadable.fetch_add(unreadable, std::memory_order_relaxed);
+            tell = true;
+        }
         uint64_t taken = 0;
-        for (uint32_t i = 0; i < events; ++i) {
-            if (!readable(i)) continue;
-            // The cycle before presented again: handed on already.
-            if (again > 0) {
-                --again;
-                continue;
-            }
+        for (const JackCycleCheck::Event& e : check.end()) {
+            if (!e.handOn) continue;
             InRecord r{now, {}};
             MidiRefusal why = MidiRefusal::none;
-            if (!shortMidiMessage(event.buffer, event.size, r.message, &why)) {
-                s->countRefused(why);
+            if (!shortMidiMessage(e.bytes.data(), e.size, r.message, &why)) {
+                tell = s->countRefused(why) || tell;
                 continue;
             }
             if (jack_ringbuffer_write_space(s->inRing) < sizeof r) {
                 s->ringFull.fetch_add(1, std::memory_order_relaxed);
+                tell = true;
                 continue;
             }
             jack_ringbuffer_write(s->inRing, reinterpret_cast<const char*>(&r), sizeof r);
             ++taken;
         }
         if (taken) s->received.fetch_add(taken, std::memory_order_relaxed);
-        s->lateRuns.store(check.lateRuns(), std::memory_order_relaxed);
-        s->missedCycles.store(check.missedCycles(), std::memory_order_relaxed);
-        s->lostInputCycles.store(check.lostInputCycles(), std::memory_order_relaxed);
+        auto follow = [&tell](std::atomic<uint64_t>& shown, uint64_t value) {
+            if (shown.load(std::memory_order_relaxed) == value) return;
+            shown.store(value, std::memory_order_relaxed);
+            tell = true;
+        };
+        follow(s->lateRuns, check.lateRuns());
+        follow(s->missedCycles, check.missedCycles());
+        follow(s->lateInputCycles, check.lateInputCycles());
+        follow(s->repeated, check.repeatedEvents());
         if (void* out = jack_port_get_buffer(s->out, frames)) {
             jack_midi_clear_buffer(out);
             OutRecord o;
@@ -274,7 +302,21 @@ struct JackMidiState {
             }
         }
         s->cycles.fetch_add(1, std::memory_order_release);
+        // Last, once the cycle's work is done: the reader woken may take the
+        // core from this thread where they share one. It looks at this
+        // thread's priority once it runs.
+        if (taken || tell || s->processPriority.load(std::memory_order_relaxed) < 0) s->wakeReader();
         return 0;
+    }
+
+    // Wakes the reader thread, from any thread. A wake still on its way
+    // covers this one too: the reader empties the ring and reads every
+    // count once it wakes, so the process thread makes a system call only
+    // for a reader that sleeps.
+    void wakeReader() {
+        int waiting = 0;
+        if (sem_getvalue(&wake, &waiting) == 0 && waiting > 0) return;
+        sem_post(&wake);
     }
 
     std::atomic<uint64_t>* counterOf(MidiRefusal why) {
@@ -287,8 +329,11 @@ struct JackMidiState {
         default: return nullptr; // active sensing: left out, nothing lost
         }
     }
-    void countRefused(MidiRefusal why) {
-        if (std::atomic<uint64_t>* c = counterOf(why)) c->fetch_add(1, std::memory_order_relaxed);
+    // Counts a refused event; false when it is no loss (active sensing).
+    bool countRefused(MidiRefusal why) {
+        std::atomic<uint64_t>* c = counterOf(why);
+        if (c) c->fetch_add(1, std::memory_order_relaxed);
+        return c != nullptr;
     }
 
     // JACK's notification thread: a client of the server did not finish its
@@ -595,7 +640,7 @@ JackMidiClient::Counts JackMidiClient::counts() const {
     c.undefinedStatus = state->undefinedStatus.load();
     c.late = state->late.load();
     c.missedCycles = state->missedCycles.load();
-    c.lostInputCycles = state->lostInputCycles.load();
+    c.lateInputCycles = state->lateInputCycles.load();
     c.repeated = state->repeated.load();
     c.lateRuns = state->lateRuns.load();
     return c;
@@ -604,6 +649,8 @@ JackMidiClient::Counts JackMidiClient::counts() const {
 int64_t JackMidiClient::lastLate() const { return state->lastLate.load(); }
 
 int64_t JackMidiClient::lastLost() const { return state->lastLost.load(); }
+
+int64_t JackMidiClient::lastLateInput() const { return state->lastLateInput.load(); }
 
 // The reader thread, once it found the server gone: the dead client is
 // closed at once (libjack cleans up a process's clients of a server that
@@ -650,10 +697,11 @@ void JackMidiClient::rejoin() {
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
-// The messages that never reach the console: lost on their way or damaged.
 uint64_t JackMidiClient::Counts::lostMessages() const {
     return ringFull + unreadable + lostUpstream + cutOff + strayData;
 }
+
+uint64_t JackMidiClient::Counts::leftOut() const { return systemExclusive + undefinedStatus; }
 
 void JackMidiClient::checkRealTime() {
     JackMidiState& s = *state;
@@ -687,28 +735,31 @@ int JackMidiClient::processPriority() const { return state->processPriority.load
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0, lossSeen = 0;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0;
     bool burst = false;
     std::chrono::steady_clock::time_point lastLate;
     auto nextRejoin = std::chrono::steady_clock::now();
     // What the operator is told of: the losses and what was left out or
-    // taken once only, whether the server is there, when input was last lost.
+    // taken once only, whether the server is there, when input was last
+    // lost and when it last ran late.
     auto tellable = [&s](const Counts& c) {
-        return std::array<uint64_t, 11>{c.ringFull,        c.unreadable,      c.lostUpstream,
+        return std::array<uint64_t, 12>{c.ringFull,        c.unreadable,      c.lostUpstream,
                                         c.cutOff,          c.strayData,       c.systemExclusive,
-                                        c.undefinedStatus, c.lostInputCycles, c.repeated,
-                                        uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load())};
+                                        c.undefinedStatus, c.lateInputCycles, c.repeated,
+                                        uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load()),
+                                        uint64_t(s.lastLateInput.load())};
     };
-    std::array<uint64_t, 11> told{};
+    std::array<uint64_t, 12> told{};
     while (!s.stopping) {
-        // Joined, the ring is looked at every readEvery (nothing wakes this
-        // thread for a message: that would take a system call on JACK's
-        // real-time thread); otherwise nothing comes until the client joins,
-        // the server goes, or the client is destroyed.
-        if (s.joined || s.rejoining || s.relinking) {
+        // Woken when the process thread wrote to the ring or changed a
+        // count, when the server reports a late cycle or goes, and when the
+        // client joins or is destroyed: an idle client's reader sleeps.
+        // While a server that went away is waited for, it also looks for it
+        // every rejoinEvery.
+        if (s.rejoining || s.relinking) {
             timespec until{};
             clock_gettime(CLOCK_MONOTONIC, &until);
-            const auto ns = int64_t(until.tv_nsec) + std::chrono::nanoseconds(readEvery).count();
+            const auto ns = int64_t(until.tv_nsec) + std::chrono::nanoseconds(rejoinEvery).count();
             until.tv_sec += time_t(ns / 1'000'000'000);
             until.tv_nsec = long(ns % 1'000'000'000);
             if (sem_clockwait(&s.wake, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) continue;
@@ -734,9 +785,7 @@ void JackMidiClient::readerLoop() {
         if (s.processPriority.load() < 0 && s.joined && s.cycles.load(std::memory_order_acquire) > 0) checkRealTime();
         const Counts c = counts();
         auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
-        const uint64_t dropped = c.ringFull + c.unreadable + c.lostUpstream + c.cutOff + c.strayData +
-                                 c.systemExclusive + c.undefinedStatus;
-        if (dropped != reported) {
+        if (const uint64_t dropped = c.lostMessages() + c.leftOut(); dropped != reported) {
             qWarning("JACK MIDI input: %llu messages lost so far (%llu behind a full queue, %llu unreadable, "
                      "%llu lost before they reached the port, %llu cut off, %llu stray data bytes or running "
                      "status, %llu system exclusive, %llu undefined)",
@@ -744,9 +793,13 @@ void JackMidiClient::readerLoop() {
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
         }
-        if (const uint64_t loss = c.lostMessages() + c.lostInputCycles; loss != lossSeen) {
+        if (const uint64_t loss = c.lostMessages(); loss != lossSeen) {
             lossSeen = loss;
             s.lastLost = msSinceEpoch();
+        }
+        if (c.lateInputCycles != lateInputSeen) {
+            lateInputSeen = c.lateInputCycles;
+            s.lastLateInput = msSinceEpoch();
         }
         // A late cycle: reported by the server, or a run of this client's
         // that came late, again, or never.
@@ -765,7 +818,7 @@ void JackMidiClient::readerLoop() {
                              "found %llu of its runs late): notes sent meanwhile may have been lost (%llu cycles "
                              "missed so far, %llu of them while notes came; %llu messages of cycles presented again "
                              "taken once only)",
-                             n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lostInputCycles), n(c.repeated));
+                             n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lateInputCycles), n(c.repeated));
                 burst = true;
                 lastLate = now;
             }

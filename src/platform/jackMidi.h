@@ -1,26 +1,27 @@
 #pragma once
 // A JACK client with one MIDI input and one MIDI output port, on libjack
-// directly. JACK's process thread must never wait: it only copies each
-// short message of the input port into a lock-free ring, which a reader
-// thread of this client's own looks at every millisecond and hands on in
-// order (waking it from the process thread would take a system call there);
-// what is sent goes the other way through a second ring, as much per cycle
-// as the port's buffer takes, the rest at the next cycle. Every libjack
-// call's result is checked: an event that cannot be read is counted, never
-// read from a stale or empty event. When a ring is full its new messages
-// are counted and reported, never written over older ones. Events that are
-// no short message are dropped and counted, never completed.
+// directly. JACK's process thread must never wait: it reads each cycle's
+// events once, into a copy of its own, judges them there and copies each
+// short message handed on into a lock-free ring; a reader thread of this
+// client's own, woken by the process thread only when it wrote something
+// or a count changed, hands them on in order, so an idle client's reader
+// sleeps. What is sent goes the other way through a second ring, as much
+// per cycle as the port's buffer takes, the rest at the next cycle. Every
+// libjack call's result is checked: an event that cannot be read is
+// counted, never read from a stale or empty event. When a ring is full its
+// new messages are counted and reported, never written over older ones.
+// Events that are no short message are dropped and counted, never
+// completed.
 //
 // The input is connected before the output, so that through a device that
 // is both (the control wing) JACK runs this client after the device, never
 // beside it. A client that runs late is handed its cycles in a hurry, or
 // not at all: JackCycleCheck (below) keeps a cycle presented again from
-// being handed on twice and counts the cycles the client never ran, and of
-// them those that carried input. When the server reports a late cycle (an
-// xrun) while an input is connected, the log says, once per burst, that
-// input may have been lost. A server that goes away is joined again, on the
-// reader thread, as soon as it is back, and the ports chosen are connected
-// again.
+// being handed on twice and finds the cycles the client never ran while
+// notes came. When the server reports a late cycle (an xrun) while an input
+// is connected, the log says, once per burst, that input may have been
+// lost. A server that goes away is joined again, on the reader thread, as
+// soon as it is back, and the ports chosen are connected again.
 
 #include "platform/midiPorts.h"
 
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -40,75 +42,84 @@ struct JackMidiState;
 // each reads (jack_last_frame_time) and the events its input port holds.
 // A client that runs late finds the frame time moved on by more than one
 // period; the server then hands it the cycles in between as further runs
-// at that same frame time, each with its own cycle's events, or not at all.
-// A late client can also be shown a cycle it read already, whole or more
-// of it than it read the first time, at the frame time it read it at or at
+// at that same frame time, or not at all, and it can be shown a buffer it
+// read already, whole or in part, at the frame time it read it at or at
 // one that moved on meanwhile.
 //
-// A run is judged as a whole, once its events are all read: when it begins
-// with every event of the run before (the same times in the cycle and the
-// same bytes, in the same order), those events are that cycle presented
-// again and only the rest are new; otherwise every event of it is new,
-// though some equal events of the run before. The runs are compared while
-// the client is out of step (this run or the run before did not come
-// exactly one period after its own run before); two runs in step are two
-// cycles of their own whatever they hold, as a sender may well send the
-// same bytes at the same time in two cycles.
+// One rule judges each run, once its events are all read. A run at the
+// same frame time holding the same events as the run before (the same
+// times in the cycle and the same bytes, in the same order) is that buffer
+// again and is dropped whole. Any other run is handed on, except that a
+// note-on for a note still held down (no note-off since) or a note-off for
+// a note already up is dropped when it comes within two periods of that
+// note's last event handed on: only a cycle presented again makes one so
+// soon. Later it is new, so a device that sends only note-ons still works.
+// Two cycles in step that hold the same bytes are two cycles: a key pressed
+// and released in one cycle may be pressed and released in the next.
 //
 // Periods the frame time moved past without a run of their own are missed
-// cycles: whatever they carried never reached the port. Those missed while
-// events came (in the run before the gap, or in a run after it at the
-// frame time it was found at) are lost input; missed periods with nothing
-// coming before or after are idle and lose nothing. Plain code without
-// locks or allocation after it is made, for the process thread.
+// cycles: whatever they carried never reached the port, or the whole
+// server skipped them and nothing was sent then; which of the two, no
+// client can tell. Those missed while events came (in the run before the
+// gap, or in a run after it at the frame time it was found at) are late
+// input, which may have lost notes; missed periods with nothing coming
+// before or after are idle. Plain code without locks or allocation after
+// it is made, for the process thread.
 class JackCycleCheck {
 public:
-    // The events of one run it keeps to compare the next run with; a run
-    // before with more than this many (more than a port carries at 30,000 a
-    // second on periods of 8,192 frames) is never taken as presented again.
+    // The events of one run it holds; a port carries at most a third of its
+    // period's frames as events (12 bytes each in 4 bytes a frame), and
+    // JACK's periods go up to 8,192 frames.
     static constexpr size_t kept = 4096;
+
+    struct Event {
+        uint32_t time = 0; // in the cycle, in frames
+        uint32_t size = 0; // as the port gave it (only the first three bytes are kept)
+        std::array<uint8_t, 3> bytes{};
+        bool handOn = false; // judged new
+        bool sameAs(const Event& o) const { return time == o.time && size == o.size && bytes == o.bytes; }
+    };
 
     JackCycleCheck();
     // A run begins at `frameTime` for `frames` frames. The first run after
     // forget() is judged against nothing.
     void begin(uint32_t frameTime, uint32_t frames);
-    // The run's next event, in the port's order. `input` is false for an
-    // event that tells nothing of the operator's input (active sensing):
-    // it never makes missed cycles lost input.
-    void add(uint32_t time, const uint8_t* bytes, size_t size, bool input = true);
-    // The run's events are all added: how many of them, from its first,
-    // are the run before's presented again (0 when the run is new).
-    size_t end();
+    // The run's next event, in the port's order; false (not taken) once the
+    // run holds `kept` events.
+    bool add(uint32_t time, const uint8_t* bytes, size_t size);
+    // The run's events are all added: judges them, and gives them in the
+    // port's order, each marked whether it is handed on.
+    std::span<const Event> end();
     // Starts afresh (a client joined again): the frame time of the next run
-    // is no continuation of the last one.
+    // is no continuation of the last one, and no note is held.
     void forget();
 
-    uint64_t missedCycles() const { return missed; }     // periods that passed without a run of their own
-    uint64_t lostInputCycles() const { return lostInput; } // of them, those missed while events came
-    uint64_t repeatedCycles() const { return repeats; }  // runs that held only events of the run before
-    uint64_t lateRuns() const { return late; }           // runs that found the frame time moved on by more than a period
+    uint64_t missedCycles() const { return missed; }        // periods that passed without a run of their own
+    uint64_t lateInputCycles() const { return lateInput; }  // of them, those missed while events came
+    uint64_t repeatedEvents() const { return repeats; }     // events not handed on: presented again
+    uint64_t lateRuns() const { return late; }              // runs that found the frame time moved on by more than a period
 
 private:
-    struct Event {
-        uint32_t time = 0;
-        uint32_t size = 0;
-        std::array<uint8_t, 3> bytes{};
-        bool operator==(const Event&) const = default;
+    // A note's state, by channel and note number.
+    struct Note {
+        uint32_t last = 0;  // the frame of its last event handed on
+        bool down = false;  // that event pressed it
+        bool known = false; // it had one
     };
     void settleOwed();
+    bool sameAsBefore() const;
+    void judgeNotes();
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
     size_t beforeCount = 0, nowCount = 0;
-    size_t beforeTotal = 0, nowTotal = 0; // events of each run, also those past `kept`
+    std::array<Note, 16 * 128> notes{};
     bool judged = false;         // there is a run before this one to judge it against
     bool standing = false;       // this run's frame time is the last run's
-    bool inStep = false;         // this run came exactly one period after the run before
-    bool beforeInStep = false;   // so did the run before
     bool nowInput = false;       // this run holds events of the operator's input
     bool beforeInput = false;    // so did the run before
     bool owedWithInput = false;  // events came around the periods still owed
     uint32_t lastFrame = 0, lastFrames = 0;
     uint64_t owed = 0; // periods passed since the last run that late runs may still make up
-    uint64_t missed = 0, lostInput = 0, repeats = 0, late = 0;
+    uint64_t missed = 0, lateInput = 0, repeats = 0, late = 0;
 };
 
 class JackMidiClient {
@@ -122,9 +133,9 @@ public:
     // the order the port delivered them; only those of the current
     // connection (none of one closed since). `changed` runs on the reader
     // thread whenever what the operator is told changed: a count of what
-    // was lost, refused or taken once only (counts()), lastLost() or
-    // serverGone(). The thread runs until the client is destroyed: what the
-    // functions use must outlive the client.
+    // was lost, refused, taken once only or ran late (counts()), lastLost(),
+    // lastLateInput() or serverGone(). The thread runs until the client is
+    // destroyed: what the functions use must outlive the client.
     JackMidiClient(std::function<void(const MidiMessage&)> received, Names names,
                    std::function<void()> changed = {});
     // The console's own client: "VarnelDMX", ports "in" and "out".
@@ -181,20 +192,26 @@ public:
         uint64_t undefinedStatus = 0; // F4, F5, F9, FD
         uint64_t late = 0;            // cycles the server reported late (xruns): input may be lost
         // This client's own late runs (JackCycleCheck):
-        uint64_t missedCycles = 0;    // cycles never run: whatever they carried is lost
-        uint64_t lostInputCycles = 0; // of them, those missed while events came: the operator's input lost
+        uint64_t missedCycles = 0;    // periods it never ran: skipped by the server, or lost to this client
+        uint64_t lateInputCycles = 0; // of them, those missed while events came: notes may be lost, how many no one knows
         uint64_t repeated = 0;        // events of a cycle presented again, handed on once only
-        uint64_t lateRuns = 0;     // runs that found the frame time moved on by more than a period
-        // The messages that never reach the console: lost on their way or damaged (cut off, stray data).
+        uint64_t lateRuns = 0;        // runs that found the frame time moved on by more than a period
+        // The messages known lost: on their way (a full ring, unreadable,
+        // lost before the port) or damaged (cut off, stray data).
         uint64_t lostMessages() const;
+        // The messages left out on purpose: system exclusive and undefined statuses.
+        uint64_t leftOut() const;
     };
     Counts counts() const;
     // When a cycle last ran late (reported by the server, or found by this
     // client), in milliseconds since the epoch; 0 when none has.
     int64_t lastLate() const;
-    // When input was last lost (Counts::lostMessages or lostInputCycles
-    // grew), in milliseconds since the epoch; 0 when none was.
+    // When messages were last lost (Counts::lostMessages grew), in
+    // milliseconds since the epoch; 0 when none were.
     int64_t lastLost() const;
+    // When the input last ran late while notes came (Counts::lateInputCycles
+    // grew), in milliseconds since the epoch; 0 when it never did.
+    int64_t lastLateInput() const;
     // The real-time priority of the client's process thread (0 when it runs
     // without, as on a server that is not real-time; -1 before it is known).
     // On a real-time server it runs with the priority libjack gives every

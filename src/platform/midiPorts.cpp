@@ -206,10 +206,6 @@ void SystemMidiPorts::reportChanged() {
 
 void SystemMidiPorts::setInputReportChanged(std::function<void()> changed) { onReport = std::move(changed); }
 
-namespace {
-uint64_t leftOutOf(const JackMidiClient::Counts& c) { return c.systemExclusive + c.undefinedStatus; }
-} // namespace
-
 MidiInputReport SystemMidiPorts::inputReport() {
     MidiInputReport r;
     if (!jack || (inOpen != Api::jack && outOpen != Api::jack)) return r;
@@ -217,10 +213,10 @@ MidiInputReport SystemMidiPorts::inputReport() {
     if (inOpen != Api::jack) return r;
     const JackMidiClient::Counts c = jack->counts();
     r.lost = c.lostMessages() - lostAtOpen;
-    r.lostCycles = c.lostInputCycles - lostCyclesAtOpen;
-    r.leftOut = leftOutOf(c) - leftOutAtOpen;
+    r.leftOut = c.leftOut() - leftOutAtOpen;
     r.repeated = c.repeated - repeatedAtOpen;
-    if (r.lost || r.lostCycles) r.lastLost = jack->lastLost();
+    if (r.lost) r.lastLost = jack->lastLost();
+    if (c.lateInputCycles != lateAtOpen) r.ranLate = jack->lastLateInput();
     return r;
 }
 
@@ -328,8 +324,8 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
         // is no loss of this input's.
         const JackMidiClient::Counts c = jack->counts();
         lostAtOpen = c.lostMessages();
-        lostCyclesAtOpen = c.lostInputCycles;
-        leftOutAtOpen = leftOutOf(c);
+        lateAtOpen = c.lateInputCycles;
+        leftOutAtOpen = c.leftOut();
         repeatedAtOpen = c.repeated;
     }
     const bool opened = api == Api::jack ? jack->connectInput(port, error)

@@ -124,12 +124,14 @@ private:
 // What an open input lost since it was opened and whether its server is
 // there, for the operator to see beside the input's name.
 struct MidiInputReport {
-    uint64_t lost = 0;       // messages lost on their way (behind a full queue, unreadable, lost before the
-                             // port) or damaged (cut off, stray data bytes or running status)
-    uint64_t lostCycles = 0; // cycles that carried input and that the input never ran: a note or more lost each
+    uint64_t lost = 0;       // messages known lost: on their way (behind a full queue, unreadable, lost before
+                             // the port) or damaged (cut off, stray data bytes or running status)
+    int64_t lastLost = 0;    // when messages were last lost, in milliseconds since the epoch; 0 never
+    int64_t ranLate = 0;     // when the input last ran late while notes came, in milliseconds since the epoch
+                             // (0 never): its server skipped cycles of it, and notes sent then may be lost,
+                             // how many no one can tell
     uint64_t leftOut = 0;    // system exclusive and undefined statuses, which the console does not take
     uint64_t repeated = 0;   // messages of a cycle presented again, taken once only
-    int64_t lastLost = 0;    // when input was last lost, in milliseconds since the epoch; 0 never
     bool serverGone = false; // the input's server went away; it is joined again when it is back
     bool operator==(const MidiInputReport&) const = default;
 };
@@ -208,7 +210,7 @@ private:
     std::unique_ptr<RtMidiOut> alsaOut;
     std::unique_ptr<JackMidiClient> jack;
     // The JACK client's counts as the input was opened: the report counts from there.
-    uint64_t lostAtOpen = 0, lostCyclesAtOpen = 0, leftOutAtOpen = 0, repeatedAtOpen = 0;
+    uint64_t lostAtOpen = 0, lateAtOpen = 0, leftOutAtOpen = 0, repeatedAtOpen = 0;
     Api inOpen = Api::none, outOpen = Api::none;
     bool jackFirst = false;
     QString error;

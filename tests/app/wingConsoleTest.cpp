@@ -39,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -211,11 +212,11 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     // is well.
     EXPECT_TRUE(top->lblMidiState->isHidden());
     top->resize(1364, top->height()); // across a 1366-pixel screen, where a mark has its room
-    wing.ports->reportChanged(MidiInputReport{0, 2, 0, 5, 0, true});
+    wing.ports->reportChanged(MidiInputReport{2, QDateTime::currentMSecsSinceEpoch(), 0, 0, 5, true});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isVisible());
     EXPECT_TRUE(top->lblMidiState->text().startsWith("JACK gone, 2 lost at ")) << top->lblMidiState->text().toStdString();
-    EXPECT_TRUE(top->lblMidiState->toolTip().contains("2 cycles that carried notes never read"));
+    EXPECT_TRUE(top->lblMidiState->toolTip().contains("2 messages lost on their way or damaged"));
     wing.ports->reportChanged(MidiInputReport{});
     QApplication::processEvents();
     EXPECT_TRUE(top->lblMidiState->isHidden());

@@ -60,19 +60,21 @@ TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
     EXPECT_TRUE(control.controlWingAttached());
 }
 
-// Beside the input's name the top bar marks how much of the operator's
-// input was lost, and when last, and whether its server is there, each
-// count in words in the mark's tooltip; it follows the ports' report, which
-// changes without a message arriving, and marks nothing without an input,
-// nor while nothing was lost (messages left out or taken once only lose
-// nothing).
+// Beside the input's name the top bar marks how many messages of the
+// operator's input were lost, and when last, when the input last ran late
+// while notes came (in words: how many notes went with it no one can
+// tell), and whether its server is there, each in words in the mark's
+// tooltip; it follows the ports' report, which changes without a message
+// arriving, and marks nothing without an input, nor while none of these
+// happened (messages left out or taken once only lose nothing).
 TEST_F(MidiSetUp, theInputsLossesAndItsServerAreShownBesideItsName) {
     int shown = 0;
     control.setMidiDisplay([&] { ++shown; });
     ports.reportChanged(MidiInputReport{3, 0, 0, 0, 0, false});
     EXPECT_EQ(control.midiShown().inputState, QString()) << "no input is open";
     openKeyboard();
-    const int64_t late = QDateTime(QDate(2026, 12, 14), QTime(1, 34, 10)).toMSecsSinceEpoch();
+    const int64_t lost = QDateTime(QDate(2026, 12, 14), QTime(1, 34, 10)).toMSecsSinceEpoch();
+    const int64_t late = QDateTime(QDate(2026, 12, 14), QTime(21, 58, 20)).toMSecsSinceEpoch();
     struct Case {
         MidiInputReport report;
         const char* mark;
@@ -80,15 +82,18 @@ TEST_F(MidiSetUp, theInputsLossesAndItsServerAreShownBesideItsName) {
     };
     const Case cases[] = {
         {{}, "", {}},
-        {{0, 0, 7, 51, 0, false},
+        {{0, 0, 0, 7, 51, false},
          "",
          {"7 system exclusive or undefined messages left out", "51 messages of cycles presented again taken once only"}},
-        {{3, 0, 0, 0, late, false}, "3 lost at 01:34:10", {"3 messages lost on their way or damaged", "last at 01:34:10"}},
-        {{2, 4, 0, 5, late, false},
-         "6 lost at 01:34:10",
-         {"2 messages lost", "4 cycles that carried notes never read", "5 messages of cycles presented again"}},
+        {{3, lost, 0, 0, 0, false}, "3 lost at 01:34:10", {"3 messages lost on their way or damaged, the last at 01:34:10"}},
+        {{0, 0, late, 0, 0, false},
+         "input ran late at 21:58:20",
+         {"the input ran late while notes came, last at 21:58:20", "notes sent then may be lost"}},
+        {{2, lost, late, 0, 5, false},
+         "2 lost at 01:34:10, input ran late at 21:58:20",
+         {"2 messages lost", "the input ran late while notes came", "5 messages of cycles presented again"}},
         {{0, 0, 0, 0, 0, true}, "JACK gone", {"JACK server gone, waiting for it to come back"}},
-        {{1, 0, 0, 0, late, true}, "JACK gone, 1 lost at 01:34:10", {"1 messages lost", "JACK server gone"}},
+        {{1, lost, 0, 0, 0, true}, "JACK gone, 1 lost at 01:34:10", {"1 messages lost", "JACK server gone"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark);

@@ -1,78 +1,135 @@
 // How the JACK client tells its late runs apart, on frame times and events
 // recorded from a late client on a real asynchronous server (dummy driver,
 // 256 frames at 48 kHz, three numbered notes per cycle at 0, 50 and 100
-// frames), and on cases made up around them: a cycle presented again, at a
-// frame time that stood still or moved on, is handed on once; cycles made
-// up late are handed on whole, though they hold notes equal to the run
-// before's; the periods the frame time jumped over without a run of their
-// own count as missed, and as lost input when notes came around them.
+// frames), and on cases made up around them: a buffer presented again at
+// the same frame time is dropped whole; a note-on for a note held down or a
+// note-off for a note up within two periods of that note's last event is a
+// cycle presented again, and later a new one; cycles made up late are
+// handed on; the periods the frame time jumped over without a run of their
+// own count as missed, and as late input when notes came around them.
 
 #include "platform/jackMidi.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
 
+// A message's bytes, shown as the key it presses or releases where it is one.
+struct Bytes {
+    uint8_t status = 0, data1 = 0, data2 = 0;
+    bool operator==(const Bytes&) const = default;
+};
+void PrintTo(const Bytes& b, std::ostream* os) {
+    const uint8_t kind = b.status & 0xF0;
+    if (kind == 0x90 && b.data2 > 0) *os << "press " << int(b.data1) << " v" << int(b.data2);
+    else if (kind == 0x80 || kind == 0x90) *os << "release " << int(b.data1);
+    else *os << std::hex << int(b.status) << ' ' << int(b.data1) << ' ' << int(b.data2) << std::dec;
+    if (b.status & 0x0F) *os << " ch" << int(b.status & 0x0F) + 1;
+}
+
 struct Event {
     uint32_t time;
-    int note; // numbered across runs; on the wire 90, its low and high seven bits
+    Bytes bytes;
 };
-struct Run {
+struct PortRun {
     uint32_t frame;
     std::vector<Event> events;
     uint32_t frames = 256;
 };
 
+// Note i of the recorded runs: its number on the data bytes (90, its low and
+// high seven bits; below 128 a note-on at velocity 0, a note-off).
+Bytes numbered(int i) { return {0x90, uint8_t(i & 0x7F), uint8_t(i >> 7)}; }
+Event numberedAt(uint32_t time, int i) { return {time, numbered(i)}; }
+Bytes press(int note) { return {0x90, uint8_t(note), 100}; }
+Bytes release(int note) { return {0x80, uint8_t(note), 0}; }
+
 // Three notes of a cycle, numbered from `first`, as the sender put them.
-std::vector<Event> cycleFrom(int first) { return {{0, first}, {50, first + 1}, {100, first + 2}}; }
+std::vector<Event> cycleFrom(int first) {
+    return {numberedAt(0, first), numberedAt(50, first + 1), numberedAt(100, first + 2)};
+}
 
 struct Judged {
-    std::vector<int> handedOn;
-    uint64_t missed = 0, lostInput = 0, repeated = 0, late = 0;
+    std::vector<Bytes> handedOn;
+    uint64_t missed = 0, lateInput = 0, repeated = 0, late = 0;
 };
 
-Judged judge(const std::vector<Run>& runs) {
+Judged judge(const std::vector<PortRun>& runs) {
     JackCycleCheck check;
     Judged j;
-    for (const Run& run : runs) {
+    for (const PortRun& run : runs) {
         check.begin(run.frame, run.frames);
         for (const Event& e : run.events) {
-            const uint8_t bytes[3] = {0x90, uint8_t(e.note & 0x7F), uint8_t(e.note >> 7)};
-            check.add(e.time, bytes, 3);
+            const uint8_t bytes[3] = {e.bytes.status, e.bytes.data1, e.bytes.data2};
+            EXPECT_TRUE(check.add(e.time, bytes, 3));
         }
-        for (size_t i = check.end(); i < run.events.size(); ++i) j.handedOn.push_back(run.events[i].note);
+        for (const JackCycleCheck::Event& e : check.end())
+            if (e.handOn) j.handedOn.push_back({e.bytes[0], e.bytes[1], e.bytes[2]});
     }
     j.missed = check.missedCycles();
-    j.lostInput = check.lostInputCycles();
-    j.repeated = check.repeatedCycles();
+    j.lateInput = check.lateInputCycles();
+    j.repeated = check.repeatedEvents();
     j.late = check.lateRuns();
     return j;
 }
 
-std::vector<int> numbers(int from, int to) {
-    std::vector<int> n;
-    for (int i = from; i <= to; ++i) n.push_back(i);
+std::vector<Bytes> numbers(int from, int to) {
+    std::vector<Bytes> n;
+    for (int i = from; i <= to; ++i) n.push_back(numbered(i));
     return n;
 }
 
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+std::vector<Bytes> operator+(std::vector<Bytes> a, const std::vector<Bytes>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-struct Case {
-    const char* what;
-    std::vector<Run> runs;
-    std::vector<int> handedOn;
-    uint64_t missed, lostInput, repeated, late;
-};
+// A key pressed and released, numbered as the recorded notes.
+const Bytes pressed = {0x90, 60, 100}, released = {0x90, 60, 0};
 
-// Note 60 pressed (velocity 100) and released (velocity 0), numbered as above.
-constexpr int press = 60 + (100 << 7), release = 60;
+// Runs a late client sees where a buffer comes again or a cycle is made up
+// late: what is handed on, in order.
+TEST(JackCycleCheck, aCyclePresentedAgainIsDroppedAndRealNotesAreKept) {
+    const uint32_t F = 1024, P = 256;
+    struct Case {
+        const char* what;
+        std::vector<PortRun> runs;
+        std::vector<Bytes> handedOn;
+    };
+    const std::vector<Case> cases = {
+        {"an empty cycle on time; the frame time moves on 3 periods; a late run {press 36 @0}; a made-up run at "
+         "the same frame time {press 36 @0, release 36 @100}",
+         {{F, {}}, {F + 3 * P, {{0, press(36)}}}, {F + 3 * P, {{0, press(36)}, {100, release(36)}}}},
+         {press(36), release(36)}},
+        {"a run {press 36 @0}; then a late run {press 36 @0, release 36 @10}",
+         {{F, {{0, press(36)}}}, {F + 2 * P, {{0, press(36)}, {10, release(36)}}}},
+         {press(36), release(36)}},
+        {"a cycle {press 40 @1, release 40 @50} on time; the same cycle presented again at the same frame time; "
+         "the next cycle on time {press 40 @1, release 40 @50}",
+         {{F, {{1, press(40)}, {50, release(40)}}},
+          {F, {{1, press(40)}, {50, release(40)}}},
+          {F + P, {{1, press(40)}, {50, release(40)}}}},
+         {press(40), release(40), press(40), release(40)}},
+        {"a cycle {press 50 @0} on time, and one period later a run holding it again {press 50 @0, press 51 @3}",
+         {{F, {{0, press(50)}}}, {F + P, {{0, press(50)}, {3, press(51)}}}},
+         {press(50), press(51)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(judge(c.runs).handedOn, c.handedOn);
+    }
+}
 
 TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
+    struct Case {
+        const char* what;
+        std::vector<PortRun> runs;
+        std::vector<Bytes> handedOn;
+        uint64_t missed, lateInput, repeated, late;
+    };
     const std::vector<Case> cases = {
         // Recorded: the frame time jumped a period (notes 1332-1334 never
         // came), and the late cycle ran a second time with the same notes.
@@ -84,7 +141,7 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
           {176640, cycleFrom(1335)},
           {176896, cycleFrom(1338)}},
          numbers(1323, 1331) + numbers(1335, 1340),
-         1, 1, 1, 1},
+         1, 1, 3, 1},
         // Recorded: the frame time jumped a period, and the cycle in between
         // came late at the same frame time with its own notes: nothing lost.
         {"a cycle made up late at a standing frame time",
@@ -95,55 +152,66 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
           {193792, cycleFrom(825)}},
          numbers(813, 827),
          0, 0, 0, 1},
-        // A cycle made up late holds a press and a release of the note the
-        // run before pressed and released, the press at the same time: it is
-        // a cycle of its own, and both are new.
+        // A cycle made up late holds a press and a release of the key the
+        // run before pressed and released, the press at the same time: the
+        // key was up, so both are new.
         {"a cycle made up late holding a note equal to one of the run before's",
          {{1024, cycleFrom(1)},
-          {1536, {{0, press}, {64, release}}},
-          {1536, {{0, press}, {128, release}}},
+          {1536, {{0, pressed}, {64, released}}},
+          {1536, {{0, pressed}, {128, released}}},
           {1792, cycleFrom(10)}},
-         {1, 2, 3, press, release, press, release, 10, 11, 12},
+         numbers(1, 3) + std::vector<Bytes>{pressed, released, pressed, released} + numbers(10, 12),
          0, 0, 0, 1},
         // A late run, and the same cycle presented again at the next frame
-        // time: handed on once; the period jumped over lost input.
+        // time: its note-offs come again for notes up, handed on once; the
+        // period jumped over was late input.
         {"a cycle presented again after the frame time moved on",
          {{1024, cycleFrom(1)}, {1536, cycleFrom(4)}, {1792, cycleFrom(4)}, {2048, cycleFrom(7)}},
          numbers(1, 9),
-         1, 1, 1, 1},
+         1, 1, 3, 1},
         // A run held part of its cycle (read while the sender wrote), the
         // next the whole: the part is not handed on twice, whether the frame
         // time stood still or moved on meanwhile.
         {"a cycle read in part and then whole",
-         {{1024, cycleFrom(1)}, {1280, {{0, 4}}}, {1280, cycleFrom(4)}, {1536, cycleFrom(7)}},
+         {{1024, cycleFrom(1)}, {1280, {numberedAt(0, 4)}}, {1280, cycleFrom(4)}, {1536, cycleFrom(7)}},
          numbers(1, 9),
-         0, 0, 0, 0},
+         0, 0, 1, 0},
         {"a late cycle read in part and then whole at the next frame time",
-         {{1024, cycleFrom(1)}, {1536, {{0, 4}}}, {1792, cycleFrom(4)}, {2048, cycleFrom(7)}},
+         {{1024, cycleFrom(1)}, {1536, {numberedAt(0, 4)}}, {1792, cycleFrom(4)}, {2048, cycleFrom(7)}},
          numbers(1, 9),
-         1, 1, 0, 1},
-        // In step, a cycle is new whatever it holds: a sender may press and
-        // release a key at the same times in two cycles running.
+         1, 1, 1, 1},
+        // In step, a key may be pressed and released at the same times in
+        // two cycles running.
         {"cycles in step holding the same notes",
-         {{0, {{0, press}, {0, release}}}, {256, {{0, press}, {0, release}}}, {512, {{0, press}, {0, release}}}},
-         {press, release, press, release, press, release},
+         {{0, {{0, pressed}, {0, released}}}, {256, {{0, pressed}, {0, released}}}, {512, {{0, pressed}, {0, released}}}},
+         {pressed, released, pressed, released, pressed, released},
          0, 0, 0, 0},
+        // A device that sends only note-ons: a press of a key held down is
+        // new once more than two periods passed since its last.
+        {"note-ons only, more than two periods apart",
+         {{0, {{0, pressed}}}, {256, {}}, {512, {{1, pressed}}}, {768, {}}, {1024, {}}, {1280, {{2, pressed}}}},
+         {pressed, pressed, pressed},
+         0, 0, 0, 0},
+        {"a note-on again two periods after, to the frame",
+         {{0, {{5, pressed}}}, {256, {}}, {512, {{5, pressed}}}},
+         {pressed},
+         0, 0, 1, 0},
         // Two periods jumped over; one made up by an empty run (no notes
         // came then), the other never.
         {"an empty run makes up a cycle, one stays missed",
          {{2048, cycleFrom(1)}, {2816, cycleFrom(4)}, {2816, {}}, {3072, cycleFrom(7)}},
          numbers(1, 9),
          1, 1, 0, 1},
-        // Periods jumped over with no notes before or after lose no input;
-        // notes at the frame time the jump was found at make them lost.
+        // Periods jumped over with no notes before or after are idle; notes
+        // at the frame time the jump was found at make them late input.
         {"periods missed while nothing came", {{0, {}}, {1024, {}}, {1280, {}}}, {}, 3, 0, 0, 1},
-        {"periods missed just before notes", {{0, {}}, {1024, {{0, 1}}}, {1280, {}}}, {1}, 3, 3, 0, 1},
-        // The same note twice at one time is two notes; run again, both are
-        // seen before, once each.
-        {"a note sent twice at one time, run again",
-         {{0, {{10, 5}, {10, 5}}}, {0, {{10, 5}, {10, 5}}}, {256, {{0, 6}}}},
-         {5, 5, 6},
-         0, 0, 1, 0},
+        {"periods missed just before notes", {{0, {}}, {1024, {numberedAt(0, 1)}}, {1280, {}}}, numbers(1, 1), 3, 3, 0, 1},
+        // The same controller message twice at one time is two messages;
+        // the buffer presented again is dropped whole, once each.
+        {"a message sent twice at one time, run again",
+         {{0, {{10, {0xB0, 7, 5}}, {10, {0xB0, 7, 5}}}}, {0, {{10, {0xB0, 7, 5}}, {10, {0xB0, 7, 5}}}}, {256, cycleFrom(6)}},
+         std::vector<Bytes>{{0xB0, 7, 5}, {0xB0, 7, 5}} + numbers(6, 8),
+         0, 0, 2, 0},
         // The frame counter wraps around after a day: no jump.
         {"the frame counter wraps around",
          {{0xFFFFFE00u, cycleFrom(1)},
@@ -169,28 +237,34 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
         const Judged j = judge(c.runs);
         EXPECT_EQ(j.handedOn, c.handedOn);
         EXPECT_EQ(j.missed, c.missed);
-        EXPECT_EQ(j.lostInput, c.lostInput);
+        EXPECT_EQ(j.lateInput, c.lateInput);
         EXPECT_EQ(j.repeated, c.repeated);
         EXPECT_EQ(j.late, c.late);
     }
 }
 
 // A client joined again starts afresh: the first run after it is judged
-// against nothing, though its frame time stands where the last one did.
+// against nothing, though its frame time stands where the last one did,
+// and no key is held down from before.
 TEST(JackCycleCheck, aClientJoinedAgainStartsAfresh) {
     JackCycleCheck check;
     const uint8_t note[3] = {0x90, 60, 100};
+    auto handedOn = [&] {
+        size_t n = 0;
+        for (const JackCycleCheck::Event& e : check.end()) n += e.handOn ? 1 : 0;
+        return n;
+    };
     check.begin(4096, 256);
     check.add(0, note, 3);
-    EXPECT_EQ(check.end(), 0u);
+    EXPECT_EQ(handedOn(), 1u);
     check.forget();
     check.begin(4096, 256);
     check.add(0, note, 3);
-    EXPECT_EQ(check.end(), 0u) << "a note of the new client taken for a repeat";
+    EXPECT_EQ(handedOn(), 1u) << "a note of the new client taken for a repeat";
     check.begin(8192, 256);
     check.end();
     EXPECT_EQ(check.lateRuns(), 1u);
-    EXPECT_EQ(check.repeatedCycles(), 0u);
+    EXPECT_EQ(check.repeatedEvents(), 0u);
 }
 
 } // namespace

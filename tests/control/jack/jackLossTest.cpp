@@ -6,6 +6,7 @@
 // server, and a client whose cycle sleeps past the period makes the server
 // run late.
 
+#include "control/controlEngine.h"
 #include "platform/jackMidi.h"
 #include "jackSupport.h"
 
@@ -18,6 +19,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -105,6 +107,31 @@ private:
         return 0;
     }
     jack_ringbuffer_t* ring = nullptr;
+};
+
+// While it lives, a cycle of the device's sleeps two periods about every
+// three periods.
+class StallNowAndThen {
+public:
+    explicit StallNowAndThen(RawDevice& d) : device(d) {}
+    ~StallNowAndThen() {
+        stalling = false;
+        thread.join();
+    }
+    StallNowAndThen(const StallNowAndThen&) = delete;
+    StallNowAndThen& operator=(const StallNowAndThen&) = delete;
+
+private:
+    RawDevice& device;
+    std::atomic<bool> stalling{true};
+    std::thread thread{[this] {
+        while (stalling) {
+            device.stall = true;
+            std::this_thread::sleep_for(device.period);
+            device.stall = false;
+            std::this_thread::sleep_for(2 * device.period);
+        }
+    }};
 };
 
 // The console's own client, with what it hands on.
@@ -229,15 +256,7 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
     const int64_t started = QDateTime::currentMSecsSinceEpoch();
     // A stalled cycle about every three periods (well under a second on
     // periods of 170 ms), from before the input connects until the end.
-    std::atomic<bool> stalling{true};
-    std::thread staller([&] {
-        while (stalling) {
-            device.stall = true;
-            std::this_thread::sleep_for(device.period);
-            device.stall = false;
-            std::this_thread::sleep_for(2 * device.period);
-        }
-    });
+    auto staller = std::make_unique<StallNowAndThen>(device);
     const uint64_t lateBefore = console.jack.counts().late;
     EXPECT_TRUE(waitUntilFor(15000, [&] { return console.jack.counts().late >= lateBefore + 3; }))
         << "the server did not run late";
@@ -247,8 +266,46 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
     EXPECT_TRUE(waitUntilFor(10000, [&] { return !Warnings::containing(late).isEmpty(); }))
         << "the late cycles after the input connected were never told";
-    stalling = false;
-    staller.join();
+    staller.reset();
     EXPECT_GE(console.jack.lastLate(), started);
     EXPECT_LE(console.jack.lastLate(), QDateTime::currentMSecsSinceEpoch());
+}
+
+// On a server that does not wait for late clients, a device whose cycles
+// run late makes the cycles after it skip periods: the console's input ran
+// late while notes came. How many notes went with the skipped periods the
+// console cannot know (the device may have sent none then), so its mark
+// says when the input ran late and counts nothing lost.
+TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAsLostNotes) {
+    TestShell t;
+    jackSupport::clubOnRealMidi(t);
+    ControlEngine& control = shell().provide<ControlService>(std::make_unique<ControlEngine>());
+    RawDevice device;
+    ASSERT_TRUE(device.joined);
+    // A client of the console's kind beside it, to know the periods were skipped.
+    jackSupport::JackDevice witness("Late Witness", "unused", "hears");
+    QString error;
+    ASSERT_TRUE(witness.joined && witness.jack.connectInput(QStringLiteral("Raw Device:out"), error))
+        << error.toStdString();
+    jackSupport::openJackInput(control, QStringLiteral("Raw Device:out"));
+    ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Raw Device:out"));
+    ASSERT_EQ(control.midiShown().inputState, QString());
+    // A note every 50 ms for three seconds, while a cycle of the device's
+    // sleeps two periods now and then.
+    auto staller = std::make_unique<StallNowAndThen>(device);
+    for (int i = 0; i < 60; ++i) {
+        const MidiMessage m = jackSupport::numberedNote(i);
+        device.send({m.status, m.data1, m.data2});
+        waitUntilFor(50, [] { return false; });
+    }
+    staller.reset();
+    ASSERT_TRUE(waitUntilFor(3000, [&] { return witness.jack.counts().lateInputCycles > 0; }))
+        << "the server skipped no period while notes came";
+    EXPECT_TRUE(waitUntilFor(3000, [&] { return !control.midiShown().inputState.isEmpty(); }));
+    const ControlService::MidiShown shown = control.midiShown();
+    EXPECT_TRUE(shown.inputState.startsWith(QStringLiteral("input ran late at "))) << shown.inputState.toStdString();
+    EXPECT_FALSE(shown.inputState.contains(QStringLiteral("lost"))) << shown.inputState.toStdString();
+    EXPECT_TRUE(shown.inputDetail.contains(QStringLiteral("notes sent then may be lost")))
+        << shown.inputDetail.toStdString();
+    control.closeMIDI();
 }

@@ -92,11 +92,22 @@ struct JackDevice {
     JackMidiClient jack;
 };
 
-// Note i: its number on the data bytes, the channel counting the runs of 16,384.
+// Note i, as a keyboard played it: key i % 128, pressed and released in
+// turn (the console takes a note-on for a key held down, or a note-off for
+// a key up, soon after its last for a cycle presented again), the velocity
+// and the channel counting the presses and the releases of each key, up to
+// i = 487,679 (channel 16 stays unused).
 inline MidiMessage numberedNote(int i) {
-    return MidiMessage{uint8_t(0x90 | (i >> 14)), uint8_t(i & 0x7F), uint8_t((i >> 7) & 0x7F)};
+    const int turn = i >> 7, step = turn >> 1;
+    const bool press = (turn & 1) == 0;
+    return MidiMessage{uint8_t((press ? 0x90 : 0x80) | (step / 127)), uint8_t(i & 0x7F),
+                       uint8_t(step % 127 + (press ? 1 : 0))};
 }
-inline int numberOf(const MidiMessage& m) { return (m.status & 0x0F) << 14 | m.data2 << 7 | m.data1; }
+inline int numberOf(const MidiMessage& m) {
+    const bool press = (m.status & 0xF0) == 0x90;
+    const int step = (m.status & 0x0F) * 127 + m.data2 - (press ? 1 : 0);
+    return (step * 2 + (press ? 0 : 1)) * 128 + m.data1;
+}
 
 // A MIDI input port `client:port` on libjack alone, keeping each event's
 // bytes as the server delivered them: nothing on the way checks, drops or
