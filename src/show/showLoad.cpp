@@ -97,7 +97,7 @@ void ShowEngine::takeShow(const QString& path, ChannelModel& fresh) {
     // the new channel count and the file's content.
     ChannelModel& m = s.state;
     clear(1, m.totalChannels, false);
-    channelModel::redimForMoreUniverses(fresh.totalChannels);
+    channelModel::resizeChannels(fresh.totalChannels);
     s.playbackRecording().resizeMyArrays();
     takeShowArrays(m, fresh);
 
@@ -257,10 +257,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         m.fixtureCount = 0;
         m.lightClassCount = 0;
 
-        if (reDimMe) {
-            const TickPause tickOff;
-            channelModel::redimForMoreUniverses(512);
-        }
+        if (reDimMe) channelModel::resizeChannels(512);
         s.playbackViews().refreshShortcuts(1, true);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error clearing Configuration: ") + description(e));
