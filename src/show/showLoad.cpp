@@ -156,11 +156,14 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
         // a full load keeps it off until the roles are derived.
         const TickPause tickOff;
         s.patchLayout().setSimulationEnabled(false);
-        s.control().StopServer();
         s.patchLayout().unloadFixtureList();
         s.visualizer().unloadVisualizer();
 
         if (read) {
+            // The web remote serves the pages of the show that goes. A load
+            // that takes no show leaves it to the phones: nothing starts it
+            // again until a show's button pages are opened.
+            s.control().StopServer();
             takeShow(path, fresh);
             rebuildAfterLoad();
         }
