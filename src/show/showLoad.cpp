@@ -284,6 +284,10 @@ void ShowEngine::startNewShow() {
     saveConfiguration(true, true, false);
     savingNewShow = false;
     s.presetsRecall().makePalleteDirectories();
+    // The new show starts with no button pages, and they are its own before
+    // any window shows a page: the mode switches below show the current
+    // page, which would still be the old show's, missing in the new one.
+    s.shortcutsPages().deleteAllPages();
     s.playbackViews().refreshShortcuts(0, true);
     s.patchLayout().reloadLayoutWindow();
     for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
@@ -295,7 +299,6 @@ void ShowEngine::startNewShow() {
                                         QStringLiteral(" || Show Name: ") + m.showName);
     s.presetsRecall().regenerateAllPresets();
     s.presetsPaletteWindow().cmdColor_Click();
-    s.shortcutsPages().deleteAllPages();
 }
 
 bool ShowEngine::loadStartupShow() {
