@@ -5,8 +5,9 @@
 // Configuration / Start New Show each ask the quit's question first. Cancel
 // leaves the console as it was (mode, windows, selection, playbacks); No
 // lets the steps go and the command goes on; Yes saves them, and a button
-// the save made shows on its page at once. The stage runs on while any
-// question of these roads waits.
+// the save made shows on its page at once (New Show's in the show being
+// left, the new show opening on an empty page of its own). The stage runs
+// on while any question of these roads waits.
 
 #include "app/console.h"
 #include "runningDesk.h"
@@ -423,8 +424,8 @@ TEST_F(UnsavedStepsRoads, newShowSavesIntoTheShowBeingLeftAndOpensTheNewShowClea
         EXPECT_EQ(s.state.showName, QLatin1String(road.newShow));
         EXPECT_TRUE(s.playbackFiles().playbacksWithUnsavedSteps().empty());
         EXPECT_EQ(s.shortcuts().pageNames(), QStringList{QStringLiteral("Page 1")});
-        EXPECT_EQ(QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath(),
-                  QDir(s.programPath(QStringLiteral("Sequences\\%1\\Page 1").arg(QLatin1String(road.newShow)))).absolutePath());
+        const QString newPage = s.programPath(QStringLiteral("Sequences\\%1\\Page 1").arg(QLatin1String(road.newShow)));
+        EXPECT_EQ(QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath(), QDir(newPage).absolutePath());
         EXPECT_EQ(pages.currentPageButtonCount, 0);
     }
 }

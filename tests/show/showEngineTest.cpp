@@ -177,7 +177,9 @@ TEST(ShowEngine, ALoadOrNewShowLetsThePlaybacksGoOnceBeforeTheTickStops) {
             calls << QStringLiteral("door %1%2").arg(n).arg(how == UnsavedSteps::offer ? " offer" : " keep");
             return goOn;
         }
-        void setRefreshTickEnabled(bool on) override { calls << (on ? QStringLiteral("tick on") : QStringLiteral("tick off")); }
+        void setRefreshTickEnabled(bool on) override {
+            calls << (on ? QStringLiteral("tick on") : QStringLiteral("tick off"));
+        }
     };
     auto& playbacks = shell().provide<PlaybackService>(std::make_unique<Playbacks>());
     struct Road {
