@@ -58,13 +58,17 @@ void ChannelModel::resize(int32_t n) {
 namespace channelModel {
 
 bool redimForMoreUniverses(int32_t numberOfChannels) {
-    Shell& s = shell();
     // The playbacks go while the arrays still have the sizes they know.
-    if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return false;
+    if (!shell().playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return false;
+    resizeChannels(numberOfChannels);
+    return true;
+}
+
+void resizeChannels(int32_t numberOfChannels) {
+    Shell& s = shell();
     const TickPause tickOff;
     s.state.resize(numberOfChannels);
     s.effectsStrobeAndFog().redimFoggers(s.state.totalChannels);
-    return true;
 }
 
 bool checkPriorities(int32_t theChannel) {

@@ -126,12 +126,17 @@ namespace channelModel {
 // Unloads every playback, then resizes every per-channel, per-fixture and
 // per-view array to 1..n keeping contents, resets the last 512 channels' type
 // and fader memories, and has the fog window resize. Steps nobody saved are
-// offered first, with the quit's question (every road here is the
-// operator's: Add Universe, a show load, New Show); false after a Cancel,
-// which leaves everything as it was. The question comes before the refresh
-// tick stops, which it does only around the change itself: the stage runs
-// on while the operator reads.
+// offered first, with the quit's question (Patch > Add Universe, where the
+// operator is at the keyboard); false after a Cancel, which leaves
+// everything as it was. The question comes before the refresh tick stops,
+// which it does only around the change itself: the stage runs on while the
+// operator reads.
 bool redimForMoreUniverses(int32_t numberOfChannels);
+// The resize alone, with the tick held off, for a road that has let every
+// playback go through the door itself, before its own pause (a show load,
+// New Show): a second offer there would ask with the stage held, and its
+// answer would come too late to stop anything.
+void resizeChannels(int32_t numberOfChannels);
 
 // True when the current playback may write the channel; may switch
 // currentPlayback to the channel's owner. Throws std::out_of_range for a

@@ -35,7 +35,8 @@ public:
     // question comes before the refresh tick stops. Returns showLoadOk.
     bool loadConfiguration(const QString& file, bool ask);
     // Empties the rig: fixtures from fromhowmany on, channels fromhowmany to
-    // tohowmany; reDimMe shrinks it to one universe.
+    // tohowmany; reDimMe shrinks it to one universe. The caller has let
+    // every playback go first: nothing here asks about them again.
     void clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe);
     // The group menu made again from the groups in use, none of them ticked.
     void loadsyncmem();

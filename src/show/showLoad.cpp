@@ -97,7 +97,7 @@ void ShowEngine::takeShow(const QString& path, ChannelModel& fresh) {
     // the new channel count and the file's content.
     ChannelModel& m = s.state;
     clear(1, m.totalChannels, false);
-    channelModel::redimForMoreUniverses(fresh.totalChannels);
+    channelModel::resizeChannels(fresh.totalChannels);
     s.playbackRecording().resizeMyArrays();
     takeShowArrays(m, fresh);
 
@@ -156,11 +156,14 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
         // a full load keeps it off until the roles are derived.
         const TickPause tickOff;
         s.patchLayout().setSimulationEnabled(false);
-        s.control().StopServer();
         s.patchLayout().unloadFixtureList();
         s.visualizer().unloadVisualizer();
 
         if (read) {
+            // The web remote serves the pages of the show that goes. A load
+            // that takes no show leaves it to the phones: nothing starts it
+            // again until a show's button pages are opened.
+            s.control().StopServer();
             takeShow(path, fresh);
             rebuildAfterLoad();
         }
@@ -257,10 +260,7 @@ void ShowEngine::clear(int32_t fromhowmany, int32_t tohowmany, bool reDimMe) {
         m.fixtureCount = 0;
         m.lightClassCount = 0;
 
-        if (reDimMe) {
-            const TickPause tickOff;
-            channelModel::redimForMoreUniverses(512);
-        }
+        if (reDimMe) channelModel::resizeChannels(512);
         s.playbackViews().refreshShortcuts(1, true);
     } catch (const std::exception& e) {
         s.prompts().messageBox(QStringLiteral("Error clearing Configuration: ") + description(e));
@@ -284,6 +284,10 @@ void ShowEngine::startNewShow() {
     saveConfiguration(true, true, false);
     savingNewShow = false;
     s.presetsRecall().makePalleteDirectories();
+    // The new show starts with no button pages, and they are its own before
+    // any window shows a page: the mode switches below show the current
+    // page, which would still be the old show's, missing in the new one.
+    s.shortcutsPages().deleteAllPages();
     s.playbackViews().refreshShortcuts(0, true);
     s.patchLayout().reloadLayoutWindow();
     for (size_t k = 1; k < m.lightClasses.size(); ++k) m.lightClass(int(k)).findColorGoboDimmerChannels();
@@ -295,7 +299,6 @@ void ShowEngine::startNewShow() {
                                         QStringLiteral(" || Show Name: ") + m.showName);
     s.presetsRecall().regenerateAllPresets();
     s.presetsPaletteWindow().cmdColor_Click();
-    s.shortcutsPages().deleteAllPages();
 }
 
 bool ShowEngine::loadStartupShow() {

@@ -5,8 +5,9 @@
 // Configuration / Start New Show each ask the quit's question first. Cancel
 // leaves the console as it was (mode, windows, selection, playbacks); No
 // lets the steps go and the command goes on; Yes saves them, and a button
-// the save made shows on its page at once. The stage runs on while any
-// question of these roads waits.
+// the save made shows on its page at once (New Show's in the show being
+// left, the new show opening on an empty page of its own). The stage runs
+// on while any question of these roads waits.
 
 #include "app/console.h"
 #include "runningDesk.h"
@@ -19,6 +20,7 @@
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutFiles.h"
@@ -31,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -366,5 +369,63 @@ TEST_F(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
         ASSERT_NE(window, nullptr);
         QPushButton* shown = i > 0 ? window->pageButton(i) : nullptr;
         EXPECT_TRUE(shown && shown->isVisibleTo(window)) << name.toStdString() << " is not on the page";
+    }
+}
+
+// New Show with a kept playback: Yes saves its steps as a button of the
+// show being left, where the operator was; Yes or No, the new show opens on
+// a page of its own with no button and no complaint about a page the road
+// itself emptied or left behind.
+TEST_F(UnsavedStepsRoads, newShowSavesIntoTheShowBeingLeftAndOpensTheNewShowClean) {
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    QDir().mkpath(s.programPath(QStringLiteral("Configurations")));
+    struct Case {
+        int answer;
+        const char* newShow;
+    };
+    for (const Case& road : {Case{msgBox::Yes, "Fresh"}, Case{msgBox::No, "Fresh 2"}}) {
+        const bool yes = road.answer == msgBox::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        if (!yes) {
+            // Back to the show with the button, as the operator reopens it.
+            ASSERT_TRUE(s.show().loadTheConfiguration(false, showFile));
+            s.masters().cmdPlaybackMode_Click();
+        }
+        s.shortcuts().showPage(1);
+        const QString oldPage = QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath();
+        const QString saved = oldPage + QStringLiteral("/Look kept.YSQ");
+        QFile::remove(saved);
+        int32_t kept = 0;
+        frmSequenceShortcuts* window = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NO_FATAL_FAILURE(runningDesk::keepButtonWithUnsavedStep(
+            s, *band, window->pageButton(pages.buttonIndex(QStringLiteral("Look"))), kept));
+        prompts.messages.clear();
+        prompts.answers = {road.answer};
+        const QString show = s.programPath(QStringLiteral("Configurations\\%1.YCF").arg(QLatin1String(road.newShow)));
+        prompts.files = {show};
+        if (yes) prompts.files.push_front(saved);
+        c->mainWindow().updateMenuStates();
+        c->mainWindow().menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
+        DialogConfirm* confirm = loadedForm<DialogConfirm>();
+        ASSERT_NE(confirm, nullptr);
+        confirm->OKButton->click();
+        QApplication::processEvents();
+        runningDesk::runTicks(s, 20);
+
+        EXPECT_EQ(prompts.messages, QStringList{stepsQuestion}) << prompts.messages.join('|').toStdString();
+        EXPECT_TRUE(prompts.files.empty()) << "the button's and the show's names were both asked for";
+        // The steps went into the old show's page, beside the button they came from.
+        EXPECT_EQ(QFileInfo::exists(saved), yes);
+        EXPECT_TRUE(QFileInfo::exists(oldPage + QStringLiteral("/Look.YSQ")));
+        // The new show is the one shown, clean.
+        EXPECT_EQ(s.state.showName, QLatin1String(road.newShow));
+        EXPECT_TRUE(s.playbackFiles().playbacksWithUnsavedSteps().empty());
+        EXPECT_EQ(s.shortcuts().pageNames(), QStringList{QStringLiteral("Page 1")});
+        const QString newPage = s.programPath(QStringLiteral("Sequences\\%1\\Page 1").arg(QLatin1String(road.newShow)));
+        EXPECT_EQ(QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath(), QDir(newPage).absolutePath());
+        EXPECT_EQ(pages.currentPageButtonCount, 0);
     }
 }

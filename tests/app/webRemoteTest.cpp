@@ -9,18 +9,22 @@
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/settingsKeys.h"
+#include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -104,6 +108,46 @@ TEST_F(RemoteDesk, aPressOverTheSocketLightsTheLookAndTheAnswerShowsItOn) {
     EXPECT_TRUE(ask(quint16(port), "/../ylc.ini").startsWith("HTTP/1.1 404 Not Found\r\n"));
     EXPECT_TRUE(ask(quint16(port), "/%2e%2e/ylc.ini").startsWith("HTTP/1.1 404 Not Found\r\n"));
     EXPECT_TRUE(ask(quint16(port), "/").contains("<script src=\"remote.js\"></script>"));
+}
+
+// Load Configuration that loads nothing (the dialog cancelled, a file that
+// is no show) leaves the show, and so its web remote: the phones go on
+// being answered and their presses play.
+TEST_F(RemoteDesk, aLoadThatLoadsNothingLeavesThePhonesAnswered) {
+    Shell& s = shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    const QString notAShow = dir.filePath(QStringLiteral("Configurations/Notes.YCF"));
+    QFile notes(notAShow);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("a few words, no show");
+    notes.close();
+    ASSERT_EQ(s.control().getPort(), port);
+    struct Case {
+        const char* what;
+        QString file; // the dialog's answer
+    };
+    const Case cases[] = {{"the dialog cancelled", QString()}, {"a file that is no show", notAShow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.masters().cmdPlaybackMode_Click();
+        prompts.files = {c.file};
+        running->mainWindow().updateMenuStates();
+        QAction* load = running->mainWindow().menuEntry(QStringLiteral("Load Configuration"));
+        ASSERT_NE(load, nullptr);
+        load->trigger();
+        QApplication::processEvents();
+        // The load went its way: programming mode, the same show.
+        EXPECT_TRUE(s.masters().programingMode());
+        EXPECT_EQ(s.state.showName, QStringLiteral("Remote"));
+        EXPECT_EQ(s.control().getPort(), port);
+        const QByteArray data = ask(quint16(port), "/CGI/GETDATA.ASP");
+        EXPECT_TRUE(data.startsWith("HTTP/1.1 200 OK\r\n")) << data.toStdString();
+        EXPECT_TRUE(data.contains("sCaption: \"Look A\"")) << data.toStdString();
+    }
+    const QByteArray pressed = ask(quint16(port), "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=Click");
+    EXPECT_TRUE(pressed.contains("sCaption: \"Look A\", bIsOn: true")) << pressed.toStdString();
+    runningDesk::runTicks(s, 20);
+    EXPECT_EQ(runningDesk::lastLevel(*interface, 1), 200);
 }
 
 TEST_F(RemoteDesk, theShippedRemotePageInChromiumTapsTheButtonOn) {

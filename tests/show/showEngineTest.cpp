@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -155,6 +157,56 @@ TEST(ShowEngine, AFullLoadDerivesTheRolesOnceWithTheTickHeldOffThroughout) {
         EXPECT_EQ(t.prompts().messages.count(corrupt), 1) << t.prompts().messages.join('\n').toStdString();
         EXPECT_EQ(m.fixtureLightClass[2], 1);
         EXPECT_EQ(m.fixtureStartChannel[2], 20);
+    }
+}
+
+// The roads that replace the whole rig let the playbacks go through their
+// door once, before the tick stops, and go on only on its answer: asked
+// again with the stage held, the operator's Cancel would come too late.
+TEST(ShowEngine, ALoadOrNewShowLetsThePlaybacksGoOnceBeforeTheTickStops) {
+    TestShell t;
+    ShowEngine show;
+    ChannelModel& m = t.get().state;
+    patchFixtures(m, 1, QStringLiteral("Par"), parTypes, 1, 2);
+    saveAs(t, show, QStringLiteral("club.YCF"));
+    const QString club = configurations(t) + QStringLiteral("/club.YCF");
+    struct Playbacks : PlaybackService {
+        QStringList calls;
+        bool goOn = true;
+        bool letGoOfPlaybacks(int32_t n, UnsavedSteps how) override {
+            calls << QStringLiteral("door %1%2").arg(n).arg(how == UnsavedSteps::offer ? " offer" : " keep");
+            return goOn;
+        }
+        void setRefreshTickEnabled(bool on) override {
+            calls << (on ? QStringLiteral("tick on") : QStringLiteral("tick off"));
+        }
+    };
+    auto& playbacks = shell().provide<PlaybackService>(std::make_unique<Playbacks>());
+    struct Road {
+        const char* what;
+        std::function<void()> take;
+        int32_t fixturesAfter;
+    };
+    const Road roads[] = {
+        {"Load Configuration", [&] { show.loadTheConfiguration(false, club); }, 2},
+        {"the start-up load", [&] { show.loadConfiguration(club, false); }, 2},
+        {"New Show", [&] { show.startNewShow(); }, 0},
+    };
+    for (const Road& road : roads) {
+        for (const bool goOn : {false, true}) {
+            SCOPED_TRACE(std::string(road.what) + (goOn ? ", the playbacks went" : ", cancelled"));
+            // A rig bigger than the show's, so the load shrinks it.
+            channelModel::resizeChannels(1024);
+            m.fixtureCount = 3;
+            playbacks.calls.clear();
+            playbacks.goOn = goOn;
+            road.take();
+            QStringList expected = {QStringLiteral("door 0 offer")};
+            if (goOn) expected << QStringLiteral("tick off") << QStringLiteral("tick on");
+            EXPECT_EQ(playbacks.calls, expected) << playbacks.calls.join('|').toStdString();
+            EXPECT_EQ(m.totalChannels, goOn ? 512 : 1024);
+            EXPECT_EQ(m.fixtureCount, goOn ? road.fixturesAfter : 3);
+        }
     }
 }
 
