@@ -368,6 +368,11 @@ void frmSequenceShortcuts::pointerToDroppedButton(int index) {
     if (QPushButton* b = pageButton(index)) QCursor::setPos(b->mapToGlobal(QPoint(0, 0)));
 }
 
+// A place above or left of the page (an older file, a hand edit) is shown
+// on the page's edge, where the scroll area reaches the button; what is
+// stored stays as it is until the operator moves the button.
+QPoint frmSequenceShortcuts::shownAt(const PageButton& b) { return {std::max(0, px(b.left)), std::max(0, px(b.top))}; }
+
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
 
 void frmSequenceShortcuts::open() {
@@ -623,7 +628,7 @@ void frmSequenceShortcuts::mirror() {
             const int cursor = e.returnButtonIndexForGroup(g + 1);
             if (cursor >= 1 && cursor <= e.currentPageButtonCount && !e.groupHighlightHidden[size_t(g) + 1]) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
-                outline->setGeometry(px(cb.left) - 2, px(cb.top) - 2, px(e.buttonWidth) + 4, px(e.buttonHeight) + 4);
+                outline->setGeometry(QRect(shownAt(cb) - QPoint(2, 2), QSize(px(e.buttonWidth) + 4, px(e.buttonHeight) + 4)));
                 outline->show();
                 outline->raise();
             } else {
@@ -645,7 +650,7 @@ void frmSequenceShortcuts::mirror() {
             b->hide();
             continue;
         }
-        b->setGeometry(px(pb.left), px(pb.top), px(e.buttonWidth), px(e.buttonHeight));
+        b->setGeometry(QRect(shownAt(pb), QSize(px(e.buttonWidth), px(e.buttonHeight))));
         // A name as wide as the face or wider goes on two lines.
         const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
         b->setText(wholeCaptions::asWritten(faceText(pb, fits)));
