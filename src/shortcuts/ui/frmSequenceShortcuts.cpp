@@ -111,6 +111,12 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
     auto* layout = new QVBoxLayout(this);
+    // Thin side margins: the page takes what the window's share of a small
+    // screen allows (minimum width below).
+    {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(3, m.top(), 3, m.bottom());
+    }
     auto* top = new QHBoxLayout();
     cmdLockorStack = new QPushButton(QStringLiteral("Default Mode"), this);
     cmdLockorStack->setObjectName(QStringLiteral("cmdLockorStack"));
@@ -127,7 +133,6 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     pageScroll->setObjectName(QStringLiteral("pageScroll"));
     pageScroll->setFrameShape(QFrame::NoFrame);
     pageScroll->setFocusPolicy(Qt::NoFocus);
-    pageScroll->setMinimumSize(400, 260);
     area = new QWidget();
     area->setObjectName(QStringLiteral("pageArea"));
     area->installEventFilter(this);
@@ -295,6 +300,13 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
     cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the window"));
     connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
+    // The page is as narrow as the master dimmer at its lower left, the arrow
+    // in its middle and the new-button area at its lower right allow side by
+    // side: on a 1024-pixel screen the window's share beside the frame and
+    // the fixture list is little wider than that. What the page holds past
+    // its width is scrolled to.
+    const int side = std::max(grandMasterBox->sizeHint().width(), px(newButtonAreaWidth));
+    pageScroll->setMinimumSize(2 * side + cmdSizeUpDown->sizeHint().width(), 260);
     // The page's own tools stay hidden: the top bar and the menus reach what they do.
     for (QWidget* w : std::initializer_list<QWidget*>{lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, UdBeatUp,
                                                       UdBeatDown, UdTimeUp, UdTimeDown, txtBeats, txtTime})
@@ -405,7 +417,7 @@ void frmSequenceShortcuts::placeGrandMasterControls() {
     grandMasterBox->raise();
     // Where a new button is put: the page's lower right as the window shows
     // it unscrolled, under the buttons.
-    const QSize label(px(1800), px(900));
+    const QSize label(px(newButtonAreaWidth), px(900));
     lblNewButton->setGeometry(page.width() - label.width(), page.height() - label.height(), label.width(), label.height());
     lblNewButton->lower();
     cmdSizeUpDown->setArrowType(height() <= expandThreshold() ? Qt::UpArrow : Qt::DownArrow);
