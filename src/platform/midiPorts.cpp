@@ -240,21 +240,23 @@ QStringList SystemMidiPorts::listed(bool inputs, std::vector<Api>* apis) {
     QStringList reasons;
     auto alsa = [&] {
         QStringList found;
-        if (inputs ? makeAlsaIn() : makeAlsaOut()) {
-            try {
-                found = portNames(inputs ? static_cast<RtMidi&>(*alsaIn) : static_cast<RtMidi&>(*alsaOut));
-            } catch (const RtMidiError& e) {
-                error = QString::fromStdString(e.getMessage());
-            }
+        if (!(inputs ? makeAlsaIn() : makeAlsaOut())) {
+            reasons << error;
+            return;
         }
-        if (found.isEmpty()) reasons << error;
+        try {
+            found = portNames(inputs ? static_cast<RtMidi&>(*alsaIn) : static_cast<RtMidi&>(*alsaOut));
+        } catch (const RtMidiError& e) {
+            reasons << QString::fromStdString(e.getMessage());
+        }
         add(found, Api::alsa);
     };
     auto jackPorts = [&] {
-        QStringList found;
-        if (makeJack()) found = inputs ? jack->sources() : jack->destinations();
-        if (found.isEmpty()) reasons << error;
-        add(found, Api::jack);
+        if (!makeJack()) {
+            reasons << error;
+            return;
+        }
+        add(inputs ? jack->sources() : jack->destinations(), Api::jack);
     };
     if (jackFirst) {
         jackPorts();
@@ -263,7 +265,8 @@ QStringList SystemMidiPorts::listed(bool inputs, std::vector<Api>* apis) {
         alsa();
         jackPorts();
     }
-    if (names.isEmpty()) error = reasons.join(QStringLiteral("; "));
+    listingTrouble = reasons.join(QStringLiteral("; "));
+    if (names.isEmpty()) error = listingTrouble;
     return names;
 }
 
@@ -291,6 +294,8 @@ bool SystemMidiPorts::find(bool inputs, const QString& name, Api& api, QString& 
                 return true;
             }
     error = QStringLiteral("MIDI %1 not found: ").arg(QLatin1String(inputs ? "input" : "output")) + name;
+    // A back end that could not be asked may be where the port is.
+    if (!listingTrouble.isEmpty()) error += QStringLiteral(" (") + listingTrouble + QLatin1Char(')');
     return false;
 }
 

@@ -214,4 +214,6 @@ private:
     Api inOpen = Api::none, outOpen = Api::none;
     bool jackFirst = false;
     QString error;
+    // Why the last listing found nothing on a back end (none: empty).
+    QString listingTrouble;
 };
