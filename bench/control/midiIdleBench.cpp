@@ -2,19 +2,21 @@
 // (run it through tests/control/withJack.sh): the wiring of src/app with its
 // real timers, clock and output clock and its own MIDI ports, started on a
 // fresh program folder and left alone; only the USB interfaces, prompts and
-// media are fakes. Three cases: no JACK server at all (withoutServer); a
-// JACK client joined with "Disable MIDI Input" chosen (inputDisabled); and
-// an input connected to a device that sends nothing (idleInput). The device
-// is a plain JACK client in a process of its own (this program started
-// again with "--role device"), so its cost is not counted.
+// media are fakes. Four cases: no JACK server at all (withoutServer); no
+// server for the console, beside a plain libjack client with an empty
+// callback joined to the server in the console's process (plainClient), the
+// cost of JACK's process thread that any client pays; the console's JACK
+// client joined with "Disable MIDI Input" chosen (inputDisabled); and an
+// input connected to a device that sends nothing (idleInput). The device is
+// a plain JACK client in a process of its own (this program started again
+// with "--role device"), so its cost is not counted.
 //
 // Reported: cpuMsPerSecond, the processor time the console's process took
 // (user and system, all its threads) per second of a ten-second idle span,
 // after three seconds to settle. The client's reader thread sleeps until
 // the process thread has something for it; JACK's process thread runs every
-// period whatever the input, as in any JACK client (read the two JACK cases
-// against withoutServer, and against a plain libjack client with an empty
-// callback on the same server).
+// period whatever the input, as in any JACK client: read the console's two
+// JACK cases against plainClient, and that against withoutServer.
 
 #include "app/console.h"
 #include "benchMain.h"
@@ -31,6 +33,7 @@
 #include <iostream>
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 
@@ -72,7 +75,29 @@ double cpuMs() {
            (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
 }
 
-enum class Midi { withoutServer, inputDisabled, idleInput };
+enum class Midi { withoutServer, plainClient, inputDisabled, idleInput };
+
+// A plain JACK client with one MIDI input and an empty callback, joined to
+// the server `server` names, for as long as it lives.
+int nothing(jack_nframes_t, void*) { return 0; }
+class PlainClient {
+public:
+    explicit PlainClient(const QByteArray& server) {
+        client = jack_client_open("Plain Client", JackOptions(JackNoStartServer | JackServerName), nullptr,
+                                  server.constData());
+        joined = client && jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0) &&
+                 jack_set_process_callback(client, &nothing, nullptr) == 0 && jack_activate(client) == 0;
+    }
+    ~PlainClient() {
+        if (client) jack_client_close(client);
+    }
+    PlainClient(const PlainClient&) = delete;
+    PlainClient& operator=(const PlainClient&) = delete;
+    bool joined = false;
+
+private:
+    jack_client_t* client = nullptr;
+};
 
 void idleConsole(benchmark::State& state, Midi midi) {
     const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
@@ -87,8 +112,10 @@ void idleConsole(benchmark::State& state, Midi midi) {
             state.SkipWithError("program folder");
             return;
         }
+        const bool consoleOnJack = midi == Midi::inputDisabled || midi == Midi::idleInput;
         QProcess device;
-        if (midi != Midi::withoutServer) {
+        std::unique_ptr<PlainClient> plain;
+        if (consoleOnJack) {
             device.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             device.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), QStringLiteral("device")});
             if (!device.waitForReadyRead(10000) || device.readLine().trimmed() != "ready") {
@@ -97,6 +124,14 @@ void idleConsole(benchmark::State& state, Midi midi) {
             }
         } else {
             qputenv("JACK_DEFAULT_SERVER", "varnel-bench-no-such-server");
+        }
+        if (midi == Midi::plainClient) {
+            plain = std::make_unique<PlainClient>(server);
+            if (!plain->joined) {
+                qputenv("JACK_DEFAULT_SERVER", server);
+                state.SkipWithError("the plain client could not join the JACK server");
+                return;
+            }
         }
         const QString ini = folder + QStringLiteral("/ylc.ini");
         miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
@@ -117,12 +152,13 @@ void idleConsole(benchmark::State& state, Midi midi) {
             idleFor(10000);
             perSecond = (cpuMs() - from) / 10;
         }
+        plain.reset();
         qputenv("JACK_DEFAULT_SERVER", server);
         if (device.state() != QProcess::NotRunning) {
             device.write("done\n");
             if (!device.waitForFinished(5000)) device.kill(); // by its process id
         }
-        if (joined != (midi != Midi::withoutServer) || opened != (midi == Midi::idleInput)) {
+        if (joined != consoleOnJack || opened != (midi == Midi::idleInput)) {
             state.SkipWithError("the console's MIDI was not set up as the case says");
             return;
         }
@@ -130,6 +166,7 @@ void idleConsole(benchmark::State& state, Midi midi) {
     }
 }
 BENCHMARK_CAPTURE(idleConsole, withoutServer, Midi::withoutServer)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(idleConsole, plainClient, Midi::plainClient)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(idleConsole, inputDisabled, Midi::inputDisabled)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(idleConsole, idleInput, Midi::idleInput)->Iterations(1)->Unit(benchmark::kSecond);
 

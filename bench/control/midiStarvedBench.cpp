@@ -9,17 +9,20 @@
 // gives them. A late client is handed cycles in a hurry, the same buffer
 // again, a buffer being written, or none: what the plain readers lose is
 // what the server gave out, and what they read twice the server presented
-// twice.
+// twice. Each iteration is three such sessions, the clients joining the
+// server in another order in each (see below).
 //
-// Reported: consoleTwice, the notes the console handed on more than once
-// (goal 0); consoleLost, those it never handed on, beside reader1Lost and
-// reader2Lost and their better, betterReaderLost (goal: consoleLost no
-// more); reader1Twice and reader2Twice, the notes a plain reader read twice;
-// and what the console counted: consoleCountedLost (messages known lost),
-// consoleLateInputCycles (cycles it never ran while notes came, which its
-// mark tells as "input ran late"), consoleRepeatedDropped (events of cycles
-// presented again, not handed on), consoleLateRuns, serverLateCycles (the
-// server's xruns). sentNotes is what the sender wrote.
+// Reported, summed over the three sessions: consoleTwice, the notes the
+// console handed on more than once (goal 0); consoleLost, those it never
+// handed on, beside reader1Lost and reader2Lost and their better,
+// betterReaderLost (goal: consoleLost no more); reader1Twice and
+// reader2Twice, the notes a plain reader read twice; firstPlaceLost,
+// middlePlaceLost and lastPlaceLost, what the client in each place of the
+// order lost; and what the console counted: consoleCountedLost (messages
+// known lost), consoleLateInputCycles (cycles it never ran while notes
+// came, which its mark tells as "input ran late"), consoleRepeatedDropped
+// (events of cycles presented again, not handed on), consoleLateRuns,
+// serverLateCycles (the server's xruns). sentNotes is what the sender wrote.
 //
 // Each reader runs in a process of its own, this program started again with
 // "--role": the busy loop, the console and the readers; each says "ready"
@@ -34,6 +37,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -256,38 +260,82 @@ struct Child {
     QProcess process;
 };
 
+// The starved clients, by the names their processes are started with.
+enum Who { console, reader1, reader2 };
+const std::array<QString, 3> roles{QStringLiteral("console"), QStringLiteral("Plain Reader 1"),
+                                   QStringLiteral("Plain Reader 2")};
+using Figures = std::map<std::string, double>;
+
+// One session: the three clients join the server in `order`, each once the
+// one before it is connected, the sender sends its notes, and each client's
+// figures come back, by who it is; false with the reason when one could
+// not join.
+bool session(const std::array<Who, 3>& order, int core, std::array<Figures, 3>& figures, int& sent,
+             std::string& error) {
+    Sender sender;
+    if (!sender.joined) {
+        error = "the sender could not join the JACK server";
+        return false;
+    }
+    std::array<std::unique_ptr<Child>, 3> children;
+    for (Who who : order) {
+        children[who] = std::make_unique<Child>(roles[who], core);
+        if (children[who]->line(20000) != "ready") {
+            error = "a reader did not join the JACK server";
+            return false;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sender.go = true;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (sender.next.load() < notesSent && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // What the starved readers still hold is handed on meanwhile.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (Who who : {console, reader1, reader2}) figures[who] = children[who]->figures();
+    sent = sender.next.load();
+    return true;
+}
+
+// JACK wakes the clients that read one port one after another, in the order
+// they joined the server. On the shared core each waits for those before
+// it, so after a stall the later one's turn comes after the sender wrote
+// its next cycle more often: a client loses more the later its place,
+// whatever it does with what it reads. So that no client is favoured by its
+// place, an iteration runs three sessions and each client takes each place
+// once; the figures are the sums over the three. firstPlaceLost,
+// middlePlaceLost and lastPlaceLost are what the client in that place lost,
+// summed likewise.
 void starvedConsoleBesideTwoPlainReaders(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
         state.SkipWithError("run through tests/control/withJack.sh (no JACK server named)");
         return;
     }
+    const std::array<std::array<Who, 3>, 3> rotation{
+        {{console, reader1, reader2}, {reader2, console, reader1}, {reader1, reader2, console}}};
     for (auto _ : state) {
         const int core = sharedCore();
-        Sender sender;
-        if (!sender.joined) {
-            state.SkipWithError("the sender could not join the JACK server");
-            return;
-        }
         Child busy(QStringLiteral("busy"), core);
-        Child console(QStringLiteral("console"), core);
-        Child reader1(QStringLiteral("Plain Reader 1"), core);
-        Child reader2(QStringLiteral("Plain Reader 2"), core);
-        for (Child* c : {&console, &reader1, &reader2})
-            if (c->line(20000) != "ready") {
-                state.SkipWithError("a reader did not join the JACK server");
+        std::array<Figures, 3> total;
+        std::array<double, 3> placeLost{};
+        double sent = 0;
+        for (const std::array<Who, 3>& order : rotation) {
+            std::array<Figures, 3> f;
+            int sessionSent = 0;
+            std::string error;
+            if (!session(order, core, f, sessionSent, error)) {
+                state.SkipWithError(error.c_str());
                 return;
             }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        sender.go = true;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (sender.next.load() < notesSent && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        // What the starved readers still hold is handed on meanwhile.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        auto c = console.figures();
-        auto r1 = reader1.figures();
-        auto r2 = reader2.figures();
-        state.counters["sentNotes"] = sender.next.load();
+            sent += sessionSent;
+            for (size_t place = 0; place < order.size(); ++place) placeLost[place] += f[order[place]]["lost"];
+            for (Who who : {console, reader1, reader2})
+                for (const auto& [key, value] : f[who]) total[who][key] += value;
+        }
+        Figures& c = total[console];
+        Figures& r1 = total[reader1];
+        Figures& r2 = total[reader2];
+        state.counters["sentNotes"] = sent;
         state.counters["consoleTwice"] = c["twice"];
         state.counters["consoleLost"] = c["lost"];
         state.counters["reader1Lost"] = r1["lost"];
@@ -295,6 +343,9 @@ void starvedConsoleBesideTwoPlainReaders(benchmark::State& state) {
         state.counters["betterReaderLost"] = std::min(r1["lost"], r2["lost"]);
         state.counters["reader1Twice"] = r1["twice"];
         state.counters["reader2Twice"] = r2["twice"];
+        state.counters["firstPlaceLost"] = placeLost[0];
+        state.counters["middlePlaceLost"] = placeLost[1];
+        state.counters["lastPlaceLost"] = placeLost[2];
         state.counters["consoleCountedLost"] = c["countedLost"];
         state.counters["consoleLateInputCycles"] = c["lateInputCycles"];
         state.counters["consoleRepeatedDropped"] = c["repeatedDropped"];

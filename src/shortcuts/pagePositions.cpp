@@ -144,8 +144,11 @@ void ShortcutPages::followMove(float x, float y, bool coarse) {
     if (movingButtonIndex <= 0) return;
     const float step = coarse ? 0.2f : 0.04f;
     PageButton& b = buttons[size_t(movingButtonIndex)];
-    b.left = std::round(pageSettings::snapCoordinate(x, step));
-    b.top = std::round(pageSettings::snapCoordinate(y, step));
+    // The pointer leaves the page above or left of it while the button is
+    // held: the button stays on the page's edge there, where the page's
+    // scroll area still reaches it, not past it where nothing does.
+    b.left = std::max(0.0f, std::round(pageSettings::snapCoordinate(x, step)));
+    b.top = std::max(0.0f, std::round(pageSettings::snapCoordinate(y, step)));
     // The group is taken at the raw pointer, the neighbour at the snapped place.
     if (const int32_t g = groupAtPoint(x, y); g > 0) {
         if (hasLeftNeighbour(movingButtonIndex)) highlightFirstButtonOfGroups(g, movingButtonIndex);

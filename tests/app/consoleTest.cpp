@@ -838,7 +838,7 @@ TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     EXPECT_TRUE(firstStartScreen::neverPlaced());
     for (const char* tool : {"frmFogControl", "frmPalettes", "frmStrobe", "BeatDetect"})
         for (QWidget* w : visibleWindows()) EXPECT_NE(w->objectName(), QString::fromLatin1(tool));
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
         const QRect area(QPoint(0, 0), size);
         firstStartScreen::arrange(area);
         QApplication::processEvents(); // the layouts take the new sizes

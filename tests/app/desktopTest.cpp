@@ -35,6 +35,7 @@
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
+#include "support/layoutCheck.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -762,6 +763,36 @@ void expectClear(const std::map<QString, QRect>& frames, const QString& name, co
 }
 
 } // namespace
+
+// A first start lays the console's own screen out side by side on a 1366-
+// and on a 1024-pixel screen: the top bar and the console band across it,
+// below them the frame, the button pages and the fixture list, every frame
+// inside the screen and none over another. The band and the pages keep
+// their controls apart with every caption whole.
+TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
+    QTemporaryDir dir;
+    FakePlacementStore places;
+    auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    runningDesk::letRun(1500);
+    const std::map<QString, QRect> frames = screenFrames("first start");
+    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main"), QStringLiteral("frmPlayBackManager"),
+                                QStringLiteral("frmSequenceShortcuts"), QStringLiteral("FixtureList")})
+        EXPECT_TRUE(frames.count(name)) << name.toStdString() << " is not shown";
+    for (const auto& [name, f] : frames) {
+        EXPECT_TRUE(screenArea().contains(f)) << name.toStdString() << " at " << rectText(f) << " leaves the screen "
+                                              << rectText(screenArea());
+        for (const auto& [other, g] : frames)
+            if (name < other) {
+                EXPECT_FALSE(f.intersects(g)) << name.toStdString() << " at " << rectText(f) << " covers "
+                                              << other.toStdString() << " at " << rectText(g);
+            }
+    }
+    for (const char* name : {"Main", "frmSequenceShortcuts"}) {
+        QWidget* w = shownWindow(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "") << name;
+    }
+}
 
 // A show load (the top bar's Load) and New Show make the layout, the button
 // pages and the fixture list anew. Each comes back where the one before it

@@ -303,3 +303,36 @@ TEST(ConsoleBand, mainWindowWithTheBandKeepsItsControlsApart) {
         EXPECT_EQ(layoutCheck::problemsAtFontSize(main, points).join(QLatin1Char('\n')).toStdString(), "")
             << points << " pt";
 }
+
+// Laid across a 1024-pixel screen, the main window keeps that width with
+// its controls apart and every caption whole, whatever the playbacks button
+// names: a sequence name longer than the console's own captions is cut with
+// "…" where the row has no room for it, the whole name heading the tooltip.
+TEST(ConsoleBand, mainWindowFitsA1024PixelScreenWhateverThePlaybackIsNamed) {
+    BandDesk d;
+    Main& main = *loadedForm<Main>();
+    main.show();
+    const int across = 1024 - 2;
+    main.resize(across, main.height());
+    const QString lockTip = QStringLiteral("Place this playback in Lock Mode");
+    const QString longName = QStringLiteral("8 - Saturday Night Club Tour Main Stage Wash With Movers And Pixel Bars "
+                                            "Final Version For The Summer Season");
+    QPushButton* named = d.band->cmdAllPlaybacks;
+    for (const QString& caption : {QStringLiteral("1"), longName, QStringLiteral("Programmer - 888"),
+                                   QStringLiteral("Empty Playback")}) {
+        SCOPED_TRACE(caption.toStdString());
+        d.console.run.allPlaybacksCaption = caption;
+        d.band->refresh();
+        QApplication::processEvents();
+        EXPECT_EQ(main.width(), across) << "the window widened (it needs " << main.minimumSizeHint().width() << ")";
+        EXPECT_LE(named->mapTo(&main, QPoint(named->width(), 0)).x(), main.width());
+        if (caption == longName) {
+            EXPECT_TRUE(named->text().endsWith(QChar(0x2026))) << named->text().toStdString();
+            EXPECT_EQ(named->toolTip(), longName + QLatin1Char('\n') + lockTip);
+            continue;
+        }
+        EXPECT_EQ(named->text(), caption);
+        EXPECT_EQ(named->toolTip(), lockTip);
+        EXPECT_EQ(layoutCheck::problems(main).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}

@@ -275,6 +275,83 @@ TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClic
     EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "Added", "group", "<none>").toStdString(), "1") << "dropped in the group";
 }
 
+// The pointer leaves the page above it, left of it or past the window's
+// corner while a held button follows it: the button stays on the page's
+// edge there and is dropped and stored on it, where the page's scroll area
+// reaches it, never above or left of the page.
+TEST(ShortcutWindows, AButtonDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdge) {
+    struct Case {
+        const char* where;
+        QPoint pointer; // on the page, in pixels
+        QPoint dropped; // where the button's corner lands, within the grid's step
+    };
+    for (const Case& c : {Case{"above the page", {100, -30}, {100, 0}}, Case{"left of the page", {-40, 60}, {0, 60}},
+                          Case{"past the window's corner", {-200, -200}, {0, 0}}}) {
+        SCOPED_TRACE(c.where);
+        MovePage p;
+        ASSERT_NE(p.window, nullptr);
+        const QPoint grip(p.added->width() / 2, 2);
+        const QPoint from = p.added->pos() + grip;
+        QTest::mousePress(p.window, Qt::LeftButton, {}, p.onPage(from));
+        for (int tick = 0; tick < 5; ++tick) p.hold().fire(); // held past four ticks
+        ASSERT_GT(p.pages->movingButtonIndex, 0);
+        for (int part = 1; part <= 3; ++part) QTest::mouseMove(p.window, p.onPage(from + (c.pointer - from) * part / 3), 20);
+        QTest::mouseRelease(p.window, Qt::LeftButton, {}, p.onPage(c.pointer), 20);
+        QApplication::processEvents();
+        ASSERT_EQ(p.pages->movingButtonIndex, 0);
+        EXPECT_LE((p.added->pos() - c.dropped).manhattanLength(), 8) << "dropped at " << p.added->x() << "," << p.added->y();
+        EXPECT_GE(p.added->x(), 0);
+        EXPECT_GE(p.added->y(), 0);
+        const QString stored = p.d.t.page("Main") + "/pageSetting.ini";
+        for (const char* key : {"x", "y"}) {
+            const QString value = miscGlobalFunctions::readIniValue(stored, "Added", key, "<none>");
+            EXPECT_GE(value.toDouble(), 0) << key << " stored as " << value.toStdString();
+        }
+        // The page shown again: the button is where the scroll area reaches it.
+        p.pages->refreshCurrentPage();
+        QApplication::processEvents();
+        QPushButton* added = p.button("Added");
+        EXPECT_TRUE(p.w->pageArea()->rect().contains(added->geometry()))
+            << "at " << added->x() << "," << added->y() << " on a page of " << p.w->pageArea()->width() << "x"
+            << p.w->pageArea()->height();
+    }
+}
+
+// A place stored above or left of the page (an older file, a hand edit) is
+// shown on the page's edge, where the scroll area reaches the button; the
+// file keeps what it holds until the operator moves the button.
+TEST(ShortcutWindows, AButtonStoredAboveOrLeftOfThePageIsShownOnItsEdgeAndTheFileKeepsItsPlace) {
+    PressDesk d;
+    d.button("Main", "Above", -600, 1200);
+    d.button("Main", "Left", 900, -45);
+    d.button("Main", "Both", -3000, -1500);
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+    static_cast<FakeTickTimer&>(pages.holdTimer()).fire(true); // the start-up replay
+    const QString stored = d.t.page("Main") + "/pageSetting.ini";
+    const struct {
+        const char* name;
+        QPoint shown;
+        const char *top, *left;
+    } cases[] = {{"Above", {80, 0}, "-600", "1200"}, {"Left", {0, 60}, "900", "-45"}, {"Both", {0, 0}, "-3000", "-1500"}};
+    for (int shown = 0; shown < 2; ++shown) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (shown ? ", the page shown again" : ""));
+            QPushButton* b = w->pageButton(pages.buttonIndex(QString::fromLatin1(c.name)));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_EQ(b->pos(), c.shown) << "at " << b->x() << "," << b->y();
+            EXPECT_TRUE(w->pageArea()->rect().contains(b->geometry()));
+            EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, c.name, "x", "<none>").toStdString(), c.top);
+            EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, c.name, "y", "<none>").toStdString(), c.left);
+        }
+        pages.refreshCurrentPage();
+        QApplication::processEvents();
+    }
+}
+
 // A fresh program folder: the show has neither its file nor its button
 // folder yet when the page window loads, and its first button is saved
 // later. The window's load starts the hold timer all the same, so its first

@@ -6,6 +6,7 @@
 #include "console/ui/consoleMenus.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -18,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -26,8 +29,91 @@ namespace {
 
 const char* const faceProperty = "varnelFace";
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
+// A button of the band's rows: as wide as the style makes a button where
+// the band has the room, and no wider than its caption needs where it has
+// not, so the rows fit a 1024-pixel screen with every caption whole. It
+// follows its caption as the engine changes it (a kept button's "Save
+// Changes as Button").
+class CaptionButton : public QPushButton {
+public:
+    CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+        // A push button's own policy never lets a layout give it less than
+        // its preferred width.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+    QSize minimumSizeHint() const override {
+        const QSize whole = QPushButton::minimumSizeHint();
+        return {std::min(whole.width(), roomFor(text())), whole.height()};
+    }
+
+protected:
+    // The width that shows a caption whole, without the style's wider least button.
+    int roomFor(const QString& caption) const {
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) +
+                           style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        return fontMetrics().horizontalAdvance(wholeCaptions::shownText(caption)) + 2 * margin + 4;
+    }
+};
+
+// The playbacks button names the current playback's sequence, as long as
+// the operator named it. Where the row has no room for a name longer than
+// the console's own captions ("Programmer - 888"), the name is cut with "…"
+// and heads the tooltip, so no name widens the band past the screen.
+class NameButton final : public CaptionButton {
+public:
+    NameButton(const QString& caption, QWidget* parent) : CaptionButton(caption, parent), name(caption) {}
+    void setName(const QString& caption) {
+        if (caption == name) return;
+        name = caption;
+        updateGeometry();
+        fit();
+    }
+    QSize sizeHint() const override { return {wholeWidth(), QPushButton::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {std::min(leastWhole(), roomFor(QStringLiteral("Programmer - 888"))), sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        CaptionButton::resizeEvent(e);
+        fit();
+    }
+    void showEvent(QShowEvent* e) override {
+        CaptionButton::showEvent(e);
+        fit();
+    }
+
+private:
+    // The width the style gives the button with the whole name on it.
+    int wholeWidth() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = name;
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, name);
+        option.rect.setSize(text);
+        return style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this).width();
+    }
+    // The narrowest the button shows the whole name.
+    int leastWhole() const { return std::min(wholeWidth(), roomFor(name)); }
+    // The name cut to the button's width (whole until it is laid out and
+    // shown); set only when it differs.
+    void fit() {
+        if (plainTip.isNull()) plainTip = toolTip();
+        const int least = leastWhole();
+        const bool fits = !isVisible() || least <= width();
+        const int frame = least - fontMetrics().horizontalAdvance(name);
+        const QString shown = fits ? name : fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, width() - frame));
+        if (text() != shown) setText(shown);
+        const QString tip = fits ? plainTip : name + QLatin1Char('\n') + plainTip;
+        if (toolTip() != tip) setToolTip(tip);
+    }
+    QString name;
+    QString plainTip;
+};
+
+template <typename Button = CaptionButton>
+Button* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+    auto* b = new Button(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     // Keys typed on the console belong to the console's key table, not to a button.
@@ -130,7 +216,7 @@ void ConsoleBand::buildRunRow(QBoxLayout* row) {
     playbackMenu->setObjectName(QStringLiteral("playbackMenu"));
     cmdOveride = dropDown(this, "cmdOveride", QStringLiteral("Playback"), QStringLiteral("List of All Playbacks"),
                           playbackMenu);
-    cmdAllPlaybacks = button(this, "cmdAllPlaybacks", QStringLiteral("1"), QStringLiteral("Place this playback in Lock Mode"));
+    cmdAllPlaybacks = button<NameButton>(this, "cmdAllPlaybacks", QStringLiteral("1"), QStringLiteral("Place this playback in Lock Mode"));
     cmdBlackOut = button(this, "cmdBlackOut", QStringLiteral("B/O"), QStringLiteral("Blackout current playback"));
     cmdAutoFollow = button(this, "cmdAutoFollow", QStringLiteral("Auto GO"), QStringLiteral("Commands embeded into the scene"));
     cmdBPM = button(this, "cmdBPM", QStringLiteral("BPM"), QStringLiteral("BPM for Playback"));
@@ -228,6 +314,9 @@ QWidget* ConsoleBand::buildTimingRow() {
             pBar[size_t(i)]->setRange(0, i == 4 ? 100 : 1);
             pBar[size_t(i)]->setValue(0);
             pBar[size_t(i)]->setMaximumHeight(8);
+            // A bar's own least width is its preferred one, wider than its
+            // box gets on a small screen: it narrows with the box above it.
+            pBar[size_t(i)]->setMinimumWidth(txtfadeTime[size_t(i)]->minimumSizeHint().width());
             grid->addWidget(pBar[size_t(i)], 2, 3 + i);
         }
     }
@@ -246,7 +335,7 @@ void ConsoleBand::refresh() {
     if (!c) return;
     mirroring = true;
     const RunControls& run = c->run;
-    cmdAllPlaybacks->setText(run.allPlaybacksCaption);
+    static_cast<NameButton*>(cmdAllPlaybacks)->setName(run.allPlaybacksCaption);
     paint(cmdAllPlaybacks, run.lockColour);
     paint(cmdBlackOut, run.blackoutColour);
     paint(cmdAutoFollow, run.autoGoColour);

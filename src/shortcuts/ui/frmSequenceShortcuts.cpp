@@ -111,6 +111,12 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     setObjectName(QStringLiteral("frmSequenceShortcuts"));
     setWindowTitle(QStringLiteral("Sequence Shortcuts"));
     auto* layout = new QVBoxLayout(this);
+    // Thin side margins: the page takes what the window's share of a small
+    // screen allows (minimum width below).
+    {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(3, m.top(), 3, m.bottom());
+    }
     auto* top = new QHBoxLayout();
     cmdLockorStack = new QPushButton(QStringLiteral("Default Mode"), this);
     cmdLockorStack->setObjectName(QStringLiteral("cmdLockorStack"));
@@ -127,7 +133,6 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     pageScroll->setObjectName(QStringLiteral("pageScroll"));
     pageScroll->setFrameShape(QFrame::NoFrame);
     pageScroll->setFocusPolicy(Qt::NoFocus);
-    pageScroll->setMinimumSize(400, 260);
     area = new QWidget();
     area->setObjectName(QStringLiteral("pageArea"));
     area->installEventFilter(this);
@@ -295,6 +300,13 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     cmdSizeUpDown->setObjectName(QStringLiteral("cmdSizeUpDown"));
     cmdSizeUpDown->setToolTip(QStringLiteral("Expand or shrink the window"));
     connect(cmdSizeUpDown, &QToolButton::clicked, this, [this] { cmdSizeUpDown_Click(); });
+    // The page is as narrow as the master dimmer at its lower left, the arrow
+    // in its middle and the new-button area at its lower right allow side by
+    // side: on a 1024-pixel screen the window's share beside the frame and
+    // the fixture list is little wider than that. What the page holds past
+    // its width is scrolled to.
+    const int side = std::max(grandMasterBox->sizeHint().width(), px(newButtonAreaWidth));
+    pageScroll->setMinimumSize(2 * side + cmdSizeUpDown->sizeHint().width(), 260);
     // The page's own tools stay hidden: the top bar and the menus reach what they do.
     for (QWidget* w : std::initializer_list<QWidget*>{lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, UdBeatUp,
                                                       UdBeatDown, UdTimeUp, UdTimeDown, txtBeats, txtTime})
@@ -368,6 +380,11 @@ void frmSequenceShortcuts::pointerToDroppedButton(int index) {
     if (QPushButton* b = pageButton(index)) QCursor::setPos(b->mapToGlobal(QPoint(0, 0)));
 }
 
+// A place above or left of the page (an older file, a hand edit) is shown
+// on the page's edge, where the scroll area reaches the button; what is
+// stored stays as it is until the operator moves the button.
+QPoint frmSequenceShortcuts::shownAt(const PageButton& b) { return {std::max(0, px(b.left)), std::max(0, px(b.top))}; }
+
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
 
 void frmSequenceShortcuts::open() {
@@ -400,7 +417,7 @@ void frmSequenceShortcuts::placeGrandMasterControls() {
     grandMasterBox->raise();
     // Where a new button is put: the page's lower right as the window shows
     // it unscrolled, under the buttons.
-    const QSize label(px(1800), px(900));
+    const QSize label(px(newButtonAreaWidth), px(900));
     lblNewButton->setGeometry(page.width() - label.width(), page.height() - label.height(), label.width(), label.height());
     lblNewButton->lower();
     cmdSizeUpDown->setArrowType(height() <= expandThreshold() ? Qt::UpArrow : Qt::DownArrow);
@@ -623,7 +640,7 @@ void frmSequenceShortcuts::mirror() {
             const int cursor = e.returnButtonIndexForGroup(g + 1);
             if (cursor >= 1 && cursor <= e.currentPageButtonCount && !e.groupHighlightHidden[size_t(g) + 1]) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
-                outline->setGeometry(px(cb.left) - 2, px(cb.top) - 2, px(e.buttonWidth) + 4, px(e.buttonHeight) + 4);
+                outline->setGeometry(QRect(shownAt(cb) - QPoint(2, 2), QSize(px(e.buttonWidth) + 4, px(e.buttonHeight) + 4)));
                 outline->show();
                 outline->raise();
             } else {
@@ -645,7 +662,7 @@ void frmSequenceShortcuts::mirror() {
             b->hide();
             continue;
         }
-        b->setGeometry(px(pb.left), px(pb.top), px(e.buttonWidth), px(e.buttonHeight));
+        b->setGeometry(QRect(shownAt(pb), QSize(px(e.buttonWidth), px(e.buttonHeight))));
         // A name as wide as the face or wider goes on two lines.
         const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
         b->setText(wholeCaptions::asWritten(faceText(pb, fits)));

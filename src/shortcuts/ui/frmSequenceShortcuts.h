@@ -66,6 +66,10 @@ private:
     void showEmbeddedPresetData(int index);
     static void showShortcutLabel(QPushButton* b, const QString& label);
     static int px(double twips) { return int(twips / 15.0); }
+    // Where a button is drawn on the page.
+    static QPoint shownAt(const PageButton& b);
+    // The new-button area's width on the page, in twips.
+    static constexpr int newButtonAreaWidth = 1800;
     QHBoxLayout* tabRow = nullptr;
     std::vector<QPushButton*> tabs;
     class QScrollArea* pageScroll = nullptr;
