@@ -274,15 +274,7 @@ void PlaybackEngine::moveOnUnderRelease() {
         st.previousStep = st.currentStep;
         st.currentStep = cs;
         st.gridClicked = false;
-        const QString text = QString::number(cs) + QLatin1Char(':') + QString::number(st.stepCount);
-        if (isCurrentPlayback())
-            markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
-        if (st.sceneJustRecorded) {
-            st.sceneJustRecorded = false;
-        } else {
-            st.stepNumberText = text;
-            showFadetimeOnMain();
-        }
+        showStepMovedTo(cs, st.stepCount);
         displayChanged();
     } catch (const std::exception& e) {
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));

@@ -344,6 +344,10 @@ private:
     // REC or REC + while a release fades the playback out: it moves on to
     // its step and leaves the release running.
     void moveOnUnderRelease();
+    // The step a move made current, `step` of `stepCount` as counted before
+    // the move, on the band and in the window (the band's number alone after
+    // a recording on the last step).
+    void showStepMovedTo(int32_t step, int32_t stepCount);
     // A release keeps its targets in the slot after the last step: a
     // recording into that slot moves them up a slot first.
     void moveReleaseTargetsOff(int32_t step);
