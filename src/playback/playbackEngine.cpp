@@ -196,6 +196,9 @@ const char* const commandNames[] = {
 void PlaybackEngine::recordScene(bool addscene) {
     PlaybackState& st = state;
     ChannelModel& m = sizedModel();
+    // A release under way is not cut by a recording: REC and REC + move on
+    // to their step and leave the release running to its targets.
+    const bool releasing = st.stopAndClearAfterFadeOut;
     if (addscene) {
         st.sceneJustRecorded = true;
         m.sequenceChanged = true;
@@ -210,16 +213,10 @@ void PlaybackEngine::recordScene(bool addscene) {
         // (or the step its Next Scene names). A new step starts blank: no
         // levels, name, command, link or stop a removed step or a fade out
         // left in its slot.
-        const bool releasing = st.stopAndClearAfterFadeOut;
         if (st.currentStep >= st.stepCount) {
             st.stepCount += 1;
             ensureStepSlot(st.stepCount + 6);
-            // A release under way keeps its targets in the slot after the
-            // last step: they move up with it.
-            if (releasing && st.nextStep == st.stepCount) {
-                st.stepValues.copyStep(st.nextStep, st.stepCount + 1);
-                st.nextStep = st.stepCount + 1;
-            }
+            if (releasing) moveReleaseTargetsOff(st.stepCount);
             blankStep(st.stepCount);
         }
         st.sceneJustRecorded = true;
@@ -228,6 +225,9 @@ void PlaybackEngine::recordScene(bool addscene) {
     }
     takeMainDeskTimes();
     ensureStepSlot(st.currentStep);
+    // A playback with no steps records into the slot after its last, where
+    // its release keeps its targets.
+    if (releasing) moveReleaseTargetsOff(st.currentStep);
     // The channels recorded are the sequence's from now on: a save writes
     // them even when another playback takes them.
     const int16_t me = int16_t(st.myPlaybackNumber);
@@ -241,16 +241,31 @@ void PlaybackEngine::recordScene(bool addscene) {
     if (!st.sceneJustRecorded) showFadetimeOnMain();
     if (st.currentStep < st.stepCount) st.sceneJustRecorded = false;
     st.stepsUnsaved = true;
-    if (!addscene) advanceToNextStep(false);
+    if (!addscene) {
+        if (releasing) moveOnUnderRelease();
+        else advanceToNextStep(false);
+    }
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
     stepsChanged();
 }
 
+void PlaybackEngine::moveReleaseTargetsOff(int32_t step) {
+    PlaybackState& st = state;
+    if (st.nextStep != step) return;
+    // The slot held the targets only: the step starts from nothing there.
+    ensureStepSlot(step + 1);
+    st.stepValues.copyStep(step, step + 1);
+    st.stepValues.zeroStep(step);
+    st.nextStep = step + 1;
+}
+
 void PlaybackEngine::moveOnUnderRelease() {
-    // The step REC + records into becomes current as an advance makes it,
-    // but the release goes on as it runs: from the levels it reached, to
-    // its targets, over what is left of its time, so nothing on stage jumps.
+    // The step becomes current as an advance makes it (REC + the one it
+    // records into, REC the one after the step it recorded), but the
+    // release goes on as it runs: from the levels it reached, to its
+    // targets, over what is left of its time, so nothing on stage jumps; and
+    // the step's command does not run, as the step does not play.
     PlaybackState& st = state;
     try {
         int32_t cs = st.currentStep, nx = st.nextStep;
@@ -259,11 +274,8 @@ void PlaybackEngine::moveOnUnderRelease() {
         st.previousStep = st.currentStep;
         st.currentStep = cs;
         st.gridClicked = false;
-        st.sceneJustRecorded = false;
-        if (isCurrentPlayback()) {
-            const QString text = QString::number(cs) + QLatin1Char(':') + QString::number(st.stepCount);
-            markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
-        }
+        showStepMovedTo(cs, st.stepCount);
+        displayChanged();
     } catch (const std::exception& e) {
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));
     }

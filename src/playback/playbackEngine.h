@@ -341,9 +341,16 @@ private:
     // Step `to` becomes a copy of step `from`: levels, times, name, command
     // and link; the preset events stay with the step they were made on.
     void copyStepContent(int32_t from, int32_t to);
-    // REC + while a release fades the playback out: it moves on to the step
-    // it records into and leaves the release running.
+    // REC or REC + while a release fades the playback out: it moves on to
+    // its step and leaves the release running.
     void moveOnUnderRelease();
+    // The step a move made current, `step` of `stepCount` as counted before
+    // the move, on the band and in the window (the band's number alone after
+    // a recording on the last step).
+    void showStepMovedTo(int32_t step, int32_t stepCount);
+    // A release keeps its targets in the slot after the last step: a
+    // recording into that slot moves them up a slot first.
+    void moveReleaseTargetsOff(int32_t step);
     // A step slot emptied of what a removed step or a fade out may have left
     // there (levels, name, command, Next Scene, stop, the file's record of
     // its times).

@@ -796,6 +796,20 @@ void PlaybackEngine::chooseNextStep(int32_t& cs, int32_t& nx) const {
     }
 }
 
+void PlaybackEngine::showStepMovedTo(int32_t step, int32_t stepCount) {
+    PlaybackState& st = state;
+    const QString text = QString::number(step) + QLatin1Char(':') + QString::number(stepCount);
+    if (isCurrentPlayback())
+        markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
+    // A step just recorded keeps the main window's times as they are.
+    if (st.sceneJustRecorded) {
+        st.sceneJustRecorded = false;
+    } else {
+        st.stepNumberText = text;
+        showFadetimeOnMain();
+    }
+}
+
 void PlaybackEngine::advanceToNextStep(bool skipLevels) {
     PlaybackState& st = state;
     try {
@@ -855,15 +869,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         calculateStepFadeValues();
         if (!st.continuousRun) st.isRunning = false;
 
-        const QString text = QString::number(cs) + QLatin1Char(':') + QString::number(n);
-        if (isCurrentPlayback())
-            markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
-        if (st.sceneJustRecorded) {
-            st.sceneJustRecorded = false;
-        } else {
-            st.stepNumberText = text;
-            showFadetimeOnMain();
-        }
+        showStepMovedTo(cs, n);
         refreshFadeProgress();
         updateColorMixers();
         st.gridClicked = false;

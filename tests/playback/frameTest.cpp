@@ -680,30 +680,45 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
     }
 }
 
-// REC + while a release fades the playback out records the look on stage
-// over the next step, as it does at any time, and the release goes on: the
-// interface gets, tick by tick, what the same release sends without the
-// press, and it ends as a release of unsaved steps ends (kept, stopped
-// dark, in view). Until then the band stays on the playback and shows the
-// step recorded. A new step holds only what the playback recorded: a
-// channel it recorded once but another playback plays now (150), or one
-// whose level the release keeps where it is (55), is 0 there and in the save.
-TEST_F(Frame, recPlusDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
+// REC and REC + while a release fades the playback out record the look on
+// stage, as they do at any time (REC over the step it stands on, REC + over
+// the next), and move on as they do, and the release goes on: the interface
+// gets, tick by tick, what the same release sends without the press, and it
+// ends as a release of unsaved steps ends (kept, stopped dark, in view; a
+// playback with no steps is cleared). Until then the band stays on the
+// playback and shows the step it stands on. A new step holds only what the
+// playback recorded: a channel it recorded once but another playback plays
+// now (150), or one whose level the release keeps where it is (55), is 0
+// there and in the save; REC leaves them as the step held them.
+TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
+    enum class Press { windowRecPlus, bandRecPlus, windowRec, bandRec, paletteLiveRec };
     struct Case {
         const char* road;
+        Press press;
+        int32_t had;       // the step count before, each step on channels 1..5
         int32_t from;      // the step the playback stands on
-        bool band;         // the band's REC +, else the one in its window
         bool playTrigger;
         int32_t recorded;  // the step recorded into
+        int32_t standsOn;  // the step it stands on after the press
         int32_t steps;     // the step count after the press
         std::array<int32_t, 2> others; // channels 4 and 5 in the recorded step
     };
     const Case cases[] = {
-        {"REC + in its window on the last step", 5, false, false, 6, 6, {0, 0}},
-        {"the band's REC + on the last step", 5, true, false, 6, 6, {0, 0}},
-        {"REC + in its window on step 4", 4, false, false, 5, 5, {80, 55}},
-        {"REC + in its window on the last step, Play Trigger", 5, false, true, 6, 6, {0, 0}},
+        {"REC + in its window on the last step", Press::windowRecPlus, 5, 5, false, 6, 6, 6, {0, 0}},
+        {"the band's REC + on the last step", Press::bandRecPlus, 5, 5, false, 6, 6, 6, {0, 0}},
+        {"REC + in its window on step 4", Press::windowRecPlus, 5, 4, false, 5, 5, 5, {80, 55}},
+        {"REC + in its window on the last step, Play Trigger", Press::windowRecPlus, 5, 5, true, 6, 6, 6, {0, 0}},
+        {"REC in its window on the last step", Press::windowRec, 5, 5, false, 5, 1, 5, {80, 55}},
+        {"the band's REC on the last step", Press::bandRec, 5, 5, false, 5, 1, 5, {80, 55}},
+        {"REC in its window on step 4", Press::windowRec, 5, 4, false, 4, 5, 5, {80, 55}},
+        {"the band's REC on step 4, Play Trigger", Press::bandRec, 5, 4, true, 4, 5, 5, {80, 55}},
+        {"the palette's live REC on step 3", Press::paletteLiveRec, 5, 3, false, 3, 4, 5, {80, 55}},
+        {"REC in its window on a playback with no steps", Press::windowRec, 0, 1, false, 1, 1, 0, {0, 0}},
     };
+    struct Palette : PresetsService {
+        bool paletteLiveMode() override { return true; }
+    };
+    fake<PresetsService, Palette>();
     ChannelModel& m = shell().state;
     FakeMainWindow& band = fake<MainWindowService, FakeMainWindow>();
     attachInterface();
@@ -711,6 +726,8 @@ TEST_F(Frame, recPlusDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
     int saves = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
+        const bool plus = c.press == Press::windowRecPlus || c.press == Press::bandRecPlus;
+        const bool kept = c.steps > 0;
         struct Run {
             std::vector<std::array<int32_t, 3>> levels; // channels 1..3, tick by tick
         };
@@ -730,37 +747,49 @@ TEST_F(Frame, recPlusDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
             q.state.isRunning = true;
             tick().fire();
             q.cmdPause_Click();
-            // Playback 1: five steps on channels 1..3, and channels 4 and 5
+            // Playback 1: its steps on channels 1..3, and channels 4 and 5
             // it recorded once; channel 4 is playback 2's now, 5 nobody's.
-            program(p, 1, 5);
-            for (int32_t s = 1; s <= 5; ++s) {
+            // With no steps, it owns the look on stage.
+            program(p, 1, c.had);
+            for (int32_t s = 1; s <= c.had; ++s) {
                 for (int32_t ch = 1; ch <= 3; ++ch) own(p, ch, s, looks[s][ch - 1]);
                 p.state.stepValues(4, s) = 80;
                 p.state.stepValues(5, s) = 55;
             }
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOwner[size_t(ch)] = 1;
             for (int32_t ch = 1; ch <= 5; ++ch) p.state.markRecorded(ch);
             if (c.playTrigger) p.setTriggerType(0);
+            if (c.press == Press::paletteLiveRec) p.state.iAmLivePlayback = true; // the palette's live playback
             p.state.currentStep = c.from;
             p.state.isRunning = true;
-            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = looks[c.from][ch - 1];
+            const int32_t* look = looks[c.had > 0 ? c.from : 5];
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = look[ch - 1];
             m.currentPlayback = 1;
             p.state.fadeFromCurrentScene = true;
             p.state.fadeFromCurrentFadeDownTime = 6.0f; // 120 ticks
             frame().fadeOutSequence(1);
             for (int i = 0; i < 125; ++i) {
                 if (press && i == 92) {
-                    const std::array<int32_t, 3> look{m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]};
-                    if (c.band) frame().pressRecord(1, true);
-                    else p.recordScene(true);
+                    const std::array<int32_t, 3> onStage{m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]};
+                    switch (c.press) {
+                    case Press::windowRecPlus: p.recordScene(true); break;
+                    case Press::bandRecPlus: frame().pressRecord(1, true); break;
+                    case Press::windowRec: p.recordScene(false); break;
+                    case Press::bandRec: frame().pressRecord(1, false); break;
+                    case Press::paletteLiveRec: frame().pressRecordInLiveMode(1); break;
+                    }
                     EXPECT_EQ(p.state.stepCount, c.steps);
-                    EXPECT_EQ(p.state.currentStep, c.recorded);
+                    EXPECT_EQ(p.state.currentStep, c.standsOn);
                     for (int32_t ch = 1; ch <= 3; ++ch)
-                        EXPECT_EQ(p.state.stepValues(ch, c.recorded), look[size_t(ch - 1)]) << "channel " << ch;
+                        EXPECT_EQ(p.state.stepValues(ch, c.recorded), onStage[size_t(ch - 1)]) << "channel " << ch;
                     EXPECT_EQ(p.state.stepValues(4, c.recorded), c.others[0]) << "channel 4";
                     EXPECT_EQ(p.state.stepValues(5, c.recorded), c.others[1]) << "channel 5";
                     EXPECT_EQ(m.currentPlayback, 1) << "the band stays";
-                    EXPECT_EQ(band.stepTexts.value(band.stepTexts.size() - 1),
-                              QStringLiteral("%1:%2").arg(c.recorded).arg(c.steps));
+                    const QString step = QStringLiteral("%1:%2").arg(c.standsOn).arg(c.steps);
+                    EXPECT_EQ(band.stepTexts.value(band.stepTexts.size() - 1), step);
+                    if (!plus) {
+                        EXPECT_EQ(p.state.stepNumberText, step) << "its window";
+                    }
                 }
                 tick().fire();
                 run.levels.push_back(sentLevels());
@@ -770,9 +799,11 @@ TEST_F(Frame, recPlusDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
             }
             if (press) {
                 EXPECT_FALSE(p.state.stopAndClearAfterFadeOut) << "the release ended";
-                EXPECT_TRUE(p.state.heldForUnsavedSteps);
-                EXPECT_TRUE(frame().findPlayback(1)->visible());
+                EXPECT_EQ(p.state.heldForUnsavedSteps, kept);
+                EXPECT_EQ(frame().findPlayback(1)->visible(), kept);
                 EXPECT_EQ(p.state.stepCount, c.steps);
+            }
+            if (press && kept) {
                 const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Rec%1.YSQ").arg(++saves));
                 t.prompts().files.push_back(file);
                 EXPECT_TRUE(frame().saveTheSequence(1, true));
