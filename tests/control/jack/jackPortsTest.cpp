@@ -38,6 +38,8 @@ TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
     JackDevice a("Pad A", "keys", "lamps"), b("Pad B", "keys", "lamps");
     ASSERT_TRUE(a.joined && b.joined);
     SystemMidiPorts ports;
+    for (const char* name : {"Pad A:keys", "Pad B:keys"})
+        ASSERT_TRUE(jackSupport::listedSoon(ports, QLatin1String(name))) << ports.lastError().toStdString();
     const QStringList inputs = ports.inputNames(), outputs = ports.outputNames();
     for (const char* name : {"Pad A:keys", "Pad B:keys"})
         EXPECT_TRUE(inputs.contains(QLatin1String(name))) << name << " in " << inputs.join('|').toStdString();
@@ -110,6 +112,7 @@ TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
     ASSERT_TRUE(fader.joined);
     SystemMidiPorts ports;
     Taker taker;
+    ASSERT_TRUE(jackSupport::listedSoon(ports, QStringLiteral("Fader:keys"))) << ports.lastError().toStdString();
     ASSERT_TRUE(ports.openInput(QStringLiteral("Fader:keys"), taker.receiver())) << ports.lastError().toStdString();
     constexpr int notes = 10000;
     int refused = 0;
@@ -134,6 +137,7 @@ TEST(JackPorts, notesManyQueuesLongArriveOnceEachInOrder) {
     ASSERT_TRUE(fader.joined);
     SystemMidiPorts ports;
     Taker taker;
+    ASSERT_TRUE(jackSupport::listedSoon(ports, QStringLiteral("Long Fader:keys"))) << ports.lastError().toStdString();
     ASSERT_TRUE(ports.openInput(QStringLiteral("Long Fader:keys"), taker.receiver()))
         << ports.lastError().toStdString();
     constexpr int notes = 100000;

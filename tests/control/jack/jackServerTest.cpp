@@ -34,6 +34,7 @@ TEST(JackServerGone, theConsoleSaysSoAndJoinsTheServerAgainWhenItIsBack) {
     int told = 0;
     ports.setInputReportChanged([&] { ++told; });
     std::vector<MidiMessage> got;
+    ASSERT_TRUE(jackSupport::listedSoon(ports, QStringLiteral("Comeback Keys:keys"))) << ports.lastError().toStdString();
     ASSERT_TRUE(ports.openInput(QStringLiteral("Comeback Keys:keys"), [&](MidiFeed& feed) {
         MidiMessage m;
         while (feed.next(m)) got.push_back(m);

@@ -11,6 +11,8 @@
 #include "shell/shell.h"
 #include "support/fakePlatform.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,9 +51,18 @@ template <typename F> bool waitUntilFor(int ms, F done) {
     }
 }
 
+// True once `port` is among the inputs `ports` lists (at most ten seconds):
+// an operator chooses a device's port from that list once it shows there,
+// and a server on a loaded machine may take a moment to show a port just
+// made. The reason it is not, if it never is, is in ports.lastError().
+inline bool listedSoon(MidiPorts& ports, const QString& port) {
+    return waitUntilFor(10000, [&] { return ports.inputNames().contains(port); });
+}
+
 // Chooses the input port `port` as the Options window would (no back end
 // named: the lists hold every back end's ports), then opens MIDI.
 inline void openJackInput(ControlEngine& control, const QString& port) {
+    EXPECT_TRUE(listedSoon(*shell().midi(), port)) << shell().midi()->lastError().toStdString();
     miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Midi Input Device"),
                                        QStringLiteral("Device Name"), port);
     control.initMidi();
