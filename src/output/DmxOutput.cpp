@@ -86,6 +86,20 @@ void DmxOutput::setMainCaption(const QString& caption) {
     shell().mainWindowFrame().setMainCaption(caption);
 }
 
+QString DmxOutput::outcomeCaption() const {
+    const QString head = dmxDongleCollection.empty() ? QStringLiteral("VarnelDMX Software No DMX Output ")
+                                                     : QStringLiteral("VarnelDMX USB TO DMX Activated ");
+    return head + programVersion::text() + QStringLiteral(" || Show Name: ") +
+           libParsePath::ParsePath(shell().state.showFileName, 4);
+}
+
+void DmxOutput::showNameChanged() {
+    // Before the first enumeration the caption names no show yet; the
+    // enumeration names the one in force then.
+    if (mainCaption.isEmpty()) return;
+    setMainCaption(outcomeCaption());
+}
+
 void DmxOutput::clkCorvellDmxDongle_Click() {
     const TickPause tickOff;
     // Every old interface is closed before the devices are opened again,
@@ -125,14 +139,8 @@ void DmxOutput::clkCorvellDmxDongle_Click() {
 
     for (size_t n = 1; n <= dmxDongleCollection.size(); ++n)
         setMainCaption(QStringLiteral("Activating USB to DMX Interface:") + QString::number(n));
-    const QString tail = programVersion::text() + QStringLiteral(" || Show Name: ") +
-                         libParsePath::ParsePath(shell().state.showFileName, 4);
-    if (!dmxDongleCollection.empty()) {
-        copyLength = universeSize * 4;
-        setMainCaption(QStringLiteral("VarnelDMX USB TO DMX Activated ") + tail);
-    } else {
-        setMainCaption(QStringLiteral("VarnelDMX Software No DMX Output ") + tail);
-    }
+    if (!dmxDongleCollection.empty()) copyLength = universeSize * 4;
+    setMainCaption(outcomeCaption());
     miscGlobalFunctions::showStatusText(mainCaption);
     // An interface the user may not open is said once, with what mends it.
     if (!openProblem.isEmpty()) reportOnce(openProblemReported, openProblem);

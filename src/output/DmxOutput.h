@@ -89,8 +89,10 @@ public:
     int32_t dmxRecordStopChannel = 512;
     int16_t dmxRecordOffset = 0;
 
-    // The caption the enumeration gave the main window.
+    // The caption the enumeration gave the main window; it names the show in
+    // force, so it is written again when that changes.
     QString mainCaption;
+    void showNameChanged() override;
 
     // An interface that hits its error limit during a tick leaves the set
     // (closed after the tick) and is reported once; the others keep sending.
@@ -117,6 +119,8 @@ private:
     clsCorvellDongle* inputInterface(int32_t i);
     void closeInterfaces();
     void setMainCaption(const QString& caption);
+    // The main window's caption of the enumeration's outcome, naming the show in force.
+    QString outcomeCaption() const;
     void reportTickError(const QString& text);
     void scheduleRebuild();
     // Interfaces past their error limit leave the set; the others go on.

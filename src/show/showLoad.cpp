@@ -17,6 +17,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/outputService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -297,6 +298,7 @@ void ShowEngine::startNewShow() {
     s.playbackFrameControl().clkAddPlaybackControl(0, true, true, false);
     miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);
+    s.output().showNameChanged();
     s.presetsRecall().regenerateAllPresets();
     s.presetsPaletteWindow().cmdColor_Click();
 }

@@ -13,6 +13,7 @@
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/programVersion.h"
+#include "shell/services/outputService.h"
 #include "shell/services/visualizerService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
@@ -62,6 +63,7 @@ void ShowEngine::setCurrentShow(const QString& realPath, bool inConfigurations) 
     if (inConfigurations) settingsKeys::write(settingsKeys::startupFile, m.showFileName);
     miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX Software ") + programVersion::text() +
                                         QStringLiteral(" || Show Name: ") + m.showName);
+    s.output().showNameChanged();
 }
 
 bool ShowEngine::inConfigurations(const QString& realPath) const {

@@ -72,6 +72,7 @@
 #include "shell/services/showService.h"
 #include "shell/services/supportService.h"
 #include "platform/prompts.h"
+#include "shell/programVersion.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/frmKeyPad.h"
@@ -592,6 +593,40 @@ TEST(Console, theCaptionsAndTheAboutBoxShowTheOneVersionOfTheBuild) {
     EXPECT_EQ(loadedForm<About>()->lblVersion->text(), QStringLiteral("Version ") + version);
     EXPECT_EQ(form<frmSplash>().lblVersion->text(), QStringLiteral("Version ") + version);
     unloadForm<frmSplash>();
+}
+
+// The main window's and the frame's captions name the show in force, each
+// in its own words, after a save under a name, a load and a new show.
+TEST(Console, theCaptionsNameTheShowInForce) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    Main* main = loadedForm<Main>();
+    ASSERT_NE(main, nullptr);
+    s.output().openDmxInterfaces(); // as the start-up does, with no interface there
+    const QString version = programVersion::text();
+    auto captions = [&] { return (main->windowTitle() + QStringLiteral(" / ") + r.c->frame().windowTitle()).toStdString(); };
+    auto both = [](const QString& band, const QString& frame) { return (band + QStringLiteral(" / ") + frame).toStdString(); };
+    const QString noOutput = QStringLiteral("VarnelDMX Software No DMX Output ") + version + QStringLiteral(" || Show Name: ");
+    const QString saved = QStringLiteral("VarnelDMX Software ") + version + QStringLiteral(" || Show Name: ");
+
+    const QString roads = r.dir.filePath(QStringLiteral("Configurations/Roads.YCF"));
+    const QString other = r.dir.filePath(QStringLiteral("Configurations/Other.YCF"));
+    for (const QString& file : {roads, other}) {
+        r.prompts().files.push_back(file);
+        ASSERT_TRUE(s.show().saveConfiguration(false, true, false));
+    }
+    EXPECT_EQ(captions(), both(noOutput + QStringLiteral("Other"), saved + QStringLiteral("Other")));
+    ASSERT_TRUE(s.show().loadTheConfiguration(false, roads));
+    EXPECT_EQ(captions(), both(noOutput + QStringLiteral("Roads"), saved + QStringLiteral("Roads")));
+
+    // A new show through its question; its save is cancelled.
+    s.support().confirmNewShow();
+    DialogConfirm* confirm = loadedForm<DialogConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->OKButton->click();
+    EXPECT_EQ(captions(), both(noOutput + QStringLiteral("newConfiguration"),
+                               QStringLiteral("VarnelDMX DMX Software ") + version +
+                                   QStringLiteral(" || Show Name: newConfiguration")));
 }
 
 TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {

@@ -45,6 +45,9 @@ public:
     // until the interfaces are enumerated again.
     virtual void closeInterface(int32_t position) {}
     virtual void closeAllInterfaces() {}
+    // The show in force changed (loaded, saved under a name, or started
+    // new): the main window's caption, which names it, names the new one.
+    virtual void showNameChanged() {}
 
     // ---- Windows opened from the main window ----
     // Whether the output's windows can be opened (its window library is attached).
