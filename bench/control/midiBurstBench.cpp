@@ -315,17 +315,10 @@ void noteBurst(benchmark::State& state) {
     const int notes = int(state.range(0));
     const int64_t seconds = state.range(1);
     const bool echo = state.range(2) != 0;
-    if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
-        state.SkipWithError("run through tests/control/withJack.sh (no JACK server named)");
-        return;
-    }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const QString folder = benchProgramFolder(dir);
-        if (folder.isEmpty()) {
-            state.SkipWithError("program folder");
-            return;
-        }
+        const QString folder = jackProgramFolder(dir, state);
+        if (folder.isEmpty()) return;
         Wing wing;
         if (!wing.open()) {
             state.SkipWithError("the wing could not join the JACK server");
@@ -337,8 +330,6 @@ void noteBurst(benchmark::State& state) {
             return;
         }
         const QString ini = folder + QStringLiteral("/ylc.ini");
-        miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
-                                           QStringLiteral("JACK"));
         miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Main"), QStringLiteral("DMX Refresh Rate"),
                                            QStringLiteral("25"));
         console::Desk desk(folder, benchServices());

@@ -101,17 +101,10 @@ private:
 
 void idleConsole(benchmark::State& state, Midi midi) {
     const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
-    if (server.isEmpty()) {
-        state.SkipWithError("run through tests/control/withJack.sh (no JACK server named)");
-        return;
-    }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const QString folder = benchProgramFolder(dir);
-        if (folder.isEmpty()) {
-            state.SkipWithError("program folder");
-            return;
-        }
+        const QString folder = jackProgramFolder(dir, state);
+        if (folder.isEmpty()) return;
         const bool consoleOnJack = midi == Midi::inputDisabled || midi == Midi::idleInput;
         QProcess device;
         std::unique_ptr<PlainClient> plain;
@@ -134,8 +127,6 @@ void idleConsole(benchmark::State& state, Midi midi) {
             }
         }
         const QString ini = folder + QStringLiteral("/ylc.ini");
-        miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Back End"),
-                                           QStringLiteral("JACK"));
         miscGlobalFunctions::writeIniValue(ini, QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
                                            midi == Midi::idleInput ? deviceInput
                                                                    : QStringLiteral("Disable MIDI Input"));

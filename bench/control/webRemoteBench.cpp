@@ -29,6 +29,8 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -59,12 +61,29 @@ bool listening(clsWebServer& server, const QString& root, benchmark::State& stat
 }
 
 // A script of this file in python3, the server's port its first argument.
-bool startPython(QProcess& process, const char* script, const clsWebServer& server, const QStringList& arguments) {
+bool startPython(QProcess& process, std::string_view script, const clsWebServer& server,
+                 const QStringList& arguments) {
     process.start(QStringLiteral("python3"),
-                  QStringList{QStringLiteral("-c"), QLatin1String(script), QString::number(server.getThePort())} +
+                  QStringList{QStringLiteral("-c"), QLatin1String(script.data(), qsizetype(script.size())),
+                              QString::number(server.getThePort())} +
                       arguments);
     return process.waitForStarted();
 }
+
+// The end of a script whose clients run in `processes` other processes,
+// each given to run(first, counted, parent) for its share: starts them (they
+// end with the process that started them) and every half second prints
+// what they counted together and the seconds since the start.
+const char* const workersMain = R"(
+if __name__ == '__main__':
+    counted = multiprocessing.Value('q', 0)
+    for first in range(processes):
+        multiprocessing.Process(target=run, args=(first, counted, os.getpid()), daemon=True).start()
+    start = time.monotonic()
+    while True:
+        time.sleep(0.5)
+        print(counted.value, time.monotonic() - start, flush=True)
+)";
 
 void pageDataOverLoopback(benchmark::State& state) {
     TestShell t;
@@ -272,7 +291,7 @@ BENCHMARK(pipeliningNonReader)->Arg(4)->Iterations(1)->UseRealTime();
 // ended; client i connects from the i-th address of the list given (modulo
 // its length). Every half second: the connections opened and the seconds
 // since the start. The clients end with the process that started them.
-const char* crowdScript = R"(
+const std::string crowdScript = R"(
 import asyncio, multiprocessing, os, sys, time
 port = int(sys.argv[1])
 addresses = sys.argv[2].split(',')
@@ -297,15 +316,7 @@ def run(first, opened, parent):
     async def main():
         await asyncio.gather(orphaned(), *(client(addresses[i % len(addresses)]) for i in range(first, 64, processes)))
     asyncio.run(main())
-if __name__ == '__main__':
-    opened = multiprocessing.Value('q', 0)
-    for first in range(processes):
-        multiprocessing.Process(target=run, args=(first, opened, os.getpid()), daemon=True).start()
-    start = time.monotonic()
-    while True:
-        time.sleep(0.5)
-        print(opened.value, time.monotonic() - start, flush=True)
-)";
+)" + std::string(workersMain);
 
 // A browser in another process: fresh connections from the address given,
 // one after another, each sending GET / the milliseconds given after it
@@ -572,7 +583,7 @@ BENCHMARK(newcomerBesideAFullAddress)->Arg(40)->Iterations(1)->UseRealTime();
 // moment it has the whole answer, reading as fast as it can. Every half
 // second: the bytes read and the seconds since the start. The clients end
 // with the process that started them.
-const char* fastReadersScript = R"(
+const std::string fastReadersScript = R"(
 import multiprocessing, os, selectors, socket, sys, time
 port, count, idle = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3] == '1'
 processes = 4
@@ -614,15 +625,7 @@ def run(first, received, parent):
                 received.value += got
             got, told = 0, time.monotonic()
     os._exit(0)
-if __name__ == '__main__':
-    received = multiprocessing.Value('q', 0)
-    for first in range(processes):
-        multiprocessing.Process(target=run, args=(first, received, os.getpid()), daemon=True).start()
-    start = time.monotonic()
-    while True:
-        time.sleep(0.5)
-        print(received.value, time.monotonic() - start, flush=True)
-)";
+)" + std::string(workersMain);
 
 // The refresh tick on the output clock at 25 ms while the fast readers run
 // (Arg 0 of them, none for the tick alone; Arg 1: 1 at idle priority, 0
