@@ -275,18 +275,23 @@ TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClic
     EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "Added", "group", "<none>").toStdString(), "1") << "dropped in the group";
 }
 
+// Where the pointer leaves the page while a button or group is dragged,
+// and where the dragged corner is dropped.
+struct PastTheEdge {
+    const char* where;
+    QPoint pointer; // on the page, in pixels
+    QPoint dropped; // where the corner lands, within the grid's step
+};
+const PastTheEdge pastTheEdge[] = {{"above the page", {100, -30}, {100, 0}},
+                                   {"left of the page", {-40, 60}, {0, 60}},
+                                   {"past the window's corner", {-200, -200}, {0, 0}}};
+
 // The pointer leaves the page above it, left of it or past the window's
 // corner while a held button follows it: the button stays on the page's
 // edge there and is dropped and stored on it, where the page's scroll area
 // reaches it, never above or left of the page.
 TEST(ShortcutWindows, AButtonDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdge) {
-    struct Case {
-        const char* where;
-        QPoint pointer; // on the page, in pixels
-        QPoint dropped; // where the button's corner lands, within the grid's step
-    };
-    for (const Case& c : {Case{"above the page", {100, -30}, {100, 0}}, Case{"left of the page", {-40, 60}, {0, 60}},
-                          Case{"past the window's corner", {-200, -200}, {0, 0}}}) {
+    for (const PastTheEdge& c : pastTheEdge) {
         SCOPED_TRACE(c.where);
         MovePage p;
         ASSERT_NE(p.window, nullptr);
@@ -317,14 +322,47 @@ TEST(ShortcutWindows, AButtonDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdge
     }
 }
 
+// A group dragged by its corner grip past the page's top or left edge
+// stops on that edge like a button, and so do the buttons it carries; both
+// are stored there.
+TEST(ShortcutWindows, AGroupDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdgeWithItsButtons) {
+    for (const PastTheEdge& c : pastTheEdge) {
+        SCOPED_TRACE(c.where);
+        MovePage p;
+        ASSERT_NE(p.window, nullptr);
+        QFrame* group = p.w->findChild<QFrame*>(QStringLiteral("shpGroup1"));
+        ASSERT_NE(group, nullptr);
+        QPushButton* kept = p.button("Kept");
+        const QPoint carried = kept->pos() - group->pos();
+        const QPoint from = group->pos() + QPoint(1, 2); // inside the move grip, left of Kept
+        // The window is active before the press: its activation lets go of a group's drag.
+        p.w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.w));
+        QTest::mousePress(p.window, Qt::LeftButton, {}, p.onPage(from));
+        for (int part = 1; part <= 3; ++part) QTest::mouseMove(p.window, p.onPage(from + (c.pointer - from) * part / 3), 20);
+        QTest::mouseRelease(p.window, Qt::LeftButton, {}, p.onPage(c.pointer), 20);
+        QApplication::processEvents();
+        EXPECT_LE((group->pos() - c.dropped).manhattanLength(), 8) << "dropped at " << group->x() << "," << group->y();
+        EXPECT_LE((kept->pos() - group->pos() - carried).manhattanLength(), 8)
+            << "Kept at " << kept->x() << "," << kept->y();
+        const QString stored = p.d.t.page("Main") + "/pageSetting.ini";
+        for (const auto& [section, key] : {std::pair{"1", "top"}, {"1", "left"}, {"Kept", "x"}, {"Kept", "y"}}) {
+            const QString value = miscGlobalFunctions::readIniValue(stored, section, key, "<none>");
+            EXPECT_GE(value.toDouble(), 0) << section << " " << key << " stored as " << value.toStdString();
+        }
+    }
+}
+
 // A place stored above or left of the page (an older file, a hand edit) is
-// shown on the page's edge, where the scroll area reaches the button; the
-// file keeps what it holds until the operator moves the button.
+// shown on the page's edge, where the scroll area reaches the button or the
+// group; the file keeps what it holds until the operator moves it. The
+// group is taken by its grip where it is shown.
 TEST(ShortcutWindows, AButtonStoredAboveOrLeftOfThePageIsShownOnItsEdgeAndTheFileKeepsItsPlace) {
     PressDesk d;
     d.button("Main", "Above", -600, 1200);
     d.button("Main", "Left", 900, -45);
     d.button("Main", "Both", -3000, -1500);
+    d.group("Main", 1, -900, 3000, 3000, 1500);
     d.t.get().shortcuts().showShortcutPages();
     frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
     ASSERT_NE(w, nullptr);
@@ -347,9 +385,30 @@ TEST(ShortcutWindows, AButtonStoredAboveOrLeftOfThePageIsShownOnItsEdgeAndTheFil
             EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, c.name, "x", "<none>").toStdString(), c.top);
             EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, c.name, "y", "<none>").toStdString(), c.left);
         }
+        SCOPED_TRACE(shown ? "the group, the page shown again" : "the group");
+        QFrame* group = w->findChild<QFrame*>(QStringLiteral("shpGroup1"));
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->isVisible());
+        EXPECT_EQ(group->geometry(), QRect(200, 0, 200, 100));
+        EXPECT_TRUE(w->pageArea()->rect().contains(w->groupDimmer(1)->geometry()));
+        EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "1", "top", "<none>").toStdString(), "-900");
+        EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "1", "left", "<none>").toStdString(), "3000");
         pages.refreshCurrentPage();
         QApplication::processEvents();
     }
+    // Moved by its grip on the page's edge, the group is stored where it was let go.
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint to(260, 40);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mousePress(window, Qt::LeftButton, {}, w->pageArea()->mapTo(w, QPoint(205, 5)));
+    QTest::mouseMove(window, w->pageArea()->mapTo(w, to), 20);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, w->pageArea()->mapTo(w, to), 20);
+    QApplication::processEvents();
+    EXPECT_LE((w->findChild<QFrame*>(QStringLiteral("shpGroup1"))->pos() - to).manhattanLength(), 8);
+    EXPECT_NEAR(miscGlobalFunctions::readIniValue(stored, "1", "top", "<none>").toDouble(), to.y() * 15, 60);
+    EXPECT_NEAR(miscGlobalFunctions::readIniValue(stored, "1", "left", "<none>").toDouble(), to.x() * 15, 60);
 }
 
 // A fresh program folder: the show has neither its file nor its button

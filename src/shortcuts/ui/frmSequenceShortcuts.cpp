@@ -381,9 +381,11 @@ void frmSequenceShortcuts::pointerToDroppedButton(int index) {
 }
 
 // A place above or left of the page (an older file, a hand edit) is shown
-// on the page's edge, where the scroll area reaches the button; what is
-// stored stays as it is until the operator moves the button.
-QPoint frmSequenceShortcuts::shownAt(const PageButton& b) { return {std::max(0, px(b.left)), std::max(0, px(b.top))}; }
+// on the page's edge, where the scroll area reaches the button or group;
+// what is stored stays as it is until the operator moves it.
+QPoint frmSequenceShortcuts::shownAt(double left, double top) {
+    return {px(pageSettings::onPage(left)), px(pageSettings::onPage(top))};
+}
 
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
 
@@ -621,8 +623,8 @@ void frmSequenceShortcuts::mirror() {
             // The dimmer along the rectangle's bottom edge, the name under it.
             const pageSettings::GroupRect& r = e.groups[size_t(g)];
             QLabel* name = groupNames[size_t(g)];
-            dimmer->setGeometry(px(r.left + 450), px(r.top + r.height - 150), std::max(20, px(r.width - 800)),
-                                dimmer->sizeHint().height());
+            dimmer->setGeometry(px(pageSettings::onPage(r.left) + 450), px(pageSettings::onPage(r.top) + r.height - 150),
+                                std::max(20, px(r.width - 800)), dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
             // While a button moves, a press on a dimmer drops the button
             // rather than changing the group's level.
@@ -640,7 +642,7 @@ void frmSequenceShortcuts::mirror() {
             const int cursor = e.returnButtonIndexForGroup(g + 1);
             if (cursor >= 1 && cursor <= e.currentPageButtonCount && !e.groupHighlightHidden[size_t(g) + 1]) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
-                outline->setGeometry(QRect(shownAt(cb) - QPoint(2, 2), QSize(px(e.buttonWidth) + 4, px(e.buttonHeight) + 4)));
+                outline->setGeometry(QRect(shownAt(cb.left, cb.top) - QPoint(2, 2), QSize(px(e.buttonWidth) + 4, px(e.buttonHeight) + 4)));
                 outline->show();
                 outline->raise();
             } else {
@@ -648,7 +650,7 @@ void frmSequenceShortcuts::mirror() {
             }
         }
         const pageSettings::GroupRect& r = e.groups[size_t(g)];
-        f->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+        f->setGeometry(QRect(shownAt(r.left, r.top), QSize(px(r.width), px(r.height))));
         const int c = r.color;
         setStyleSheetIfChanged(f, QStringLiteral("QFrame#shpGroup%1 { background-color: rgb(%2,%3,%4); }")
                                       .arg(g + 1).arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
@@ -662,7 +664,7 @@ void frmSequenceShortcuts::mirror() {
             b->hide();
             continue;
         }
-        b->setGeometry(QRect(shownAt(pb), QSize(px(e.buttonWidth), px(e.buttonHeight))));
+        b->setGeometry(QRect(shownAt(pb.left, pb.top), QSize(px(e.buttonWidth), px(e.buttonHeight))));
         // A name as wide as the face or wider goes on two lines.
         const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
         b->setText(wholeCaptions::asWritten(faceText(pb, fits)));

@@ -66,8 +66,8 @@ private:
     void showEmbeddedPresetData(int index);
     static void showShortcutLabel(QPushButton* b, const QString& label);
     static int px(double twips) { return int(twips / 15.0); }
-    // Where a button is drawn on the page.
-    static QPoint shownAt(const PageButton& b);
+    // Where a button or group whose corner is stored at (left, top) twips is drawn on the page.
+    static QPoint shownAt(double left, double top);
     // The new-button area's width on the page, in twips.
     static constexpr int newButtonAreaWidth = 1800;
     QHBoxLayout* tabRow = nullptr;
