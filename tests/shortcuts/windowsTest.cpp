@@ -8,6 +8,7 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "support/layoutCheck.h"
 #include "support/scrollCheck.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
@@ -546,6 +547,46 @@ TEST(ShortcutWindows, EveryButtonOfAPageLaidOutInALargerWindowCanBeScrolledTo) {
             EXPECT_FALSE(scroller.verticalScrollBar()->isVisible());
             EXPECT_TRUE(scroller.viewport()->rect().contains(QRect(corner->mapTo(scroller.viewport(), QPoint(0, 0)), corner->size())));
         }
+    }
+}
+
+// A show of many pages, or with a long page name, leaves the window in its
+// share of a 1024x768 screen (422 pixels wide, as above): the page tabs
+// scroll sideways in their row, every caption whole and the last tab
+// reached by the row's bar, "Add New Page" in sight all the while; a click
+// on the far tab shows its page.
+TEST(ShortcutWindows, ManyPagesOrALongPageNameScrollTheTabsAndTheWindowKeepsItsShare) {
+    const QStringList six = {"Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6"};
+    struct Case {
+        const char* what;
+        QStringList pages;
+    };
+    for (const Case& c : {Case{"six pages", six},
+                          Case{"six pages and a long name", six + QStringList{"Saturday Night Main Stage Looks"}}}) {
+        SCOPED_TRACE(c.what);
+        PagesShell t;
+        registerShortcuts(t.get());
+        for (const QString& page : c.pages) t.put(page, "A.YSQ");
+        t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        w->resize(422, 368);
+        QApplication::processEvents();
+        EXPECT_LE(w->minimumSizeHint().width(), 422);
+        EXPECT_EQ(w->width(), 422);
+        EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "");
+        QPushButton* add = w->tab(0);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->text(), QStringLiteral("Add New Page"));
+        EXPECT_TRUE(w->rect().contains(QRect(add->mapTo(w, QPoint(0, 0)), add->size())));
+        QPushButton* last = w->tab(int(c.pages.size()));
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->text().startsWith(c.pages.last()));
+        EXPECT_EQ(scrollCheck::farContentReached(*w->tabScroller(), *last, true).toStdString(), "");
+        last->click();
+        QApplication::processEvents();
+        EXPECT_EQ(t.get().engine<ShortcutPages>().currentPage, c.pages.last());
+        EXPECT_TRUE(add->isVisible());
     }
 }
 

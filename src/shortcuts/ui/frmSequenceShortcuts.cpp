@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,8 +123,26 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     cmdLockorStack->setObjectName(QStringLiteral("cmdLockorStack"));
     connect(cmdLockorStack, &QPushButton::clicked, this, [this] { engine().cmdLockorStack_Click(); });
     top->addWidget(cmdLockorStack);
-    tabRow = new QHBoxLayout();
-    top->addLayout(tabRow, 1);
+    topRow = top;
+    // The page tabs stand in one row after "Add New Page" (which mirror()
+    // puts beside the mode button). A show of many pages, or of long page
+    // names, scrolls that row sideways rather than widening the window past
+    // its share of the screen; every tab keeps its whole caption.
+    tabScroll = new QScrollArea(this);
+    tabScroll->setObjectName(QStringLiteral("tabScroll"));
+    tabScroll->setFrameShape(QFrame::NoFrame);
+    tabScroll->setFocusPolicy(Qt::NoFocus);
+    tabScroll->setWidgetResizable(true);
+    tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* strip = new QWidget();
+    strip->setObjectName(QStringLiteral("tabStrip"));
+    tabRow = new QHBoxLayout(strip);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabScroll->setWidget(strip);
+    tabScroll->installEventFilter(this);
+    strip->installEventFilter(this);
+    top->addWidget(tabScroll, 1);
     layout->addLayout(top);
     // The page scrolls where its buttons and groups reach past what the
     // window shows (a page laid out on a larger screen): every button can be
@@ -576,7 +595,9 @@ void frmSequenceShortcuts::mirror() {
         connect(t, &QPushButton::clicked, this, [this, index] { engine().cmdPages_Click(index); });
         connect(t, &QPushButton::customContextMenuRequested, this,
                 [this, index, t](const QPoint& p) { pageMenu(index, t->mapToGlobal(p)); });
-        tabRow->addWidget(t);
+        // "Add New Page" stays in sight however the page tabs are scrolled.
+        if (index == 0) topRow->insertWidget(1, t);
+        else tabRow->addWidget(t);
         tabs.push_back(t);
     }
     for (int i = 0; i < int(tabs.size()); ++i) {
@@ -598,6 +619,12 @@ void frmSequenceShortcuts::mirror() {
         t->setProperty("playing", playing);
         // A moving button is dropped on its own page: the tabs wait for the drop.
         t->setEnabled(e.movingButtonIndex == 0);
+    }
+    // The shown page's tab is scrolled into sight when the page changes,
+    // not on every update, so the operator's own scrolling stays.
+    if (e.selectedTab != tabInSight && e.selectedTab > 0 && e.selectedTab < wanted) {
+        tabInSight = e.selectedTab;
+        tabScroll->ensureWidgetVisible(tabs[size_t(e.selectedTab)], 0, 0);
     }
     cmdLockorStack->setText(e.pageModeCaption());
     cmdLockorStack->setEnabled(e.programmingControlsEnabled);
@@ -843,7 +870,19 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
     else if (chosen == create) e.releaseAllAndCreateNew(false);
 }
 
+// The tab row is as high as its tabs, and its scroll bar's height more
+// while the tabs are wider than the row.
+void frmSequenceShortcuts::fitTabRow() {
+    const QSize strip = tabScroll->widget()->minimumSizeHint();
+    const int bar = strip.width() > tabScroll->width() ? tabScroll->horizontalScrollBar()->sizeHint().height() : 0;
+    if (tabScroll->height() != strip.height() + bar) tabScroll->setFixedHeight(strip.height() + bar);
+}
+
 bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabScroll || watched == tabScroll->widget()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) fitTabRow();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == grandMasterBox) {
         if (event->type() == QEvent::Resize) placeGrandMasterControls();
         return QWidget::eventFilter(watched, event);
