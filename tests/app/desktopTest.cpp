@@ -769,8 +769,8 @@ void expectClear(const std::map<QString, QRect>& frames, const QString& name, co
 // below them the frame, the button pages and the fixture list, every frame
 // inside the screen and none over another. The band and the pages keep
 // their controls apart with every caption whole. So it stays when the
-// operator adds pages through "Add New Page" up to six, one more with a
-// long name: the page tabs scroll in their row instead of widening the
+// operator saves the show and adds six pages through "Add New Page" and
+// one more with a long name: the page tabs scroll in their row instead of widening the
 // pages over the fixture list.
 TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
     QTemporaryDir dir;
@@ -785,16 +785,22 @@ TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
         {"first start", [] {}},
         {"six pages and a long name",
          [&] {
+             // A show's pages live beside its file: the show is saved first.
+             prompts.files = {QDir(dir.path()).filePath(QStringLiteral("Configurations/club.YCF"))};
+             ASSERT_TRUE(c->shell().show().saveConfiguration(false, true, false))
+                 << prompts.messages.join(QLatin1Char('|')).toStdString();
              QWidget* pages = shownWindow(QStringLiteral("frmSequenceShortcuts"));
              ASSERT_NE(pages, nullptr);
              auto* add = pages->findChild<QPushButton*>(QStringLiteral("cmdPages0"));
              ASSERT_NE(add, nullptr);
-             for (const char* page : {"Page 2", "Page 3", "Page 4", "Page 5", "Page 6", "Saturday Night Main Stage Looks"}) {
+             for (const char* page : {"Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6",
+                                      "Saturday Night Main Stage Looks"}) {
                  prompts.inputs = {QString::fromLatin1(page)};
                  add->click();
              }
-             ASSERT_NE(pages->findChild<QPushButton*>(QStringLiteral("cmdPages7")), nullptr) << "the pages were not added";
              runningDesk::letRun(1000);
+             ASSERT_NE(pages->findChild<QPushButton*>(QStringLiteral("cmdPages7")), nullptr)
+                 << "the pages were not added: " << prompts.messages.join(QLatin1Char('|')).toStdString();
          }},
     };
     for (const auto& moment : moments) {
