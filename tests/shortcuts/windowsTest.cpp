@@ -587,6 +587,17 @@ TEST(ShortcutWindows, ManyPagesOrALongPageNameScrollTheTabsAndTheWindowKeepsItsS
         QApplication::processEvents();
         EXPECT_EQ(t.get().engine<ShortcutPages>().currentPage, c.pages.last());
         EXPECT_TRUE(add->isVisible());
+        // A page shown another way (a key, a note) brings its tab, outlined
+        // in bold, whole into sight.
+        QScrollArea& row = *w->tabScroller();
+        t.get().engine<ShortcutPages>().cmdPages_Click(1);
+        QApplication::processEvents();
+        row.horizontalScrollBar()->setValue(0);
+        t.get().engine<ShortcutPages>().cmdPages_Click(int(c.pages.size()));
+        QApplication::processEvents();
+        EXPECT_TRUE(row.viewport()->rect().contains(QRect(last->mapTo(row.viewport(), QPoint(0, 0)), last->size())))
+            << "the tab at " << last->mapTo(row.viewport(), QPoint(0, 0)).x() << ", " << last->width() << " wide, in "
+            << row.viewport()->width();
     }
 }
 

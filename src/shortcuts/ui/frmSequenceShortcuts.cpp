@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -621,10 +622,17 @@ void frmSequenceShortcuts::mirror() {
         t->setEnabled(e.movingButtonIndex == 0);
     }
     // The shown page's tab is scrolled into sight when the page changes,
-    // not on every update, so the operator's own scrolling stays.
+    // not on every update, so the operator's own scrolling stays. Its bold
+    // caption widens it when the row is laid out again, so it is scrolled
+    // to after that.
     if (e.selectedTab != tabInSight && e.selectedTab > 0 && e.selectedTab < wanted) {
         tabInSight = e.selectedTab;
-        tabScroll->ensureWidgetVisible(tabs[size_t(e.selectedTab)], 0, 0);
+        QMetaObject::invokeMethod(
+            this,
+            [this, t = QPointer<QPushButton>(tabs[size_t(e.selectedTab)])] {
+                if (t) tabScroll->ensureWidgetVisible(t, 0, 0);
+            },
+            Qt::QueuedConnection);
     }
     cmdLockorStack->setText(e.pageModeCaption());
     cmdLockorStack->setEnabled(e.programmingControlsEnabled);
