@@ -390,7 +390,7 @@ TEST(ShortcutWindows, AButtonStoredAboveOrLeftOfThePageIsShownOnItsEdgeAndTheFil
         QFrame* group = w->findChild<QFrame*>(QStringLiteral("shpGroup1"));
         ASSERT_NE(group, nullptr);
         EXPECT_TRUE(group->isVisible());
-        EXPECT_EQ(group->geometry(), QRect(200, 0, 200, 100));
+        EXPECT_EQ(group->geometry(), QRect(200, 0, 200, 100)) << "at " << group->x() << "," << group->y();
         EXPECT_TRUE(w->pageArea()->rect().contains(w->groupDimmer(1)->geometry()));
         EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "1", "top", "<none>").toStdString(), "-900");
         EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "1", "left", "<none>").toStdString(), "3000");
