@@ -573,7 +573,7 @@ TEST(ShortcutWindows, ManyPagesOrALongPageNameScrollTheTabsAndTheWindowKeepsItsS
         w->resize(422, 368);
         QApplication::processEvents();
         EXPECT_LE(w->minimumSizeHint().width(), 422);
-        EXPECT_EQ(w->width(), 422);
+        EXPECT_EQ(w->size(), QSize(422, 368)) << w->width() << "x" << w->height();
         EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "");
         QPushButton* add = w->tab(0);
         ASSERT_NE(add, nullptr);

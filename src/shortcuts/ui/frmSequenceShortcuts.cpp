@@ -326,7 +326,11 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     // the fixture list is little wider than that. What the page holds past
     // its width is scrolled to.
     const int side = std::max(grandMasterBox->sizeHint().width(), px(newButtonAreaWidth));
-    pageScroll->setMinimumSize(2 * side + cmdSizeUpDown->sizeHint().width(), 260);
+    pageScroll->setMinimumSize(2 * side + cmdSizeUpDown->sizeHint().width(), pageLeastHeight);
+    // The tab row takes its height now, before the window is sized: a
+    // scroll area's own first height would ask for more than a window
+    // restored to its place has.
+    fitTabRow();
     // The page's own tools stay hidden: the top bar and the menus reach what they do.
     for (QWidget* w : std::initializer_list<QWidget*>{lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, UdBeatUp,
                                                       UdBeatDown, UdTimeUp, UdTimeDown, txtBeats, txtTime})
@@ -879,11 +883,15 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
 }
 
 // The tab row is as high as its tabs, and its scroll bar's height more
-// while the tabs are wider than the row.
+// while the tabs are wider than the row. The page gives up that height, so
+// the window's least height stays what it was: a window standing at its
+// least height (a 1024x768 screen) does not grow over its neighbours when
+// a show of many pages is loaded.
 void frmSequenceShortcuts::fitTabRow() {
     const QSize strip = tabScroll->widget()->minimumSizeHint();
     const int bar = strip.width() > tabScroll->width() ? tabScroll->horizontalScrollBar()->sizeHint().height() : 0;
     if (tabScroll->height() != strip.height() + bar) tabScroll->setFixedHeight(strip.height() + bar);
+    if (pageScroll && pageScroll->minimumHeight() != pageLeastHeight - bar) pageScroll->setMinimumHeight(pageLeastHeight - bar);
 }
 
 bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,8 @@ private:
     class QScrollArea* tabScroll = nullptr;
     int tabInSight = 0;
     void fitTabRow();
+    // The page's least height, less the tab row's scroll bar while it shows.
+    static constexpr int pageLeastHeight = 260;
     std::vector<QPushButton*> tabs;
     class QScrollArea* pageScroll = nullptr;
     QWidget* area = nullptr;
