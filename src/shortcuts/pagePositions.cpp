@@ -145,10 +145,9 @@ void ShortcutPages::followMove(float x, float y, bool coarse) {
     const float step = coarse ? 0.2f : 0.04f;
     PageButton& b = buttons[size_t(movingButtonIndex)];
     // The pointer leaves the page above or left of it while the button is
-    // held: the button stays on the page's edge there, where the page's
-    // scroll area still reaches it, not past it where nothing does.
-    b.left = std::max(0.0f, std::round(pageSettings::snapCoordinate(x, step)));
-    b.top = std::max(0.0f, std::round(pageSettings::snapCoordinate(y, step)));
+    // held: the button stays on the page's edge there, not past it.
+    b.left = pageSettings::onPage(std::round(pageSettings::snapCoordinate(x, step)));
+    b.top = pageSettings::onPage(std::round(pageSettings::snapCoordinate(y, step)));
     // The group is taken at the raw pointer, the neighbour at the snapped place.
     if (const int32_t g = groupAtPoint(x, y); g > 0) {
         if (hasLeftNeighbour(movingButtonIndex)) highlightFirstButtonOfGroups(g, movingButtonIndex);
@@ -301,20 +300,23 @@ void ShortcutPages::canIResizeAGroup(float x, float y, int32_t button) {
     const bool dragging = widthResizeGroup > 0 || heightResizeGroup > 0 || movingGroup > 0;
     GroupPointer pointer = GroupPointer::normal;
     for (int32_t i = 1; i <= pageGroupCount(); ++i) {
+        // The grips are where the group is shown: on the page's edge when
+        // it is stored past it.
         const GroupRect& r = groups[size_t(i) - 1];
-        const double right = r.left + r.width, bottom = r.top + r.height;
-        if (r.top < y && y < r.top + 200 && r.left < x && x < r.left + 200) {
+        const double left = pageSettings::onPage(r.left), top = pageSettings::onPage(r.top);
+        const double right = left + r.width, bottom = top + r.height;
+        if (top < y && y < top + 200 && left < x && x < left + 200) {
             pointer = GroupPointer::sizeAll;
             if (held && !dragging) movingGroup = i;
             break;
         }
         if (movingGroup > 0) continue;
-        if (right - 100 < x && x < right + 100 && r.top < y && y < bottom + 100) {
+        if (right - 100 < x && x < right + 100 && top < y && y < bottom + 100) {
             pointer = GroupPointer::sizeWestEast;
             if (held && !dragging) widthResizeGroup = i;
             break;
         }
-        if (bottom - 100 < y && y < bottom + 100 && r.left < x && x < right + 100) {
+        if (bottom - 100 < y && y < bottom + 100 && left < x && x < right + 100) {
             pointer = GroupPointer::sizeNorthSouth;
             if (held && !dragging) heightResizeGroup = i;
             break;
@@ -345,22 +347,25 @@ void ShortcutPages::Form_MouseMove(int32_t button, int32_t shift, float x, float
     if (widthResizeGroup > 0 && movingGroup == 0 && widthResizeGroup <= pageGroupCount()) {
         GroupRect& r = groups[size_t(widthResizeGroup) - 1];
         // The dimmer along the bottom keeps room for its ends.
-        if (x - r.left > 1100) r.width = x - r.left;
+        const double left = pageSettings::onPage(r.left);
+        if (x - left > 1100) r.width = x - left;
     } else if (heightResizeGroup > 0 && movingGroup == 0 && heightResizeGroup <= pageGroupCount()) {
         GroupRect& r = groups[size_t(heightResizeGroup) - 1];
-        if (y - r.top > 100) r.height = y - r.top;
+        const double top = pageSettings::onPage(r.top);
+        if (y - top > 100) r.height = y - top;
     } else if (movingGroup > 0 && movingGroup <= pageGroupCount()) {
-        // The corner goes to the snapped pointer; the buttons the group held
-        // at the press keep their distance from it.
+        // The corner goes to the snapped pointer, stopping on the page's
+        // edge like a dragged button; the buttons the group held at the
+        // press keep their distance from it, none past the edge either.
         GroupRect& r = groups[size_t(movingGroup) - 1];
         const float step = shift == 1 ? 0.2f : 0.04f;
-        r.left = pageSettings::snapCoordinate(x, step);
-        r.top = pageSettings::snapCoordinate(y, step);
+        r.left = pageSettings::onPage(pageSettings::snapCoordinate(x, step));
+        r.top = pageSettings::onPage(pageSettings::snapCoordinate(y, step));
         for (const ButtonPlace& c : groupButtonPositions) {
             if (c.index < 1 || c.index > currentPageButtonCount) continue;
             PageButton& b = buttons[size_t(c.index)];
-            b.left = c.left + r.left - anchorX;
-            b.top = c.top + r.top - anchorY;
+            b.left = pageSettings::onPage(c.left + r.left - anchorX);
+            b.top = pageSettings::onPage(c.top + r.top - anchorY);
         }
     }
     changed();

@@ -46,6 +46,11 @@ int32_t groupAtPoint(const std::vector<GroupRect>& groups, float x, float y);
 // remainder of half a step rounds up.
 float snapCoordinate(float value, float step);
 
+// A place (twips) above or left of the page is taken on the page's edge,
+// where the page's scroll area reaches what stands there: a dragged button
+// or group stops there, and one stored past it is shown there.
+inline double onPage(double twips) { return twips < 0 ? 0.0 : twips; }
+
 // The page's groups, 1 upwards until the first whose top + left + width +
 // height is not above 0, at most 10.
 std::vector<GroupRect> loadGroups(const QString& page);

@@ -768,29 +768,62 @@ void expectClear(const std::map<QString, QRect>& frames, const QString& name, co
 // and on a 1024-pixel screen: the top bar and the console band across it,
 // below them the frame, the button pages and the fixture list, every frame
 // inside the screen and none over another. The band and the pages keep
-// their controls apart with every caption whole.
+// their controls apart with every caption whole. So it stays when the
+// operator saves the show and adds six pages through "Add New Page" and
+// one more with a long name: the page tabs scroll in their row instead of widening the
+// pages over the fixture list.
 TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
     QTemporaryDir dir;
     FakePlacementStore places;
     auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
+    auto& prompts = static_cast<FakePrompts&>(c->shell().prompts());
     runningDesk::letRun(1500);
-    const std::map<QString, QRect> frames = screenFrames("first start");
-    for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main"), QStringLiteral("frmPlayBackManager"),
-                                QStringLiteral("frmSequenceShortcuts"), QStringLiteral("FixtureList")})
-        EXPECT_TRUE(frames.count(name)) << name.toStdString() << " is not shown";
-    for (const auto& [name, f] : frames) {
-        EXPECT_TRUE(screenArea().contains(f)) << name.toStdString() << " at " << rectText(f) << " leaves the screen "
-                                              << rectText(screenArea());
-        for (const auto& [other, g] : frames)
-            if (name < other) {
-                EXPECT_FALSE(f.intersects(g)) << name.toStdString() << " at " << rectText(f) << " covers "
-                                              << other.toStdString() << " at " << rectText(g);
-            }
-    }
-    for (const char* name : {"Main", "frmSequenceShortcuts"}) {
-        QWidget* w = shownWindow(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "") << name;
+    const struct {
+        const char* what;
+        std::function<void()> take;
+    } moments[] = {
+        {"first start", [] {}},
+        {"six pages and a long name",
+         [&] {
+             // A show's pages live beside its file: the show is saved first.
+             prompts.files = {QDir(dir.path()).filePath(QStringLiteral("Configurations/club.YCF"))};
+             ASSERT_TRUE(c->shell().show().saveConfiguration(false, true, false))
+                 << prompts.messages.join(QLatin1Char('|')).toStdString();
+             QWidget* pages = shownWindow(QStringLiteral("frmSequenceShortcuts"));
+             ASSERT_NE(pages, nullptr);
+             auto* add = pages->findChild<QPushButton*>(QStringLiteral("cmdPages0"));
+             ASSERT_NE(add, nullptr);
+             for (const char* page : {"Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6",
+                                      "Saturday Night Main Stage Looks"}) {
+                 prompts.inputs = {QString::fromLatin1(page)};
+                 add->click();
+             }
+             runningDesk::letRun(1000);
+             ASSERT_NE(pages->findChild<QPushButton*>(QStringLiteral("cmdPages7")), nullptr)
+                 << "the pages were not added: " << prompts.messages.join(QLatin1Char('|')).toStdString();
+         }},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.what);
+        ASSERT_NO_FATAL_FAILURE(moment.take());
+        const std::map<QString, QRect> frames = screenFrames(moment.what);
+        for (const QString& name : {QStringLiteral("frmTop"), QStringLiteral("Main"), QStringLiteral("frmPlayBackManager"),
+                                    QStringLiteral("frmSequenceShortcuts"), QStringLiteral("FixtureList")})
+            EXPECT_TRUE(frames.count(name)) << name.toStdString() << " is not shown";
+        for (const auto& [name, f] : frames) {
+            EXPECT_TRUE(screenArea().contains(f)) << name.toStdString() << " at " << rectText(f) << " leaves the screen "
+                                                  << rectText(screenArea());
+            for (const auto& [other, g] : frames)
+                if (name < other) {
+                    EXPECT_FALSE(f.intersects(g)) << name.toStdString() << " at " << rectText(f) << " covers "
+                                                  << other.toStdString() << " at " << rectText(g);
+                }
+        }
+        for (const char* name : {"Main", "frmSequenceShortcuts"}) {
+            QWidget* w = shownWindow(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "") << name;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "support/layoutCheck.h"
 #include "support/scrollCheck.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
@@ -275,18 +276,23 @@ TEST(ShortcutWindows, AMoveFromTheMenuFollowsThePointerOverOtherControlsAndAClic
     EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "Added", "group", "<none>").toStdString(), "1") << "dropped in the group";
 }
 
+// Where the pointer leaves the page while a button or group is dragged,
+// and where the dragged corner is dropped.
+struct PastTheEdge {
+    const char* where;
+    QPoint pointer; // on the page, in pixels
+    QPoint dropped; // where the corner lands, within the grid's step
+};
+const PastTheEdge pastTheEdge[] = {{"above the page", {100, -30}, {100, 0}},
+                                   {"left of the page", {-40, 60}, {0, 60}},
+                                   {"past the window's corner", {-200, -200}, {0, 0}}};
+
 // The pointer leaves the page above it, left of it or past the window's
 // corner while a held button follows it: the button stays on the page's
 // edge there and is dropped and stored on it, where the page's scroll area
 // reaches it, never above or left of the page.
 TEST(ShortcutWindows, AButtonDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdge) {
-    struct Case {
-        const char* where;
-        QPoint pointer; // on the page, in pixels
-        QPoint dropped; // where the button's corner lands, within the grid's step
-    };
-    for (const Case& c : {Case{"above the page", {100, -30}, {100, 0}}, Case{"left of the page", {-40, 60}, {0, 60}},
-                          Case{"past the window's corner", {-200, -200}, {0, 0}}}) {
+    for (const PastTheEdge& c : pastTheEdge) {
         SCOPED_TRACE(c.where);
         MovePage p;
         ASSERT_NE(p.window, nullptr);
@@ -317,14 +323,47 @@ TEST(ShortcutWindows, AButtonDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdge
     }
 }
 
+// A group dragged by its corner grip past the page's top or left edge
+// stops on that edge like a button, and so do the buttons it carries; both
+// are stored there.
+TEST(ShortcutWindows, AGroupDraggedPastThePagesTopOrLeftEdgeIsDroppedOnThatEdgeWithItsButtons) {
+    for (const PastTheEdge& c : pastTheEdge) {
+        SCOPED_TRACE(c.where);
+        MovePage p;
+        ASSERT_NE(p.window, nullptr);
+        QFrame* group = p.w->findChild<QFrame*>(QStringLiteral("shpGroup1"));
+        ASSERT_NE(group, nullptr);
+        QPushButton* kept = p.button("Kept");
+        const QPoint carried = kept->pos() - group->pos();
+        const QPoint from = group->pos() + QPoint(1, 2); // inside the move grip, left of Kept
+        // The window is active before the press: its activation lets go of a group's drag.
+        p.w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.w));
+        QTest::mousePress(p.window, Qt::LeftButton, {}, p.onPage(from));
+        for (int part = 1; part <= 3; ++part) QTest::mouseMove(p.window, p.onPage(from + (c.pointer - from) * part / 3), 20);
+        QTest::mouseRelease(p.window, Qt::LeftButton, {}, p.onPage(c.pointer), 20);
+        QApplication::processEvents();
+        EXPECT_LE((group->pos() - c.dropped).manhattanLength(), 8) << "dropped at " << group->x() << "," << group->y();
+        EXPECT_LE((kept->pos() - group->pos() - carried).manhattanLength(), 8)
+            << "Kept at " << kept->x() << "," << kept->y();
+        const QString stored = p.d.t.page("Main") + "/pageSetting.ini";
+        for (const auto& [section, key] : {std::pair{"1", "top"}, {"1", "left"}, {"Kept", "x"}, {"Kept", "y"}}) {
+            const QString value = miscGlobalFunctions::readIniValue(stored, section, key, "<none>");
+            EXPECT_GE(value.toDouble(), 0) << section << " " << key << " stored as " << value.toStdString();
+        }
+    }
+}
+
 // A place stored above or left of the page (an older file, a hand edit) is
-// shown on the page's edge, where the scroll area reaches the button; the
-// file keeps what it holds until the operator moves the button.
+// shown on the page's edge, where the scroll area reaches the button or the
+// group; the file keeps what it holds until the operator moves it. The
+// group is taken by its grip where it is shown.
 TEST(ShortcutWindows, AButtonStoredAboveOrLeftOfThePageIsShownOnItsEdgeAndTheFileKeepsItsPlace) {
     PressDesk d;
     d.button("Main", "Above", -600, 1200);
     d.button("Main", "Left", 900, -45);
     d.button("Main", "Both", -3000, -1500);
+    d.group("Main", 1, -900, 3000, 3000, 1500);
     d.t.get().shortcuts().showShortcutPages();
     frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
     ASSERT_NE(w, nullptr);
@@ -347,9 +386,30 @@ TEST(ShortcutWindows, AButtonStoredAboveOrLeftOfThePageIsShownOnItsEdgeAndTheFil
             EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, c.name, "x", "<none>").toStdString(), c.top);
             EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, c.name, "y", "<none>").toStdString(), c.left);
         }
+        SCOPED_TRACE(shown ? "the group, the page shown again" : "the group");
+        QFrame* group = w->findChild<QFrame*>(QStringLiteral("shpGroup1"));
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->isVisible());
+        EXPECT_EQ(group->geometry(), QRect(200, 0, 200, 100)) << "at " << group->x() << "," << group->y();
+        EXPECT_TRUE(w->pageArea()->rect().contains(w->groupDimmer(1)->geometry()));
+        EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "1", "top", "<none>").toStdString(), "-900");
+        EXPECT_EQ(miscGlobalFunctions::readIniValue(stored, "1", "left", "<none>").toStdString(), "3000");
         pages.refreshCurrentPage();
         QApplication::processEvents();
     }
+    // Moved by its grip on the page's edge, the group is stored where it was let go.
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint to(260, 40);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mousePress(window, Qt::LeftButton, {}, w->pageArea()->mapTo(w, QPoint(205, 5)));
+    QTest::mouseMove(window, w->pageArea()->mapTo(w, to), 20);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, w->pageArea()->mapTo(w, to), 20);
+    QApplication::processEvents();
+    EXPECT_LE((w->findChild<QFrame*>(QStringLiteral("shpGroup1"))->pos() - to).manhattanLength(), 8);
+    EXPECT_NEAR(miscGlobalFunctions::readIniValue(stored, "1", "top", "<none>").toDouble(), to.y() * 15, 60);
+    EXPECT_NEAR(miscGlobalFunctions::readIniValue(stored, "1", "left", "<none>").toDouble(), to.x() * 15, 60);
 }
 
 // A fresh program folder: the show has neither its file nor its button
@@ -487,6 +547,57 @@ TEST(ShortcutWindows, EveryButtonOfAPageLaidOutInALargerWindowCanBeScrolledTo) {
             EXPECT_FALSE(scroller.verticalScrollBar()->isVisible());
             EXPECT_TRUE(scroller.viewport()->rect().contains(QRect(corner->mapTo(scroller.viewport(), QPoint(0, 0)), corner->size())));
         }
+    }
+}
+
+// A show of many pages, or with a long page name, leaves the window in its
+// share of a 1024x768 screen (422 pixels wide, as above): the page tabs
+// scroll sideways in their row, every caption whole and the last tab
+// reached by the row's bar, "Add New Page" in sight all the while; a click
+// on the far tab shows its page.
+TEST(ShortcutWindows, ManyPagesOrALongPageNameScrollTheTabsAndTheWindowKeepsItsShare) {
+    const QStringList six = {"Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6"};
+    struct Case {
+        const char* what;
+        QStringList pages;
+    };
+    for (const Case& c : {Case{"six pages", six},
+                          Case{"six pages and a long name", six + QStringList{"Saturday Night Main Stage Looks"}}}) {
+        SCOPED_TRACE(c.what);
+        PagesShell t;
+        registerShortcuts(t.get());
+        for (const QString& page : c.pages) t.put(page, "A.YSQ");
+        t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        w->resize(422, 368);
+        QApplication::processEvents();
+        EXPECT_LE(w->minimumSizeHint().width(), 422);
+        EXPECT_EQ(w->size(), QSize(422, 368)) << w->width() << "x" << w->height();
+        EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "");
+        QPushButton* add = w->tab(0);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->text(), QStringLiteral("Add New Page"));
+        EXPECT_TRUE(w->rect().contains(QRect(add->mapTo(w, QPoint(0, 0)), add->size())));
+        QPushButton* last = w->tab(int(c.pages.size()));
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->text().startsWith(c.pages.last()));
+        EXPECT_EQ(scrollCheck::farContentReached(*w->tabScroller(), *last, true).toStdString(), "");
+        last->click();
+        QApplication::processEvents();
+        EXPECT_EQ(t.get().engine<ShortcutPages>().currentPage, c.pages.last());
+        EXPECT_TRUE(add->isVisible());
+        // A page shown another way (a key, a note) brings its tab, outlined
+        // in bold, whole into sight.
+        QScrollArea& row = *w->tabScroller();
+        t.get().engine<ShortcutPages>().cmdPages_Click(1);
+        QApplication::processEvents();
+        row.horizontalScrollBar()->setValue(0);
+        t.get().engine<ShortcutPages>().cmdPages_Click(int(c.pages.size()));
+        QApplication::processEvents();
+        EXPECT_TRUE(row.viewport()->rect().contains(QRect(last->mapTo(row.viewport(), QPoint(0, 0)), last->size())))
+            << "the tab at " << last->mapTo(row.viewport(), QPoint(0, 0)).x() << ", " << last->width() << " wide, in "
+            << row.viewport()->width();
     }
 }
 

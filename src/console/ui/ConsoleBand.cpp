@@ -6,6 +6,7 @@
 #include "console/ui/consoleMenus.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/cutToRoom.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
@@ -59,28 +60,29 @@ protected:
 // the operator named it. Where the row has no room for a name longer than
 // the console's own captions ("Programmer - 888"), the name is cut with "…"
 // and heads the tooltip, so no name widens the band past the screen.
-class NameButton final : public CaptionButton {
+class NameButton final : public CutToRoom<CaptionButton> {
 public:
-    NameButton(const QString& caption, QWidget* parent) : CaptionButton(caption, parent), name(caption) {}
-    void setName(const QString& caption) {
-        if (caption == name) return;
-        name = caption;
-        updateGeometry();
-        fit();
-    }
+    NameButton(const QString& caption, QWidget* parent) : CutToRoom(caption, parent) { takeWholeText(caption); }
     QSize sizeHint() const override { return {wholeWidth(), QPushButton::sizeHint().height()}; }
     QSize minimumSizeHint() const override {
         return {std::min(leastWhole(), roomFor(QStringLiteral("Programmer - 888"))), sizeHint().height()};
     }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override {
-        CaptionButton::resizeEvent(e);
-        fit();
+    // The name stays whole until the button is laid out and shown, and
+    // where the row gives it the room; else it takes the width less the
+    // button's frame.
+    int textRoom() const override {
+        const int least = leastWhole();
+        if (!isVisible() || least <= width()) return QWIDGETSIZE_MAX;
+        return width() - (least - fontMetrics().horizontalAdvance(wholeText()));
     }
-    void showEvent(QShowEvent* e) override {
-        CaptionButton::showEvent(e);
-        fit();
+    // A cut name heads the tooltip; the tooltip is set only when it differs.
+    void showText(const QString& shown, bool cut) override {
+        if (plainTip.isNull()) plainTip = toolTip();
+        CutToRoom::showText(shown, cut);
+        const QString tip = cut ? wholeText() + QLatin1Char('\n') + plainTip : plainTip;
+        if (toolTip() != tip) setToolTip(tip);
     }
 
 private:
@@ -88,26 +90,13 @@ private:
     int wholeWidth() const {
         QStyleOptionButton option;
         initStyleOption(&option);
-        option.text = name;
-        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, name);
+        option.text = wholeText();
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, wholeText());
         option.rect.setSize(text);
         return style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this).width();
     }
     // The narrowest the button shows the whole name.
-    int leastWhole() const { return std::min(wholeWidth(), roomFor(name)); }
-    // The name cut to the button's width (whole until it is laid out and
-    // shown); set only when it differs.
-    void fit() {
-        if (plainTip.isNull()) plainTip = toolTip();
-        const int least = leastWhole();
-        const bool fits = !isVisible() || least <= width();
-        const int frame = least - fontMetrics().horizontalAdvance(name);
-        const QString shown = fits ? name : fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, width() - frame));
-        if (text() != shown) setText(shown);
-        const QString tip = fits ? plainTip : name + QLatin1Char('\n') + plainTip;
-        if (toolTip() != tip) setToolTip(tip);
-    }
-    QString name;
+    int leastWhole() const { return std::min(wholeWidth(), roomFor(wholeText())); }
     QString plainTip;
 };
 
@@ -335,7 +324,7 @@ void ConsoleBand::refresh() {
     if (!c) return;
     mirroring = true;
     const RunControls& run = c->run;
-    static_cast<NameButton*>(cmdAllPlaybacks)->setName(run.allPlaybacksCaption);
+    static_cast<NameButton*>(cmdAllPlaybacks)->setWholeText(run.allPlaybacksCaption);
     paint(cmdAllPlaybacks, run.lockColour);
     paint(cmdBlackOut, run.blackoutColour);
     paint(cmdAutoFollow, run.autoGoColour);

@@ -17,6 +17,7 @@
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/windowMenu.h"
+#include "shell/ui/cutToRoom.h"
 #include "shell/ui/programWindows.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
@@ -68,90 +69,35 @@ int leastWidth(const QWidget& w, const QString& caption) {
 // the room, and never asking for more than "JACK gone" takes: with less room
 // it is cut with "…", and its tooltip tells everything. So no mark widens
 // the bar, nor leaves it wider once it is gone.
-class frmTop::MidiMark final : public QLabel {
+class frmTop::MidiMark final : public CutLabel {
 public:
-    explicit MidiMark(QWidget* parent) : QLabel(parent) {}
-    void setMark(const QString& text) {
-        if (text == mark) return;
-        mark = text;
-        updateGeometry();
-        fit();
-    }
+    explicit MidiMark(QWidget* parent) : CutLabel(parent) {}
     QSize sizeHint() const override {
-        return {std::min(room(mark), room(QStringLiteral("JACK gone, 99999 lost at 00:00:00"))),
+        return {std::min(wholeWidth(wholeText()), wholeWidth(QStringLiteral("JACK gone, 99999 lost at 00:00:00"))),
                 QLabel::sizeHint().height()};
     }
     QSize minimumSizeHint() const override {
-        return {std::min(sizeHint().width(), room(QStringLiteral("JACK gone"))), QLabel::minimumSizeHint().height()};
+        return {std::min(sizeHint().width(), wholeWidth(QStringLiteral("JACK gone"))), QLabel::minimumSizeHint().height()};
     }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        fit();
-    }
-    void changeEvent(QEvent* e) override {
-        QLabel::changeEvent(e);
-        if (e->type() == QEvent::FontChange) {
-            updateGeometry();
-            fit();
-        }
-    }
-
-private:
-    // The room a text takes whole (advances are rounded: a pixel spare).
-    int room(const QString& text) const {
-        return fontMetrics().horizontalAdvance(text) + 2 * margin() + contentsMargins().left() +
-               contentsMargins().right() + 2;
-    }
-    // The mark cut to the room it has; set only when it differs.
-    void fit() {
-        const int spare = room(QString()) - 2;
-        const QString shown = fontMetrics().elidedText(mark, Qt::ElideRight, std::max(0, width() - spare));
-        if (text() != shown) setText(shown);
-    }
-    QString mark;
 };
 
 // The status line that one-console mode writes on the bar, the show's name
 // in it: cut with "…" to the room the bar has, so a long name never widens
 // the bar past the screen (BLACKOUT and "Programming Mode" off its edge),
 // the whole line in its tooltip when it is cut.
-class frmTop::StatusLine final : public QLabel {
+class frmTop::StatusLine final : public CutLabel {
 public:
-    explicit StatusLine(QWidget* parent) : QLabel(parent) {}
-    void setLine(const QString& line) {
-        if (line == whole) return;
-        whole = line;
-        updateGeometry();
-        fit();
-    }
-    QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(whole) + contentsMargins().left() + contentsMargins().right() +
-                    2 * margin() + 2,
-                QLabel::sizeHint().height()};
-    }
+    explicit StatusLine(QWidget* parent) : CutLabel(parent) {}
+    QSize sizeHint() const override { return {wholeWidth(wholeText()), QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
-    // Cut again to a new width or font (the label itself asks for its new
-    // size when its font changes).
-    bool event(QEvent* e) override {
-        const bool done = QLabel::event(e);
-        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange) fit();
-        return done;
-    }
-
-private:
-    // What is shown and the tooltip, each set only when it differs.
-    void fit() {
-        const QString shown =
-            fontMetrics().elidedText(whole, Qt::ElideRight, std::max(0, contentsRect().width() - 2 * margin()));
-        if (text() != shown) setText(shown);
-        const QString tip = shown == whole ? QString() : whole;
+    // The tooltip is set only when it differs.
+    void showText(const QString& shown, bool cut) override {
+        CutLabel::showText(shown, cut);
+        const QString tip = cut ? wholeText() : QString();
         if (toolTip() != tip) setToolTip(tip);
     }
-    QString whole;
 };
 
 QPushButton* frmTop::button(const QString& name, const QString& caption, const QString& tip) {
@@ -334,7 +280,7 @@ void frmTop::midiChanged() {
         cmbMidiList->addItems(m.inputs);
     }
     cmbMidiList->setCurrentIndex(m.inputs.isEmpty() ? -1 : int(m.chosen));
-    static_cast<MidiMark*>(lblMidiState)->setMark(m.inputState);
+    static_cast<MidiMark*>(lblMidiState)->setWholeText(m.inputState);
     if (lblMidiState->toolTip() != m.inputDetail) lblMidiState->setToolTip(m.inputDetail);
     if (lblMidiState->isHidden() != m.inputState.isEmpty()) lblMidiState->setHidden(m.inputState.isEmpty());
     // Settings shows the last message's note and velocity.
@@ -422,7 +368,7 @@ void frmTop::mastersChanged() {
     lblDateTime->setVisible(t.clockVisible);
     mastersUi::paintFace(cmdBlackOut, t.blackoutFace);
     cmdBlackOut->setText(t.blackoutCaption);
-    static_cast<StatusLine*>(statusText)->setLine(engine.topBarText);
+    static_cast<StatusLine*>(statusText)->setWholeText(engine.topBarText);
     // One-console mode writes its status on the bar: the line's row is kept
     // from the start, so the bar has its height when the start arranges the
     // band under it, and a first status later does not make it grow over

@@ -43,9 +43,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,8 +124,26 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     cmdLockorStack->setObjectName(QStringLiteral("cmdLockorStack"));
     connect(cmdLockorStack, &QPushButton::clicked, this, [this] { engine().cmdLockorStack_Click(); });
     top->addWidget(cmdLockorStack);
-    tabRow = new QHBoxLayout();
-    top->addLayout(tabRow, 1);
+    topRow = top;
+    // The page tabs stand in one row after "Add New Page" (which mirror()
+    // puts beside the mode button). A show of many pages, or of long page
+    // names, scrolls that row sideways rather than widening the window past
+    // its share of the screen; every tab keeps its whole caption.
+    tabScroll = new QScrollArea(this);
+    tabScroll->setObjectName(QStringLiteral("tabScroll"));
+    tabScroll->setFrameShape(QFrame::NoFrame);
+    tabScroll->setFocusPolicy(Qt::NoFocus);
+    tabScroll->setWidgetResizable(true);
+    tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* strip = new QWidget();
+    strip->setObjectName(QStringLiteral("tabStrip"));
+    tabRow = new QHBoxLayout(strip);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabScroll->setWidget(strip);
+    tabScroll->installEventFilter(this);
+    strip->installEventFilter(this);
+    top->addWidget(tabScroll, 1);
     layout->addLayout(top);
     // The page scrolls where its buttons and groups reach past what the
     // window shows (a page laid out on a larger screen): every button can be
@@ -306,7 +326,11 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     // the fixture list is little wider than that. What the page holds past
     // its width is scrolled to.
     const int side = std::max(grandMasterBox->sizeHint().width(), px(newButtonAreaWidth));
-    pageScroll->setMinimumSize(2 * side + cmdSizeUpDown->sizeHint().width(), 260);
+    pageScroll->setMinimumSize(2 * side + cmdSizeUpDown->sizeHint().width(), pageLeastHeight);
+    // The tab row takes its height now, before the window is sized: a
+    // scroll area's own first height would ask for more than a window
+    // restored to its place has.
+    fitTabRow();
     // The page's own tools stay hidden: the top bar and the menus reach what they do.
     for (QWidget* w : std::initializer_list<QWidget*>{lstSequences, cmdTime, cmdBeats, cmdStart, cmdLockorStack, UdBeatUp,
                                                       UdBeatDown, UdTimeUp, UdTimeDown, txtBeats, txtTime})
@@ -381,9 +405,11 @@ void frmSequenceShortcuts::pointerToDroppedButton(int index) {
 }
 
 // A place above or left of the page (an older file, a hand edit) is shown
-// on the page's edge, where the scroll area reaches the button; what is
-// stored stays as it is until the operator moves the button.
-QPoint frmSequenceShortcuts::shownAt(const PageButton& b) { return {std::max(0, px(b.left)), std::max(0, px(b.top))}; }
+// on the page's edge, where the scroll area reaches the button or group;
+// what is stored stays as it is until the operator moves it.
+QPoint frmSequenceShortcuts::shownAt(double left, double top) {
+    return {px(pageSettings::onPage(left)), px(pageSettings::onPage(top))};
+}
 
 ShortcutPages& frmSequenceShortcuts::engine() { return shell().engine<ShortcutPages>(); }
 
@@ -574,7 +600,9 @@ void frmSequenceShortcuts::mirror() {
         connect(t, &QPushButton::clicked, this, [this, index] { engine().cmdPages_Click(index); });
         connect(t, &QPushButton::customContextMenuRequested, this,
                 [this, index, t](const QPoint& p) { pageMenu(index, t->mapToGlobal(p)); });
-        tabRow->addWidget(t);
+        // "Add New Page" stays in sight however the page tabs are scrolled.
+        if (index == 0) topRow->insertWidget(1, t);
+        else tabRow->addWidget(t);
         tabs.push_back(t);
     }
     for (int i = 0; i < int(tabs.size()); ++i) {
@@ -596,6 +624,19 @@ void frmSequenceShortcuts::mirror() {
         t->setProperty("playing", playing);
         // A moving button is dropped on its own page: the tabs wait for the drop.
         t->setEnabled(e.movingButtonIndex == 0);
+    }
+    // The shown page's tab is scrolled into sight when the page changes,
+    // not on every update, so the operator's own scrolling stays. Its bold
+    // caption widens it when the row is laid out again, so it is scrolled
+    // to after that.
+    if (e.selectedTab != tabInSight && e.selectedTab > 0 && e.selectedTab < wanted) {
+        tabInSight = e.selectedTab;
+        QMetaObject::invokeMethod(
+            this,
+            [this, t = QPointer<QPushButton>(tabs[size_t(e.selectedTab)])] {
+                if (t) tabScroll->ensureWidgetVisible(t, 0, 0);
+            },
+            Qt::QueuedConnection);
     }
     cmdLockorStack->setText(e.pageModeCaption());
     cmdLockorStack->setEnabled(e.programmingControlsEnabled);
@@ -621,8 +662,8 @@ void frmSequenceShortcuts::mirror() {
             // The dimmer along the rectangle's bottom edge, the name under it.
             const pageSettings::GroupRect& r = e.groups[size_t(g)];
             QLabel* name = groupNames[size_t(g)];
-            dimmer->setGeometry(px(r.left + 450), px(r.top + r.height - 150), std::max(20, px(r.width - 800)),
-                                dimmer->sizeHint().height());
+            dimmer->setGeometry(px(pageSettings::onPage(r.left) + 450), px(pageSettings::onPage(r.top) + r.height - 150),
+                                std::max(20, px(r.width - 800)), dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
             // While a button moves, a press on a dimmer drops the button
             // rather than changing the group's level.
@@ -640,7 +681,7 @@ void frmSequenceShortcuts::mirror() {
             const int cursor = e.returnButtonIndexForGroup(g + 1);
             if (cursor >= 1 && cursor <= e.currentPageButtonCount && !e.groupHighlightHidden[size_t(g) + 1]) {
                 const PageButton& cb = e.buttons[size_t(cursor)];
-                outline->setGeometry(QRect(shownAt(cb) - QPoint(2, 2), QSize(px(e.buttonWidth) + 4, px(e.buttonHeight) + 4)));
+                outline->setGeometry(QRect(shownAt(cb.left, cb.top) - QPoint(2, 2), QSize(px(e.buttonWidth) + 4, px(e.buttonHeight) + 4)));
                 outline->show();
                 outline->raise();
             } else {
@@ -648,7 +689,7 @@ void frmSequenceShortcuts::mirror() {
             }
         }
         const pageSettings::GroupRect& r = e.groups[size_t(g)];
-        f->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+        f->setGeometry(QRect(shownAt(r.left, r.top), QSize(px(r.width), px(r.height))));
         const int c = r.color;
         setStyleSheetIfChanged(f, QStringLiteral("QFrame#shpGroup%1 { background-color: rgb(%2,%3,%4); }")
                                       .arg(g + 1).arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
@@ -662,7 +703,7 @@ void frmSequenceShortcuts::mirror() {
             b->hide();
             continue;
         }
-        b->setGeometry(QRect(shownAt(pb), QSize(px(e.buttonWidth), px(e.buttonHeight))));
+        b->setGeometry(QRect(shownAt(pb.left, pb.top), QSize(px(e.buttonWidth), px(e.buttonHeight))));
         // A name as wide as the face or wider goes on two lines.
         const bool fits = b->fontMetrics().horizontalAdvance(pb.name) < b->width();
         b->setText(wholeCaptions::asWritten(faceText(pb, fits)));
@@ -841,7 +882,23 @@ void frmSequenceShortcuts::groupMenu(const QPoint& areaPoint) {
     else if (chosen == create) e.releaseAllAndCreateNew(false);
 }
 
+// The tab row is as high as its tabs, and its scroll bar's height more
+// while the tabs are wider than the row. The page gives up that height, so
+// the window's least height stays what it was: a window standing at its
+// least height (a 1024x768 screen) does not grow over its neighbours when
+// a show of many pages is loaded.
+void frmSequenceShortcuts::fitTabRow() {
+    const QSize strip = tabScroll->widget()->minimumSizeHint();
+    const int bar = strip.width() > tabScroll->width() ? tabScroll->horizontalScrollBar()->sizeHint().height() : 0;
+    if (tabScroll->height() != strip.height() + bar) tabScroll->setFixedHeight(strip.height() + bar);
+    if (pageScroll && pageScroll->minimumHeight() != pageLeastHeight - bar) pageScroll->setMinimumHeight(pageLeastHeight - bar);
+}
+
 bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabScroll || watched == tabScroll->widget()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) fitTabRow();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == grandMasterBox) {
         if (event->type() == QEvent::Resize) placeGrandMasterControls();
         return QWidget::eventFilter(watched, event);

@@ -26,6 +26,8 @@ public:
     // The page area (buttons and groups) and the scroll area it lies in, for tests.
     QWidget* pageArea() const { return area; }
     class QScrollArea* pageScroller() const { return pageScroll; }
+    // The row of page tabs, which scrolls where they do not all fit.
+    class QScrollArea* tabScroller() const { return tabScroll; }
     QPushButton* pageButton(int index) const;
     QPushButton* tab(int index) const;
     // The page press mode's tool button, a group's dimmer and cursor outline (1..10).
@@ -66,11 +68,17 @@ private:
     void showEmbeddedPresetData(int index);
     static void showShortcutLabel(QPushButton* b, const QString& label);
     static int px(double twips) { return int(twips / 15.0); }
-    // Where a button is drawn on the page.
-    static QPoint shownAt(const PageButton& b);
+    // Where a button or group whose corner is stored at (left, top) twips is drawn on the page.
+    static QPoint shownAt(double left, double top);
     // The new-button area's width on the page, in twips.
     static constexpr int newButtonAreaWidth = 1800;
+    QHBoxLayout* topRow = nullptr;
     QHBoxLayout* tabRow = nullptr;
+    class QScrollArea* tabScroll = nullptr;
+    int tabInSight = 0;
+    void fitTabRow();
+    // The page's least height, less the tab row's scroll bar while it shows.
+    static constexpr int pageLeastHeight = 260;
     std::vector<QPushButton*> tabs;
     class QScrollArea* pageScroll = nullptr;
     QWidget* area = nullptr;
