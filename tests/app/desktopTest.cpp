@@ -764,17 +764,15 @@ void expectClear(const std::map<QString, QRect>& frames, const QString& name, co
 
 } // namespace
 
-// A first start lays the console's own screen out side by side on a 1366-
-// and on a 1024-pixel screen: the top bar and the console band across it,
-// below them the frame, the button pages and the fixture list, every frame
-// inside the screen and none over another. The band and the pages keep
-// their controls apart with every caption whole. So it stays when the
-// operator saves the show and adds six pages through "Add New Page" and
-// one more with a long name: the page tabs scroll in their row instead of widening the
-// pages over the fixture list.
-TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
+namespace {
+
+// A start on a fresh program folder, the store holding `framePlace` for the
+// frame (none when empty): at the start and once the operator has added
+// pages, the console's own screen stands side by side inside the screen.
+void expectSideBySide(const QString& framePlace) {
     QTemporaryDir dir;
     FakePlacementStore places;
+    if (!framePlace.isEmpty()) places.values[QStringLiteral("varneldmx/Startup/frmPlayBackManager")] = framePlace;
     auto c = runningDesk::startFresh(dir.path(), scriptedOnThisDesktop(places, false));
     auto& prompts = static_cast<FakePrompts&>(c->shell().prompts());
     runningDesk::letRun(1500);
@@ -824,6 +822,33 @@ TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
             ASSERT_NE(w, nullptr) << name;
             EXPECT_EQ(layoutCheck::problems(*w).join(QLatin1Char('\n')).toStdString(), "") << name;
         }
+    }
+}
+
+} // namespace
+
+// A first start lays the console's own screen out side by side on a 1366-
+// and on a 1024-pixel screen: the top bar and the console band across it,
+// below them the frame, the button pages and the fixture list, every frame
+// inside the screen and none over another. The band and the pages keep
+// their controls apart with every caption whole. So it stays when the
+// operator saves the show and adds six pages through "Add New Page" and
+// one more with a long name: the page tabs scroll in their row instead of widening the
+// pages over the fixture list. So it stays, too, on a fresh program folder
+// whose placement store (the desktop user's, shared by every folder) holds
+// only the frame's place as a 1366-pixel screen left it: on a narrower
+// screen that frame would reach over the pages beside its share.
+TEST(DesktopScreen, aFirstStartsWindowsStandSideBySideInsideTheScreen) {
+    const struct {
+        const char* what;
+        QString framePlace; // as the frame stores it: its client area in twips
+    } starts[] = {
+        {"nothing stored", QString()},
+        {"the frame's place from a 1366-pixel screen", QStringLiteral("15,5925,10125,5520")},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        ASSERT_NO_FATAL_FAILURE(expectSideBySide(start.framePlace));
     }
 }
 

@@ -122,8 +122,22 @@ std::map<QString, QRect> plan(const QRect& area) {
 } // namespace
 
 void arrange(const QRect& area, const QStringList& keep) {
-    for (const auto& [name, frame] : plan(area))
-        if (!keep.contains(name)) placeFrame(topLevelWindow(name), frame);
+    const std::map<QString, QRect> frames = plan(area);
+    // A stored place from a wider screen (or a frame the operator widened)
+    // would stand over the pages or the list placed beside its share: such
+    // a window takes its share as well. Only once the bars are framed: the
+    // place was stored with a title bar and borders, the shares before then
+    // are planned without them, and they are planned again once framed.
+    const bool framed = windowPlaces::barsFramed();
+    auto coversAnother = [&](const QString& name) {
+        if (!framed) return false;
+        const QRect at = windowPlaces::frameOf(topLevelWindow(name));
+        for (const auto& [other, frame] : frames)
+            if (other != name && !keep.contains(other) && at.intersects(frame)) return true;
+        return false;
+    };
+    for (const auto& [name, frame] : frames)
+        if (!keep.contains(name) || coversAnother(name)) placeFrame(topLevelWindow(name), frame);
 }
 
 void placeInShare(QWidget* w, const QRect& area) {

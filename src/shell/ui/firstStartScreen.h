@@ -31,7 +31,8 @@ bool neverPlaced();
 // heights, below them the frame on the left and, on the right, the layout
 // or the button pages with the fixture list beside them. A window named in
 // `keep` stays where it is (it took its stored place) and the others are
-// placed around the share it would have had.
+// placed around the share it would have had, unless it would cover one of
+// them there: then it takes its share too.
 void arrange(const QRect& area, const QStringList& keep = {});
 
 // Places one window of that screen (by its name) where arrange() would
