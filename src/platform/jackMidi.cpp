@@ -714,16 +714,28 @@ void JackMidiClient::checkRealTime() {
         s.processPriority = 0;
         return;
     }
-    if (policy != SCHED_FIFO && policy != SCHED_RR) {
-        // libjack sets it from inside the thread and, quietened, says
-        // nothing when it cannot: a client that is not real-time on a
-        // real-time server misses the cycles it is late for.
-        const int wanted = jack_client_real_time_priority(s.client);
-        if (jack_acquire_real_time_scheduling(thread, wanted) != 0 || pthread_getschedparam(thread, &policy, &p) != 0 ||
-            (policy != SCHED_FIFO && policy != SCHED_RR)) {
+    auto realTime = [&policy] { return policy == SCHED_FIFO || policy == SCHED_RR; };
+    // One step above the priority libjack gives every client, within the
+    // range the server leaves its clients (below its own threads). Clients
+    // that share a core run one after another once the sender's cycle is
+    // written, in the order of their priorities; after a stall of the core
+    // the last of them is the likeliest to find the next cycle written over
+    // the one it has not read yet. This thread's work is short and bounded,
+    // and a note that comes late or never is a cue gone wrong, so it reads
+    // first.
+    const int given = jack_client_real_time_priority(s.client);
+    const int wanted = std::max(given, std::min(given + 1, jack_client_max_real_time_priority(s.client)));
+    if (!realTime() || p.sched_priority < wanted) {
+        // libjack sets the priority from inside the thread and, quietened,
+        // says nothing when it cannot: a client that is not real-time on a
+        // real-time server misses the cycles it is late for. Where the step
+        // above is refused, libjack's own priority is still taken.
+        if (jack_acquire_real_time_scheduling(thread, wanted) != 0 && !realTime())
+            jack_acquire_real_time_scheduling(thread, given);
+        if (pthread_getschedparam(thread, &policy, &p) != 0 || !realTime()) {
             qWarning("JACK MIDI: the server runs in real time but this client's process thread could not be given "
                      "real-time priority %d: under load it misses cycles that other clients get",
-                     wanted);
+                     given);
             s.processPriority = 0;
             return;
         }

@@ -214,9 +214,10 @@ public:
     int64_t lastLateInput() const;
     // The real-time priority of the client's process thread (0 when it runs
     // without, as on a server that is not real-time; -1 before it is known).
-    // On a real-time server it runs with the priority libjack gives every
-    // client's; when libjack could not set it, it is set from outside, and
-    // the log says so when that fails too.
+    // On a real-time server it runs one step above the priority libjack
+    // gives every client (where the server's range and the system allow),
+    // so that it reads its cycle before the other clients on its core; when
+    // it cannot be real-time at all, the log says so.
     int processPriority() const;
 
 private:

@@ -19,8 +19,11 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <jack/thread.h>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -308,4 +311,35 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
     EXPECT_TRUE(shown.inputDetail.contains(QStringLiteral("notes sent then may be lost")))
         << shown.inputDetail.toStdString();
     control.closeMIDI();
+}
+
+// On a real-time server the console's process thread runs a step above an
+// ordinary client's, below the server's own threads: where they share a
+// core, it reads its cycle first, before a stall lets the sender write the
+// next one over it.
+TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
+    jackSupport::JackDevice console("Real Time Console", "out", "in");
+    ASSERT_TRUE(console.joined);
+    jack_client_t* other = jack_client_open("Ordinary Client", JackNoStartServer, nullptr);
+    ASSERT_NE(other, nullptr);
+    const std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> closing(other, &jack_client_close);
+    std::atomic<int> cycles{0};
+    ASSERT_EQ(jack_set_process_callback(
+                  other,
+                  [](jack_nframes_t, void* arg) {
+                      static_cast<std::atomic<int>*>(arg)->fetch_add(1);
+                      return 0;
+                  },
+                  &cycles),
+              0);
+    ASSERT_EQ(jack_activate(other), 0);
+    ASSERT_TRUE(jack_is_realtime(other)) << "run with JACK_TEST_MODE=realtime";
+    // libjack sets an ordinary client's priority in its first cycle.
+    ASSERT_TRUE(waitUntilFor(5000, [&] { return cycles > 0 && console.jack.processPriority() >= 0; }));
+    int policy = 0;
+    sched_param ordinary{};
+    ASSERT_EQ(pthread_getschedparam(jack_client_thread_id(other), &policy, &ordinary), 0);
+    ASSERT_EQ(policy, SCHED_FIFO);
+    EXPECT_EQ(console.jack.processPriority(), ordinary.sched_priority + 1);
+    EXPECT_LE(console.jack.processPriority(), jack_client_max_real_time_priority(other));
 }
