@@ -305,9 +305,10 @@ bool session(const std::array<Who, 3>& order, int core, std::array<Figures, 3>& 
 // place, an iteration runs three sessions and each client takes each place
 // once; the figures are the sums over the three. firstPlaceLost,
 // middlePlaceLost and lastPlaceLost are what the client in that place lost,
-// summed likewise. On a real-time server the console's process thread runs
-// a step above the readers' priority and takes the first turn wherever it
-// joined: there the places tell the readers' order.
+// summed likewise. The console's process thread runs a step above the
+// readers' real-time priority (on a server that is not real-time, five
+// nice steps above them): on a real-time server it takes the first turn
+// wherever it joined, and the places tell the readers' order.
 void starvedConsoleBesideTwoPlainReaders(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
         state.SkipWithError("run through tests/control/withJack.sh (no JACK server named)");

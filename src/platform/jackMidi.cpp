@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <semaphore.h>
+#include <sys/resource.h>
 #include <time.h>
 
 namespace {
@@ -41,6 +42,15 @@ constexpr std::chrono::seconds lateBurstGap{1};
 // How often a server that went away is looked for, and a port chosen
 // before it went connected again once the server is back.
 constexpr std::chrono::milliseconds rejoinEvery{500};
+
+// Where the process thread runs without real-time scheduling (a server
+// that is not real-time), the processor is shared by weight: it takes this
+// many nice steps above the console's other threads, or as many as the
+// system allows. Threads of other clients that woke with it at the same
+// nice, and that do less with each event, would otherwise run first and
+// leave it the turn in which the sender's next cycle is most often written
+// over the one it has not read.
+constexpr int processNiceSteps = 5;
 
 // libjack prints its complaints (no server, for one) on stderr; the reason
 // a call failed is given by its result instead.
@@ -309,6 +319,21 @@ struct JackMidiState {
         return 0;
     }
 
+    // A thread of libjack's as it starts: its process thread, and others
+    // that are left as they are. On Linux a thread's nice value is its own.
+    static void processThreadStarts(void* arg) {
+        auto* s = static_cast<JackMidiState*>(arg);
+        {
+            std::lock_guard lock(s->life);
+            if (!s->client || !pthread_equal(pthread_self(), jack_client_thread_id(s->client))) return;
+        }
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, 0);
+        if (errno != 0) return;
+        for (int step = processNiceSteps; step > 0; --step)
+            if (setpriority(PRIO_PROCESS, 0, nice - step) == 0) return;
+    }
+
     // Wakes the reader thread, from any thread. A wake still on its way
     // covers this one too: the reader empties the ring and reads every
     // count once it wakes, so the process thread makes a system call only
@@ -426,6 +451,8 @@ bool JackMidiClient::join(QString& error) {
     if (!in || !out) why = QStringLiteral("its ports could not be made");
     else if (jack_set_process_callback(c, &JackMidiState::process, &s) != 0)
         why = QStringLiteral("the process callback was refused");
+    else if (jack_set_thread_init_callback(c, &JackMidiState::processThreadStarts, &s) != 0)
+        why = QStringLiteral("the thread start callback was refused");
     else if (jack_set_xrun_callback(c, &JackMidiState::xrun, &s) != 0)
         why = QStringLiteral("the xrun callback was refused");
     if (why.isEmpty()) {

@@ -217,7 +217,9 @@ public:
     // On a real-time server it runs one step above the priority libjack
     // gives every client (where the server's range and the system allow),
     // so that it reads its cycle before the other clients on its core; when
-    // it cannot be real-time at all, the log says so.
+    // it cannot be real-time at all, the log says so. Without real-time
+    // scheduling it runs five nice steps above the console's other threads
+    // (fewer where the system allows fewer).
     int processPriority() const;
 
 private:

@@ -11,9 +11,12 @@
 #include "jackSupport.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -24,6 +27,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -342,4 +346,35 @@ TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
     ASSERT_EQ(policy, SCHED_FIFO);
     EXPECT_EQ(console.jack.processPriority(), ordinary.sched_priority + 1);
     EXPECT_LE(console.jack.processPriority(), jack_client_max_real_time_priority(other));
+}
+
+// The nice value of each thread of this process.
+std::vector<int> threadNices() {
+    std::vector<int> nices;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // After the name in brackets: the state, then the 4th to 19th fields.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16) nices.push_back(fields[16].toInt());
+    }
+    return nices;
+}
+
+// Without real-time scheduling the processor is shared by weight: the
+// console's process thread runs five nice steps above its other threads,
+// so that it still reads its cycle before other clients' threads that woke
+// with it.
+TEST(JackNotRealTime, theConsolesProcessThreadRunsNiceStepsAboveItsOtherThreads) {
+    jackSupport::JackDevice console("Nice Console", "out", "in");
+    ASSERT_TRUE(console.joined);
+    ASSERT_TRUE(waitUntilFor(5000, [&] { return console.jack.processPriority() >= 0; }));
+    ASSERT_EQ(console.jack.processPriority(), 0) << "run on a server that is not real-time";
+    errno = 0;
+    const int ours = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    const std::vector<int> nices = threadNices();
+    EXPECT_EQ(std::count(nices.begin(), nices.end(), ours - 5), 1) << "nice values: " << ::testing::PrintToString(nices);
+    EXPECT_EQ(std::count_if(nices.begin(), nices.end(), [&](int n) { return n < ours - 5; }), 0);
 }
