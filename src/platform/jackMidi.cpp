@@ -46,10 +46,11 @@ constexpr std::chrono::milliseconds rejoinEvery{500};
 // Where the process thread runs without real-time scheduling (a server
 // that is not real-time), the processor is shared by weight: it takes this
 // many nice steps above the console's other threads, or as many as the
-// system allows. Threads of other clients that woke with it at the same
-// nice, and that do less with each event, would otherwise run first and
-// leave it the turn in which the sender's next cycle is most often written
-// over the one it has not read.
+// system allows. At the same nice as the threads of other clients woken
+// with it on a busy core it came last more often than its share, the turn
+// in which the sender's next cycle is most often written over the one not
+// read yet; its work is short and bounded, and a note lost is a cue gone
+// wrong.
 constexpr int processNiceSteps = 5;
 
 // libjack prints its complaints (no server, for one) on stderr; the reason
