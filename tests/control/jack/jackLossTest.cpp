@@ -348,6 +348,8 @@ TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
     EXPECT_LE(console.jack.processPriority(), jack_client_max_real_time_priority(other));
 }
 
+namespace {
+
 // The nice value of each thread of this process.
 std::vector<int> threadNices() {
     std::vector<int> nices;
@@ -361,6 +363,8 @@ std::vector<int> threadNices() {
     }
     return nices;
 }
+
+} // namespace
 
 // Without real-time scheduling the processor is shared by weight: the
 // console's process thread runs five nice steps above its other threads,
