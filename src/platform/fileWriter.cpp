@@ -90,10 +90,13 @@ void ThreadedFileWriter::discardIn(const QString& folder) {
     std::unique_lock<std::mutex> hold(lock);
     const auto inFolder = [&folder](const auto& w) { return paths::isInside(w.first, folder); };
     std::erase_if(waiting, inFolder);
-    std::erase_if(refused, inFolder);
     // One write at most, of a few kilobytes: the folder's deletion waits for
     // its rename rather than see the file come back after it.
     done.wait(hold, [this, &folder] { return !writing || !paths::isInside(writing->first, folder); });
+    // Only once that write is over: one the disk refused is kept as refused
+    // as it ends, and would otherwise be built on by the caller's next
+    // content of the file and written into the emptied folder at the end.
+    std::erase_if(refused, inFolder);
 }
 
 void ThreadedFileWriter::flush() {

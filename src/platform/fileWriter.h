@@ -36,8 +36,9 @@ public:
     virtual std::optional<QByteArray> unwritten(const QString& path) const = 0;
     // The files inside `folder` (a real path) are about to be deleted: what
     // waits for them (or was refused) is dropped and a write of one under
-    // way is waited for, so that no file comes back after the folder is
-    // emptied.
+    // way is waited for, its content dropped too when the disk refused it,
+    // so that no file comes back after the folder is emptied and nothing of
+    // it is unwritten any more.
     virtual void discardIn(const QString& folder) = 0;
 };
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -287,6 +288,84 @@ TEST(FileWriter, ARefusedContentStaysUnwrittenUntilItIsOnTheDisk) {
         EXPECT_EQ(QFileInfo(path).isFile() ? readWholeFile(path) : QByteArray("<no file>"), c.onDisk) << c.what;
         EXPECT_EQ(log.said(), c.log) << c.what;
     }
+}
+
+// The disk itself, with the writer's thread held before its first step until
+// the test lets it go.
+class HeldDisk final : public FileReplaceSteps {
+public:
+    // Waits until the writer stands before its first step; false when it
+    // came to none within ten seconds.
+    bool waitForWriter() {
+        std::unique_lock<std::mutex> hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(10), [this] { return arrived; });
+    }
+    void letGo() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            held = false;
+        }
+        changed.notify_all();
+    }
+
+    QString writeTemporary(const QString& target, const QByteArray& bytes, QString* error) override {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            arrived = true;
+            changed.notify_all();
+            changed.wait(hold, [this] { return !held; });
+        }
+        return disk.writeTemporary(target, bytes, error);
+    }
+    bool syncFile(const QString& path, QString* error) override { return disk.syncFile(path, error); }
+    bool renameOver(const QString& from, const QString& to, QString* error) override {
+        return disk.renameOver(from, to, error);
+    }
+    bool syncFolder(const QString& folder, QString* error) override { return disk.syncFolder(folder, error); }
+    void remove(const QString& path) override { disk.remove(path); }
+
+private:
+    DiskReplaceSteps disk;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = true, arrived = false;
+};
+
+// A folder is about to be emptied while the disk refuses the write of one of
+// its files under way: once the discard is back, the content the disk
+// refused is no longer unwritten (the show's next content of the file would
+// build on it) and the writer's end does not write it into the emptied
+// folder.
+TEST(FileWriter, AWriteUnderWayThatTheDiskRefusesIsDroppedWithItsFolder) {
+    QTemporaryDir dir;
+    const QString show = dir.filePath(QStringLiteral("Club"));
+    const QString path = show + QStringLiteral("/shortcutsStatus.ini");
+    ASSERT_TRUE(QDir().mkpath(path)); // the disk refuses
+    FileLog log(path);
+    auto owned = std::make_unique<HeldDisk>();
+    HeldDisk& disk = *owned;
+    {
+        ThreadedFileWriter writer(std::move(owned));
+        writer.write(path, "A");
+        const bool underWay = disk.waitForWriter();
+        writer.write(path, "B"); // waits behind "A"
+        std::future<void> discarded = std::async(std::launch::async, [&writer, &show] { writer.discardIn(show); });
+        // Once "B" is dropped, the discard waits for the write under way.
+        bool dropped = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(dropped = writer.unwritten(path) != QByteArray("B")) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        disk.letGo(); // the disk refuses "A"
+        EXPECT_EQ(discarded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(underWay);
+        EXPECT_TRUE(dropped) << "what waits for the folder is dropped before the discard waits";
+        EXPECT_EQ(writer.unwritten(path), std::nullopt);
+        ASSERT_TRUE(QDir(path).removeRecursively()); // the folder is emptied: room on the disk again
+    } // the writer's end tries once more what the disk refused
+    const QStringList left = QDir(show).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(log.said(), QStringList{QStringLiteral("A file could not be written; its content is kept for the next try:")})
+        << log.said().join(QStringLiteral(" | ")).toStdString();
 }
 
 // On the disk: the file is replaced whole and nothing is left beside it, a
