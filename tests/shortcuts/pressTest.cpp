@@ -505,10 +505,10 @@ TEST(ButtonReplay, StatesAndLocksGoToTheFileWriterAsOneWholeFile) {
     EXPECT_EQ(d.status("D", "Main"), "on");
 }
 
-// A states file that cannot be read (here a folder where it is expected)
-// is not written over with the batch's states alone, which would lose the
-// others; the batch's states wait and go with the next batch once it can be
-// read, its lock too.
+// A states file that cannot be read for a while (here a folder where it is
+// expected) is not written over with the batch's states alone, which would
+// lose the file's own; the batch's states wait and go with the next batch
+// once it can be read, its lock too, beside the states the file holds.
 TEST(ButtonReplay, StatesKeptFromAFileThatCouldNotBeReadGoWithTheNextBatch) {
     GroupedPage d;
     const QString file = d.t.showFolder() + "/shortcutsStatus.ini";
@@ -516,9 +516,10 @@ TEST(ButtonReplay, StatesKeptFromAFileThatCouldNotBeReadGoWithTheNextBatch) {
     d.press("A", 700);
     d.press("A", 900, 900); // its lock
     ASSERT_TRUE(QDir(file).removeRecursively());
+    miscGlobalFunctions::writeIniValue(file, "Gone", "Main", "on"); // the file, readable again, with a state of its own
     d.press("D", 700);
     for (const auto& [section, key, value] : std::vector<std::tuple<QString, QString, QString>>{
-             {"A", "Main", "on"}, {"A", "Locked", "True"}, {"D", "Main", "on"}})
+             {"Gone", "Main", "on"}, {"A", "Main", "on"}, {"A", "Locked", "True"}, {"D", "Main", "on"}})
         EXPECT_EQ(d.status(section, key), value) << section.toStdString() << " " << key.toStdString();
 }
 
