@@ -134,6 +134,15 @@ public:
     // Gives up every owned channel that is not held (owner 0, output 0, 128
     // for "pan"/"tilt").
     void releasePlaybackChannels();
+    // At the end of its release: every owned channel that is not held or
+    // touched goes to the playback beneath that plays and holds it
+    // (PlaybackTransport::handChannelBack); the others stay for the end's
+    // clear or stop to darken.
+    void handChannelsBack();
+    // Takes the channel, and writes it with the level this playback stands
+    // at there (as its fade writes it), for another playback's release that
+    // hands it back.
+    void takeChannelBack(int32_t channel);
     bool getTimerStatus() const { return state.isRunning; }
     bool timerRunning() const { return state.isRunning; }
     // Toggles the running flag (Pause).

@@ -834,6 +834,167 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
     }
 }
 
+// At a release's end each channel goes back to the playback whose look the
+// release faded it to, at that playback's level, on the last tick and on
+// every tick after; only a channel no playing playback holds goes dark. A
+// playback that puts nothing on stage (kept, stopped dark, fading out itself,
+// loaded or written into and never played) holds nothing up and changes
+// nothing of the release: a colour channel (3) holds its level through the
+// release and drops at its end, as over no playback at all. REC and REC +
+// during the release leave it as it runs without them, tick by tick, even
+// where a step with delays becomes current and a channel another playback
+// took (4, falling from a level the releasing playback never reached) makes
+// its fade be computed again every tick.
+TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTime) {
+    enum class Beneath { none, playing, paused, kept, stoppedDark, fadingOut, loaded, writtenInto };
+    enum class Press { none, rec, recPlus };
+    struct Case {
+        const char* road;
+        Beneath beneath;
+        Press press;
+        int32_t atTick;  // the press, into the release
+        int32_t standsOn; // the releasing playback's step (of 2) when it is released
+    };
+    const Case cases[] = {
+        {"over nothing", Beneath::none, Press::none, 0, 1},
+        {"over one that plays, REC", Beneath::playing, Press::rec, 20, 1},
+        {"over one that plays, REC + on the last step", Beneath::playing, Press::recPlus, 30, 2},
+        {"over one paused, REC +", Beneath::paused, Press::recPlus, 40, 1},
+        {"over one paused, REC on its last tick but one", Beneath::paused, Press::rec, 58, 1},
+        {"over one paused, REC + on the last step", Beneath::paused, Press::recPlus, 10, 2},
+        {"over one kept for its steps, REC", Beneath::kept, Press::rec, 20, 1},
+        {"over one stopped dark, REC +", Beneath::stoppedDark, Press::recPlus, 40, 1},
+        {"over one fading out itself, REC", Beneath::fadingOut, Press::rec, 5, 1},
+        {"over one loaded and never played, REC +", Beneath::loaded, Press::recPlus, 20, 1},
+        {"over one written into and never played, REC", Beneath::writtenInto, Press::rec, 30, 1},
+        {"over nothing, REC + on the last step", Beneath::none, Press::recPlus, 30, 2},
+    };
+    const std::array<int32_t, 3> released{199, 21, 120}, belowLook{150, 60, 40};
+    constexpr int releaseTicks = 60, after = 15;
+    ChannelModel& m = shell().state;
+    const QString file = writeSequence("Below.YSQ", belowLook[0]);
+    attachInterface();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const bool plays = c.beneath == Beneath::playing || c.beneath == Beneath::paused;
+        struct Run {
+            std::vector<std::array<int32_t, 3>> levels; // channels 1..3, tick by tick
+            int endedOn = -1;                            // the tick the release ended on
+        };
+        auto road = [&](bool press) -> Run {
+            for (int32_t ch : {1, 2, 4}) m.channelIsIntensity[size_t(ch)] = 1;
+            m.channelType[3] = QStringLiteral("color");
+            // Playback 1 lies beneath on channels 1..3, in the case's state.
+            if (c.beneath != Beneath::none) {
+                PlaybackEngine& below = add(1);
+                if (c.beneath == Beneath::loaded) {
+                    int32_t doc = 0;
+                    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1); // loaded, not started
+                } else if (c.beneath == Beneath::writtenInto) {
+                    program(below, 1, 2);
+                    for (int32_t ch = 1; ch <= 3; ++ch) frame().recieveChaserValueData(ch, 1, belowLook[size_t(ch - 1)], 1);
+                } else {
+                    program(below, 1, 2);
+                    for (int32_t s = 1; s <= 2; ++s) {
+                        times(below, s, 1.0f, 1.0f);
+                        for (int32_t ch = 1; ch <= 3; ++ch) {
+                            own(below, ch, s, belowLook[size_t(ch - 1)]);
+                            below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+                        }
+                    }
+                    below.setTriggerType(1);
+                    below.cmdGo_Click();
+                    for (int i = 0; i < 5; ++i) tick().fire();
+                }
+                switch (c.beneath) {
+                case Beneath::paused: below.cmdPause_Click(); break;
+                case Beneath::kept:
+                    below.state.stepsUnsaved = true;
+                    EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
+                    EXPECT_TRUE(below.state.heldForUnsavedSteps);
+                    break;
+                case Beneath::stoppedDark: below.cmdClear_Click(); break;
+                case Beneath::fadingOut:
+                    below.state.fadeFromCurrentScene = true;
+                    below.state.fadeFromCurrentFadeDownTime = 20.0f; // on past the end of the other
+                    frame().fadeOutSequence(1);
+                    break;
+                default: break;
+                }
+                EXPECT_EQ(below.state.isRunning, c.beneath == Beneath::playing || c.beneath == Beneath::fadingOut);
+            }
+            // Playback 3 took channel 4 and stands paused on it.
+            PlaybackEngine& other = add(3);
+            program(other, 3, 1);
+            own(other, 4, 1, 150);
+            other.state.sequenceChannels[4] = PlaybackState::claimedChannel;
+            other.state.currentStep = 1;
+            other.state.nextStep = 1;
+            other.calculateStepFadeValues();
+            other.state.isRunning = true;
+            tick().fire();
+            other.cmdPause_Click();
+            // Playback 2 took channels 1..3 and plays its look; its steps
+            // hold channel 4 at 200, which it played before playback 3
+            // took it. Its step 2 waits 0.3 s before it fades.
+            PlaybackEngine& top = add(2);
+            program(top, 2, 2);
+            for (int32_t s = 1; s <= 2; ++s) {
+                times(top, s, 1.0f, 1.0f, s == 2 ? 0.3f : 0.0f, s == 2 ? 0.3f : 0.0f);
+                for (int32_t ch = 1; ch <= 3; ++ch) own(top, ch, s, released[size_t(ch - 1)]);
+                top.state.stepValues(4, s) = 200;
+            }
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
+            top.state.currentStep = c.standsOn;
+            top.state.isRunning = true;
+            top.state.fadeFromCurrentScene = true;
+            top.state.fadeFromCurrentFadeDownTime = float(releaseTicks) / 20.0f;
+            frame().fadeOutSequence(2);
+            Run run;
+            for (int i = 0; i < releaseTicks + after; ++i) {
+                if (press && i == c.atTick) top.recordScene(c.press == Press::recPlus);
+                tick().fire();
+                run.levels.push_back(sentLevels());
+                if (run.endedOn < 0 && !top.state.stopAndClearAfterFadeOut) run.endedOn = i;
+            }
+            frame().reDimAllPlaybackControls();
+            for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+            return run;
+        };
+        const Run alone = road(false);
+        EXPECT_EQ(alone.endedOn, releaseTicks - 1) << "the release ends on its own time";
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE("channel " + std::to_string(k + 1));
+            const int32_t from = released[k], to = plays ? belowLook[k] : 0;
+            const bool colourHolds = k == 2 && !plays;
+            for (int i = 0; i < releaseTicks + after; ++i) {
+                const int32_t l = alone.levels[size_t(i)][k];
+                if (i >= releaseTicks - 1) {
+                    EXPECT_EQ(l, to) << "tick " << i + 1 << ", at the end and after it";
+                } else if (colourHolds) {
+                    EXPECT_EQ(l, from) << "tick " << i + 1 << ": nothing that plays lies beneath";
+                } else {
+                    const int32_t last = i == 0 ? from : alone.levels[size_t(i - 1)][k];
+                    EXPECT_TRUE(from < to ? last <= l && l <= to : to <= l && l <= last)
+                        << "tick " << i + 1 << " sends " << l << " after " << last;
+                }
+            }
+            if (!colourHolds) {
+                EXPECT_NEAR(alone.levels[size_t(releaseTicks / 2 - 1)][k], (from + to) / 2, 1) << "half way";
+            }
+        }
+        if (c.press == Press::none) continue;
+        const Run recorded = road(true);
+        EXPECT_EQ(recorded.endedOn, alone.endedOn);
+        ASSERT_EQ(recorded.levels.size(), alone.levels.size());
+        const auto apart = std::mismatch(recorded.levels.begin(), recorded.levels.end(), alone.levels.begin());
+        if (apart.first != recorded.levels.end())
+            ADD_FAILURE() << "tick " << apart.first - recorded.levels.begin() + 1 << " sends " << (*apart.first)[0]
+                          << ", " << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
+                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+    }
+}
+
 // A sequence's own preset events and movement macros write their levels into
 // its steps as it loads: that is the file, not work nobody saved, so a press
 // and its release leave nothing behind to keep.
