@@ -64,6 +64,30 @@ protected:
             }
         return lastSent;
     }
+    // Playback `number` takes one step with the channel at `level` on a
+    // tick and stands paused on it.
+    void pausedOn(PlaybackEngine& e, int number, int channel, int level) {
+        program(e, number, 1);
+        own(e, channel, 1, level);
+        e.state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
+        e.state.currentStep = 1;
+        e.state.nextStep = 1;
+        e.calculateStepFadeValues();
+        e.state.isRunning = true;
+        tick().fire();
+        e.cmdPause_Click();
+    }
+    // The levels sent on channels 1..3 with a press are, tick by tick, those
+    // the same release sends without it.
+    static void expectSameTicks(const std::vector<std::array<int32_t, 3>>& recorded,
+                                const std::vector<std::array<int32_t, 3>>& released) {
+        ASSERT_EQ(recorded.size(), released.size());
+        const auto apart = std::mismatch(recorded.begin(), recorded.end(), released.begin());
+        if (apart.first != recorded.end())
+            ADD_FAILURE() << "tick " << apart.first - recorded.begin() + 1 << " sends " << (*apart.first)[0] << ", "
+                          << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
+                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+    }
     FakeFtdiDevice* port = nullptr;
     size_t seenWrites = 0;
     std::array<int32_t, 3> lastSent{};
@@ -736,17 +760,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
             Run run;
             for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
             PlaybackEngine& p = add(1);
-            PlaybackEngine& q = add(2);
-            // Playback 2 plays channel 4 at 150.
-            program(q, 2, 1);
-            own(q, 4, 1, 150);
-            q.state.sequenceChannels[4] = PlaybackState::claimedChannel;
-            q.state.currentStep = 1;
-            q.state.nextStep = 1;
-            q.calculateStepFadeValues();
-            q.state.isRunning = true;
-            tick().fire();
-            q.cmdPause_Click();
+            pausedOn(add(2), 2, 4, 150); // playback 2 plays channel 4 at 150
             // Playback 1: its steps on channels 1..3, and channels 4 and 5
             // it recorded once; channel 4 is playback 2's now, 5 nobody's.
             // With no steps, it owns the look on stage.
@@ -824,12 +838,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
         };
         const Run released = road(false);
         const Run recorded = road(true);
-        ASSERT_EQ(recorded.levels.size(), released.levels.size());
-        const auto apart = std::mismatch(recorded.levels.begin(), recorded.levels.end(), released.levels.begin());
-        if (apart.first != recorded.levels.end())
-            ADD_FAILURE() << "tick " << apart.first - recorded.levels.begin() + 1 << " sends " << (*apart.first)[0]
-                          << ", " << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
-                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+        expectSameTicks(recorded.levels, released.levels);
         EXPECT_EQ(released.levels[119], (std::array<int32_t, 3>{0, 0, 0})) << "the release ends dark";
     }
 }
@@ -924,16 +933,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
                 EXPECT_EQ(below.state.isRunning, c.beneath == Beneath::playing || c.beneath == Beneath::fadingOut);
             }
             // Playback 3 took channel 4 and stands paused on it.
-            PlaybackEngine& other = add(3);
-            program(other, 3, 1);
-            own(other, 4, 1, 150);
-            other.state.sequenceChannels[4] = PlaybackState::claimedChannel;
-            other.state.currentStep = 1;
-            other.state.nextStep = 1;
-            other.calculateStepFadeValues();
-            other.state.isRunning = true;
-            tick().fire();
-            other.cmdPause_Click();
+            pausedOn(add(3), 3, 4, 150);
             // Playback 2 took channels 1..3 and plays its look; its steps
             // hold channel 4 at 200, which it played before playback 3
             // took it. Its step 2 waits 0.3 s before it fades.
@@ -986,12 +986,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         if (c.press == Press::none) continue;
         const Run recorded = road(true);
         EXPECT_EQ(recorded.endedOn, alone.endedOn);
-        ASSERT_EQ(recorded.levels.size(), alone.levels.size());
-        const auto apart = std::mismatch(recorded.levels.begin(), recorded.levels.end(), alone.levels.begin());
-        if (apart.first != recorded.levels.end())
-            ADD_FAILURE() << "tick " << apart.first - recorded.levels.begin() + 1 << " sends " << (*apart.first)[0]
-                          << ", " << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
-                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+        expectSameTicks(recorded.levels, alone.levels);
     }
 }
 
