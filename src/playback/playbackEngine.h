@@ -125,7 +125,8 @@ public:
     bool clearOrKeepUnsaved();
     // What it plays is on stage now and stays there when another playback's
     // release ends: not a playback kept stopped for its unsaved steps, one
-    // stopped dark (whatever step it stands on since), nor one fading out.
+    // stopped dark (whatever step it stands on since) or loaded or written
+    // into and never played, nor one fading out.
     bool playsOnStage() const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
