@@ -125,7 +125,8 @@ public:
     bool clearOrKeepUnsaved();
     // What it plays is on stage now and stays there when another playback's
     // release ends: not a playback kept stopped for its unsaved steps, one
-    // stopped dark (whatever step it stands on since), nor one fading out.
+    // stopped dark (whatever step it stands on since) or loaded or written
+    // into and never played, nor one fading out.
     bool playsOnStage() const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
@@ -134,6 +135,15 @@ public:
     // Gives up every owned channel that is not held (owner 0, output 0, 128
     // for "pan"/"tilt").
     void releasePlaybackChannels();
+    // At the end of its release: every owned channel that is not held or
+    // touched goes to the playback beneath that plays and holds it
+    // (PlaybackTransport::handChannelBack); the others stay for the end's
+    // clear or stop to darken.
+    void handChannelsBack();
+    // Takes the channel, and writes it with the level this playback stands
+    // at there (as its fade writes it), for another playback's release that
+    // hands it back.
+    void takeChannelBack(int32_t channel);
     bool getTimerStatus() const { return state.isRunning; }
     bool timerRunning() const { return state.isRunning; }
     // Toggles the running flag (Pause).

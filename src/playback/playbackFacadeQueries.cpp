@@ -192,27 +192,31 @@ std::vector<clsLivePlayback> PlaybackFrame::returnLivePlaybacks() const {
     return out;
 }
 
-int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const {
-    // A release fades to what plays beneath it. A playback that puts nothing
-    // on stage (kept for its unsaved steps, stopped dark, released itself)
-    // holds the channel at 0, whatever step it stands on, and only where no
-    // playback that plays holds it: the release would otherwise fade up to
-    // a look nobody plays and drop to dark at its end.
-    bool heldDark = false;
+PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t callingPlayback) const {
+    // A release fades to what plays beneath it, and hands the channel back
+    // to that playback at its end. A playback that puts nothing on stage
+    // (kept for its unsaved steps, stopped dark, loaded and never played,
+    // released itself) holds nothing beneath it, whatever step it stands on:
+    // the release goes on as over a channel nobody claimed, to the look of a
+    // playback that plays further down if there is one.
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
-        const auto& w = *it;
-        if (!w->isVisible || w->engine().myPlaybackNumber() == callingPlayback) continue;
-        const int32_t v = w->engine().returnValueOfStep1(theChannel);
-        if (v < 0) continue;
-        if (!w->engine().playsOnStage()) {
-            heldDark = true;
-            continue;
-        }
-        stacked = true;
-        return v;
+        PlaybackEngine& e = (*it)->engine();
+        if (!(*it)->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
+        if (e.returnValueOfStep1(theChannel) >= 0 && e.playsOnStage()) return &e;
     }
-    stacked = heldDark;
-    return heldDark ? 0 : -1;
+    return nullptr;
+}
+
+int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const {
+    const PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
+    stacked = e != nullptr;
+    return e ? e->returnValueOfStep1(theChannel) : -1;
+}
+
+bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback) {
+    PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
+    if (e) e->takeChannelBack(theChannel);
+    return e != nullptr;
 }
 
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {

@@ -235,6 +235,7 @@ public:
     void adjustGranmaster() override;
     void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) override;
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
+    bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
@@ -324,6 +325,9 @@ public:
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
 
 private:
+    // The last other visible playback that claimed the channel and puts its
+    // look on stage; none when no such playback holds it.
+    PlaybackEngine* playbackBeneath(int32_t theChannel, int32_t callingPlayback) const;
     using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);

@@ -210,8 +210,10 @@ struct PlaybackState {
     bool useMotionfade = true;            // channels fade between steps (else jump at the step change)
     bool stopAndClearAfterFadeOut = false;
     // Stopped with its channels dark (Clear, Stop, the stop that keeps
-    // unsaved steps) and not played since: whatever step it stands on (REC +
-    // moves on without writing levels), nothing of its steps is on stage.
+    // unsaved steps) and not played since, or never played (a load or a
+    // tool's write into its steps does not play it): whatever step it stands
+    // on (REC + moves on without writing levels), nothing of its steps is on
+    // stage.
     bool stoppedDark = true;
     int16_t sliderDimmer = 100;           // playback dimmer, 0..100
     // Timing state of the current step.

@@ -355,9 +355,11 @@ void PlaybackEngine::calculateStepFadeValues() {
         const bool ownTimes = st.liveLookTimes;
         st.fadeUpTicks = ticksOf(ownTimes ? st.liveLookFadeUpTime : st.fadeUpTimes[size_t(s)]);
         st.fadeDownTicks = ticksOf(ownTimes ? st.liveLookFadeDownTime : st.fadeDownTimes[size_t(s)]);
+        // A fade over times of its own has no delays: a computation again
+        // in its course (a step REC moved it to) keeps them at 0.
         if (st.useSequenceFadeTime) {
-            st.delayUpTicks = ticksOf(st.delayUpTimes[size_t(s)]);
-            st.delayDownTicks = ticksOf(st.delayDownTimes[size_t(s)]);
+            st.delayUpTicks = ownTimes ? 0 : ticksOf(st.delayUpTimes[size_t(s)]);
+            st.delayDownTicks = ownTimes ? 0 : ticksOf(st.delayDownTimes[size_t(s)]);
             st.followTicks = ticksOf(st.followTimes[size_t(s)]);
         } else {
             st.delayUpTicks = st.delayDownTicks = st.followTicks = 0;
@@ -467,6 +469,9 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
         if (st.stopAndClearAfterFadeOut) {
+            // The channels it faded to another playback's look go back to
+            // that playback, before the end darkens the rest.
+            handChannelsBack();
             // The button pages may load or patch anything.
             otherSubsystemsMayRun();
             shell().shortcutsPlaybackEvents().doneWithFade(false);

@@ -281,6 +281,28 @@ void PlaybackEngine::clearsequence() {
     releasePlaybackChannels();
 }
 
+void PlaybackEngine::handChannelsBack() {
+    ChannelModel& m = model();
+    const int16_t me = ownNumber();
+    const int16_t* owner = std::as_const(m.channelOwner).data();
+    PlaybackTransport& beneath = shell().playbackTransport();
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (owner[c] == me && !(m.channelHold[size_t(c)] | m.channelTouched[size_t(c)]))
+            beneath.handChannelBack(c, me);
+}
+
+void PlaybackEngine::takeChannelBack(int32_t channel) {
+    ChannelModel& m = sizedModel();
+    if (channel < 1 || channel > m.totalChannels || isNone(m, channel)) return;
+    m.channelOwner[size_t(channel)] = ownNumber();
+    // Where its fade stands, whole, as the tick writes a level it owns.
+    const float level = std::as_const(state.currentLevels)[size_t(channel)];
+    const int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
+    m.channelOutput[size_t(channel)] =
+        clampLevel(m.channelIsIntensity[size_t(channel)] ? roundHalfEven(double(whole) * double(state.intensityFactor))
+                                                         : whole);
+}
+
 void PlaybackEngine::releasePlaybackChannels() {
     ChannelModel& m = sizedModel();
     const int16_t me = ownNumber();

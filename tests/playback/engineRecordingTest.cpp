@@ -35,8 +35,8 @@ TEST_F(EngineTest, recordingAtALowDimmerStoresTheFullLevelAndPlaybackSaturates) 
 // REC + moves on and records there: over the following step (or the step
 // the current one's Next Scene names) when the current step is not the
 // last, into a new step when it is. The steps it passes by keep their levels,
-// names and links; a new step takes no name, command, link or stop a removed
-// step left in its slot.
+// names and links; a new step takes no name, command, link, stop or level
+// (on a channel the playback does not own) a removed step left in its slot.
 TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterTheLast) {
     struct Case {
         const char* what;
@@ -66,6 +66,8 @@ TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterThe
         st.stepCommands[4] = QStringLiteral("Blackout Playback"); // and its command, link and stop
         st.nextScenes[4] = 2;
         st.stepStops[4] = 1;
+        st.stepValues.set(dim2, 4, 77); // and a level on a channel another playback plays now
+        m.channelOwner[dim2] = 2;
         st.currentStep = c.current;
         m.channelOutput[dim1] = 99;
         eng.recordScene(true);
@@ -83,6 +85,7 @@ TEST_F(EngineTest, recordAndAddRecordsOverTheFollowingStepAndAddsOneOnlyAfterThe
             EXPECT_TRUE(st.stepCommands[4].isEmpty()) << c.what;
             EXPECT_EQ(st.nextScenes[4], 0) << c.what;
             EXPECT_EQ(st.stepStops[4], 0) << c.what;
+            EXPECT_EQ(st.stepValues(dim2, 4), 0) << c.what;
         }
         EXPECT_TRUE(st.stepsUnsaved) << c.what;
     }

@@ -64,6 +64,30 @@ protected:
             }
         return lastSent;
     }
+    // Playback `number` takes one step with the channel at `level` on a
+    // tick and stands paused on it.
+    void pausedOn(PlaybackEngine& e, int number, int channel, int level) {
+        program(e, number, 1);
+        own(e, channel, 1, level);
+        e.state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
+        e.state.currentStep = 1;
+        e.state.nextStep = 1;
+        e.calculateStepFadeValues();
+        e.state.isRunning = true;
+        tick().fire();
+        e.cmdPause_Click();
+    }
+    // The levels sent on channels 1..3 with a press are, tick by tick, those
+    // the same release sends without it.
+    static void expectSameTicks(const std::vector<std::array<int32_t, 3>>& recorded,
+                                const std::vector<std::array<int32_t, 3>>& released) {
+        ASSERT_EQ(recorded.size(), released.size());
+        const auto apart = std::mismatch(recorded.begin(), recorded.end(), released.begin());
+        if (apart.first != recorded.end())
+            ADD_FAILURE() << "tick " << apart.first - recorded.begin() + 1 << " sends " << (*apart.first)[0] << ", "
+                          << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
+                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+    }
     FakeFtdiDevice* port = nullptr;
     size_t seenWrites = 0;
     std::array<int32_t, 3> lastSent{};
@@ -736,17 +760,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
             Run run;
             for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
             PlaybackEngine& p = add(1);
-            PlaybackEngine& q = add(2);
-            // Playback 2 plays channel 4 at 150.
-            program(q, 2, 1);
-            own(q, 4, 1, 150);
-            q.state.sequenceChannels[4] = PlaybackState::claimedChannel;
-            q.state.currentStep = 1;
-            q.state.nextStep = 1;
-            q.calculateStepFadeValues();
-            q.state.isRunning = true;
-            tick().fire();
-            q.cmdPause_Click();
+            pausedOn(add(2), 2, 4, 150); // playback 2 plays channel 4 at 150
             // Playback 1: its steps on channels 1..3, and channels 4 and 5
             // it recorded once; channel 4 is playback 2's now, 5 nobody's.
             // With no steps, it owns the look on stage.
@@ -824,13 +838,155 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
         };
         const Run released = road(false);
         const Run recorded = road(true);
-        ASSERT_EQ(recorded.levels.size(), released.levels.size());
-        const auto apart = std::mismatch(recorded.levels.begin(), recorded.levels.end(), released.levels.begin());
-        if (apart.first != recorded.levels.end())
-            ADD_FAILURE() << "tick " << apart.first - recorded.levels.begin() + 1 << " sends " << (*apart.first)[0]
-                          << ", " << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
-                          << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
+        expectSameTicks(recorded.levels, released.levels);
         EXPECT_EQ(released.levels[119], (std::array<int32_t, 3>{0, 0, 0})) << "the release ends dark";
+    }
+}
+
+// At a release's end each channel goes back to the playback whose look the
+// release faded it to, at that playback's level, on the last tick and on
+// every tick after; only a channel no playing playback holds goes dark. A
+// playback that puts nothing on stage (kept, stopped dark, fading out itself,
+// loaded or written into and never played) holds nothing up and changes
+// nothing of the release: a colour channel (3) holds its level through the
+// release and drops at its end, as over no playback at all. REC and REC +
+// during the release leave it as it runs without them, tick by tick, even
+// where a step with delays becomes current and a channel another playback
+// took (4, falling from a level the releasing playback never reached) makes
+// its fade be computed again every tick.
+TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTime) {
+    enum class Beneath { none, playing, paused, kept, stoppedDark, fadingOut, loaded, writtenInto };
+    enum class Press { none, rec, recPlus };
+    struct Case {
+        const char* road;
+        Beneath beneath;
+        Press press;
+        int32_t atTick;  // the press, into the release
+        int32_t standsOn; // the releasing playback's step (of 2) when it is released
+    };
+    const Case cases[] = {
+        {"over nothing", Beneath::none, Press::none, 0, 1},
+        {"over one that plays, REC", Beneath::playing, Press::rec, 20, 1},
+        {"over one that plays, REC + on the last step", Beneath::playing, Press::recPlus, 30, 2},
+        {"over one paused, REC +", Beneath::paused, Press::recPlus, 40, 1},
+        {"over one paused, REC on its last tick but one", Beneath::paused, Press::rec, 58, 1},
+        {"over one paused, REC + on the last step", Beneath::paused, Press::recPlus, 10, 2},
+        {"over one kept for its steps, REC", Beneath::kept, Press::rec, 20, 1},
+        {"over one stopped dark, REC +", Beneath::stoppedDark, Press::recPlus, 40, 1},
+        {"over one fading out itself, REC", Beneath::fadingOut, Press::rec, 5, 1},
+        {"over one loaded and never played, REC +", Beneath::loaded, Press::recPlus, 20, 1},
+        {"over one written into and never played, REC", Beneath::writtenInto, Press::rec, 30, 1},
+        {"over nothing, REC + on the last step", Beneath::none, Press::recPlus, 30, 2},
+    };
+    const std::array<int32_t, 3> released{199, 21, 120}, belowLook{150, 60, 40};
+    constexpr int releaseTicks = 60, after = 15;
+    ChannelModel& m = shell().state;
+    const QString file = writeSequence("Below.YSQ", belowLook[0]);
+    attachInterface();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const bool plays = c.beneath == Beneath::playing || c.beneath == Beneath::paused;
+        struct Run {
+            std::vector<std::array<int32_t, 3>> levels; // channels 1..3, tick by tick
+            int endedOn = -1;                            // the tick the release ended on
+        };
+        auto road = [&](bool press) -> Run {
+            for (int32_t ch : {1, 2, 4}) m.channelIsIntensity[size_t(ch)] = 1;
+            m.channelType[3] = QStringLiteral("color");
+            // Playback 1 lies beneath on channels 1..3, in the case's state.
+            if (c.beneath != Beneath::none) {
+                PlaybackEngine& below = add(1);
+                if (c.beneath == Beneath::loaded) {
+                    int32_t doc = 0;
+                    EXPECT_EQ(frame().loadSequenceInDoc(doc, file, true, false, 100), 1); // loaded, not started
+                } else if (c.beneath == Beneath::writtenInto) {
+                    program(below, 1, 2);
+                    for (int32_t ch = 1; ch <= 3; ++ch) frame().recieveChaserValueData(ch, 1, belowLook[size_t(ch - 1)], 1);
+                } else {
+                    program(below, 1, 2);
+                    for (int32_t s = 1; s <= 2; ++s) {
+                        times(below, s, 1.0f, 1.0f);
+                        for (int32_t ch = 1; ch <= 3; ++ch) {
+                            own(below, ch, s, belowLook[size_t(ch - 1)]);
+                            below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+                        }
+                    }
+                    below.setTriggerType(1);
+                    below.cmdGo_Click();
+                    for (int i = 0; i < 5; ++i) tick().fire();
+                }
+                switch (c.beneath) {
+                case Beneath::paused: below.cmdPause_Click(); break;
+                case Beneath::kept:
+                    below.state.stepsUnsaved = true;
+                    EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
+                    EXPECT_TRUE(below.state.heldForUnsavedSteps);
+                    break;
+                case Beneath::stoppedDark: below.cmdClear_Click(); break;
+                case Beneath::fadingOut:
+                    below.state.fadeFromCurrentScene = true;
+                    below.state.fadeFromCurrentFadeDownTime = 20.0f; // on past the end of the other
+                    frame().fadeOutSequence(1);
+                    break;
+                default: break;
+                }
+                EXPECT_EQ(below.state.isRunning, c.beneath == Beneath::playing || c.beneath == Beneath::fadingOut);
+            }
+            // Playback 3 took channel 4 and stands paused on it.
+            pausedOn(add(3), 3, 4, 150);
+            // Playback 2 took channels 1..3 and plays its look; its steps
+            // hold channel 4 at 200, which it played before playback 3
+            // took it. Its step 2 waits 0.3 s before it fades.
+            PlaybackEngine& top = add(2);
+            program(top, 2, 2);
+            for (int32_t s = 1; s <= 2; ++s) {
+                times(top, s, 1.0f, 1.0f, s == 2 ? 0.3f : 0.0f, s == 2 ? 0.3f : 0.0f);
+                for (int32_t ch = 1; ch <= 3; ++ch) own(top, ch, s, released[size_t(ch - 1)]);
+                top.state.stepValues(4, s) = 200;
+            }
+            for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
+            top.state.currentStep = c.standsOn;
+            top.state.isRunning = true;
+            top.state.fadeFromCurrentScene = true;
+            top.state.fadeFromCurrentFadeDownTime = float(releaseTicks) / 20.0f;
+            frame().fadeOutSequence(2);
+            Run run;
+            for (int i = 0; i < releaseTicks + after; ++i) {
+                if (press && i == c.atTick) top.recordScene(c.press == Press::recPlus);
+                tick().fire();
+                run.levels.push_back(sentLevels());
+                if (run.endedOn < 0 && !top.state.stopAndClearAfterFadeOut) run.endedOn = i;
+            }
+            frame().reDimAllPlaybackControls();
+            for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+            return run;
+        };
+        const Run alone = road(false);
+        EXPECT_EQ(alone.endedOn, releaseTicks - 1) << "the release ends on its own time";
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE("channel " + std::to_string(k + 1));
+            const int32_t from = released[k], to = plays ? belowLook[k] : 0;
+            const bool colourHolds = k == 2 && !plays;
+            for (int i = 0; i < releaseTicks + after; ++i) {
+                const int32_t l = alone.levels[size_t(i)][k];
+                if (i >= releaseTicks - 1) {
+                    EXPECT_EQ(l, to) << "tick " << i + 1 << ", at the end and after it";
+                } else if (colourHolds) {
+                    EXPECT_EQ(l, from) << "tick " << i + 1 << ": nothing that plays lies beneath";
+                } else {
+                    const int32_t last = i == 0 ? from : alone.levels[size_t(i - 1)][k];
+                    EXPECT_TRUE(from < to ? last <= l && l <= to : to <= l && l <= last)
+                        << "tick " << i + 1 << " sends " << l << " after " << last;
+                }
+            }
+            if (!colourHolds) {
+                EXPECT_NEAR(alone.levels[size_t(releaseTicks / 2 - 1)][k], (from + to) / 2, 1) << "half way";
+            }
+        }
+        if (c.press == Press::none) continue;
+        const Run recorded = road(true);
+        EXPECT_EQ(recorded.endedOn, alone.endedOn);
+        expectSameTicks(recorded.levels, alone.levels);
     }
 }
 

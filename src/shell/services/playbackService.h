@@ -143,6 +143,10 @@ public:
     virtual void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) {}
     // Re-claims the playback's channels.
     virtual void refreshPlaybackChannels(int32_t thePlaybackNumber) {}
+    // At the end of the calling playback's release: the channel goes to the
+    // playback its release read as the level below (returnValueforStep1), at
+    // that playback's level; false when no playback that plays holds it.
+    virtual bool handChannelBack(int32_t theChannel, int32_t callingPlayback) { return false; }
     // Re-claims for every playback that has this sequence loaded.
     virtual void refreshPlaybackUsingSequence(const QString& sequenceName) {}
     // Re-claims for every visible playback.
@@ -361,7 +365,7 @@ public:
     virtual QString getPlaybackAlias(int32_t theplayback) const { return {}; }
     // Every live playback.
     virtual std::vector<clsLivePlayback> returnLivePlaybacks() const { return {}; }
-    // Level of a channel where the last other visible playback that claimed it and plays plays from; 0 when only playbacks that put nothing on stage claimed it; -1 when none (stacked says whether one answered).
+    // Level of a channel where the last other visible playback that claimed it and puts its look on stage plays from; -1 when none does (stacked says whether one answered): a playback that puts nothing on stage answers nothing.
     virtual int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const { stacked = false; return -1; }
 };
 
