@@ -113,8 +113,25 @@ keeper=$!
 "$dir/jackServer" start || exit 1
 # Its socket may be there a moment before it takes clients; before any of
 # the command's clients exists, a client of our own may ask safely.
+ready=
 for _ in $(seq 1 200); do
-  jack_wait -s "$name" -c 2>/dev/null | grep -qx running && break
+  if jack_wait -s "$name" -c 2>/dev/null | grep -qx running; then
+    ready=1
+    break
+  fi
   sleep 0.05
 done
-"$@"
+if [ -z "$ready" ]; then
+  echo "JACK server $name started but took no client" >&2
+  cat "$dir/server.log" >&2
+  exit 1
+fi
+# What the server said goes with a failure: a client it refused is told
+# only there.
+status=0
+"$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- the log of JACK server $name" >&2
+  cat "$dir/server.log" >&2
+fi
+exit "$status"

@@ -55,7 +55,7 @@ struct HeldReceiver {
 
 TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInOrder) {
     JackDevice sender("Ring Keys", "keys", "unused");
-    ASSERT_TRUE(sender.joined);
+    ASSERT_TRUE(sender.joined) << sender.why;
     HeldReceiver receiver("Ring Console");
     QString error;
     ASSERT_TRUE(receiver.jack.open(error)) << error.toStdString();
@@ -92,11 +92,35 @@ TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInO
         ASSERT_EQ(receiver.arrived[i], int(i)) << "out of order, repeated or garbled at " << i;
 }
 
+// The reader thread sleeps until the process thread wakes it: a cycle that
+// took notes wakes it though no count changed, so a note on a quiet input is
+// handed on at once, each time, not with the next loss or late cycle.
+TEST(JackRings, aNoteOnAQuietInputIsHandedOnAtOnce) {
+    JackDevice sender("Quiet Keys", "keys", "unused");
+    ASSERT_TRUE(sender.joined) << sender.why;
+    HeldReceiver receiver("Quiet Console");
+    receiver.held = false;
+    QString error;
+    ASSERT_TRUE(receiver.jack.open(error)) << error.toStdString();
+    ASSERT_TRUE(receiver.jack.connectInput(QStringLiteral("Quiet Keys:keys"), error)) << error.toStdString();
+    // Settled: the process thread took its standing in its first cycle.
+    ASSERT_TRUE(waitFor(5000, [&] { return receiver.jack.processPriority() >= 0; }));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        waitFor(100, [] { return false; });
+        ASSERT_TRUE(sender.jack.send(numberedNote(i)));
+        ASSERT_TRUE(waitFor(2000, [&] { return receiver.arrivedCount() > size_t(i); }))
+            << "the note was read (" << receiver.jack.counts().received << " read so far) but not handed on";
+    }
+    std::lock_guard lock(receiver.guard);
+    EXPECT_EQ(receiver.arrived, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 TEST(JackRings, aFullOutgoingQueueRefusesAndCountsTheRestAndSendsWhatItTookInOrder) {
     JackDevice sender("Out Ring Keys", "keys", "unused");
     constexpr int notes = 40000; // over twice what the outgoing queue holds
     RawMidiListener listener("Out Ring Lamps", "lamps", notes);
-    ASSERT_TRUE(sender.joined && listener.joined);
+    ASSERT_TRUE(sender.joined && listener.joined) << sender.why << listener.why;
     QString error;
     ASSERT_TRUE(sender.jack.connectOutput(QStringLiteral("Out Ring Lamps:lamps"), error)) << error.toStdString();
 

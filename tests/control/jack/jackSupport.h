@@ -24,10 +24,30 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jackSupport {
+
+// Why jack_client_open refused a client, from the status it gave.
+inline std::string refusedJoin(jack_status_t status) {
+    std::string why = "the server refused the client (status " + std::to_string(int(status));
+    const std::pair<int, const char*> bits[] = {
+        {JackServerFailed, ": no server, or it could not be reached"},
+        {JackServerError, ": the server failed while it answered"},
+        {JackInitFailure, ": the client could not start"},
+        {JackShmFailure, ": no shared memory"},
+        {JackVersionError, ": another protocol"},
+        {JackNoSuchClient, ": no such client"},
+        {JackNameNotUnique, ": its name was taken"},
+        {JackInvalidOption, ": an option refused"},
+    };
+    for (const auto& [bit, what] : bits)
+        if (status & bit) why += what;
+    return why + ")";
+}
 
 // The test shell's MIDI on the system's ports (the JACK server's), with the show
 // "Club" and its sequence folder, where learnt keys are kept.
@@ -80,6 +100,7 @@ struct JackDevice {
                                      QString::fromLatin1(sends)}) {
         QString error;
         joined = jack.open(error);
+        why = error.toStdString();
     }
     bool send(std::vector<unsigned char> bytes) {
         bytes.resize(3, 0);
@@ -98,6 +119,7 @@ struct JackDevice {
     std::mutex guard;
     std::vector<std::vector<unsigned char>> heard;
     bool joined = false;
+    std::string why; // why it did not join
     // Last, so it goes first: its reader thread stops before what it
     // writes to is gone.
     JackMidiClient jack;
@@ -139,9 +161,13 @@ public:
     RawMidiListener(const char* client, const char* port, size_t capacity) : events(capacity) {
         jack_status_t status{};
         jack = jack_client_open(client, JackNoStartServer, &status);
-        if (!jack) return;
+        if (!jack) {
+            why = refusedJoin(status);
+            return;
+        }
         in = jack_port_register(jack, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         joined = in && jack_set_process_callback(jack, &RawMidiListener::process, this) == 0 && jack_activate(jack) == 0;
+        if (!joined) why = "the listener's port could not be made or activated";
     }
     ~RawMidiListener() {
         letGo();
@@ -173,6 +199,7 @@ public:
     void letGo() { holdWanted = false; }
 
     bool joined = false;
+    std::string why; // why it did not join
 
 private:
     static int process(jack_nframes_t frames, void* arg) {
