@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -93,8 +94,11 @@ TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInO
 }
 
 // The reader thread sleeps until the process thread wakes it: a cycle that
-// took notes wakes it though no count changed, so a note on a quiet input is
-// handed on at once, each time, not with the next loss or late cycle.
+// took notes wakes it though nothing else changed, so a note on a quiet
+// input is handed on at once, not with the next late cycle or loss. A note
+// counts as quiet when no count that also wakes the reader changed between
+// its sending and its arrival (on a loaded machine late cycles come now
+// and then).
 TEST(JackRings, aNoteOnAQuietInputIsHandedOnAtOnce) {
     JackDevice sender("Quiet Keys", "keys", "unused");
     ASSERT_TRUE(sender.joined) << sender.why;
@@ -105,15 +109,26 @@ TEST(JackRings, aNoteOnAQuietInputIsHandedOnAtOnce) {
     ASSERT_TRUE(receiver.jack.connectInput(QStringLiteral("Quiet Keys:keys"), error)) << error.toStdString();
     // Settled: the process thread took its standing in its first cycle.
     ASSERT_TRUE(waitFor(5000, [&] { return receiver.jack.processPriority() >= 0; }));
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        waitFor(100, [] { return false; });
-        ASSERT_TRUE(sender.jack.send(numberedNote(i)));
-        ASSERT_TRUE(waitFor(2000, [&] { return receiver.arrivedCount() > size_t(i); }))
+    const auto wakers = [&] {
+        const JackMidiClient::Counts c = receiver.jack.counts();
+        return std::array<uint64_t, 6>{c.late, c.lateRuns, c.missedCycles, c.repeated, c.lostMessages(), c.leftOut()};
+    };
+    int quiet = 0, sent = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (quiet < 5 && std::chrono::steady_clock::now() < limit) {
+        waitFor(50, [] { return false; });
+        const auto before = wakers();
+        ASSERT_TRUE(sender.jack.send(numberedNote(sent)));
+        ++sent;
+        // Every note arrives, woken by its own cycle or by a late one.
+        ASSERT_TRUE(waitFor(5000, [&] { return receiver.arrivedCount() >= size_t(sent); }))
             << "the note was read (" << receiver.jack.counts().received << " read so far) but not handed on";
+        if (wakers() == before) ++quiet;
     }
+    EXPECT_EQ(quiet, 5) << "of " << sent << " notes, " << quiet
+                        << " were handed on with no late cycle or loss to wake the reader";
     std::lock_guard lock(receiver.guard);
-    EXPECT_EQ(receiver.arrived, (std::vector<int>{0, 1, 2, 3, 4}));
+    for (int i = 0; i < int(receiver.arrived.size()); ++i) ASSERT_EQ(receiver.arrived[size_t(i)], i);
 }
 
 TEST(JackRings, aFullOutgoingQueueRefusesAndCountsTheRestAndSendsWhatItTookInOrder) {
