@@ -142,19 +142,25 @@ bool JackCycleCheck::add(uint32_t time, const uint8_t* bytes, size_t size) {
     return true;
 }
 
-bool JackCycleCheck::sameAsBefore() const {
-    if (!judged || !standing || nowCount != beforeCount) return false;
+bool JackCycleCheck::sameEventsAsBefore() const {
+    if (nowCount != beforeCount) return false;
     for (size_t i = 0; i < nowCount; ++i)
         if (!now[i].sameAs(before[i])) return false;
     return true;
 }
 
+bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEventsAsBefore(); }
+
 // A note-on for a note held down, or a note-off for a note up, within two
 // periods of the note's last event is that event presented again. A repeat
 // dropped is the note's last event too: a buffer presented again and again
-// is dropped each time, however long after the first it comes.
+// is dropped each time, however long after the first it comes. So is one
+// that holds the very events of this client's run before, whatever the
+// frame time: a late client may run next only periods later, and find the
+// buffer of a sender that was late too still as it read it then.
 void JackCycleCheck::judgeNotes() {
     const uint32_t soon = 2 * lastFrames;
+    const bool sameEvents = judged && sameEventsAsBefore();
     for (size_t i = 0; i < nowCount; ++i) {
         Event& e = now[i];
         const uint8_t kind = e.bytes[0] & 0xF0;
@@ -162,7 +168,7 @@ void JackCycleCheck::judgeNotes() {
         const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
         Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
         const uint32_t at = lastFrame + e.time;
-        if (n.known && n.down == down && at - n.last <= soon) {
+        if (n.known && n.down == down && (at - n.last <= soon || sameEvents)) {
             e.handOn = false;
             ++repeats;
         }

@@ -54,7 +54,10 @@ struct JackMidiState;
 // a note already up is dropped when it comes within two periods of that
 // note's last event, handed on or dropped: only a cycle presented again
 // makes one so soon, and a buffer presented again and again is dropped each
-// time. Later it is new, so a device that sends only note-ons still works.
+// time. So is such a note in a run that holds the very events of the run
+// before, however many periods later: a late client can find a late
+// sender's buffer still as it read it. Otherwise later it is new, so a
+// device that sends only note-ons still works.
 // Two cycles in step that hold the same bytes are two cycles: a key pressed
 // and released in one cycle may be pressed and released in the next.
 //
@@ -108,6 +111,7 @@ private:
         bool known = false; // it had one
     };
     void settleOwed();
+    bool sameEventsAsBefore() const;
     bool sameAsBefore() const;
     void judgeNotes();
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)

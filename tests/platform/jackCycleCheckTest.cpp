@@ -200,6 +200,13 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
          {{0, {{5, pressed}}}, {256, {}}, {512, {{5, pressed}}}},
          {pressed},
          0, 0, 1, 0},
+        // A late client runs next three periods on, and finds a late
+        // sender's buffer still as it read it: a release of a key up and a
+        // press of a key held, both repeats.
+        {"the run before's buffer again, three periods later",
+         {{0, {numberedAt(0, 1), {10, pressed}}}, {768, {numberedAt(0, 1), {10, pressed}}}, {1024, cycleFrom(7)}},
+         std::vector<Bytes>{numbered(1), pressed} + numbers(7, 9),
+         2, 2, 2, 1},
         // Two periods jumped over; one made up by an empty run (no notes
         // came then), the other never.
         {"an empty run makes up a cycle, one stays missed",
