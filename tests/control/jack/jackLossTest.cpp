@@ -80,18 +80,7 @@ class RawDevice {
 public:
     RawDevice() {
         ring = jack_ringbuffer_create(1 << 14);
-        jack_status_t status{};
-        client = jack_client_open("Raw Device", JackNoStartServer, &status);
-        if (!client) {
-            why = jackSupport::refusedJoin(status);
-            return;
-        }
-        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(client, &RawDevice::process, this);
-        period = std::chrono::microseconds(int64_t(jack_get_buffer_size(client)) * 1000000 /
-                                           std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
-        joined = port && jack_activate(client) == 0;
-        if (!joined) why = port ? "the raw device could not be activated" : "the raw device's port could not be made";
+        joined = jackSupport::joinSoon(why, [this](std::string& reason) { return join(reason); });
     }
     ~RawDevice() {
         if (client) jack_client_close(client);
@@ -114,6 +103,22 @@ private:
         uint8_t size;
         uint8_t bytes[8];
     };
+    bool join(std::string& reason) {
+        if (client) jack_client_close(client); // a try before that was refused part way
+        jack_status_t status{};
+        client = jack_client_open("Raw Device", JackNoStartServer, &status);
+        if (!client) {
+            reason = jackSupport::refusedJoin(status);
+            return false;
+        }
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &RawDevice::process, this);
+        period = std::chrono::microseconds(int64_t(jack_get_buffer_size(client)) * 1000000 /
+                                           std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
+        if (port && jack_activate(client) == 0) return true;
+        reason = port ? "the raw device could not be activated" : "the raw device's port could not be made";
+        return false;
+    }
     static int process(jack_nframes_t frames, void* arg) {
         auto* d = static_cast<RawDevice*>(arg);
         void* buffer = jack_port_get_buffer(d->port, frames);
@@ -160,9 +165,7 @@ struct Console {
               std::lock_guard lock(guard);
               heard.push_back(m);
           }) {
-        QString error;
-        joined = jack.open(error);
-        why = error.toStdString();
+        joined = jackSupport::openSoon(jack, why);
     }
     std::vector<MidiMessage> taken() {
         std::lock_guard lock(guard);

@@ -57,6 +57,29 @@ inline void clubOnRealMidi(TestShell& t) {
     QDir().mkpath(t.folder() + QStringLiteral("/Sequences/Club"));
 }
 
+// Joins the server through `tryJoin` (true once joined, else the reason in
+// its argument). A server on a loaded machine may refuse a client it could
+// not reach in time: it gives a joining client two seconds to answer its
+// first notice, and closes it when no answer came. A refusal is tried again
+// twice, a second apart; the reason of the last one is kept.
+template <typename F> bool joinSoon(std::string& why, F tryJoin) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (tryJoin(why)) return true;
+    }
+    return false;
+}
+
+// The console's kind of client joined through joinSoon.
+inline bool openSoon(JackMidiClient& jack, std::string& why) {
+    return joinSoon(why, [&jack](std::string& reason) {
+        QString error;
+        const bool joined = jack.open(error);
+        reason = error.toStdString();
+        return joined;
+    });
+}
+
 // Lets queued messages arrive until the condition holds (at most ms). The
 // condition is asked once per round and never again after it held: some
 // conditions send a message, and a second sending would be a second press.
@@ -98,9 +121,7 @@ struct JackDevice {
                },
                JackMidiClient::Names{QString::fromLatin1(client), QString::fromLatin1(hears),
                                      QString::fromLatin1(sends)}) {
-        QString error;
-        joined = jack.open(error);
-        why = error.toStdString();
+        joined = openSoon(jack, why);
     }
     bool send(std::vector<unsigned char> bytes) {
         bytes.resize(3, 0);
