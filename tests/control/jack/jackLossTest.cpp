@@ -341,8 +341,15 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
 TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
     jackSupport::JackDevice console("Real Time Console", "out", "in");
     ASSERT_TRUE(console.joined) << console.why;
-    jack_client_t* other = jack_client_open("Ordinary Client", JackNoStartServer, nullptr);
-    ASSERT_NE(other, nullptr);
+    jack_client_t* other = nullptr;
+    std::string why;
+    jackSupport::joinSoon(why, [&other](std::string& reason) {
+        jack_status_t status{};
+        other = jack_client_open("Ordinary Client", JackNoStartServer, &status);
+        if (!other) reason = jackSupport::refusedJoin(status);
+        return other != nullptr;
+    });
+    ASSERT_NE(other, nullptr) << why;
     const std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> closing(other, &jack_client_close);
     std::atomic<int> cycles{0};
     ASSERT_EQ(jack_set_process_callback(
