@@ -180,15 +180,20 @@ public:
     };
 
     RawMidiListener(const char* client, const char* port, size_t capacity) : events(capacity) {
-        jack_status_t status{};
-        jack = jack_client_open(client, JackNoStartServer, &status);
-        if (!jack) {
-            why = refusedJoin(status);
-            return;
-        }
-        in = jack_port_register(jack, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        joined = in && jack_set_process_callback(jack, &RawMidiListener::process, this) == 0 && jack_activate(jack) == 0;
-        if (!joined) why = "the listener's port could not be made or activated";
+        joined = joinSoon(why, [&](std::string& reason) {
+            if (jack) jack_client_close(jack); // a try before that was refused part way
+            jack_status_t status{};
+            jack = jack_client_open(client, JackNoStartServer, &status);
+            if (!jack) {
+                reason = refusedJoin(status);
+                return false;
+            }
+            in = jack_port_register(jack, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+            if (in && jack_set_process_callback(jack, &RawMidiListener::process, this) == 0 && jack_activate(jack) == 0)
+                return true;
+            reason = "the listener's port could not be made or activated";
+            return false;
+        });
     }
     ~RawMidiListener() {
         letGo();
