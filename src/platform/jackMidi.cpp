@@ -142,17 +142,25 @@ bool JackCycleCheck::add(uint32_t time, const uint8_t* bytes, size_t size) {
     return true;
 }
 
-bool JackCycleCheck::sameAsBefore() const {
-    if (!judged || !standing || nowCount != beforeCount) return false;
+bool JackCycleCheck::sameEventsAsBefore() const {
+    if (nowCount != beforeCount) return false;
     for (size_t i = 0; i < nowCount; ++i)
         if (!now[i].sameAs(before[i])) return false;
     return true;
 }
 
+bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEventsAsBefore(); }
+
 // A note-on for a note held down, or a note-off for a note up, within two
-// periods of the note's last event handed on is that event presented again.
+// periods of the note's last event is that event presented again. A repeat
+// dropped is the note's last event too: a buffer presented again and again
+// is dropped each time, however long after the first it comes. So is one
+// that holds the very events of this client's run before, whatever the
+// frame time: a late client may run next only periods later, and find the
+// buffer of a sender that was late too still as it read it then.
 void JackCycleCheck::judgeNotes() {
     const uint32_t soon = 2 * lastFrames;
+    const bool sameEvents = judged && sameEventsAsBefore();
     for (size_t i = 0; i < nowCount; ++i) {
         Event& e = now[i];
         const uint8_t kind = e.bytes[0] & 0xF0;
@@ -160,10 +168,9 @@ void JackCycleCheck::judgeNotes() {
         const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
         Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
         const uint32_t at = lastFrame + e.time;
-        if (n.known && n.down == down && at - n.last <= soon) {
+        if (n.known && n.down == down && (at - n.last <= soon || sameEvents)) {
             e.handOn = false;
             ++repeats;
-            continue;
         }
         n = Note{at, down, true};
     }
@@ -233,9 +240,15 @@ struct JackMidiState {
     std::atomic<int64_t> lastLate{0};
     std::atomic<int64_t> lastLost{0};      // when messages were last lost (lostMessages grew)
     std::atomic<int64_t> lastLateInput{0}; // when the input last ran late while notes came
-    // The process thread's real-time priority once looked at (0: not
-    // real-time; -1: not looked at yet, or on a server that is not real-time).
+    // The process thread's real-time priority, taken in its first cycle
+    // (0: not real-time; -1: no cycle run yet since the client joined).
     std::atomic<int> processPriority{-1};
+    // The process thread could take none of its nice steps as it started.
+    std::atomic<bool> niceRefused{false};
+    // What the process thread's first cycle found for the reader to log:
+    // 0 nothing, refusedNice, or the real-time priority it could not take.
+    static constexpr int refusedNice = -1;
+    std::atomic<int> standingToTell{0};
     // Held while the connection changes and while a message is handed on,
     // so nothing of a connection closed is handed on after the change.
     std::mutex handOver;
@@ -249,12 +262,15 @@ struct JackMidiState {
     // events than those judged.
     static int process(jack_nframes_t frames, void* arg) {
         auto* s = static_cast<JackMidiState*>(arg);
+        // Before the first cycle's notes are read: a reader thread that is
+        // itself starved would take the step only long after the join.
+        bool tell = false; // a count or a refusal the reader reports changed
+        if (s->processPriority.load(std::memory_order_relaxed) < 0) tell = s->takeStanding();
         const uint32_t now = s->connection.load(std::memory_order_acquire);
         JackCycleCheck& check = s->check;
         check.begin(jack_last_frame_time(s->client), frames);
         void* buffer = jack_port_get_buffer(s->in, frames);
         const uint32_t events = buffer ? jack_midi_get_event_count(buffer) : 0;
-        bool tell = false; // a count the reader reports changed
         if (buffer)
             if (const uint32_t lost = jack_midi_get_lost_event_count(buffer)) {
                 s->lostUpstream.fetch_add(lost, std::memory_order_relaxed);
@@ -314,10 +330,52 @@ struct JackMidiState {
         }
         s->cycles.fetch_add(1, std::memory_order_release);
         // Last, once the cycle's work is done: the reader woken may take the
-        // core from this thread where they share one. It looks at this
-        // thread's priority once it runs.
-        if (taken || tell || s->processPriority.load(std::memory_order_relaxed) < 0) s->wakeReader();
+        // core from this thread where they share one.
+        if (taken || tell) s->wakeReader();
         return 0;
+    }
+
+    // On the process thread, in its first cycle since the client joined
+    // (libjack sets a client's real-time priority after the thread start
+    // callback and before the first cycle, so no earlier point keeps a step
+    // above it). True when the reader has a refusal to log.
+    //
+    // On a real-time server the thread goes one step above the priority
+    // libjack gives every client, within the range the server leaves its
+    // clients (below its own threads). Clients that share a core run one
+    // after another once the sender's cycle is written, in the order of
+    // their priorities; after a stall of the core the last of them is the
+    // likeliest to find the next cycle written over the one it has not read
+    // yet. This thread's work is short and bounded, and a note that comes
+    // late or never is a cue gone wrong, so it reads first.
+    bool takeStanding() {
+        const pthread_t self = pthread_self();
+        int policy = 0;
+        sched_param p{};
+        if (!jack_is_realtime(client) || pthread_getschedparam(self, &policy, &p) != 0) {
+            processPriority.store(0, std::memory_order_relaxed);
+            if (!niceRefused.load(std::memory_order_relaxed)) return false;
+            standingToTell.store(refusedNice, std::memory_order_relaxed);
+            return true;
+        }
+        auto realTime = [&policy] { return policy == SCHED_FIFO || policy == SCHED_RR; };
+        const int given = jack_client_real_time_priority(client);
+        const int wanted = std::max(given, std::min(given + 1, jack_client_max_real_time_priority(client)));
+        if (!realTime() || p.sched_priority < wanted) {
+            // libjack sets the priority from inside the thread and, quietened,
+            // says nothing when it cannot: a client that is not real-time on a
+            // real-time server misses the cycles it is late for. Where the step
+            // above is refused, libjack's own priority is still taken.
+            if (jack_acquire_real_time_scheduling(self, wanted) != 0 && !realTime())
+                jack_acquire_real_time_scheduling(self, given);
+            if (pthread_getschedparam(self, &policy, &p) != 0 || !realTime()) {
+                processPriority.store(0, std::memory_order_relaxed);
+                standingToTell.store(std::max(given, 1), std::memory_order_relaxed);
+                return true;
+            }
+        }
+        processPriority.store(p.sched_priority, std::memory_order_relaxed);
+        return false;
     }
 
     // A thread of libjack's as it starts: its process thread, and others
@@ -333,6 +391,9 @@ struct JackMidiState {
         if (errno != 0) return;
         for (int step = processNiceSteps; step > 0; --step)
             if (setpriority(PRIO_PROCESS, 0, nice - step) == 0) return;
+        // Not one step (a user without the right to raise a priority): the
+        // reader logs it once the first cycle found the server not real-time.
+        s->niceRefused.store(true, std::memory_order_relaxed);
     }
 
     // Wakes the reader thread, from any thread. A wake still on its way
@@ -466,6 +527,8 @@ bool JackMidiClient::join(QString& error) {
         }
         s.check.forget();
         s.processPriority = -1;
+        s.niceRefused = false;
+        s.standingToTell = 0;
         s.goneWhy.fill('\0');
         s.gone = false;
         if (jack_activate(c) == 0) {
@@ -731,46 +794,6 @@ uint64_t JackMidiClient::Counts::lostMessages() const {
 
 uint64_t JackMidiClient::Counts::leftOut() const { return systemExclusive + undefinedStatus; }
 
-void JackMidiClient::checkRealTime() {
-    JackMidiState& s = *state;
-    std::lock_guard lock(s.life);
-    if (!isOpen()) return;
-    const pthread_t thread = jack_client_thread_id(s.client);
-    int policy = 0;
-    sched_param p{};
-    if (!jack_is_realtime(s.client) || pthread_getschedparam(thread, &policy, &p) != 0) {
-        s.processPriority = 0;
-        return;
-    }
-    auto realTime = [&policy] { return policy == SCHED_FIFO || policy == SCHED_RR; };
-    // One step above the priority libjack gives every client, within the
-    // range the server leaves its clients (below its own threads). Clients
-    // that share a core run one after another once the sender's cycle is
-    // written, in the order of their priorities; after a stall of the core
-    // the last of them is the likeliest to find the next cycle written over
-    // the one it has not read yet. This thread's work is short and bounded,
-    // and a note that comes late or never is a cue gone wrong, so it reads
-    // first.
-    const int given = jack_client_real_time_priority(s.client);
-    const int wanted = std::max(given, std::min(given + 1, jack_client_max_real_time_priority(s.client)));
-    if (!realTime() || p.sched_priority < wanted) {
-        // libjack sets the priority from inside the thread and, quietened,
-        // says nothing when it cannot: a client that is not real-time on a
-        // real-time server misses the cycles it is late for. Where the step
-        // above is refused, libjack's own priority is still taken.
-        if (jack_acquire_real_time_scheduling(thread, wanted) != 0 && !realTime())
-            jack_acquire_real_time_scheduling(thread, given);
-        if (pthread_getschedparam(thread, &policy, &p) != 0 || !realTime()) {
-            qWarning("JACK MIDI: the server runs in real time but this client's process thread could not be given "
-                     "real-time priority %d: under load it misses cycles that other clients get",
-                     given);
-            s.processPriority = 0;
-            return;
-        }
-    }
-    s.processPriority = p.sched_priority;
-}
-
 int JackMidiClient::processPriority() const { return state->processPriority.load(); }
 
 void JackMidiClient::readerLoop() {
@@ -822,7 +845,17 @@ void JackMidiClient::readerLoop() {
             rejoin();
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         }
-        if (s.processPriority.load() < 0 && s.joined && s.cycles.load(std::memory_order_acquire) > 0) checkRealTime();
+        if (const int refused = s.standingToTell.exchange(0)) {
+            if (refused == JackMidiState::refusedNice)
+                qWarning("JACK MIDI: the server does not run in real time and this client's process thread could "
+                         "not be given a higher priority than the console's other threads (the system refused "
+                         "it): it reads input at an ordinary client's standing and under load may lose more "
+                         "cycles than other clients");
+            else
+                qWarning("JACK MIDI: the server runs in real time but this client's process thread could not be "
+                         "given real-time priority %d: under load it misses cycles that other clients get",
+                         refused);
+        }
         const Counts c = counts();
         auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
         if (const uint64_t dropped = c.lostMessages() + c.leftOut(); dropped != reported) {

@@ -52,8 +52,12 @@ struct JackMidiState;
 // again and is dropped whole. Any other run is handed on, except that a
 // note-on for a note still held down (no note-off since) or a note-off for
 // a note already up is dropped when it comes within two periods of that
-// note's last event handed on: only a cycle presented again makes one so
-// soon. Later it is new, so a device that sends only note-ons still works.
+// note's last event, handed on or dropped: only a cycle presented again
+// makes one so soon, and a buffer presented again and again is dropped each
+// time. So is such a note in a run that holds the very events of the run
+// before, however many periods later: a late client can find a late
+// sender's buffer still as it read it. Otherwise later it is new, so a
+// device that sends only note-ons still works.
 // Two cycles in step that hold the same bytes are two cycles: a key pressed
 // and released in one cycle may be pressed and released in the next.
 //
@@ -102,11 +106,12 @@ public:
 private:
     // A note's state, by channel and note number.
     struct Note {
-        uint32_t last = 0;  // the frame of its last event handed on
+        uint32_t last = 0;  // the frame of its last event, handed on or dropped as a repeat
         bool down = false;  // that event pressed it
         bool known = false; // it had one
     };
     void settleOwed();
+    bool sameEventsAsBefore() const;
     bool sameAsBefore() const;
     void judgeNotes();
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
@@ -213,13 +218,16 @@ public:
     // grew), in milliseconds since the epoch; 0 when it never did.
     int64_t lastLateInput() const;
     // The real-time priority of the client's process thread (0 when it runs
-    // without, as on a server that is not real-time; -1 before it is known).
-    // On a real-time server it runs one step above the priority libjack
-    // gives every client (where the server's range and the system allow),
-    // so that it reads its cycle before the other clients on its core; when
-    // it cannot be real-time at all, the log says so. Without real-time
-    // scheduling it runs five nice steps above the console's other threads
-    // (fewer where the system allows fewer).
+    // without, as on a server that is not real-time; -1 before its first
+    // cycle since the client joined). The thread takes it itself in that
+    // cycle, before it reads the cycle's notes. On a real-time server it
+    // runs one step above the priority libjack gives every client (where
+    // the server's range and the system allow), so that it reads its cycle
+    // before the other clients on its core; when it cannot be real-time at
+    // all, the log says so. Without real-time scheduling it runs five nice
+    // steps above the console's other threads (fewer where the system
+    // allows fewer); when the system allows none, the log says so, once
+    // per join.
     int processPriority() const;
 
 private:
@@ -227,7 +235,6 @@ private:
     void close();
     void readerLoop();
     void rejoin();
-    void checkRealTime();
     bool connectPort(bool input, const QString& other, QString& error);
     std::function<void(const MidiMessage&)> received;
     std::function<void()> changed;

@@ -32,19 +32,26 @@
 # server of the same name. So the name comes from a few slots, each held by
 # one run at a time through a lock that the server inherits: a killed run's
 # place is taken back by the next run in its slot, and places never run out
-# however many runs were killed. With every slot busy the run takes a name
-# of its own.
+# however many runs were killed. With every slot busy the run waits for one
+# (at most a minute; then it takes a name of its own): a ninth server would
+# be refused, and runs beside each other (two suites, a benchmark) would
+# fail by turns. Places other servers hold (another user's, another
+# checkout's) are waited for as the server starts.
 set -euo pipefail
 dir=$(mktemp -d)
-name="varnel-test-$$"
-for slot in 1 2 3 4 5 6; do
-  exec {slotLock}>"${TMPDIR:-/tmp}/varnel-jack-slot-$slot.lock"
-  if flock -n "$slotLock"; then
-    name="varnel-test-slot$slot"
-    break
-  fi
-  exec {slotLock}>&-
+name=
+for _ in $(seq 1 300); do
+  for slot in 1 2 3 4 5 6; do
+    exec {slotLock}>"${TMPDIR:-/tmp}/varnel-jack-slot-$slot.lock"
+    if flock -n "$slotLock"; then
+      name="varnel-test-slot$slot"
+      break 2
+    fi
+    exec {slotLock}>&-
+  done
+  sleep 0.2
 done
+[ -n "$name" ] || name="varnel-test-$$"
 keeper=
 export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
 export JACK_TEST_SERVER="$dir/jackServer"
@@ -61,16 +68,31 @@ keep() {
       realtime) kind=(-R -P 70) ;;
       *) echo "JACK_TEST_MODE must be sync, async or realtime" >&2; return 1 ;;
     esac
-    jackd "${kind[@]}" -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >>"$dir/server.log" 2>&1 &
-    pid=$!
-    # Up once its socket is there: made afresh, as a server killed leaves
-    # its own behind. (Asked through a client of its own, a server starting
-    # while the test's clients join it again could stall for good.)
-    for _ in $(seq 1 200); do
-      [ -n "$(find /dev/shm -maxdepth 1 -name "jack_${name}_*" -newer "$dir/starting" 2>/dev/null)" ] && return 0
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
+    # Where JACK's places for servers are all taken by others' servers, it
+    # is tried again until one is free (at most a minute).
+    local tries
+    for tries in $(seq 1 120); do
+      : >"$dir/start.log"
+      jackd "${kind[@]}" -n "$name" -d dummy -r 48000 -p "${JACK_TEST_PERIOD:-256}" >>"$dir/start.log" 2>&1 &
+      pid=$!
+      # Up once its socket is there: made afresh, as a server killed leaves
+      # its own behind. (Asked through a client of its own, a server starting
+      # while the test's clients join it again could stall for good.)
+      for _ in $(seq 1 200); do
+        if [ -n "$(find /dev/shm -maxdepth 1 -name "jack_${name}_*" -newer "$dir/starting" 2>/dev/null)" ]; then
+          cat "$dir/start.log" >>"$dir/server.log"
+          return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+      done
+      kill -0 "$pid" 2>/dev/null && break # running, but never made its socket
+      wait "$pid" 2>/dev/null || true
+      pid=
+      grep -q "Too many servers already active" "$dir/start.log" || break
+      sleep 0.5
     done
+    cat "$dir/start.log" >>"$dir/server.log"
     echo "JACK did not start" >&2
     cat "$dir/server.log" >&2
     return 1
@@ -113,8 +135,25 @@ keeper=$!
 "$dir/jackServer" start || exit 1
 # Its socket may be there a moment before it takes clients; before any of
 # the command's clients exists, a client of our own may ask safely.
+ready=
 for _ in $(seq 1 200); do
-  jack_wait -s "$name" -c 2>/dev/null | grep -qx running && break
+  if jack_wait -s "$name" -c 2>/dev/null | grep -qx running; then
+    ready=1
+    break
+  fi
   sleep 0.05
 done
-"$@"
+if [ -z "$ready" ]; then
+  echo "JACK server $name started but took no client" >&2
+  cat "$dir/server.log" >&2
+  exit 1
+fi
+# What the server said goes with a failure: a client it refused is told
+# only there.
+status=0
+"$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- the log of JACK server $name" >&2
+  cat "$dir/server.log" >&2
+fi
+exit "$status"

@@ -3,8 +3,8 @@
 // 256 frames at 48 kHz, three numbered notes per cycle at 0, 50 and 100
 // frames), and on cases made up around them: a buffer presented again at
 // the same frame time is dropped whole; a note-on for a note held down or a
-// note-off for a note up within two periods of that note's last event is a
-// cycle presented again, and later a new one; cycles made up late are
+// note-off for a note up within two periods of that note's last event (a
+// repeat dropped included) is a cycle presented again, and later a new one; cycles made up late are
 // handed on; the periods the frame time jumped over without a run of their
 // own count as missed, and as late input when notes came around them.
 
@@ -116,6 +116,10 @@ TEST(JackCycleCheck, aCyclePresentedAgainIsDroppedAndRealNotesAreKept) {
         {"a cycle {press 50 @0} on time, and one period later a run holding it again {press 50 @0, press 51 @3}",
          {{F, {{0, press(50)}}}, {F + P, {{0, press(50)}, {3, press(51)}}}},
          {press(50), press(51)}},
+        {"a run {press 36 @0}; the same buffer presented again two periods later, and again one period after "
+         "that",
+         {{F, {{0, press(36)}}}, {F + 2 * P, {{0, press(36)}}}, {F + 3 * P, {{0, press(36)}}}},
+         {press(36)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,6 +200,13 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
          {{0, {{5, pressed}}}, {256, {}}, {512, {{5, pressed}}}},
          {pressed},
          0, 0, 1, 0},
+        // A late client runs next three periods on, and finds a late
+        // sender's buffer still as it read it: a release of a key up and a
+        // press of a key held, both repeats.
+        {"the run before's buffer again, three periods later",
+         {{0, {numberedAt(0, 1), {10, pressed}}}, {768, {numberedAt(0, 1), {10, pressed}}}, {1024, cycleFrom(7)}},
+         std::vector<Bytes>{numbered(1), pressed} + numbers(7, 9),
+         2, 2, 2, 1},
         // Two periods jumped over; one made up by an empty run (no notes
         // came then), the other never.
         {"an empty run makes up a cycle, one stays missed",

@@ -30,7 +30,7 @@ TEST(JackMidiLearn, AfterSaveTheVeryNextNoteThatArrivesPressesItsButtonForTwoBin
     control.setWindows(std::move(windows));
 
     jackSupport::JackDevice keys("Keys", "keys", "unused");
-    ASSERT_TRUE(keys.joined);
+    ASSERT_TRUE(keys.joined) << keys.why;
     jackSupport::openJackInput(control, QStringLiteral("Keys:keys"));
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Keys:keys"))
         << control.cmbMidiList.join('|').toStdString();

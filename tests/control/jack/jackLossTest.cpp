@@ -4,7 +4,9 @@
 // connected are told once per burst, as the notes the port carried
 // meanwhile may be lost. A raw device of our own writes any bytes onto the
 // server, and a client whose cycle sleeps past the period makes the server
-// run late.
+// run late. The process thread's standing among the machine's threads is
+// taken in its first cycle, and where the system refuses it the log says
+// so.
 
 #include "control/controlEngine.h"
 #include "platform/jackMidi.h"
@@ -23,12 +25,16 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <jack/thread.h>
+#include <linux/capability.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -74,13 +80,7 @@ class RawDevice {
 public:
     RawDevice() {
         ring = jack_ringbuffer_create(1 << 14);
-        client = jack_client_open("Raw Device", JackNoStartServer, nullptr);
-        if (!client) return;
-        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        jack_set_process_callback(client, &RawDevice::process, this);
-        period = std::chrono::microseconds(int64_t(jack_get_buffer_size(client)) * 1000000 /
-                                           std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
-        joined = port && jack_activate(client) == 0;
+        joined = jackSupport::joinSoon(why, [this](std::string& reason) { return join(reason); });
     }
     ~RawDevice() {
         if (client) jack_client_close(client);
@@ -94,6 +94,7 @@ public:
     jack_client_t* client = nullptr;
     jack_port_t* port = nullptr;
     bool joined = false;
+    std::string why; // why it did not join
     std::atomic<bool> stall{false};
     std::chrono::microseconds period{0};
 
@@ -102,6 +103,22 @@ private:
         uint8_t size;
         uint8_t bytes[8];
     };
+    bool join(std::string& reason) {
+        if (client) jack_client_close(client); // a try before that was refused part way
+        jack_status_t status{};
+        client = jack_client_open("Raw Device", JackNoStartServer, &status);
+        if (!client) {
+            reason = jackSupport::refusedJoin(status);
+            return false;
+        }
+        port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &RawDevice::process, this);
+        period = std::chrono::microseconds(int64_t(jack_get_buffer_size(client)) * 1000000 /
+                                           std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
+        if (port && jack_activate(client) == 0) return true;
+        reason = port ? "the raw device could not be activated" : "the raw device's port could not be made";
+        return false;
+    }
     static int process(jack_nframes_t frames, void* arg) {
         auto* d = static_cast<RawDevice*>(arg);
         void* buffer = jack_port_get_buffer(d->port, frames);
@@ -148,8 +165,7 @@ struct Console {
               std::lock_guard lock(guard);
               heard.push_back(m);
           }) {
-        QString error;
-        joined = jack.open(error);
+        joined = jackSupport::openSoon(jack, why);
     }
     std::vector<MidiMessage> taken() {
         std::lock_guard lock(guard);
@@ -158,6 +174,7 @@ struct Console {
     std::mutex guard;
     std::vector<MidiMessage> heard;
     bool joined = false;
+    std::string why; // why it did not join
     JackMidiClient jack;
 };
 
@@ -167,7 +184,7 @@ TEST(JackMidiLosses, incompleteAndStrayBytesAreDroppedCountedAndReported) {
     Warnings warnings;
     RawDevice device;
     Console console;
-    ASSERT_TRUE(device.joined && console.joined);
+    ASSERT_TRUE(device.joined && console.joined) << device.why << console.why;
     QString error;
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
     const std::vector<std::vector<uint8_t>> sent = {
@@ -209,7 +226,7 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
     Warnings warnings;
     RawDevice device;
     Console console;
-    ASSERT_TRUE(device.joined && console.joined);
+    ASSERT_TRUE(device.joined && console.joined) << device.why << console.why;
     const QString late = QStringLiteral("JACK MIDI input ran late");
     QString error;
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
@@ -257,7 +274,7 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
     Warnings warnings;
     RawDevice device;
     Console console;
-    ASSERT_TRUE(device.joined && console.joined);
+    ASSERT_TRUE(device.joined && console.joined) << device.why << console.why;
     Warnings::clear(); // what tests before this one logged
     const QString late = QStringLiteral("JACK MIDI input ran late");
     const int64_t started = QDateTime::currentMSecsSinceEpoch();
@@ -288,12 +305,12 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
     jackSupport::clubOnRealMidi(t);
     ControlEngine& control = shell().provide<ControlService>(std::make_unique<ControlEngine>());
     RawDevice device;
-    ASSERT_TRUE(device.joined);
+    ASSERT_TRUE(device.joined) << device.why;
     // A client of the console's kind beside it, to know the periods were skipped.
     jackSupport::JackDevice witness("Late Witness", "unused", "hears");
     QString error;
-    ASSERT_TRUE(witness.joined && witness.jack.connectInput(QStringLiteral("Raw Device:out"), error))
-        << error.toStdString();
+    ASSERT_TRUE(witness.joined) << witness.why;
+    ASSERT_TRUE(witness.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
     jackSupport::openJackInput(control, QStringLiteral("Raw Device:out"));
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Raw Device:out"));
     ASSERT_EQ(control.midiShown().inputState, QString());
@@ -323,9 +340,16 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
 // next one over it.
 TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
     jackSupport::JackDevice console("Real Time Console", "out", "in");
-    ASSERT_TRUE(console.joined);
-    jack_client_t* other = jack_client_open("Ordinary Client", JackNoStartServer, nullptr);
-    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(console.joined) << console.why;
+    jack_client_t* other = nullptr;
+    std::string why;
+    jackSupport::joinSoon(why, [&other](std::string& reason) {
+        jack_status_t status{};
+        other = jack_client_open("Ordinary Client", JackNoStartServer, &status);
+        if (!other) reason = jackSupport::refusedJoin(status);
+        return other != nullptr;
+    });
+    ASSERT_NE(other, nullptr) << why;
     const std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> closing(other, &jack_client_close);
     std::atomic<int> cycles{0};
     ASSERT_EQ(jack_set_process_callback(
@@ -350,10 +374,18 @@ TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
 
 namespace {
 
+// The ids of this process's threads.
+std::vector<pid_t> threadIds() {
+    std::vector<pid_t> ids;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ids.push_back(pid_t(task.toInt()));
+    return ids;
+}
+
 // The nice value of each thread of this process.
 std::vector<int> threadNices() {
     std::vector<int> nices;
-    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const pid_t task : threadIds()) {
         QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
         if (!stat.open(QIODevice::ReadOnly)) continue;
         const QByteArray line = stat.readAll();
@@ -364,6 +396,36 @@ std::vector<int> threadNices() {
     return nices;
 }
 
+// While it lives, the calling thread, and the threads it starts meanwhile,
+// may not raise a priority, as a user without the right: the capability is
+// left out of the thread's own (capabilities are each thread's) and the
+// process's allowance for lowering nice values is none.
+class WithoutTheRightToRaisePriority {
+public:
+    WithoutTheRightToRaisePriority() {
+        getrlimit(RLIMIT_NICE, &allowance);
+        rlimit none = allowance;
+        none.rlim_cur = 0;
+        __user_cap_data_struct less[2] = {};
+        done = setrlimit(RLIMIT_NICE, &none) == 0 && syscall(SYS_capget, &header, held) == 0;
+        std::copy(held, held + 2, less);
+        less[CAP_TO_INDEX(CAP_SYS_NICE)].effective &= ~CAP_TO_MASK(CAP_SYS_NICE);
+        done = done && syscall(SYS_capset, &header, less) == 0;
+    }
+    ~WithoutTheRightToRaisePriority() {
+        syscall(SYS_capset, &header, held);
+        setrlimit(RLIMIT_NICE, &allowance);
+    }
+    WithoutTheRightToRaisePriority(const WithoutTheRightToRaisePriority&) = delete;
+    WithoutTheRightToRaisePriority& operator=(const WithoutTheRightToRaisePriority&) = delete;
+    bool done = false;
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct held[2] = {};
+    rlimit allowance{};
+};
+
 } // namespace
 
 // Without real-time scheduling the processor is shared by weight: the
@@ -372,7 +434,7 @@ std::vector<int> threadNices() {
 // with it.
 TEST(JackNotRealTime, theConsolesProcessThreadRunsNiceStepsAboveItsOtherThreads) {
     jackSupport::JackDevice console("Nice Console", "out", "in");
-    ASSERT_TRUE(console.joined);
+    ASSERT_TRUE(console.joined) << console.why;
     ASSERT_TRUE(waitUntilFor(5000, [&] { return console.jack.processPriority() >= 0; }));
     ASSERT_EQ(console.jack.processPriority(), 0) << "run on a server that is not real-time";
     errno = 0;
@@ -381,4 +443,94 @@ TEST(JackNotRealTime, theConsolesProcessThreadRunsNiceStepsAboveItsOtherThreads)
     const std::vector<int> nices = threadNices();
     EXPECT_EQ(std::count(nices.begin(), nices.end(), ours - 5), 1) << "nice values: " << ::testing::PrintToString(nices);
     EXPECT_EQ(std::count_if(nices.begin(), nices.end(), [&](int n) { return n < ours - 5; }), 0);
+}
+
+// Where the system refuses the process thread every nice step (a user
+// without the right to raise a priority, on a server that is not
+// real-time), the log says so once for the join: the console reads its
+// input at an ordinary client's standing.
+TEST(JackNotRealTime, aProcessThreadRefusedItsNiceStepsIsLoggedOncePerJoin) {
+    Warnings warnings;
+    Warnings::clear();
+    errno = 0;
+    const int ours = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    std::optional<WithoutTheRightToRaisePriority> ordinaryUser(std::in_place);
+    ASSERT_TRUE(ordinaryUser->done) << "the right to raise a priority could not be left out";
+    jackSupport::JackDevice console("Ordinary Console", "out", "in");
+    ordinaryUser.reset();
+    ASSERT_TRUE(console.joined) << console.why;
+    ASSERT_TRUE(waitUntilFor(5000, [&] { return console.jack.processPriority() >= 0; }));
+    ASSERT_EQ(console.jack.processPriority(), 0) << "run on a server that is not real-time";
+    const std::vector<int> nices = threadNices();
+    EXPECT_EQ(std::count_if(nices.begin(), nices.end(), [&](int n) { return n < ours; }), 0)
+        << "a nice step was taken after all: " << ::testing::PrintToString(nices);
+    const QString refused = QStringLiteral("could not be given a higher priority than the console's other threads");
+    EXPECT_TRUE(waitUntilFor(3000, [&] { return !Warnings::containing(refused).isEmpty(); }))
+        << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
+    waitUntilFor(500, [] { return false; });
+    EXPECT_EQ(Warnings::containing(refused).size(), 1) << Warnings::containing(refused).join('\n').toStdString();
+    EXPECT_TRUE(Warnings::containing(refused).value(0).contains(QStringLiteral("ordinary client's standing")));
+}
+
+// The process thread takes its real-time step itself, in its first cycle,
+// before it reads that cycle's notes: a reader thread starved of the
+// processor (here pinned to a core that a busy real-time thread holds)
+// does not hold the step back.
+TEST(JackRealTime, theStepIsTakenInTheFirstCycleThoughTheReaderIsStarved) {
+    const std::vector<pid_t> before = threadIds();
+    JackMidiClient console([](const MidiMessage&) {},
+                           JackMidiClient::Names{QStringLiteral("Starved Console"), QStringLiteral("in"),
+                                                 QStringLiteral("out")});
+    std::vector<pid_t> started = threadIds();
+    std::erase_if(started, [&](pid_t t) { return std::find(before.begin(), before.end(), t) != before.end(); });
+    ASSERT_EQ(started.size(), 1u) << "the client's reader thread not found";
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    ASSERT_GE(CPU_COUNT(&all), 2) << "a core of its own for the busy thread is needed";
+    int core = CPU_SETSIZE - 1;
+    while (!CPU_ISSET(core, &all)) --core;
+    cpu_set_t only, others = all;
+    CPU_ZERO(&only);
+    CPU_SET(core, &only);
+    CPU_CLR(core, &others);
+    // The busy thread holds the core for under half a second: the system
+    // leaves other threads a share of a real-time thread's core only after
+    // 950 ms of each second.
+    std::atomic<bool> busy{true};
+    std::atomic<int> spinning{0};
+    std::thread hog([&] {
+        sched_param p{};
+        p.sched_priority = 1;
+        if (pthread_setaffinity_np(pthread_self(), sizeof only, &only) != 0 ||
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) != 0) {
+            spinning = -1;
+            return;
+        }
+        spinning = 1;
+        while (busy) {
+        }
+    });
+    const auto stop = [&] {
+        busy = false;
+        hog.join();
+    };
+    while (spinning == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (spinning < 0) stop();
+    ASSERT_EQ(spinning, 1) << "no real-time thread could be started";
+    // The reader on the busy core; this thread, and so libjack's threads
+    // started from it, on the others.
+    const bool pinned = sched_setaffinity(started[0], sizeof only, &only) == 0 &&
+                        pthread_setaffinity_np(pthread_self(), sizeof others, &others) == 0;
+    QString error;
+    const bool joined = pinned && console.open(error);
+    const auto from = std::chrono::steady_clock::now();
+    while (joined && console.processPriority() < 0 && std::chrono::steady_clock::now() - from < std::chrono::milliseconds(400))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int priority = console.processPriority();
+    stop();
+    pthread_setaffinity_np(pthread_self(), sizeof all, &all);
+    ASSERT_TRUE(pinned) << "the threads could not be pinned";
+    ASSERT_TRUE(joined) << error.toStdString();
+    EXPECT_GT(priority, 0) << "the process thread's real-time step waited for the starved reader";
 }

@@ -64,7 +64,7 @@ TEST(JackMidi, notesControllersAndTimeCodeInLampsOut) {
     ASSERT_EQ(control.cmbMidiList.value(control.selectedInput), QStringLiteral("Wing Keys:keys"));
     ASSERT_TRUE(control.controlWingAttached()) << shell().midi()->lastError().toStdString();
 
-    ASSERT_TRUE(wing.keys.joined && wing.lamps.joined);
+    ASSERT_TRUE(wing.keys.joined && wing.lamps.joined) << wing.keys.why << wing.lamps.why;
     // Each message goes once and its effect is waited for. A wing key in
     // 33..95 comes straight back.
     auto sendOnce = [&](std::vector<unsigned char> bytes, auto done) {

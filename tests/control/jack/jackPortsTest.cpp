@@ -36,7 +36,7 @@ struct Taker {
 
 TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
     JackDevice a("Pad A", "keys", "lamps"), b("Pad B", "keys", "lamps");
-    ASSERT_TRUE(a.joined && b.joined);
+    ASSERT_TRUE(a.joined && b.joined) << a.why << b.why;
     SystemMidiPorts ports;
     for (const char* name : {"Pad A:keys", "Pad B:keys"})
         ASSERT_TRUE(jackSupport::listedSoon(ports, QLatin1String(name))) << ports.lastError().toStdString();
@@ -70,7 +70,7 @@ TEST(JackPorts, everyJackPortIsListedAndAnInputChosenTakesThePlaceOfTheLast) {
     // change goes with its own two bytes.
     EXPECT_FALSE(b.jack.send({0x45, 1, 1}));
     jackSupport::RawMidiListener raw("Pad C", "lamps", 16);
-    ASSERT_TRUE(raw.joined);
+    ASSERT_TRUE(raw.joined) << raw.why;
     ASSERT_TRUE(ports.openOutput(QStringLiteral("Pad C:lamps"))) << ports.lastError().toStdString();
     ports.send(MidiMessage{0x90, 0x85, 1});
     EXPECT_TRUE(ports.lastError().contains(QLatin1String("is no MIDI message"))) << ports.lastError().toStdString();
@@ -109,7 +109,7 @@ void expectEachOnceInOrder(const Taker& taker, int notes) {
 
 TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
     JackDevice fader("Fader", "keys", "lamps");
-    ASSERT_TRUE(fader.joined);
+    ASSERT_TRUE(fader.joined) << fader.why;
     SystemMidiPorts ports;
     Taker taker;
     ASSERT_TRUE(jackSupport::listedSoon(ports, QStringLiteral("Fader:keys"))) << ports.lastError().toStdString();
@@ -134,7 +134,7 @@ TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
 // busy machine still finds room.
 TEST(JackPorts, notesManyQueuesLongArriveOnceEachInOrder) {
     JackDevice fader("Long Fader", "keys", "lamps");
-    ASSERT_TRUE(fader.joined);
+    ASSERT_TRUE(fader.joined) << fader.why;
     SystemMidiPorts ports;
     Taker taker;
     ASSERT_TRUE(jackSupport::listedSoon(ports, QStringLiteral("Long Fader:keys"))) << ports.lastError().toStdString();

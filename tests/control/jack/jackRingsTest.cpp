@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -55,7 +56,7 @@ struct HeldReceiver {
 
 TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInOrder) {
     JackDevice sender("Ring Keys", "keys", "unused");
-    ASSERT_TRUE(sender.joined);
+    ASSERT_TRUE(sender.joined) << sender.why;
     HeldReceiver receiver("Ring Console");
     QString error;
     ASSERT_TRUE(receiver.jack.open(error)) << error.toStdString();
@@ -92,11 +93,49 @@ TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInO
         ASSERT_EQ(receiver.arrived[i], int(i)) << "out of order, repeated or garbled at " << i;
 }
 
+// The reader thread sleeps until the process thread wakes it: a cycle that
+// took notes wakes it though nothing else changed, so a note on a quiet
+// input is handed on at once, not with the next late cycle or loss. A note
+// counts as quiet when no count that also wakes the reader changed between
+// its sending and its arrival (on a loaded machine late cycles come now
+// and then).
+TEST(JackRings, aNoteOnAQuietInputIsHandedOnAtOnce) {
+    JackDevice sender("Quiet Keys", "keys", "unused");
+    ASSERT_TRUE(sender.joined) << sender.why;
+    HeldReceiver receiver("Quiet Console");
+    receiver.held = false;
+    QString error;
+    ASSERT_TRUE(receiver.jack.open(error)) << error.toStdString();
+    ASSERT_TRUE(receiver.jack.connectInput(QStringLiteral("Quiet Keys:keys"), error)) << error.toStdString();
+    // Settled: the process thread took its standing in its first cycle.
+    ASSERT_TRUE(waitFor(5000, [&] { return receiver.jack.processPriority() >= 0; }));
+    const auto wakers = [&] {
+        const JackMidiClient::Counts c = receiver.jack.counts();
+        return std::array<uint64_t, 6>{c.late, c.lateRuns, c.missedCycles, c.repeated, c.lostMessages(), c.leftOut()};
+    };
+    int quiet = 0, sent = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (quiet < 5 && std::chrono::steady_clock::now() < limit) {
+        waitFor(50, [] { return false; });
+        const auto before = wakers();
+        ASSERT_TRUE(sender.jack.send(numberedNote(sent)));
+        ++sent;
+        // Every note arrives, woken by its own cycle or by a late one.
+        ASSERT_TRUE(waitFor(5000, [&] { return receiver.arrivedCount() >= size_t(sent); }))
+            << "the note was read (" << receiver.jack.counts().received << " read so far) but not handed on";
+        if (wakers() == before) ++quiet;
+    }
+    EXPECT_EQ(quiet, 5) << "of " << sent << " notes, " << quiet
+                        << " were handed on with no late cycle or loss to wake the reader";
+    std::lock_guard lock(receiver.guard);
+    for (int i = 0; i < int(receiver.arrived.size()); ++i) ASSERT_EQ(receiver.arrived[size_t(i)], i);
+}
+
 TEST(JackRings, aFullOutgoingQueueRefusesAndCountsTheRestAndSendsWhatItTookInOrder) {
     JackDevice sender("Out Ring Keys", "keys", "unused");
     constexpr int notes = 40000; // over twice what the outgoing queue holds
     RawMidiListener listener("Out Ring Lamps", "lamps", notes);
-    ASSERT_TRUE(sender.joined && listener.joined);
+    ASSERT_TRUE(sender.joined && listener.joined) << sender.why << listener.why;
     QString error;
     ASSERT_TRUE(sender.jack.connectOutput(QStringLiteral("Out Ring Lamps:lamps"), error)) << error.toStdString();
 

@@ -29,7 +29,7 @@ TEST(JackServerGone, theConsoleSaysSoAndJoinsTheServerAgainWhenItIsBack) {
     // The device is a client of the console's kind: it joins the server
     // again by itself too, as a MIDI bridge started with the server would.
     JackDevice keys("Comeback Keys", "keys", "unused");
-    ASSERT_TRUE(keys.joined);
+    ASSERT_TRUE(keys.joined) << keys.why;
     SystemMidiPorts ports;
     int told = 0;
     ports.setInputReportChanged([&] { ++told; });

@@ -24,10 +24,30 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jackSupport {
+
+// Why jack_client_open refused a client, from the status it gave.
+inline std::string refusedJoin(jack_status_t status) {
+    std::string why = "the server refused the client (status " + std::to_string(int(status));
+    const std::pair<int, const char*> bits[] = {
+        {JackServerFailed, ": no server, or it could not be reached"},
+        {JackServerError, ": the server failed while it answered"},
+        {JackInitFailure, ": the client could not start"},
+        {JackShmFailure, ": no shared memory"},
+        {JackVersionError, ": another protocol"},
+        {JackNoSuchClient, ": no such client"},
+        {JackNameNotUnique, ": its name was taken"},
+        {JackInvalidOption, ": an option refused"},
+    };
+    for (const auto& [bit, what] : bits)
+        if (status & bit) why += what;
+    return why + ")";
+}
 
 // The test shell's MIDI on the system's ports (the JACK server's), with the show
 // "Club" and its sequence folder, where learnt keys are kept.
@@ -35,6 +55,29 @@ inline void clubOnRealMidi(TestShell& t) {
     shell().platform().midi = std::make_unique<SystemMidiPorts>();
     shell().state.showName = QStringLiteral("Club");
     QDir().mkpath(t.folder() + QStringLiteral("/Sequences/Club"));
+}
+
+// Joins the server through `tryJoin` (true once joined, else the reason in
+// its argument). A server on a loaded machine may refuse a client it could
+// not reach in time: it gives a joining client two seconds to answer its
+// first notice, and closes it when no answer came. A refusal is tried again
+// twice, a second apart; the reason of the last one is kept.
+template <typename F> bool joinSoon(std::string& why, F tryJoin) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (tryJoin(why)) return true;
+    }
+    return false;
+}
+
+// The console's kind of client joined through joinSoon.
+inline bool openSoon(JackMidiClient& jack, std::string& why) {
+    return joinSoon(why, [&jack](std::string& reason) {
+        QString error;
+        const bool joined = jack.open(error);
+        reason = error.toStdString();
+        return joined;
+    });
 }
 
 // Lets queued messages arrive until the condition holds (at most ms). The
@@ -78,8 +121,7 @@ struct JackDevice {
                },
                JackMidiClient::Names{QString::fromLatin1(client), QString::fromLatin1(hears),
                                      QString::fromLatin1(sends)}) {
-        QString error;
-        joined = jack.open(error);
+        joined = openSoon(jack, why);
     }
     bool send(std::vector<unsigned char> bytes) {
         bytes.resize(3, 0);
@@ -98,6 +140,7 @@ struct JackDevice {
     std::mutex guard;
     std::vector<std::vector<unsigned char>> heard;
     bool joined = false;
+    std::string why; // why it did not join
     // Last, so it goes first: its reader thread stops before what it
     // writes to is gone.
     JackMidiClient jack;
@@ -137,11 +180,20 @@ public:
     };
 
     RawMidiListener(const char* client, const char* port, size_t capacity) : events(capacity) {
-        jack_status_t status{};
-        jack = jack_client_open(client, JackNoStartServer, &status);
-        if (!jack) return;
-        in = jack_port_register(jack, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        joined = in && jack_set_process_callback(jack, &RawMidiListener::process, this) == 0 && jack_activate(jack) == 0;
+        joined = joinSoon(why, [&](std::string& reason) {
+            if (jack) jack_client_close(jack); // a try before that was refused part way
+            jack_status_t status{};
+            jack = jack_client_open(client, JackNoStartServer, &status);
+            if (!jack) {
+                reason = refusedJoin(status);
+                return false;
+            }
+            in = jack_port_register(jack, port, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+            if (in && jack_set_process_callback(jack, &RawMidiListener::process, this) == 0 && jack_activate(jack) == 0)
+                return true;
+            reason = "the listener's port could not be made or activated";
+            return false;
+        });
     }
     ~RawMidiListener() {
         letGo();
@@ -173,6 +225,7 @@ public:
     void letGo() { holdWanted = false; }
 
     bool joined = false;
+    std::string why; // why it did not join
 
 private:
     static int process(jack_nframes_t frames, void* arg) {
