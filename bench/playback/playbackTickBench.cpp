@@ -101,10 +101,10 @@
 // more a vector, and the fade step alone, over the same-work runs, counted
 // 1.03-1.09 times the instructions it did before (callgrind, (16,100) to
 // (64,10)); one test of the whole vector where the processor has 256-bit
-// vectors brought that to 1.00-1.01. On a machine at load 20-30 the
-// interleaved timings on one pinned core did not settle either way: the
-// same-work tick at (64,10) 0.97-1.11 times the build before the stop,
-// and 0.95-1.07 with the one test.
+// vectors brought that to 1.00-1.01. On a machine at load 20-34 the
+// timings did not settle either way: six interleaved rounds on each of two
+// pinned cores gave the same-work tick at (64,10), as medians, 0.97 and
+// 1.09 times the build before the stop, and 0.95 and 1.04 with the one test.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"
