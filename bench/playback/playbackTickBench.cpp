@@ -95,7 +95,16 @@
 // the lanes after a run's last whole vector are stepped one at a time, and
 // a last vector laid over the run's end instead (the lanes already stepped
 // masked off) counted more instructions, as these runs leave a tail of one
-// lane, and did not move the timings: not kept.
+// lane, and did not move the timings: not kept. Stopping the fade step at
+// the first lane whose level leaves -1..256 asks every vector whether any
+// lane left; folded into a general register that took four instructions
+// more a vector, and the fade step alone, over the same-work runs, counted
+// 1.03-1.09 times the instructions it did before (callgrind, (16,100) to
+// (64,10)); one test of the whole vector where the processor has 256-bit
+// vectors brought that to 1.00-1.01. On a machine at load 20-34 the
+// timings did not settle either way: six interleaved rounds on each of two
+// pinned cores gave the same-work tick at (64,10), as medians, 0.97 and
+// 1.09 times the build before the stop, and 0.95 and 1.04 with the one test.
 
 #include "benchMain.h"
 #include "output/DmxOutput.h"

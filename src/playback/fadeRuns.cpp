@@ -55,7 +55,16 @@ template <typename V, typename T> [[gnu::always_inline]] inline void store(T* p,
     std::memcpy(p, &v, sizeof v);
 }
 [[gnu::always_inline]] inline I8 pick(I8 mask, I8 yes, I8 no) { return (yes & mask) | (no & ~mask); }
-[[gnu::always_inline]] inline bool anyLane(I8 v) {
+// Whether any lane of `v` is set. The fade step's loop asks this of every
+// vector; where the processor has 256-bit vectors one test of the whole
+// vector answers it, where the portable form below is folded into a general
+// register in four more instructions, a tenth of the loop's.
+template <bool avx2> [[gnu::always_inline]] inline bool anyLane(I8 v) {
+    if constexpr (avx2) {
+        bool any;
+        asm("vptest %1, %1" : "=@ccnz"(any) : "x"(v));
+        return any;
+    }
     // Folded in registers: the two halves, then the two 64-bit words.
     typedef int32_t H4 __attribute__((vector_size(16)));
     typedef uint64_t W2 __attribute__((vector_size(16)));
@@ -102,8 +111,9 @@ typedef uint32_t U8 __attribute__((vector_size(32)));
 
 // unitFactor: the factor is 1 (grand master and dimmer at full, as a show
 // mostly runs), which leaves every level of 0..255 as it is. fraction: the
-// factor is `fraction` (asFraction).
-template <bool fadingOut, bool unitFactor, bool fraction = false>
+// factor is `fraction` (asFraction). avx2: built for processors with 256-bit
+// vectors.
+template <bool avx2, bool fadingOut, bool unitFactor, bool fraction = false>
 [[gnu::always_inline]] inline int32_t moveVectors(const Tick& t, const Run& run, Fraction frac = {}) {
     // Copies the stores below cannot reach, so the pointers stay in
     // registers: each taken on its own, not as a copy of the whole run,
@@ -132,7 +142,7 @@ template <bool fadingOut, bool unitFactor, bool fraction = false>
         // lane's fade ends and its output is not written, and no lane after
         // it moves; the lanes of this vector go one at a time up to it.
         const I8 away = act & ~((reached > -1.0f) & (reached < 256.0f));
-        if (anyLane(away)) [[unlikely]]
+        if (anyLane<avx2>(away)) [[unlikely]]
             return moveEach(t, run, i, n);
         store(levels + i, pick(act, I8(reached), I8(level)));
         // Inside -1..256 the truncation is 0..255: no clamp needed. Lanes
@@ -190,12 +200,11 @@ void writeSettled(int16_t me, const SettledRun& r) {
     for (; i < r.count; ++i) writeSettledOne(me, r, i);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-// Built twice, for processors with and without 256-bit vectors; the loader
-// picks one.
-[[gnu::target_clones("avx2", "default")]]
-#endif
-int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit) {
+namespace {
+
+template <bool avx2>
+[[gnu::always_inline]] inline int32_t advanceOn(const Tick& tick, const Tables& tables, const Span* runs,
+                                                int32_t count, int32_t limit) {
     auto each = [&](auto&& move) {
         // The runs' lanes follow each other in the lane tables.
         const float* step = tables.step;
@@ -216,12 +225,37 @@ int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_
     // double; the single lanes then round as roundHalfEven does.
     if (!(std::fabs(tick.factor) < 8388608.0))
         return each([&](const Run& r) { return moveEach(tick, r, 0, r.count); });
-    if (tick.fadingOut) return each([&](const Run& r) { return moveVectors<true, false>(tick, r); });
-    if (tick.factor == 1.0) return each([&](const Run& r) { return moveVectors<false, true>(tick, r); });
+    if (tick.fadingOut) return each([&](const Run& r) { return moveVectors<avx2, true, false>(tick, r); });
+    if (tick.factor == 1.0) return each([&](const Run& r) { return moveVectors<avx2, false, true>(tick, r); });
     Fraction fraction;
     if (asFraction(tick.factor, fraction))
-        return each([&](const Run& r) { return moveVectors<false, false, true>(tick, r, fraction); });
-    return each([&](const Run& r) { return moveVectors<false, false>(tick, r); });
+        return each([&](const Run& r) { return moveVectors<avx2, false, false, true>(tick, r, fraction); });
+    return each([&](const Run& r) { return moveVectors<avx2, false, false>(tick, r); });
 }
+
+} // namespace
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Built twice, for processors with and without 256-bit vectors; each call
+// takes the one the processor has.
+namespace {
+[[gnu::target("avx2")]] int32_t advanceAvx2(const Tick& tick, const Tables& tables, const Span* runs, int32_t count,
+                                            int32_t limit) {
+    return advanceOn<true>(tick, tables, runs, count, limit);
+}
+int32_t advancePlain(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit) {
+    return advanceOn<false>(tick, tables, runs, count, limit);
+}
+} // namespace
+
+int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? advanceAvx2(tick, tables, runs, count, limit) : advancePlain(tick, tables, runs, count, limit);
+}
+#else
+int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit) {
+    return advanceOn<false>(tick, tables, runs, count, limit);
+}
+#endif
 
 } // namespace fadeRuns
