@@ -117,6 +117,10 @@ QString ShortcutPages::tabCaption(int32_t index) const {
 
 void ShortcutPages::cmdPages_Click(int32_t index) {
     if (index < 1 || pages.isEmpty()) {
+        // The new page is not shown: the shown page's tab keeps its mark
+        // (and with it the scroll into sight) wherever the new tab sorts,
+        // as "Save ... as Button" and "Release Page" act on that page.
+        const QString marked = selectedTab > 0 && selectedTab <= pages.size() ? pages[selectedTab - 1] : QString();
         const QString answer = shortcutFiles::fitName(
             shell().prompts().inputBox(QStringLiteral("Please Enter Name for New Page"), QStringLiteral("New Page"), {}));
         if (!answer.isEmpty()) {
@@ -133,7 +137,7 @@ void ShortcutPages::cmdPages_Click(int32_t index) {
             }
         }
         shell().control().updateWebInterface();
-        selectedTab = 0;
+        selectedTab = marked.isEmpty() ? 0 : int32_t(pages.indexOf(marked)) + 1;
         changed();
         return;
     }

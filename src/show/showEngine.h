@@ -56,8 +56,13 @@ public:
     std::function<bool(const QString& path, const QByteArray& bytes, QString* error)> writeFile;
 
 private:
-    // The save of a new show refuses the name of an existing show.
-    bool savingNewShow = false;
+    // The save dialog's answer as a real path (".YCF" added when it has no
+    // extension), proposing `proposed`; empty when it was cancelled. For a
+    // new show the name of an existing show is refused and asked again.
+    QString askForShowPath(const QString& proposed, bool newShow);
+    // Writes the show to `path` and makes it the current show; renaming
+    // copies the show's folders to the new name first.
+    bool writeShow(const QString& path, bool renaming);
     void rebuildAfterLoad();
     // A load's questions: the file chosen (with ask), read whole and decoded
     // into `fresh`, its real path in `path`; false, after saying why unless

@@ -11,6 +11,7 @@
 #include "platform/safeFile.h"
 #include "shell/channelArrays.h"
 #include "shell/channelModel.h"
+#include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/patchModel.h"
 #include "shell/programVersion.h"
@@ -273,17 +274,27 @@ void ShowEngine::clearall() { shell().support().confirmNewShow(); }
 void ShowEngine::startNewShow() {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    // Every playback goes with the show: steps nobody saved are offered
-    // first, and a Cancel keeps the show as it is.
+    // The new show's name is asked for before anything changes, then every
+    // playback goes with the show (steps nobody saved are offered): a
+    // Cancel of either leaves the show, its pages, the mode and the windows
+    // as they were. The pages below are emptied under the show's name, so
+    // they must never be those of a show not named by the operator.
+    const QString newShowFile = QStringLiteral("newConfiguration.YCF");
+    const QString path = askForShowPath(newShowFile, true);
+    if (path.isEmpty()) return;
     if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return;
     clear(1, m.totalChannels, true);
-    m.showFileName = QStringLiteral("newConfiguration.YCF");
+    m.showFileName = newShowFile;
     m.showName = QStringLiteral("newConfiguration");
     showFilePath.clear();
     m.showChanged = true;
-    savingNewShow = true;
-    saveConfiguration(true, true, false);
-    savingNewShow = false;
+    s.visualizer().unloadVisualizer();
+    if (!writeShow(path, false)) {
+        // Not written (the save said why): the show still takes the name
+        // chosen for it, which no show has, and keeps its changes to save.
+        m.showFileName = libParsePath::ParsePath(path, 6);
+        m.showName = libParsePath::ParsePath(path, 4);
+    }
     s.presetsRecall().makePalleteDirectories();
     // The new show starts with no button pages, and they are its own before
     // any window shows a page: the mode switches below show the current

@@ -71,31 +71,36 @@ bool ShowEngine::inConfigurations(const QString& realPath) const {
     return QDir(folder).canonicalPath() == QDir(configurationsFolder()).canonicalPath();
 }
 
+QString ShowEngine::askForShowPath(const QString& proposed, bool newShow) {
+    Shell& s = shell();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Name and Save Show/Configuration File");
+    request.folder = configurationsFolder();
+    request.fileName = proposed;
+    request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
+    for (;;) {
+        QString chosen = s.prompts().saveFileName(request);
+        if (chosen.trimmed().isEmpty()) return {};
+        if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".YCF");
+        const QString path = paths::realPath(chosen);
+        // The new show's pages and presets are cleared under its name, so
+        // it must not take the name of a show that has them.
+        if (!newShow || !QFileInfo::exists(path)) return path;
+        s.prompts().messageBox(QStringLiteral("A show named ") + libParsePath::ParsePath(path, 4) +
+                               QStringLiteral(" already exists. Please give the new show a name of its own."));
+    }
+}
+
 bool ShowEngine::saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming) {
     (void)askForOverwrite; // the desktop's save dialog always asks before it replaces a file
     Shell& s = shell();
     ChannelModel& m = s.state;
-    if (askForFilename) s.visualizer().unloadVisualizer();
-
     QString path;
     if (askForFilename) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Name and Save Show/Configuration File");
-        request.folder = configurationsFolder();
-        request.fileName = m.showFileName;
-        request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
-        for (;;) {
-            QString chosen = s.prompts().saveFileName(request);
-            // A cancelled dialog saves nothing and changes nothing.
-            if (chosen.trimmed().isEmpty()) return false;
-            if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".YCF");
-            path = paths::realPath(chosen);
-            // The new show's pages and presets are cleared under its name, so
-            // it must not take the name of a show that has them.
-            if (!savingNewShow || !QFileInfo::exists(path)) break;
-            s.prompts().messageBox(QStringLiteral("A show named ") + libParsePath::ParsePath(path, 4) +
-                                   QStringLiteral(" already exists. Please give the new show a name of its own."));
-        }
+        s.visualizer().unloadVisualizer();
+        path = askForShowPath(m.showFileName, false);
+        // A cancelled dialog saves nothing and changes nothing.
+        if (path.isEmpty()) return false;
     } else if (!showFilePath.isEmpty() && libParsePath::ParsePath(showFilePath, 6) == m.showFileName) {
         path = showFilePath;
     } else {
@@ -104,7 +109,12 @@ bool ShowEngine::saveConfiguration(bool askForOverwrite, bool askForFilename, bo
         QDir().mkpath(configurationsFolder());
         path = s.programPath(QStringLiteral("Configurations\\") + m.showFileName);
     }
+    return writeShow(path, renaming);
+}
 
+bool ShowEngine::writeShow(const QString& path, bool renaming) {
+    Shell& s = shell();
+    ChannelModel& m = s.state;
     // All 25 fixed profile slotCount exist after a save, and every slot above.
     const int slotCount = std::max<int>(showFile::fixedProfileSlots, int(m.lightClasses.size()) - 1);
     for (int k = 1; k <= slotCount; ++k) m.lightClass(k);

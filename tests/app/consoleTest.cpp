@@ -619,14 +619,15 @@ TEST(Console, theCaptionsNameTheShowInForce) {
     ASSERT_TRUE(s.show().loadTheConfiguration(false, roads));
     EXPECT_EQ(captions(), both(noOutput + QStringLiteral("Roads"), saved + QStringLiteral("Roads")));
 
-    // A new show through its question; its save is cancelled.
+    // A new show through its question, named in its save.
     s.support().confirmNewShow();
     DialogConfirm* confirm = loadedForm<DialogConfirm>();
     ASSERT_NE(confirm, nullptr);
+    r.prompts().files.push_back(r.dir.filePath(QStringLiteral("Configurations/Premiere.YCF")));
     confirm->OKButton->click();
-    EXPECT_EQ(captions(), both(noOutput + QStringLiteral("newConfiguration"),
+    EXPECT_EQ(captions(), both(noOutput + QStringLiteral("Premiere"),
                                QStringLiteral("VarnelDMX DMX Software ") + version +
-                                   QStringLiteral(" || Show Name: newConfiguration")));
+                                   QStringLiteral(" || Show Name: Premiere")));
 }
 
 TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {

@@ -42,6 +42,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -160,6 +161,17 @@ void closePlaybackWindow(int32_t n) {
     QApplication::processEvents(); // the close goes on once its event is done
 }
 
+// Clear Configuration / Start New Show from the main menu, its question
+// confirmed. Use with ASSERT_NO_FATAL_FAILURE.
+void startNewShowFromTheMenu(console::Desk& c) {
+    c.mainWindow().updateMenuStates();
+    c.mainWindow().menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
+    DialogConfirm* confirm = loadedForm<DialogConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->OKButton->click();
+    QApplication::processEvents();
+}
+
 // The running console on a saved show, the button "Look" filed on its
 // first page and all cleared.
 class UnsavedStepsRoads : public ::testing::Test {
@@ -267,13 +279,16 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
          [&] { return s.state.fixtureName.value(1) != QStringLiteral("Not loaded yet"); }},
         {"Clear Configuration / Start New Show", [] {},
          [&] {
+             // The new show is named before the steps are asked about.
+             QDir().mkpath(s.programPath(QStringLiteral("Configurations")));
+             prompts.files = {s.programPath(QStringLiteral("Configurations\\Next.YCF"))};
              c->mainWindow().updateMenuStates();
              c->mainWindow().menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
              DialogConfirm* confirm = loadedForm<DialogConfirm>();
              ASSERT_NE(confirm, nullptr);
              confirm->OKButton->click();
          },
-         [&] { return s.state.showName == QStringLiteral("newConfiguration"); }},
+         [&] { return s.state.showName == QStringLiteral("Next"); }},
     };
     QuestionsWatch watch(s);
     for (const Road& road : roads) {
@@ -405,14 +420,10 @@ TEST_F(UnsavedStepsRoads, newShowSavesIntoTheShowBeingLeftAndOpensTheNewShowClea
         prompts.messages.clear();
         prompts.answers = {road.answer};
         const QString show = s.programPath(QStringLiteral("Configurations\\%1.YCF").arg(QLatin1String(road.newShow)));
+        // The new show's name first, then the button's.
         prompts.files = {show};
-        if (yes) prompts.files.push_front(saved);
-        c->mainWindow().updateMenuStates();
-        c->mainWindow().menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
-        DialogConfirm* confirm = loadedForm<DialogConfirm>();
-        ASSERT_NE(confirm, nullptr);
-        confirm->OKButton->click();
-        QApplication::processEvents();
+        if (yes) prompts.files.push_back(saved);
+        ASSERT_NO_FATAL_FAILURE(startNewShowFromTheMenu(*c));
         runningDesk::runTicks(s, 20);
 
         EXPECT_EQ(prompts.messages, QStringList{stepsQuestion}) << prompts.messages.join('|').toStdString();
@@ -427,5 +438,74 @@ TEST_F(UnsavedStepsRoads, newShowSavesIntoTheShowBeingLeftAndOpensTheNewShowClea
         const QString newPage = s.programPath(QStringLiteral("Sequences\\%1\\Page 1").arg(QLatin1String(road.newShow)));
         EXPECT_EQ(QDir(shortcutFiles::pageFolder(pages.currentPage)).absolutePath(), QDir(newPage).absolutePath());
         EXPECT_EQ(pages.currentPageButtonCount, 0);
+    }
+}
+
+// New Show cancelled at its name ("Name and Save Show/Configuration File")
+// changes nothing, whatever the show being left is named: a fresh program
+// folder's own show, newConfiguration, or another. The pages of every show
+// keep their button files and places on the disk, and the console stays as
+// it was (mode, windows, show, the page shown with its buttons). Three
+// buttons on page 1 of newConfiguration; "Club" is the show saved again
+// under that name, its pages copied with it.
+TEST(NewShowCancelledAtItsName, leavesThePagesOfEveryShowAndTheConsoleAsTheyWere) {
+    for (const QString& leaving : {QStringLiteral("newConfiguration"), QStringLiteral("Club")}) {
+        SCOPED_TRACE(leaving.toStdString());
+        QTemporaryDir dir;
+        auto c = runningDesk::startFresh(dir.path());
+        Shell& s = c->shell();
+        auto& prompts = static_cast<FakePrompts&>(s.prompts());
+        ConsoleBand* band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        ASSERT_EQ(s.state.showName, QStringLiteral("newConfiguration"));
+        ASSERT_EQ(runningDesk::showFirstPage(s), QStringLiteral("Page 1"));
+        const std::vector<std::vector<int>> looks = {{200}, {0, 150}, {0, 0, 90}};
+        for (size_t i = 0; i < looks.size(); ++i)
+            ASSERT_TRUE(runningDesk::fileLookAsButton(*band, int(i) + 1, QStringLiteral("Look %1").arg(i + 1), looks[i]));
+        band->cmdCreateNew[2]->click(); // CLEAR ALL
+        runningDesk::runTicks(s, 20);
+        QStringList shows = {QStringLiteral("newConfiguration")};
+        if (leaving != shows.front()) {
+            prompts.files = {s.programPath(QStringLiteral("Configurations\\") + leaving + QStringLiteral(".YCF"))};
+            ASSERT_TRUE(s.show().saveConfiguration(false, true, true)) << prompts.messages.join('|').toStdString();
+            ASSERT_EQ(s.state.showName, leaving);
+            ASSERT_EQ(runningDesk::showFirstPage(s), QStringLiteral("Page 1"));
+            shows << leaving;
+        }
+        // Every file of page 1 of each show, with its bytes.
+        auto pageFiles = [&] {
+            std::map<QString, QByteArray> files;
+            for (const QString& show : shows) {
+                const QDir page(s.programPath(QStringLiteral("Sequences\\") + show + QStringLiteral("\\Page 1")));
+                for (const QString& f : page.entryList(QDir::Files | QDir::Hidden))
+                    files[show + QLatin1Char('/') + f] = readWholeFile(page.filePath(f));
+            }
+            return files;
+        };
+        const std::map<QString, QByteArray> before = pageFiles();
+        for (const QString& show : shows) {
+            for (const char* f : {"Look 1.YSQ", "Look 2.YSQ", "Look 3.YSQ", "pageSetting.ini"})
+                ASSERT_TRUE(before.count(show + QLatin1Char('/') + QLatin1String(f))) << show.toStdString() << '/' << f;
+        }
+        ShortcutPages& pages = s.engine<ShortcutPages>();
+        s.masters().cmdPlaybackMode_Click();
+        QApplication::processEvents();
+        const DeskState desk = deskState(s);
+        ASSERT_EQ(pages.currentPageButtonCount, 3);
+
+        prompts.files.clear();
+        prompts.messages.clear();
+        const size_t asked = prompts.fileRequests.size();
+        ASSERT_NO_FATAL_FAILURE(startNewShowFromTheMenu(*c));
+        runningDesk::runTicks(s, 20);
+
+        ASSERT_EQ(prompts.fileRequests.size(), asked + 1);
+        EXPECT_EQ(prompts.fileRequests.back().title, QStringLiteral("Name and Save Show/Configuration File"));
+        EXPECT_TRUE(pageFiles() == before) << "the files of the pages changed";
+        const DeskState after = deskState(s);
+        EXPECT_TRUE(after == desk) << "before: " << text(desk) << "\nafter:  " << text(after);
+        EXPECT_EQ(pages.currentPage, QStringLiteral("Page 1"));
+        EXPECT_EQ(pages.currentPageButtonCount, 3);
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
     }
 }

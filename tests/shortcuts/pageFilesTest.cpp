@@ -3,14 +3,20 @@
 // companion files.
 
 #include "platform/prompts.h"
+#include "shell/channelModel.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/shortcutsTestSupport.h"
+#include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "show/showEngine.h"
 
 #include <QFileInfo>
 #include <QDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -155,6 +161,68 @@ TEST(PageManagement, DeletedPagesGoToTheDesktopsTrash) {
     EXPECT_EQ(readWholeFile(trash + "/files/Main/A.YSQ"), "a");
     EXPECT_TRUE(readWholeFile(trash + "/info/Main.trashinfo").contains("Path=" + QFile::encodeName(t.showFolder() + "/Main")))
         << readWholeFile(trash + "/info/Main.trashinfo").toStdString();
+}
+
+// New Show on a program folder whose two shows, the fresh folder's own
+// newConfiguration and Club, each have three buttons on Page 1 with their
+// places and states. Its name not given (Cancel in "Name and Save
+// Show/Configuration File"), no file of either show is touched, whatever
+// the show being left is named, and the page shown stays; named, New Show
+// empties only the folder of the name given.
+TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
+    const QStringList shows = {QStringLiteral("newConfiguration"), QStringLiteral("Club")};
+    struct Case {
+        const char* leaving;
+        const char* named; // empty: the dialog cancelled
+    };
+    for (const Case& c : {Case{"newConfiguration", ""}, Case{"Club", ""}, Case{"newConfiguration", "Premiere"}}) {
+        SCOPED_TRACE(std::string(c.leaving) + " left, " + (*c.named ? c.named : "cancelled"));
+        PagesShell t;
+        registerShortcuts(t.get());
+        ChannelModel& m = t.get().state;
+        ShowEngine show;
+        for (const QString& name : shows) {
+            const QString folder = t.folder() + QStringLiteral("/Sequences/") + name;
+            for (const char* button : {"Look 1", "Look 2", "Look 3"})
+                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Page 1")) &&
+                            writeWholeFile(folder + QStringLiteral("/Page 1/") + QLatin1String(button) + QStringLiteral(".YSQ"),
+                                           PagesShell::sequenceBytes(1, 1)));
+            writeWholeFile(folder + QStringLiteral("/Page 1/pageSetting.ini"), "[Look 1]\r\nx=600\r\ny=300\r\n");
+            writeWholeFile(folder + QStringLiteral("/shortcutsStatus.ini"), "[Page 1]\r\nLook 1=on\r\n");
+            m.showFileName = name + QStringLiteral(".YCF");
+            ASSERT_TRUE(show.saveConfiguration(false, false, false));
+        }
+        m.showFileName = QLatin1String(c.leaving) + QStringLiteral(".YCF");
+        ASSERT_TRUE(show.saveConfiguration(false, false, false));
+        ShortcutPages& pages = t.get().engine<ShortcutPages>();
+        ASSERT_TRUE(pages.start());
+        ASSERT_EQ(pages.currentPageButtonCount, 3);
+        // Every file of both shows, with its bytes.
+        const auto files = [&] {
+            std::map<QString, QByteArray> all;
+            for (const QString& name : shows) {
+                const QString folder = t.folder() + QStringLiteral("/Sequences/") + name;
+                QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString path = it.next();
+                    all[path.mid(t.folder().size())] = readWholeFile(path);
+                }
+            }
+            return all;
+        };
+        const std::map<QString, QByteArray> before = files();
+        ASSERT_EQ(before.size(), 10u);
+
+        const bool cancelled = !*c.named;
+        if (!cancelled) t.prompts().files.push_back(t.folder() + QStringLiteral("/Configurations/") + QLatin1String(c.named));
+        show.startNewShow();
+        ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
+        EXPECT_EQ(t.prompts().fileRequests[0].title, QStringLiteral("Name and Save Show/Configuration File"));
+        EXPECT_TRUE(files() == before) << "the files of the shows' pages changed";
+        EXPECT_EQ(m.showName, cancelled ? QLatin1String(c.leaving) : QLatin1String(c.named));
+        EXPECT_EQ(pages.currentPageButtonCount, cancelled ? 3 : 0);
+        EXPECT_EQ(pages.pages, QStringList{QStringLiteral("Page 1")});
+    }
 }
 
 class ButtonFiles : public ::testing::Test {

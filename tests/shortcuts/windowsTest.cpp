@@ -587,6 +587,8 @@ TEST(ShortcutWindows, ManyPagesOrALongPageNameScrollTheTabsAndTheWindowKeepsItsS
         QApplication::processEvents();
         EXPECT_EQ(t.get().engine<ShortcutPages>().currentPage, c.pages.last());
         EXPECT_TRUE(add->isVisible());
+        // Whole, not scrolled away with the tabs it stands beside.
+        EXPECT_EQ(add->visibleRegion().boundingRect(), add->rect());
         // A page shown another way (a key, a note) brings its tab, outlined
         // in bold, whole into sight.
         QScrollArea& row = *w->tabScroller();
@@ -598,6 +600,67 @@ TEST(ShortcutWindows, ManyPagesOrALongPageNameScrollTheTabsAndTheWindowKeepsItsS
         EXPECT_TRUE(row.viewport()->rect().contains(QRect(last->mapTo(row.viewport(), QPoint(0, 0)), last->size())))
             << "the tab at " << last->mapTo(row.viewport(), QPoint(0, 0)).x() << ", " << last->width() << " wide, in "
             << row.viewport()->width();
+    }
+}
+
+// The page tab of that name; null when there is none.
+QPushButton* tabOf(frmSequenceShortcuts& w, const QString& page) {
+    for (int i = 1; QPushButton* tab = w.tab(i); ++i)
+        if (tab->isVisible() && tab->toolTip() == page) return tab;
+    return nullptr;
+}
+
+// Whether a tab is drawn with the shown page's outline: its edge green.
+bool outlined(QPushButton& tab) {
+    const QImage face = tab.grab().toImage();
+    return face.pixelColor(1, face.height() / 2) == QColor(0, 255, 0);
+}
+
+// "Add New Page" shows no other page: the shown page keeps its buttons and
+// its tab keeps the outline and stays in sight, wherever the new tab sorts,
+// in the window's share of a 1024x768 screen and with a long page name.
+TEST(ShortcutWindows, AddingAPageKeepsTheShownPagesTabOutlinedAndInSight) {
+    const QStringList six = {"Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6"};
+    const QString added = QStringLiteral("Saturday Night Main Stage Looks");
+    struct Case {
+        const char* what;
+        QStringList pages;
+        QString shown;
+    };
+    for (const Case& c : {Case{"the new tab before the shown one, at the row's end", six + QStringList{"Wash"}, "Wash"},
+                          Case{"the new tab after the shown one, at the row's end", six, "Page 6"},
+                          Case{"the new tab far after the shown one", six, "Page 1"}}) {
+        SCOPED_TRACE(c.what);
+        PagesShell t;
+        registerShortcuts(t.get());
+        for (const QString& page : c.pages) {
+            t.put(page, "A.YSQ");
+            if (page == c.shown) t.put(page, "B.YSQ");
+        }
+        t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        w->resize(422, 368);
+        ShortcutPages& pages = t.get().engine<ShortcutPages>();
+        pages.cmdPages_Click(int(c.pages.indexOf(c.shown)) + 1);
+        QApplication::processEvents();
+        ASSERT_EQ(pages.currentPageButtonCount, 2);
+
+        t.prompts().inputs.push_back(added);
+        w->tab(0)->click();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        ASSERT_EQ(pages.pages.size(), c.pages.size() + 1) << t.prompts().messages.join('|').toStdString();
+        EXPECT_EQ(pages.currentPage, c.shown);
+        EXPECT_EQ(pages.currentPageButtonCount, 2);
+        QPushButton* shown = tabOf(*w, c.shown);
+        QPushButton* fresh = tabOf(*w, added);
+        ASSERT_TRUE(shown && fresh);
+        EXPECT_TRUE(outlined(*shown));
+        EXPECT_FALSE(outlined(*fresh));
+        QScrollArea& row = *w->tabScroller();
+        EXPECT_TRUE(row.viewport()->rect().contains(QRect(shown->mapTo(row.viewport(), QPoint(0, 0)), shown->size())))
+            << "the tab at " << shown->mapTo(row.viewport(), QPoint(0, 0)).x() << ", " << shown->width()
+            << " wide, in " << row.viewport()->width();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/settingsKeys.h"
 #include "support/fakePlatform.h"
 
@@ -187,10 +188,17 @@ TEST(ShowEngine, ALoadOrNewShowLetsThePlaybacksGoOnceBeforeTheTickStops) {
         std::function<void()> take;
         int32_t fixturesAfter;
     };
+    int named = 0;
     const Road roads[] = {
         {"Load Configuration", [&] { show.loadTheConfiguration(false, club); }, 2},
         {"the start-up load", [&] { show.loadConfiguration(club, false); }, 2},
-        {"New Show", [&] { show.startNewShow(); }, 0},
+        {"New Show",
+         [&] {
+             // The new show's name comes first; each time one no show has.
+             t.prompts().files.push_back(configurations(t) + QStringLiteral("/fresh%1").arg(++named));
+             show.startNewShow();
+         },
+         0},
     };
     for (const Road& road : roads) {
         for (const bool goOn : {false, true}) {
@@ -374,6 +382,8 @@ TEST(ShowEngine, NewShowClearsToOneUniverseAndAsksForItsName) {
     ShowEngine show;
     ChannelModel& m = t.get().state;
     buildRig(m);
+    ASSERT_TRUE(QDir().mkpath(configurations(t)));
+    t.prompts().files.push_back(configurations(t) + QStringLiteral("/Premiere"));
     show.startNewShow();
     EXPECT_EQ(m.totalChannels, 512);
     EXPECT_EQ(m.fixtureCount, 0);
@@ -381,9 +391,59 @@ TEST(ShowEngine, NewShowClearsToOneUniverseAndAsksForItsName) {
     EXPECT_TRUE(m.tables.groupMembers[0].isEmpty());
     EXPECT_TRUE(m.tables.objectList.empty());
     EXPECT_EQ(m.lightClasses.size(), 26u);
-    // The save dialog was cancelled: the new show stays unsaved and changed.
-    EXPECT_EQ(m.showFileName, QStringLiteral("newConfiguration.YCF"));
-    EXPECT_TRUE(m.showChanged);
+    ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
+    EXPECT_EQ(t.prompts().fileRequests[0].title, QStringLiteral("Name and Save Show/Configuration File"));
+    EXPECT_EQ(t.prompts().fileRequests[0].fileName, QStringLiteral("newConfiguration.YCF"));
+    EXPECT_EQ(m.showFileName, QStringLiteral("Premiere.YCF"));
+    EXPECT_TRUE(QFile::exists(configurations(t) + QStringLiteral("/Premiere.YCF")));
+    EXPECT_FALSE(m.showChanged);
+}
+
+// New Show asks for the new show's name before it changes anything: a
+// Cancel leaves the rig, the show and its pages as they were, whatever the
+// show is named. The pages are emptied only under the name the operator
+// gave, also when the new show's file could not be written.
+TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
+    struct Pages : ShortcutsService {
+        QStringList emptied; // the show each deleteAllPages emptied
+        void deleteAllPages() override { emptied << shell().state.showName; }
+    };
+    struct Case {
+        const char* what;
+        const char* leaving;  // the show New Show leaves
+        const char* answer;   // the name given; empty for Cancel
+        bool written;
+        QStringList emptied;
+        const char* showAfter;
+    };
+    const Case cases[] = {
+        {"cancelled, leaving newConfiguration", "newConfiguration", "", true, {}, "newConfiguration"},
+        {"cancelled, leaving another show", "Club", "", true, {}, "Club"},
+        {"named", "newConfiguration", "Premiere", true, {"Premiere"}, "Premiere"},
+        {"named, the file not written", "newConfiguration", "Premiere", false, {"Premiere"}, "Premiere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestShell t;
+        ShowEngine show;
+        ChannelModel& m = t.get().state;
+        buildRig(m);
+        saveAs(t, show, QLatin1String(c.leaving) + QStringLiteral(".YCF"));
+        auto& pages = t.get().provide<ShortcutsService>(std::make_unique<Pages>());
+        if (!c.written)
+            show.writeFile = [](const QString&, const QByteArray&, QString* e) {
+                *e = QStringLiteral("disk full");
+                return false;
+            };
+        const bool cancelled = QLatin1String(c.answer).isEmpty();
+        if (!cancelled) t.prompts().files.push_back(configurations(t) + QLatin1Char('/') + QLatin1String(c.answer));
+        show.startNewShow();
+        EXPECT_EQ(pages.emptied, c.emptied);
+        EXPECT_EQ(m.showName, QLatin1String(c.showAfter));
+        EXPECT_EQ(m.fixtureCount, cancelled ? 9 : 0);
+        EXPECT_EQ(m.totalChannels, cancelled ? 1024 : 512);
+        EXPECT_EQ(m.showChanged, !c.written);
+    }
 }
 
 TEST(SettingsKeys, UnreadableValueFallsBackToTheDefaultAndKeepsTheFile) {
