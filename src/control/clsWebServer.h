@@ -152,9 +152,10 @@ private:
         Answer out;                 // the answer being sent
         qint64 sent = 0;            // of it, the bytes handed to the socket
         bool sending() const { return sent < out.size(); }
-        // Since when it waits for a request: its head began, or it opened
-        // and none came yet; -1 for one answered that waits with nothing.
-        int64_t waitingSinceMs() const { return headStartedMs >= 0 ? headStartedMs : answered ? -1 : openedMs; }
+        // Since when it waits for a request: it opened and none was answered
+        // yet, else its next head began; -1 for one answered that waits with
+        // nothing.
+        int64_t waitingSinceMs() const { return answered ? headStartedMs : openedMs; }
     };
     const int connectionLimit;
     const int addressLimit;

@@ -299,6 +299,37 @@ TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
     EXPECT_TRUE(ask("TP/1.1\r\n\r\n", &patient).endsWith("go();"));
 }
 
+TEST_F(WebServer, aHeadsSecondsRunFromTheOpeningOrOnAKeptConnectionFromItsFirstByte) {
+    // A client that waits almost a head's whole time before its first byte
+    // and then trickles is closed that time after its connection opened; on
+    // a kept connection the next head has that time from its first byte.
+    struct Case { const char* name; bool kept; int64_t closedAfterFirstByteMs; };
+    const Case cases[] = {{"fresh", false, 100}, {"kept", true, clsWebServer::headMs}};
+    constexpr int64_t quietMs = clsWebServer::headMs - 100;
+    for (const Case& c : cases) {
+        QTcpSocket client;
+        if (c.kept)
+            ASSERT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &client).endsWith("go();")) << c.name;
+        else
+            connectTo(client);
+        pumpUntil([&] { return server.connectionCount() == 1; });
+        t.clock().ms += quietMs;
+        send("G", client);
+        const auto sweepAfter = [&](int64_t ms) {
+            t.clock().ms += ms;
+            if (client.state() == QAbstractSocket::ConnectedState) send("E", client);
+            t.timers().created.back()->fire();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
+        sweepAfter(c.closedAfterFirstByteMs - 1);
+        EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState) << c.name;
+        sweepAfter(1);
+        pumpUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; });
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState) << c.name;
+        pumpUntil([&] { return server.connectionCount() == 0; });
+    }
+}
+
 TEST_F(WebServer, aBurstOfRequestsIsAnsweredWhole) {
     // More connections than are taken in one turn, each with its request
     // sent before the server reads anything: those that waited in the
