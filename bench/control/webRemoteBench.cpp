@@ -781,6 +781,8 @@ void keptBrowserBesideFastReaders(benchmark::State& state) {
     const QDeadlineTimer connecting(30000);
     while (server.connectionCount() < clients && !connecting.hasExpired()) turns.pump();
     if (server.connectionCount() != clients) {
+        readers.kill();
+        readers.waitForFinished();
         state.SkipWithError("the clients did not all connect");
         return;
     }
