@@ -9,8 +9,10 @@
 // after their connection; a newcomer at an address whose every connection
 // holds a request; what a full server holds, and what one client that
 // pipelines requests and reads no answer costs the window thread and the
-// memory; and the refresh tick's longest gap, against its period, while many
-// clients read a large file as fast as they can (goal: under 2).
+// memory; the refresh tick's longest gap, against its period, while many
+// clients read a large file as fast as they can (goal: under 2); and a
+// browser that keeps its connection beside them (goal: every request
+// answered, none of its connections closed or refused).
 
 #include "benchMain.h"
 #include "control/clsWebServer.h"
@@ -696,6 +698,130 @@ void tickBesideFastReaders(benchmark::State& state) {
         state.counters["read_mb_per_s"] =
             (report[0].toDouble() - readBefore) / (report[1].toDouble() - secondsBefore) / (1024 * 1024);
 }
+// A browser in another process that keeps one connection from 127.0.0.1
+// and asks for the page data every 100 ms, for the seconds given, waiting
+// up to 10 s for each whole answer. A connection the server closes (a read
+// of nothing), or an answer that does not come, is counted and a new
+// connection made; one that cannot be made is counted as refused and tried
+// again 100 ms later. At the end: answers, requests, closed, refused, the
+// seconds into the run of the first close or refusal (-1: none) and the
+// slowest answer in milliseconds.
+const char* keptBrowserScript = R"(
+import socket, sys, time
+port, seconds = int(sys.argv[1]), float(sys.argv[2])
+request = b'GET /CGI/GETDATA.ASP HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'
+def connect():
+    return socket.create_connection(('127.0.0.1', port), timeout=10, source_address=('127.0.0.1', 0))
+def answer(s):
+    got = b''
+    while b'\r\n\r\n' not in got:
+        chunk = s.recv(65536)
+        if not chunk:
+            return False
+        got += chunk
+    head, _, body = got.partition(b'\r\n\r\n')
+    at = head.find(b'Content-Length: ') + 16
+    left = int(head[at:head.find(b'\r\n', at)]) - len(body)
+    while left > 0:
+        chunk = s.recv(min(left, 65536))
+        if not chunk:
+            return False
+        left -= len(chunk)
+    return True
+start = time.monotonic()
+answered = asked = closed = refused = 0
+first, slowest, s = -1.0, 0.0, None
+while time.monotonic() - start < seconds:
+    tick = time.monotonic()
+    try:
+        if s is None:
+            s = connect()
+    except OSError:
+        refused += 1
+        first = first if first >= 0 else tick - start
+        time.sleep(0.1)
+        continue
+    asked += 1
+    try:
+        s.sendall(request)
+        ok = answer(s)
+    except OSError:
+        ok = False
+    if ok:
+        answered += 1
+        slowest = max(slowest, time.monotonic() - tick)
+    else:
+        closed += 1
+        first = first if first >= 0 else tick - start
+        s.close()
+        s = None
+    time.sleep(max(0.0, 0.1 - (time.monotonic() - tick)))
+print(answered, asked, closed, refused, round(first, 1), round(slowest * 1000), flush=True)
+)";
+
+// The kept browser beside the fast readers (Arg 0 of them, Arg 1: 1 at idle
+// priority, 0 competing for the processor as ordinary processes), the
+// window thread kept as busy as a console's and the sweep on the real
+// clock, for VARNEL_WEB_SECONDS (30 s unless told): the share of its
+// requests answered (goal: all), the connections the server closed on it
+// and those refused (goal: none), and its slowest answer.
+void keptBrowserBesideFastReaders(benchmark::State& state) {
+    const int seconds = tickPeriod::secondsFrom("VARNEL_WEB_SECONDS", 30);
+    TestShell t;
+    clsWebServer server;
+    if (!listening(server, webFolder(t), state)) return;
+    fillShow(server);
+    ConsoleTurns turns(t, server);
+    const int clients = int(state.range(0));
+    QProcess readers;
+    if (!startPython(readers, fastReadersScript, server, {QString::number(clients), QString::number(state.range(1))})) {
+        state.SkipWithError("python3 does not start");
+        return;
+    }
+    const QDeadlineTimer connecting(30000);
+    while (server.connectionCount() < clients && !connecting.hasExpired()) turns.pump();
+    if (server.connectionCount() != clients) {
+        readers.kill();
+        readers.waitForFinished();
+        state.SkipWithError("the clients did not all connect");
+        return;
+    }
+    QList<QByteArray> result;
+    for (auto _ : state) {
+        QProcess browser;
+        if (!startPython(browser, keptBrowserScript, server, {QString::number(seconds)})) {
+            state.SkipWithError("python3 does not start");
+            break;
+        }
+        const QDeadlineTimer limit(qint64(seconds + 30) * 1000);
+        while (browser.state() != QProcess::NotRunning && !limit.hasExpired()) turns.pump();
+        if (browser.state() != QProcess::NotRunning) {
+            browser.kill();
+            browser.waitForFinished();
+        }
+        result = browser.readAllStandardOutput().trimmed().split(' ');
+    }
+    readers.kill();
+    readers.waitForFinished();
+    if (result.size() != 6) {
+        state.SkipWithError("the browser told nothing");
+        return;
+    }
+    state.counters["answered_percent"] = result[1].toDouble() > 0 ? 100 * result[0].toDouble() / result[1].toDouble() : 0;
+    state.counters["asked"] = result[1].toDouble();
+    state.counters["closed"] = result[2].toDouble();
+    state.counters["refused"] = result[3].toDouble();
+    state.counters["first_failure_s"] = result[4].toDouble();
+    state.counters["slowest_answer_ms"] = result[5].toDouble();
+    state.counters["held_most"] = turns.heldMost;
+}
+BENCHMARK(keptBrowserBesideFastReaders)
+    ->ArgNames({"clients", "idle"})
+    ->Args({128, 0})
+    ->Args({128, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
 BENCHMARK(tickBesideFastReaders)
     ->ArgNames({"clients", "idle"})
     ->Args({0, 1})

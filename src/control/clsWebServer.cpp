@@ -6,6 +6,7 @@
 #include "platform/tickTimer.h"
 #include "shell/shell.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,10 @@ bool clsWebServer::StartServer(const QString& sRootFolder, int32_t nPort) {
         return false;
     }
     QObject::connect(listener.get(), &QTcpServer::newConnection, listener.get(), [this] { accept(); });
+    // Each pass of the window thread's event loop wakes its dispatcher once:
+    // the turns counted, without asking the loop for one.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, listener.get(), [this] { ++turn; });
     sweep = shell().timers().create();
     sweep->setInterval(sweepMs);
     sweep->onTick = [this] { closeIdle(); };
@@ -176,7 +181,6 @@ bool clsWebServer::StopServer() {
     heldBy.clear();
     waitingToSend.clear();
     roundPosted = false;
-    turnLeft = sendTurnBytes;
     for (QTcpSocket* s : sockets) {
         s->disconnect();
         s->abort();
@@ -247,10 +251,7 @@ void clsWebServer::accept() {
         c.address = address;
         connections.insert(socket, c);
         ++heldBy[address];
-        // Read on the next turn, as every later request of the connection
-        // is: one answered now beside a turn already asked for would make
-        // two in one turn.
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answerLater(socket); });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { readable(socket); });
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
             const auto c = connections.find(socket);
             if (c == connections.end()) return;
@@ -323,6 +324,15 @@ bool clsWebServer::holdsWholeHead(QTcpSocket* socket) {
     return true;
 }
 
+void clsWebServer::readable(QTcpSocket* socket) {
+    const auto it = connections.find(socket);
+    // Its next turn is asked for already, or a request of it was answered
+    // in this one: what came is read then, or on the next.
+    if (it == connections.end() || it->servePosted) return;
+    if (it->answeredIn == turn) return answerLater(socket);
+    serve(socket);
+}
+
 void clsWebServer::answerLater(QTcpSocket* socket) {
     const auto it = connections.find(socket);
     if (it == connections.end() || it->servePosted) return;
@@ -393,6 +403,7 @@ void clsWebServer::serve(QTcpSocket* socket) {
     it->headStartedMs = -1;
     it->answered = true;
     it->headWhole = false;
+    it->answeredIn = turn;
     processing = true;
     answering = socket;
     Answer answer = answerTo(head);
@@ -414,6 +425,7 @@ void clsWebServer::sendMore(QTcpSocket* socket) {
     // However many clients read fast, the window thread spends no more than
     // a turn's worth on them in one turn; and a connection newly answered
     // goes behind those already waiting.
+    renewShare();
     if (turnLeft <= 0 || (!inRound && !waitingToSend.empty())) return waitToSend(socket);
     const Answer& a = c.out;
     // Up to what is left of the turn's share: of the header, then of the
@@ -421,7 +433,6 @@ void clsWebServer::sendMore(QTcpSocket* socket) {
     // server keeps for it.
     const qint64 offered = std::min(turnLeft, a.size() - c.sent);
     turnLeft -= offered;
-    postRound();
     sendBuffer.resize(size_t(offered));
     qint64 filled = 0;
     for (const QByteArray* part : {&a.header, &a.body}) {
@@ -481,9 +492,15 @@ void clsWebServer::postRound() {
     QMetaObject::invokeMethod(listener.get(), [this] { sendRound(); }, Qt::QueuedConnection);
 }
 
+void clsWebServer::renewShare() {
+    if (shareTurn == turn) return;
+    shareTurn = turn;
+    turnLeft = sendTurnBytes;
+}
+
 void clsWebServer::sendRound() {
     roundPosted = false;
-    turnLeft = sendTurnBytes;
+    renewShare();
     // Those in line when the round begins, each once; one with more to send
     // goes to the back, one not reached keeps its place.
     inRound = true;

@@ -33,10 +33,13 @@
 //   so a client that reads nothing stops sending once the buffers between
 //   are full;
 // - one turn of the event loop answers at most one request of a connection
-//   (what arrives is read on the next turn, never beside a turn already
-//   asked for), and the whole server offers the system at most a turn's
+//   (what arrives is read at once, but on the next turn when one of its
+//   requests was answered in this turn or its next turn is asked for
+//   already), and the whole server offers the system at most a turn's
 //   worth of answers in one turn, however many clients read fast: those
 //   with more to send take their shares in turn, in the order they came.
+//   The turns are counted as the event loop passes, so a request answered
+//   at once asks the loop for nothing more.
 
 #include "control/webPageModel.h"
 #include "platform/fileStamp.h"
@@ -148,13 +151,15 @@ private:
         bool answered = false;      // a request on it was answered
         bool headWhole = false;     // a whole head read while making room waits for its answer
         bool servePosted = false;   // its work is asked for on the next turn
+        uint64_t answeredIn = ~uint64_t(0); // the turn its last request was answered in
         bool waitsToSend = false;   // in line for a share of a turn
         Answer out;                 // the answer being sent
         qint64 sent = 0;            // of it, the bytes handed to the socket
         bool sending() const { return sent < out.size(); }
-        // Since when it waits for a request: its head began, or it opened
-        // and none came yet; -1 for one answered that waits with nothing.
-        int64_t waitingSinceMs() const { return headStartedMs >= 0 ? headStartedMs : answered ? -1 : openedMs; }
+        // Since when it waits for a request: it opened and none was answered
+        // yet, else its next head began; -1 for one answered that waits with
+        // nothing.
+        int64_t waitingSinceMs() const { return answered ? headStartedMs : openedMs; }
     };
     const int connectionLimit;
     const int addressLimit;
@@ -166,9 +171,13 @@ private:
     QHash<QString, int> heldBy; // connections held per address
     QTcpSocket* answering = nullptr; // the connection whose request is answered now
     std::vector<char> sendBuffer;    // a turn's worth of an answer, gathered
-    // What the server may still offer the system this turn; a share of the
-    // next turn is asked for with the first bytes offered in this one.
+    // Turns of the event loop since the server started listening.
+    uint64_t turn = 0;
+    // What the server may still offer the system in the turn `shareTurn`;
+    // the whole share again in a later turn. A round for those in line is
+    // asked for only while some wait.
     qint64 turnLeft = sendTurnBytes;
+    uint64_t shareTurn = ~uint64_t(0);
     bool roundPosted = false;
     bool inRound = false;
     // Connections with more of an answer to send, in the order they came.
@@ -189,6 +198,9 @@ private:
     // Reads what has arrived on a connection about to go; true when a whole
     // request head is there, which is then answered on the next turn.
     bool holdsWholeHead(QTcpSocket* socket);
+    // Bytes arrived on a connection: served now, unless a request of it was
+    // answered in this turn or its next turn is asked for already.
+    void readable(QTcpSocket* socket);
     // Serves a connection on the next turn (one the server dropped
     // meanwhile is left alone).
     void answerLater(QTcpSocket* socket);
@@ -212,8 +224,10 @@ private:
     // share spent, or others in line, the connection joins the line.
     void sendMore(QTcpSocket* socket);
     void waitToSend(QTcpSocket* socket);
-    // The next turn's round: the whole share again, offered to those in
-    // line, first come first, while it lasts.
+    // The turn's share, whole again in a turn that has not offered any.
+    void renewShare();
+    // The next turn's round: the share offered to those in line, first come
+    // first, while it lasts.
     void postRound();
     void sendRound();
     void drop(QTcpSocket* socket);

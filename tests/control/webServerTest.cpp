@@ -14,7 +14,11 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -297,6 +301,37 @@ TEST_F(WebServer, slowClientsCannotKeepTheOperatorOut) {
     t.clock().ms += clsWebServer::headMs - 1000;
     t.timers().created.back()->fire();
     EXPECT_TRUE(ask("TP/1.1\r\n\r\n", &patient).endsWith("go();"));
+}
+
+TEST_F(WebServer, aHeadsSecondsRunFromTheOpeningOrOnAKeptConnectionFromItsFirstByte) {
+    // A client that waits almost a head's whole time before its first byte
+    // and then trickles is closed that time after its connection opened; on
+    // a kept connection the next head has that time from its first byte.
+    struct Case { const char* name; bool kept; int64_t closedAfterFirstByteMs; };
+    const Case cases[] = {{"fresh", false, 100}, {"kept", true, clsWebServer::headMs}};
+    constexpr int64_t quietMs = clsWebServer::headMs - 100;
+    for (const Case& c : cases) {
+        QTcpSocket client;
+        if (c.kept)
+            ASSERT_TRUE(ask("GET /app.js HTTP/1.1\r\n\r\n", &client).endsWith("go();")) << c.name;
+        else
+            connectTo(client);
+        pumpUntil([&] { return server.connectionCount() == 1; });
+        t.clock().ms += quietMs;
+        send("G", client);
+        const auto sweepAfter = [&](int64_t ms) {
+            t.clock().ms += ms;
+            if (client.state() == QAbstractSocket::ConnectedState) send("E", client);
+            t.timers().created.back()->fire();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
+        sweepAfter(c.closedAfterFirstByteMs - 1);
+        EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState) << c.name;
+        sweepAfter(1);
+        pumpUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; });
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState) << c.name;
+        pumpUntil([&] { return server.connectionCount() == 0; });
+    }
 }
 
 TEST_F(WebServer, aBurstOfRequestsIsAnsweredWhole) {
@@ -632,6 +667,79 @@ TEST_F(WebServer, clientsThatReadFastShareOneTurnsWorthATurn) {
     for (size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(got[i] == answer) << i;
     EXPECT_GE(turns, qsizetype(clients.size()) * answer.size() / clsWebServer::sendTurnBytes);
     EXPECT_LE(firstBytesAll, firstWhole);
+}
+
+// A plain client socket on 127.0.0.1 with a large receive window, so what
+// the server sends in a turn is taken whole; -1 when it cannot connect.
+int plainClient(int32_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 1 << 20;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(quint16(port));
+    if (fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window) == 0 &&
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+        return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// What has arrived on a plain client socket, without waiting.
+qint64 drained(int fd) {
+    static char buffer[1 << 16];
+    qint64 got = 0;
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) got += n;
+    return got;
+}
+
+TEST_F(WebServer, aConnectionNewlyAnsweredGoesBehindThoseWaiting) {
+    // A client reads a large file as fast as it comes, so it waits in line
+    // for each turn's share. Another pipelines requests for a file whose
+    // answer is two shares: each of its next requests is answered on the
+    // turn after its answer before ends, and must wait behind the first
+    // client rather than take that turn's share. The two take the turns in
+    // turn, so by the time the second has all its answers the first has had
+    // about as many shares.
+    QByteArray big(4 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/big.bin"), big));
+    const QByteArray shares = "GET /shares.bin HTTP/1.1\r\n\r\n";
+    const qint64 answerBytes = 2 * clsWebServer::sendTurnBytes;
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/shares.bin"), QByteArray(answerBytes - 256, 's')));
+    const qint64 headerBytes = server.ProcessRequest(shares).size() - (answerBytes - 256);
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/shares.bin"), QByteArray(answerBytes - headerBytes, 's')));
+    ASSERT_EQ(server.ProcessRequest(shares).size(), answerBytes);
+    const int reader = plainClient(server.getThePort());
+    const int pipeliner = plainClient(server.getThePort());
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(pipeliner, 0);
+    const QByteArray request = "GET /big.bin HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(reader, request.constData(), size_t(request.size()), 0), request.size());
+    qint64 read = 0, piped = 0;
+    const QDeadlineTimer limit(10000);
+    while (read < 4 * clsWebServer::sendTurnBytes && !limit.hasExpired()) {
+        QCoreApplication::processEvents();
+        read += drained(reader);
+    }
+    constexpr int asked = 8;
+    const QByteArray pipelined = shares.repeated(asked);
+    ASSERT_EQ(::send(pipeliner, pipelined.constData(), size_t(pipelined.size()), 0), pipelined.size());
+    const qint64 readBefore = read;
+    while (piped < asked * answerBytes && !limit.hasExpired()) {
+        QCoreApplication::processEvents();
+        read += drained(reader);
+        piped += drained(pipeliner);
+    }
+    ::close(reader);
+    ::close(pipeliner);
+    ASSERT_EQ(piped, asked * answerBytes);
+    // Its answers took 2 * asked shares; the reader, waiting throughout,
+    // took one share between each two of them (a share or two of leeway for
+    // bytes the system hands on late). Taking the turn of a connection
+    // newly answered, the pipelining client would leave it about half.
+    EXPECT_GE(read - readBefore, (2 * asked - 3) * qint64(clsWebServer::sendTurnBytes)) << read - readBefore;
+    EXPECT_LT(read, qint64(big.size()));
 }
 
 TEST_F(WebServer, aFileReplacedWhileItIsSentClosesTheConnection) {
