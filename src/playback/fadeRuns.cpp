@@ -60,11 +60,15 @@ template <typename V, typename T> [[gnu::always_inline]] inline void store(T* p,
 // vector answers it, where the portable form below is folded into a general
 // register in four more instructions, a tenth of the loop's.
 template <bool avx2> [[gnu::always_inline]] inline bool anyLane(I8 v) {
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    // Only GCC's x86 build makes the 256-bit variant (below); clang checks
+    // the operand against the plain target even where it is never built.
     if constexpr (avx2) {
         bool any;
         asm("vptest %1, %1" : "=@ccnz"(any) : "x"(v));
         return any;
     }
+#endif
     // Folded in registers: the two halves, then the two 64-bit words.
     typedef int32_t H4 __attribute__((vector_size(16)));
     typedef uint64_t W2 __attribute__((vector_size(16)));
