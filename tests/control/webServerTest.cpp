@@ -526,8 +526,8 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
         QStringList order;
         QTcpSocket* phone = nullptr;
         std::pair<QString, QByteArray> sendOnPress;
-        QByteArray got;      // what the phone has read
-        qint64 owed = 0;     // what it has once the answers so far are sent
+        QByteArray got;  // what the phone has read
+        qint64 owed = 0; // what it has once the answers so far are sent
         qint64 answerBytes = 0;
     } marking;
     server.host = &marking;
@@ -550,9 +550,9 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
     const QByteArray fileAnswer = server.ProcessRequest(shareFile);
     ASSERT_EQ(fileAnswer.size(), clsWebServer::sendTurnBytes);
     struct Case { bool fileFirst; const char* together; const char* pressed; const char* then; const char* order; };
-    // The file first, while the server has sent nothing else: a share of
-    // an earlier turn kept for the next is then spent whole, whatever was
-    // left of it before.
+    // The file first, on a server that has sent nothing yet: its answer
+    // then spends the whole share of the turn it is read in, which the
+    // turns of the presses after it must not inherit.
     const Case cases[] = {{true, "AB", "", "", "A turn B turn"},
                           {false, "ABCD", "", "", "A turn B turn C turn D turn"},
                           {false, "AB", "A", "C", "A turn B turn C turn"}};
