@@ -8,6 +8,7 @@
 #include "shell/settingsKeys.h"
 #include "support/fakePlatform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTcpSocket>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -493,13 +495,27 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
     // Requests on one connection are answered one per turn of the event
     // loop: other work queued while one is answered (a refresh tick) runs
     // before the next, and each answer is whole, in order. So too when a
-    // request arrives in the turn the one before it waits for.
+    // request arrives in the turn the one before it waits for. Each answer
+    // goes to the system in the turn its request is read: it has reached the
+    // client when the work queued meanwhile runs, so too after an answer
+    // before it spent the whole share of an earlier turn.
     class Marking final : public WebButtonHost {
     public:
         void ButtonPressed(int32_t, int32_t, const QString& action) override {
             order.append(action);
+            owed += answerBytes;
             QMetaObject::invokeMethod(
-                qApp, [this] { order.append(QStringLiteral("turn")); }, Qt::QueuedConnection);
+                qApp,
+                [this, owedNow = owed] {
+                    // Waited for without turning the event loop: bytes the
+                    // system hands on late still come, an answer left for a
+                    // later turn does not.
+                    const QDeadlineTimer limit(5000);
+                    while ((got += phone->readAll()).size() < owedNow && !limit.hasExpired())
+                        phone->waitForReadyRead(100);
+                    order.append(QLatin1String(got.size() >= owedNow ? "turn" : "late"));
+                },
+                Qt::QueuedConnection);
             // The client's next bytes reach the server while it handles
             // this press.
             if (action == sendOnPress.first) {
@@ -510,32 +526,52 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
         QStringList order;
         QTcpSocket* phone = nullptr;
         std::pair<QString, QByteArray> sendOnPress;
+        QByteArray got;  // what the phone has read
+        qint64 owed = 0; // what it has once the answers so far are sent
+        qint64 answerBytes = 0;
     } marking;
     server.host = &marking;
     const QByteArray data = pageData();
     const QByteArray answer = header("200 OK", data.size(), "text/html", "Thu, 05 Mar 2026 18:29:00 GMT") + data;
+    marking.answerBytes = answer.size();
     const auto requests = [](const char* actions) {
         QByteArray out;
         for (const char* a = actions; *a; ++a)
             out += QByteArray("GET /CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1&ButtonAction=") + *a + " HTTP/1.1\r\n\r\n";
         return out;
     };
-    struct Case { const char* together; const char* pressed; const char* then; const char* order; };
-    const Case cases[] = {{"ABCD", "", "", "A turn B turn C turn D turn"},
-                          {"AB", "A", "C", "A turn B turn C turn"}};
+    // A file whose answer is exactly a turn's worth: sent in one turn, it
+    // leaves nothing of that turn's share.
+    const QByteArray shareFile = "GET /share.bin HTTP/1.1\r\n\r\n";
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/share.bin"), QByteArray(clsWebServer::sendTurnBytes, 's')));
+    const qint64 fileHeaderBytes = server.ProcessRequest(shareFile).size() - clsWebServer::sendTurnBytes;
+    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/share.bin"),
+                               QByteArray(clsWebServer::sendTurnBytes - fileHeaderBytes, 's')));
+    const QByteArray fileAnswer = server.ProcessRequest(shareFile);
+    ASSERT_EQ(fileAnswer.size(), clsWebServer::sendTurnBytes);
+    struct Case { bool fileFirst; const char* together; const char* pressed; const char* then; const char* order; };
+    // The file first, on a server that has sent nothing yet: its answer
+    // then spends the whole share of the turn it is read in, which the
+    // turns of the presses after it must not inherit.
+    const Case cases[] = {{true, "AB", "", "", "A turn B turn"},
+                          {false, "ABCD", "", "", "A turn B turn C turn D turn"},
+                          {false, "AB", "A", "C", "A turn B turn C turn"}};
     for (const Case& c : cases) {
         QTcpSocket phone;
         connectTo(phone);
+        const QByteArray first = c.fileFirst ? fileAnswer : QByteArray();
         marking.order.clear();
         marking.phone = &phone;
         marking.sendOnPress = {QLatin1String(c.pressed), requests(c.then)};
-        phone.write(requests(c.together));
+        marking.got.clear();
+        marking.owed = first.size();
+        phone.write((c.fileFirst ? shareFile : QByteArray()) + requests(c.together));
         const qsizetype count = qsizetype(strlen(c.together) + strlen(c.then));
-        QByteArray got;
         pumpUntil([&] {
-            return (got += phone.readAll()).size() >= count * answer.size() && marking.order.size() == 2 * count;
+            return (marking.got += phone.readAll()).size() >= first.size() + count * answer.size() &&
+                   marking.order.size() == 2 * count;
         });
-        EXPECT_EQ(got, answer.repeated(count)) << c.order;
+        EXPECT_TRUE(marking.got == first + answer.repeated(count)) << marking.got.size() << " " << c.order;
         EXPECT_EQ(marking.order.join(' ').toStdString(), c.order);
     }
 }
@@ -627,70 +663,87 @@ TEST_F(WebServer, aPieceWaitingInTheSocketGoesBeforeTheRestOfItsAnswer) {
     EXPECT_TRUE(got == answer.repeated(asked));
 }
 
-TEST_F(WebServer, clientsThatReadFastShareOneTurnsWorthATurn) {
-    // However many clients read fast, the window thread offers the system no
-    // more than a turn's worth of answers in one turn, for the whole server:
-    // eight clients that each ask for a file of 256 KiB at once take at
-    // least as many turns as their answers hold turns' worth. They share
-    // the turns: each has the start of its answer before any has its whole.
-    QByteArray file(256 * 1024, '\0');
-    for (qsizetype i = 0; i < file.size(); ++i) file[i] = char(i * 13 + i / 509);
-    ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/file.bin"), file));
-    const QByteArray request = "GET /file.bin HTTP/1.1\r\n\r\n";
-    const QByteArray answer = server.ProcessRequest(request);
-    Sockets clients;
-    for (int i = 0; i < 8; ++i) {
-        clients.push_back(std::make_unique<QTcpSocket>());
-        connectTo(*clients.back());
-    }
-    pumpUntil([&] { return server.connectionCount() == int(clients.size()); });
-    for (auto& c : clients) {
-        c->write(request);
-        ASSERT_TRUE(c->flush());
-    }
-    std::vector<QByteArray> got(clients.size());
-    int turns = 0, firstBytesAll = -1, firstWhole = -1;
-    const QDeadlineTimer limit(10000);
-    for (bool all = false; !all && !limit.hasExpired();) {
-        QCoreApplication::processEvents();
-        ++turns;
-        all = true;
-        bool started = true;
-        for (size_t i = 0; i < clients.size(); ++i) {
-            got[i] += clients[i]->readAll();
-            started = started && !got[i].isEmpty();
-            all = all && got[i].size() >= answer.size();
-            if (got[i].size() >= answer.size() && firstWhole < 0) firstWhole = turns;
-        }
-        if (started && firstBytesAll < 0) firstBytesAll = turns;
-    }
-    for (size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(got[i] == answer) << i;
-    EXPECT_GE(turns, qsizetype(clients.size()) * answer.size() / clsWebServer::sendTurnBytes);
-    EXPECT_LE(firstBytesAll, firstWhole);
-}
-
-// A plain client socket on 127.0.0.1 with a large receive window, so what
-// the server sends in a turn is taken whole; -1 when it cannot connect.
-int plainClient(int32_t port) {
+// A plain client socket on 127.0.0.1 with a large receive window (or the
+// system's own: 0), so what the server sends in a turn is taken whole; -1
+// when it cannot connect.
+int plainClient(int32_t port, int window = 1 << 20) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int window = 1 << 20;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(quint16(port));
-    if (fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window) == 0 &&
+    if (fd >= 0 && (window == 0 || ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window) == 0) &&
         ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
         return fd;
     if (fd >= 0) ::close(fd);
     return -1;
 }
 
-// What has arrived on a plain client socket, without waiting.
-qint64 drained(int fd) {
+// What has arrived on a plain client socket, without waiting (kept in
+// `into` when given).
+qint64 drained(int fd, QByteArray* into = nullptr) {
     static char buffer[1 << 16];
     qint64 got = 0;
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) got += n;
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) {
+        got += n;
+        if (into) into->append(buffer, n);
+    }
     return got;
+}
+
+TEST_F(WebServer, clientsThatReadFastShareOneTurnsWorthATurn) {
+    // However many clients read fast, the window thread offers the system no
+    // more than a turn's worth of answers in one turn, for the whole server:
+    // eight clients that each ask for a file at once have had, between them,
+    // at most a turn's worth for each turn of the event loop gone by since,
+    // counted as the server counts them. So too when each answer is less
+    // than a turn's worth and the system takes all that is offered at once
+    // (a wide receive window). Answers of two turns' worth and more share
+    // the turns: each has the start of its answer before any has its whole.
+    struct Case { qsizetype fileBytes; int window; };
+    const Case cases[] = {{256 * 1024, 0}, {100 * 1024, 1 << 20}};
+    for (const Case& c : cases) {
+        QByteArray file(c.fileBytes, '\0');
+        for (qsizetype i = 0; i < file.size(); ++i) file[i] = char(i * 13 + i / 509);
+        ASSERT_TRUE(writeWholeFile(web + QStringLiteral("/file.bin"), file));
+        const QByteArray request = "GET /file.bin HTTP/1.1\r\n\r\n";
+        const QByteArray answer = server.ProcessRequest(request);
+        std::vector<int> clients;
+        for (int i = 0; i < 8; ++i) clients.push_back(plainClient(server.getThePort(), c.window));
+        ASSERT_TRUE(std::find(clients.begin(), clients.end(), -1) == clients.end());
+        pumpUntil([&] { return server.connectionCount() == int(clients.size()); });
+        for (int fd : clients) ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+        std::vector<QByteArray> got(clients.size());
+        int turns = 0, firstBytesAll = -1, firstWhole = -1;
+        // The most they had beyond a turn's worth for each turn.
+        qint64 beyond = std::numeric_limits<qint64>::min();
+        bool all = false;
+        QObject counting;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counting, [&] {
+            ++turns;
+            qint64 had = 0;
+            bool started = true;
+            all = true;
+            for (size_t i = 0; i < clients.size(); ++i) {
+                drained(clients[i], &got[i]);
+                had += got[i].size();
+                started = started && !got[i].isEmpty();
+                all = all && got[i].size() >= answer.size();
+                if (got[i].size() >= answer.size() && firstWhole < 0) firstWhole = turns;
+            }
+            if (started && firstBytesAll < 0) firstBytesAll = turns;
+            beyond = std::max(beyond, had - qint64(turns) * clsWebServer::sendTurnBytes);
+        });
+        const QDeadlineTimer limit(10000);
+        while (!all && !limit.hasExpired()) QCoreApplication::processEvents();
+        for (int fd : clients) ::close(fd);
+        for (size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(got[i] == answer) << c.fileBytes << " " << i;
+        EXPECT_LE(beyond, 0) << c.fileBytes;
+        if (answer.size() >= 2 * clsWebServer::sendTurnBytes) {
+            EXPECT_LE(firstBytesAll, firstWhole);
+        }
+        pumpUntil([&] { return server.connectionCount() == 0; });
+    }
 }
 
 TEST_F(WebServer, aConnectionNewlyAnsweredGoesBehindThoseWaiting) {
