@@ -96,7 +96,8 @@ QString ShowEngine::newShowNameProblem(const QString& path) const {
     // The file chosen, or a show of that name where the start-up and the
     // load dialog look (in any letter case, as every look-up there is).
     const QString name = libParsePath::ParsePath(path, 4);
-    for (const QString& file : {path, s.programPath(QStringLiteral("Configurations\\") + name + QStringLiteral(".YCF"))})
+    const QString listed = s.programPath(QStringLiteral("Configurations\\") + name + QStringLiteral(".YCF"));
+    for (const QString& file : {path, listed})
         if (QFileInfo::exists(file))
             return QStringLiteral("A show named ") + QFileInfo(file).completeBaseName() +
                    QStringLiteral(" already exists. ") + taken;

@@ -196,7 +196,8 @@ TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
         {"newConfiguration", {"Configurations/gig", "Elsewhere/GIG.ycf", ""}, "newConfiguration", 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.leaving) + " left, named " + c.answers.join(QStringLiteral(", then ")).toStdString());
+        SCOPED_TRACE(std::string(c.leaving) + " left, named " +
+                     c.answers.join(QStringLiteral(", then ")).toStdString());
         PagesShell t;
         registerShortcuts(t.get());
         ChannelModel& m = t.get().state;
@@ -253,7 +254,8 @@ TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
         const std::map<QString, QByteArray> before = files();
         for (const QString& name : shows)
             for (const char* preset : {"Open", "Strobe"})
-                ASSERT_EQ(before.count(QStringLiteral("/Palettes/%1/Shutter/%2.USF").arg(name, QLatin1String(preset))), 1u)
+                ASSERT_EQ(before.count(QStringLiteral("/Palettes/%1/Shutter/%2.USF").arg(name, QLatin1String(preset))),
+                          1u)
                     << name.toStdString() << " " << preset;
         ASSERT_EQ(before.size(), 3u * (5u + 2u) + 3u) << "each show's pages, presets and file";
 

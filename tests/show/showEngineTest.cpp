@@ -485,7 +485,8 @@ TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
         EXPECT_EQ(m.totalChannels, cancelled ? 1024 : 512);
         EXPECT_EQ(m.showChanged, !c.written);
         QStringList said;
-        for (const QString& refusal : c.refusals) said << refusal + QStringLiteral("Please give the new show a name of its own.");
+        for (const QString& refusal : c.refusals)
+            said << refusal + QStringLiteral("Please give the new show a name of its own.");
         if (!c.written) said << QStringLiteral("error saving file disk full");
         EXPECT_EQ(t.prompts().messages.join(QLatin1Char('|')).toStdString(), said.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(readWholeFile(configurations(t) + QStringLiteral("/Club.YCF")), club);
