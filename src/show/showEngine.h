@@ -58,8 +58,12 @@ public:
 private:
     // The save dialog's answer as a real path (".YCF" added when it has no
     // extension), proposing `proposed`; empty when it was cancelled. For a
-    // new show the name of an existing show is refused and asked again.
+    // new show a name taken by another show is refused and asked again.
     QString askForShowPath(const QString& proposed, bool newShow);
+    // Why a new show may not be saved as `path`, or empty: the file exists,
+    // a show of its name is in Configurations, or the program folder holds
+    // pages or presets under its name (each in any letter case).
+    QString newShowNameProblem(const QString& path) const;
     // Writes the show to `path` and makes it the current show; renaming
     // copies the show's folders to the new name first.
     bool writeShow(const QString& path, bool renaming);

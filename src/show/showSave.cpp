@@ -83,12 +83,36 @@ QString ShowEngine::askForShowPath(const QString& proposed, bool newShow) {
         if (chosen.trimmed().isEmpty()) return {};
         if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".YCF");
         const QString path = paths::realPath(chosen);
-        // The new show's pages and presets are cleared under its name, so
-        // it must not take the name of a show that has them.
-        if (!newShow || !QFileInfo::exists(path)) return path;
-        s.prompts().messageBox(QStringLiteral("A show named ") + libParsePath::ParsePath(path, 4) +
-                               QStringLiteral(" already exists. Please give the new show a name of its own."));
+        if (!newShow) return path;
+        const QString problem = newShowNameProblem(path);
+        if (problem.isEmpty()) return path;
+        s.prompts().messageBox(problem);
     }
+}
+
+QString ShowEngine::newShowNameProblem(const QString& path) const {
+    Shell& s = shell();
+    const QString taken = QStringLiteral("Please give the new show a name of its own.");
+    // The file chosen, or a show of that name where the start-up and the
+    // load dialog look (in any letter case, as every look-up there is).
+    const QString name = libParsePath::ParsePath(path, 4);
+    const QString listed = s.programPath(QStringLiteral("Configurations\\") + name + QStringLiteral(".YCF"));
+    for (const QString& file : {path, listed})
+        if (QFileInfo::exists(file))
+            return QStringLiteral("A show named ") + QFileInfo(file).completeBaseName() +
+                   QStringLiteral(" already exists. ") + taken;
+    // The new show's pages and presets are emptied under its name in the
+    // program folder, wherever its file is kept, and those folders are found
+    // in any letter case: a show kept in another folder, or named in
+    // another case, would lose its pages and presets to it.
+    if (name.isEmpty()) return {};
+    for (const char* folder : {"Sequences", "Palettes"}) {
+        const QString held = s.programPath(QLatin1String(folder) + QLatin1Char('\\') + name);
+        if (QFileInfo(held).isDir())
+            return QStringLiteral("A show named ") + QFileInfo(held).fileName() +
+                   QStringLiteral(" already has its pages or presets in this program folder. ") + taken;
+    }
+    return {};
 }
 
 bool ShowEngine::saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming) {

@@ -3,13 +3,16 @@
 // companion files.
 
 #include "platform/prompts.h"
+#include "presets/presetsEngine.h"
 #include "shell/channelModel.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/patchModel.h"
 #include "shell/services/controlService.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/shortcutsTestSupport.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
 #include "show/showEngine.h"
+#include "show/showTestSupport.h"
 
 #include <QFileInfo>
 #include <QDir>
@@ -163,24 +166,52 @@ TEST(PageManagement, DeletedPagesGoToTheDesktopsTrash) {
         << readWholeFile(trash + "/info/Main.trashinfo").toStdString();
 }
 
-// New Show on a program folder whose two shows, the fresh folder's own
-// newConfiguration and Club, each have three buttons on Page 1 with their
-// places and states. Its name not given (Cancel in "Name and Save
-// Show/Configuration File"), no file of either show is touched, whatever
-// the show being left is named, and the page shown stays; named, New Show
-// empties only the folder of the name given.
+// New Show on a program folder of three shows, each with three buttons on
+// Page 1 (their places and states) and the presets the preset engine made
+// for its rig: the fresh folder's own newConfiguration and Club, in
+// Configurations, and Gig, whose file is kept in a folder of its own. Its
+// name not given (Cancel in "Name and Save Show/Configuration File"), no
+// file of any show is touched, whatever the show being left is named, and
+// the page shown stays; named, New Show empties only the folders of the name
+// given. A name one of them holds, given in another folder or in another
+// letter case, is refused and asked for again: the new show's pages and
+// presets are emptied under its name in the program folder, where the look-
+// ups match any case, so that show's would go.
 TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
-    const QStringList shows = {QStringLiteral("newConfiguration"), QStringLiteral("Club")};
+    const QStringList shows = {QStringLiteral("newConfiguration"), QStringLiteral("Club"), QStringLiteral("Gig")};
+    const QStringList showFiles = {QStringLiteral("/Configurations/newConfiguration.YCF"),
+                                   QStringLiteral("/Configurations/Club.YCF"), QStringLiteral("/Elsewhere/Gig.YCF")};
     struct Case {
         const char* leaving;
-        const char* named; // empty: the dialog cancelled
+        QStringList answers; // below the program folder; empty: the dialog cancelled
+        const char* showAfter;
+        int refused;
     };
-    for (const Case& c : {Case{"newConfiguration", ""}, Case{"Club", ""}, Case{"newConfiguration", "Premiere"}}) {
-        SCOPED_TRACE(std::string(c.leaving) + " left, " + (*c.named ? c.named : "cancelled"));
+    const Case cases[] = {
+        {"newConfiguration", {""}, "newConfiguration", 0},
+        {"Club", {""}, "Club", 0},
+        {"newConfiguration", {"Configurations/Premiere"}, "Premiere", 0},
+        {"newConfiguration", {"Elsewhere/Club", ""}, "newConfiguration", 1},
+        {"Club", {"Elsewhere/club", "Configurations/CLUB", "Configurations/Premiere"}, "Premiere", 2},
+        {"newConfiguration", {"Configurations/gig", "Elsewhere/GIG.ycf", ""}, "newConfiguration", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaving) + " left, named " +
+                     c.answers.join(QStringLiteral(", then ")).toStdString());
         PagesShell t;
         registerShortcuts(t.get());
         ChannelModel& m = t.get().state;
+        auto& presets = t.get().provide<PresetsService>(std::make_unique<PresetsEngine>());
         ShowEngine show;
+        patchFixtures(m, 1, QStringLiteral("Spot"),
+                      {QStringLiteral("shutter"), QStringLiteral("dimmer"), QStringLiteral("red"),
+                       QStringLiteral("green"), QStringLiteral("blue")},
+                      1, 2);
+        m.lightClass(1).setProperties(2, 2, QStringLiteral("Strobe")); // the shutter's second range
+        m.lightClass(1).setFrom(2, 2, 128);
+        m.lightClass(1).setToo(2, 2, 255);
+        patchModel::refreshLoadedFixtureTypes();
+        ASSERT_TRUE(QDir(t.folder()).mkpath(QStringLiteral("Elsewhere")));
         for (const QString& name : shows) {
             const QString folder = t.folder() + QStringLiteral("/Sequences/") + name;
             for (const char* button : {"Look 1", "Look 2", "Look 3"})
@@ -189,37 +220,66 @@ TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
                                            PagesShell::sequenceBytes(1, 1)));
             writeWholeFile(folder + QStringLiteral("/Page 1/pageSetting.ini"), "[Look 1]\r\nx=600\r\ny=300\r\n");
             writeWholeFile(folder + QStringLiteral("/shortcutsStatus.ini"), "[Page 1]\r\nLook 1=on\r\n");
-            m.showFileName = name + QStringLiteral(".YCF");
-            ASSERT_TRUE(show.saveConfiguration(false, false, false));
+            const QString file = t.folder() + showFiles[shows.indexOf(name)];
+            if (file.contains(QStringLiteral("/Configurations/"))) {
+                m.showFileName = name + QStringLiteral(".YCF");
+                ASSERT_TRUE(show.saveConfiguration(false, false, false));
+            } else {
+                t.prompts().files.push_back(file);
+                ASSERT_TRUE(show.saveConfiguration(true, true, false));
+            }
+            presets.regeneratePalettes();
         }
         m.showFileName = QLatin1String(c.leaving) + QStringLiteral(".YCF");
         ASSERT_TRUE(show.saveConfiguration(false, false, false));
         ShortcutPages& pages = t.get().engine<ShortcutPages>();
         ASSERT_TRUE(pages.start());
         ASSERT_EQ(pages.currentPageButtonCount, 3);
-        // Every file of both shows, with its bytes.
+        // Every file of the three shows, with its bytes: the show files,
+        // the pages and the presets.
         const auto files = [&] {
             std::map<QString, QByteArray> all;
-            for (const QString& name : shows) {
-                const QString folder = t.folder() + QStringLiteral("/Sequences/") + name;
-                QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-                while (it.hasNext()) {
-                    const QString path = it.next();
-                    all[path.mid(t.folder().size())] = readWholeFile(path);
+            for (const QString& file : showFiles) all[file] = readWholeFile(t.folder() + file);
+            for (const QString& name : shows)
+                for (const char* kept : {"/Sequences/", "/Palettes/"}) {
+                    QDirIterator it(t.folder() + QLatin1String(kept) + name, QDir::Files | QDir::Hidden,
+                                    QDirIterator::Subdirectories);
+                    while (it.hasNext()) {
+                        const QString path = it.next();
+                        all[path.mid(t.folder().size())] = readWholeFile(path);
+                    }
                 }
-            }
             return all;
         };
         const std::map<QString, QByteArray> before = files();
-        ASSERT_EQ(before.size(), 10u);
+        for (const QString& name : shows)
+            for (const char* preset : {"Open", "Strobe"})
+                ASSERT_EQ(before.count(QStringLiteral("/Palettes/%1/Shutter/%2.USF").arg(name, QLatin1String(preset))),
+                          1u)
+                    << name.toStdString() << " " << preset;
+        ASSERT_EQ(before.size(), 3u * (5u + 2u) + 3u) << "each show's pages, presets and file";
 
-        const bool cancelled = !*c.named;
-        if (!cancelled) t.prompts().files.push_back(t.folder() + QStringLiteral("/Configurations/") + QLatin1String(c.named));
+        t.prompts().fileRequests.clear();
+        t.prompts().messages.clear();
+        for (const QString& answer : c.answers)
+            t.prompts().files.push_back(answer.isEmpty() ? answer : t.folder() + QLatin1Char('/') + answer);
         show.startNewShow();
-        ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
-        EXPECT_EQ(t.prompts().fileRequests[0].title, QStringLiteral("Name and Save Show/Configuration File"));
-        EXPECT_TRUE(files() == before) << "the files of the shows' pages changed";
-        EXPECT_EQ(m.showName, cancelled ? QLatin1String(c.leaving) : QLatin1String(c.named));
+        EXPECT_EQ(t.prompts().fileRequests.size(), size_t(c.answers.size()));
+        for (const FileDialogRequest& asked : t.prompts().fileRequests)
+            EXPECT_EQ(asked.title, QStringLiteral("Name and Save Show/Configuration File"));
+        const std::map<QString, QByteArray> after = files();
+        for (const auto& [file, bytes] : before) {
+            const auto now = after.find(file);
+            EXPECT_TRUE(now != after.end() && now->second == bytes) << file.toStdString() << " changed";
+        }
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(t.prompts().messages.size(), c.refused) << t.prompts().messages.join('|').toStdString();
+        for (const QString& said : t.prompts().messages)
+            EXPECT_TRUE(said.startsWith(QStringLiteral("A show named ")) &&
+                        said.endsWith(QStringLiteral("Please give the new show a name of its own.")))
+                << said.toStdString();
+        EXPECT_EQ(m.showName, QLatin1String(c.showAfter));
+        const bool cancelled = c.answers.last().isEmpty();
         EXPECT_EQ(pages.currentPageButtonCount, cancelled ? 3 : 0);
         EXPECT_EQ(pages.pages, QStringList{QStringLiteral("Page 1")});
     }

@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -399,28 +401,55 @@ TEST(ShowEngine, NewShowClearsToOneUniverseAndAsksForItsName) {
     EXPECT_FALSE(m.showChanged);
 }
 
-// New Show asks for the new show's name before it changes anything: a
-// Cancel leaves the rig, the show and its pages as they were, whatever the
-// show is named. The pages are emptied only under the name the operator
-// gave, also when the new show's file could not be written.
+// New Show asks for the new show's name before it changes anything, the
+// question about steps nobody saved included: a Cancel leaves the rig, the
+// show, its playbacks and its pages as they were, whatever the show is
+// named. The pages are emptied only under the name the operator gave, also
+// when the new show's file could not be written, and never under a name
+// another show holds: its file in Configurations, or its pages or presets in
+// the program folder, wherever its own file is kept, in any letter case.
+// Such a name is refused with why, and asked for again.
 TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
     struct Pages : ShortcutsService {
         QStringList emptied; // the show each deleteAllPages emptied
         void deleteAllPages() override { emptied << shell().state.showName; }
     };
+    struct Playbacks : PlaybackService {
+        const FakePrompts* prompts = nullptr;
+        std::vector<size_t> doors; // the names asked for when the playbacks were let go
+        bool letGoOfPlaybacks(int32_t, UnsavedSteps) override {
+            doors.push_back(prompts->fileRequests.size());
+            return true;
+        }
+    };
+    const QString exists = QStringLiteral("A show named Club already exists. ");
+    const QString holds = QStringLiteral("A show named Gig already has its pages or presets in this program folder. ");
     struct Case {
         const char* what;
-        const char* leaving;  // the show New Show leaves
-        const char* answer;   // the name given; empty for Cancel
+        const char* leaving;   // the show New Show leaves, saved beside the show Club
+        const char* heldBy;    // a folder of the show Gig, which has no file in Configurations
+        QStringList answers;   // the names given, below the program folder; empty for Cancel
         bool written;
         QStringList emptied;
         const char* showAfter;
+        QStringList refusals;  // how each refused name was answered
     };
     const Case cases[] = {
-        {"cancelled, leaving newConfiguration", "newConfiguration", "", true, {}, "newConfiguration"},
-        {"cancelled, leaving another show", "Club", "", true, {}, "Club"},
-        {"named", "newConfiguration", "Premiere", true, {"Premiere"}, "Premiere"},
-        {"named, the file not written", "newConfiguration", "Premiere", false, {"Premiere"}, "Premiere"},
+        {"cancelled, leaving newConfiguration", "newConfiguration", "", {""}, true, {}, "newConfiguration", {}},
+        {"cancelled, leaving another show", "Club", "", {""}, true, {}, "Club", {}},
+        {"named", "newConfiguration", "", {"Configurations/Premiere"}, true, {"Premiere"}, "Premiere", {}},
+        {"named, the file not written", "newConfiguration", "", {"Configurations/Premiere"}, false, {"Premiere"},
+         "Premiere", {}},
+        {"named after the show it leaves, then cancelled", "Club", "", {"Configurations/Club", ""}, true, {}, "Club",
+         {exists}},
+        {"named after another show in another case, then anew", "newConfiguration", "",
+         {"Configurations/CLUB.ycf", "Configurations/Premiere"}, true, {"Premiere"}, "Premiere", {exists}},
+        {"named after a show in Configurations, kept elsewhere", "newConfiguration", "", {"Elsewhere/club", ""},
+         true, {}, "newConfiguration", {exists}},
+        {"named after the pages of a show kept elsewhere", "newConfiguration", "Sequences/Gig",
+         {"Configurations/gig", "Configurations/Premiere"}, true, {"Premiere"}, "Premiere", {holds}},
+        {"named after the presets of a show, elsewhere", "newConfiguration", "Palettes/Gig", {"Elsewhere/GIG", ""},
+         true, {}, "newConfiguration", {holds}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -428,21 +457,40 @@ TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
         ShowEngine show;
         ChannelModel& m = t.get().state;
         buildRig(m);
+        const QByteArray club = saveAs(t, show, QStringLiteral("Club.YCF"));
         saveAs(t, show, QLatin1String(c.leaving) + QStringLiteral(".YCF"));
+        if (*c.heldBy) {
+            ASSERT_TRUE(QDir(t.folder()).mkpath(QLatin1String(c.heldBy)));
+        }
+        ASSERT_TRUE(QDir(t.folder()).mkpath(QStringLiteral("Elsewhere")));
         auto& pages = t.get().provide<ShortcutsService>(std::make_unique<Pages>());
-        if (!c.written)
+        auto& playbacks = t.get().provide<PlaybackService>(std::make_unique<Playbacks>());
+        playbacks.prompts = &t.prompts();
+        if (!c.written) {
             show.writeFile = [](const QString&, const QByteArray&, QString* e) {
                 *e = QStringLiteral("disk full");
                 return false;
             };
-        const bool cancelled = QLatin1String(c.answer).isEmpty();
-        if (!cancelled) t.prompts().files.push_back(configurations(t) + QLatin1Char('/') + QLatin1String(c.answer));
+        }
+        for (const QString& answer : c.answers)
+            t.prompts().files.push_back(answer.isEmpty() ? answer : t.folder() + QLatin1Char('/') + answer);
         show.startNewShow();
-        EXPECT_EQ(pages.emptied, c.emptied);
+        const bool cancelled = c.answers.last().isEmpty();
+        EXPECT_EQ(t.prompts().fileRequests.size(), size_t(c.answers.size()));
+        // Let go of once, after the name was given, and not at all on a Cancel.
+        EXPECT_EQ(playbacks.doors, cancelled ? std::vector<size_t>{} : std::vector<size_t>{size_t(c.answers.size())});
+        EXPECT_EQ(pages.emptied.join(QLatin1Char('|')).toStdString(), c.emptied.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(m.showName, QLatin1String(c.showAfter));
         EXPECT_EQ(m.fixtureCount, cancelled ? 9 : 0);
         EXPECT_EQ(m.totalChannels, cancelled ? 1024 : 512);
         EXPECT_EQ(m.showChanged, !c.written);
+        QStringList said;
+        for (const QString& refusal : c.refusals)
+            said << refusal + QStringLiteral("Please give the new show a name of its own.");
+        if (!c.written) said << QStringLiteral("error saving file disk full");
+        EXPECT_EQ(t.prompts().messages.join(QLatin1Char('|')).toStdString(), said.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(readWholeFile(configurations(t) + QStringLiteral("/Club.YCF")), club);
+        EXPECT_FALSE(QFileInfo::exists(t.folder() + QStringLiteral("/Elsewhere/Club.YCF")));
     }
 }
 
