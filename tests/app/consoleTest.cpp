@@ -876,9 +876,15 @@ TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAway) {
 
 TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     RunningConsole r;
-    // No dialog, no tool window piled on top: the four windows of the
-    // console's screen, and the layout's fixture list only when it was open.
-    EXPECT_TRUE(r.prompts().fileRequests.empty());
+    // The show dialog first, in the shows' own folder; cancelled (a fresh
+    // program folder holds no show), the console opens on a new show with a
+    // name. No tool window piled on top: the four windows of the console's
+    // screen, and the layout's fixture list only when it was open.
+    ASSERT_EQ(r.prompts().fileRequests.size(), 1u);
+    EXPECT_EQ(r.prompts().fileRequests[0].title, QStringLiteral("Load Show / Configuration"));
+    EXPECT_EQ(QDir(r.prompts().fileRequests[0].folder).canonicalPath(),
+              QDir(r.dir.filePath(QStringLiteral("Configurations"))).canonicalPath());
+    EXPECT_EQ(r.c->shell().state.showName, QStringLiteral("newConfiguration"));
     EXPECT_TRUE(firstStartScreen::neverPlaced());
     for (const char* tool : {"frmFogControl", "frmPalettes", "frmStrobe", "BeatDetect"})
         for (QWidget* w : visibleWindows()) EXPECT_NE(w->objectName(), QString::fromLatin1(tool));

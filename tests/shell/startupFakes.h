@@ -14,6 +14,7 @@
 struct RecordingShow : ShowService {
     bool startupLoads = true;
     bool saveWorks = true;
+    bool dialogPicks = false; // the show dialog answers a show (else it is cancelled)
     int startupLoadCalls = 0, dialogLoads = 0, saves = 0;
     bool saveConfiguration(bool, bool, bool) override {
         ++saves;
@@ -25,7 +26,7 @@ struct RecordingShow : ShowService {
         if (onLoad) onLoad();
         if (ask) ++dialogLoads;
         else fileLoads << file;
-        return false;
+        return ask && dialogPicks;
     }
     bool loadStartupShow() override {
         ++startupLoadCalls;

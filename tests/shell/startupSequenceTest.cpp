@@ -128,10 +128,10 @@ TEST(StartupSequence, AStartupShowThatFailsLeavesAnEmptyShowAndTheFile) {
     EXPECT_EQ(r.t.get().state.fixtureCount, 0);
 }
 
-TEST(StartupSequence, AFirstStartOpensIntoTheConsoleOnANewEmptyStartupShow) {
+TEST(StartupSequence, AFirstStartAsksForAShowAndACancelOpensANewEmptyStartupShow) {
     Road r;
     r.road.start();
-    EXPECT_EQ(r.show.dialogLoads, 0);
+    EXPECT_EQ(r.show.dialogLoads, 1);
     EXPECT_EQ(r.show.startupLoadCalls, 0);
     EXPECT_EQ(r.show.saves, 1);
     EXPECT_EQ(r.t.get().state.showFileName, QStringLiteral("newConfiguration.YCF"));
@@ -142,28 +142,46 @@ TEST(StartupSequence, AFirstStartOpensIntoTheConsoleOnANewEmptyStartupShow) {
     EXPECT_EQ(r.mainWindow.mode, QStringLiteral("Programmer/User"));
 }
 
-TEST(StartupSequence, AMissingStartupShowIsPickedAfterTheChannelsAreClearedAndAnOldFirstShowIsKept) {
-    {
-        // ylc.ini names a show that is gone: the operator picks one, loaded
-        // after the channels were marked free so its patch stays.
+// Without its show on the disk (none named: the first start; or the named
+// one gone) the start asks for one, loaded after the channels were marked
+// free so its patch stays. Only a first start's cancel makes a show: the
+// first show is loaded when it is there, never overwritten by an empty one.
+TEST(StartupSequence, AStartWithoutItsShowAsksForOneAfterTheChannelsAreCleared) {
+    const QString first = QStringLiteral("/Configurations/newConfiguration.YCF");
+    const struct {
+        const char* what;
+        QByteArray ini;     // empty: no ylc.ini
+        bool firstShowThere;
+        bool picked;
+        bool firstShowLoaded;
+        const char* showName; // kept after a cancel (nullptr: the load sets it)
+    } starts[] = {
+        {"first start, a show picked", {}, false, true, false, nullptr},
+        {"first start, cancelled, the first show there", {}, true, false, true, nullptr},
+        {"the named show gone, a show picked", "[StartupConfig]\r\nFile=gone.YCF\r\n", false, true, false, nullptr},
+        {"the named show gone, cancelled", "[StartupConfig]\r\nFile=gone.YCF\r\n", true, false, false, "gone"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
         Road r;
-        r.writeIni("[StartupConfig]\r\nFile=gone.YCF\r\n");
-        r.show.onLoad = [&r] { r.t.get().state.channelType[1] = QStringLiteral("Dimmer"); }; // the picked show's patch
+        if (!start.ini.isEmpty()) r.writeIni(start.ini);
+        if (start.firstShowThere) {
+            QDir().mkpath(r.t.folder() + QStringLiteral("/Configurations"));
+            ASSERT_TRUE(writeWholeFile(r.t.folder() + first, "show"));
+        }
+        r.show.dialogPicks = start.picked;
+        r.show.onLoad = [&r] { r.t.get().state.channelType[1] = QStringLiteral("Dimmer"); }; // the loaded show's patch
         r.road.start();
         EXPECT_EQ(r.show.dialogLoads, 1);
         EXPECT_EQ(r.t.get().state.channelType[1], QStringLiteral("Dimmer"));
         EXPECT_EQ(r.show.saves, 0);
-    }
-    {
-        // No start-up show set, but the first show is there: it is loaded,
-        // never overwritten by an empty one.
-        Road r;
-        QDir().mkpath(r.t.folder() + QStringLiteral("/Configurations"));
-        ASSERT_TRUE(writeWholeFile(r.t.folder() + QStringLiteral("/Configurations/newConfiguration.YCF"), "show"));
-        r.road.start();
-        EXPECT_EQ(r.show.fileLoads, QStringList{r.t.folder() + QStringLiteral("/Configurations/newConfiguration.YCF")});
-        EXPECT_EQ(r.show.saves, 0);
-        EXPECT_EQ(readWholeFile(r.t.folder() + QStringLiteral("/Configurations/newConfiguration.YCF")), QByteArray("show"));
+        EXPECT_EQ(r.show.fileLoads, start.firstShowLoaded ? QStringList{r.t.folder() + first} : QStringList{});
+        if (start.firstShowThere) {
+            EXPECT_EQ(readWholeFile(r.t.folder() + first), QByteArray("show"));
+        }
+        if (start.showName) {
+            EXPECT_EQ(r.t.get().state.showName, QString::fromLatin1(start.showName));
+        }
     }
 }
 
