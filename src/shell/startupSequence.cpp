@@ -81,10 +81,15 @@ StartupSequence::Outcome StartupSequence::start() {
     // The show is loaded only now, after every channel was marked free: a
     // show picked before that would lose its patch (its channels would read
     // as free and a new fixture could be patched on top of them).
-    if (startupShowExists)
+    // A cancelled dialog changes nothing (the windows the start shows stay
+    // as they are); only a first start then makes a show.
+    if (startupShowExists) {
         loadStartupShow();
-    else if (!s.show().loadTheConfiguration(true, QString()) && startupName.isEmpty())
+    } else if (const QString picked = s.show().askForShowFile(); !picked.isEmpty()) {
+        s.show().loadTheConfiguration(false, picked);
+    } else if (startupName.isEmpty()) {
         seedStartupShow();
+    }
 
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         s.mastersLevels().masterFaderSetMyValuemem(100, c);

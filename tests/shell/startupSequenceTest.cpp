@@ -54,7 +54,7 @@ TEST(StartupSequence, TheLastRunComesBackInOrderAndTheInterfacesOpenAfterThePaus
     ASSERT_EQ(r.road.start(), StartupSequence::Outcome::Running);
 
     EXPECT_EQ(r.show.startupLoadCalls, 1);
-    EXPECT_EQ(r.show.dialogLoads, 0);
+    EXPECT_EQ(r.show.dialogs, 0);
     // 1..8, then the scan from 8: 9 and 11 are visible, and the first section
     // without a priority (12) ends it, so 13 stays closed.
     EXPECT_EQ(r.playback.created, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
@@ -131,8 +131,9 @@ TEST(StartupSequence, AStartupShowThatFailsLeavesAnEmptyShowAndTheFile) {
 TEST(StartupSequence, AFirstStartAsksForAShowAndACancelOpensANewEmptyStartupShow) {
     Road r;
     r.road.start();
-    EXPECT_EQ(r.show.dialogLoads, 1);
+    EXPECT_EQ(r.show.dialogs, 1);
     EXPECT_EQ(r.show.startupLoadCalls, 0);
+    EXPECT_EQ(r.show.fileLoads, QStringList{});
     EXPECT_EQ(r.show.saves, 1);
     EXPECT_EQ(r.t.get().state.showFileName, QStringLiteral("newConfiguration.YCF"));
     EXPECT_EQ(r.t.get().state.showName, QStringLiteral("newConfiguration"));
@@ -144,22 +145,24 @@ TEST(StartupSequence, AFirstStartAsksForAShowAndACancelOpensANewEmptyStartupShow
 
 // Without its show on the disk (none named: the first start; or the named
 // one gone) the start asks for one, loaded after the channels were marked
-// free so its patch stays. Only a first start's cancel makes a show: the
-// first show is loaded when it is there, never overwritten by an empty one.
+// free so its patch stays. A cancel loads nothing and keeps the named
+// show's name; only a first start's cancel makes a show: the first show is
+// loaded when it is there, never overwritten by an empty one.
 TEST(StartupSequence, AStartWithoutItsShowAsksForOneAfterTheChannelsAreCleared) {
     const QString first = QStringLiteral("/Configurations/newConfiguration.YCF");
+    const QString picked = QStringLiteral("/elsewhere/club.YCF");
+    const QByteArray gone = "[StartupConfig]\r\nFile=gone.YCF\r\n";
     const struct {
         const char* what;
-        QByteArray ini;     // empty: no ylc.ini
+        QByteArray ini; // empty: no ylc.ini
         bool firstShowThere;
-        bool picked;
-        bool firstShowLoaded;
-        const char* showName; // kept after a cancel (nullptr: the load sets it)
+        bool picks;
+        const char* loaded; // "picked", "first" or nothing
     } starts[] = {
-        {"first start, a show picked", {}, false, true, false, nullptr},
-        {"first start, cancelled, the first show there", {}, true, false, true, nullptr},
-        {"the named show gone, a show picked", "[StartupConfig]\r\nFile=gone.YCF\r\n", false, true, false, nullptr},
-        {"the named show gone, cancelled", "[StartupConfig]\r\nFile=gone.YCF\r\n", true, false, false, "gone"},
+        {"first start, a show picked", {}, true, true, "picked"},
+        {"first start, cancelled, the first show there", {}, true, false, "first"},
+        {"the named show gone, a show picked", gone, false, true, "picked"},
+        {"the named show gone, cancelled", gone, true, false, nullptr},
     };
     for (const auto& start : starts) {
         SCOPED_TRACE(start.what);
@@ -169,18 +172,21 @@ TEST(StartupSequence, AStartWithoutItsShowAsksForOneAfterTheChannelsAreCleared) 
             QDir().mkpath(r.t.folder() + QStringLiteral("/Configurations"));
             ASSERT_TRUE(writeWholeFile(r.t.folder() + first, "show"));
         }
-        r.show.dialogPicks = start.picked;
+        if (start.picks) r.show.dialogAnswer = picked;
         r.show.onLoad = [&r] { r.t.get().state.channelType[1] = QStringLiteral("Dimmer"); }; // the loaded show's patch
         r.road.start();
-        EXPECT_EQ(r.show.dialogLoads, 1);
-        EXPECT_EQ(r.t.get().state.channelType[1], QStringLiteral("Dimmer"));
+        EXPECT_EQ(r.show.dialogs, 1);
         EXPECT_EQ(r.show.saves, 0);
-        EXPECT_EQ(r.show.fileLoads, start.firstShowLoaded ? QStringList{r.t.folder() + first} : QStringList{});
+        const QString loaded = !start.loaded                       ? QString()
+                               : QLatin1String(start.loaded) == "first" ? r.t.folder() + first
+                                                                       : picked;
+        EXPECT_EQ(r.show.fileLoads, loaded.isEmpty() ? QStringList{} : QStringList{loaded});
+        EXPECT_EQ(r.t.get().state.channelType[1], loaded.isEmpty() ? QStringLiteral("none") : QStringLiteral("Dimmer"));
         if (start.firstShowThere) {
             EXPECT_EQ(readWholeFile(r.t.folder() + first), QByteArray("show"));
         }
-        if (start.showName) {
-            EXPECT_EQ(r.t.get().state.showName, QString::fromLatin1(start.showName));
+        if (loaded.isEmpty()) {
+            EXPECT_EQ(r.t.get().state.showName, QStringLiteral("gone"));
         }
     }
 }
