@@ -39,10 +39,6 @@ void TopBar::cmdPlaybackMode_Click() {
     shell().shortcutsPages().refreshPageOnly();
     shell().presetsPaletteWindow().showPaletteWindow(false);
     shell().patchLayout().hideLayoutWindow();
-    // The fixture list programming mode put away comes back to its place
-    // beside the pages, rather than leaving a hole in the screen.
-    if (fixtureListPutAway) shell().patchLayout().showFixtureList();
-    fixtureListPutAway = false;
     programingModeColour = grey;
     playbackModeColour = blue;
     programingMode = dual;
@@ -77,7 +73,6 @@ void TopBar::cmdProgramingMode_Click() {
     if (!dual) pageButtonsVisible = false;
     pageButtonsDual = dual;
     layers[0].visible = true;
-    if (shell().patchLayout().fixtureListShown()) fixtureListPutAway = true;
     shell().patchLayout().hideFixtureList();
     programingMode = true;
     showTime();

@@ -67,8 +67,6 @@ public:
 
 private:
     bool isMatrixLayer() const;
-    // Programming mode hid the fixture list, which playback mode shows again.
-    bool fixtureListPutAway = false;
     void showLayerOnWing(int note);
     void placeWindowsForDualView();
     MastersEngine& masters;

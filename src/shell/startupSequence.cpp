@@ -56,8 +56,9 @@ StartupSequence::Outcome StartupSequence::start() {
     m.currentPlayback = 1;
     m.showChanged = false;
 
-    // The start-up show: the operator picks one when the named one is missing
-    // (the first start); a named one that fails to load leaves an empty show.
+    // The start-up show: the operator picks one when it is missing (none is
+    // named at the first start); a named one that fails to load leaves an
+    // empty show.
     const QString startupName = settingsKeys::read(settingsKeys::startupFile, m.showFileName).trimmed();
     const QString startupPath = s.programPath(QStringLiteral("Configurations\\") + startupName);
     m.showName = libParsePath::ParsePath(startupPath, 4);
@@ -80,12 +81,15 @@ StartupSequence::Outcome StartupSequence::start() {
     // The show is loaded only now, after every channel was marked free: a
     // show picked before that would lose its patch (its channels would read
     // as free and a new fixture could be patched on top of them).
-    if (startupShowExists)
+    // A cancelled dialog changes nothing (the windows the start shows stay
+    // as they are); only a first start then makes a show.
+    if (startupShowExists) {
         loadStartupShow();
-    else if (startupName.isEmpty())
+    } else if (const QString picked = s.show().askForShowFile(); !picked.isEmpty()) {
+        s.show().loadTheConfiguration(false, picked);
+    } else if (startupName.isEmpty()) {
         seedStartupShow();
-    else
-        s.show().loadTheConfiguration(true, QString()); // the named show is gone: the operator picks one
+    }
 
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         s.mastersLevels().masterFaderSetMyValuemem(100, c);
@@ -173,9 +177,11 @@ void StartupSequence::checkBackgroundPicture() {
 }
 
 void StartupSequence::seedStartupShow() {
-    // A first start opens straight into the console on an empty show that
-    // is from then on the start-up show. A show of that name already there
-    // (ylc.ini was removed) is loaded, never overwritten.
+    // A first start whose show dialog was cancelled (a fresh program folder
+    // has no show to pick) opens the console on an empty show with a name,
+    // from then on the start-up show: a show without one has no folder for
+    // its button pages. A show of that name already there (ylc.ini was
+    // removed) is loaded, never overwritten.
     Shell& s = shell();
     ChannelModel& m = s.state;
     const QString path = s.programPath(QStringLiteral("Configurations\\") + firstShowFile);

@@ -18,6 +18,7 @@ public:
 
     // ---- ShowService ----
     bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming) override;
+    QString askForShowFile() override;
     bool loadTheConfiguration(bool ask, const QString& file) override;
     void clearall() override;
     void startNewShow() override;

@@ -65,19 +65,20 @@ QString description(const std::exception& e) { return QString::fromLocal8Bit(e.w
 
 } // namespace
 
+QString ShowEngine::askForShowFile() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Load Show / Configuration");
+    request.folder = configurationsFolder();
+    request.fileName = QStringLiteral("*.YCF");
+    request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
+    return shell().prompts().openFileName(request);
+}
+
 bool ShowEngine::readShowFile(const QString& file, bool ask, QString& path, ChannelModel& fresh) {
     Shell& s = shell();
-    QString chosen = file;
-    if (ask) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Load Show / Configuration");
-        request.folder = configurationsFolder();
-        request.fileName = QStringLiteral("*.YCF");
-        request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
-        chosen = s.prompts().openFileName(request);
-        // A cancel is the operator's own choice, not a failure to report.
-        if (chosen.isEmpty()) return false;
-    }
+    const QString chosen = ask ? askForShowFile() : file;
+    // A cancel is the operator's own choice, not a failure to report.
+    if (ask && chosen.isEmpty()) return false;
     path = paths::realPath(chosen);
     QByteArray bytes;
     QString problem;

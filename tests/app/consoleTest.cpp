@@ -828,9 +828,10 @@ TEST(Console, theFogAndAudioTriggerWindowsStandOnTheStrobeWindowsRow) {
 
 // Programming mode puts the fixture list away and shows the palette and the
 // layout side by side, clear of the top bar and the band (GO and REC in
-// sight); playback mode brings the list back to its place instead of
-// leaving a hole.
-TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) {
+// sight), the palette half the screen high where the room under the band
+// holds that; playback mode leaves the list put away until the operator
+// shows it again, and it comes back to its place.
+TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAway) {
     RunningConsole r;
     Shell& s = r.c->shell();
     auto* patch = dynamic_cast<LayoutWindowService*>(&s.patch());
@@ -855,6 +856,10 @@ TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) 
         EXPECT_FALSE(patch->loadedLayoutWindow()->frameGeometry().intersects(onScreen)) << b->text().toStdString();
     }
     expectSeenWhole(palette, QStringLiteral("Programming Mode"));
+    const QRect area = windowPlaces::availableArea();
+    const int room = area.bottom() - r.c->mainWindow().frameGeometry().bottom();
+    ASSERT_GT(room, area.height() / 2) << "the room under the band holds half the screen";
+    EXPECT_EQ(palette->frameGeometry().height(), area.height() / 2);
     EXPECT_FALSE(palette->frameGeometry().intersects(patch->loadedLayoutWindow()->frameGeometry()))
         << "the palette and the layout side by side: " << rectText(palette->frameGeometry()) << " and " << rectText(patch->loadedLayoutWindow()->frameGeometry());
 
@@ -862,15 +867,24 @@ TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAwayAndBack) 
     QApplication::processEvents();
     EXPECT_FALSE(palette->isVisible());
     ASSERT_NE(patch->loadedFixtureList(), nullptr);
+    EXPECT_FALSE(patch->loadedFixtureList()->isVisible());
+    s.patch().showFixtureList();
+    QApplication::processEvents();
     EXPECT_TRUE(patch->loadedFixtureList()->isVisible());
     EXPECT_EQ(patch->loadedFixtureList()->frameGeometry(), listPlace);
 }
 
 TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {
     RunningConsole r;
-    // No dialog, no tool window piled on top: the four windows of the
-    // console's screen, and the layout's fixture list only when it was open.
-    EXPECT_TRUE(r.prompts().fileRequests.empty());
+    // The show dialog first, in the shows' own folder; cancelled (a fresh
+    // program folder holds no show), the console opens on a new show with a
+    // name. No tool window piled on top: the four windows of the console's
+    // screen, and the layout's fixture list only when it was open.
+    ASSERT_EQ(r.prompts().fileRequests.size(), 1u);
+    EXPECT_EQ(r.prompts().fileRequests[0].title, QStringLiteral("Load Show / Configuration"));
+    EXPECT_EQ(QDir(r.prompts().fileRequests[0].folder).canonicalPath(),
+              QDir(r.dir.filePath(QStringLiteral("Configurations"))).canonicalPath());
+    EXPECT_EQ(r.c->shell().state.showName, QStringLiteral("newConfiguration"));
     EXPECT_TRUE(firstStartScreen::neverPlaced());
     for (const char* tool : {"frmFogControl", "frmPalettes", "frmStrobe", "BeatDetect"})
         for (QWidget* w : visibleWindows()) EXPECT_NE(w->objectName(), QString::fromLatin1(tool));

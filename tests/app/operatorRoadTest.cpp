@@ -130,8 +130,10 @@ TEST(OperatorRoad, fromAFirstStartToAButtonThatPlaysTheSameAfterARestart) {
     {
         Desk d(dir.path());
         Shell& s = d.shell();
-        // A first start opens straight into the console, on a show with a name.
-        EXPECT_TRUE(d.prompts().fileRequests.empty());
+        // A first start asks for a show; cancelled, it opens into the
+        // console on a show with a name, where the pages below are made.
+        ASSERT_EQ(d.prompts().fileRequests.size(), 1u);
+        EXPECT_EQ(d.prompts().fileRequests[0].title, QStringLiteral("Load Show / Configuration"));
         EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.messages().toStdString();
         ASSERT_FALSE(s.state.showName.isEmpty());
 

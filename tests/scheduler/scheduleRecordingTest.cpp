@@ -1,4 +1,5 @@
 #include "scheduleFixture.h"
+#include "scheduler/scheduleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,21 +58,39 @@ TEST(ScheduleRecording, aPlaybacksOwnActionGoesInTheRowOfThatPlayback) {
     EXPECT_EQ(row(f.engine, 2)[6], QStringLiteral("4")) << "no playback named: the current one";
 }
 
-TEST(ScheduleRecording, aLoadedScheduleKeepsItsLastRowAndAnEmptyGridKeepsItsHeadings) {
-    Fixture f;
-    f.rows({{"Stop Playback", "", "Relative Time", "00:00:01.00", "1"}});
-    f.engine.cmdRealTimeRecord_Click();
-    f.engine.recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Pause Playback"));
-    EXPECT_EQ(f.engine.cell(1, 0), QStringLiteral("Stop Playback")) << "the loaded row stays";
-    EXPECT_EQ(f.engine.cell(2, 0), QStringLiteral("Pause Playback"));
-    EXPECT_EQ(f.engine.rows(), 4);
-
-    Fixture g;
-    g.engine.setEventRows({});
-    g.engine.cmdRealTimeRecord_Click();
-    g.engine.recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Stop Playback"));
-    EXPECT_EQ(g.engine.cell(0, 0), QStringLiteral("Event Type")) << "the headings stay";
-    EXPECT_EQ(g.engine.cell(1, 0), QStringLiteral("Stop Playback"));
+// Recording into a loaded schedule, through the file: the first action goes
+// into the file's last row only while that row holds no event (a schedule
+// saved after a recording ends with the empty row the recording left); a
+// last row the operator filled (Add Event, then typed) is kept, the action
+// taking the row below, so no loaded event is written over. A grid of the
+// headings alone keeps them.
+TEST(ScheduleRecording, aLoadedSchedulesEventsStayAndTheActionsFollowThem) {
+    using Row = scheduleFile::Row;
+    const Row typed{"Stop Playback", "", "Manual", "Friday", "", "00:05", "1"};
+    const Row pause{"Pause Playback", "Not Apllicable", "Relative Time", "", "00:00:01.56", "", "3"};
+    const struct {
+        const char* what;
+        std::vector<Row> file;
+        std::vector<Row> saved; // once the action is recorded
+    } cases[] = {
+        {"the last row filled by the operator", {typed}, {typed, pause, Row{}}},
+        {"the empty row a recording left", {typed, Row{}}, {typed, pause, Row{}}},
+        {"no rows at all", {}, {pause, Row{}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        const QString path = f.t.folder() + QStringLiteral("/night.YSC");
+        ASSERT_TRUE(scheduleFile::write(path, c.file, nullptr));
+        f.engine.loadschedule(path);
+        shell().state.currentPlayback = 3;
+        f.engine.cmdRealTimeRecord_Click();
+        f.run(1500);
+        f.engine.recordEvent(QStringLiteral("Not Apllicable"), QStringLiteral("Pause Playback"));
+        EXPECT_EQ(f.engine.cell(0, 0), QStringLiteral("Event Type")) << "the headings stay";
+        ASSERT_TRUE(f.engine.saveSchedule(path));
+        EXPECT_EQ(scheduleFile::read(path, nullptr), c.saved);
+    }
 }
 
 TEST(ScheduleEditing, insertAndRemoveMoveTheFiredMarksWithTheRows) {

@@ -14,7 +14,8 @@
 struct RecordingShow : ShowService {
     bool startupLoads = true;
     bool saveWorks = true;
-    int startupLoadCalls = 0, dialogLoads = 0, saves = 0;
+    QString dialogAnswer; // the show dialog's answer (empty: cancelled)
+    int startupLoadCalls = 0, dialogs = 0, saves = 0;
     bool saveConfiguration(bool, bool, bool) override {
         ++saves;
         return saveWorks;
@@ -23,9 +24,13 @@ struct RecordingShow : ShowService {
     QStringList fileLoads;
     bool loadTheConfiguration(bool ask, const QString& file) override {
         if (onLoad) onLoad();
-        if (ask) ++dialogLoads;
+        if (ask) ++dialogs;
         else fileLoads << file;
         return false;
+    }
+    QString askForShowFile() override {
+        ++dialogs;
+        return dialogAnswer;
     }
     bool loadStartupShow() override {
         ++startupLoadCalls;

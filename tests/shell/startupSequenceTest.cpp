@@ -54,7 +54,7 @@ TEST(StartupSequence, TheLastRunComesBackInOrderAndTheInterfacesOpenAfterThePaus
     ASSERT_EQ(r.road.start(), StartupSequence::Outcome::Running);
 
     EXPECT_EQ(r.show.startupLoadCalls, 1);
-    EXPECT_EQ(r.show.dialogLoads, 0);
+    EXPECT_EQ(r.show.dialogs, 0);
     // 1..8, then the scan from 8: 9 and 11 are visible, and the first section
     // without a priority (12) ends it, so 13 stays closed.
     EXPECT_EQ(r.playback.created, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
@@ -128,11 +128,12 @@ TEST(StartupSequence, AStartupShowThatFailsLeavesAnEmptyShowAndTheFile) {
     EXPECT_EQ(r.t.get().state.fixtureCount, 0);
 }
 
-TEST(StartupSequence, AFirstStartOpensIntoTheConsoleOnANewEmptyStartupShow) {
+TEST(StartupSequence, AFirstStartAsksForAShowAndACancelOpensANewEmptyStartupShow) {
     Road r;
     r.road.start();
-    EXPECT_EQ(r.show.dialogLoads, 0);
+    EXPECT_EQ(r.show.dialogs, 1);
     EXPECT_EQ(r.show.startupLoadCalls, 0);
+    EXPECT_EQ(r.show.fileLoads, QStringList{});
     EXPECT_EQ(r.show.saves, 1);
     EXPECT_EQ(r.t.get().state.showFileName, QStringLiteral("newConfiguration.YCF"));
     EXPECT_EQ(r.t.get().state.showName, QStringLiteral("newConfiguration"));
@@ -142,28 +143,51 @@ TEST(StartupSequence, AFirstStartOpensIntoTheConsoleOnANewEmptyStartupShow) {
     EXPECT_EQ(r.mainWindow.mode, QStringLiteral("Programmer/User"));
 }
 
-TEST(StartupSequence, AMissingStartupShowIsPickedAfterTheChannelsAreClearedAndAnOldFirstShowIsKept) {
-    {
-        // ylc.ini names a show that is gone: the operator picks one, loaded
-        // after the channels were marked free so its patch stays.
+// Without its show on the disk (none named: the first start; or the named
+// one gone) the start asks for one, loaded after the channels were marked
+// free so its patch stays. A cancel loads nothing and keeps the named
+// show's name; only a first start's cancel makes a show: the first show is
+// loaded when it is there, never overwritten by an empty one.
+TEST(StartupSequence, AStartWithoutItsShowAsksForOneAfterTheChannelsAreCleared) {
+    const QString first = QStringLiteral("/Configurations/newConfiguration.YCF");
+    const QString picked = QStringLiteral("/elsewhere/club.YCF");
+    const QByteArray gone = "[StartupConfig]\r\nFile=gone.YCF\r\n";
+    const struct {
+        const char* what;
+        QByteArray ini; // empty: no ylc.ini
+        bool firstShowThere;
+        bool picks;
+        const char* loaded; // "picked", "first" or nothing
+    } starts[] = {
+        {"first start, a show picked", {}, true, true, "picked"},
+        {"first start, cancelled, the first show there", {}, true, false, "first"},
+        {"the named show gone, a show picked", gone, false, true, "picked"},
+        {"the named show gone, cancelled", gone, true, false, nullptr},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
         Road r;
-        r.writeIni("[StartupConfig]\r\nFile=gone.YCF\r\n");
-        r.show.onLoad = [&r] { r.t.get().state.channelType[1] = QStringLiteral("Dimmer"); }; // the picked show's patch
+        if (!start.ini.isEmpty()) r.writeIni(start.ini);
+        if (start.firstShowThere) {
+            QDir().mkpath(r.t.folder() + QStringLiteral("/Configurations"));
+            ASSERT_TRUE(writeWholeFile(r.t.folder() + first, "show"));
+        }
+        if (start.picks) r.show.dialogAnswer = picked;
+        r.show.onLoad = [&r] { r.t.get().state.channelType[1] = QStringLiteral("Dimmer"); }; // the loaded show's patch
         r.road.start();
-        EXPECT_EQ(r.show.dialogLoads, 1);
-        EXPECT_EQ(r.t.get().state.channelType[1], QStringLiteral("Dimmer"));
+        EXPECT_EQ(r.show.dialogs, 1);
         EXPECT_EQ(r.show.saves, 0);
-    }
-    {
-        // No start-up show set, but the first show is there: it is loaded,
-        // never overwritten by an empty one.
-        Road r;
-        QDir().mkpath(r.t.folder() + QStringLiteral("/Configurations"));
-        ASSERT_TRUE(writeWholeFile(r.t.folder() + QStringLiteral("/Configurations/newConfiguration.YCF"), "show"));
-        r.road.start();
-        EXPECT_EQ(r.show.fileLoads, QStringList{r.t.folder() + QStringLiteral("/Configurations/newConfiguration.YCF")});
-        EXPECT_EQ(r.show.saves, 0);
-        EXPECT_EQ(readWholeFile(r.t.folder() + QStringLiteral("/Configurations/newConfiguration.YCF")), QByteArray("show"));
+        const QString loaded = !start.loaded                       ? QString()
+                               : QLatin1String(start.loaded) == "first" ? r.t.folder() + first
+                                                                       : picked;
+        EXPECT_EQ(r.show.fileLoads, loaded.isEmpty() ? QStringList{} : QStringList{loaded});
+        EXPECT_EQ(r.t.get().state.channelType[1], loaded.isEmpty() ? QStringLiteral("none") : QStringLiteral("Dimmer"));
+        if (start.firstShowThere) {
+            EXPECT_EQ(readWholeFile(r.t.folder() + first), QByteArray("show"));
+        }
+        if (loaded.isEmpty()) {
+            EXPECT_EQ(r.t.get().state.showName, QStringLiteral("gone"));
+        }
     }
 }
 

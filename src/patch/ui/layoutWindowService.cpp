@@ -116,8 +116,6 @@ void LayoutWindowService::hideFixtureList() {
     if (views->list) views->list->hide();
 }
 
-bool LayoutWindowService::fixtureListShown() { return views->list && views->list->isVisible(); }
-
 void LayoutWindowService::unloadFixtureList() {
     if (FixtureList* w = views->list.get()) {
         // Its place is kept unless it was parked off screen.

@@ -20,7 +20,6 @@ public:
     void hideLayoutWindow() override;
     void showFixtureList() override;
     void hideFixtureList() override;
-    bool fixtureListShown() override;
     void unloadFixtureList() override;
     void reloadFixtureList() override;
     void unloadLayoutWindow() override;

@@ -305,11 +305,9 @@ void frmPalettes::addStripAboveButtons(QWidget* strip) {
 int32_t frmPalettes::pageWidthTwips() const { return std::max(scroll->viewport()->width(), 200) * twipsPerPixel; }
 
 int frmPalettes::heightUnderTheBand(int wanted) const {
-    const QRect area = windowPlaces::availableArea();
     const QRect room = windowPlaces::toolArea();
     const int frame = windowPlaces::frameOf(this).height() - height();
-    const int high = room.height() * 5 < area.height() * 3 ? room.height() : std::min(wanted, room.height());
-    return std::max(minimumSizeHint().height(), high - frame);
+    return std::max(minimumSizeHint().height(), std::min(wanted, room.height()) - frame);
 }
 
 void frmPalettes::placeBelowTopBar() {

@@ -220,9 +220,7 @@ protected:
 
 private:
     // The height to take for `wanted` pixels (frame included): no more than
-    // the room under the band, and all of it on a small screen, where the
-    // band leaves little more than half the screen (a page's first rows of
-    // presets whole).
+    // the room under the band, where the window would leave the screen.
     int heightUnderTheBand(int wanted) const;
     void markTab(int index);
     void clearPalettePage();

@@ -30,8 +30,6 @@ public:
     virtual void showFixtureList() {}
     // Hides the fixture list window; it stays loaded.
     virtual void hideFixtureList() {}
-    // Whether the fixture list window is shown.
-    virtual bool fixtureListShown() { return false; }
     // Rebuilds the fixture list from the fixture names; it stays shown or hidden as it was.
     virtual void reloadFixtureList() {}
     // Unloads and shows the layout window again.

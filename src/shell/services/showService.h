@@ -11,6 +11,9 @@ public:
     virtual bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming);
     // Saves the show: with askForFilename through the save dialog (a cancel
     // saves nothing), otherwise to the current show's file; renaming copies
+    // The show load's open dialog ("Load Show / Configuration", starting in
+    // Configurations): the file chosen, empty when it was cancelled.
+    virtual QString askForShowFile() { return {}; }
     // Loads a show whole and rebuilds what derives from it: with ask through
     // the open dialog, otherwise the file named. True when it was loaded.
     virtual bool loadTheConfiguration(bool ask, const QString& file) {
