@@ -79,4 +79,6 @@ private:
     void setCurrentShow(const QString& realPath, bool inConfigurations);
     bool inConfigurations(const QString& realPath) const;
     QString configurationsFolder() const;
+    // The folder the show dialogs open on, made when it is missing.
+    QString showDialogFolder() const;
 };

@@ -68,7 +68,7 @@ QString description(const std::exception& e) { return QString::fromLocal8Bit(e.w
 QString ShowEngine::askForShowFile() {
     FileDialogRequest request;
     request.title = QStringLiteral("Load Show / Configuration");
-    request.folder = configurationsFolder();
+    request.folder = showDialogFolder();
     request.fileName = QStringLiteral("*.YCF");
     request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
     return shell().prompts().openFileName(request);

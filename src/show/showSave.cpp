@@ -51,6 +51,15 @@ void ShowEngine::backUpConfiguration(bool noMessage) { backup::backUpConfigurati
 
 QString ShowEngine::configurationsFolder() const { return shell().programPath(QStringLiteral("Configurations")); }
 
+QString ShowEngine::showDialogFolder() const {
+    // A fresh program folder has no Configurations until the first save:
+    // asked for a folder that does not exist, the dialog opens on the one
+    // above it with "Configurations" typed as the file's name.
+    const QString folder = configurationsFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 void ShowEngine::setCurrentShow(const QString& realPath, bool inConfigurations) {
     Shell& s = shell();
     ChannelModel& m = s.state;
@@ -75,7 +84,7 @@ QString ShowEngine::askForShowPath(const QString& proposed, bool newShow) {
     Shell& s = shell();
     FileDialogRequest request;
     request.title = QStringLiteral("Name and Save Show/Configuration File");
-    request.folder = configurationsFolder();
+    request.folder = showDialogFolder();
     request.fileName = proposed;
     request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
     for (;;) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,6 +335,27 @@ TEST(ShowEngine, AQuietSaveOfAShowWithoutANameAsksForOneAndALoadCancelSaysNothin
     EXPECT_EQ(QDir(t.prompts().fileRequests[1].folder).canonicalPath(), QDir(configurations(t)).canonicalPath());
     EXPECT_TRUE(t.prompts().messages.isEmpty());
     EXPECT_EQ(m.showFileName, QStringLiteral("gig.YCF"));
+}
+
+// A fresh program folder has no Configurations yet: asked for a folder that
+// does not exist, the desktop's dialog opens on the one above it with
+// "Configurations" typed as the file's name.
+TEST(ShowEngine, TheShowDialogsOpenOnConfigurationsAlsoOnAFreshProgramFolder) {
+    const std::vector<std::pair<const char*, std::function<void(ShowEngine&)>>> dialogs = {
+        {"load", [](ShowEngine& show) { EXPECT_TRUE(show.askForShowFile().isEmpty()); }},
+        {"save", [](ShowEngine& show) { EXPECT_FALSE(show.saveConfiguration(true, true, false)); }},
+    };
+    for (const auto& [name, ask] : dialogs) {
+        SCOPED_TRACE(name);
+        TestShell t;
+        ShowEngine show;
+        ASSERT_FALSE(QFileInfo::exists(configurations(t)));
+        ask(show); // the fake dialog answers cancel
+        ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
+        const QFileInfo folder(t.prompts().fileRequests[0].folder);
+        EXPECT_TRUE(folder.isDir());
+        EXPECT_EQ(folder.canonicalFilePath(), QDir(configurations(t)).canonicalPath());
+    }
 }
 
 TEST(ShowEngine, SaveUnderANewNameCopiesTheShowFolders) {
