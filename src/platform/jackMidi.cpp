@@ -101,6 +101,7 @@ void JackCycleCheck::settleOwed() {
 }
 
 void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
+    ++runs;
     nowCount = 0;
     nowInput = false;
     standing = false;
@@ -151,39 +152,38 @@ bool JackCycleCheck::sameEventsAsBefore() const {
 
 bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEventsAsBefore(); }
 
-// A note-on for a note held down, or a note-off for a note up, within two
-// periods of the note's last event is that event presented again. A repeat
-// dropped is the note's last event too: a buffer presented again and again
-// is dropped each time, however long after the first it comes. So is one
-// that holds the very events of this client's run before, whatever the
-// frame time: a late client may run next only periods later, and find the
-// buffer of a sender that was late too still as it read it then.
-void JackCycleCheck::judgeNotes() {
-    const uint32_t soon = 2 * lastFrames;
-    const bool sameEvents = judged && sameEventsAsBefore();
+// A note-on for a note held down, or a note-off for a note up, that is the
+// very event the note had last in the run before (the same bytes at the
+// same time in the cycle) is that buffer presented again, whole or in part,
+// at the frame time it was read at or at one that moved on meanwhile: a
+// late client may run next only periods later, and find the buffer of a
+// sender that was late too still as it read it then. A repeat dropped is
+// the note's last event too, so a buffer presented again and again is
+// dropped each time. Any other is new: a key struck again in a cycle this
+// client had not read comes at another time in the cycle, or after a run
+// without it, so a device that sends only note-ons keeps every strike. A
+// run dropped whole (`whole`) leaves its notes' last events in it.
+void JackCycleCheck::judgeNotes(bool whole) {
     for (size_t i = 0; i < nowCount; ++i) {
         Event& e = now[i];
+        if (whole) e.handOn = false;
         const uint8_t kind = e.bytes[0] & 0xF0;
         if (e.size != 3 || (kind != 0x80 && kind != 0x90) || e.bytes[1] >= 0x80 || e.bytes[2] >= 0x80) continue;
         const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
         Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
-        const uint32_t at = lastFrame + e.time;
-        if (n.known && n.down == down && (at - n.last <= soon || sameEvents)) {
+        if (!whole && n.known && n.down == down && n.run + 1 == runs && n.time == e.time &&
+            n.status == e.bytes[0] && n.velocity == e.bytes[2]) {
             e.handOn = false;
             ++repeats;
         }
-        n = Note{at, down, true};
+        n = Note{runs, e.time, e.bytes[0], e.bytes[2], down, true};
     }
+    if (whole) repeats += nowCount;
 }
 
 std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
     const bool again = sameAsBefore();
-    if (again) {
-        for (size_t i = 0; i < nowCount; ++i) now[i].handOn = false;
-        repeats += nowCount;
-    } else {
-        judgeNotes();
-    }
+    judgeNotes(again);
     // Events at the frame time a gap was found at: input ran late.
     if (owed > 0 && nowInput) owedWithInput = true;
     // A run of its own at a standing frame time is a cycle made up late
