@@ -798,9 +798,9 @@ int JackMidiClient::processPriority() const { return state->processPriority.load
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0;
-    bool burst = false;
-    std::chrono::steady_clock::time_point lastLate;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0, receivedSeen = 0;
+    bool burst = false, burstTold = false, inputCame = false;
+    std::chrono::steady_clock::time_point lastLate, lastInput;
     auto nextRejoin = std::chrono::steady_clock::now();
     // What the operator is told of: the losses and what was left out or
     // taken once only, whether the server is there, when input was last
@@ -866,6 +866,14 @@ void JackMidiClient::readerLoop() {
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
         }
+        // Input came: messages handed on, lost, or periods missed while
+        // events came.
+        const auto now = std::chrono::steady_clock::now();
+        if (c.received != receivedSeen || c.lostMessages() != lossSeen || c.lateInputCycles != lateInputSeen) {
+            inputCame = true;
+            lastInput = now;
+        }
+        receivedSeen = c.received;
         if (const uint64_t loss = c.lostMessages(); loss != lossSeen) {
             lossSeen = loss;
             s.lastLost = msSinceEpoch();
@@ -880,21 +888,26 @@ void JackMidiClient::readerLoop() {
         if (lateNow != lateSeen) {
             lateSeen = lateNow;
             s.lastLate = msSinceEpoch();
-            // Once per burst of late cycles while an input is connected: a
-            // run of them with less than a second between one and the next
-            // is one burst. Late cycles while none is lose nothing, and start
-            // no burst that would keep the next from being told.
-            const auto now = std::chrono::steady_clock::now();
+            // A run of late cycles with less than a second between one and
+            // the next is one burst. Late cycles while no input is connected
+            // lose nothing, and start no burst that would keep the next from
+            // being told.
             if (s.listening) {
-                if (!burst || now - lastLate > lateBurstGap)
-                    qWarning("JACK MIDI input ran late (the server reported %llu late cycles so far, this client "
-                             "found %llu of its runs late): notes sent meanwhile may have been lost (%llu cycles "
-                             "missed so far, %llu of them while notes came; %llu messages of cycles presented again "
-                             "taken once only)",
-                             n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lateInputCycles), n(c.repeated));
+                if (!burst || now - lastLate > lateBurstGap) burstTold = false;
                 burst = true;
                 lastLate = now;
             }
+        }
+        // Told once per burst, and only where input came within a second of
+        // it, as the top bar tells only late input: late cycles while
+        // nothing comes lose nothing.
+        if (burst && !burstTold && s.listening && inputCame && now - lastLate <= lateBurstGap &&
+            now - lastInput <= lateBurstGap) {
+            qWarning("JACK MIDI input ran late (the server reported %llu late cycles so far, this client found %llu "
+                     "of its runs late): notes sent meanwhile may have been lost (%llu cycles missed so far, %llu "
+                     "of them while notes came; %llu messages of cycles presented again taken once only)",
+                     n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lateInputCycles), n(c.repeated));
+            burstTold = true;
         }
         if (const auto current = tellable(c); current != told) {
             told = current;
