@@ -846,14 +846,21 @@ void JackMidiClient::readerLoop() {
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         }
         if (const int refused = s.standingToTell.exchange(0)) {
+            // How an operator gives the right, said where it is missed.
             if (refused == JackMidiState::refusedNice)
                 qWarning("JACK MIDI: the server does not run in real time and this client's process thread could "
                          "not be given a higher priority than the console's other threads (the system refused "
                          "it): it reads input at an ordinary client's standing and under load may lose more "
-                         "cycles than other clients");
+                         "cycles than other clients. To give the console the right: on Debian, turn on the "
+                         "real-time limits of JACK's package (dpkg-reconfigure -p high jackd2 puts "
+                         "/etc/security/limits.d/audio.conf in place) and its nice line, add the user to the group "
+                         "audio and log in afresh");
             else
                 qWarning("JACK MIDI: the server runs in real time but this client's process thread could not be "
-                         "given real-time priority %d: under load it misses cycles that other clients get",
+                         "given real-time priority %d: under load it misses cycles that other clients get. To give "
+                         "the console the right: on Debian, turn on the real-time limits of JACK's package "
+                         "(dpkg-reconfigure -p high jackd2 puts /etc/security/limits.d/audio.conf in place), add "
+                         "the user to the group audio and log in afresh",
                          refused);
         }
         const Counts c = counts();

@@ -466,7 +466,7 @@ TEST(JackNotRealTime, theConsolesProcessThreadRunsNiceStepsAboveItsOtherThreads)
 // Where the system refuses the process thread every nice step (a user
 // without the right to raise a priority, on a server that is not
 // real-time), the log says so once for the join: the console reads its
-// input at an ordinary client's standing.
+// input at an ordinary client's standing; and it says how to give the right.
 TEST(JackNotRealTime, aProcessThreadRefusedItsNiceStepsIsLoggedOncePerJoin) {
     Warnings warnings;
     Warnings::clear();
@@ -488,7 +488,12 @@ TEST(JackNotRealTime, aProcessThreadRefusedItsNiceStepsIsLoggedOncePerJoin) {
         << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
     waitUntilFor(500, [] { return false; });
     EXPECT_EQ(Warnings::containing(refused).size(), 1) << Warnings::containing(refused).join('\n').toStdString();
-    EXPECT_TRUE(Warnings::containing(refused).value(0).contains(QStringLiteral("ordinary client's standing")));
+    const QString told = Warnings::containing(refused).value(0);
+    EXPECT_TRUE(told.contains(QStringLiteral("ordinary client's standing"))) << told.toStdString();
+    // ... and how an operator gives the console the right.
+    EXPECT_TRUE(told.contains(QStringLiteral("/etc/security/limits.d/audio.conf")) &&
+                told.contains(QStringLiteral("group audio and log in afresh")))
+        << told.toStdString();
 }
 
 // The process thread takes its real-time step itself, in its first cycle,
