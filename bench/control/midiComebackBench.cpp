@@ -27,6 +27,7 @@
 #include "platform/jackMidi.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -44,6 +45,7 @@
 #include <memory>
 #include <mutex>
 #include <sched.h>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -146,6 +148,25 @@ private:
     std::thread watcher;
 };
 
+// The page faults of this process's threads that run ahead of the others
+// (real-time, or at a lower nice value than the main thread): a fault on
+// JACK's process thread can wait for the process's memory map lock.
+uint64_t foremostThreadFaults() {
+    uint64_t faults = 0;
+    const long ownNice = getpriority(PRIO_PROCESS, 0);
+    for (const QString& tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray stat = f.readAll();
+        // The fields after the name: state is the first (field 3 of stat(5)).
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 39) continue;
+        const long nice = fields[16].toLong(), rtPriority = fields[37].toLong();
+        if (rtPriority > 0 || nice < ownNice) faults += fields[7].toULongLong() + fields[9].toULongLong();
+    }
+    return faults;
+}
+
 // A child's part: answers its commands until its standard input closes.
 int answer(Tally& tally, const std::function<void()>& reset, const std::function<std::string()>& figures) {
     std::string line;
@@ -184,12 +205,18 @@ int runRole(const std::string& role, int core) {
             return 1;
         }
         JackMidiClient::Counts base;
+        uint64_t faultsBase = 0;
         return answer(
-            tally, [&] { base = console.counts(); },
+            tally,
+            [&] {
+                base = console.counts();
+                faultsBase = foremostThreadFaults();
+            },
             [&] {
                 const JackMidiClient::Counts c = console.counts();
                 auto d = [](uint64_t now, uint64_t was) { return std::to_string(now - was); };
                 return "read=" + d(c.received, base.received) +
+                       " processThreadFaults=" + d(foremostThreadFaults(), faultsBase) +
                        " countedLost=" + d(c.lostMessages(), base.lostMessages()) +
                        " lateInputCycles=" + d(c.lateInputCycles, base.lateInputCycles) +
                        " repeated=" + d(c.repeated, base.repeated) + " lateRuns=" + d(c.lateRuns, base.lateRuns) +
@@ -315,7 +342,7 @@ void serverStoppedAndStartedUnderTheConsole(benchmark::State& state) {
             f["consoleTwice"] = std::stod(c["twice"]);
             f["readerGot"] = std::stod(r["got"]);
             f["consoleMissed"] = missed;
-            for (const char* k : {"countedLost", "lateInputCycles", "repeated", "lateRuns", "missedCycles", "serverLate"})
+            for (const char* k : {"processThreadFaults", "countedLost", "lateInputCycles", "repeated", "lateRuns", "missedCycles", "serverLate"})
                 f[std::string("console") + char(std::toupper(k[0])) + (k + 1)] = std::stod(c[k]);
             f["serverConsoleNotFinished"] = notFinished(QStringLiteral("Comeback Console"), logFrom);
             f["serverReaderNotFinished"] = notFinished(QStringLiteral("Comeback Reader"), logFrom);
