@@ -101,6 +101,7 @@ void JackCycleCheck::settleOwed() {
 }
 
 void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
+    ++runs;
     nowCount = 0;
     nowInput = false;
     standing = false;
@@ -151,39 +152,38 @@ bool JackCycleCheck::sameEventsAsBefore() const {
 
 bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEventsAsBefore(); }
 
-// A note-on for a note held down, or a note-off for a note up, within two
-// periods of the note's last event is that event presented again. A repeat
-// dropped is the note's last event too: a buffer presented again and again
-// is dropped each time, however long after the first it comes. So is one
-// that holds the very events of this client's run before, whatever the
-// frame time: a late client may run next only periods later, and find the
-// buffer of a sender that was late too still as it read it then.
-void JackCycleCheck::judgeNotes() {
-    const uint32_t soon = 2 * lastFrames;
-    const bool sameEvents = judged && sameEventsAsBefore();
+// A note-on for a note held down, or a note-off for a note up, that is the
+// very event the note had last in the run before (the same bytes at the
+// same time in the cycle) is that buffer presented again, whole or in part,
+// at the frame time it was read at or at one that moved on meanwhile: a
+// late client may run next only periods later, and find the buffer of a
+// sender that was late too still as it read it then. A repeat dropped is
+// the note's last event too, so a buffer presented again and again is
+// dropped each time. Any other is new: a key struck again in a cycle this
+// client had not read comes at another time in the cycle, or after a run
+// without it, so a device that sends only note-ons keeps every strike. A
+// run dropped whole (`whole`) leaves its notes' last events in it.
+void JackCycleCheck::judgeNotes(bool whole) {
     for (size_t i = 0; i < nowCount; ++i) {
         Event& e = now[i];
+        if (whole) e.handOn = false;
         const uint8_t kind = e.bytes[0] & 0xF0;
         if (e.size != 3 || (kind != 0x80 && kind != 0x90) || e.bytes[1] >= 0x80 || e.bytes[2] >= 0x80) continue;
         const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
         Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
-        const uint32_t at = lastFrame + e.time;
-        if (n.known && n.down == down && (at - n.last <= soon || sameEvents)) {
+        if (!whole && n.known && n.down == down && n.run + 1 == runs && n.time == e.time &&
+            n.status == e.bytes[0] && n.velocity == e.bytes[2]) {
             e.handOn = false;
             ++repeats;
         }
-        n = Note{at, down, true};
+        n = Note{runs, e.time, e.bytes[0], e.bytes[2], down, true};
     }
+    if (whole) repeats += nowCount;
 }
 
 std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
     const bool again = sameAsBefore();
-    if (again) {
-        for (size_t i = 0; i < nowCount; ++i) now[i].handOn = false;
-        repeats += nowCount;
-    } else {
-        judgeNotes();
-    }
+    judgeNotes(again);
     // Events at the frame time a gap was found at: input ran late.
     if (owed > 0 && nowInput) owedWithInput = true;
     // A run of its own at a standing frame time is a cycle made up late
@@ -798,9 +798,9 @@ int JackMidiClient::processPriority() const { return state->processPriority.load
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0;
-    bool burst = false;
-    std::chrono::steady_clock::time_point lastLate;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0, receivedSeen = 0;
+    bool burst = false, burstTold = false, inputCame = false;
+    std::chrono::steady_clock::time_point lastLate, lastInput;
     auto nextRejoin = std::chrono::steady_clock::now();
     // What the operator is told of: the losses and what was left out or
     // taken once only, whether the server is there, when input was last
@@ -846,14 +846,21 @@ void JackMidiClient::readerLoop() {
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         }
         if (const int refused = s.standingToTell.exchange(0)) {
+            // How an operator gives the right, said where it is missed.
             if (refused == JackMidiState::refusedNice)
                 qWarning("JACK MIDI: the server does not run in real time and this client's process thread could "
                          "not be given a higher priority than the console's other threads (the system refused "
                          "it): it reads input at an ordinary client's standing and under load may lose more "
-                         "cycles than other clients");
+                         "cycles than other clients. To give the console the right: on Debian, turn on the "
+                         "real-time limits of JACK's package (dpkg-reconfigure -p high jackd2 puts "
+                         "/etc/security/limits.d/audio.conf in place) and its nice line, add the user to the group "
+                         "audio and log in afresh");
             else
                 qWarning("JACK MIDI: the server runs in real time but this client's process thread could not be "
-                         "given real-time priority %d: under load it misses cycles that other clients get",
+                         "given real-time priority %d: under load it misses cycles that other clients get. To give "
+                         "the console the right: on Debian, turn on the real-time limits of JACK's package "
+                         "(dpkg-reconfigure -p high jackd2 puts /etc/security/limits.d/audio.conf in place), add "
+                         "the user to the group audio and log in afresh",
                          refused);
         }
         const Counts c = counts();
@@ -866,6 +873,14 @@ void JackMidiClient::readerLoop() {
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
         }
+        // Input came: messages handed on, lost, or periods missed while
+        // events came.
+        const auto now = std::chrono::steady_clock::now();
+        if (c.received != receivedSeen || c.lostMessages() != lossSeen || c.lateInputCycles != lateInputSeen) {
+            inputCame = true;
+            lastInput = now;
+        }
+        receivedSeen = c.received;
         if (const uint64_t loss = c.lostMessages(); loss != lossSeen) {
             lossSeen = loss;
             s.lastLost = msSinceEpoch();
@@ -880,21 +895,26 @@ void JackMidiClient::readerLoop() {
         if (lateNow != lateSeen) {
             lateSeen = lateNow;
             s.lastLate = msSinceEpoch();
-            // Once per burst of late cycles while an input is connected: a
-            // run of them with less than a second between one and the next
-            // is one burst. Late cycles while none is lose nothing, and start
-            // no burst that would keep the next from being told.
-            const auto now = std::chrono::steady_clock::now();
+            // A run of late cycles with less than a second between one and
+            // the next is one burst. Late cycles while no input is connected
+            // lose nothing, and start no burst that would keep the next from
+            // being told.
             if (s.listening) {
-                if (!burst || now - lastLate > lateBurstGap)
-                    qWarning("JACK MIDI input ran late (the server reported %llu late cycles so far, this client "
-                             "found %llu of its runs late): notes sent meanwhile may have been lost (%llu cycles "
-                             "missed so far, %llu of them while notes came; %llu messages of cycles presented again "
-                             "taken once only)",
-                             n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lateInputCycles), n(c.repeated));
+                if (!burst || now - lastLate > lateBurstGap) burstTold = false;
                 burst = true;
                 lastLate = now;
             }
+        }
+        // Told once per burst, and only where input came within a second of
+        // it, as the top bar tells only late input: late cycles while
+        // nothing comes lose nothing.
+        if (burst && !burstTold && s.listening && inputCame && now - lastLate <= lateBurstGap &&
+            now - lastInput <= lateBurstGap) {
+            qWarning("JACK MIDI input ran late (the server reported %llu late cycles so far, this client found %llu "
+                     "of its runs late): notes sent meanwhile may have been lost (%llu cycles missed so far, %llu "
+                     "of them while notes came; %llu messages of cycles presented again taken once only)",
+                     n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lateInputCycles), n(c.repeated));
+            burstTold = true;
         }
         if (const auto current = tellable(c); current != told) {
             told = current;

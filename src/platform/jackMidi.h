@@ -18,9 +18,10 @@
 // beside it. A client that runs late is handed its cycles in a hurry, or
 // not at all: JackCycleCheck (below) keeps a cycle presented again from
 // being handed on twice and finds the cycles the client never ran while
-// notes came. When the server reports a late cycle (an xrun) while an input
-// is connected, the log says, once per burst, that input may have been
-// lost. A server that goes away is joined again, on the reader thread, as
+// notes came. When the server reports a late cycle (an xrun), or this
+// client finds one, while input comes on a connected input (within a second
+// of it), the log says, once per burst, that input may have been lost;
+// late cycles while nothing comes lose nothing and are not told. A server that goes away is joined again, on the reader thread, as
 // soon as it is back, and the ports chosen are connected again.
 
 #include "platform/midiPorts.h"
@@ -51,13 +52,16 @@ struct JackMidiState;
 // times in the cycle and the same bytes, in the same order) is that buffer
 // again and is dropped whole. Any other run is handed on, except that a
 // note-on for a note still held down (no note-off since) or a note-off for
-// a note already up is dropped when it comes within two periods of that
-// note's last event, handed on or dropped: only a cycle presented again
-// makes one so soon, and a buffer presented again and again is dropped each
-// time. So is such a note in a run that holds the very events of the run
-// before, however many periods later: a late client can find a late
-// sender's buffer still as it read it. Otherwise later it is new, so a
-// device that sends only note-ons still works.
+// a note already up is dropped when it is the very event that note had
+// last in the run before, handed on or dropped: the same bytes at the same
+// time in the cycle, at whatever frame time (a late client can find a late
+// sender's buffer still as it read it, periods later). So a buffer
+// presented again and again is dropped each time, and a strike that is new
+// (another time in the cycle, or a run without the note between) is handed
+// on, however soon after the last: a device that sends only note-ons keeps
+// its repeated strikes. The cost: such a device's key struck again in the
+// very next run at the very same frame of the cycle as its last strike is
+// taken for that buffer again and dropped (counted as repeated).
 // Two cycles in step that hold the same bytes are two cycles: a key pressed
 // and released in one cycle may be pressed and released in the next.
 //
@@ -104,16 +108,20 @@ public:
     uint64_t lateRuns() const { return late; }              // runs that found the frame time moved on by more than a period
 
 private:
-    // A note's state, by channel and note number.
+    // A note's state, by channel and note number: its last event, handed
+    // on or dropped as a repeat.
     struct Note {
-        uint32_t last = 0;  // the frame of its last event, handed on or dropped as a repeat
-        bool down = false;  // that event pressed it
-        bool known = false; // it had one
+        uint32_t run = 0;      // the run it came in (runs counts them, modulo 2^32)
+        uint32_t time = 0;     // its time in that run's cycle
+        uint8_t status = 0;    // its status byte (a note-off or a note-on)
+        uint8_t velocity = 0;
+        bool down = false;  // it pressed the note
+        bool known = false; // the note had one
     };
     void settleOwed();
     bool sameEventsAsBefore() const;
     bool sameAsBefore() const;
-    void judgeNotes();
+    void judgeNotes(bool whole);
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
     size_t beforeCount = 0, nowCount = 0;
     std::array<Note, 16 * 128> notes{};
@@ -123,6 +131,7 @@ private:
     bool beforeInput = false;    // so did the run before
     bool owedWithInput = false;  // events came around the periods still owed
     uint32_t lastFrame = 0, lastFrames = 0;
+    uint32_t runs = 0; // runs begun
     uint64_t owed = 0; // periods passed since the last run that late runs may still make up
     uint64_t missed = 0, lateInput = 0, repeats = 0, late = 0;
 };

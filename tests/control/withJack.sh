@@ -55,6 +55,9 @@ done
 keeper=
 export HOME="$dir" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$name"
 export JACK_TEST_SERVER="$dir/jackServer"
+# What the running server said since it last started (a benchmark counts
+# the cycles it found each client late in).
+export JACK_TEST_SERVER_LOG="$dir/start.log"
 mkfifo "$dir/ask" "$dir/answer"
 
 keep() {

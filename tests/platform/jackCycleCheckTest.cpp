@@ -3,8 +3,9 @@
 // 256 frames at 48 kHz, three numbered notes per cycle at 0, 50 and 100
 // frames), and on cases made up around them: a buffer presented again at
 // the same frame time is dropped whole; a note-on for a note held down or a
-// note-off for a note up within two periods of that note's last event (a
-// repeat dropped included) is a cycle presented again, and later a new one; cycles made up late are
+// note-off for a note up that is the very event (time in the cycle and
+// bytes) of that note's last in the run before (a repeat dropped included)
+// is a cycle presented again, any other a new one; cycles made up late are
 // handed on; the periods the frame time jumped over without a run of their
 // own count as missed, and as late input when notes came around them.
 
@@ -120,6 +121,38 @@ TEST(JackCycleCheck, aCyclePresentedAgainIsDroppedAndRealNotesAreKept) {
          "that",
          {{F, {{0, press(36)}}}, {F + 2 * P, {{0, press(36)}}}, {F + 3 * P, {{0, press(36)}}}},
          {press(36)}},
+        // A repeat dropped is its note's last event: read in part, the part
+        // again, then whole, the part is handed on once.
+        {"a run {press 36 @0}; two periods later the same {press 36 @0}; one period later it whole {press 36 @0, "
+         "press 37 @40}",
+         {{F, {{0, press(36)}}}, {F + 2 * P, {{0, press(36)}}}, {F + 3 * P, {{0, press(36)}, {40, press(37)}}}},
+         {press(36), press(37)}},
+        // A pad that sends only note-ons, its key struck again 1.2, 1.5 and
+        // 3 periods after its last strike: each strike in a cycle not read
+        // before, at another frame time.
+        {"a key struck 1.2 periods after its last strike {press 36 @10}, {press 36 @61}",
+         {{F, {{10, press(36)}}}, {F + P, {{61, press(36)}}}},
+         {press(36), press(36)}},
+        {"a key struck 1.5 periods after its last strike {press 36 @10}, {press 36 @138}",
+         {{F, {{10, press(36)}}}, {F + P, {{138, press(36)}}}},
+         {press(36), press(36)}},
+        {"a key struck 1.5 periods after its last strike, a late run between {press 36 @200}, {}, {press 36 @72}",
+         {{F, {{200, press(36)}}}, {F + P, {}}, {F + 2 * P, {{72, press(36)}}}},
+         {press(36), press(36)}},
+        {"a key struck 3 periods after its last strike {press 36 @10}, two empty runs, {press 36 @10}",
+         {{F, {{10, press(36)}}}, {F + P, {}}, {F + 2 * P, {}}, {F + 3 * P, {{10, press(36)}}}},
+         {press(36), press(36)}},
+        // ... and the same buffer presented again, at once, two and three
+        // periods later.
+        {"a run {press 36 @10}; the same buffer presented again at once, and in the next period",
+         {{F, {{10, press(36)}}}, {F, {{10, press(36)}}}, {F + P, {{10, press(36)}}}},
+         {press(36)}},
+        {"a run {press 36 @10}; the same buffer presented again two periods later",
+         {{F, {{10, press(36)}}}, {F + 2 * P, {{10, press(36)}}}},
+         {press(36)}},
+        {"a run {press 36 @10}; the same buffer presented again three periods later",
+         {{F, {{10, press(36)}}}, {F + 3 * P, {{10, press(36)}}}},
+         {press(36)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,13 +224,17 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
          {pressed, released, pressed, released, pressed, released},
          0, 0, 0, 0},
         // A device that sends only note-ons: a press of a key held down is
-        // new once more than two periods passed since its last.
+        // new unless it is the key's last event of the run before.
         {"note-ons only, more than two periods apart",
          {{0, {{0, pressed}}}, {256, {}}, {512, {{1, pressed}}}, {768, {}}, {1024, {}}, {1280, {{2, pressed}}}},
          {pressed, pressed, pressed},
          0, 0, 0, 0},
-        {"a note-on again two periods after, to the frame",
+        {"a note-on again two periods after, to the frame, a run without it between",
          {{0, {{5, pressed}}}, {256, {}}, {512, {{5, pressed}}}},
+         {pressed, pressed},
+         0, 0, 0, 0},
+        {"a note-on again in the next run, to the frame: taken for the buffer again",
+         {{0, {{5, pressed}}}, {256, {{5, pressed}}}},
          {pressed},
          0, 0, 1, 0},
         // A late client runs next three periods on, and finds a late

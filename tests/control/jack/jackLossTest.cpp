@@ -1,8 +1,8 @@
 // What the console's JACK client loses, told to the operator: events that
 // are no whole short message are dropped and counted (never completed with
-// made-up bytes), and cycles the server reports late while an input is
-// connected are told once per burst, as the notes the port carried
-// meanwhile may be lost. A raw device of our own writes any bytes onto the
+// made-up bytes), and cycles the server reports late while notes come
+// on a connected input are told once per burst, as the notes the port
+// carried meanwhile may be lost. A raw device of our own writes any bytes onto the
 // server, and a client whose cycle sleeps past the period makes the server
 // run late. The process thread's standing among the machine's threads is
 // taken in its first cycle, and where the system refuses it the log says
@@ -222,7 +222,9 @@ TEST(JackMidiLosses, incompleteAndStrayBytesAreDroppedCountedAndReported) {
         EXPECT_TRUE(told.contains(QLatin1String(part))) << part << " in " << told.toStdString();
 }
 
-TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
+// Late cycles while notes come are told once per burst; late cycles while
+// nothing comes lose nothing and are not told at all.
+TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnceWhereNotesCame) {
     Warnings warnings;
     RawDevice device;
     Console console;
@@ -246,23 +248,33 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnce) {
             return quiet.elapsed() > 1500;
         });
     };
-    for (int burst = 1; burst <= 2; ++burst) {
-        SCOPED_TRACE(burst);
+    int key = 0;
+    for (const bool notes : {false, true, true}) {
+        SCOPED_TRACE(notes ? "notes sent meanwhile" : "no notes");
         ASSERT_TRUE(settle()) << "the server never settled";
         Warnings::clear();
-        const uint64_t lateBefore = console.jack.counts().late;
+        const JackMidiClient::Counts before = console.jack.counts();
         // Three stalled cycles or more, each late cycle well within a second
-        // of the one before.
+        // of the one before; keys pressed and released meanwhile, or none.
         device.stall = true;
-        waitUntilFor(int(std::max<int64_t>(400, 8 * device.period.count() / 1000)), [] { return false; });
+        QElapsedTimer stalled;
+        stalled.start();
+        while (stalled.elapsed() < std::max<int64_t>(400, 8 * device.period.count() / 1000)) {
+            if (notes) {
+                device.send({0x90, uint8_t(key % 128), 100});
+                device.send({0x80, uint8_t(key++ % 128), 0});
+            }
+            waitUntilFor(50, [] { return false; });
+        }
         device.stall = false;
-        EXPECT_TRUE(waitUntilFor(3000, [&] { return !Warnings::containing(late).isEmpty(); }))
-            << "the late cycles were not told";
+        waitUntilFor(notes ? 3000 : 2000, [&] { return !Warnings::containing(late).isEmpty(); });
         // The burst's many late cycles were told once, even as they go on
         // coming in less than a second.
         waitUntilFor(300, [] { return false; });
-        EXPECT_GE(console.jack.counts().late, lateBefore + 2) << "the server did not run late";
-        EXPECT_EQ(Warnings::containing(late).size(), 1) << Warnings::containing(late).join('\n').toStdString();
+        const JackMidiClient::Counts after = console.jack.counts();
+        EXPECT_GE(after.late, before.late + 2) << "the server did not run late";
+        EXPECT_EQ(after.received > before.received, notes);
+        EXPECT_EQ(Warnings::containing(late).size(), notes ? 1 : 0) << Warnings::containing(late).join('\n').toStdString();
     }
 }
 
@@ -288,8 +300,14 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
         << "late cycles told while no input was connected: " << Warnings::containing(late).join('\n').toStdString();
     QString error;
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
-    EXPECT_TRUE(waitUntilFor(10000, [&] { return !Warnings::containing(late).isEmpty(); }))
-        << "the late cycles after the input connected were never told";
+    // Keys pressed and released: late cycles while nothing comes are not told.
+    int key = 0;
+    EXPECT_TRUE(waitUntilFor(10000, [&] {
+        device.send({0x90, uint8_t(key % 128), 100});
+        device.send({0x80, uint8_t(key++ % 128), 0});
+        waitUntilFor(100, [] { return false; });
+        return !Warnings::containing(late).isEmpty();
+    })) << "the late cycles after the input connected were never told";
     staller.reset();
     EXPECT_GE(console.jack.lastLate(), started);
     EXPECT_LE(console.jack.lastLate(), QDateTime::currentMSecsSinceEpoch());
@@ -448,7 +466,7 @@ TEST(JackNotRealTime, theConsolesProcessThreadRunsNiceStepsAboveItsOtherThreads)
 // Where the system refuses the process thread every nice step (a user
 // without the right to raise a priority, on a server that is not
 // real-time), the log says so once for the join: the console reads its
-// input at an ordinary client's standing.
+// input at an ordinary client's standing; and it says how to give the right.
 TEST(JackNotRealTime, aProcessThreadRefusedItsNiceStepsIsLoggedOncePerJoin) {
     Warnings warnings;
     Warnings::clear();
@@ -470,7 +488,12 @@ TEST(JackNotRealTime, aProcessThreadRefusedItsNiceStepsIsLoggedOncePerJoin) {
         << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
     waitUntilFor(500, [] { return false; });
     EXPECT_EQ(Warnings::containing(refused).size(), 1) << Warnings::containing(refused).join('\n').toStdString();
-    EXPECT_TRUE(Warnings::containing(refused).value(0).contains(QStringLiteral("ordinary client's standing")));
+    const QString told = Warnings::containing(refused).value(0);
+    EXPECT_TRUE(told.contains(QStringLiteral("ordinary client's standing"))) << told.toStdString();
+    // ... and how an operator gives the console the right.
+    EXPECT_TRUE(told.contains(QStringLiteral("/etc/security/limits.d/audio.conf")) &&
+                told.contains(QStringLiteral("group audio and log in afresh")))
+        << told.toStdString();
 }
 
 // The process thread takes its real-time step itself, in its first cycle,

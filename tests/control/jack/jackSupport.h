@@ -148,7 +148,8 @@ struct JackDevice {
 
 // Note i, as a keyboard played it: key i % 128, pressed and released in
 // turn (the console takes a note-on for a key held down, or a note-off for
-// a key up, soon after its last for a cycle presented again), the velocity
+// a key up, at the very time in the cycle of that key's last in the run
+// before for a cycle presented again), the velocity
 // and the channel counting the presses and the releases of each key, up to
 // i = 487,679 (channel 16 stays unused).
 inline MidiMessage numberedNote(int i) {
