@@ -140,10 +140,18 @@ public:
     // (PlaybackTransport::handChannelBack); the others stay for the end's
     // clear or stop to darken.
     void handChannelsBack();
-    // Takes the channel, and writes it with the level this playback stands
-    // at there (as its fade writes it), for another playback's release that
-    // hands it back.
+    // Takes the channel, for another playback's release that hands it back:
+    // it is written with levelItWrites, or, while this playback's blackout
+    // holds its look, joins the blackout as its own channels did when it
+    // was pressed (held at 0, given back with the rest when it ends).
     void takeChannelBack(int32_t channel);
+    // The level this playback puts on the output for the channel as its
+    // own, now: where its fade stands, or its target where that direction's
+    // fade is over, times its intensity factor for an intensity channel; 0
+    // where its blackout holds the channel. What its tick wrote there last,
+    // running or paused, had it owned the channel; what a release over it
+    // aims at on every tick, so that the hand-back at its end cuts nothing.
+    int32_t levelItWrites(int32_t channel) const;
     bool getTimerStatus() const { return state.isRunning; }
     bool timerRunning() const { return state.isRunning; }
     // Toggles the running flag (Pause).
@@ -330,6 +338,23 @@ private:
     PlaybackHost* attachedHost = nullptr;
     // The fades of one tick, in the channel model the tick sized the tables to.
     void advanceChannelFades(ChannelModel& m);
+    // A release's channels that end where a playback beneath stands (held
+    // beneath when it started) and its intensity channels: they take no
+    // lane, and each tick crossfades them from the look the release started
+    // from to what the playback beneath writes then (0 for an intensity
+    // channel nothing beneath holds), by the share of the fade's time gone,
+    // so the last tick lands on what the hand-back writes. Gathered with the
+    // step's increments; the lookup's answers go into a table of their own,
+    // sized then, so the tick allocates nothing.
+    struct ReleaseFollowers {
+        std::vector<int32_t> channels; // ascending
+        std::vector<uint8_t> rising;   // the channel's fade takes the up time
+        std::vector<int32_t> beneath;  // the lookup's answers, -1: nothing beneath
+    } releaseFollowers;
+    void followWhatPlaysBeneath(ChannelModel& m);
+    // Whether the playback's blackout holds the channel as one of its own:
+    // a channel of its fixtures' blackout, not held by its priority 10.
+    bool blackoutCovers(const ChannelModel& m, int32_t channel) const;
     void writeFineChannels();
     void clearValues();
     bool applyDimmerToColourChannels(int32_t fixture);

@@ -323,6 +323,8 @@ public:
     QString getPlaybackAlias(int32_t theplayback) const override;
     std::vector<clsLivePlayback> returnLivePlaybacks() const override;
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
+    void levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels) const override;
+    bool playsOnStage(int32_t n) const override;
 
 private:
     // The last other visible playback that claimed the channel and puts its

@@ -294,13 +294,40 @@ void PlaybackEngine::handChannelsBack() {
 void PlaybackEngine::takeChannelBack(int32_t channel) {
     ChannelModel& m = sizedModel();
     if (channel < 1 || channel > m.totalChannels || isNone(m, channel)) return;
-    m.channelOwner[size_t(channel)] = ownNumber();
-    // Where its fade stands, whole, as the tick writes a level it owns.
-    const float level = std::as_const(state.currentLevels)[size_t(channel)];
-    const int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
-    m.channelOutput[size_t(channel)] =
-        clampLevel(m.channelIsIntensity[size_t(channel)] ? roundHalfEven(double(whole) * double(state.intensityFactor))
-                                                         : whole);
+    const size_t c = size_t(channel);
+    m.channelOwner[c] = ownNumber();
+    if (blackedOut() && blackoutCovers(m, channel)) {
+        // As its blackout took its own channels when it was pressed: dark
+        // now, and back with the rest of the look when the blackout ends.
+        state.heldBeforeBlackout[c] = m.channelHold[c];
+        m.channelHold[c] = 1;
+        m.channelBlackoutHold[c] = 1;
+        state.currentLevels[c] = 0;
+        m.channelOutput[c] = 0;
+        return;
+    }
+    m.channelOutput[c] = levelItWrites(channel);
+}
+
+int32_t PlaybackEngine::levelItWrites(int32_t channel) const {
+    const PlaybackState& st = state;
+    const ChannelModel& m = model();
+    if (channel < 1 || channel > m.totalChannels || channel > st.channelSlots()) return 0;
+    if (blackedOut() && blackoutCovers(m, channel)) return 0;
+    const size_t c = size_t(channel);
+    // Where its fade stands, whole, as the tick writes a level that moves;
+    // a direction whose fade is over writes its target (the level may have
+    // stopped a fraction short of it). Without motion fade the step change
+    // wrote the level and nothing moves it.
+    const float level = st.currentLevels[c];
+    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
+    if (st.useMotionfade && m.channelFades[c] && !isNone(m, channel) && st.stepValues.contains(channel, st.nextStep)) {
+        const int32_t from = st.fadeStartLevel(channel), to = st.stepValues(channel, st.nextStep);
+        const bool settled = from > to ? st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount)
+                                       : st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
+        if (settled) whole = to;
+    }
+    return clampLevel(m.channelIsIntensity[c] ? roundHalfEven(double(whole) * double(st.intensityFactor)) : whole);
 }
 
 void PlaybackEngine::releasePlaybackChannels() {

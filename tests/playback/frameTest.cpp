@@ -565,6 +565,7 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
             break;
         }
         below.state.currentStep = 1;
+        below.state.currentLevels[1] = float(below.state.stepValues(1, 1)); // as the step change wrote it
         below.state.isRunning = false;
         below.state.stoppedDark = false; // it plays step 1, stopped there
         ASSERT_EQ(below.state.stepValues(1, 1), 200);
@@ -634,6 +635,7 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
                 }
             e.state.currentStep = 1;
             e.state.nextStep = 2;
+            for (int32_t ch = 1; ch <= 3; ++ch) e.state.currentLevels[size_t(ch)] = float(look[size_t(ch - 1)]);
             e.calculateStepFadeValues();
             e.state.isRunning = true;
             tick().fire();
