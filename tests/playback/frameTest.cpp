@@ -849,7 +849,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
 // release faded it to, at that playback's level, on the last tick and on
 // every tick after; only a channel no playing playback holds goes dark. A
 // playback that puts nothing on stage (kept, stopped dark, fading out itself,
-// loaded or written into and never played) holds nothing up and changes
+// loaded or written into and never played) or is hidden holds nothing up and changes
 // nothing of the release: a colour channel (3) holds its level through the
 // release and drops at its end, as over no playback at all. REC and REC +
 // during the release leave it as it runs without them, tick by tick, even
@@ -857,7 +857,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
 // took (4, falling from a level the releasing playback never reached) makes
 // its fade be computed again every tick.
 TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTime) {
-    enum class Beneath { none, playing, paused, kept, stoppedDark, fadingOut, loaded, writtenInto };
+    enum class Beneath { none, playing, paused, pausedHidden, kept, stoppedDark, fadingOut, loaded, writtenInto };
     enum class Press { none, rec, recPlus };
     struct Case {
         const char* road;
@@ -879,6 +879,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         {"over one loaded and never played, REC +", Beneath::loaded, Press::recPlus, 20, 1},
         {"over one written into and never played, REC", Beneath::writtenInto, Press::rec, 30, 1},
         {"over nothing, REC + on the last step", Beneath::none, Press::recPlus, 30, 2},
+        {"over one paused and hidden", Beneath::pausedHidden, Press::none, 0, 1},
     };
     const std::array<int32_t, 3> released{199, 21, 120}, belowLook{150, 60, 40};
     constexpr int releaseTicks = 60, after = 15;
@@ -919,6 +920,11 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
                 }
                 switch (c.beneath) {
                 case Beneath::paused: below.cmdPause_Click(); break;
+                case Beneath::pausedHidden:
+                    // Its look stays on stage, but a hidden playback lies beneath nothing.
+                    below.cmdPause_Click();
+                    frame().setVisible(*frame().findPlayback(1), false);
+                    break;
                 case Beneath::kept:
                     below.state.stepsUnsaved = true;
                     EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
@@ -997,19 +1003,25 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
 // released one), crossfades, is paused mid-fade, between steps or with its
 // rise over and its fall on its way, has a dimmer of its own or has it
 // moved, goes to another step by GO or by the band, is blacked out (and
-// its blackout ends later). Read on the interface every tick through the
+// its blackout ends later). A release without motion fade holds its look
+// and cuts to that playback's at its end, with that playback's dimmer; a
+// channel the strobe holds stays as it holds it, and is handed back to
+// nobody. Read on the interface every tick through the
 // release's end and 30 ticks after it, beside the same road without the
 // released playback: no tick moves further than the release's own step
 // and what the playback beneath moves, the last tick included, and from
 // the last tick on the stage is what that playback writes on its own
 // (after its blackout too, its look comes back whole).
 TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
-    enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmed, dimmerMoved, go,
-                         bandGoTo, blackedOut };
+    enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmerMoved, go, bandGoTo,
+                         blackedOut };
     struct Case {
         const char* road;
         Beneath beneath;
         bool listedAfter = false; // the playback beneath ticks after the released one
+        int32_t dimmer = 100;     // the playback beneath's
+        bool releaseFades = true; // without motion fade the release holds its look and cuts at its end
+        bool strobeHolds3 = false; // the strobe holds channel 3 through the release: nobody takes it
     };
     const Case cases[] = {
         {"a chase", Beneath::chase},
@@ -1018,7 +1030,9 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         {"paused mid-fade", Beneath::pausedMidFade},
         {"paused between steps", Beneath::pausedBetweenSteps},
         {"paused with its rise over and its fall on its way", Beneath::pausedRiseDone, true},
-        {"at dimmer 50", Beneath::dimmed},
+        {"at dimmer 50", Beneath::chase, false, 50},
+        {"paused mid-fade at dimmer 50, the release without motion fade", Beneath::pausedMidFade, false, 50, false},
+        {"paused mid-fade, channel 3 held by the strobe", Beneath::pausedMidFade, false, 100, true, true},
         {"its dimmer moved during the release", Beneath::dimmerMoved},
         {"GO to its next step, Play Trigger", Beneath::go},
         {"the band's go to step 3", Beneath::bandGoTo, true},
@@ -1054,7 +1068,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 }
             }
             below.setTriggerType(c.beneath == Beneath::go ? 0 : 1);
-            if (c.beneath == Beneath::dimmed) frame().setDimmerValue(50, 1);
+            frame().setDimmerValue(c.dimmer, 1);
             below.cmdGo_Click();
             for (int i = -warmUp; i < 0; ++i) {
                 if (c.beneath == Beneath::crossfade && i == -3) frame().fadeFromCurrentOverride(1, 3, 5.0f);
@@ -1070,10 +1084,16 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 }
                 top->state.currentStep = 1;
                 top->state.isRunning = true;
+                top->state.useMotionfade = c.releaseFades;
                 top->state.fadeFromCurrentScene = true;
                 top->state.fadeFromCurrentFadeDownTime = float(releaseTicks) / 20.0f;
                 frame().fadeOutSequence(2);
             }
+            if (c.strobeHolds3) {
+                m.channelHold[3] = 1;
+                m.channelOutput[3] = 77;
+            }
+            sent.push_back({m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]}); // before the first tick
             bool paused = false;
             for (int i = 0; i < ticks; ++i) {
                 const PlaybackState& b = below.state;
@@ -1100,6 +1120,12 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             if (c.beneath >= Beneath::pausedMidFade && c.beneath <= Beneath::pausedRiseDone) {
                 EXPECT_TRUE(paused) << "the road paused the playback beneath";
             }
+            if (c.strobeHolds3) {
+                if (withRelease) {
+                    EXPECT_NE(m.channelOwner[3], 1) << "a held channel is not handed back";
+                }
+                m.channelHold[3] = 0;
+            }
             frame().reDimAllPlaybackControls();
             for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
             return sent;
@@ -1111,13 +1137,12 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         for (size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE("channel " + std::to_string(k + 1));
             // The release's own step: the widest way to what it fades to, over its ticks.
+            // Tick i's levels; tick -1: those before the first.
+            auto at = [&](const std::vector<std::array<int32_t, 3>>& l, int i) { return l[size_t(std::max(i + 1, 0))][k]; };
             int32_t widest = 0;
-            for (int i = 0; i <= endedOn; ++i) widest = std::max(widest, std::abs(beneath[size_t(i)][k] - released[k]));
+            for (int i = 0; i <= endedOn; ++i) widest = std::max(widest, std::abs(at(beneath, i) - at(sent, -1)));
             const int32_t ownStep = (widest + releaseTicks - 1) / releaseTicks;
-            auto at = [&](const std::vector<std::array<int32_t, 3>>& l, int i) {
-                return i < 0 ? (&l == &sent ? released[k] : beneath[0][k]) : l[size_t(i)][k];
-            };
-            for (int i = 0; i <= endedOn; ++i) {
+            for (int i = 0; i <= endedOn && c.releaseFades; ++i) {
                 // What the playback beneath moved on this tick and the one
                 // before (a playback listed after reads one tick late).
                 const int32_t moved = std::abs(at(beneath, i) - at(beneath, i - 1)) +
