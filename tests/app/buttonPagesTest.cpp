@@ -258,7 +258,8 @@ TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAn
     ASSERT_NE(band, nullptr);
     ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
     const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
-    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, lower, {200, 0}));
+    // Lower: an Auto Start chase of two looks; Over: one look on its channels.
+    ASSERT_TRUE(runningDesk::fileStepsAsButton(*band, 1, lower, {{200, 0}, {100, 0}}, 0));
     ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, over, {90, 150}));
     band->cmdCreateNew[2]->click(); // CLEAR ALL
     d.run(20);
@@ -267,19 +268,21 @@ TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAn
     while (d.pages().modeButton()->text() != "Stack Mode") d.pages().modeButton()->click();
 
     d.press(lower);
-    d.run(20);
-    EXPECT_EQ(d.slot(1), 200);
+    d.run(10);
     const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
     PlaybackEngine* below = s.engine<PlaybackFrame>().playback(n);
     ASSERT_NE(below, nullptr);
+    ASSERT_TRUE(below->state.isRunning);
     below->cmdPause_Click(); // its window's Pause: the look stays on stage
+    const int32_t look = d.slot(1);
+    EXPECT_GT(look, 0);
     d.press(over);
     d.run(20);
     EXPECT_EQ(d.slot(1), 90);
     d.press(over);
     ASSERT_TRUE(d.waitFor(over, "off"));
     d.run(5);
-    EXPECT_EQ(d.slot(1), 200) << "the paused playback's look";
+    EXPECT_EQ(d.slot(1), look) << "the paused playback's look";
     EXPECT_FALSE(below->state.isRunning) << "still paused";
     EXPECT_EQ(d.state(lower), "on");
     EXPECT_EQ(s.shortcuts().findPlaybackOfButton(lower), n);
