@@ -215,9 +215,22 @@ int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPl
 
 void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count,
                                   int32_t* levels) const {
+    // As playbackBeneath for each channel, with the playbacks that may lie
+    // beneath and what they write taken once for all of them.
+    std::vector<BeneathCandidate>& candidates = beneathCandidates;
+    candidates.clear();
+    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
+        const PlaybackEngine& e = (*it)->engine();
+        if ((*it)->isVisible && e.myPlaybackNumber() != callingPlayback && e.playsOnStage())
+            candidates.push_back({&e, e.levelWriter()});
+    }
     for (size_t i = 0; i < count; ++i) {
-        const PlaybackEngine* e = playbackBeneath(channels[i], callingPlayback);
-        levels[i] = e ? e->levelItWrites(channels[i]) : -1;
+        levels[i] = -1;
+        for (const BeneathCandidate& b : candidates)
+            if (b.writes.claims(channels[i])) {
+                levels[i] = b.writes(channels[i]);
+                break;
+            }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 class PlaybackEngine;
+struct BeneathCandidate;
 class TickTimer;
 class PlaybackFrame;
 
@@ -330,6 +331,8 @@ private:
     // The last other visible playback that claimed the channel and puts its
     // look on stage; none when no such playback holds it.
     PlaybackEngine* playbackBeneath(int32_t theChannel, int32_t callingPlayback) const;
+    // The playbacks levelsBeneath asks, kept so that a release's tick allocates nothing.
+    mutable std::vector<BeneathCandidate> beneathCandidates;
     using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);

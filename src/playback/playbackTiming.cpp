@@ -385,13 +385,12 @@ void PlaybackEngine::calculateStepFadeValues() {
         size_t front = 0, back = movingChannels.size();
         const uint8_t* fades = m.channelFades.data();
         const QString* types = m.channelType.constData();
-        // A release from the look on stage: its intensity channels and those
-        // held beneath follow what plays beneath instead of a lane.
+        // A release from the look on stage: the channels held beneath when it
+        // started follow what plays beneath instead of a lane.
         ReleaseFollowers& followers = releaseFollowers;
         followers.channels.clear();
         followers.rising.clear();
         const bool following = st.stopAndClearAfterFadeOut && st.fadeFromLiveLook;
-        const uint8_t* intensity = m.channelIsIntensity.data();
         const auto heldBeneath = st.fadeOutChannels.reader();
         const double upTicks = double(st.fadeUpTicks), downTicks = double(st.fadeDownTicks);
         forEachPageRun(list.data(), list.data() + list.size(), [&](const int32_t* run, const int32_t* runEnd, size_t base) {
@@ -402,7 +401,7 @@ void PlaybackEngine::calculateStepFadeValues() {
                         if (!fades[c] || isNoneType(types[c])) continue;
                         const size_t k = size_t(c) - base;
                         const int32_t d = int32_t(fromCells[k]) - int32_t(toCells[k]);
-                        if (following && (intensity[c] || heldBeneath[size_t(c)])) {
+                        if (following && heldBeneath[size_t(c)]) {
                             followers.channels.push_back(c);
                             followers.rising.push_back(d < 0 ? 1 : 0);
                             continue;
@@ -592,8 +591,8 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
         if (channels.held[c] | channels.touched[c]) continue;
         int32_t to = f.beneath[i];
         if (to < 0) {
-            // Nothing beneath: an intensity channel fades out, another
-            // stays where the release left it.
+            // Nothing beneath any more: an intensity channel fades out,
+            // another stays where the release left it.
             if (!channels.intensity[c]) continue;
             to = 0;
         }

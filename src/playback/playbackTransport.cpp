@@ -309,25 +309,48 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
     m.channelOutput[c] = levelItWrites(channel);
 }
 
-int32_t PlaybackEngine::levelItWrites(int32_t channel) const {
+PlaybackEngine::LevelWriter PlaybackEngine::levelWriter() const {
     const PlaybackState& st = state;
-    const ChannelModel& m = model();
-    if (channel < 1 || channel > m.totalChannels || channel > st.channelSlots()) return 0;
-    if (blackedOut() && blackoutCovers(m, channel)) return 0;
-    const size_t c = size_t(channel);
-    // Where its fade stands, whole, as the tick writes a level that moves;
-    // a direction whose fade is over writes its target (the level may have
-    // stopped a fraction short of it). Without motion fade the step change
-    // wrote the level and nothing moves it.
-    const float level = st.currentLevels[c];
-    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
-    if (st.useMotionfade && m.channelFades[c] && !isNone(m, channel) && st.stepValues.contains(channel, st.nextStep)) {
-        const int32_t from = st.fadeStartLevel(channel), to = st.stepValues(channel, st.nextStep);
-        const bool settled = from > to ? st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount)
-                                       : st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
-        if (settled) whole = to;
+    LevelWriter w;
+    w.engine = this;
+    w.m = &model();
+    w.last = std::min(w.m->totalChannels, st.channelSlots());
+    w.blackout = blackedOut();
+    w.factor = double(st.intensityFactor);
+    // Where a direction's fade is over it writes its target (its level may
+    // have stopped a fraction short of it); without motion fade the step
+    // change wrote the level and nothing moves it.
+    // As returnValueOfStep1 answers: a channel claimed, where the level it
+    // plays from lies in the tables.
+    w.mask = st.sequenceChannels.reader();
+    const bool stepKnown = st.currentStep >= 0 && st.currentStep <= st.stepValues.lastStep();
+    w.claimsUpTo = std::min({int32_t(st.sequenceChannels.size()) - 1, stepKnown ? st.stepValues.channels() : 0,
+                             st.liveLook.lastStep() >= 0 ? st.liveLook.channels() : 0});
+    w.motion = st.useMotionfade;
+    w.downSettled = st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount);
+    w.upSettled = st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
+    const bool startKnown = st.fadeFromLiveLook ? st.liveLook.lastStep() >= 0
+                                                : st.currentStep >= 0 && st.currentStep <= st.stepValues.lastStep();
+    if (startKnown && st.nextStep >= 0 && st.nextStep <= st.stepValues.lastStep()) {
+        w.from = st.fadeStartLevels();
+        w.to = st.stepValues.row(st.nextStep);
+        w.last = std::min({w.last, st.stepValues.channels(), st.fadeFromLiveLook ? st.liveLook.channels() : w.last});
     }
-    return clampLevel(m.channelIsIntensity[c] ? roundHalfEven(double(whole) * double(st.intensityFactor)) : whole);
+    return w;
+}
+
+int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
+    if (channel < 1 || channel > last) return 0;
+    if (blackout && engine->blackoutCovers(*m, channel)) return 0;
+    const size_t c = size_t(channel);
+    // Where its fade stands, whole, as the tick writes a level that moves.
+    const float level = engine->state.currentLevels[c];
+    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
+    if (motion && from && m->channelFades[c] && !isNoneType(m->channelType.constData()[channel])) {
+        const int32_t start = (*from)[channel], target = (*to)[channel];
+        if (start > target ? downSettled : upSettled) whole = target;
+    }
+    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factor) : whole);
 }
 
 void PlaybackEngine::releasePlaybackChannels() {
