@@ -1061,7 +1061,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             program(below, 1, 3);
             const bool between = c.beneath == Beneath::pausedBetweenSteps, riseDone = c.beneath == Beneath::pausedRiseDone;
             for (int32_t s = 1; s <= 3; ++s) {
-                times(below, s, riseDone ? 0.4f : 1.0f, riseDone ? 1.6f : 1.0f, 0, 0, between ? 0.8f : 0.0f);
+                times(below, s, riseDone ? 0.4f : 0.7f, riseDone ? 1.6f : 0.7f, 0, 0, between ? 0.8f : 0.0f);
                 for (int32_t ch = 1; ch <= 3; ++ch) {
                     own(below, ch, s, looks[size_t(s - 1)][size_t(ch - 1)]);
                     below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
@@ -1143,10 +1143,11 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             for (int i = 0; i <= endedOn; ++i) widest = std::max(widest, std::abs(at(beneath, i) - at(sent, -1)));
             const int32_t ownStep = (widest + releaseTicks - 1) / releaseTicks;
             for (int i = 0; i <= endedOn && c.releaseFades; ++i) {
-                // What the playback beneath moved on this tick and the one
-                // before (a playback listed after reads one tick late).
-                const int32_t moved = std::abs(at(beneath, i) - at(beneath, i - 1)) +
-                                      std::abs(at(beneath, i - 1) - at(beneath, i - 2));
+                // What the playback beneath moved on this tick; one listed
+                // after the released one ticks after it, so the release may
+                // read it a tick late: the tick before's too.
+                int32_t moved = std::abs(at(beneath, i) - at(beneath, i - 1));
+                if (c.listedAfter) moved += std::abs(at(beneath, i - 1) - at(beneath, i - 2));
                 const int32_t jump = std::abs(at(sent, i) - at(sent, i - 1));
                 EXPECT_LE(jump, ownStep + moved + 1)
                     << (i == endedOn ? "the last tick" : "tick " + std::to_string(i + 1)) << " goes from "
