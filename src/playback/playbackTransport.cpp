@@ -346,7 +346,8 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
     // Where its fade stands, whole, as the tick writes a level that moves.
     const float level = engine->state.currentLevels[c];
     int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
-    if (motion && from && m->channelFades[c] && !isNoneType(m->channelType.constData()[channel])) {
+    // (Only patched channels are asked: the fade leaves the others alone.)
+    if (motion && from && m->channelFades[c]) {
         const int32_t start = (*from)[channel], target = (*to)[channel];
         if (start > target ? downSettled : upSettled) whole = target;
     }
