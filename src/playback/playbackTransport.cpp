@@ -317,15 +317,15 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter() const {
     w.last = std::min(w.m->totalChannels, st.channelSlots());
     w.blackout = blackedOut();
     w.factor = double(st.intensityFactor);
-    // Where a direction's fade is over it writes its target (its level may
-    // have stopped a fraction short of it); without motion fade the step
-    // change wrote the level and nothing moves it.
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
     w.mask = st.sequenceChannels.reader();
     const bool stepKnown = st.currentStep >= 0 && st.currentStep <= st.stepValues.lastStep();
     w.claimsUpTo = std::min({int32_t(st.sequenceChannels.size()) - 1, stepKnown ? st.stepValues.channels() : 0,
                              st.liveLook.lastStep() >= 0 ? st.liveLook.channels() : 0});
+    // Where a direction's fade is over it writes its target (its level may
+    // have stopped a fraction short of it); without motion fade the step
+    // change wrote the level and nothing moves it.
     w.motion = st.useMotionfade;
     w.downSettled = st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount);
     w.upSettled = st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
