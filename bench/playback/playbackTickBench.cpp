@@ -303,6 +303,42 @@ void tickWithSameWork(benchmark::State& state) {
     if (baseTick > 0) state.counters["sameWorkVsP" + std::to_string(basePlaybacks)] = perTick / baseTick;
 }
 
+// A release over playbacks that fade beneath it: P playbacks fade their
+// blocks of the U universes (as tickWithSameWork's moving case), and one more
+// took every channel with a look of its own and is released over them. Its
+// channels follow, each tick, what the playback beneath writes there, so its
+// tick asks for each channel who lies beneath and what that one writes;
+// with P = 0 nothing lies beneath and they fade out on their lanes. Reported
+// beside the tick of the same desk while that playback still plays its
+// look, measured just before in the same case (vsPlaying).
+void tickDuringARelease(benchmark::State& state) {
+    const int universes = int(state.range(0)), playbacks = int(state.range(1));
+    TestShell t;
+    PlaybackFrame& frame = fadingDesk(universes);
+    ChannelModel& m = shell().state;
+    if (playbacks > 0) blockPlaybacks(frame, playbacks, 2, 10.0f, true);
+    PlaybackEngine& top = fadingPlayback(frame, playbacks + 1, 2, 10.0f);
+    for (int c = 1; c <= m.totalChannels; ++c) {
+        top.claimMaskChannel(c);
+        for (int j = 1; j <= 2; ++j) top.state.stepValues(c, j) = 128;
+    }
+    top.cmdGo_Click();
+    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
+    tick.fire();
+    tick.fire();
+    constexpr int playingTicks = 2000;
+    const double start = threadSeconds();
+    for (int i = 0; i < playingTicks; ++i) tick.fire();
+    const double playing = (threadSeconds() - start) / playingTicks;
+    // A release long enough that no run of the benchmark sees its end.
+    top.state.fadeFromCurrentScene = true;
+    top.state.fadeFromCurrentFadeDownTime = 1e6f;
+    frame.fadeOutSequence(playbacks + 1);
+    tick.fire();
+    const double perTick = timePerIteration(state, [&] { tick.fire(); });
+    if (playing > 0 && state.iterations() > 0) state.counters["vsPlaying"] = perTick / playing;
+}
+
 // One RGB profile (red, green, blue on its channels 1 to 3) patched every 3
 // channels over the whole show.
 void patchRgbFixtures(ChannelModel& m) {
@@ -390,6 +426,8 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Args({64, 10, 100, 10000})
     ->Args({64, 10, 100, 25})
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(tickDuringARelease)->ArgNames({"U", "P"})->Args({1, 1})->Args({16, 8})->Args({64, 10})->Args({64, 0})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

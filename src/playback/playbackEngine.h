@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -140,10 +141,42 @@ public:
     // (PlaybackTransport::handChannelBack); the others stay for the end's
     // clear or stop to darken.
     void handChannelsBack();
-    // Takes the channel, and writes it with the level this playback stands
-    // at there (as its fade writes it), for another playback's release that
-    // hands it back.
+    // Takes the channel, for another playback's release that hands it back:
+    // it is written with levelItWrites, or, while this playback's blackout
+    // holds its look, joins the blackout as its own channels did when it
+    // was pressed (held at 0, given back with the rest when it ends).
     void takeChannelBack(int32_t channel);
+    // The level this playback puts on the output for the channel as its
+    // own, now: where its fade stands, or its target where that direction's
+    // fade is over, times its intensity factor for an intensity channel; 0
+    // where its blackout holds the channel. What its tick wrote there last,
+    // running or paused, had it owned the channel; what a release over it
+    // aims at on every tick, so that the hand-back at its end cuts nothing.
+    int32_t levelItWrites(int32_t channel) const { return levelWriter()(channel); }
+    // What levelItWrites reads of the playback, taken once for many channels
+    // (a release asks it for every channel it holds on every tick). Valid
+    // while nothing of the playback or the show changes.
+    class LevelWriter {
+    public:
+        int32_t operator()(int32_t channel) const;
+        // Whether the playback claimed the channel and answers its level
+        // (returnValueOfStep1 is not -1).
+        bool claims(int32_t channel) const {
+            return channel >= 1 && channel <= claimsUpTo && mask[size_t(channel)] == PlaybackState::claimedChannel;
+        }
+
+    private:
+        friend class PlaybackEngine;
+        ChannelPages<uint8_t>::Reader mask{nullptr};
+        int32_t claimsUpTo = 0;
+        const PlaybackEngine* engine = nullptr;
+        const ChannelModel* m = nullptr;
+        int32_t last = 0; // the highest channel it answers for
+        bool blackout = false, motion = false, upSettled = false, downSettled = false;
+        double factor = 0;
+        std::optional<StepLevels::Row> from, to; // the fade's rows, when both lie in the tables
+    };
+    LevelWriter levelWriter() const;
     bool getTimerStatus() const { return state.isRunning; }
     bool timerRunning() const { return state.isRunning; }
     // Toggles the running flag (Pause).
@@ -330,6 +363,24 @@ private:
     PlaybackHost* attachedHost = nullptr;
     // The fades of one tick, in the channel model the tick sized the tables to.
     void advanceChannelFades(ChannelModel& m);
+    // A release's channels that end where a playback beneath stands (held
+    // beneath when it started): they take no lane, and each tick crossfades
+    // them from the look the release started from to what the playback
+    // beneath writes then (an intensity channel nothing holds any more: to
+    // 0), by the share of the fade's time gone, so the last tick lands on
+    // what the hand-back writes. The other channels fade on their lanes, as
+    // over nothing. Gathered with the step's increments; the lookup's
+    // answers go into a table of their own, sized then, so the tick
+    // allocates nothing.
+    struct ReleaseFollowers {
+        std::vector<int32_t> channels; // ascending
+        std::vector<uint8_t> rising;   // the channel's fade takes the up time
+        std::vector<int32_t> beneath;  // the lookup's answers, -1: nothing beneath
+    } releaseFollowers;
+    void followWhatPlaysBeneath(ChannelModel& m);
+    // Whether the playback's blackout holds the channel as one of its own:
+    // a channel of its fixtures' blackout, not held by its priority 10.
+    bool blackoutCovers(const ChannelModel& m, int32_t channel) const;
     void writeFineChannels();
     void clearValues();
     bool applyDimmerToColourChannels(int32_t fixture);
@@ -564,6 +615,13 @@ private:
         float step;
     };
     std::vector<ExactLane> exactLanes;
+};
+
+// A playback the frame's lookup may find beneath a release, with what it
+// writes read once for all the channels asked about.
+struct BeneathCandidate {
+    const PlaybackEngine* engine;
+    PlaybackEngine::LevelWriter writes;
 };
 
 // Rounds to the nearest whole number, halves to the even neighbour; values

@@ -202,7 +202,7 @@ PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t calli
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
         PlaybackEngine& e = (*it)->engine();
         if (!(*it)->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
-        if (e.returnValueOfStep1(theChannel) >= 0 && e.playsOnStage()) return &e;
+        if (e.playsOnStage() && e.returnValueOfStep1(theChannel) >= 0) return &e;
     }
     return nullptr;
 }
@@ -211,6 +211,32 @@ int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPl
     const PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
     stacked = e != nullptr;
     return e ? e->returnValueOfStep1(theChannel) : -1;
+}
+
+void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count,
+                                  int32_t* levels) const {
+    // As playbackBeneath for each channel, with the playbacks that may lie
+    // beneath and what they write taken once for all of them.
+    std::vector<BeneathCandidate>& candidates = beneathCandidates;
+    candidates.clear();
+    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
+        const PlaybackEngine& e = (*it)->engine();
+        if ((*it)->isVisible && e.myPlaybackNumber() != callingPlayback && e.playsOnStage())
+            candidates.push_back({&e, e.levelWriter()});
+    }
+    for (size_t i = 0; i < count; ++i) {
+        levels[i] = -1;
+        for (const BeneathCandidate& b : candidates)
+            if (b.writes.claims(channels[i])) {
+                levels[i] = b.writes(channels[i]);
+                break;
+            }
+    }
+}
+
+bool PlaybackFrame::playsOnStage(int32_t n) const {
+    const PlaybackEngine* e = playback(n);
+    return e && e->playsOnStage();
 }
 
 bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback) {

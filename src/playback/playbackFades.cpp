@@ -29,7 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 using namespace playbackEngineDetail;
 
@@ -148,24 +150,33 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
-        const double factor = st.intensityFactor;
+        // The release ends where the playback beneath stands, with that
+        // playback's own dimmer: what it writes there (-1: nothing beneath).
+        std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0))), beneath(channels.size());
+        std::iota(channels.begin(), channels.end(), 1);
+        shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, channels.data(), channels.size(), beneath.data());
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
-            bool stacked = false;
-            const int32_t answer = shell().playbackQueries().returnValueforStep1(c, st.myPlaybackNumber, stacked);
+            const int32_t answer = beneath[size_t(c - 1)];
+            const bool stacked = answer >= 0;
             const QString& type = m.channelType.at(c);
             int32_t target;
+            bool follows = stacked;
             if (m.channelIsIntensity[size_t(c)]) {
-                target = std::max(roundHalfEven(double(answer) * factor), 0);
+                target = std::max(answer, 0);
             } else if (type.left(3) == QLatin1String("pan") || type.left(4) == QLatin1String("tilt")) {
-                target = (stacked && answer >= 1) ? answer : levels[c];
+                // A head held at 0 beneath stays where it is.
+                follows = stacked && answer >= 1;
+                target = follows ? answer : levels[c];
             } else {
                 // Nothing below holds the channel: it stays where it is.
-                target = answer >= 0 ? answer : levels[c];
+                target = stacked ? answer : levels[c];
             }
             st.stepValues.set(c, spare, target);
-            st.fadeOutChannels[size_t(c)] = stacked ? 1 : 0;
+            st.fadeOutChannels[size_t(c)] = follows ? 1 : 0;
         }
 
+        // The followers of the playback beneath are gathered with the increments.
+        st.stopAndClearAfterFadeOut = true;
         calculateStepFadeValues();
         st.delayDownTicks = 0;
         st.delayUpTicks = 0;

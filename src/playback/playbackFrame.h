@@ -21,6 +21,7 @@
 #include <vector>
 
 class PlaybackEngine;
+struct BeneathCandidate;
 class TickTimer;
 class PlaybackFrame;
 
@@ -323,11 +324,15 @@ public:
     QString getPlaybackAlias(int32_t theplayback) const override;
     std::vector<clsLivePlayback> returnLivePlaybacks() const override;
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
+    void levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels) const override;
+    bool playsOnStage(int32_t n) const override;
 
 private:
     // The last other visible playback that claimed the channel and puts its
     // look on stage; none when no such playback holds it.
     PlaybackEngine* playbackBeneath(int32_t theChannel, int32_t callingPlayback) const;
+    // The playbacks levelsBeneath asks, kept so that a release's tick allocates nothing.
+    mutable std::vector<BeneathCandidate> beneathCandidates;
     using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);

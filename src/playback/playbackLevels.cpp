@@ -117,21 +117,21 @@ bool PlaybackEngine::applyDimmerToColourChannels(int32_t fixture) {
 
 namespace {
 
-// The channels a fixture's blackout acts on: its shutter channel alone, or,
-// without one, every channel of its profile but pan, tilt, their fine
-// channels and the two strobe types. Channels outside the show are left out
-// and counted in `outside`.
-std::vector<int32_t> blackoutChannelsOf(ChannelModel& m, int32_t f, int32_t& outside) {
-    std::vector<int32_t> list;
+// The channels a fixture's blackout acts on, each given to `take` in turn
+// until it answers false: its shutter channel alone, or, without one, every
+// channel of its profile but pan, tilt, their fine channels and the two
+// strobe types. Channels outside the show are left out and counted in
+// `outside`.
+template <typename Take> void forEachBlackoutChannel(const ChannelModel& m, int32_t f, int32_t& outside, Take&& take) {
     auto valid = [&m](int32_t c) { return c >= 1 && c <= m.totalChannels; };
     const int32_t shutter = size_t(f) < m.fixtureShutterChannel.size() ? m.fixtureShutterChannel[size_t(f)] : 0;
     if (shutter >= 1) {
-        if (valid(shutter)) list.push_back(shutter);
+        if (valid(shutter)) take(shutter);
         else ++outside;
-        return list;
+        return;
     }
     const int32_t p = m.fixtureLightClass[size_t(f)];
-    if (p < 1 || size_t(p) >= m.lightClasses.size() || !m.lightClasses[size_t(p)]) return list;
+    if (p < 1 || size_t(p) >= m.lightClasses.size() || !m.lightClasses[size_t(p)]) return;
     const int32_t first = m.fixtureStartChannel[size_t(f)];
     const int32_t used = m.lightClasses[size_t(p)]->ChannelsUsed;
     for (int32_t c = first; c < first + used; ++c) {
@@ -144,8 +144,16 @@ std::vector<int32_t> blackoutChannelsOf(ChannelModel& m, int32_t f, int32_t& out
             continue;
         const QString type = m.channelType.at(c).toLower();
         if (type == QLatin1String("strobe intensity") || type == QLatin1String("strobe rate")) continue;
-        list.push_back(c);
+        if (!take(c)) return;
     }
+}
+
+std::vector<int32_t> blackoutChannelsOf(const ChannelModel& m, int32_t f, int32_t& outside) {
+    std::vector<int32_t> list;
+    forEachBlackoutChannel(m, f, outside, [&list](int32_t c) {
+        list.push_back(c);
+        return true;
+    });
     return list;
 }
 
@@ -217,6 +225,26 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +
                     QStringLiteral(" fixture channel(s) lie outside the show and were left alone"));
+}
+
+bool PlaybackEngine::blackoutCovers(const ChannelModel& m, int32_t channel) const {
+    if (state.myPriority == 10) return false; // its blackout holds nothing
+    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
+    int32_t outside = 0;
+    for (int32_t f = 1; f <= fixtures; ++f) {
+        // Only a fixture whose channels span it is walked (a release asks on every tick).
+        const int32_t first = m.fixtureStartChannel[size_t(f)];
+        if (channel < first || channel - first >= ClsFixture::maxChannels) {
+            if (size_t(f) >= m.fixtureShutterChannel.size() || m.fixtureShutterChannel[size_t(f)] != channel) continue;
+        }
+        bool covered = false;
+        forEachBlackoutChannel(m, f, outside, [&](int32_t c) {
+            covered = c == channel;
+            return !covered;
+        });
+        if (covered) return true;
+    }
+    return false;
 }
 
 // ---- Colour mixers ------------------------------------------------------------------------------

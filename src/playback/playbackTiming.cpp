@@ -385,6 +385,13 @@ void PlaybackEngine::calculateStepFadeValues() {
         size_t front = 0, back = movingChannels.size();
         const uint8_t* fades = m.channelFades.data();
         const QString* types = m.channelType.constData();
+        // A release from the look on stage: the channels held beneath when it
+        // started follow what plays beneath instead of a lane.
+        ReleaseFollowers& followers = releaseFollowers;
+        followers.channels.clear();
+        followers.rising.clear();
+        const bool following = st.stopAndClearAfterFadeOut && st.fadeFromLiveLook;
+        const auto heldBeneath = st.fadeOutChannels.reader();
         const double upTicks = double(st.fadeUpTicks), downTicks = double(st.fadeDownTicks);
         forEachPageRun(list.data(), list.data() + list.size(), [&](const int32_t* run, const int32_t* runEnd, size_t base) {
             from.page(base).visit([&](const auto* fromCells) {
@@ -394,6 +401,11 @@ void PlaybackEngine::calculateStepFadeValues() {
                         if (!fades[c] || isNoneType(types[c])) continue;
                         const size_t k = size_t(c) - base;
                         const int32_t d = int32_t(fromCells[k]) - int32_t(toCells[k]);
+                        if (following && heldBeneath[size_t(c)]) {
+                            followers.channels.push_back(c);
+                            followers.rising.push_back(d < 0 ? 1 : 0);
+                            continue;
+                        }
                         // The increments per tick: a rise is worked out negative and
                         // applied by its magnitude. A channel falls by its down step,
                         // or rises by its up step while its down step is 0 (a rise, or
@@ -413,10 +425,13 @@ void PlaybackEngine::calculateStepFadeValues() {
         std::copy(movingChannels.begin() + std::ptrdiff_t(back), movingChannels.end(),
                   movingChannels.begin() + std::ptrdiff_t(front));
         movingChannels.resize(front + (movingChannels.size() - back));
+        followers.beneath.resize(followers.channels.size());
     } catch (const std::exception& e) {
         // Lanes half built would name no channel: none moves until the next computation.
         movingChannels.clear();
         fallingCount = 0;
+        releaseFollowers.channels.clear();
+        releaseFollowers.rising.clear();
         laneStamp = nextChangeStamp();
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
@@ -537,6 +552,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
                     calculateStepFadeValues();
             }
         }
+        if (st.useMotionfade && !releaseFollowers.channels.empty()) followWhatPlaysBeneath(m);
         st.pbFadeIn = st.fadeUpCount;
         st.pbFadeOut = st.fadeDownCount;
         if (st.stopAndClearAfterFadeOut) {
@@ -554,6 +570,38 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         }
     } catch (const std::exception& e) {
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
+    }
+}
+
+void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
+    PlaybackState& st = state;
+    ReleaseFollowers& f = releaseFollowers;
+    if (!st.stopAndClearAfterFadeOut) return;
+    const size_t n = f.channels.size();
+    f.beneath.resize(n); // sized with the list: no allocation here
+    shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());
+    // The share of each direction's time gone: 1 from its last tick on.
+    auto share = [](float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; };
+    const double up = share(st.fadeUpTicks, st.fadeUpCount), down = share(st.fadeDownTicks, st.fadeDownCount);
+    const StepLevels::Row start = st.fadeStartLevels();
+    const int16_t me = ownNumber();
+    const fadeRuns::ChannelTables channels = channelTablesOf(m);
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t c = f.channels[i];
+        if (channels.held[c] | channels.touched[c]) continue;
+        int32_t to = f.beneath[i];
+        if (to < 0) {
+            // Nothing beneath any more: an intensity channel fades out,
+            // another stays where the release left it.
+            if (!channels.intensity[c]) continue;
+            to = 0;
+        }
+        const double from = start[c];
+        const double level = from + (double(to) - from) * (f.rising[i] ? up : down);
+        st.currentLevels.uncountedPageOf(size_t(c))[size_t(c) & ChannelPages<float>::inPage] = float(level);
+        // Written unscaled, as a fade out writes: `to` is already what the
+        // playback beneath puts out.
+        if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
     }
 }
 

@@ -294,13 +294,64 @@ void PlaybackEngine::handChannelsBack() {
 void PlaybackEngine::takeChannelBack(int32_t channel) {
     ChannelModel& m = sizedModel();
     if (channel < 1 || channel > m.totalChannels || isNone(m, channel)) return;
-    m.channelOwner[size_t(channel)] = ownNumber();
-    // Where its fade stands, whole, as the tick writes a level it owns.
-    const float level = std::as_const(state.currentLevels)[size_t(channel)];
-    const int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
-    m.channelOutput[size_t(channel)] =
-        clampLevel(m.channelIsIntensity[size_t(channel)] ? roundHalfEven(double(whole) * double(state.intensityFactor))
-                                                         : whole);
+    const size_t c = size_t(channel);
+    m.channelOwner[c] = ownNumber();
+    if (blackedOut() && blackoutCovers(m, channel)) {
+        // As its blackout took its own channels when it was pressed: dark
+        // now, and back with the rest of the look when the blackout ends.
+        state.heldBeforeBlackout[c] = m.channelHold[c];
+        m.channelHold[c] = 1;
+        m.channelBlackoutHold[c] = 1;
+        state.currentLevels[c] = 0;
+        m.channelOutput[c] = 0;
+        return;
+    }
+    m.channelOutput[c] = levelItWrites(channel);
+}
+
+PlaybackEngine::LevelWriter PlaybackEngine::levelWriter() const {
+    const PlaybackState& st = state;
+    LevelWriter w;
+    w.engine = this;
+    w.m = &model();
+    w.last = std::min(w.m->totalChannels, st.channelSlots());
+    w.blackout = blackedOut();
+    w.factor = double(st.intensityFactor);
+    // As returnValueOfStep1 answers: a channel claimed, where the level it
+    // plays from lies in the tables.
+    w.mask = st.sequenceChannels.reader();
+    const bool stepKnown = st.currentStep >= 0 && st.currentStep <= st.stepValues.lastStep();
+    w.claimsUpTo = std::min({int32_t(st.sequenceChannels.size()) - 1, stepKnown ? st.stepValues.channels() : 0,
+                             st.liveLook.lastStep() >= 0 ? st.liveLook.channels() : 0});
+    // Where a direction's fade is over it writes its target (its level may
+    // have stopped a fraction short of it); without motion fade the step
+    // change wrote the level and nothing moves it.
+    w.motion = st.useMotionfade;
+    w.downSettled = st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount);
+    w.upSettled = st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
+    const bool startKnown = st.fadeFromLiveLook ? st.liveLook.lastStep() >= 0
+                                                : st.currentStep >= 0 && st.currentStep <= st.stepValues.lastStep();
+    if (startKnown && st.nextStep >= 0 && st.nextStep <= st.stepValues.lastStep()) {
+        w.from = st.fadeStartLevels();
+        w.to = st.stepValues.row(st.nextStep);
+        w.last = std::min({w.last, st.stepValues.channels(), st.fadeFromLiveLook ? st.liveLook.channels() : w.last});
+    }
+    return w;
+}
+
+int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
+    if (channel < 1 || channel > last) return 0;
+    if (blackout && engine->blackoutCovers(*m, channel)) return 0;
+    const size_t c = size_t(channel);
+    // Where its fade stands, whole, as the tick writes a level that moves.
+    const float level = engine->state.currentLevels[c];
+    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
+    // (Only patched channels are asked: the fade leaves the others alone.)
+    if (motion && from && m->channelFades[c]) {
+        const int32_t start = (*from)[channel], target = (*to)[channel];
+        if (start > target ? downSettled : upSettled) whole = target;
+    }
+    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factor) : whole);
 }
 
 void PlaybackEngine::releasePlaybackChannels() {

@@ -314,7 +314,12 @@ int32_t ShortcutPages::findPlaybackOfButton(const QString& name) const {
     // stopped dark for its unsaved steps is still the button's: its next
     // press plays it again, and every other command acts on it as well.
     if (p.returnFadeOutStatus(n)) return 0;
-    return p.keptWithUnsavedSteps(n) || p.returnGoMode(n) || p.getCurrentAutoGo(n) || p.getChaserFlag(n) ? n : 0;
+    // A paused playback (or one stopped on a step) still has its look on
+    // stage: its button stays on, and a press releases it.
+    return p.keptWithUnsavedSteps(n) || p.returnGoMode(n) || p.getCurrentAutoGo(n) || p.getChaserFlag(n) ||
+                   p.playsOnStage(n)
+               ? n
+               : 0;
 }
 
 int32_t ShortcutPages::runningPlaybackOfButton(const QString& name) const {

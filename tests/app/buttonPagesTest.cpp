@@ -19,6 +19,7 @@
 #include "platform/monitors.h"
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
+#include "playback/playbackEngine.h"
 #include "playback/playbackFrame.h"
 #include "presets/presetEventFile.h"
 #include "presets/ui/frmShowPresetData.h"
@@ -244,6 +245,54 @@ void buildAutoPilot(Desk& d, const QString& name, const std::function<void(frmAu
 }
 
 } // namespace
+
+// A release over a paused playback ends on that playback's look and hands
+// it its channels back; the paused playback is still its button's and on:
+// the button reads "on" after the end, and a press on it releases it, as a
+// press on a paused playback's button does, where the end showed it off and
+// the press started it again from its first step.
+TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAndAPressReleasesIt) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    // Lower: an Auto Start chase of two looks; Over: one look on its channels.
+    ASSERT_TRUE(runningDesk::fileStepsAsButton(*band, 1, lower, {{200, 0}, {100, 0}}, 0));
+    ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 2, over, {90, 150}));
+    band->cmdCreateNew[2]->click(); // CLEAR ALL
+    d.run(20);
+    s.shortcuts().showPage(1);
+    ASSERT_NE(d.button(lower), nullptr) << d.prompts().messages.join('|').toStdString();
+    while (d.pages().modeButton()->text() != "Stack Mode") d.pages().modeButton()->click();
+
+    d.press(lower);
+    d.run(10);
+    const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
+    PlaybackEngine* below = s.engine<PlaybackFrame>().playback(n);
+    ASSERT_NE(below, nullptr);
+    ASSERT_TRUE(below->state.isRunning);
+    below->cmdPause_Click(); // its window's Pause: the look stays on stage
+    const int32_t look = d.slot(1);
+    EXPECT_GT(look, 0);
+    d.press(over);
+    d.run(20);
+    EXPECT_EQ(d.slot(1), 90);
+    d.press(over);
+    ASSERT_TRUE(d.waitFor(over, "off"));
+    d.run(5);
+    EXPECT_EQ(d.slot(1), look) << "the paused playback's look";
+    EXPECT_FALSE(below->state.isRunning) << "still paused";
+    EXPECT_EQ(d.state(lower), "on");
+    EXPECT_EQ(s.shortcuts().findPlaybackOfButton(lower), n);
+
+    d.press(lower);
+    EXPECT_TRUE(s.playbackQueries().returnFadeOutStatus(n)) << "the press releases it";
+    EXPECT_TRUE(d.waitFor(lower, "off"));
+    d.run(5);
+    EXPECT_EQ(d.slot(1), 0);
+}
 
 TEST_F(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTwoButtonsOnTheClock) {
     Desk& d = *desk;

@@ -412,21 +412,28 @@ NewWhat* openPatchWindow(Shell& s, const QString& profile) {
 }
 
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels) {
+    return fileStepsAsButton(band, n, name, {levels}, 2); // "Manual Start": the look holds until released
+}
+
+bool fileStepsAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<std::vector<int>>& steps,
+                       int start) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     for (QLineEdit* box : band.txtfadeTime) box->setText(QStringLiteral("0"));
     while (int(s.playback().visiblePlaybackCaptions().size()) < n) band.cmdCreateNew[0]->click();
     if (!choosePlayback(band, n)) return false;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t ch = i + 1;
-        m.channelType[int(ch)] = QStringLiteral("dimmer");
-        m.channelFades[ch] = 1;
-        // Each look holds the channels it lights.
-        m.channelOwner[ch] = int16_t(levels[i] > 0 ? n : 0);
-        m.channelOutput[ch] = levels[i];
+    for (const std::vector<int>& levels : steps) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const size_t ch = i + 1;
+            m.channelType[int(ch)] = QStringLiteral("dimmer");
+            m.channelFades[ch] = 1;
+            // Each look holds the channels it lights.
+            m.channelOwner[ch] = int16_t(levels[i] > 0 ? n : 0);
+            m.channelOutput[ch] = levels[i];
+        }
+        band.cmdRecordAndAddScene->click();
     }
-    band.cmdRecordAndAddScene->click();
-    return saveChangesAsButton(band, name, 2); // "Manual Start": the look holds until released
+    return saveChangesAsButton(band, name, start);
 }
 
 bool saveChangesAsButton(ConsoleBand& band, const QString& name, int start) {

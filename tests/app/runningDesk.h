@@ -126,6 +126,10 @@ QString showFirstPage(Shell& s);
 // it as a "Manual Start" button of the shown page; false when a window of
 // the road is missing.
 bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<int>& levels);
+// The same with several steps, each a look as above, filed with the
+// properties window's start option `start` (0 "Auto Start", 2 "Manual Start").
+bool fileStepsAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<std::vector<int>>& steps,
+                       int start);
 
 // The pages shown, a one-step look filed as the button `name` of page 1 (as
 // fileLookAsButton on playback 1), then CLEAR ALL and page 1 shown again;

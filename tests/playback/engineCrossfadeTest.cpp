@@ -144,7 +144,7 @@ TEST_F(FadeOutTest, TargetsOfTheRelease) {
     const int32_t spare = eng.state.stepCount + 1;
     EXPECT_EQ(eng.state.nextStep, spare);
     EXPECT_EQ(eng.state.stepValues(dim1, spare), 0);   // nothing below
-    EXPECT_EQ(eng.state.stepValues(dim2, spare), 100); // 200 x 0.5
+    EXPECT_EQ(eng.state.stepValues(dim2, spare), 200); // what the playback below writes: this one's dimmer has no part
     EXPECT_EQ(eng.state.stepValues(pan, spare), 40);
     EXPECT_EQ(eng.state.stepValues(tilt, spare), 100); // a level of 0 below: stays
     EXPECT_EQ(eng.state.stepValues(red, spare), 90);   // nothing below: stays, never -1

@@ -225,6 +225,34 @@ TEST_F(FadeTest, ALevelLeavingTheRangeRecomputesTheIncrementsBeforeTheNextChanne
     }
 }
 
+// A channel that does not move but whose level lies outside -1..256 (written
+// there from outside the tick) leaves the range as a moving one does: the
+// step's increments are computed again before the channels after it move.
+// The road: dimmer 2 rises 0 -> 200 over 20 ticks (+10 a tick); 5 ticks in,
+// its step 2 is edited to 100 (the increments stay until computed again) and
+// the level of dimmer 1, still at 50, is written.
+TEST_F(FadeTest, AStillLevelOutsideTheRangeRecomputesTheIncrementsBeforeTheChannelsAfterIt) {
+    const struct {
+        const char* what;
+        float stillLevel;
+        int32_t dim2; // after the next tick
+    } cases[] = {
+        {"outside: computed again at once, 100 / 20 a tick", 300.0f, 55},
+        {"inside: the old increments", 120.0f, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load({{50, 0}, {50, 200}});
+        startStep(1, 2);
+        ticks(5);
+        ASSERT_EQ(out(dim2), 50);
+        eng.state.stepValues(dim2, 2) = 100;
+        eng.state.currentLevels[dim1] = c.stillLevel;
+        ticks(1);
+        EXPECT_EQ(out(dim2), c.dim2);
+    }
+}
+
 TEST_F(FadeTest, MotionfadeOffJumpsAtTheStepChange) {
     load({{0}, {200}}, 1.0f, 1.0f);
     eng.state.useMotionfade = false;

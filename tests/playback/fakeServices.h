@@ -23,7 +23,7 @@
 namespace playbackTest {
 
 // The frame, for a playback tested on its own: the tick's interval, and the
-// levels held by playbacks below (channel -> level).
+// levels the playbacks below write (channel -> level).
 struct FakeFrame : PlaybackService {
     int32_t interval = 50;
     std::map<int32_t, int32_t> below;
@@ -33,6 +33,12 @@ struct FakeFrame : PlaybackService {
         auto it = below.find(c);
         stacked = it != below.end();
         return stacked ? it->second : -1;
+    }
+    void levelsBeneath(int32_t, const int32_t* channels, size_t count, int32_t* levels) const override {
+        for (size_t i = 0; i < count; ++i) {
+            auto it = below.find(channels[i]);
+            levels[i] = it == below.end() ? -1 : it->second;
+        }
     }
     int32_t reportPlayBackPriority(int32_t n) const override {
         auto it = priorities.find(n);

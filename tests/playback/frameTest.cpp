@@ -565,6 +565,7 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
             break;
         }
         below.state.currentStep = 1;
+        below.state.currentLevels[1] = float(below.state.stepValues(1, 1)); // as the step change wrote it
         below.state.isRunning = false;
         below.state.stoppedDark = false; // it plays step 1, stopped there
         ASSERT_EQ(below.state.stepValues(1, 1), 200);
@@ -634,6 +635,7 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
                 }
             e.state.currentStep = 1;
             e.state.nextStep = 2;
+            for (int32_t ch = 1; ch <= 3; ++ch) e.state.currentLevels[size_t(ch)] = float(look[size_t(ch - 1)]);
             e.calculateStepFadeValues();
             e.state.isRunning = true;
             tick().fire();
@@ -847,7 +849,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
 // release faded it to, at that playback's level, on the last tick and on
 // every tick after; only a channel no playing playback holds goes dark. A
 // playback that puts nothing on stage (kept, stopped dark, fading out itself,
-// loaded or written into and never played) holds nothing up and changes
+// loaded or written into and never played) or is hidden holds nothing up and changes
 // nothing of the release: a colour channel (3) holds its level through the
 // release and drops at its end, as over no playback at all. REC and REC +
 // during the release leave it as it runs without them, tick by tick, even
@@ -855,7 +857,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
 // took (4, falling from a level the releasing playback never reached) makes
 // its fade be computed again every tick.
 TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTime) {
-    enum class Beneath { none, playing, paused, kept, stoppedDark, fadingOut, loaded, writtenInto };
+    enum class Beneath { none, playing, paused, pausedHidden, kept, stoppedDark, fadingOut, loaded, writtenInto };
     enum class Press { none, rec, recPlus };
     struct Case {
         const char* road;
@@ -877,6 +879,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         {"over one loaded and never played, REC +", Beneath::loaded, Press::recPlus, 20, 1},
         {"over one written into and never played, REC", Beneath::writtenInto, Press::rec, 30, 1},
         {"over nothing, REC + on the last step", Beneath::none, Press::recPlus, 30, 2},
+        {"over one paused and hidden", Beneath::pausedHidden, Press::none, 0, 1},
     };
     const std::array<int32_t, 3> released{199, 21, 120}, belowLook{150, 60, 40};
     constexpr int releaseTicks = 60, after = 15;
@@ -917,6 +920,11 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
                 }
                 switch (c.beneath) {
                 case Beneath::paused: below.cmdPause_Click(); break;
+                case Beneath::pausedHidden:
+                    // Its look stays on stage, but a hidden playback lies beneath nothing.
+                    below.cmdPause_Click();
+                    frame().setVisible(*frame().findPlayback(1), false);
+                    break;
                 case Beneath::kept:
                     below.state.stepsUnsaved = true;
                     EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
@@ -987,6 +995,167 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         const Run recorded = road(true);
         EXPECT_EQ(recorded.endedOn, alone.endedOn);
         expectSameTicks(recorded.levels, alone.levels);
+    }
+}
+
+// A release ends where the playback beneath it stands, whatever that
+// playback does meanwhile: it plays a chase (listed before or after the
+// released one), crossfades, is paused mid-fade, between steps or with its
+// rise over and its fall on its way, has a dimmer of its own or has it
+// moved, goes to another step by GO or by the band, is blacked out (and
+// its blackout ends later). A release without motion fade holds its look
+// and cuts to that playback's at its end, with that playback's dimmer; a
+// channel the strobe holds stays as it holds it, and is handed back to
+// nobody. Read on the interface every tick through the
+// release's end and 30 ticks after it, beside the same road without the
+// released playback: no tick moves further than the release's own step
+// and what the playback beneath moves, the last tick included, and from
+// the last tick on the stage is what that playback writes on its own
+// (after its blackout too, its look comes back whole).
+TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
+    enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmerMoved, go, bandGoTo,
+                         blackedOut };
+    struct Case {
+        const char* road;
+        Beneath beneath;
+        bool listedAfter = false; // the playback beneath ticks after the released one
+        int32_t dimmer = 100;     // the playback beneath's
+        bool releaseFades = true; // without motion fade the release holds its look and cuts at its end
+        bool strobeHolds3 = false; // the strobe holds channel 3 through the release: nobody takes it
+    };
+    const Case cases[] = {
+        {"a chase", Beneath::chase},
+        {"a chase, listed after the released playback", Beneath::chase, true},
+        {"a crossfade by the band's go to step", Beneath::crossfade},
+        {"paused mid-fade", Beneath::pausedMidFade},
+        {"paused between steps", Beneath::pausedBetweenSteps},
+        {"paused with its rise over and its fall on its way", Beneath::pausedRiseDone, true},
+        {"at dimmer 50", Beneath::chase, false, 50},
+        {"paused mid-fade at dimmer 50, the release without motion fade", Beneath::pausedMidFade, false, 50, false},
+        {"paused mid-fade, channel 3 held by the strobe", Beneath::pausedMidFade, false, 100, true, true},
+        {"its dimmer moved during the release", Beneath::dimmerMoved},
+        {"GO to its next step, Play Trigger", Beneath::go},
+        {"the band's go to step 3", Beneath::bandGoTo, true},
+        {"blacked out, and its blackout ended after", Beneath::blackedOut},
+    };
+    const std::array<std::array<int32_t, 3>, 3> looks{{{120, 200, 40}, {200, 60, 180}, {60, 140, 250}}};
+    const std::array<int32_t, 3> released{199, 21, 120};
+    constexpr int warmUp = 8, releaseTicks = 60, after = 30, ticks = releaseTicks + after;
+    ChannelModel& m = shell().state;
+    // One fixture on channels 1..3, for the blackout.
+    m.lightClass(1).ChannelsUsed = 3;
+    m.fixtureCount = 1;
+    m.fixtureLightClass[1] = 1;
+    m.fixtureStartChannel[1] = 1;
+    for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+    attachInterface();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        // The road, with the released playback or without it; the levels
+        // sent from the release's first tick on.
+        auto road = [&](bool withRelease, int& endedOn) {
+            std::vector<std::array<int32_t, 3>> sent;
+            PlaybackEngine* top = c.listedAfter ? &add(2) : nullptr;
+            PlaybackEngine& below = add(1);
+            if (!top) top = &add(2);
+            program(below, 1, 3);
+            const bool between = c.beneath == Beneath::pausedBetweenSteps, riseDone = c.beneath == Beneath::pausedRiseDone;
+            for (int32_t s = 1; s <= 3; ++s) {
+                times(below, s, riseDone ? 0.4f : 0.7f, riseDone ? 1.6f : 0.7f, 0, 0, between ? 0.8f : 0.0f);
+                for (int32_t ch = 1; ch <= 3; ++ch) {
+                    own(below, ch, s, looks[size_t(s - 1)][size_t(ch - 1)]);
+                    below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+                }
+            }
+            below.setTriggerType(c.beneath == Beneath::go ? 0 : 1);
+            frame().setDimmerValue(c.dimmer, 1);
+            below.cmdGo_Click();
+            for (int i = -warmUp; i < 0; ++i) {
+                if (c.beneath == Beneath::crossfade && i == -3) frame().fadeFromCurrentOverride(1, 3, 5.0f);
+                tick().fire();
+            }
+            if (withRelease) {
+                // The released playback took channels 1..3 and plays its look.
+                program(*top, 2, 2);
+                for (int32_t ch = 1; ch <= 3; ++ch) {
+                    own(*top, ch, 1, released[size_t(ch - 1)]);
+                    own(*top, ch, 2, released[size_t(ch - 1)]);
+                    m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
+                }
+                top->state.currentStep = 1;
+                top->state.isRunning = true;
+                top->state.useMotionfade = c.releaseFades;
+                top->state.fadeFromCurrentScene = true;
+                top->state.fadeFromCurrentFadeDownTime = float(releaseTicks) / 20.0f;
+                frame().fadeOutSequence(2);
+            }
+            if (c.strobeHolds3) {
+                m.channelHold[3] = 1;
+                m.channelOutput[3] = 77;
+            }
+            sent.push_back({m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]}); // before the first tick
+            bool paused = false;
+            for (int i = 0; i < ticks; ++i) {
+                const PlaybackState& b = below.state;
+                const bool following = b.followTicks > float(b.followCount);
+                const bool midFade = !following && b.fadeUpCount >= 3 && b.fadeUpTicks > float(b.fadeUpCount + 3);
+                const bool rising = b.fadeUpTicks <= float(b.fadeUpCount) && b.fadeDownTicks > float(b.fadeDownCount + 3);
+                const bool pause = (c.beneath == Beneath::pausedMidFade && midFade) ||
+                                   (c.beneath == Beneath::pausedBetweenSteps && following && b.followCount >= 2) ||
+                                   (c.beneath == Beneath::pausedRiseDone && rising && b.fadeUpCount >= 1);
+                if (!paused && i >= 10 && pause) {
+                    below.cmdPause_Click();
+                    paused = true;
+                }
+                if (c.beneath == Beneath::dimmerMoved && i == 20) frame().setDimmerValue(30, 1);
+                if (c.beneath == Beneath::go && i == 15) below.cmdGo_Click();
+                if (c.beneath == Beneath::bandGoTo && i == 25) frame().fadeFromCurrentOverride(1, 3, 0);
+                if (c.beneath == Beneath::blackedOut && i == 10) frame().blackOutPlaybacks(1, true, false, false, false);
+                if (c.beneath == Beneath::blackedOut && i == releaseTicks + 15)
+                    frame().blackOutPlaybacks(1, false, false, false, false);
+                tick().fire();
+                sent.push_back(sentLevels());
+                if (endedOn < 0 && !top->state.stopAndClearAfterFadeOut) endedOn = i;
+            }
+            if (c.beneath >= Beneath::pausedMidFade && c.beneath <= Beneath::pausedRiseDone) {
+                EXPECT_TRUE(paused) << "the road paused the playback beneath";
+            }
+            if (c.strobeHolds3) {
+                if (withRelease) {
+                    EXPECT_NE(m.channelOwner[3], 1) << "a held channel is not handed back";
+                }
+                m.channelHold[3] = 0;
+            }
+            frame().reDimAllPlaybackControls();
+            for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+            return sent;
+        };
+        int endedOn = -1, alone = -1;
+        const std::vector<std::array<int32_t, 3>> beneath = road(false, alone);
+        const std::vector<std::array<int32_t, 3>> sent = road(true, endedOn);
+        ASSERT_EQ(endedOn, releaseTicks - 1) << "the release ends on its own time";
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE("channel " + std::to_string(k + 1));
+            // The release's own step: the widest way to what it fades to, over its ticks.
+            // Tick i's levels; tick -1: those before the first.
+            auto at = [&](const std::vector<std::array<int32_t, 3>>& l, int i) { return l[size_t(std::max(i + 1, 0))][k]; };
+            int32_t widest = 0;
+            for (int i = 0; i <= endedOn; ++i) widest = std::max(widest, std::abs(at(beneath, i) - at(sent, -1)));
+            const int32_t ownStep = (widest + releaseTicks - 1) / releaseTicks;
+            for (int i = 0; i <= endedOn && c.releaseFades; ++i) {
+                // What the playback beneath moved on this tick; one listed
+                // after the released one ticks after it, so the release may
+                // read it a tick late: the tick before's too.
+                int32_t moved = std::abs(at(beneath, i) - at(beneath, i - 1));
+                if (c.listedAfter) moved += std::abs(at(beneath, i - 1) - at(beneath, i - 2));
+                const int32_t jump = std::abs(at(sent, i) - at(sent, i - 1));
+                EXPECT_LE(jump, ownStep + moved + 1)
+                    << (i == endedOn ? "the last tick" : "tick " + std::to_string(i + 1)) << " goes from "
+                    << at(sent, i - 1) << " to " << at(sent, i);
+            }
+            for (int i = endedOn; i < ticks; ++i)
+                EXPECT_EQ(at(sent, i), at(beneath, i)) << "tick " << i + 1 << ": what the playback beneath writes";
+        }
     }
 }
 
