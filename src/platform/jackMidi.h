@@ -21,8 +21,9 @@
 // notes came. When the server reports a late cycle (an xrun), or this
 // client finds one, while input comes on a connected input (within a second
 // of it), the log says, once per burst, that input may have been lost;
-// late cycles while nothing comes lose nothing and are not told. A server that goes away is joined again, on the reader thread, as
-// soon as it is back, and the ports chosen are connected again.
+// late cycles while nothing comes lose nothing and are not told. A server
+// that goes away is joined again, on the reader thread, as soon as it is
+// back, and the ports chosen are connected again.
 
 #include "platform/midiPorts.h"
 
