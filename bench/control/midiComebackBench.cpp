@@ -23,6 +23,7 @@
 // reset), "reset" and "report" (its figures).
 
 #include "benchMain.h"
+#include "busyCore.h"
 #include "control/jack/jackSupport.h"
 #include "platform/jackMidi.h"
 
@@ -184,14 +185,7 @@ int answer(Tally& tally, const std::function<void()>& reset, const std::function
 }
 
 int runRole(const std::string& role, int core) {
-    if (role == "busy") {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(core, &set);
-        sched_setaffinity(0, sizeof set, &set);
-        std::atomic<uint64_t> spin{0};
-        for (;;) spin.fetch_add(1, std::memory_order_relaxed);
-    }
+    if (role == "busy") spinOnCore(core);
     if (role == "console") {
         Tally tally;
         JackMidiClient console([&tally](const MidiMessage& m) { tally.add(m.status, m.data1, m.data2); },

@@ -30,6 +30,7 @@
 // standard input.
 
 #include "benchMain.h"
+#include "busyCore.h"
 #include "control/jack/jackSupport.h"
 #include "platform/jackMidi.h"
 
@@ -148,14 +149,7 @@ int reportWhenAsked(bool joined, const std::function<std::string()>& figures) {
 }
 
 int runRole(const std::string& role, int core) {
-    if (role == "busy") {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(core, &set);
-        sched_setaffinity(0, sizeof set, &set);
-        std::atomic<uint64_t> spin{0};
-        for (;;) spin.fetch_add(1, std::memory_order_relaxed);
-    }
+    if (role == "busy") spinOnCore(core);
     starveOn(core);
     if (role == "console") {
         Tally tally;
