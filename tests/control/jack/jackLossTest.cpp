@@ -359,6 +359,9 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
 TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
     jackSupport::JackDevice console("Real Time Console", "out", "in");
     ASSERT_TRUE(console.joined) << console.why;
+    // Counted on the client's process thread until the client is closed:
+    // made before the closing, so it outlives it.
+    std::atomic<int> cycles{0};
     jack_client_t* other = nullptr;
     std::string why;
     jackSupport::joinSoon(why, [&other](std::string& reason) {
@@ -369,7 +372,6 @@ TEST(JackRealTime, theConsoleReadsItsCycleAheadOfTheOtherClientsOnItsCore) {
     });
     ASSERT_NE(other, nullptr) << why;
     const std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> closing(other, &jack_client_close);
-    std::atomic<int> cycles{0};
     ASSERT_EQ(jack_set_process_callback(
                   other,
                   [](jack_nframes_t, void* arg) {
