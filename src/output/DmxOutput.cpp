@@ -188,10 +188,14 @@ void DmxOutput::sendOutputFrame() {
     ChannelModel& st = shell().state;
     if (st.currentPlayback != lastShownPlayback) {
         lastShownPlayback = st.currentPlayback;
-        // The button is captioned after the tick (at once outside it).
+        // The button is captioned after the tick (at once outside it), and
+        // the band shows the step, times and PAUSE of the playback it now
+        // acts on: a release's end or a page's press turns it to another
+        // playback, and what the one before wrote there stayed.
         shell().engine<AfterTick>().mark(this, 0, [] {
             MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
+            shell().playbackViews().UpdateMainDisplay(shell().state.currentPlayback);
         });
     }
     if (OutputClock* clock = shell().outputClock()) clock->setPeriodMs(shell().playbackFrameControl().refreshIntervalMs());

@@ -271,6 +271,10 @@ public:
     // The current step's number, times, command and scene name on the main
     // window (current playback only), and the lock of priority 10.
     void showFadetimeOnMain();
+    // The band's PAUSE in this playback's colours while it is the current
+    // one: lit where the Pause toggle stopped it and its look stands on
+    // stage, as the toggle paints it, else off.
+    void showPauseOnMain();
     // Ranges of the four progress sliders for the step that just began.
     void refreshFadeProgress();
 
@@ -427,7 +431,7 @@ private:
     void stepsChanged();
     // The main window's and this window's displays, brought up to date after
     // the tick (at once outside it): what changed is marked, shown once.
-    enum class Display { follow, stepNumber, fadeTimes, fadeProgress, fadeOutText, window, steps };
+    enum class Display { follow, stepNumber, fadeTimes, fadeProgress, fadeOutText, window, steps, band };
     void markDisplay(Display what, std::function<void()> update);
     void showFadetimeNow();
     void showFadeProgressNow();

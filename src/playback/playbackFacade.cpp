@@ -648,7 +648,10 @@ void PlaybackFrame::updateDisplayData(int32_t playBackNumber) {
 }
 
 void PlaybackFrame::UpdateMainDisplay(int32_t /*thePlaybackNumber*/) {
-    all([](PlaybackWindowSlot& w) { w.engine().showFadetimeOnMain(); });
+    all([](PlaybackWindowSlot& w) {
+        w.engine().showFadetimeOnMain();
+        w.engine().showPauseOnMain();
+    });
     shell().mainWindowFrame().returnSequenceNameForCurrentChaser();
 }
 

@@ -347,6 +347,10 @@ struct PlaybackState {
     bool gridClicked = false;
     bool sceneJustRecorded = false;
     bool recordPlusLast = false;
+    // The Pause toggle stopped its timer and nothing started it since: what
+    // the band's PAUSE shows lit for it (a look that stands at its last step,
+    // or at a stop, is stopped too, and not paused).
+    bool pausedByToggle = false;
     int32_t myPriority = 5;               // 1..10
     // True while the channels carry their step levels. A new window starts
     // False (nothing is dark yet), so its first plain click goes to normal

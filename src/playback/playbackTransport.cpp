@@ -39,6 +39,7 @@ void PlaybackEngine::cmdGo_Click() {
     calculateStepFadeValues();
     if (state.currentStep == 0 || state.currentStep == state.stepCount) fadeFromCurrent(1, false, 0);
     state.isRunning = true;
+    state.pausedByToggle = false;
     state.stopAtStepEnd = false;
     state.recordPlusLast = false;
     displayChanged();
@@ -85,9 +86,16 @@ void PlaybackEngine::cmdBack_Click() {
 
 void PlaybackEngine::setTimerStatus() {
     state.isRunning = !state.isRunning;
+    state.pausedByToggle = !state.isRunning;
     const int32_t colour = state.isRunning ? 8421504 : 255;
     shell().mainWindowDisplays().mainPauseColour(colour);
     displayChanged();
+}
+
+void PlaybackEngine::showPauseOnMain() {
+    if (!isCurrentPlayback()) return;
+    const bool paused = state.pausedByToggle && !state.isRunning && playsOnStage();
+    shell().mainWindowDisplays().mainPauseColour(paused ? 255 : 8421504);
 }
 
 void PlaybackEngine::cmdPause_Click() {

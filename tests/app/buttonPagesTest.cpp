@@ -279,6 +279,11 @@ TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAn
     d.press(over);
     d.run(20);
     EXPECT_EQ(d.slot(1), 90);
+    // The band turned to Over shows its step and PAUSE off, not the paused
+    // playback's.
+    ASSERT_EQ(s.state.currentPlayback, s.shortcuts().findPlaybackOfButton(over));
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("1:1"));
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause), 8421504);
     d.press(over);
     ASSERT_TRUE(d.waitFor(over, "off"));
     d.run(5);
@@ -286,12 +291,19 @@ TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAn
     EXPECT_FALSE(below->state.isRunning) << "still paused";
     EXPECT_EQ(d.state(lower), "on");
     EXPECT_EQ(s.shortcuts().findPlaybackOfButton(lower), n);
+    // The band turned to it shows its step and its PAUSE lit, where it kept
+    // the released playback's "0" and whatever PAUSE showed before.
+    ASSERT_EQ(s.state.currentPlayback, n);
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:2").arg(below->state.currentStep));
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause), 255);
 
     d.press(lower);
     EXPECT_TRUE(s.playbackQueries().returnFadeOutStatus(n)) << "the press releases it";
     EXPECT_TRUE(d.waitFor(lower, "off"));
     d.run(5);
     EXPECT_EQ(d.slot(1), 0);
+    // Nothing paused stands on stage: PAUSE is off again.
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause), 8421504);
 }
 
 TEST_F(ButtonPagesOnTheRunningConsole, anAutoPilotBuiltWithItsWizardStepsThroughTwoButtonsOnTheClock) {
