@@ -7,10 +7,10 @@ class ShowService {
 public:
     virtual ~ShowService() = default;
     // Writes the show file; with all three false under its current name,
-    // without a question or dialog. False when it was not written.
+    // without a question or dialog. False when it was not written. With
+    // askForFilename through the save dialog (a cancel saves nothing);
+    // renaming copies the show's folders to the new name first.
     virtual bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming);
-    // Saves the show: with askForFilename through the save dialog (a cancel
-    // saves nothing), otherwise to the current show's file; renaming copies
     // The show load's open dialog ("Load Show / Configuration", starting in
     // Configurations): the file chosen, empty when it was cancelled.
     virtual QString askForShowFile() { return {}; }
