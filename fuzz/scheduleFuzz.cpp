@@ -35,8 +35,13 @@ std::optional<QStringList> plainRelativeCalls(const std::vector<scheduleFile::Ro
         const QString start = row[scheduleText::start].trimmed();
         const std::optional<double> ms = ScheduleEngine::startMilliseconds(start);
         if (start.size() < 6 || !ms || *ms > double(tickMs) * (runTicks - 1)) return std::nullopt;
+        // Digits alone, as the scheduler takes a playback number: a text the
+        // conversion would cut short (at a NUL character) names none there.
+        const QString typed = row[scheduleText::playback].trimmed();
+        if (typed.isEmpty() || !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
         bool whole = false;
-        const int playback = row[scheduleText::playback].trimmed().toInt(&whole);
+        const int playback = typed.toInt(&whole);
         if (!whole || playback < 1 || playback > 99) return std::nullopt;
         due.push_back({std::max<int64_t>(1, int64_t(std::ceil(*ms / tickMs))), r, QStringLiteral("stop %1").arg(playback)});
     }
