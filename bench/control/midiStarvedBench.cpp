@@ -121,13 +121,9 @@ public:
 private:
     static int process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<PlainReader*>(arg);
-        void* buffer = jack_port_get_buffer(self->in, frames);
-        const uint32_t n = buffer ? jack_midi_get_event_count(buffer) : 0;
-        for (uint32_t i = 0; i < n; ++i) {
-            jack_midi_event_t e;
-            if (jack_midi_event_get(&e, buffer, i) == 0 && e.size == 3)
-                self->tally.add(MidiMessage{e.buffer[0], e.buffer[1], e.buffer[2]});
-        }
+        jackSupport::forEachThreeByteMessage(self->in, frames, [self](uint8_t s, uint8_t d1, uint8_t d2) {
+            self->tally.add(MidiMessage{s, d1, d2});
+        });
         return 0;
     }
     jack_client_t* client = nullptr;

@@ -146,6 +146,17 @@ struct JackDevice {
     JackMidiClient jack;
 };
 
+// Hands each three-byte message of a MIDI input port's buffer in this
+// process cycle to `take` (status, data 1, data 2), as a plain client reads.
+template <typename Take> void forEachThreeByteMessage(jack_port_t* port, jack_nframes_t frames, Take&& take) {
+    void* buffer = jack_port_get_buffer(port, frames);
+    const uint32_t n = buffer ? jack_midi_get_event_count(buffer) : 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        jack_midi_event_t e;
+        if (jack_midi_event_get(&e, buffer, i) == 0 && e.size == 3) take(e.buffer[0], e.buffer[1], e.buffer[2]);
+    }
+}
+
 // Note i, as a keyboard played it: key i % 128, pressed and released in
 // turn (the console takes a note-on for a key held down, or a note-off for
 // a key up, at the very time in the cycle of that key's last in the run
