@@ -142,20 +142,20 @@ public:
     // clear or stop to darken.
     void handChannelsBack();
     // Takes the channel, for another playback's release that hands it back:
-    // it is written with levelItWrites, or, while this playback's blackout
-    // holds its look, joins the blackout as its own channels did when it
-    // was pressed (held at 0, given back with the rest when it ends).
+    // it is written with the level this playback writes (LevelWriter), or,
+    // while this playback's blackout holds its look, joins the blackout as
+    // its own channels did when it was pressed (held at 0, given back with
+    // the rest when it ends).
     void takeChannelBack(int32_t channel);
-    // The level this playback puts on the output for the channel as its
-    // own, now: where its fade stands, or its target where that direction's
+    // The level this playback puts on the output for a channel as its own,
+    // now (a LevelWriter's answer), with what it reads of the playback taken
+    // once for many channels (a release asks it for every channel it holds
+    // on every tick; valid while nothing of the playback or the show
+    // changes): where its fade stands, or its target where that direction's
     // fade is over, times its intensity factor for an intensity channel; 0
     // where its blackout holds the channel. What its tick wrote there last,
     // running or paused, had it owned the channel; what a release over it
     // aims at on every tick, so that the hand-back at its end cuts nothing.
-    int32_t levelItWrites(int32_t channel) const { return levelWriter()(channel); }
-    // What levelItWrites reads of the playback, taken once for many channels
-    // (a release asks it for every channel it holds on every tick). Valid
-    // while nothing of the playback or the show changes.
     class LevelWriter {
     public:
         int32_t operator()(int32_t channel) const;
@@ -172,11 +172,15 @@ public:
         const PlaybackEngine* engine = nullptr;
         const ChannelModel* m = nullptr;
         int32_t last = 0; // the highest channel it answers for
-        bool blackout = false, motion = false, upSettled = false, downSettled = false;
+        // The channels its blackout holds dark (blackoutMask), while it does.
+        const uint8_t* covered = nullptr;
+        bool motion = false, upSettled = false, downSettled = false;
         double factor = 0;
         std::optional<StepLevels::Row> from, to; // the fade's rows, when both lie in the tables
     };
-    LevelWriter levelWriter() const;
+    // withBlackout false: the channels asked about are known to lie outside
+    // its blackout (the mask is not worked out).
+    LevelWriter levelWriter(bool withBlackout = true) const;
     bool getTimerStatus() const { return state.isRunning; }
     bool timerRunning() const { return state.isRunning; }
     // Toggles the running flag (Pause).
@@ -385,6 +389,11 @@ private:
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;
+    // blackoutCovers for every channel (1..totalChannels) at once, worked
+    // out in one walk of the fixtures into a table the engine keeps, so a
+    // release over a blacked-out playback asks no walk per channel and tick.
+    const uint8_t* blackoutMask(const ChannelModel& m) const;
+    mutable std::vector<uint8_t> blackoutCoverage;
     void writeFineChannels();
     void clearValues();
     bool applyDimmerToColourChannels(int32_t fixture);

@@ -227,12 +227,27 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                     QStringLiteral(" fixture channel(s) lie outside the show and were left alone"));
 }
 
+const uint8_t* PlaybackEngine::blackoutMask(const ChannelModel& m) const {
+    // Sized once for the show's channels: the same size is assigned again
+    // without a new allocation.
+    blackoutCoverage.assign(size_t(std::max(m.totalChannels, 0)) + 1, 0);
+    if (state.myPriority == 10) return blackoutCoverage.data(); // its blackout holds nothing
+    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
+    int32_t outside = 0;
+    for (int32_t f = 1; f <= fixtures; ++f)
+        forEachBlackoutChannel(m, f, outside, [this](int32_t c) {
+            blackoutCoverage[size_t(c)] = 1;
+            return true;
+        });
+    return blackoutCoverage.data();
+}
+
 bool PlaybackEngine::blackoutCovers(const ChannelModel& m, int32_t channel) const {
     if (state.myPriority == 10) return false; // its blackout holds nothing
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     int32_t outside = 0;
     for (int32_t f = 1; f <= fixtures; ++f) {
-        // Only a fixture whose channels span it is walked (a release asks on every tick).
+        // Only a fixture whose channels span it is walked.
         const int32_t first = m.fixtureStartChannel[size_t(f)];
         if (channel < first || channel - first >= ClsFixture::maxChannels) {
             if (size_t(f) >= m.fixtureShutterChannel.size() || m.fixtureShutterChannel[size_t(f)] != channel) continue;

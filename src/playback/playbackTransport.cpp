@@ -314,16 +314,16 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         m.channelOutput[c] = 0;
         return;
     }
-    m.channelOutput[c] = levelItWrites(channel);
+    m.channelOutput[c] = levelWriter(false)(channel);
 }
 
-PlaybackEngine::LevelWriter PlaybackEngine::levelWriter() const {
+PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const {
     const PlaybackState& st = state;
     LevelWriter w;
     w.engine = this;
     w.m = &model();
     w.last = std::min(w.m->totalChannels, st.channelSlots());
-    w.blackout = blackedOut();
+    if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
     w.factor = double(st.intensityFactor);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
@@ -349,7 +349,7 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter() const {
 
 int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
     if (channel < 1 || channel > last) return 0;
-    if (blackout && engine->blackoutCovers(*m, channel)) return 0;
+    if (covered && covered[channel]) return 0;
     const size_t c = size_t(channel);
     // Where its fade stands, whole, as the tick writes a level that moves.
     const float level = engine->state.currentLevels[c];

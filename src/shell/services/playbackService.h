@@ -368,7 +368,7 @@ public:
     // Level of a channel where the last other visible playback that claimed it and puts its look on stage plays from; -1 when none does (stacked says whether one answered): a playback that puts nothing on stage answers nothing.
     virtual int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const { stacked = false; return -1; }
     // For each of `count` channels, the level the playback that answers returnValueforStep1 for it writes there
-    // now, with its own dimmer (PlaybackEngine::levelItWrites); -1 when none does. A release asks it on every tick.
+    // now, with its own dimmer (PlaybackEngine::LevelWriter); -1 when none does. A release asks it on every tick.
     virtual void levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels) const {
         for (size_t i = 0; i < count; ++i) levels[i] = -1;
     }
