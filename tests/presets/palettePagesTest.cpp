@@ -334,6 +334,9 @@ TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {
     EXPECT_TRUE(w.liveMode);
     EXPECT_TRUE(d.service.paletteLiveMode());
     EXPECT_EQ(w.createNew->face->text(), "LIVE ON");
+    // The tooltip says what the button does, in either state.
+    EXPECT_EQ(w.createNew->toolTip(),
+              "Turns on live mode to keep track of live changes, and allows to go back to original look");
 
     // A right press clears as a left one does.
     d.live.calls.clear();

@@ -180,7 +180,8 @@ void frmPalettes::setLiveMode(bool on) {
     liveMode = on;
     if (marked != 15) return;
     createNew->showCaption(on ? QStringLiteral("LIVE ON") : QStringLiteral("LIVE OFF"));
-    createNew->setToolTip(on ? QStringLiteral("Live mode is on") : QStringLiteral("Live mode is off"));
+    createNew->setToolTip(
+        QStringLiteral("Turns on live mode to keep track of live changes, and allows to go back to original look"));
     createNew->show();
 }
 
