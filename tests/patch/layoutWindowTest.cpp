@@ -22,6 +22,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QWindow>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,41 @@ TEST_F(LayoutWindow, OpensWithOneVisibleIconPerFixture) {
         EXPECT_EQ(w->x(), layout.icon(f)->Left / 15);
     }
     EXPECT_EQ(shell().patch().fixtureIconName(3), QStringLiteral("Fixture 3"));
+}
+
+// The icons let the mouse through, so the surface asks the icon under the
+// pointer for its tooltip: each part names itself, the swatch and the margin
+// give the fixture's own tooltip.
+TEST_F(LayoutWindow, EachPartOfAnIconNamesItselfInItsTooltip) {
+    FixtureIcon& ic = *layout.icon(2);
+    ic.parts[FixtureIcon::imgGobo].visible = true; // a gobo is shown while the shutter is open
+    FixtureIconWidget* w = service->layoutWindow().iconWidget(2);
+    ASSERT_NE(w, nullptr);
+    auto centre = [&](int part) {
+        const auto& g = ic.parts[size_t(part)];
+        return QPoint((g.left + g.width / 2) / 15, (g.top + g.height / 2) / 15);
+    };
+    const struct { int part; const char* tip; } cases[] = {
+        {FixtureIcon::lblIntensity, "Fixture Intensity"},
+        {FixtureIcon::imgGobo, "Current Gobo"},
+        {FixtureIcon::lblFixtureName, "FixtureName"},
+        {FixtureIcon::imgFixtureIcon, "Fixture"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ic.parts[size_t(c.part)].visible) << c.tip;
+        EXPECT_EQ(w->toolTipAt(centre(c.part)), QString::fromLatin1(c.tip));
+    }
+    // Without its gobo the swatch shows through, which is no control of its own.
+    ic.parts[FixtureIcon::imgGobo].visible = false;
+    EXPECT_EQ(w->toolTipAt(centre(FixtureIcon::imgGobo)), ic.toolTip);
+    EXPECT_FALSE(ic.toolTip.isEmpty());
+
+    // Asked on the layout's surface, the part under the pointer answers.
+    const QPoint at = w->pos() + centre(FixtureIcon::lblFixtureName);
+    QHelpEvent help(QEvent::ToolTip, at, surface().mapToGlobal(at));
+    QCoreApplication::sendEvent(&surface(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("FixtureName"));
+    QToolTip::hideText();
 }
 
 // Two fixtures of types whose names begin alike ("Generic ...") keep labels

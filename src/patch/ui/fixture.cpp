@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QScreen>
 
 namespace {
@@ -90,6 +92,25 @@ protected:
         window.engine.Form_MouseUp(buttonOf(e->button()), keyCodes::shiftState(e->modifiers()), t.x(), t.y());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { window.engine.Form_DblClick(); }
+    // The icons let the mouse through to the surface, so their tooltips are
+    // asked for here: the part under the pointer names itself.
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        auto* help = static_cast<QHelpEvent*>(e);
+        for (auto it = window.icons.rbegin(); it != window.icons.rend(); ++it) {
+            const FixtureIconWidget* w = it->second;
+            if (!w->isVisible() || !w->geometry().contains(help->pos())) continue;
+            const QString tip = w->toolTipAt(help->pos() - w->pos());
+            if (!tip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), tip, this, w->geometry());
+                return true;
+            }
+            break;
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
 
 private:
     void popupMatrixMenu(const QPoint& at) {

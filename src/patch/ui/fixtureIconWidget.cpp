@@ -27,6 +27,23 @@ FixtureIconWidget::FixtureIconWidget(QWidget* parent, FixtureIcon& i) : QWidget(
     sync();
 }
 
+QString FixtureIconWidget::toolTipAt(QPoint local) const {
+    using P = FixtureIcon;
+    // Topmost first: the dimmer label and the gobo lie over the colour
+    // swatch, which (a shape) has no tooltip of its own.
+    static const struct {
+        int part;
+        const char* tip;
+    } tips[] = {{P::lblIntensity, "Fixture Intensity"},
+                {P::imgGobo, "Current Gobo"},
+                {P::lblFixtureName, "FixtureName"},
+                {P::imgFixtureIcon, "Fixture"}};
+    for (const auto& t : tips)
+        if (icon.parts[size_t(t.part)].visible && partRect(icon, t.part).contains(local))
+            return QString::fromLatin1(t.tip);
+    return icon.toolTip;
+}
+
 void FixtureIconWidget::sync() {
     setGeometry(px(icon.Left), px(icon.Top), std::max(1, px(icon.Width)), std::max(1, px(icon.Height)));
     setToolTip(icon.toolTip);

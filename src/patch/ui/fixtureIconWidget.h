@@ -33,6 +33,10 @@ public:
     void sync();
     // The name label's text as it is drawn.
     QString shownLabel() const;
+    // The tooltip at a point of the widget: the part's own ("Fixture
+    // Intensity", "Current Gobo", "FixtureName", "Fixture") where a shown
+    // part lies, else the fixture's tooltip.
+    QString toolTipAt(QPoint local) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
