@@ -5,6 +5,7 @@
 #include "profiles/ClsFixture.h"
 #include "shell/channelArrays.h"
 #include "shell/patchModel.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/presetsService.h"
@@ -46,6 +47,7 @@ bool removeNames(const QStringList& names, const QString& question) {
             refreshAfterRemoveAFixture();
             removed = true;
         } catch (const std::exception& e) {
+            s.mainWindowDisplays().closeWorkingDialog();
             s.prompts().messageBox(QStringLiteral("remove Fixture: ") + QString::fromLocal8Bit(e.what()));
             s.patchLayout().setSimulationEnabled(true);
         }
@@ -68,6 +70,7 @@ bool removeAFixture(const QString& name) {
             break;
         }
     if (f == 0) return false;
+    s.mainWindowDisplays().showWorkingDialog(QStringLiteral("Removing: ") + name);
     s.patchLayout().setSimulationEnabled(false);
     const int32_t start = m.fixtureStartChannel[size_t(f)];
     if (start >= 1 && start <= m.totalChannels) {
@@ -86,6 +89,7 @@ bool removeAFixture(const QString& name) {
     shiftDown(m, f);
     s.patchLayout().unloadFixtureIcon(m.fixtureCount);
     m.fixtureCount -= 1;
+    s.mainWindowDisplays().showWorkingDialog(QStringLiteral("Working.... Please Wait"));
     return true;
 }
 
@@ -108,6 +112,8 @@ void refreshAfterRemoveAFixture() {
     s.patchLayout().setFixturePosition();
     s.patchLayout().refreshIcons();
     s.presetsRecall().regeneratePalettes();
+    // The palettes are rebuilt: the please-wait window of the removal goes.
+    s.mainWindowDisplays().closeWorkingDialog();
     m.showChanged = true;
 
     // Profiles no channel uses any more leave the show: the slot is erased,

@@ -1,6 +1,7 @@
 #include "patch/fixtureGroups.h"
 #include "patch/fixtureRemoval.h"
 #include "patchTestSupport.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/patchService.h"
 #include "show/showEngine.h"
 
@@ -95,6 +96,28 @@ TEST(FixtureRemoval, TheSelectionIsWhatGoesAndTheQuestionNamesIt) {
     EXPECT_EQ(m.fixtureCount, 2);
     EXPECT_EQ(m.fixtureName[1], QStringLiteral("Par 2"));
     EXPECT_EQ(m.fixtureName[2], QStringLiteral("Par 4"));
+}
+
+// The please-wait window names each fixture as it goes, then asks to wait
+// while the palettes are rebuilt, and is gone once they are.
+TEST(FixtureRemoval, TheWorkingWindowNamesEachFixtureAndClosesAfterThePalettes) {
+    struct WorkingWindow final : MainWindowService {
+        QStringList calls;
+        void showWorkingDialog(const QString& caption) override { calls << caption; }
+        void closeWorkingDialog() override { calls << QStringLiteral("closed"); }
+    };
+    PatchRig rig;
+    rig.patch(QStringLiteral("Par"), parTypes, 1, 3);
+    auto& main = rig.t.get().provide<MainWindowService>(std::make_unique<WorkingWindow>());
+    rig.t.prompts().answers = {msgBox::Yes};
+    ASSERT_TRUE(fixtureRemoval::removeFixtures({1, 3}));
+    EXPECT_EQ(main.calls, (QStringList{"Removing: Par 1", "Working.... Please Wait", "Removing: Par 3",
+                                       "Working.... Please Wait", "closed"}));
+    // A No removes nothing and shows no such window.
+    main.calls.clear();
+    rig.t.prompts().answers = {msgBox::No};
+    EXPECT_FALSE(fixtureRemoval::removeFixtures({1}));
+    EXPECT_TRUE(main.calls.isEmpty());
 }
 
 TEST(FixtureRemoval, OneFixtureOrANoAnswerChangesNothing) {

@@ -6,6 +6,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/programWindows.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QLineEdit>
@@ -111,6 +112,14 @@ void ConsoleMainWindowService::showProgressWindow(int32_t maximum) {
     progress->setValue(0);
     progress->show();
 }
+
+void ConsoleMainWindowService::showWorkingDialog(const QString& caption) {
+    frmWorkingDialog& working = form<frmWorkingDialog>();
+    working.show();
+    working.setCaption(caption);
+}
+
+void ConsoleMainWindowService::closeWorkingDialog() { unloadForm<frmWorkingDialog>(); }
 
 void ConsoleMainWindowService::advanceProgressWindow(const QString& label) {
     if (!progress) return;

@@ -33,6 +33,8 @@ public:
     void mainProgressMaximum(int32_t bar, float maximum) override;
     void mainProgressValue(int32_t bar, float value) override;
     void showProgressWindow(int32_t maximum) override;
+    void showWorkingDialog(const QString& caption) override;
+    void closeWorkingDialog() override;
     void advanceProgressWindow(const QString& label) override;
     void closeProgressWindow() override;
     void mainFadeScenes(bool on) override;

@@ -81,6 +81,10 @@ public:
     virtual void showProgressWindow(int32_t maximum) { (void)maximum; }
     virtual void advanceProgressWindow(const QString& label) { (void)label; }
     virtual void closeProgressWindow() {}
+    // The please-wait window with one line of text, shown at once while the
+    // caller keeps the window thread busy; the next call changes the text.
+    virtual void showWorkingDialog(const QString& caption) { (void)caption; }
+    virtual void closeWorkingDialog() {}
     // The "  Fade Scenes" box.
     virtual void mainFadeScenes(bool on) {}
 };
