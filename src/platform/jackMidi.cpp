@@ -157,13 +157,24 @@ bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEve
 // same time in the cycle) is that buffer presented again, whole or in part,
 // at the frame time it was read at or at one that moved on meanwhile: a
 // late client may run next only periods later, and find the buffer of a
-// sender that was late too still as it read it then. A repeat dropped is
-// the note's last event too, so a buffer presented again and again is
-// dropped each time. Any other is new: a key struck again in a cycle this
-// client had not read comes at another time in the cycle, or after a run
-// without it, so a device that sends only note-ons keeps every strike. A
-// run dropped whole (`whole`) leaves its notes' last events in it.
+// sender that was late too still as it read it then. Whether a note is held
+// down counts this run's events before it; what it is compared with is the
+// note's last event of the run before, however many events of that note
+// this run brought before it (a pad struck twice in one cycle: the repeated
+// buffer's first strike is compared with the second, and the second with
+// the second). A run that begins with every event of the run before, in
+// order, one of them found repeated so, is that buffer presented again: all
+// of those events are dropped, whatever they hold (the pad's first strike
+// too). A repeat dropped is the note's last event too, so a buffer presented
+// again and again is dropped each time. Any other is new: a key struck again
+// in a cycle this client had not read comes at another time in the cycle,
+// or after a run without it, so a device that sends only note-ons keeps
+// every strike. A run dropped whole (`whole`) leaves its notes' last events
+// in it.
 void JackCycleCheck::judgeNotes(bool whole) {
+    bool beginsAsBefore = judged && beforeCount > 0 && nowCount >= beforeCount;
+    for (size_t i = 0; beginsAsBefore && i < beforeCount; ++i) beginsAsBefore = now[i].sameAs(before[i]);
+    bool againFound = false;
     for (size_t i = 0; i < nowCount; ++i) {
         Event& e = now[i];
         if (whole) e.handOn = false;
@@ -171,14 +182,20 @@ void JackCycleCheck::judgeNotes(bool whole) {
         if (e.size != 3 || (kind != 0x80 && kind != 0x90) || e.bytes[1] >= 0x80 || e.bytes[2] >= 0x80) continue;
         const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
         Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
-        if (!whole && n.known && n.down == down && n.run + 1 == runs && n.time == e.time &&
-            n.status == e.bytes[0] && n.velocity == e.bytes[2]) {
+        // The note's last event before this run.
+        if (!n.last.known || n.last.run != runs) n.earlier = n.last;
+        const NoteEvent& was = n.earlier;
+        if (!whole && was.known && n.down == down && was.run + 1 == runs && was.time == e.time &&
+            was.status == e.bytes[0] && was.velocity == e.bytes[2]) {
             e.handOn = false;
-            ++repeats;
+            againFound = againFound || i < beforeCount;
         }
-        n = Note{runs, e.time, e.bytes[0], e.bytes[2], down, true};
+        n.last = NoteEvent{runs, e.time, e.bytes[0], e.bytes[2], true};
+        n.down = down;
     }
-    if (whole) repeats += nowCount;
+    if (beginsAsBefore && againFound)
+        for (size_t i = 0; i < beforeCount; ++i) now[i].handOn = false;
+    for (size_t i = 0; i < nowCount; ++i) repeats += now[i].handOn ? 0 : 1;
 }
 
 std::span<const JackCycleCheck::Event> JackCycleCheck::end() {

@@ -56,8 +56,12 @@ struct JackMidiState;
 // a note already up is dropped when it is the very event that note had
 // last in the run before, handed on or dropped: the same bytes at the same
 // time in the cycle, at whatever frame time (a late client can find a late
-// sender's buffer still as it read it, periods later). So a buffer
-// presented again and again is dropped each time, and a strike that is new
+// sender's buffer still as it read it, periods later). A run that begins
+// with all of the run before's events, one of them dropped so, is that
+// buffer presented again: all of those events are dropped, whatever they
+// hold (a pad struck twice in one cycle, the cycle presented again: both
+// strikes, though the first is not its note's last event of the run
+// before). So a buffer presented again and again is dropped each time, and a strike that is new
 // (another time in the cycle, or a run without the note between) is handed
 // on, however soon after the last: a device that sends only note-ons keeps
 // its repeated strikes. The cost: such a device's key struck again in the
@@ -109,15 +113,20 @@ public:
     uint64_t lateRuns() const { return late; }              // runs that found the frame time moved on by more than a period
 
 private:
-    // A note's state, by channel and note number: its last event, handed
-    // on or dropped as a repeat.
-    struct Note {
+    // One event of a note, handed on or dropped as a repeat.
+    struct NoteEvent {
         uint32_t run = 0;      // the run it came in (runs counts them, modulo 2^32)
         uint32_t time = 0;     // its time in that run's cycle
         uint8_t status = 0;    // its status byte (a note-off or a note-on)
         uint8_t velocity = 0;
-        bool down = false;  // it pressed the note
         bool known = false; // the note had one
+    };
+    // A note's state, by channel and note number: its last event, the last
+    // one it had before the run that brought that one, and whether it is
+    // held down now.
+    struct Note {
+        NoteEvent last, earlier;
+        bool down = false;
     };
     void settleOwed();
     bool sameEventsAsBefore() const;
