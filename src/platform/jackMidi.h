@@ -23,7 +23,9 @@
 // of it), the log says, once per burst, that input may have been lost;
 // late cycles while nothing comes lose nothing and are not told. A server
 // that goes away is joined again, on the reader thread, as soon as it is
-// back, and the ports chosen are connected again.
+// back, and the ports chosen are connected again. So is the input's port
+// when it goes away and comes back while the server stays (the server tells
+// each port made and taken away).
 
 #include "platform/midiPorts.h"
 
@@ -158,7 +160,7 @@ public:
     // connection (none of one closed since). `changed` runs on the reader
     // thread whenever what the operator is told changed: a count of what
     // was lost, refused, taken once only or ran late (counts()), lastLost(),
-    // lastLateInput() or serverGone(). The thread runs until the client is
+    // lastLateInput(), serverGone() or inputGone(). The thread runs until the client is
     // destroyed: what the functions use must outlive the client.
     JackMidiClient(std::function<void(const MidiMessage&)> received, Names names,
                    std::function<void()> changed = {});
@@ -178,6 +180,10 @@ public:
     // The server this client had joined went away; it is joined again, and
     // the ports chosen connected again, once it is back.
     bool serverGone() const;
+    // The port chosen for the input went away while the server stayed (its
+    // device unplugged, its program ended); it is connected again as soon
+    // as a port of that name is back, and the log says both.
+    bool inputGone() const;
 
     // Other clients' MIDI ports: those that send (for the input) and those
     // that receive (for the output). Empty when not open.
@@ -254,6 +260,7 @@ private:
     void close();
     void readerLoop();
     void rejoin();
+    void followInputPort();
     bool connectPort(bool input, const QString& other, QString& error);
     std::function<void(const MidiMessage&)> received;
     std::function<void()> changed;
