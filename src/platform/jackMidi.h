@@ -18,10 +18,10 @@
 // beside it. A client that runs late is handed its cycles in a hurry, or
 // not at all: JackCycleCheck (below) keeps a cycle presented again from
 // being handed on twice and finds the cycles the client never ran while
-// notes came. When the server reports a late cycle (an xrun), or this
-// client finds one, while input comes on a connected input (within a second
-// of it), the log says, once per burst, that input may have been lost;
-// late cycles while nothing comes lose nothing and are not told. A server
+// notes came. Each stall of the input while notes came (its missed
+// cycles less than a second apart) is told in one line once it is over,
+// with the time the mark shows and the cycles it missed; late cycles while
+// nothing comes lose nothing and are not told. A server
 // that goes away is joined again, on the reader thread, as soon as it is
 // back, and the ports chosen are connected again. So is the input's port
 // when it goes away and comes back while the server stays (the server tells
