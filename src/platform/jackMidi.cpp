@@ -244,7 +244,8 @@ struct JackMidiState {
     std::atomic<bool> portsChanged{false};
     // The input's chosen port is not there; it is connected again once back.
     std::atomic<bool> inputGone{false};
-    jack_uuid_t inputPortId{}; // the chosen port the input was connected to (under `life`)
+    // The input had a connection in the last cycle (the process thread's own).
+    bool inputLinked = false;
     std::array<char, 160> goneWhy{};    // the server's reason, written before `gone` is set
 
     jack_ringbuffer_t* inRing = nullptr;
@@ -296,6 +297,16 @@ struct JackMidiState {
         if (s->processPriority.load(std::memory_order_relaxed) < 0) tell = s->takeStanding();
         const uint32_t now = s->connection.load(std::memory_order_acquire);
         JackCycleCheck& check = s->check;
+        // The input's last connection went (its port taken away, or
+        // disconnected): the reader looks at the port. Told here too, as
+        // the server's notices of ports made and taken away do not reach
+        // every client (a console whose notice channel broke).
+        const bool linked = jack_port_connected(s->in) > 0;
+        if (s->inputLinked && !linked && s->listening.load(std::memory_order_relaxed)) {
+            s->portsChanged.store(true, std::memory_order_release);
+            tell = true;
+        }
+        s->inputLinked = linked;
         check.begin(jack_last_frame_time(s->client), frames);
         void* buffer = jack_port_get_buffer(s->in, frames);
         const uint32_t events = buffer ? jack_midi_get_event_count(buffer) : 0;
@@ -566,6 +577,7 @@ bool JackMidiClient::join(QString& error) {
             s.out = out;
         }
         s.check.forget();
+        s.inputLinked = false;
         s.processPriority = -1;
         s.niceRefused = false;
         s.standingToTell = 0;
@@ -675,9 +687,6 @@ bool linkInputFirst(JackMidiState& s, const QString& source) {
     }
     const bool linked = link(s.client, s.in, true, source);
     if (relink) s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
-    // Which port it is: one of the same name made anew is another.
-    jack_port_t* port = linked ? jack_port_by_name(s.client, source.toUtf8().constData()) : nullptr;
-    s.inputPortId = port ? jack_port_uuid(port) : jack_uuid_t{};
     return linked;
 }
 
@@ -842,9 +851,12 @@ void JackMidiClient::rejoin() {
 // (the port's connections went with it); when a port of that name is there
 // again (the device plugged in again, its program started again), the input
 // is connected to it at once, and the log says so: what it sends from the
-// next cycle on is read. A port made anew under that name between two looks
-// went and came back too. A port that stayed but was disconnected by
-// another program is left so: that was someone's choice.
+// next cycle on is read. The input found not connected to a port of that
+// name went and came back too (made anew between two looks, or its going
+// told by no notice: the server's notices do not reach every client, and
+// the process thread tells when the input's last connection went). A
+// connection another program took away is made again the same way: the
+// chosen port is the one the input reads.
 void JackMidiClient::followInputPort() {
     JackMidiState& s = *state;
     QByteArray name;
@@ -858,21 +870,20 @@ void JackMidiClient::followInputPort() {
             went = !s.inputGone;
             s.inputGone = true;
             s.listening = false;
-        } else if (s.inputGone || (s.listening && jack_port_uuid(port) != s.inputPortId)) {
-            went = !s.inputGone;
-            back = true;
-            s.inputGone = false;
+        } else if (s.inputGone || (s.listening && !jack_port_connected_to(s.in, name.constData()))) {
+            // A port made but not active yet is refused: it stays gone, and
+            // is tried again at the next look.
             linked = linkInputFirst(s, s.wantedInput);
+            went = !s.inputGone;
+            back = linked;
+            s.inputGone = !linked;
             s.listening = linked;
-            // Refused: tried again with the ports chosen, every rejoinEvery.
-            if (!linked) s.relinking = true;
         }
     }
     if (went)
         qWarning("JACK MIDI input: its port %s went away; the input is connected again as soon as it is back",
                  name.constData());
-    if (back && linked) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
-    else if (back) qWarning("JACK MIDI input: its port %s is back, but JACK refused to connect it; tried again", name.constData());
+    if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
@@ -917,7 +928,9 @@ void JackMidiClient::readerLoop() {
         // While a stall of the input is under way, it wakes when the stall
         // would be over, to tell it.
         std::chrono::nanoseconds wait{-1};
-        if (s.rejoining || s.relinking) wait = rejoinEvery;
+        // While the input's port is gone it is looked for every rejoinEvery
+        // too, as its return may come without a notice.
+        if (s.rejoining || s.relinking || s.inputGone) wait = rejoinEvery;
         if (stall.open) {
             const auto over = std::min(stall.last + lateStallGap, stall.first + lateStallLongest);
             const auto left = std::max(std::chrono::nanoseconds(0),
@@ -950,7 +963,7 @@ void JackMidiClient::readerLoop() {
             rejoin();
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         }
-        if (s.portsChanged.exchange(false, std::memory_order_acq_rel)) followInputPort();
+        if (s.portsChanged.exchange(false, std::memory_order_acq_rel) || s.inputGone) followInputPort();
         if (const int refused = s.standingToTell.exchange(0)) {
             // How an operator gives the right, said where it is missed.
             if (refused == JackMidiState::refusedNice)
