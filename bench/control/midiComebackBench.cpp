@@ -18,9 +18,14 @@
 // in its log).
 //
 // The console and the reader each run in a process of their own, unpinned
-// at nice 0 (this program started again with "--role"); each answers a line
-// on its standard input: "probe" (yes once a probe came since the last
-// reset), "reset" and "report" (its figures).
+// at nice 0 (this program started again with "--role"); each says "joined"
+// once it joined the server and connected to the sender (or why it could
+// not, and ends), and then answers a line on its standard input: "probe"
+// (yes once a probe came since the last reset), "reset" and "report" (its
+// figures). The rounds begin only once both joined; a child that ends or
+// does not answer stops the bench at once with an error that names it, and
+// a child that never joins or a probe that never comes through stops it
+// within a minute.
 
 #include "benchMain.h"
 #include "busyCore.h"
@@ -116,6 +121,8 @@ public:
         watcher.join();
         if (client) jack_client_close(client);
     }
+    // Joined and connected to the sender.
+    bool ready() const { return connected; }
     Tally tally;
 
 private:
@@ -139,8 +146,7 @@ private:
     }
     jack_client_t* client = nullptr;
     jack_port_t* in = nullptr;
-    std::atomic<bool> gone{false}, stopping{false};
-    bool connected = false;
+    std::atomic<bool> gone{false}, stopping{false}, connected{false};
     std::thread watcher;
 };
 
@@ -190,9 +196,10 @@ int runRole(const std::string& role, int core) {
         std::string why;
         if (!jackSupport::openSoon(console, why) ||
             !console.connectInput(QString::fromLatin1(keysPort), error)) {
-            std::cerr << why << error.toStdString() << std::endl;
+            std::cout << "not joined: " << why << error.toStdString() << std::endl;
             return 1;
         }
+        std::cout << "joined" << std::endl;
         JackMidiClient::Counts base;
         uint64_t faultsBase = 0;
         return answer(
@@ -214,15 +221,42 @@ int runRole(const std::string& role, int core) {
             });
     }
     PlainReader reader;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!reader.ready() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!reader.ready()) {
+        std::cout << "not joined: the reader found no server or no " << keysPort << " in 30 s" << std::endl;
+        return 1;
+    }
+    std::cout << "joined" << std::endl;
     return answer(reader.tally, [] {}, [] { return std::string(); });
 }
 
 struct Child {
-    Child(const QString& role, int core = 0) {
+    Child(const QString& role, int core = 0) : name(role.toStdString()) {
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--role"), role, QString::number(core)});
         process.waitForStarted(5000);
+    }
+    bool running() const { return process.state() == QProcess::Running; }
+    // Why the child stopped answering, for the bench's error.
+    std::string trouble() const {
+        if (running()) return "the " + name + " child did not answer within 5 s";
+        return "the " + name + " child ended (exit status " + std::to_string(process.exitCode()) + ")";
+    }
+    // Waits for the child's first line: "joined", or why it could not (at
+    // most `ms`, less should the child end). Empty when it is joined.
+    std::string joined(int ms) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!process.canReadLine() && running() && std::chrono::steady_clock::now() < limit)
+            process.waitForReadyRead(50);
+        const std::string line = process.canReadLine() ? process.readLine().trimmed().toStdString() : std::string();
+        if (line == "joined") return {};
+        if (line.rfind("not joined: ", 0) == 0) return "the " + name + " child could not join: " + line.substr(12);
+        if (!line.empty()) return "the " + name + " child said " + line + " where it joins";
+        return running() ? "the " + name + " child did not join within " + std::to_string(ms / 1000) + " s"
+                         : trouble();
     }
     ~Child() {
         if (process.state() != QProcess::NotRunning) {
@@ -230,12 +264,16 @@ struct Child {
             process.waitForFinished(5000);
         }
     }
+    // The child's answer; empty at once when it ended, or after `ms`.
     std::string ask(const char* what, int ms = 5000) {
+        if (!running()) return {};
         process.write(QByteArray(what) + '\n');
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!process.canReadLine() && std::chrono::steady_clock::now() < limit) process.waitForReadyRead(50);
+        while (!process.canReadLine() && running() && std::chrono::steady_clock::now() < limit)
+            process.waitForReadyRead(50);
         return process.canReadLine() ? process.readLine().trimmed().toStdString() : std::string();
     }
+    const std::string name;
     QProcess process;
 };
 
@@ -287,6 +325,14 @@ void serverStoppedAndStartedUnderTheConsole(benchmark::State& state) {
         Child console(QStringLiteral("console")), reader(QStringLiteral("reader"));
         std::vector<std::unique_ptr<Child>> busy;
         for (int core = 0; core < busyLoops; ++core) busy.push_back(std::make_unique<Child>(QStringLiteral("busy"), core));
+        // Both joined and connected before the server is taken away: a child
+        // still joining when it goes fails to join and ends.
+        for (Child* child : {&console, &reader})
+            if (const std::string why = child->joined(30000); !why.empty()) {
+                std::cerr << why << std::endl;
+                state.SkipWithError(why.c_str());
+                return;
+            }
         std::map<std::string, double> sum;
         for (int round = 0; round < rounds; ++round) {
             if (!server("kill") || !server("start")) {
@@ -294,15 +340,28 @@ void serverStoppedAndStartedUnderTheConsole(benchmark::State& state) {
                 return;
             }
             const auto back = std::chrono::steady_clock::now();
-            // Back: the sender, the console and the reader, a probe through to both.
+            // Back: the sender, the console and the reader, a probe through
+            // to both, within 30 s; a child that ends or does not answer
+            // stops the bench at once.
             bool through = false;
-            for (int i = 0; i < 300 && !through; ++i) {
+            std::string trouble;
+            while (!through && trouble.empty() && std::chrono::steady_clock::now() < back + std::chrono::seconds(30)) {
                 keys.send({0x9F, 1, 1});
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                through = console.ask("probe") == "yes" && reader.ask("probe") == "yes";
+                bool both = true;
+                for (Child* child : {&console, &reader}) {
+                    const std::string said = child->ask("probe");
+                    if (said.empty()) trouble = child->trouble();
+                    both = both && said == "yes";
+                }
+                through = both && trouble.empty();
             }
             if (!through) {
-                state.SkipWithError("no probe came through after the server was back");
+                const std::string why = "round " + std::to_string(round + 1) + ": " +
+                                        (trouble.empty() ? "no probe came through within 30 s of the server's return"
+                                                         : trouble);
+                std::cerr << why << std::endl;
+                state.SkipWithError(why.c_str());
                 return;
             }
             const double rejoinSeconds =
@@ -315,7 +374,15 @@ void serverStoppedAndStartedUnderTheConsole(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            auto c = pairs(console.ask("report")), r = pairs(reader.ask("report"));
+            const std::string consoleReport = console.ask("report"), readerReport = reader.ask("report");
+            if (consoleReport.empty() || readerReport.empty()) {
+                const std::string why = "round " + std::to_string(round + 1) + ": " +
+                                        (consoleReport.empty() ? console : reader).trouble();
+                std::cerr << why << std::endl;
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            auto c = pairs(consoleReport), r = pairs(readerReport);
             int missed = 0;
             const std::string cs = c["seen"], rs = r["seen"];
             std::string missedAt;

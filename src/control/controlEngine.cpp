@@ -36,13 +36,14 @@ QString clockTime(int64_t msSinceEpoch) {
 }
 
 // The mark beside the input's name, short enough for the top bar: its
-// server gone, how many messages it is known to have lost since it was
+// server gone or its port gone, how many messages it is known to have lost since it was
 // opened and when last, and when it last ran late while notes came (how
 // many notes went with it no one can tell, so no number is given); empty
 // while none of these happened.
 QString inputStateMark(const MidiInputReport& r) {
     QStringList parts;
     if (r.serverGone) parts << QStringLiteral("JACK gone");
+    else if (r.inputGone) parts << QStringLiteral("input gone");
     if (r.lost) parts << QStringLiteral("%1 lost at %2").arg(r.lost).arg(clockTime(r.lastLost));
     if (r.ranLate) parts << QStringLiteral("input ran late at %1").arg(clockTime(r.ranLate));
     return parts.join(QStringLiteral(", "));
@@ -64,6 +65,9 @@ QString inputStateDetail(const MidiInputReport& r) {
     QString detail = QStringLiteral("What the MIDI input lost since it was opened");
     if (!parts.isEmpty()) detail += QStringLiteral(": ") + parts.join(QStringLiteral("; "));
     if (r.serverGone) detail += QStringLiteral(". JACK server gone, waiting for it to come back");
+    else if (r.inputGone)
+        detail += QStringLiteral(". The input's port went away, waiting for it to come back: it is connected "
+                                 "again then");
     return detail;
 }
 

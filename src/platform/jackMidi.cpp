@@ -1,5 +1,6 @@
 #include "platform/jackMidi.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -37,8 +38,12 @@ struct OutRecord {
 // be held up; the output ring a second's sends of a fader bank.
 constexpr size_t inRingBytes = size_t(1) << 18;
 constexpr size_t outRingBytes = size_t(1) << 16;
-// Late cycles closer together than this are one burst, reported once.
-constexpr std::chrono::seconds lateBurstGap{1};
+// Cycles missed while notes came, less than this apart, are one stall of
+// the input: one line in the log, one time on the mark. A machine that
+// stalls on and on is told every lateStallLongest, so the log and the mark
+// go on telling it.
+constexpr std::chrono::seconds lateStallGap{1};
+constexpr std::chrono::seconds lateStallLongest{5};
 // How often a server that went away is looked for, and a port chosen
 // before it went connected again once the server is back.
 constexpr std::chrono::milliseconds rejoinEvery{500};
@@ -157,13 +162,24 @@ bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEve
 // same time in the cycle) is that buffer presented again, whole or in part,
 // at the frame time it was read at or at one that moved on meanwhile: a
 // late client may run next only periods later, and find the buffer of a
-// sender that was late too still as it read it then. A repeat dropped is
-// the note's last event too, so a buffer presented again and again is
-// dropped each time. Any other is new: a key struck again in a cycle this
-// client had not read comes at another time in the cycle, or after a run
-// without it, so a device that sends only note-ons keeps every strike. A
-// run dropped whole (`whole`) leaves its notes' last events in it.
+// sender that was late too still as it read it then. Whether a note is held
+// down counts this run's events before it; what it is compared with is the
+// note's last event of the run before, however many events of that note
+// this run brought before it (a pad struck twice in one cycle: the repeated
+// buffer's first strike is compared with the second, and the second with
+// the second). A run that begins with every event of the run before, in
+// order, one of them found repeated so, is that buffer presented again: all
+// of those events are dropped, whatever they hold (the pad's first strike
+// too). A repeat dropped is the note's last event too, so a buffer presented
+// again and again is dropped each time. Any other is new: a key struck again
+// in a cycle this client had not read comes at another time in the cycle,
+// or after a run without it, so a device that sends only note-ons keeps
+// every strike. A run dropped whole (`whole`) leaves its notes' last events
+// in it.
 void JackCycleCheck::judgeNotes(bool whole) {
+    bool beginsAsBefore = judged && beforeCount > 0 && nowCount >= beforeCount;
+    for (size_t i = 0; beginsAsBefore && i < beforeCount; ++i) beginsAsBefore = now[i].sameAs(before[i]);
+    bool againFound = false;
     for (size_t i = 0; i < nowCount; ++i) {
         Event& e = now[i];
         if (whole) e.handOn = false;
@@ -171,14 +187,20 @@ void JackCycleCheck::judgeNotes(bool whole) {
         if (e.size != 3 || (kind != 0x80 && kind != 0x90) || e.bytes[1] >= 0x80 || e.bytes[2] >= 0x80) continue;
         const bool down = kind == 0x90 && e.bytes[2] > 0; // a note-on at velocity 0 lets go
         Note& n = notes[size_t(e.bytes[0] & 0x0F) * 128 + e.bytes[1]];
-        if (!whole && n.known && n.down == down && n.run + 1 == runs && n.time == e.time &&
-            n.status == e.bytes[0] && n.velocity == e.bytes[2]) {
+        // The note's last event before this run.
+        if (!n.last.known || n.last.run != runs) n.earlier = n.last;
+        const NoteEvent& was = n.earlier;
+        if (!whole && was.known && n.down == down && was.run + 1 == runs && was.time == e.time &&
+            was.status == e.bytes[0] && was.velocity == e.bytes[2]) {
             e.handOn = false;
-            ++repeats;
+            againFound = againFound || i < beforeCount;
         }
-        n = Note{runs, e.time, e.bytes[0], e.bytes[2], down, true};
+        n.last = NoteEvent{runs, e.time, e.bytes[0], e.bytes[2], true};
+        n.down = down;
     }
-    if (whole) repeats += nowCount;
+    if (beginsAsBefore && againFound)
+        for (size_t i = 0; i < beforeCount; ++i) now[i].handOn = false;
+    for (size_t i = 0; i < nowCount; ++i) repeats += now[i].handOn ? 0 : 1;
 }
 
 std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
@@ -217,6 +239,13 @@ struct JackMidiState {
     std::atomic<bool> gone{false};      // the server shut the client down
     std::atomic<bool> rejoining{false}; // the server went away: the reader joins it again when back
     std::atomic<bool> relinking{false}; // joined again, a port chosen not connected yet
+    // A port was made or taken away on the server: the reader looks whether
+    // the input's port went or came back.
+    std::atomic<bool> portsChanged{false};
+    // The input's chosen port is not there; it is connected again once back.
+    std::atomic<bool> inputGone{false};
+    // The input had a connection in the last cycle (the process thread's own).
+    bool inputLinked = false;
     std::array<char, 160> goneWhy{};    // the server's reason, written before `gone` is set
 
     jack_ringbuffer_t* inRing = nullptr;
@@ -268,6 +297,16 @@ struct JackMidiState {
         if (s->processPriority.load(std::memory_order_relaxed) < 0) tell = s->takeStanding();
         const uint32_t now = s->connection.load(std::memory_order_acquire);
         JackCycleCheck& check = s->check;
+        // The input's last connection went (its port taken away, or
+        // disconnected): the reader looks at the port. Told here too, as
+        // the server's notices of ports made and taken away do not reach
+        // every client (a console whose notice channel broke).
+        const bool linked = jack_port_connected(s->in) > 0;
+        if (s->inputLinked && !linked && s->listening.load(std::memory_order_relaxed)) {
+            s->portsChanged.store(true, std::memory_order_release);
+            tell = true;
+        }
+        s->inputLinked = linked;
         check.begin(jack_last_frame_time(s->client), frames);
         void* buffer = jack_port_get_buffer(s->in, frames);
         const uint32_t events = buffer ? jack_midi_get_event_count(buffer) : 0;
@@ -432,6 +471,14 @@ struct JackMidiState {
         return 0;
     }
 
+    // JACK's notification thread: a port was made or taken away. The
+    // reader looks at the input's port; libjack is not called from here.
+    static void portRegistration(jack_port_id_t, int, void* arg) {
+        auto* s = static_cast<JackMidiState*>(arg);
+        s->portsChanged.store(true, std::memory_order_release);
+        sem_post(&s->wake);
+    }
+
     // A thread of libjack's: the server is gone (it stopped, or died). The
     // reader closes the client and waits for the server to come back.
     static void shutdown(jack_status_t, const char* reason, void* arg) {
@@ -480,6 +527,8 @@ bool JackMidiClient::isOpen() const { return state->joined && !state->gone; }
 
 bool JackMidiClient::serverGone() const { return state->gone || state->rejoining; }
 
+bool JackMidiClient::inputGone() const { return state->inputGone; }
+
 bool JackMidiClient::open(QString& error) {
     if (isOpen()) return true;
     if (state->gone || state->rejoining) {
@@ -517,6 +566,8 @@ bool JackMidiClient::join(QString& error) {
         why = QStringLiteral("the thread start callback was refused");
     else if (jack_set_xrun_callback(c, &JackMidiState::xrun, &s) != 0)
         why = QStringLiteral("the xrun callback was refused");
+    else if (jack_set_port_registration_callback(c, &JackMidiState::portRegistration, &s) != 0)
+        why = QStringLiteral("the port registration callback was refused");
     if (why.isEmpty()) {
         jack_on_info_shutdown(c, &JackMidiState::shutdown, &s);
         {
@@ -526,6 +577,7 @@ bool JackMidiClient::join(QString& error) {
             s.out = out;
         }
         s.check.forget();
+        s.inputLinked = false;
         s.processPriority = -1;
         s.niceRefused = false;
         s.standingToTell = 0;
@@ -668,8 +720,12 @@ bool JackMidiClient::connectPort(bool input, const QString& other, QString& erro
             error = QStringLiteral("MIDI %1 could not be opened: JACK refused to connect %2").arg(what, other);
             return false;
         }
-        if (input) s.listening = true;
-        else s.outputLinked = true;
+        if (input) {
+            s.listening = true;
+            s.inputGone = false;
+        } else {
+            s.outputLinked = true;
+        }
     }
     // Whatever is sent from now on arrives.
     waitForCycles(s, [this] { return isOpen(); });
@@ -687,6 +743,7 @@ void JackMidiClient::disconnectInput() {
         std::lock_guard lock(s.life);
         s.wantedInput.clear();
         s.listening = false;
+        s.inputGone = false;
         if (isOpen()) jack_port_disconnect(s.client, s.in);
     }
     // Whatever was read before this point belongs to the old connection.
@@ -781,10 +838,52 @@ void JackMidiClient::rejoin() {
         // The input first: should its port come back after the output's,
         // the output is connected again behind it.
         if (!s.wantedInput.isEmpty() && !s.listening) s.listening = linkInputFirst(s, s.wantedInput);
+        s.inputGone = !s.wantedInput.isEmpty() && !s.listening;
         if (!s.wantedOutput.isEmpty() && !s.outputLinked)
             s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
         s.relinking = (!s.wantedInput.isEmpty() && !s.listening) || (!s.wantedOutput.isEmpty() && !s.outputLinked);
     }
+    if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
+}
+
+// The reader thread, told that a port was made or taken away on the
+// server. When the input's chosen port went, the log and the mark say so
+// (the port's connections went with it); when a port of that name is there
+// again (the device plugged in again, its program started again), the input
+// is connected to it at once, and the log says so: what it sends from the
+// next cycle on is read. The input found not connected to a port of that
+// name went and came back too (made anew between two looks, or its going
+// told by no notice: the server's notices do not reach every client, and
+// the process thread tells when the input's last connection went). A
+// connection another program took away is made again the same way: the
+// chosen port is the one the input reads.
+void JackMidiClient::followInputPort() {
+    JackMidiState& s = *state;
+    QByteArray name;
+    bool went = false, back = false, linked = false;
+    {
+        std::lock_guard lock(s.life);
+        if (!isOpen() || s.wantedInput.isEmpty()) return;
+        name = s.wantedInput.toUtf8();
+        jack_port_t* port = jack_port_by_name(s.client, name.constData());
+        if (!port) {
+            went = !s.inputGone;
+            s.inputGone = true;
+            s.listening = false;
+        } else if (s.inputGone || (s.listening && !jack_port_connected_to(s.in, name.constData()))) {
+            // A port made but not active yet is refused: it stays gone, and
+            // is tried again at the next look.
+            linked = linkInputFirst(s, s.wantedInput);
+            went = !s.inputGone;
+            back = linked;
+            s.inputGone = !linked;
+            s.listening = linked;
+        }
+    }
+    if (went)
+        qWarning("JACK MIDI input: its port %s went away; the input is connected again as soon as it is back",
+                 name.constData());
+    if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
@@ -798,31 +897,50 @@ int JackMidiClient::processPriority() const { return state->processPriority.load
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0, receivedSeen = 0;
-    bool burst = false, burstTold = false, inputCame = false;
-    std::chrono::steady_clock::time_point lastLate, lastInput;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0;
+    // The stall of the input under way: cycles missed while notes came, each
+    // less than lateStallGap after the last. Its start is the mark's time;
+    // it is told once it is over, with what it cost.
+    struct Stall {
+        bool open = false;
+        int64_t startMs = 0;                    // the mark's time
+        std::chrono::steady_clock::time_point first, last; // the first and last growth of its missed cycles
+        uint64_t cyclesFrom = 0, lostFrom = 0, repeatedFrom = 0;
+    } stall;
     auto nextRejoin = std::chrono::steady_clock::now();
     // What the operator is told of: the losses and what was left out or
     // taken once only, whether the server is there, when input was last
     // lost and when it last ran late.
     auto tellable = [&s](const Counts& c) {
-        return std::array<uint64_t, 12>{c.ringFull,        c.unreadable,      c.lostUpstream,
+        return std::array<uint64_t, 13>{c.ringFull,        c.unreadable,      c.lostUpstream,
                                         c.cutOff,          c.strayData,       c.systemExclusive,
                                         c.undefinedStatus, c.lateInputCycles, c.repeated,
                                         uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load()),
-                                        uint64_t(s.lastLateInput.load())};
+                                        uint64_t(s.lastLateInput.load()), uint64_t(s.inputGone.load())};
     };
-    std::array<uint64_t, 12> told{};
+    std::array<uint64_t, 13> told{};
     while (!s.stopping) {
         // Woken when the process thread wrote to the ring or changed a
         // count, when the server reports a late cycle or goes, and when the
         // client joins or is destroyed: an idle client's reader sleeps.
         // While a server that went away is waited for, it also looks for it
         // every rejoinEvery.
-        if (s.rejoining || s.relinking) {
+        // While a stall of the input is under way, it wakes when the stall
+        // would be over, to tell it.
+        std::chrono::nanoseconds wait{-1};
+        // While the input's port is gone it is looked for every rejoinEvery
+        // too, as its return may come without a notice.
+        if (s.rejoining || s.relinking || s.inputGone) wait = rejoinEvery;
+        if (stall.open) {
+            const auto over = std::min(stall.last + lateStallGap, stall.first + lateStallLongest);
+            const auto left = std::max(std::chrono::nanoseconds(0),
+                                       std::chrono::nanoseconds(over - std::chrono::steady_clock::now()));
+            wait = wait.count() < 0 ? left : std::min(wait, left);
+        }
+        if (wait.count() >= 0) {
             timespec until{};
             clock_gettime(CLOCK_MONOTONIC, &until);
-            const auto ns = int64_t(until.tv_nsec) + std::chrono::nanoseconds(rejoinEvery).count();
+            const auto ns = int64_t(until.tv_nsec) + wait.count();
             until.tv_sec += time_t(ns / 1'000'000'000);
             until.tv_nsec = long(ns % 1'000'000'000);
             if (sem_clockwait(&s.wake, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) continue;
@@ -845,6 +963,7 @@ void JackMidiClient::readerLoop() {
             rejoin();
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         }
+        if (s.portsChanged.exchange(false, std::memory_order_acq_rel) || s.inputGone) followInputPort();
         if (const int refused = s.standingToTell.exchange(0)) {
             // How an operator gives the right, said where it is missed.
             if (refused == JackMidiState::refusedNice)
@@ -873,48 +992,45 @@ void JackMidiClient::readerLoop() {
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
         }
-        // Input came: messages handed on, lost, or periods missed while
-        // events came.
         const auto now = std::chrono::steady_clock::now();
-        if (c.received != receivedSeen || c.lostMessages() != lossSeen || c.lateInputCycles != lateInputSeen) {
-            inputCame = true;
-            lastInput = now;
-        }
-        receivedSeen = c.received;
+        const uint64_t lossBefore = lossSeen; // a stall that begins now counts the losses this wake found
         if (const uint64_t loss = c.lostMessages(); loss != lossSeen) {
             lossSeen = loss;
             s.lastLost = msSinceEpoch();
         }
+        // Cycles missed while notes came: a stall of the input begins, or
+        // goes on. The mark shows when it began, and the log tells it once
+        // it is over (lateStallGap without another), so that the two tell
+        // the same stalls; periods missed while nothing came lose nothing
+        // and are never counted here.
         if (c.lateInputCycles != lateInputSeen) {
+            if (!stall.open) {
+                stall.open = true;
+                stall.startMs = msSinceEpoch();
+                stall.cyclesFrom = lateInputSeen;
+                stall.lostFrom = lossBefore;
+                stall.repeatedFrom = c.repeated;
+                stall.first = now;
+                s.lastLateInput = stall.startMs;
+            }
+            stall.last = now;
             lateInputSeen = c.lateInputCycles;
-            s.lastLateInput = msSinceEpoch();
+        }
+        if (stall.open && (now - stall.last >= lateStallGap || now - stall.first >= lateStallLongest || !s.listening)) {
+            const QByteArray at =
+                QDateTime::fromMSecsSinceEpoch(stall.startMs).toString(QStringLiteral("HH:mm:ss")).toLatin1();
+            qWarning("JACK MIDI input ran late at %s: %llu cycles missed while notes came, whose notes may have "
+                     "been lost (how many no client can tell; the server may have skipped them whole); %llu "
+                     "messages known lost meanwhile, %llu of cycles presented again taken once only",
+                     at.constData(), n(lateInputSeen - stall.cyclesFrom), n(c.lostMessages() - stall.lostFrom),
+                     n(c.repeated - stall.repeatedFrom));
+            stall.open = false;
         }
         // A late cycle: reported by the server, or a run of this client's
         // that came late, again, or never.
-        const uint64_t lateNow = c.late + c.lateRuns + c.missedCycles + c.repeated;
-        if (lateNow != lateSeen) {
+        if (const uint64_t lateNow = c.late + c.lateRuns + c.missedCycles + c.repeated; lateNow != lateSeen) {
             lateSeen = lateNow;
             s.lastLate = msSinceEpoch();
-            // A run of late cycles with less than a second between one and
-            // the next is one burst. Late cycles while no input is connected
-            // lose nothing, and start no burst that would keep the next from
-            // being told.
-            if (s.listening) {
-                if (!burst || now - lastLate > lateBurstGap) burstTold = false;
-                burst = true;
-                lastLate = now;
-            }
-        }
-        // Told once per burst, and only where input came within a second of
-        // it, as the top bar tells only late input: late cycles while
-        // nothing comes lose nothing.
-        if (burst && !burstTold && s.listening && inputCame && now - lastLate <= lateBurstGap &&
-            now - lastInput <= lateBurstGap) {
-            qWarning("JACK MIDI input ran late (the server reported %llu late cycles so far, this client found %llu "
-                     "of its runs late): notes sent meanwhile may have been lost (%llu cycles missed so far, %llu "
-                     "of them while notes came; %llu messages of cycles presented again taken once only)",
-                     n(c.late), n(c.lateRuns), n(c.missedCycles), n(c.lateInputCycles), n(c.repeated));
-            burstTold = true;
         }
         if (const auto current = tellable(c); current != told) {
             told = current;

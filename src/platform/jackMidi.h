@@ -18,12 +18,14 @@
 // beside it. A client that runs late is handed its cycles in a hurry, or
 // not at all: JackCycleCheck (below) keeps a cycle presented again from
 // being handed on twice and finds the cycles the client never ran while
-// notes came. When the server reports a late cycle (an xrun), or this
-// client finds one, while input comes on a connected input (within a second
-// of it), the log says, once per burst, that input may have been lost;
-// late cycles while nothing comes lose nothing and are not told. A server
+// notes came. Each stall of the input while notes came (its missed
+// cycles less than a second apart) is told in one line once it is over,
+// with the time the mark shows and the cycles it missed; late cycles while
+// nothing comes lose nothing and are not told. A server
 // that goes away is joined again, on the reader thread, as soon as it is
-// back, and the ports chosen are connected again.
+// back, and the ports chosen are connected again. So is the input's port
+// when it goes away and comes back while the server stays (the server tells
+// each port made and taken away).
 
 #include "platform/midiPorts.h"
 
@@ -56,8 +58,12 @@ struct JackMidiState;
 // a note already up is dropped when it is the very event that note had
 // last in the run before, handed on or dropped: the same bytes at the same
 // time in the cycle, at whatever frame time (a late client can find a late
-// sender's buffer still as it read it, periods later). So a buffer
-// presented again and again is dropped each time, and a strike that is new
+// sender's buffer still as it read it, periods later). A run that begins
+// with all of the run before's events, one of them dropped so, is that
+// buffer presented again: all of those events are dropped, whatever they
+// hold (a pad struck twice in one cycle, the cycle presented again: both
+// strikes, though the first is not its note's last event of the run
+// before). So a buffer presented again and again is dropped each time, and a strike that is new
 // (another time in the cycle, or a run without the note between) is handed
 // on, however soon after the last: a device that sends only note-ons keeps
 // its repeated strikes. The cost: such a device's key struck again in the
@@ -109,15 +115,20 @@ public:
     uint64_t lateRuns() const { return late; }              // runs that found the frame time moved on by more than a period
 
 private:
-    // A note's state, by channel and note number: its last event, handed
-    // on or dropped as a repeat.
-    struct Note {
+    // One event of a note, handed on or dropped as a repeat.
+    struct NoteEvent {
         uint32_t run = 0;      // the run it came in (runs counts them, modulo 2^32)
         uint32_t time = 0;     // its time in that run's cycle
         uint8_t status = 0;    // its status byte (a note-off or a note-on)
         uint8_t velocity = 0;
-        bool down = false;  // it pressed the note
         bool known = false; // the note had one
+    };
+    // A note's state, by channel and note number: its last event, the last
+    // one it had before the run that brought that one, and whether it is
+    // held down now.
+    struct Note {
+        NoteEvent last, earlier;
+        bool down = false;
     };
     void settleOwed();
     bool sameEventsAsBefore() const;
@@ -149,7 +160,7 @@ public:
     // connection (none of one closed since). `changed` runs on the reader
     // thread whenever what the operator is told changed: a count of what
     // was lost, refused, taken once only or ran late (counts()), lastLost(),
-    // lastLateInput() or serverGone(). The thread runs until the client is
+    // lastLateInput(), serverGone() or inputGone(). The thread runs until the client is
     // destroyed: what the functions use must outlive the client.
     JackMidiClient(std::function<void(const MidiMessage&)> received, Names names,
                    std::function<void()> changed = {});
@@ -169,6 +180,10 @@ public:
     // The server this client had joined went away; it is joined again, and
     // the ports chosen connected again, once it is back.
     bool serverGone() const;
+    // The port chosen for the input went away while the server stayed (its
+    // device unplugged, its program ended); it is connected again as soon
+    // as a port of that name is back, and the log says both.
+    bool inputGone() const;
 
     // Other clients' MIDI ports: those that send (for the input) and those
     // that receive (for the output). Empty when not open.
@@ -245,6 +260,7 @@ private:
     void close();
     void readerLoop();
     void rejoin();
+    void followInputPort();
     bool connectPort(bool input, const QString& other, QString& error);
     std::function<void(const MidiMessage&)> received;
     std::function<void()> changed;

@@ -211,6 +211,7 @@ MidiInputReport SystemMidiPorts::inputReport() {
     if (!jack || (inOpen != Api::jack && outOpen != Api::jack)) return r;
     r.serverGone = jack->serverGone();
     if (inOpen != Api::jack) return r;
+    r.inputGone = jack->inputGone();
     const JackMidiClient::Counts c = jack->counts();
     r.lost = c.lostMessages() - lostAtOpen;
     r.leftOut = c.leftOut() - leftOutAtOpen;

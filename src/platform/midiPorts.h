@@ -133,6 +133,8 @@ struct MidiInputReport {
     uint64_t leftOut = 0;    // system exclusive and undefined statuses, which the console does not take
     uint64_t repeated = 0;   // messages of a cycle presented again, taken once only
     bool serverGone = false; // the input's server went away; it is joined again when it is back
+    bool inputGone = false;  // the input's port went away (its device unplugged, its program ended); it is
+                             // connected again when it is back
     bool operator==(const MidiInputReport&) const = default;
 };
 

@@ -63,7 +63,7 @@ TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
 // Beside the input's name the top bar marks how many messages of the
 // operator's input were lost, and when last, when the input last ran late
 // while notes came (in words: how many notes went with it no one can
-// tell), and whether its server is there, each in words in the mark's
+// tell), and whether its server and its port are there, each in words in the mark's
 // tooltip; it follows the ports' report, which changes without a message
 // arriving, and marks nothing without an input, nor while none of these
 // happened (messages left out or taken once only lose nothing).
@@ -94,6 +94,9 @@ TEST_F(MidiSetUp, theInputsLossesAndItsServerAreShownBesideItsName) {
          {"2 messages lost", "the input ran late while notes came", "5 messages of cycles presented again"}},
         {{0, 0, 0, 0, 0, true}, "JACK gone", {"JACK server gone, waiting for it to come back"}},
         {{1, lost, 0, 0, 0, true}, "JACK gone, 1 lost at 01:34:10", {"1 messages lost", "JACK server gone"}},
+        {{0, 0, late, 0, 0, false, true},
+         "input gone, input ran late at 21:58:20",
+         {"The input's port went away, waiting for it to come back"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark);

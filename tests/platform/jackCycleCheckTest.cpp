@@ -90,6 +90,8 @@ std::vector<Bytes> operator+(std::vector<Bytes> a, const std::vector<Bytes>& b) 
 
 // A key pressed and released, numbered as the recorded notes.
 const Bytes pressed = {0x90, 60, 100}, released = {0x90, 60, 0};
+// A drum pad's note: 36 on channel 10.
+const Bytes pad36 = {0x99, 36, 100};
 
 // Runs a late client sees where a buffer comes again or a cycle is made up
 // late: what is handed on, in order.
@@ -153,6 +155,31 @@ TEST(JackCycleCheck, aCyclePresentedAgainIsDroppedAndRealNotesAreKept) {
         {"a run {press 36 @10}; the same buffer presented again three periods later",
          {{F, {{10, press(36)}}}, {F + 3 * P, {{10, press(36)}}}},
          {press(36)}},
+        // A pad's two strikes in one cycle, the cycle presented again two
+        // periods later: the first strike is not its note's last event of
+        // the run before, yet the buffer is dropped whole; the same two
+        // strikes with a controller message are dropped whole too, and what
+        // follows them in a buffer read in part before is new.
+        {"a pad struck twice in one cycle {press 36 ch10 @10, press 36 ch10 @200}; the cycle presented again two "
+         "periods later",
+         {{F, {{10, pad36}, {200, pad36}}}, {F + 2 * P, {{10, pad36}, {200, pad36}}}},
+         {pad36, pad36}},
+        {"{press 36 ch10 @10, controller 7 @100, press 36 ch10 @200}; the cycle presented again two periods later",
+         {{F, {{10, pad36}, {100, {0xB9, 7, 64}}, {200, pad36}}},
+          {F + 2 * P, {{10, pad36}, {100, {0xB9, 7, 64}}, {200, pad36}}}},
+         {pad36, {0xB9, 7, 64}, pad36}},
+        {"{press 36 ch10 @10, press 36 ch10 @200} read in part; one period later the cycle whole with {press 38 "
+         "ch10 @220}",
+         {{F, {{10, pad36}, {200, pad36}}}, {F + P, {{10, pad36}, {200, pad36}, {220, {0x99, 38, 100}}}}},
+         {pad36, pad36, {0x99, 38, 100}}},
+        // Only the very event is a repeat: the same time and state, but
+        // another velocity or another status, is another message.
+        {"a pad struck in the next run at the same frame, harder {press 36 v100 @10}, {press 36 v120 @10}",
+         {{F, {{10, press(36)}}}, {F + P, {{10, {0x90, 36, 120}}}}},
+         {press(36), {0x90, 36, 120}}},
+        {"a key let go by a note-on at velocity 0, then a note-off at the same frame of the next run",
+         {{F, {{10, {0x90, 36, 0}}}}, {F + P, {{10, release(36)}}}},
+         {{0x90, 36, 0}, release(36)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,39 +39,8 @@
 
 namespace {
 
+using jackSupport::Warnings;
 using jackSupport::waitUntilFor;
-
-// The warnings logged meanwhile (from any thread), where the console
-// reports its MIDI losses.
-class Warnings {
-public:
-    Warnings() { previous = qInstallMessageHandler(&Warnings::heard); }
-    ~Warnings() { qInstallMessageHandler(previous); }
-    static QStringList containing(const QString& text) {
-        std::lock_guard lock(guard());
-        return seen().filter(text);
-    }
-    static void clear() {
-        std::lock_guard lock(guard());
-        seen().clear();
-    }
-
-private:
-    static void heard(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtWarningMsg) return;
-        std::lock_guard lock(guard());
-        seen() << text;
-    }
-    static std::mutex& guard() {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList& seen() {
-        static QStringList s;
-        return s;
-    }
-    QtMessageHandler previous = nullptr;
-};
 
 // A JACK client of the test's own on libjack: its port "out" sends any
 // bytes it is given as one event each, and while `stall` is set its cycle
@@ -222,19 +191,23 @@ TEST(JackMidiLosses, incompleteAndStrayBytesAreDroppedCountedAndReported) {
         EXPECT_TRUE(told.contains(QLatin1String(part))) << part << " in " << told.toStdString();
 }
 
-// Late cycles while notes come are told once per burst; late cycles while
-// nothing comes lose nothing and are not told at all.
-TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnceWhereNotesCame) {
+// Each stall of the input while notes come is told once, in one line
+// giving the time the mark shows and the cycles missed while notes came;
+// stalls while nothing comes lose nothing and are not told at all, nor do
+// they move the mark. The cycles one stall misses come less than a second
+// apart, and are one line.
+TEST(JackMidiLosses, eachStallWhileNotesCameIsToldOnceAtTheTimeTheMarkShows) {
     Warnings warnings;
     RawDevice device;
     Console console;
     ASSERT_TRUE(device.joined && console.joined) << device.why << console.why;
-    const QString late = QStringLiteral("JACK MIDI input ran late");
+    const QString late = QStringLiteral("JACK MIDI input ran late at ");
     QString error;
     ASSERT_TRUE(console.jack.connectInput(QStringLiteral("Raw Device:out"), error)) << error.toStdString();
     // Joining and activating may make cycles late, and a stalled cycle
-    // leaves some after it: before each burst, wait until a second and a
-    // half passes without one, so what comes next is a burst of its own.
+    // leaves some after it: before each stall, wait until a second and a
+    // half passes without one (and the stall before was told), so what
+    // comes next is a stall of its own.
     auto settle = [&] {
         uint64_t before = console.jack.counts().late;
         QElapsedTimer quiet;
@@ -248,18 +221,20 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnceWhereNotesCame) {
             return quiet.elapsed() > 1500;
         });
     };
-    int key = 0;
-    for (const bool notes : {false, true, true}) {
+    int key = 0, told = 0;
+    for (const bool notes : {false, true, true, false, true}) {
         SCOPED_TRACE(notes ? "notes sent meanwhile" : "no notes");
         ASSERT_TRUE(settle()) << "the server never settled";
         Warnings::clear();
         const JackMidiClient::Counts before = console.jack.counts();
-        // Three stalled cycles or more, each late cycle well within a second
-        // of the one before; keys pressed and released meanwhile, or none.
+        const int64_t markBefore = console.jack.lastLateInput();
+        // Cycles of the device's stalled for six periods, each late cycle
+        // well within a second of the one before; keys pressed and released
+        // meanwhile, or none.
         device.stall = true;
         QElapsedTimer stalled;
         stalled.start();
-        while (stalled.elapsed() < std::max<int64_t>(400, 8 * device.period.count() / 1000)) {
+        while (stalled.elapsed() < 6 * device.period.count() / 1000) {
             if (notes) {
                 device.send({0x90, uint8_t(key % 128), 100});
                 device.send({0x80, uint8_t(key++ % 128), 0});
@@ -267,15 +242,31 @@ TEST(JackMidiLosses, aBurstOfLateCyclesIsToldOnceWhereNotesCame) {
             waitUntilFor(50, [] { return false; });
         }
         device.stall = false;
-        waitUntilFor(notes ? 3000 : 2000, [&] { return !Warnings::containing(late).isEmpty(); });
-        // The burst's many late cycles were told once, even as they go on
-        // coming in less than a second.
-        waitUntilFor(300, [] { return false; });
+        // Told once the stall is over: a second without another.
+        waitUntilFor(notes ? 5000 : 2500, [&] { return !Warnings::containing(late).isEmpty(); });
+        waitUntilFor(1500, [] { return false; });
         const JackMidiClient::Counts after = console.jack.counts();
         EXPECT_GE(after.late, before.late + 2) << "the server did not run late";
-        EXPECT_EQ(after.received > before.received, notes);
-        EXPECT_EQ(Warnings::containing(late).size(), notes ? 1 : 0) << Warnings::containing(late).join('\n').toStdString();
+        const QStringList lines = Warnings::containing(late);
+        if (!notes) {
+            EXPECT_EQ(after.lateInputCycles, before.lateInputCycles);
+            EXPECT_EQ(console.jack.lastLateInput(), markBefore) << "the mark moved for a stall with no notes";
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_GT(after.received, before.received);
+        ASSERT_GT(after.lateInputCycles, before.lateInputCycles) << "no cycle missed while notes came";
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        ++told;
+        // The line gives the mark's time and the cycles this stall missed.
+        const QString mark = QDateTime::fromMSecsSinceEpoch(console.jack.lastLateInput()).toString(QStringLiteral("HH:mm:ss"));
+        EXPECT_GT(console.jack.lastLateInput(), markBefore);
+        EXPECT_TRUE(lines[0].startsWith(late + mark + QStringLiteral(": ") +
+                                        QString::number(after.lateInputCycles - before.lateInputCycles) +
+                                        QStringLiteral(" cycles missed while notes came")))
+            << lines[0].toStdString() << " where the mark says " << mark.toStdString();
     }
+    EXPECT_EQ(told, 3);
 }
 
 // Late cycles while no input is connected lose nothing and are not told;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -30,6 +31,38 @@
 #include <vector>
 
 namespace jackSupport {
+
+// The warnings logged meanwhile (from any thread), where the console
+// reports its MIDI losses.
+class Warnings {
+public:
+    Warnings() { previous = qInstallMessageHandler(&Warnings::heard); }
+    ~Warnings() { qInstallMessageHandler(previous); }
+    static QStringList containing(const QString& text) {
+        std::lock_guard lock(guard());
+        return seen().filter(text);
+    }
+    static void clear() {
+        std::lock_guard lock(guard());
+        seen().clear();
+    }
+
+private:
+    static void heard(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtWarningMsg) return;
+        std::lock_guard lock(guard());
+        seen() << text;
+    }
+    static std::mutex& guard() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& seen() {
+        static QStringList s;
+        return s;
+    }
+    QtMessageHandler previous = nullptr;
+};
 
 // Why jack_client_open refused a client, from the status it gave.
 inline std::string refusedJoin(jack_status_t status) {

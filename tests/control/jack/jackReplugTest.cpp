@@ -1,0 +1,207 @@
+// The port the console's input reads goes away and comes back while the
+// server stays up, as a controller unplugged and plugged back or a sender
+// program started again: the console says in the log and the mark that
+// the port is gone, connects its input again by itself once the port is
+// back, and takes every note sent after that, each once and in order,
+// beside a plain reader the test connects again. Three times running, on
+// each kind of server withJack.sh starts (JACK_TEST_MODE); on those that do
+// not wait for late clients a loaded machine may still cost the console
+// whole cycles, as it costs any client, and then it says so.
+
+#include "platform/midiPorts.h"
+#include "jackSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using jackSupport::numberedNote;
+using jackSupport::numberOf;
+using jackSupport::RawMidiListener;
+using jackSupport::Warnings;
+using jackSupport::waitUntilFor;
+
+// A sender on libjack whose port "keys" can be taken away and made again,
+// as a MIDI bridge does with an unplugged device's port. It sends what it
+// is given at one event a frame, while its port is there.
+class ReplugSender {
+public:
+    ReplugSender() {
+        ring = jack_ringbuffer_create(1 << 16);
+        joined = jackSupport::joinSoon(why, [this](std::string& reason) {
+            if (client) jack_client_close(client); // a try before that was refused part way
+            jack_status_t status{};
+            client = jack_client_open("Replug Sender", JackNoStartServer, &status);
+            if (!client) {
+                reason = jackSupport::refusedJoin(status);
+                return false;
+            }
+            if (jack_set_process_callback(client, &ReplugSender::process, this) == 0 && plugIn() &&
+                jack_activate(client) == 0)
+                return true;
+            reason = "the sender's port could not be made or the sender activated";
+            return false;
+        });
+    }
+    ~ReplugSender() {
+        if (client) jack_client_close(client);
+        jack_ringbuffer_free(ring);
+    }
+    ReplugSender(const ReplugSender&) = delete;
+    ReplugSender& operator=(const ReplugSender&) = delete;
+
+    bool plugIn() {
+        jack_port_t* p = jack_port_register(client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        port.store(p, std::memory_order_release);
+        return p != nullptr;
+    }
+    // Takes the port away once no cycle uses it any more.
+    bool unplug() {
+        jack_port_t* p = port.exchange(nullptr, std::memory_order_acq_rel);
+        const uint64_t from = cycles.load(std::memory_order_acquire);
+        if (!waitUntilFor(10000, [&] { return cycles.load(std::memory_order_acquire) >= from + 2; })) return false;
+        return p && jack_port_unregister(client, p) == 0;
+    }
+    // How many ports read the sender's port.
+    int readers() const {
+        jack_port_t* p = port.load(std::memory_order_acquire);
+        return p ? jack_port_connected(p) : 0;
+    }
+    void send(const MidiMessage& m) {
+        const uint8_t bytes[3] = {m.status, m.data1, m.data2};
+        jack_ringbuffer_write(ring, reinterpret_cast<const char*>(bytes), 3);
+    }
+
+    bool joined = false;
+    std::string why;
+    jack_client_t* client = nullptr;
+
+private:
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<ReplugSender*>(arg);
+        if (jack_port_t* p = self->port.load(std::memory_order_acquire)) {
+            void* buffer = jack_port_get_buffer(p, frames);
+            jack_midi_clear_buffer(buffer);
+            uint8_t bytes[3];
+            // A few a cycle, as a player's hands send them.
+            for (jack_nframes_t at = 0; at < std::min<jack_nframes_t>(frames, 4); ++at) {
+                if (jack_ringbuffer_read_space(self->ring) < 3) break;
+                jack_ringbuffer_read(self->ring, reinterpret_cast<char*>(bytes), 3);
+                jack_midi_event_write(buffer, at * 16, bytes, 3);
+            }
+        }
+        self->cycles.fetch_add(1, std::memory_order_release);
+        return 0;
+    }
+    jack_ringbuffer_t* ring = nullptr;
+    std::atomic<jack_port_t*> port{nullptr};
+    std::atomic<uint64_t> cycles{0};
+};
+
+TEST(JackReplug, anInputWhosePortGoesAndComesBackIsConnectedAgainAndLosesNoNoteSentAfter) {
+    Warnings warnings;
+    ReplugSender sender;
+    ASSERT_TRUE(sender.joined) << sender.why;
+    const QString source = QStringLiteral("Replug Sender:keys");
+    SystemMidiPorts ports;
+    std::vector<MidiMessage> got;
+    int told = 0;
+    ports.setInputReportChanged([&] { ++told; });
+    ASSERT_TRUE(jackSupport::listedSoon(ports, source)) << ports.lastError().toStdString();
+    ASSERT_TRUE(ports.openInput(source, [&](MidiFeed& feed) {
+        MidiMessage m;
+        while (feed.next(m)) got.push_back(m);
+    })) << ports.lastError().toStdString();
+    Warnings::clear();
+
+    constexpr int rounds = 4, notes = 200; // the first before any return, then three returns
+    int first = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round == 0 ? std::string("before the port went") : "return " + std::to_string(round));
+        if (round > 0) {
+            const int toldBefore = told;
+            ASSERT_TRUE(sender.unplug());
+            EXPECT_TRUE(waitUntilFor(10000, [&] { return ports.inputReport().inputGone; }))
+                << "the console did not find the port gone";
+            EXPECT_TRUE(waitUntilFor(5000, [&] { return told > toldBefore; })) << "the window thread was not told";
+            EXPECT_TRUE(waitUntilFor(5000, [] {
+                return !Warnings::containing(QStringLiteral("its port Replug Sender:keys went away")).isEmpty();
+            })) << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
+            Warnings::clear();
+            ASSERT_TRUE(sender.plugIn());
+            // The console connects again by itself; nobody chooses the input again.
+            EXPECT_TRUE(waitUntilFor(10000, [&] { return sender.readers() >= 1; }))
+                << "the console did not connect its input again";
+            EXPECT_TRUE(waitUntilFor(5000, [&] { return !ports.inputReport().inputGone; }));
+            EXPECT_TRUE(waitUntilFor(5000, [] {
+                return !Warnings::containing(QStringLiteral("its port Replug Sender:keys is back")).isEmpty();
+            })) << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
+        }
+        // A plain reader beside it, connected by the test each time.
+        RawMidiListener plain(("Plain Reader " + std::to_string(round)).c_str(), "in", notes);
+        ASSERT_TRUE(plain.joined) << plain.why;
+        ASSERT_TRUE(plain.listenTo("Replug Sender:keys"));
+        ASSERT_TRUE(waitUntilFor(5000, [&] { return sender.readers() == 2; })) << sender.readers() << " readers";
+        // The connections are taken into the graph at a cycle's start.
+        waitUntilFor(100, [] { return false; });
+        got.clear();
+        const int64_t lateBefore = ports.inputReport().ranLate;
+        for (int i = first; i < first + notes; ++i) sender.send(numberedNote(i));
+        // Waited on progress: as long as notes still come, or until all came.
+        size_t seen = 0;
+        QElapsedTimer quiet;
+        quiet.start();
+        waitUntilFor(600000, [&] {
+            const size_t now = got.size() + plain.heardCount();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            }
+            return (got.size() >= size_t(notes) && plain.heardCount() >= size_t(notes)) || quiet.elapsed() > 5000;
+        });
+        waitUntilFor(200, [] { return false; });
+        std::printf("[ figures  ] %s: %d notes sent, the console received %zu, the plain reader %zu\n",
+                    round == 0 ? "before the port went" : ("return " + std::to_string(round)).c_str(), notes,
+                    got.size(), plain.heardCount());
+        // On a server that does not wait for late clients, a loaded machine
+        // may keep the console from whole cycles, as it keeps any client:
+        // then, and only then, notes may be missing, and the console told
+        // the operator its input ran late. The synchronous server waits for
+        // every client: there every note comes.
+        const bool ranLate = ports.inputReport().ranLate != lateBefore;
+        const bool waits = qEnvironmentVariable("JACK_TEST_MODE", QStringLiteral("sync")) == QLatin1String("sync");
+        ASSERT_FALSE(got.empty()) << "the console read nothing";
+        if (got.size() != size_t(notes) && (waits || !ranLate)) {
+            std::vector<int> counted(notes, 0);
+            for (const MidiMessage& m : got)
+                if (const int k = numberOf(m) - first; k >= 0 && k < notes) ++counted[size_t(k)];
+            std::string missing;
+            for (int k = 0; k < notes; ++k)
+                if (counted[size_t(k)] != 1) missing += ' ' + std::to_string(k) + 'x' + std::to_string(counted[size_t(k)]);
+            const MidiInputReport r = ports.inputReport();
+            FAIL() << got.size() << " of " << notes << " notes came (the plain reader got " << plain.heardCount()
+                   << "); not once:" << missing << "; the console counted " << r.lost << " lost, " << r.repeated
+                   << " repeated, ran late " << (r.ranLate ? "yes" : "no");
+        }
+        for (size_t i = 1; i < got.size(); ++i)
+            ASSERT_GT(numberOf(got[i]), numberOf(got[i - 1])) << "out of order or repeated at " << i;
+        if (got.size() != size_t(notes))
+            std::printf("[ figures  ] the machine kept the console from cycles: it told its input ran late\n");
+        first += notes;
+    }
+    ports.closeInput();
+}
+
+} // namespace
