@@ -237,6 +237,12 @@ bool PlaybackEngine::playsOnStage() const {
     return !st.stoppedDark && !st.heldForUnsavedSteps;
 }
 
+bool PlaybackEngine::standsBeneathReleaseOf(const PlaybackEngine* caller) const {
+    if (caller == this) return false;
+    if (!state.stopAndClearAfterFadeOut) return playsOnStage();
+    return state.isRunning && caller && state.releaseStartedAt > caller->state.releaseStartedAt;
+}
+
 bool PlaybackEngine::clearOrKeepUnsaved() {
     if (!holdsUnsavedSteps()) {
         clearsequence();
@@ -324,7 +330,9 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     w.m = &model();
     w.last = std::min(w.m->totalChannels, st.channelSlots());
     if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
-    w.factor = double(st.intensityFactor);
+    // A release writes its levels as they go out (its fade runs from the
+    // look on stage): no dimmer scales them again.
+    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.intensityFactor);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
     w.mask = st.sequenceChannels.reader();
@@ -345,6 +353,18 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
         w.last = std::min({w.last, st.stepValues.channels(), st.fadeFromLiveLook ? st.liveLook.channels() : w.last});
     }
     return w;
+}
+
+void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo) const {
+    const int32_t end = std::min({upTo, claimsUpTo, last});
+    if (end < 1) return;
+    constexpr size_t pageSize = ChannelPages<uint8_t>::pageSize;
+    engine->state.sequenceChannels.forEachPage([&](size_t first, const uint8_t* claim) {
+        if (first > size_t(end)) return;
+        const size_t stop = std::min(first + pageSize, size_t(end) + 1);
+        for (size_t c = std::max<size_t>(first, 1); c < stop; ++c)
+            if (claim[c - first] == PlaybackState::claimedChannel && table[c] < 0) table[c] = (*this)(int32_t(c));
+    });
 }
 
 int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
