@@ -427,7 +427,7 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Args({64, 10, 100, 25})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(tickDuringARelease)->ArgNames({"U", "P"})->Args({1, 1})->Args({16, 8})->Args({64, 10})->Args({64, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickDuringARelease)->ArgNames({"U", "P"})->Args({1, 1})->Args({16, 8})->Args({64, 10})->Args({64, 100})->Args({64, 0})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -222,17 +222,22 @@ void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channe
     // it holds in one pass over its own universes (the first to answer a
     // channel, from the last window, keeps it), so the work follows the
     // channels the playbacks hold, not the channels asked times the playbacks.
+    std::fill(levels, levels + count, -1);
+    const PlaybackEngine* caller = playback(callingPlayback);
+    auto beneath = [&](const PlaybackWindowSlot& w) {
+        const PlaybackEngine& e = w.engine();
+        return w.isVisible && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
+    };
+    if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
+        return; // nothing beneath any channel
     int32_t upTo = 0;
     for (size_t i = 0; i < count; ++i) upTo = std::max(upTo, channels[i]);
     std::vector<int32_t>& table = beneathTable;
     table.assign(size_t(upTo) + 1, -1); // the same size again allocates nothing
-    const PlaybackEngine* caller = playback(callingPlayback);
-    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
-        const PlaybackEngine& e = (*it)->engine();
-        if ((*it)->isVisible && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller))
-            e.levelWriter().answerUnanswered(table.data(), upTo);
-    }
-    for (size_t i = 0; i < count; ++i) levels[i] = channels[i] >= 1 ? table[size_t(channels[i])] : -1;
+    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it)
+        if (beneath(**it)) (*it)->engine().levelWriter().answerUnanswered(table.data(), upTo);
+    for (size_t i = 0; i < count; ++i)
+        if (channels[i] >= 1) levels[i] = table[size_t(channels[i])];
 }
 
 bool PlaybackFrame::playsOnStage(int32_t n) const {

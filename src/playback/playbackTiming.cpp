@@ -594,25 +594,36 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     const StepLevels::Row start = st.fadeStartLevels();
     const int16_t me = ownNumber();
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t c = f.channels[i];
-        if (channels.held[c] | channels.touched[c]) continue;
-        int32_t to = f.beneath[i];
-        if (to < 0) {
-            // Nothing beneath: the channel fades out, as the end leaves it
-            // at 0; a pan or tilt channel stays where it stands.
-            if (f.staysAlone[i]) continue;
-            to = 0;
-        }
-        const double from = start[c];
-        // Each direction over its own time, decided on this tick.
-        const bool rising = double(to) > from;
-        const double level = from + (double(to) - from) * (rising ? up : down);
-        st.currentLevels.uncountedPageOf(size_t(c))[size_t(c) & ChannelPages<float>::inPage] = float(level);
-        // Written unscaled, as a fade out writes: `to` is already what the
-        // playback beneath puts out.
-        if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
-    }
+    const int32_t* list = f.channels.data();
+    const int32_t* beneath = f.beneath.data();
+    const uint8_t* staysAlone = f.staysAlone.data();
+    // A universe at a time: its pages of levels and of the look it started
+    // from taken once.
+    forEachPageRun(list, list + n, [&](const int32_t* run, const int32_t* runEnd, size_t base) {
+        float* levels = st.currentLevels.uncountedPageOf(base);
+        start.page(base).visit([&](const auto* fromCells) {
+            for (const int32_t* p = run; p != runEnd; ++p) {
+                const int32_t c = *p;
+                if (channels.held[c] | channels.touched[c]) continue;
+                const size_t i = size_t(p - list), k = size_t(c) - base;
+                int32_t to = beneath[i];
+                if (to < 0) {
+                    // Nothing beneath: the channel fades out, as the end leaves
+                    // it at 0; a pan or tilt channel stays where it stands.
+                    if (staysAlone[i]) continue;
+                    to = 0;
+                }
+                const double from = double(int32_t(fromCells[k]));
+                // Each direction over its own time, decided on this tick.
+                const bool rising = double(to) > from;
+                const double level = from + (double(to) - from) * (rising ? up : down);
+                levels[k] = float(level);
+                // Written unscaled, as a fade out writes: `to` is already what
+                // the playback beneath puts out.
+                if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
+            }
+        });
+    });
 }
 
 bool PlaybackEngine::writeSettledChannels(ChannelModel& m, bool fallingTargets, bool risingWrites, bool upFading,
