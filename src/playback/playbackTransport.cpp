@@ -359,11 +359,34 @@ void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo)
     const int32_t end = std::min({upTo, claimsUpTo, last});
     if (end < 1) return;
     constexpr size_t pageSize = ChannelPages<uint8_t>::pageSize;
+    const auto levels = engine->state.currentLevels.reader();
+    const uint8_t* fades = m->channelFades.data();
+    const uint8_t* intensity = m->channelIsIntensity.data();
+    // As operator() answers, with each universe's pages taken once.
     engine->state.sequenceChannels.forEachPage([&](size_t first, const uint8_t* claim) {
         if (first > size_t(end)) return;
         const size_t stop = std::min(first + pageSize, size_t(end) + 1);
-        for (size_t c = std::max<size_t>(first, 1); c < stop; ++c)
-            if (claim[c - first] == PlaybackState::claimedChannel && table[c] < 0) table[c] = (*this)(int32_t(c));
+        const float* level = levels.table[first >> ChannelPages<float>::pageBits];
+        std::optional<StepLevels::Row::Page> start, target;
+        if (motion && from) {
+            start = from->page(first);
+            target = to->page(first);
+        }
+        for (size_t c = std::max<size_t>(first, 1); c < stop; ++c) {
+            const size_t k = c - first;
+            if (claim[k] != PlaybackState::claimedChannel || table[c] >= 0) continue;
+            if (covered && covered[c]) {
+                table[c] = 0;
+                continue;
+            }
+            const float l = level[k];
+            int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, 255.0f)) : 0;
+            if (start && fades[c]) {
+                const int32_t s = (*start)[k], t = (*target)[k];
+                if (s > t ? downSettled : upSettled) whole = t;
+            }
+            table[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+        }
     });
 }
 
