@@ -343,6 +343,9 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     // have stopped a fraction short of it); without motion fade the step
     // change wrote the level and nothing moves it.
     w.motion = st.useMotionfade;
+    // A release's followed channels land on what they follow, not on the
+    // targets taken when it began: where they stand is what it writes.
+    if (st.stopAndClearAfterFadeOut && st.nextStep > st.stepCount) w.motion = false;
     w.downSettled = st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount);
     w.upSettled = st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
     const bool startKnown = st.fadeFromLiveLook ? st.liveLook.lastStep() >= 0
