@@ -307,8 +307,9 @@ void tickWithSameWork(benchmark::State& state) {
 // blocks of the U universes (as tickWithSameWork's moving case), and one more
 // took every channel with a look of its own and is released over them. Its
 // channels follow, each tick, what the playback beneath writes there, so its
-// tick asks for each channel who lies beneath and what that one writes;
-// with P = 0 nothing lies beneath and they fade out on their lanes. Reported
+// tick works out once what stands beneath (each playback beneath answering
+// over its own universes) and moves every channel toward it; with P = 0
+// nothing lies beneath and they fade toward 0. Reported
 // beside the tick of the same desk while that playback still plays its
 // look, measured just before in the same case (vsPlaying).
 void tickDuringARelease(benchmark::State& state) {
@@ -427,7 +428,7 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Args({64, 10, 100, 25})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(tickDuringARelease)->ArgNames({"U", "P"})->Args({1, 1})->Args({16, 8})->Args({64, 10})->Args({64, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickDuringARelease)->ArgNames({"U", "P"})->Args({1, 1})->Args({16, 8})->Args({64, 10})->Args({64, 100})->Args({64, 0})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -129,6 +129,12 @@ public:
     // stopped dark (whatever step it stands on since) or loaded or written
     // into and never played, nor one fading out.
     bool playsOnStage() const;
+    // What a release of `caller` fades toward and hands its channels back
+    // to: a playback that plays on stage, or one whose own release began
+    // after the caller's (its look still fades on stage beneath the
+    // caller's); never one released before the caller, which goes away
+    // beneath it, nor the caller itself.
+    bool standsBeneathReleaseOf(const PlaybackEngine* caller) const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.
@@ -159,6 +165,11 @@ public:
     class LevelWriter {
     public:
         int32_t operator()(int32_t channel) const;
+        // Writes table[c] for each channel c (1..upTo) it claims where the
+        // table holds no answer yet (below 0): one pass over the universes
+        // its claims use, so that a release asks each playback once a tick,
+        // not once for each of its channels.
+        void answerUnanswered(int32_t* table, int32_t upTo) const;
         // Whether the playback claimed the channel and answers its level
         // (returnValueOfStep1 is not -1).
         bool claims(int32_t channel) const {
@@ -371,19 +382,21 @@ private:
     PlaybackHost* attachedHost = nullptr;
     // The fades of one tick, in the channel model the tick sized the tables to.
     void advanceChannelFades(ChannelModel& m);
-    // A release's channels that end where a playback beneath stands (held
-    // beneath when it started): they take no lane, and each tick crossfades
-    // them from the look the release started from to what the playback
-    // beneath writes then (an intensity channel nothing holds any more: to
-    // 0), by the share of the fade's time gone, so the last tick lands on
-    // what the hand-back writes. The other channels fade on their lanes, as
-    // over nothing. Gathered with the step's increments; the lookup's
-    // answers go into a table of their own, sized then, so the tick
-    // allocates nothing.
+    // A release's channels: they take no lane, and each tick crossfades
+    // them from the look the release started from to what stands beneath
+    // them on that tick (what the playback beneath writes then; where
+    // nothing does, 0, or for a pan or tilt channel where it stands), by
+    // the share of its direction's time gone, so the last tick lands on what
+    // the hand-back writes and no tick moves further than the release's own
+    // step and what the playback beneath moved. A go to step during a
+    // release fades only the channels held beneath when it began so; the
+    // others fade on their lanes toward the step. Gathered with the step's
+    // increments; the lookup's answers go into a table of their own, sized
+    // then, so the tick allocates nothing.
     struct ReleaseFollowers {
-        std::vector<int32_t> channels; // ascending
-        std::vector<uint8_t> rising;   // the channel's fade takes the up time
-        std::vector<int32_t> beneath;  // the lookup's answers, -1: nothing beneath
+        std::vector<int32_t> channels;  // ascending
+        std::vector<uint8_t> staysAlone; // a pan or tilt channel: stays where it stands over nothing
+        std::vector<int32_t> beneath;   // the lookup's answers, -1: nothing beneath
     } releaseFollowers;
     void followWhatPlaysBeneath(ChannelModel& m);
     // Whether the playback's blackout holds the channel as one of its own:
@@ -632,10 +645,6 @@ private:
 
 // A playback the frame's lookup may find beneath a release, with what it
 // writes read once for all the channels asked about.
-struct BeneathCandidate {
-    const PlaybackEngine* engine;
-    PlaybackEngine::LevelWriter writes;
-};
 
 // Rounds to the nearest whole number, halves to the even neighbour; values
 // beyond the 32-bit range saturate, a value that is not a number gives 0.

@@ -193,16 +193,18 @@ std::vector<clsLivePlayback> PlaybackFrame::returnLivePlaybacks() const {
 }
 
 PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t callingPlayback) const {
-    // A release fades to what plays beneath it, and hands the channel back
+    // A release fades to what stands beneath it, and hands the channel back
     // to that playback at its end. A playback that puts nothing on stage
     // (kept for its unsaved steps, stopped dark, loaded and never played,
-    // released itself) holds nothing beneath it, whatever step it stands on:
-    // the release goes on as over a channel nobody claimed, to the look of a
-    // playback that plays further down if there is one.
+    // released before the caller) holds nothing beneath it, whatever step it
+    // stands on: the release goes on as over a channel nobody claimed, to
+    // the look of a playback that plays further down if there is one. One
+    // released after the caller still fades its look on stage: it holds it.
+    const PlaybackEngine* caller = playback(callingPlayback);
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
         PlaybackEngine& e = (*it)->engine();
         if (!(*it)->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
-        if (e.playsOnStage() && e.returnValueOfStep1(theChannel) >= 0) return &e;
+        if (e.standsBeneathReleaseOf(caller) && e.returnValueOfStep1(theChannel) >= 0) return &e;
     }
     return nullptr;
 }
@@ -215,23 +217,27 @@ int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPl
 
 void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count,
                                   int32_t* levels) const {
-    // As playbackBeneath for each channel, with the playbacks that may lie
-    // beneath and what they write taken once for all of them.
-    std::vector<BeneathCandidate>& candidates = beneathCandidates;
-    candidates.clear();
-    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
-        const PlaybackEngine& e = (*it)->engine();
-        if ((*it)->isVisible && e.myPlaybackNumber() != callingPlayback && e.playsOnStage())
-            candidates.push_back({&e, e.levelWriter()});
-    }
-    for (size_t i = 0; i < count; ++i) {
-        levels[i] = -1;
-        for (const BeneathCandidate& b : candidates)
-            if (b.writes.claims(channels[i])) {
-                levels[i] = b.writes(channels[i]);
-                break;
-            }
-    }
+    // As playbackBeneath for each channel: what stands beneath every channel
+    // is worked out first, each playback that may lie beneath writing what
+    // it holds in one pass over its own universes (the first to answer a
+    // channel, from the last window, keeps it), so the work follows the
+    // channels the playbacks hold, not the channels asked times the playbacks.
+    std::fill(levels, levels + count, -1);
+    const PlaybackEngine* caller = playback(callingPlayback);
+    auto beneath = [&](const PlaybackWindowSlot& w) {
+        const PlaybackEngine& e = w.engine();
+        return w.isVisible && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
+    };
+    if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
+        return; // nothing beneath any channel
+    int32_t upTo = 0;
+    for (size_t i = 0; i < count; ++i) upTo = std::max(upTo, channels[i]);
+    std::vector<int32_t>& table = beneathTable;
+    table.assign(size_t(upTo) + 1, -1); // the same size again allocates nothing
+    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it)
+        if (beneath(**it)) (*it)->engine().levelWriter().answerUnanswered(table.data(), upTo);
+    for (size_t i = 0; i < count; ++i)
+        if (channels[i] >= 1) levels[i] = table[size_t(channels[i])];
 }
 
 bool PlaybackFrame::playsOnStage(int32_t n) const {

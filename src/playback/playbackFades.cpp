@@ -129,14 +129,20 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
             useOwnFadeTimes(st, st.fadeFromCurrentFadeDownTime, st.fadeFromCurrentFadeDownTime);
 
         // The fade starts from the look on stage for the channels this
-        // playback owns, and from where its fade stood for the others; the
+        // playback owns, and from where its fade stands for the others, as
+        // it would write them (a release over this one follows that level
+        // and goes on from it when this one is released beneath it); the
         // step stays as recorded.
         const int16_t me = int16_t(st.myPlaybackNumber);
         const StepLevels::Row start = st.fadeStartLevels();
+        const LevelWriter standing = levelWriter(false);
+        std::vector<int32_t> notOwned(size_t(std::max(m.totalChannels, 0)) + 1);
+        for (int32_t c = 1; c <= m.totalChannels; ++c)
+            notOwned[size_t(c)] = m.channelFades[size_t(c)] ? standing(c) : start[c];
         StepLevels& look = st.liveLook;
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (isNone(m, c) || m.channelOwner[size_t(c)] != me) {
-                look.set(c, 0, start[c]);
+                look.set(c, 0, isNone(m, c) ? start[c] : notOwned[size_t(c)]);
                 continue;
             }
             look.set(c, 0, m.channelOutput[size_t(c)]);
@@ -151,6 +157,9 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
+        // From here on a release begun later follows this one's look, and
+        // this one follows none begun before it.
+        st.releaseStartedAt = nextChangeStamp();
         // The release ends where the playback beneath stands, with that
         // playback's own dimmer: what it writes there (-1: nothing beneath).
         std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0))), beneath(channels.size());
@@ -161,19 +170,20 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
             const bool stacked = answer >= 0;
             const QString& type = m.channelType.at(c);
             int32_t target;
-            bool follows = stacked;
             if (m.channelIsIntensity[size_t(c)]) {
                 target = std::max(answer, 0);
             } else if (type.left(3) == QLatin1String("pan") || type.left(4) == QLatin1String("tilt")) {
                 // A head held at 0 beneath stays where it is.
-                follows = stacked && answer >= 1;
-                target = follows ? answer : levels[c];
+                target = stacked && answer >= 1 ? answer : levels[c];
             } else {
-                // Nothing below holds the channel: it stays where it is.
-                target = stacked ? answer : levels[c];
+                // Nothing below holds the channel: it fades out over the
+                // release's time, as its end leaves it at 0.
+                target = stacked ? answer : 0;
             }
             st.stepValues.set(c, spare, target);
-            st.fadeOutChannels[size_t(c)] = follows ? 1 : 0;
+            // Any channel held beneath takes part, a head held at 0 included:
+            // a fade that moves its level writes it.
+            st.fadeOutChannels[size_t(c)] = stacked ? 1 : 0;
         }
 
         // The followers of the playback beneath are gathered with the increments.

@@ -21,7 +21,6 @@
 #include <vector>
 
 class PlaybackEngine;
-struct BeneathCandidate;
 class TickTimer;
 class PlaybackFrame;
 
@@ -331,8 +330,9 @@ private:
     // The last other visible playback that claimed the channel and puts its
     // look on stage; none when no such playback holds it.
     PlaybackEngine* playbackBeneath(int32_t theChannel, int32_t callingPlayback) const;
-    // The playbacks levelsBeneath asks, kept so that a release's tick allocates nothing.
-    mutable std::vector<BeneathCandidate> beneathCandidates;
+    // What stands beneath each channel, as levelsBeneath works it out, kept
+    // so that a release's tick allocates nothing.
+    mutable std::vector<int32_t> beneathTable;
     using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);

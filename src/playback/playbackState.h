@@ -215,6 +215,9 @@ struct PlaybackState {
     // on (REC + moves on without writing levels), nothing of its steps is on
     // stage.
     bool stoppedDark = true;
+    // When its last release began (a change stamp): a release follows one
+    // begun after it beneath it, never one begun before (which it stands on).
+    uint64_t releaseStartedAt = 0;
     int16_t sliderDimmer = 100;           // playback dimmer, 0..100
     // Timing state of the current step.
     int32_t stepCount = 0;

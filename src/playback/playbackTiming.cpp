@@ -385,12 +385,15 @@ void PlaybackEngine::calculateStepFadeValues() {
         size_t front = 0, back = movingChannels.size();
         const uint8_t* fades = m.channelFades.data();
         const QString* types = m.channelType.constData();
-        // A release from the look on stage: the channels held beneath when it
-        // started follow what plays beneath instead of a lane.
+        // A release from the look on stage: its channels follow what stands
+        // beneath them instead of a lane; a go to step during it (toward a
+        // step of its own, not the release's targets) only the channels held
+        // beneath when it began.
         ReleaseFollowers& followers = releaseFollowers;
         followers.channels.clear();
-        followers.rising.clear();
+        followers.staysAlone.clear();
         const bool following = st.stopAndClearAfterFadeOut && st.fadeFromLiveLook;
+        const bool towardRelease = following && nx > st.stepCount;
         const auto heldBeneath = st.fadeOutChannels.reader();
         const double upTicks = double(st.fadeUpTicks), downTicks = double(st.fadeDownTicks);
         forEachPageRun(list.data(), list.data() + list.size(), [&](const int32_t* run, const int32_t* runEnd, size_t base) {
@@ -401,9 +404,9 @@ void PlaybackEngine::calculateStepFadeValues() {
                         if (!fades[c] || isNoneType(types[c])) continue;
                         const size_t k = size_t(c) - base;
                         const int32_t d = int32_t(fromCells[k]) - int32_t(toCells[k]);
-                        if (following && heldBeneath[size_t(c)]) {
+                        if (following && (towardRelease || heldBeneath[size_t(c)])) {
                             followers.channels.push_back(c);
-                            followers.rising.push_back(d < 0 ? 1 : 0);
+                            followers.staysAlone.push_back(isPanOrTilt(c) ? 1 : 0);
                             continue;
                         }
                         // The increments per tick: a rise is worked out negative and
@@ -431,7 +434,7 @@ void PlaybackEngine::calculateStepFadeValues() {
         movingChannels.clear();
         fallingCount = 0;
         releaseFollowers.channels.clear();
-        releaseFollowers.rising.clear();
+        releaseFollowers.staysAlone.clear();
         laneStamp = nextChangeStamp();
         logFadeError(QString::fromUtf8(e.what()), QStringLiteral("VarnelDMX"));
     }
@@ -591,23 +594,36 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     const StepLevels::Row start = st.fadeStartLevels();
     const int16_t me = ownNumber();
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t c = f.channels[i];
-        if (channels.held[c] | channels.touched[c]) continue;
-        int32_t to = f.beneath[i];
-        if (to < 0) {
-            // Nothing beneath any more: an intensity channel fades out,
-            // another stays where the release left it.
-            if (!channels.intensity[c]) continue;
-            to = 0;
-        }
-        const double from = start[c];
-        const double level = from + (double(to) - from) * (f.rising[i] ? up : down);
-        st.currentLevels.uncountedPageOf(size_t(c))[size_t(c) & ChannelPages<float>::inPage] = float(level);
-        // Written unscaled, as a fade out writes: `to` is already what the
-        // playback beneath puts out.
-        if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
-    }
+    const int32_t* list = f.channels.data();
+    const int32_t* beneath = f.beneath.data();
+    const uint8_t* staysAlone = f.staysAlone.data();
+    // A universe at a time: its pages of levels and of the look it started
+    // from taken once.
+    forEachPageRun(list, list + n, [&](const int32_t* run, const int32_t* runEnd, size_t base) {
+        float* levels = st.currentLevels.uncountedPageOf(base);
+        start.page(base).visit([&](const auto* fromCells) {
+            for (const int32_t* p = run; p != runEnd; ++p) {
+                const int32_t c = *p;
+                if (channels.held[c] | channels.touched[c]) continue;
+                const size_t i = size_t(p - list), k = size_t(c) - base;
+                int32_t to = beneath[i];
+                if (to < 0) {
+                    // Nothing beneath: the channel fades out, as the end leaves
+                    // it at 0; a pan or tilt channel stays where it stands.
+                    if (staysAlone[i]) continue;
+                    to = 0;
+                }
+                const double from = double(int32_t(fromCells[k]));
+                // Each direction over its own time, decided on this tick.
+                const bool rising = double(to) > from;
+                const double level = from + (double(to) - from) * (rising ? up : down);
+                levels[k] = float(level);
+                // Written unscaled, as a fade out writes: `to` is already what
+                // the playback beneath puts out.
+                if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
+            }
+        });
+    });
 }
 
 bool PlaybackEngine::writeSettledChannels(ChannelModel& m, bool fallingTargets, bool risingWrites, bool upFading,

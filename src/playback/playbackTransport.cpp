@@ -237,6 +237,12 @@ bool PlaybackEngine::playsOnStage() const {
     return !st.stoppedDark && !st.heldForUnsavedSteps;
 }
 
+bool PlaybackEngine::standsBeneathReleaseOf(const PlaybackEngine* caller) const {
+    if (caller == this) return false;
+    if (!state.stopAndClearAfterFadeOut) return playsOnStage();
+    return state.isRunning && caller && state.releaseStartedAt > caller->state.releaseStartedAt;
+}
+
 bool PlaybackEngine::clearOrKeepUnsaved() {
     if (!holdsUnsavedSteps()) {
         clearsequence();
@@ -324,7 +330,9 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     w.m = &model();
     w.last = std::min(w.m->totalChannels, st.channelSlots());
     if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
-    w.factor = double(st.intensityFactor);
+    // A release writes its levels as they go out (its fade runs from the
+    // look on stage): no dimmer scales them again.
+    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.intensityFactor);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
     w.mask = st.sequenceChannels.reader();
@@ -335,6 +343,9 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     // have stopped a fraction short of it); without motion fade the step
     // change wrote the level and nothing moves it.
     w.motion = st.useMotionfade;
+    // A release's followed channels land on what they follow, not on the
+    // targets taken when it began: where they stand is what it writes.
+    if (st.stopAndClearAfterFadeOut && st.nextStep > st.stepCount) w.motion = false;
     w.downSettled = st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount);
     w.upSettled = st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
     const bool startKnown = st.fadeFromLiveLook ? st.liveLook.lastStep() >= 0
@@ -345,6 +356,41 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
         w.last = std::min({w.last, st.stepValues.channels(), st.fadeFromLiveLook ? st.liveLook.channels() : w.last});
     }
     return w;
+}
+
+void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo) const {
+    const int32_t end = std::min({upTo, claimsUpTo, last});
+    if (end < 1) return;
+    constexpr size_t pageSize = ChannelPages<uint8_t>::pageSize;
+    const auto levels = engine->state.currentLevels.reader();
+    const uint8_t* fades = m->channelFades.data();
+    const uint8_t* intensity = m->channelIsIntensity.data();
+    // As operator() answers, with each universe's pages taken once.
+    engine->state.sequenceChannels.forEachPage([&](size_t first, const uint8_t* claim) {
+        if (first > size_t(end)) return;
+        const size_t stop = std::min(first + pageSize, size_t(end) + 1);
+        const float* level = levels.table[first >> ChannelPages<float>::pageBits];
+        std::optional<StepLevels::Row::Page> start, target;
+        if (motion && from) {
+            start = from->page(first);
+            target = to->page(first);
+        }
+        for (size_t c = std::max<size_t>(first, 1); c < stop; ++c) {
+            const size_t k = c - first;
+            if (claim[k] != PlaybackState::claimedChannel || table[c] >= 0) continue;
+            if (covered && covered[c]) {
+                table[c] = 0;
+                continue;
+            }
+            const float l = level[k];
+            int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, 255.0f)) : 0;
+            if (start && fades[c]) {
+                const int32_t s = (*start)[k], t = (*target)[k];
+                if (s > t ? downSettled : upSettled) whole = t;
+            }
+            table[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+        }
+    });
 }
 
 int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {

@@ -77,6 +77,8 @@ public:
     T* uncountedPageOf(size_t i) requires(!dense) { return cells.pageOf(i); }
     auto reader() const requires(!dense) { return cells.reader(); }
     size_t pagesMade() const requires(!dense) { return cells.pagesMade(); }
+    // Calls f(first index, cells) for every page made, in order.
+    template <typename F> void forEachPage(F f) const requires(!dense) { cells.forEachPage(f); }
     uint64_t pagesLayoutChangeCount() const requires(!dense) { return cells.layoutChangeCount(); }
 
     void resize(size_t n, T value = T()) {

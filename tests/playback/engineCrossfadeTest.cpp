@@ -105,7 +105,7 @@ TEST_F(FadeOutTest, ReleaseFadesToWhatLiesBelowThenClears) {
     EXPECT_EQ(out(dim2), 227); // 255 -> 200
     EXPECT_EQ(out(pan), 100);  // nothing below: stays
     EXPECT_EQ(out(tilt), 70);  // 100 -> 40
-    EXPECT_EQ(out(red), 90);   // nothing below: left alone
+    EXPECT_EQ(out(red), 45);   // nothing below: fades out with the release, as its end leaves it at 0
     ticks(9);
     EXPECT_FALSE(hidden);
     ticks(1);
@@ -147,10 +147,81 @@ TEST_F(FadeOutTest, TargetsOfTheRelease) {
     EXPECT_EQ(eng.state.stepValues(dim2, spare), 200); // what the playback below writes: this one's dimmer has no part
     EXPECT_EQ(eng.state.stepValues(pan, spare), 40);
     EXPECT_EQ(eng.state.stepValues(tilt, spare), 100); // a level of 0 below: stays
-    EXPECT_EQ(eng.state.stepValues(red, spare), 90);   // nothing below: stays, never -1
+    EXPECT_EQ(eng.state.stepValues(red, spare), 0);    // nothing below: out, as the end leaves it, never -1
     EXPECT_EQ(eng.state.stepValues(green, spare), 10);
     EXPECT_EQ(eng.state.fadeOutChannels[green], 1);
+    EXPECT_EQ(eng.state.fadeOutChannels[tilt], 1); // held beneath, at 0
     EXPECT_EQ(eng.state.fadeOutChannels[red], 0);
+}
+
+// Each tick of a release moves a channel toward what stands beneath it
+// then, by the share of its direction's own time gone (the crossfade
+// override gives the two directions their times: up 1 s, down 2 s): one
+// rising to a level held beneath (dim1), one falling to 0 over nothing
+// (dim2); where the playback beneath goes away on tick 10, an intensity
+// channel turns and fades out (red) and a tilt stays where it stands; a
+// channel another playback takes is left to it (green).
+TEST_F(FadeOutTest, EachTickFollowsWhatStandsBeneathThen) {
+    load({{100, 200, 0, 100, 0, 0, 90, 60}});
+    m.channelIsIntensity[red] = 1;
+    eng.state.currentStep = 1;
+    for (int c = 1; c <= 8; ++c) m.channelOutput[size_t(c)] = eng.state.stepValues(c, 1);
+    below = {{dim1, 180}, {tilt, 40}, {red, 150}, {green, 10}};
+    eng.state.overRideCrossFadeTimes = true;
+    eng.state.fadeFromCurrentFadeUpTime = 1.0f;
+    eng.state.fadeFromCurrentFadeDownTime = 2.0f;
+    bool realFade = true;
+    eng.fadeOutFromCurrent(realFade, 0);
+    m.channelOwner[green] = 9;
+    m.channelOutput[green] = 77;
+    struct Row { int tick; Ch channel; int32_t level; const char* what; };
+    const Row rows[] = {
+        {9, tilt, 86, "100 -> 40 over 2 s"},
+        {10, dim1, 140, "100 -> 180 over 1 s: half way"},
+        {10, dim2, 150, "200 -> 0 over 2 s: a quarter"},
+        {10, tilt, 86, "nothing beneath any more: stays where it stands"},
+        {20, dim1, 180, "up: its time is over"},
+        {20, dim2, 100, "down: half way"},
+        {20, tilt, 86, "stays"},
+        {20, red, 45, "nothing beneath any more: 90 -> 0 by the down share"},
+        {30, red, 22, "on its way out"},
+        {39, red, 2, "on its way out"},
+        {39, green, 77, "another playback's"},
+    };
+    int done = 0;
+    for (const Row& r : rows) {
+        for (; done < r.tick; ++done) {
+            if (done == 9) below = {{dim1, 180}, {green, 10}}; // before tick 10
+            ticks(1);
+        }
+        EXPECT_EQ(out(r.channel), r.level) << "tick " << r.tick << ", channel " << r.channel << ": " << r.what;
+    }
+    EXPECT_TRUE(eng.state.stopAndClearAfterFadeOut);
+    ticks(1);
+    EXPECT_FALSE(eng.state.stopAndClearAfterFadeOut) << "ends on the longer direction's time";
+    EXPECT_EQ(out(red), 0);
+}
+
+// A go to step during a release moves a tilt held at 0 beneath as its
+// level moves: the output is where the level stands on every tick.
+TEST_F(FadeOutTest, AGoToStepDuringAReleaseWritesAHeadHeldAtZeroBeneath) {
+    load({{0, 0, 0, 124}, {0, 0, 0, 40}});
+    eng.state.currentStep = 1;
+    m.channelOutput[tilt] = 124;
+    below = {{tilt, 0}};
+    eng.state.fadeFromCurrentScene = true;
+    eng.state.fadeFromCurrentFadeDownTime = 2.0f;
+    bool realFade = true;
+    eng.fadeOutFromCurrent(realFade, 0);
+    eng.state.overRideCrossFadeTimes = true;
+    eng.state.fadeFromCurrentFadeUpTime = eng.state.fadeFromCurrentFadeDownTime = 0.5f;
+    eng.fadeFromCurrentOveride(2);
+    for (int i = 1; i <= 8; ++i) {
+        ticks(1);
+        const float level = eng.state.currentLevels[tilt];
+        EXPECT_EQ(out(tilt), int32_t(level)) << "tick " << i;
+    }
+    EXPECT_LT(out(tilt), 124) << "it moved";
 }
 
 TEST_F(FadeOutTest, StopFadeoutClearsAtOnce) {

@@ -850,8 +850,8 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
 // every tick after; only a channel no playing playback holds goes dark. A
 // playback that puts nothing on stage (kept, stopped dark, fading out itself,
 // loaded or written into and never played) or is hidden holds nothing up and changes
-// nothing of the release: a colour channel (3) holds its level through the
-// release and drops at its end, as over no playback at all. REC and REC +
+// nothing of the release: a colour channel (3) fades out over the release
+// with the light, as over no playback at all. REC and REC +
 // during the release leave it as it runs without them, tick by tick, even
 // where a step with delays becomes current and a channel another playback
 // took (4, falling from a level the releasing playback never reached) makes
@@ -974,22 +974,17 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         for (size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE("channel " + std::to_string(k + 1));
             const int32_t from = released[k], to = plays ? belowLook[k] : 0;
-            const bool colourHolds = k == 2 && !plays;
             for (int i = 0; i < releaseTicks + after; ++i) {
                 const int32_t l = alone.levels[size_t(i)][k];
                 if (i >= releaseTicks - 1) {
                     EXPECT_EQ(l, to) << "tick " << i + 1 << ", at the end and after it";
-                } else if (colourHolds) {
-                    EXPECT_EQ(l, from) << "tick " << i + 1 << ": nothing that plays lies beneath";
                 } else {
                     const int32_t last = i == 0 ? from : alone.levels[size_t(i - 1)][k];
                     EXPECT_TRUE(from < to ? last <= l && l <= to : to <= l && l <= last)
                         << "tick " << i + 1 << " sends " << l << " after " << last;
                 }
             }
-            if (!colourHolds) {
-                EXPECT_NEAR(alone.levels[size_t(releaseTicks / 2 - 1)][k], (from + to) / 2, 1) << "half way";
-            }
+            EXPECT_NEAR(alone.levels[size_t(releaseTicks / 2 - 1)][k], (from + to) / 2, 1) << "half way";
         }
         if (c.press == Press::none) continue;
         const Run recorded = road(true);
@@ -1002,19 +997,22 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
 // playback does meanwhile: it plays a chase (listed before or after the
 // released one), crossfades, is paused mid-fade, between steps or with its
 // rise over and its fall on its way, has a dimmer of its own or has it
-// moved, goes to another step by GO or by the band, is blacked out (and
-// its blackout ends later). A release without motion fade holds its look
-// and cuts to that playback's at its end, with that playback's dimmer; a
-// channel the strobe holds stays as it holds it, and is handed back to
-// nobody. Read on the interface every tick through the
-// release's end and 30 ticks after it, beside the same road without the
-// released playback: no tick moves further than the release's own step
-// and what the playback beneath moves, the last tick included, and from
-// the last tick on the stage is what that playback writes on its own
-// (after its blackout too, its look comes back whole).
+// moved, goes to another step by GO or by the band, is started
+// by GO only during the release, begins its own release (ending before the
+// release over it, or after it: it takes the channels back and fades them
+// on), is cleared, is blacked out (and its blackout ends later), or holds
+// a pan at 0. A release without motion fade holds its look and cuts to
+// that playback's at its end, with that playback's dimmer; a channel the
+// strobe holds stays as it holds it, and is handed back to nobody. Read on
+// the interface every tick through the release's end and 30 ticks after
+// it, beside the same road without the released playback: no tick moves
+// further than the release's own step and what the playback beneath moves,
+// the last tick and those after it included, and from the last tick on the
+// stage is what that playback writes on its own (after its blackout too,
+// its look comes back whole; a channel nothing holds any more ends dark).
 TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmerMoved, go, bandGoTo,
-                         blackedOut };
+                         blackedOut, startedByGo, released, cleared };
     struct Case {
         const char* road;
         Beneath beneath;
@@ -1022,6 +1020,9 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         int32_t dimmer = 100;     // the playback beneath's
         bool releaseFades = true; // without motion fade the release holds its look and cuts at its end
         bool strobeHolds3 = false; // the strobe holds channel 3 through the release: nobody takes it
+        float releasedFor = 0;    // Beneath::released: its own release's time, from tick 20
+        bool panAtZero = false;   // channel 3 is a pan the playback beneath holds at 0
+        bool priority10 = false;  // the playback beneath plays at priority 10: its blackout holds nothing
     };
     const Case cases[] = {
         {"a chase", Beneath::chase},
@@ -1037,6 +1038,14 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         {"GO to its next step, Play Trigger", Beneath::go},
         {"the band's go to step 3", Beneath::bandGoTo, true},
         {"blacked out, and its blackout ended after", Beneath::blackedOut},
+        {"started by GO during the release", Beneath::startedByGo},
+        {"started by GO during the release, listed after", Beneath::startedByGo, true},
+        {"beginning its own 0.5 s release", Beneath::released, false, 100, true, false, 0.5f},
+        {"beginning its own 0.5 s release, listed after", Beneath::released, true, 100, true, false, 0.5f},
+        {"beginning its own 5 s release, which outlasts this one", Beneath::released, false, 100, true, false, 5.0f},
+        {"cleared", Beneath::cleared},
+        {"holding a pan at 0", Beneath::chase, false, 100, true, false, 0, true},
+        {"blacked out at priority 10", Beneath::blackedOut, false, 100, true, false, 0, false, true},
     };
     const std::array<std::array<int32_t, 3>, 3> looks{{{120, 200, 40}, {200, 60, 180}, {60, 140, 250}}};
     const std::array<int32_t, 3> released{199, 21, 120};
@@ -1048,9 +1057,14 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     m.fixtureLightClass[1] = 1;
     m.fixtureStartChannel[1] = 1;
     for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+    const QString type3 = m.channelType[3];
     attachInterface();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
+        if (c.panAtZero) {
+            m.channelType[3] = QStringLiteral("pan");
+            m.channelIsIntensity[3] = 0;
+        }
         // The road, with the released playback or without it; the levels
         // sent from the release's first tick on.
         auto road = [&](bool withRelease, int& endedOn) {
@@ -1059,17 +1073,18 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             PlaybackEngine& below = add(1);
             if (!top) top = &add(2);
             program(below, 1, 3);
+            if (c.priority10) below.setPriority(10);
             const bool between = c.beneath == Beneath::pausedBetweenSteps, riseDone = c.beneath == Beneath::pausedRiseDone;
             for (int32_t s = 1; s <= 3; ++s) {
                 times(below, s, riseDone ? 0.4f : 0.7f, riseDone ? 1.6f : 0.7f, 0, 0, between ? 0.8f : 0.0f);
                 for (int32_t ch = 1; ch <= 3; ++ch) {
-                    own(below, ch, s, looks[size_t(s - 1)][size_t(ch - 1)]);
+                    own(below, ch, s, c.panAtZero && ch == 3 ? 0 : looks[size_t(s - 1)][size_t(ch - 1)]);
                     below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
                 }
             }
             below.setTriggerType(c.beneath == Beneath::go ? 0 : 1);
             frame().setDimmerValue(c.dimmer, 1);
-            below.cmdGo_Click();
+            if (c.beneath != Beneath::startedByGo) below.cmdGo_Click();
             for (int i = -warmUp; i < 0; ++i) {
                 if (c.beneath == Beneath::crossfade && i == -3) frame().fadeFromCurrentOverride(1, 3, 5.0f);
                 tick().fire();
@@ -1108,9 +1123,19 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                     paused = true;
                 }
                 if (c.beneath == Beneath::dimmerMoved && i == 20) frame().setDimmerValue(30, 1);
+                if (c.beneath == Beneath::startedByGo && i == 15) below.cmdGo_Click();
+                if (c.beneath == Beneath::released && i == 20) {
+                    below.state.fadeFromCurrentScene = true;
+                    below.state.fadeFromCurrentFadeDownTime = c.releasedFor;
+                    frame().fadeOutSequence(1);
+                }
+                if (c.beneath == Beneath::cleared && i == 20) frame().clearSequenceInChaser(1);
                 if (c.beneath == Beneath::go && i == 15) below.cmdGo_Click();
                 if (c.beneath == Beneath::bandGoTo && i == 25) frame().fadeFromCurrentOverride(1, 3, 0);
-                if (c.beneath == Beneath::blackedOut && i == 10) frame().blackOutPlaybacks(1, true, false, false, false);
+                if (c.beneath == Beneath::blackedOut && i == 10) {
+                    frame().blackOutPlaybacks(1, true, false, false, false);
+                    EXPECT_TRUE(below.blackedOut()) << "its blackout is on";
+                }
                 if (c.beneath == Beneath::blackedOut && i == releaseTicks + 15)
                     frame().blackOutPlaybacks(1, false, false, false, false);
                 tick().fire();
@@ -1142,7 +1167,9 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             int32_t widest = 0;
             for (int i = 0; i <= endedOn; ++i) widest = std::max(widest, std::abs(at(beneath, i) - at(sent, -1)));
             const int32_t ownStep = (widest + releaseTicks - 1) / releaseTicks;
-            for (int i = 0; i <= endedOn && c.releaseFades; ++i) {
+            // Through the end and the ticks after it; a release without
+            // motion fade cuts on its last tick, and is read after it.
+            for (int i = c.releaseFades ? 0 : endedOn + 1; i < ticks; ++i) {
                 // What the playback beneath moved on this tick; one listed
                 // after the released one ticks after it, so the release may
                 // read it a tick late: the tick before's too.
@@ -1155,6 +1182,10 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             }
             for (int i = endedOn; i < ticks; ++i)
                 EXPECT_EQ(at(sent, i), at(beneath, i)) << "tick " << i + 1 << ": what the playback beneath writes";
+        }
+        if (c.panAtZero) {
+            m.channelType[3] = type3;
+            m.channelIsIntensity[3] = 1;
         }
     }
 }
