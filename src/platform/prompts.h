@@ -24,6 +24,11 @@ struct FileDialogRequest {
     QString folder;      // starting folder (real path)
     QString fileName;    // proposed name
     QString filter;      // Qt filter text, e.g. "Sequences (*.YSQ)"
+    QString defaultSuffix = {}; // a save's extension for a name typed without one (no dot), or none
+    // A save dialog asks itself before it answers a file that exists; a
+    // caller that asks its own question (about more than the one file)
+    // turns this off.
+    bool askBeforeReplacing = true;
 };
 
 // A font as the font dialog shows and answers it.
@@ -41,7 +46,8 @@ public:
     // A one-line input; returns the empty text on Cancel.
     virtual QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) = 0;
     // File dialogs; the empty text means the operator cancelled. A save
-    // dialog asks itself before it answers a file that exists.
+    // dialog asks itself before it answers a file that exists, unless the
+    // request says its caller asks.
     virtual QString openFileName(const FileDialogRequest& request) = 0;
     virtual QString saveFileName(const FileDialogRequest& request) = 0;
     // Colour dialog in blue-green-red order; -1 when cancelled.

@@ -20,6 +20,9 @@ namespace {
 // Our own temporaries carry this mark, so a start after a kill mid-save can
 // find and remove them without touching anything else in the folder.
 const QString temporaryMark = QStringLiteral(".~vdmxsave.");
+// A file copy's temporary is hidden, as the listings of pages and presets
+// show what a folder holds.
+const QString copyMark = QStringLiteral(".copying");
 
 bool fail(QString* error, const QString& why) {
     if (error) *error = why;
@@ -32,6 +35,16 @@ QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 bool isOwnTemporary(const QString& fileName) {
     const qsizetype at = fileName.lastIndexOf(temporaryMark);
     return at > 0 && fileName.size() - at - temporaryMark.size() == 6;
+}
+
+QString copyTemporary(const QString& target) {
+    const QFileInfo info(target);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + copyMark);
+}
+
+bool isCopyTemporary(const QString& fileName) {
+    return fileName.size() > copyMark.size() + 1 && fileName.startsWith(QLatin1Char('.')) &&
+           fileName.endsWith(copyMark);
 }
 
 QString writeTemporary(const QString& target, const QByteArray& bytes, QString* error) {
@@ -104,11 +117,11 @@ bool writeWholeUnsynced(const QString& path, const QByteArray& bytes, QString* e
 
 int removeStaleTemporaries(const QString& folder) {
     int removed = 0;
-    QDirIterator it(folder, {QStringLiteral("*") + temporaryMark + QStringLiteral("*")},
+    QDirIterator it(folder, {QStringLiteral("*") + temporaryMark + QStringLiteral("*"), QStringLiteral(".*") + copyMark},
                     QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (isOwnTemporary(it.fileName()) && QFile::remove(path)) ++removed;
+        if ((isOwnTemporary(it.fileName()) || isCopyTemporary(it.fileName())) && QFile::remove(path)) ++removed;
     }
     return removed;
 }

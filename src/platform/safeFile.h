@@ -18,8 +18,13 @@ bool syncFileSystem(const QString& folder, QString* error = nullptr);
 // True for the name of a temporary that writeWhole made ("<target>" plus its
 // mark and six characters).
 bool isOwnTemporary(const QString& fileName);
-// Removes the temporaries a killed save left anywhere below folder; returns
-// how many. Other files are never touched.
+// The hidden name beside `target` that a file copy is written under before
+// it is renamed over the target (".<name>.copying"), and whether a name is
+// one.
+QString copyTemporary(const QString& target);
+bool isCopyTemporary(const QString& fileName);
+// Removes the temporaries a killed save or copy left anywhere below folder;
+// returns how many. Other files are never touched.
 int removeStaleTemporaries(const QString& folder);
 // Reads a whole file; false (and an error text) when it cannot be opened.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/placementStore.h"
 #include "platform/privateProfile.h"
 #include "platform/prompts.h"
+#include "platform/safeFile.h"
 #include "shell/newDoEvents.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
@@ -186,7 +187,7 @@ void copyFolderFiles(const QString& sourceFolder, const QString& targetFolder, i
         // named in another case is the one replaced: names are one name
         // whatever their case.
         const QString destination = paths::realPath(target.path() + QLatin1Char('/') + file.fileName());
-        const QString temporary = target.filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".copying"));
+        const QString temporary = safeFile::copyTemporary(target.filePath(file.fileName()));
         std::error_code ec;
         bool ok = fs::copy_file(file.absoluteFilePath().toStdString(), temporary.toStdString(),
                                 fs::copy_options::overwrite_existing, ec) && !ec;

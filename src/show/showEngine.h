@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -55,19 +56,33 @@ public:
     // Writes the bytes of a save (the real one: temporary file and rename).
     // Tests replace it to make a write fail.
     std::function<bool(const QString& path, const QByteArray& bytes, QString* error)> writeFile;
+    // Moves a folder of a show replaced by a save to the desktop's trash;
+    // true when it went. Tests replace it to make the trash refuse.
+    std::function<bool(const QString& path)> trash;
 
 private:
     // The save dialog's answer as a real path (".YCF" added when it has no
-    // extension), proposing `proposed`; empty when it was cancelled. For a
-    // new show a name taken by another show is refused and asked again.
-    QString askForShowPath(const QString& proposed, bool newShow);
+    // extension, the letter case of an existing file taken), proposing
+    // `proposed`; empty when it was cancelled. For a new show a name taken
+    // by another show is refused and asked again. Otherwise, with
+    // askForOverwrite, a file that exists or another show's pages and
+    // presets under the name are asked about (No asks for a name again),
+    // and `replaced` receives that show's folders, to go to the trash.
+    QString askForShowPath(const QString& proposed, bool newShow, bool askForOverwrite, QStringList* replaced);
+    // The pages and presets folders that the program folder holds under the
+    // name of `path`, in any letter case, unless the name is the current
+    // show's own.
+    QStringList otherShowFolders(const QString& path) const;
+    // The question asked before a save replaces `path` or `folders`.
+    QString replaceQuestion(const QString& path, const QStringList& folders) const;
     // Why a new show may not be saved as `path`, or empty: the file exists,
     // a show of its name is in Configurations, or the program folder holds
     // pages or presets under its name (each in any letter case).
     QString newShowNameProblem(const QString& path) const;
-    // Writes the show to `path` and makes it the current show; renaming
-    // copies the show's folders to the new name first.
-    bool writeShow(const QString& path, bool renaming);
+    // Writes the show to `path` and makes it the current show; the folders
+    // `replaced` go to the trash first, and renaming then copies the show's
+    // folders to the new name.
+    bool writeShow(const QString& path, bool renaming, const QStringList& replaced);
     void rebuildAfterLoad();
     // A load's questions: the file chosen (with ask), read whole and decoded
     // into `fresh`, its real path in `path`; false, after saying why unless

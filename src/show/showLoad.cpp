@@ -281,7 +281,7 @@ void ShowEngine::startNewShow() {
     // as they were. The pages below are emptied under the show's name, so
     // they must never be those of a show not named by the operator.
     const QString newShowFile = QStringLiteral("newConfiguration.YCF");
-    const QString path = askForShowPath(newShowFile, true);
+    const QString path = askForShowPath(newShowFile, true, true, nullptr);
     if (path.isEmpty()) return;
     if (!s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer)) return;
     clear(1, m.totalChannels, true);
@@ -290,7 +290,7 @@ void ShowEngine::startNewShow() {
     showFilePath.clear();
     m.showChanged = true;
     s.visualizer().unloadVisualizer();
-    if (!writeShow(path, false)) {
+    if (!writeShow(path, false, {})) {
         // Not written (the save said why): the show still takes the name
         // chosen for it, which no show has, and keeps its changes to save.
         m.showFileName = libParsePath::ParsePath(path, 6);

@@ -6,6 +6,7 @@
 #include "show/backup.h"
 #include "show/showFile.h"
 
+#include "platform/fileWriter.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safeFile.h"
@@ -42,7 +43,9 @@ bool copyTree(const QString& from, const QString& to, int& copied) {
 
 } // namespace
 
-ShowEngine::ShowEngine() : writeFile(&safeFile::writeWhole) {}
+ShowEngine::ShowEngine()
+    : writeFile(&safeFile::writeWhole),
+      trash([](const QString& path) { return miscGlobalFunctions::shellFileOperation(path); }) {}
 
 QString ShowEngine::showFileName() const { return shell().state.showFileName; }
 QString ShowEngine::showName() const { return shell().state.showName; }
@@ -80,23 +83,72 @@ bool ShowEngine::inConfigurations(const QString& realPath) const {
     return QDir(folder).canonicalPath() == QDir(configurationsFolder()).canonicalPath();
 }
 
-QString ShowEngine::askForShowPath(const QString& proposed, bool newShow) {
+QString ShowEngine::askForShowPath(const QString& proposed, bool newShow, bool askForOverwrite,
+                                  QStringList* replaced) {
     Shell& s = shell();
     FileDialogRequest request;
     request.title = QStringLiteral("Name and Save Show/Configuration File");
     request.folder = showDialogFolder();
     request.fileName = proposed;
     request.filter = QStringLiteral("Show / Configuration (*.YCF *.ycf)");
+    request.defaultSuffix = QStringLiteral("YCF");
+    // The dialog compares the text typed, before the extension is added and
+    // the show's own letter case is found: asked there, `club` would replace
+    // Club.YCF without a word. The question is asked here, of the file the
+    // save will write, and of the other show's pages and presets.
+    request.askBeforeReplacing = false;
     for (;;) {
         QString chosen = s.prompts().saveFileName(request);
         if (chosen.trimmed().isEmpty()) return {};
         if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".YCF");
         const QString path = paths::realPath(chosen);
-        if (!newShow) return path;
-        const QString problem = newShowNameProblem(path);
-        if (problem.isEmpty()) return path;
-        s.prompts().messageBox(problem);
+        // Asked again, the dialog proposes the name refused.
+        request.folder = QFileInfo(path).absolutePath();
+        request.fileName = QFileInfo(path).fileName();
+        if (newShow) {
+            const QString problem = newShowNameProblem(path);
+            if (problem.isEmpty()) return path;
+            s.prompts().messageBox(problem);
+            continue;
+        }
+        const QStringList folders = otherShowFolders(path);
+        if (!askForOverwrite || (!QFileInfo(path).isFile() && folders.isEmpty())) {
+            if (replaced) *replaced = askForOverwrite ? folders : QStringList{};
+            return path;
+        }
+        if (s.prompts().messageBox(replaceQuestion(path, folders), msgBox::YesNo | msgBox::Exclamation,
+                                   request.title) == msgBox::Yes) {
+            if (replaced) *replaced = folders;
+            return path;
+        }
     }
+}
+
+QStringList ShowEngine::otherShowFolders(const QString& path) const {
+    Shell& s = shell();
+    // A show's pages and presets lie under its name in the program folder,
+    // wherever its file is kept, and in any letter case. Those of the show
+    // being saved are its own, whatever name its file is given.
+    const QString name = libParsePath::ParsePath(path, 4);
+    if (name.isEmpty() || name.compare(s.state.showName, Qt::CaseInsensitive) == 0) return {};
+    QStringList folders;
+    for (const char* folder : {"Sequences", "Palettes"}) {
+        const QString held = s.programPath(QLatin1String(folder) + QLatin1Char('\\') + name);
+        if (QFileInfo(held).isDir()) folders << held;
+    }
+    return folders;
+}
+
+QString ShowEngine::replaceQuestion(const QString& path, const QStringList& folders) const {
+    const QFileInfo file(path);
+    QString text = file.isFile() ? file.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?")
+                                 : QStringLiteral("The show ") + libParsePath::ParsePath(path, 4) +
+                                       QStringLiteral(" has button pages or presets in this program folder.\n"
+                                                      "Do you want to replace them?");
+    if (!folders.isEmpty())
+        text += QStringLiteral("\n\nThe button pages and presets of the show ") + libParsePath::ParsePath(path, 4) +
+                QStringLiteral(" go to the trash.");
+    return text;
 }
 
 QString ShowEngine::newShowNameProblem(const QString& path) const {
@@ -125,35 +177,33 @@ QString ShowEngine::newShowNameProblem(const QString& path) const {
 }
 
 bool ShowEngine::saveConfiguration(bool askForOverwrite, bool askForFilename, bool renaming) {
-    (void)askForOverwrite; // the desktop's save dialog always asks before it replaces a file
     Shell& s = shell();
     ChannelModel& m = s.state;
     QString path;
+    QStringList replaced;
     if (askForFilename) {
         s.visualizer().unloadVisualizer();
-        path = askForShowPath(m.showFileName, false);
+        path = askForShowPath(m.showFileName, false, askForOverwrite, &replaced);
         // A cancelled dialog saves nothing and changes nothing.
         if (path.isEmpty()) return false;
     } else if (!showFilePath.isEmpty() && libParsePath::ParsePath(showFilePath, 6) == m.showFileName) {
         path = showFilePath;
     } else {
-        // A show without a name yet gets one from the operator.
-        if (m.showFileName.trimmed().isEmpty()) return saveConfiguration(askForOverwrite, true, renaming);
+        // A show without a name yet gets one from the operator, who is asked
+        // before it replaces a show, as on every save that names the show.
+        if (m.showFileName.trimmed().isEmpty()) return saveConfiguration(true, true, renaming);
         QDir().mkpath(configurationsFolder());
         path = s.programPath(QStringLiteral("Configurations\\") + m.showFileName);
     }
-    return writeShow(path, renaming);
+    return writeShow(path, renaming, replaced);
 }
 
-bool ShowEngine::writeShow(const QString& path, bool renaming) {
+bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList& replaced) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     // All 25 fixed profile slotCount exist after a save, and every slot above.
     const int slotCount = std::max<int>(showFile::fixedProfileSlots, int(m.lightClasses.size()) - 1);
     for (int k = 1; k <= slotCount; ++k) m.lightClass(k);
-
-    const QString chosenName = libParsePath::ParsePath(path, 6);
-    if (renaming && chosenName != m.showFileName) resaveShow(libParsePath::ParsePath(path, 4));
 
     QByteArray bytes;
     try {
@@ -162,6 +212,20 @@ bool ShowEngine::writeShow(const QString& path, bool renaming) {
         s.prompts().messageBox(saveError + QString::fromLocal8Bit(e.what()));
         return false;
     }
+    // The show replaced goes whole: its pages and presets go to the trash,
+    // so that the show under its name is the one saved, with nothing of the
+    // other mixed in, and can be taken back from there.
+    for (const QString& folder : replaced) {
+        s.fileWriter().discardIn(folder);
+        if (!trash(folder)) {
+            s.prompts().messageBox(saveError + folder + QStringLiteral(": it could not be moved to the trash"));
+            return false;
+        }
+    }
+    const QString chosenName = libParsePath::ParsePath(path, 6);
+    if (renaming && chosenName.compare(m.showFileName, Qt::CaseInsensitive) != 0)
+        resaveShow(libParsePath::ParsePath(path, 4));
+
     QString problem;
     if (!writeFile(path, bytes, &problem)) {
         s.prompts().messageBox(saveError + problem);

@@ -14,6 +14,7 @@
 #include "presets/ui/paletteWindowService.h"
 #include "programmer/ui/Wheel.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -299,5 +300,83 @@ TEST(QuitQuestions, threeKeptPlaybacksAreSavedAtExitEachAsItWasMade) {
             EXPECT_FALSE(std::abs(top - x) < pages.buttonHeight && std::abs(left - y) < pages.buttonWidth)
                 << name.toStdString() << " covers " << other.toStdString();
         }
+    }
+}
+
+// REC + records into the step after the one the playback stands on, or into
+// a new one after the last, whether the playback runs or is paused: the step
+// the operator stands on, and every other, keeps the look its file held
+// through the quit's save. A live change made first on a one-step scene that
+// plays is a live record of the step it stands on (the programmer's tools
+// rewrite a stopped playback's step, or a one-step scene's, as they change
+// it): that is what rewrote such a step's look before a REC +, not REC +.
+TEST(QuitQuestions, recPlusKeepsTheLookOfTheStepItStandsOnThroughTheQuitsSave) {
+    struct Case {
+        const char* what;
+        std::vector<int> steps;  // channel 1 in each step of the button's file
+        int32_t standOn;
+        bool paused;
+        bool liveChangeFirst;    // the new look set through the live record, then REC +
+        std::vector<int> saved;  // channel 1 in each step of the file after the quit's save
+    };
+    const Case cases[] = {
+        {"first step, running", {10, 20, 30}, 1, false, false, {10, 99, 30}},
+        {"first step, paused", {10, 20, 30}, 1, true, false, {10, 99, 30}},
+        {"middle step, running", {10, 20, 30}, 2, false, false, {10, 20, 99}},
+        {"middle step, paused", {10, 20, 30}, 2, true, false, {10, 20, 99}},
+        {"last step, running", {10, 20, 30}, 3, false, false, {10, 20, 30, 99}},
+        {"last step, paused", {10, 20, 30}, 3, true, false, {10, 20, 30, 99}},
+        {"a one-step scene, running", {10}, 1, false, false, {10, 99}},
+        {"a one-step scene, running, changed live first", {10}, 1, false, true, {99, 99}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir dir;
+        auto c = runningDesk::startWithSavedShow(dir.path(), dir.filePath(QStringLiteral("Quit.YCF")));
+        Shell& s = c->shell();
+        auto& prompts = static_cast<FakePrompts&>(s.prompts());
+        runningDesk::attachInterface(s);
+        runningDesk::showFirstPage(s);
+        ConsoleBand* band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        std::vector<std::vector<int>> looks;
+        for (const int level : k.steps) looks.push_back({level});
+        ASSERT_TRUE(runningDesk::fileStepsAsButton(*band, 1, QStringLiteral("Green"), looks, 2));
+        band->cmdCreateNew[2]->click(); // CLEAR ALL
+        runningDesk::runTicks(s, 20);
+        s.shortcuts().showPage(1);
+        const int32_t button = s.engine<ShortcutPages>().buttonIndex(QStringLiteral("Green"));
+        ASSERT_GT(button, 0);
+        QPushButton* face = loadedForm<frmSequenceShortcuts>()->pageButton(button);
+        ASSERT_NE(face, nullptr);
+        runningDesk::click(face, QPoint(face->width() / 2, 3));
+        runningDesk::runTicks(s, 5);
+        const int32_t playback = s.state.currentPlayback;
+        int32_t number = playback;
+        const QString file = s.playback().getCurrentSequence(playback, number);
+        ASSERT_EQ(QFileInfo(file).fileName(), QStringLiteral("Green.YSQ"));
+        for (int32_t step = 1; step < k.standOn; ++step) {
+            band->StepFoward->click();
+            runningDesk::runTicks(s, 5);
+        }
+        // The button's manual start leaves its chase held on its step: PAUSE
+        // lets it run from there (no tick passes before REC +).
+        if (!k.paused) band->cmdPause->click();
+        ASSERT_EQ(s.playbackQueries().thecurrentStep(playback), k.standOn);
+        ASSERT_EQ(s.playbackQueries().getChaserFlag(playback), !k.paused);
+        setLook(s, {{1, 99}});
+        if (k.liveChangeFirst) s.console().autoRecord();
+        band->cmdRecordAndAddScene->click();
+
+        prompts.messages.clear();
+        prompts.saveAsProposed = true;
+        prompts.answers = {msgBox::Yes, msgBox::No};
+        loadedForm<frmTop>()->cmdTop[0]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(prompts.messages.value(0), sequenceQuestion);
+        const sequenceFile::SequenceFileData saved = storedSequence(file);
+        std::vector<int> levels;
+        for (const QByteArray& step : saved.levels) levels.push_back(uint8_t(step.at(0)));
+        EXPECT_EQ(levels, k.saved);
     }
 }

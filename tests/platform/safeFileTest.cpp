@@ -38,15 +38,22 @@ TEST(SafeFile, AStartAfterAKilledSaveRemovesOnlyTheSavesOwnTemporaries) {
     QTemporaryDir dir;
     QDir root(dir.path());
     ASSERT_TRUE(root.mkpath(QStringLiteral("Sequences/Club")));
-    // What a save killed between writing and renaming leaves, and look-alikes
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Sequences/S2/Page 1")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Palettes/S2/Shutter")));
+    // What a save killed between writing and renaming leaves, what a copy of
+    // a show's pages and presets killed the same way leaves, and look-alikes
     // that belong to the operator.
-    const QStringList stale = {QStringLiteral("ylc.ini.~vdmxsave.a1B2c3"),
-                               QStringLiteral("Sequences/Club/Intro.YSQ.~vdmxsave.ZZZZZZ")};
+    const QStringList stale = {
+        QStringLiteral("ylc.ini.~vdmxsave.a1B2c3"), QStringLiteral("Sequences/Club/Intro.YSQ.~vdmxsave.ZZZZZZ"),
+        QFileInfo(safeFile::copyTemporary(QStringLiteral("Sequences/S2/Page 1/Look 17.YSQ"))).filePath(),
+        QFileInfo(safeFile::copyTemporary(QStringLiteral("Palettes/S2/Shutter/Open.USF"))).filePath()};
     const QStringList kept = {QStringLiteral("ylc.ini"), QStringLiteral("Sequences/Club/Intro.YSQ"),
                               QStringLiteral("Sequences/Club/Intro.YSQ.a1B2c3"),
-                              QStringLiteral("notes.~vdmxsave.toolongname"), QStringLiteral(".~vdmxsave.abcdef")};
+                              QStringLiteral("notes.~vdmxsave.toolongname"), QStringLiteral(".~vdmxsave.abcdef"),
+                              QStringLiteral("Sequences/S2/Page 1/Look.copying"), QStringLiteral(".copying")};
+    ASSERT_EQ(stale[2], QStringLiteral("Sequences/S2/Page 1/.Look 17.YSQ.copying"));
     for (const QString& name : stale + kept) ASSERT_TRUE(writeWholeFile(root.filePath(name), "x")) << name.toStdString();
-    EXPECT_EQ(safeFile::removeStaleTemporaries(dir.path()), 2);
+    EXPECT_EQ(safeFile::removeStaleTemporaries(dir.path()), 4);
     for (const QString& name : stale) EXPECT_FALSE(QFile::exists(root.filePath(name))) << name.toStdString();
     for (const QString& name : kept) EXPECT_TRUE(QFile::exists(root.filePath(name))) << name.toStdString();
 }

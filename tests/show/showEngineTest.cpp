@@ -8,9 +8,12 @@
 #include "support/fakePlatform.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -513,6 +516,174 @@ TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
         EXPECT_EQ(t.prompts().messages.join(QLatin1Char('|')).toStdString(), said.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(readWholeFile(configurations(t) + QStringLiteral("/Club.YCF")), club);
         EXPECT_FALSE(QFileInfo::exists(t.folder() + QStringLiteral("/Elsewhere/Club.YCF")));
+    }
+}
+
+namespace {
+// Every file below `folder`, by its path there, with its bytes.
+std::map<QString, QByteArray> filesBelow(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = readWholeFile(path);
+    }
+    return files;
+}
+
+// Two shows in one program folder: Club (its file, pages, keys and presets)
+// and Gig, the show loaded, with pages and presets of its own.
+struct TwoShows {
+    TestShell t;
+    ShowEngine show;
+    QTemporaryDir trashHome; // the desktop's trash of this case alone
+    QByteArray clubFile;
+
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+
+    TwoShows() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(trashHome.path()));
+        ChannelModel& m = t.get().state;
+        patchFixtures(m, 1, QStringLiteral("Par"), parTypes, 1, 4);
+        clubFile = saveAs(t, show, QStringLiteral("Club.YCF"));
+        put(QStringLiteral("Sequences/Club/Page 1/Over.YSQ"), "club over");
+        put(QStringLiteral("Sequences/Club/Page 1/Solo.YSQ"), "club solo");
+        put(QStringLiteral("Sequences/Club/keys.ini"), "club keys");
+        put(QStringLiteral("Palettes/Club/Color/Red.USF"), "club red");
+        m.fixtureCount = 0;
+        m.channelType[1].clear();
+        saveAs(t, show, QStringLiteral("Gig.YCF"));
+        put(QStringLiteral("Sequences/Gig/Page 1/Over.YSQ"), "gig over");
+        put(QStringLiteral("Sequences/Gig/Page 1/Warm.YSQ"), "gig warm");
+        put(QStringLiteral("Sequences/Gig/keys.ini"), "gig keys");
+        put(QStringLiteral("Palettes/Gig/Color/Blue.USF"), "gig blue");
+    }
+    ~TwoShows() { qputenv("XDG_DATA_HOME", dataHome); }
+    TwoShows(const TwoShows&) = delete;
+    TwoShows& operator=(const TwoShows&) = delete;
+    void put(const QString& relative, const QByteArray& bytes) {
+        ASSERT_TRUE(QDir(t.folder()).mkpath(QFileInfo(relative).path()));
+        ASSERT_TRUE(writeWholeFile(t.folder() + QLatin1Char('/') + relative, bytes));
+    }
+    QString at(const QString& relative) const { return t.folder() + QLatin1Char('/') + relative; }
+    std::map<QString, QByteArray> trashed() const { return filesBelow(trashHome.path() + QStringLiteral("/Trash/files")); }
+};
+
+// The roads that save the show under a name the operator types.
+struct SaveRoad {
+    const char* what;
+    bool renaming;
+    std::function<bool(ShowEngine&, ChannelModel&)> save;
+};
+const SaveRoad saveRoads[] = {
+    {"the main menu's save", false, [](ShowEngine& s, ChannelModel&) { return s.saveConfiguration(true, true, false); }},
+    {"the top bar's save", true, [](ShowEngine& s, ChannelModel&) { return s.saveConfiguration(true, true, true); }},
+    {"the quit's save of a show with no name", false,
+     [](ShowEngine& s, ChannelModel& m) {
+         m.showFileName.clear();
+         m.showName.clear();
+         s.showFilePath.clear();
+         return s.saveConfiguration(false, false, false);
+     }},
+};
+} // namespace
+
+// The save dialog compares the text typed, before ".YCF" is added and the
+// show's own letter case is found: every name that ends on Club's file is
+// asked about, with the other show's pages and presets named; No asks for a
+// name again (its Cancel then changes no file), and the dialog adds YCF
+// itself to a name typed without it.
+TEST(ShowEngine, ASaveUnderANameAsksBeforeItReplacesAShowWhateverTheNameTyped) {
+    const QString question = QStringLiteral(
+        "Club.YCF already exists.\nDo you want to replace it?\n\n"
+        "The button pages and presets of the show Club go to the trash.");
+    for (const SaveRoad& road : saveRoads) {
+        for (const char* typed : {"Club", "club", "Club.YCF", "club.YCF", "CLUB.ycf"}) {
+            SCOPED_TRACE(std::string(road.what) + ", typed " + typed);
+            TwoShows two;
+            ChannelModel& m = two.t.get().state;
+            const auto before = filesBelow(two.t.folder());
+            two.t.prompts().files = {configurations(two.t) + QLatin1Char('/') + QLatin1String(typed), QString()};
+            two.t.prompts().answers = {msgBox::No};
+            EXPECT_FALSE(road.save(two.show, m));
+            ASSERT_EQ(two.t.prompts().messages.size(), 1);
+            EXPECT_EQ(two.t.prompts().messages[0].toStdString(), question.toStdString());
+            EXPECT_EQ(two.t.prompts().messageButtons[0], msgBox::YesNo | msgBox::Exclamation);
+            ASSERT_EQ(two.t.prompts().fileRequests.size(), 2u);
+            EXPECT_EQ(two.t.prompts().fileRequests[0].defaultSuffix, QStringLiteral("YCF"));
+            EXPECT_FALSE(two.t.prompts().fileRequests[0].askBeforeReplacing);
+            EXPECT_EQ(two.t.prompts().fileRequests[1].fileName, QStringLiteral("Club.YCF"));
+            EXPECT_TRUE(filesBelow(two.t.folder()) == before);
+            EXPECT_TRUE(two.trashed().empty());
+        }
+    }
+}
+
+// After Yes the show under the name is the show saved, whole: its file, and
+// with the top bar's save its pages, keys and presets, nothing of the show
+// replaced, whose pages and presets are in the trash. The main menu's save
+// copies no folders: the name then has no pages or presets at all. A save
+// of the show under its own name (in any case) asks about the file alone
+// and leaves its folders; a trash that refuses saves nothing.
+TEST(ShowEngine, AShowReplacedAfterYesGoesWholeToTheTrash) {
+    const std::map<QString, QByteArray> clubFolders = {
+        {QStringLiteral("Sequences/Club/Page 1/Over.YSQ"), "club over"},
+        {QStringLiteral("Sequences/Club/Page 1/Solo.YSQ"), "club solo"},
+        {QStringLiteral("Sequences/Club/keys.ini"), "club keys"},
+        {QStringLiteral("Palettes/Club/Color/Red.USF"), "club red"}};
+    for (const SaveRoad& road : saveRoads) {
+        SCOPED_TRACE(road.what);
+        TwoShows two;
+        ChannelModel& m = two.t.get().state;
+        const QByteArray gigFile = readWholeFile(configurations(two.t) + QStringLiteral("/Gig.YCF"));
+        ASSERT_NE(gigFile, two.clubFile);
+        two.t.prompts().files = {configurations(two.t) + QStringLiteral("/club")};
+        two.t.prompts().answers = {msgBox::Yes};
+        ASSERT_TRUE(road.save(two.show, m));
+        EXPECT_EQ(m.showFileName, QStringLiteral("Club.YCF"));
+        EXPECT_EQ(readWholeFile(configurations(two.t) + QStringLiteral("/Club.YCF")), gigFile);
+        EXPECT_FALSE(QFileInfo::exists(configurations(two.t) + QStringLiteral("/club.YCF")));
+        // Each show's folders, named alike.
+        std::map<QString, QByteArray> clubNow, gigNow;
+        for (const auto& [path, bytes] : filesBelow(two.t.folder())) {
+            QString named = path;
+            if (path.contains(QStringLiteral("/Club/"))) clubNow[named.replace(QStringLiteral("/Club/"), QStringLiteral("/-/"))] = bytes;
+            if (path.contains(QStringLiteral("/Gig/"))) gigNow[named.replace(QStringLiteral("/Gig/"), QStringLiteral("/-/"))] = bytes;
+        }
+        EXPECT_EQ(clubNow, (road.renaming ? gigNow : std::map<QString, QByteArray>{}));
+        EXPECT_EQ(gigNow.size(), 4u);
+        // The trash names each folder as it likes: what it holds is compared.
+        std::map<QString, QByteArray> trashed, expected;
+        for (const auto& [path, bytes] : two.trashed()) trashed[path.section(QLatin1Char('/'), 1)] = bytes;
+        for (const auto& [path, bytes] : clubFolders) expected[path.section(QLatin1Char('/'), 2)] = bytes;
+        EXPECT_EQ(trashed, expected);
+    }
+    {
+        SCOPED_TRACE("the show under its own name");
+        TwoShows two;
+        ChannelModel& m = two.t.get().state;
+        const auto before = filesBelow(two.t.folder());
+        two.t.prompts().files = {configurations(two.t) + QStringLiteral("/gig")};
+        two.t.prompts().answers = {msgBox::Yes};
+        ASSERT_TRUE(two.show.saveConfiguration(true, true, true));
+        EXPECT_EQ(two.t.prompts().messages.join(QLatin1Char('|')),
+                  QStringLiteral("Gig.YCF already exists.\nDo you want to replace it?"));
+        EXPECT_EQ(m.showFileName, QStringLiteral("Gig.YCF"));
+        EXPECT_TRUE(filesBelow(two.t.folder()) == before);
+        EXPECT_TRUE(two.trashed().empty());
+    }
+    {
+        SCOPED_TRACE("the trash refuses");
+        TwoShows two;
+        two.show.trash = [](const QString&) { return false; };
+        const auto before = filesBelow(two.t.folder());
+        two.t.prompts().files = {configurations(two.t) + QStringLiteral("/Club")};
+        two.t.prompts().answers = {msgBox::Yes};
+        EXPECT_FALSE(two.show.saveConfiguration(true, true, true));
+        ASSERT_EQ(two.t.prompts().messages.size(), 2);
+        EXPECT_TRUE(two.t.prompts().messages[1].startsWith(QStringLiteral("error saving file ")));
+        EXPECT_TRUE(filesBelow(two.t.folder()) == before);
+        EXPECT_EQ(two.t.get().state.showFileName, QStringLiteral("Gig.YCF"));
     }
 }
 

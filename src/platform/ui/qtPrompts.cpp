@@ -138,6 +138,8 @@ QString askFileName(const FileDialogRequest& r, QFileDialog::AcceptMode mode) {
     QFileDialog d(nullptr, r.title, startPath(r), r.filter);
     d.setAcceptMode(mode);
     d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!r.defaultSuffix.isEmpty()) d.setDefaultSuffix(r.defaultSuffix);
+    if (!r.askBeforeReplacing) d.setOption(QFileDialog::DontConfirmOverwrite);
     keepColumnsWhole(d);
     if (askAbove(d) != QDialog::Accepted) return {};
     return d.selectedFiles().value(0);
