@@ -82,11 +82,14 @@ StartupSequence::Outcome StartupSequence::start() {
     // show picked before that would lose its patch (its channels would read
     // as free and a new fixture could be patched on top of them).
     // A cancelled dialog changes nothing (the windows the start shows stay
-    // as they are); only a first start then makes a show.
+    // as they are); only a first start then makes a show. A first start
+    // whose chosen show cannot be read (the load says why) opens on that
+    // new show too: it would go on with a show of no name, which has no
+    // folder for its button pages.
     if (startupShowExists) {
         loadStartupShow();
     } else if (const QString picked = s.show().askForShowFile(); !picked.isEmpty()) {
-        s.show().loadTheConfiguration(false, picked);
+        if (!s.show().loadTheConfiguration(false, picked) && startupName.isEmpty()) seedStartupShow();
     } else if (startupName.isEmpty()) {
         seedStartupShow();
     }

@@ -77,8 +77,12 @@ QString ShowEngine::askForShowFile() {
 bool ShowEngine::readShowFile(const QString& file, bool ask, QString& path, ChannelModel& fresh) {
     Shell& s = shell();
     const QString chosen = ask ? askForShowFile() : file;
-    // A cancel is the operator's own choice, not a failure to report.
-    if (ask && chosen.isEmpty()) return false;
+    // A cancelled dialog ends as a failed load does, and says so: the
+    // operator sees that no show was loaded and the one in force stays.
+    if (ask && chosen.isEmpty()) {
+        s.prompts().messageBox(loadError + QStringLiteral("Cancel was selected."));
+        return false;
+    }
     path = paths::realPath(chosen);
     QByteArray bytes;
     QString problem;

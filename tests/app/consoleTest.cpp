@@ -1204,6 +1204,41 @@ TEST(Console, unusableProgramFolderEndsTheProgram) {
     }
 }
 
+// A first start whose chosen show cannot be read: the load says why, and the
+// console opens on the new empty show a Cancel gives (a show with a name,
+// the start-up show from then on), where it went on with a show of no name,
+// whose button pages had no folder. The unreadable file is left as it was.
+TEST(Console, aFirstStartWhoseChosenShowCannotBeReadOpensOnANewEmptyShow) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    const QString broken = dir.filePath(QStringLiteral("Configurations/Broken.YCF"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(broken).path()));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a show");
+    }
+    PlatformServices services = runningDesk::scriptedServices();
+    auto& prompts = static_cast<FakePrompts&>(*services.prompts);
+    prompts.files.push_back(broken); // the operator picks it in the first start's dialog
+    auto c = std::make_unique<console::Desk>(dir.path(), std::move(services));
+    c->start();
+    QApplication::processEvents();
+    Shell& s = c->shell();
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts.fileRequests[0].title, QStringLiteral("Load Show / Configuration"));
+    ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join('|').toStdString();
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Error loading Configuration File ")))
+        << prompts.messages[0].toStdString();
+    EXPECT_EQ(s.state.showName, QStringLiteral("newConfiguration"));
+    EXPECT_EQ(s.state.showFileName, QStringLiteral("newConfiguration.YCF"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Configurations/newConfiguration.YCF"))));
+    EXPECT_EQ(settingsKeys::read(settingsKeys::startupFile), QStringLiteral("newConfiguration.YCF"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("not a show"));
+}
+
 // A start whose shapes lack their previews: the running console draws them on
 // its worker thread, the start going on at once.
 TEST(Console, startUpDrawsMissingShapePreviewsOnItsWorker) {

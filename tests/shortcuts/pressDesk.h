@@ -14,6 +14,7 @@ struct FakeRun {
     QString path; // real path of the loaded sequence; empty when none
     bool running = false, goMode = false, autoGo = false, fadingOut = false, hidden = false, crossFade = false;
     bool kept = false; // stopped dark, kept for steps nobody saved
+    bool paused = false; // paused or stopped on a step, its look on stage
     int32_t priority = 5, chaseType = 1, dimmer = 100, steps = 2;
 };
 
@@ -64,6 +65,7 @@ public:
     bool getCurrentAutoGo(int32_t n) const override { return run(n).autoGo; }
     bool returnFadeOutStatus(int32_t n) const override { return run(n).fadingOut; }
     bool keptWithUnsavedSteps(int32_t n) const override { return run(n).kept; }
+    bool playsOnStage(int32_t n) const override { return run(n).running || run(n).paused; }
     bool saveTheSequence(int32_t n, bool) override {
         saved.push_back(n);
         return true;

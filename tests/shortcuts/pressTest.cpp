@@ -13,8 +13,11 @@
 #include "shell/services/schedulerService.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -155,6 +158,38 @@ TEST(ButtonPress, ThePageModeDecidesWhetherAPressReleasesItsGroup) {
         EXPECT_EQ(released, expected) << c.mode << " " << c.y;
         EXPECT_FALSE(d.pb->run(dp).fadingOut) << "another group keeps playing";
         EXPECT_EQ(d.at("B").tag, "on");
+    }
+}
+
+// A paused playback (or one stopped on a step) keeps its look on stage and
+// its button on, so every release of pressed buttons fades it out as it does
+// a running one: a group's exclusive press, Release Page and the wing's
+// release key. One stopped dark with nothing on stage is no longer its
+// button's and is passed by.
+TEST(ButtonPress, ReleasesFadeOutAPausedPlaybackAndPassAStoppedOneBy) {
+    struct Road {
+        const char* what;
+        std::function<void(GroupedPage&)> release;
+    };
+    const std::vector<Road> roads{
+        {"a press in its group", [](GroupedPage& d) { d.press("B", 0); }},
+        {"Release Page", [](GroupedPage& d) { d.pages->releaseAllAndCreateNew(true); }},
+        {"the wing's release", [](GroupedPage&) { shell().shortcutsGroups().releaseAllOnPage(-1); }},
+    };
+    for (const Road& road : roads) {
+        for (const bool paused : {true, false}) {
+            SCOPED_TRACE(std::string(road.what) + (paused ? ", paused" : ", stopped dark"));
+            GroupedPage d;
+            d.press("A", 700);
+            const int32_t a = d.playbackOf("A");
+            ASSERT_GT(a, 0);
+            d.pb->runs[a].running = false;
+            d.pb->runs[a].paused = paused;
+            EXPECT_EQ(d.playbackOf("A"), paused ? a : 0);
+            road.release(d);
+            EXPECT_EQ(d.pb->run(a).fadingOut, paused);
+            EXPECT_EQ(d.pb->fadedOut, paused ? std::vector<int32_t>{a} : std::vector<int32_t>{});
+        }
     }
 }
 

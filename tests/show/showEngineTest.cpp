@@ -320,7 +320,7 @@ TEST(ShowEngine, SaveNamesTheShowAndLeavesTheSequenceFlag) {
     EXPECT_EQ(readWholeFile(configurations(t) + QStringLiteral("/club2.YCF")).size(), 215594 + 512 * 4);
 }
 
-TEST(ShowEngine, AQuietSaveOfAShowWithoutANameAsksForOneAndALoadCancelSaysNothing) {
+TEST(ShowEngine, AQuietSaveOfAShowWithoutANameAsksForOneAndALoadCancelSaysSo) {
     TestShell t;
     ShowEngine show;
     ChannelModel& m = t.get().state;
@@ -332,11 +332,17 @@ TEST(ShowEngine, AQuietSaveOfAShowWithoutANameAsksForOneAndALoadCancelSaysNothin
     EXPECT_EQ(t.prompts().fileRequests[0].title, QStringLiteral("Name and Save Show/Configuration File"));
     EXPECT_EQ(m.showFileName, QStringLiteral("gig.YCF"));
     EXPECT_TRUE(t.prompts().messages.isEmpty());
-    // The open dialog starts in Configurations; a cancel is no error.
+    // The open dialog starts in Configurations; a cancel ends as a failed
+    // load, with the load's error and the cancel's description, the show in
+    // force kept. Both loads, the engine's and the full one the menus run.
     EXPECT_FALSE(show.loadConfiguration(QString(), true));
     ASSERT_EQ(t.prompts().fileRequests.size(), 2u);
     EXPECT_EQ(QDir(t.prompts().fileRequests[1].folder).canonicalPath(), QDir(configurations(t)).canonicalPath());
-    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    EXPECT_EQ(t.prompts().messages, QStringList{QStringLiteral("Error loading Configuration File Cancel was selected.")});
+    EXPECT_EQ(m.showFileName, QStringLiteral("gig.YCF"));
+    t.prompts().messages.clear();
+    EXPECT_FALSE(show.loadTheConfiguration(true, QString()));
+    EXPECT_EQ(t.prompts().messages, QStringList{QStringLiteral("Error loading Configuration File Cancel was selected.")});
     EXPECT_EQ(m.showFileName, QStringLiteral("gig.YCF"));
 }
 
