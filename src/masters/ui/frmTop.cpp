@@ -147,6 +147,8 @@ frmTop::frmTop() : engine(mastersEngine()) {
     lblMidiNote = new QLabel(this);
     lblMidiNote->setObjectName(QStringLiteral("lblMidiNote"));
     lblMidiNote->setToolTip(QStringLiteral("Last MIDI message (note:velocity)"));
+    // As wide as the widest message, so the row does not shift at each note.
+    lblMidiNote->setMinimumWidth(lblMidiNote->fontMetrics().horizontalAdvance(QStringLiteral("127:127")));
     lblMidiNote->hide();
     left->addWidget(lblMidiNote);
     // Empty until a time code comes: no word stands there that no input sent.
