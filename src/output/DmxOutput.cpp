@@ -87,8 +87,11 @@ void DmxOutput::setMainCaption(const QString& caption) {
 }
 
 QString DmxOutput::outcomeCaption() const {
-    const QString head = dmxDongleCollection.empty() ? QStringLiteral("VarnelDMX Software No DMX Output ")
-                                                     : QStringLiteral("VarnelDMX USB TO DMX Activated ");
+    // Without an interface the levels still leave by Art-Net when it runs:
+    // the caption says so rather than that nothing goes out.
+    const QString head = !dmxDongleCollection.empty() ? QStringLiteral("VarnelDMX USB TO DMX Activated ")
+                         : artNetEnabled              ? QStringLiteral("VarnelDMX Software Art-Net Output ")
+                                                      : QStringLiteral("VarnelDMX Software No DMX Output ");
     return head + programVersion::text() + QStringLiteral(" || Show Name: ") +
            libParsePath::ParsePath(shell().state.showFileName, 4);
 }
@@ -98,6 +101,15 @@ void DmxOutput::showNameChanged() {
     // enumeration names the one in force then.
     if (mainCaption.isEmpty()) return;
     setMainCaption(outcomeCaption());
+}
+
+void DmxOutput::artNetChanged() {
+    // Before the first enumeration the enumeration tells it.
+    if (mainCaption.isEmpty()) return;
+    const QString caption = outcomeCaption();
+    if (caption == mainCaption) return;
+    setMainCaption(caption);
+    miscGlobalFunctions::showStatusText(mainCaption);
 }
 
 void DmxOutput::clkCorvellDmxDongle_Click() {
@@ -321,12 +333,14 @@ void DmxOutput::startArtNet() {
         prompts.messageBox(QStringLiteral("Error setting up ArtNet Drivers: ") + QString::fromLocal8Bit(e.what()),
                            msgBox::OKOnly);
     }
+    artNetChanged();
 }
 
 void DmxOutput::stopArtnet() {
     try {
         if (ArtNetLayer* art = shell().artNet()) art->end();
         artNetEnabled = false;
+        artNetChanged();
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error setting up ArtNet Drivers: ") + QString::fromLocal8Bit(e.what()),
                                      msgBox::OKOnly);

@@ -119,6 +119,8 @@ private:
     clsCorvellDongle* inputInterface(int32_t i);
     void closeInterfaces();
     void setMainCaption(const QString& caption);
+    // Art-Net started or stopped: the caption tells the output that runs now.
+    void artNetChanged();
     // The main window's caption of the enumeration's outcome, naming the show in force.
     QString outcomeCaption() const;
     void reportTickError(const QString& text);

@@ -356,6 +356,12 @@ void PlaybackEngine::showFadetimeNow() {
         const bool waits = st.stepStops[size_t(cs)] != 0;
         displays.mainAutoFollowColour(waits ? 0 : 255);
         shell().control().switchWingButton(QStringLiteral("autogo"), !waits);
+    } else if (!st.sceneJustRecorded && st.deskRow == model().currentPlayback) {
+        // No step stands (nothing played, or released): nothing runs on by
+        // itself, so Auto GO shows the console's plain face, not the last
+        // step's red.
+        displays.mainAutoFollowColour(0x404040);
+        shell().control().switchWingButton(QStringLiteral("autogo"), false);
     }
     const bool enabled = programming.mainProgrammingEnabled();
     if (st.myPriority == 10 && enabled) programming.setMainProgrammingLocked(true);

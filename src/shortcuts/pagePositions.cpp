@@ -29,11 +29,11 @@ void ShortcutPages::savePosition(const QString& name, float x, float y) {
                                 groupAtPoint(float(b.left), float(b.top)));
 }
 
-void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) { placeNewButton(name, overRide, false); }
+void ShortcutPages::saveNewButtonPosition(const QString& name, bool overRide) { placeNewButton(name, overRide); }
 
-void ShortcutPages::placeNewButtonInFreePlace(const QString& name) { placeNewButton(name, false, true); }
+void ShortcutPages::placeNewButtonInFreePlace(const QString& name) { placeNewButton(name, false); }
 
-void ShortcutPages::placeNewButton(const QString& name, bool overRide, bool freePlace) {
+void ShortcutPages::placeNewButton(const QString& name, bool overRide) {
     float x = 0, y = 0;
     try {
         if (!overRide && pageSettings::readButtonPosition(currentPage, name, x, y)) return;
@@ -42,8 +42,10 @@ void ShortcutPages::placeNewButton(const QString& name, bool overRide, bool free
         shell().prompts().messageBox(QString::fromStdString(e.what()));
         return;
     }
-    std::pair<double, double> place{windowHeight - newButtonInset, windowWidth - newButtonInset};
-    if (freePlace) place = freeNewButtonPlace(name);
+    // The new-button area while it is free; with a button already waiting
+    // there (saved before and not moved yet) a free place of the page, so
+    // buttons saved in a row never stand stacked, the ones below hidden.
+    const std::pair<double, double> place = freeNewButtonPlace(name);
     pageSettings::writePosition(currentPage, name, float(place.first), float(place.second), -1);
     currentButtonName = name;
 }

@@ -137,7 +137,10 @@ void ShortcutPages::cmdPages_Click(int32_t index) {
             }
         }
         shell().control().updateWebInterface();
-        selectedTab = marked.isEmpty() ? 0 : int32_t(pages.indexOf(marked)) + 1;
+        // With no tab marked before (no page shown yet, as after a first
+        // start), the page the new one's load showed is the one marked.
+        const QString shown = marked.isEmpty() ? currentPage : marked;
+        selectedTab = int32_t(pages.indexOf(shown)) + 1;
         changed();
         return;
     }

@@ -259,11 +259,12 @@ public:
     // appear moves into that fader's column above the bottom of the window.
     void assignTessalyWing(const QString& buttonName);
     void autoAssignPosition(const QString& buttonName);
+    // A new button takes a free place of the shown page: the new-button area
+    // when no other button stands there, else the first place of the page's
+    // grid clear of every other button. A button already placed keeps its
+    // place (unless overRide). The two differ only in that the first is
+    // flashed afterwards by its caller, the second is not.
     void saveNewButtonPosition(const QString& name, bool overRide);
-    // A button a save made without the operator placing it (nothing flashes
-    // for it) takes a free place of the shown page: the new-button area when
-    // no other button stands there, else the first place of the page's grid
-    // clear of every other button. A button already placed keeps its place.
     void placeNewButtonInFreePlace(const QString& name);
     // A newly saved button waits in the new-button area, which the lapse
     // tick flashes until the button is placed.
@@ -438,7 +439,7 @@ public:
 private:
     void changed();
     void hideButtons();
-    void placeNewButton(const QString& name, bool overRide, bool freePlace);
+    void placeNewButton(const QString& name, bool overRide);
     // (top, left) of the first free place for a new button (see placeNewButtonInFreePlace).
     std::pair<double, double> freeNewButtonPlace(const QString& name) const;
     void registerPressedButton(const SequenceRef& s, const QString& name);

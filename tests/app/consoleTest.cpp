@@ -75,6 +75,7 @@
 #include "shell/programVersion.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmKeyPad.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
@@ -872,6 +873,32 @@ TEST(Console, theTopBarsModesKeepTheBandInSightAndPutTheFixtureListAway) {
     QApplication::processEvents();
     EXPECT_TRUE(patch->loadedFixtureList()->isVisible());
     EXPECT_EQ(patch->loadedFixtureList()->frameGeometry(), listPlace);
+}
+
+// After the first start's Cancel the show has no page shown; "Add New Page"
+// named "Main" makes the page, shows it, and marks its tab (outlined), so
+// the operator sees which page a saved button goes to.
+TEST(Console, theFirstPageAddedAfterTheFirstStartIsMarked) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    ASSERT_EQ(s.state.showName, QStringLiteral("newConfiguration"));
+    s.shortcuts().showShortcutPages();
+    QApplication::processEvents();
+    auto* pages = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(pages, nullptr);
+    auto* add = pages->findChild<QPushButton*>(QStringLiteral("cmdPages0"));
+    ASSERT_NE(add, nullptr);
+    r.prompts().inputs = {QStringLiteral("Main")};
+    add->click();
+    QApplication::processEvents();
+    ShortcutPages& e = s.engine<ShortcutPages>();
+    ASSERT_TRUE(e.pages.contains(QStringLiteral("Main"))) << r.prompts().messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(e.currentPage, QStringLiteral("Main"));
+    const int tab = int(e.pages.indexOf(QStringLiteral("Main"))) + 1;
+    EXPECT_EQ(e.selectedTab, tab);
+    auto* mainTab = pages->findChild<QPushButton*>(QStringLiteral("cmdPages%1").arg(tab));
+    ASSERT_NE(mainTab, nullptr);
+    EXPECT_TRUE(mainTab->styleSheet().contains(QStringLiteral("border"))) << mainTab->styleSheet().toStdString();
 }
 
 TEST(Console, aFirstStartOpensOnTheConsoleWithItsWindowsSideBySide) {

@@ -194,18 +194,22 @@ TEST(WingConsole, TheTopBarShowsTheOpenInputTheLastNoteAndTheTimeCode) {
     ASSERT_EQ(top->cmbMidiList->count(), 2);
     EXPECT_EQ(top->cmbMidiList->itemText(0), "Disable MIDI Input");
     EXPECT_EQ(top->cmbMidiList->currentText(), "Tessaly Control Wing");
-    EXPECT_EQ(top->txtMidiTimeIn->text(), "Label1");
+    // Nothing stands where no time code or note came yet.
+    EXPECT_EQ(top->txtMidiTimeIn->text(), "");
+    EXPECT_TRUE(top->lblMidiNote->isHidden());
     EXPECT_EQ(top->cmdTop[8]->text(), "Settings");
 
-    // Settings shows each message's note and velocity.
+    // Beside the input, each message's note and velocity; Settings keeps its name.
     wing.send(0x90, 60, 100);
-    EXPECT_EQ(top->cmdTop[8]->text(), "60:100");
+    EXPECT_EQ(top->lblMidiNote->text(), "60:100");
+    EXPECT_TRUE(top->lblMidiNote->isVisible());
     wing.send(0xB0, 7, 0);
-    EXPECT_EQ(top->cmdTop[8]->text(), "7:0");
+    EXPECT_EQ(top->lblMidiNote->text(), "7:0");
+    EXPECT_EQ(top->cmdTop[8]->text(), "Settings");
     // Time code 01:02:03 frame 4 at 25 frames, quarter frame by quarter frame.
     for (int q : {0x04, 0x10, 0x23, 0x30, 0x42, 0x50, 0x61, 0x72}) wing.send(0xF1, q, 0);
     EXPECT_EQ(top->txtMidiTimeIn->text(), "01:02:03.04");
-    EXPECT_EQ(top->cmdTop[8]->text(), "7:0") << "time code is no note";
+    EXPECT_EQ(top->lblMidiNote->text(), "7:0") << "time code is no note";
 
     // Beside the input's name, what it lost and whether its server is
     // there, as its ports tell it (without a message); nothing while all

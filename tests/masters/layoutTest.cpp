@@ -62,6 +62,9 @@ TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
     auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
     midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
     midi.shown.chosen = 1;
+    // The widest note and time code beside it.
+    midi.shown.lastNote = QStringLiteral("127:127");
+    midi.shown.timeCode = QStringLiteral("23:59:59.29");
     m.showTopBar();
     frmTop& top = *loadedForm<frmTop>();
     const QString shortMark = QStringLiteral("JACK gone, 99999 lost at 00:00:00");

@@ -100,6 +100,38 @@ TEST_F(OutputTest, TheCaptionNamesTheVersionAndTheShow) {
     EXPECT_EQ(frameCaption(), caption); // shown as the status text too
 }
 
+// The caption tells which output runs: Art-Net without an interface is
+// output too, and starting or stopping it after the enumeration rewrites
+// the caption and the frame's status at once.
+TEST_F(OutputTest, TheCaptionTellsTheOutputThatRuns) {
+    shell().state.showFileName = QStringLiteral("/shows/Club Night.YLC");
+    const QString tail = programVersion::text() + QStringLiteral(" || Show Name: Club Night");
+    const QString none = QStringLiteral("VarnelDMX Software No DMX Output ") + tail;
+    const QString artNet = QStringLiteral("VarnelDMX Software Art-Net Output ") + tail;
+
+    out.startArtNet(); // before the first enumeration, as the start-up does
+    ASSERT_TRUE(out.artNetEnabled);
+    EXPECT_EQ(out.mainCaption, QString()) << "the enumeration names the show first";
+    out.clkCorvellDmxDongle_Click();
+    EXPECT_EQ(out.mainCaption, artNet);
+    EXPECT_EQ(frameCaption(), artNet);
+
+    out.stopArtnet();
+    EXPECT_EQ(out.mainCaption, none);
+    EXPECT_EQ(frameCaption(), none);
+    out.startArtNet();
+    EXPECT_EQ(out.mainCaption, artNet);
+    EXPECT_EQ(frameCaption(), artNet);
+
+    // An interface open: it is named, Art-Net or not.
+    attachWithUniverse("0001");
+    out.clkCorvellDmxDongle_Click();
+    const QString usb = QStringLiteral("VarnelDMX USB TO DMX Activated ") + tail;
+    EXPECT_EQ(out.mainCaption, usb);
+    out.stopArtnet();
+    EXPECT_EQ(out.mainCaption, usb);
+}
+
 TEST_F(OutputTest, AUniverseBeyondTheShowIsClampedToTheLast) {
     twoUniverses();
     FakeFtdiDevice& dev = attachWithUniverse("0003");

@@ -59,6 +59,32 @@ TEST_F(MainDisplayTest, otherPlaybacksAndHighNumbersLeaveTheTimeBoxesAlone) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Auto GO is red while the step runs on by itself, black while it waits for
+// GO, and the plain face while no step stands (nothing played yet, or
+// released): a red face there told of a run that nothing makes.
+TEST_F(MainDisplayTest, autoGoShowsWhetherTheStepStandingRunsOnByItself) {
+    struct Case {
+        int32_t step;
+        bool stops;
+        bool recorded; // a scene was just recorded
+        std::vector<int32_t> faces;
+    };
+    const Case cases[] = {
+        {1, false, false, {255}},
+        {2, true, false, {0}},
+        {0, false, false, {0x404040}},
+        {0, false, true, {}}, // right after a recording it keeps what it showed
+    };
+    for (const Case& c : cases) {
+        main.autoGoFaces.clear();
+        eng.state.currentStep = c.step;
+        eng.state.stepStops[size_t(std::max(c.step, 1))] = c.stops;
+        eng.state.sceneJustRecorded = c.recorded;
+        eng.showFadetimeOnMain();
+        EXPECT_EQ(main.autoGoFaces, c.faces) << "step " << c.step;
+    }
+}
+
 TEST_F(MainDisplayTest, priorityTenLocksTheProgrammingButtonsOnce) {
     eng.setPriority(10);
     eng.showFadetimeOnMain();

@@ -75,6 +75,8 @@ struct FakeMainWindow : MainWindowService {
     QString mainFadeTimeText(int32_t box) override { return boxes[box]; }
     void setMainFadeTimeText(int32_t box, const QString& text) override { boxes[box] = text; }
     void mainStepNumber(const QString& text, int32_t) override { stepTexts << text; }
+    std::vector<int32_t> autoGoFaces; // every face Auto GO was given
+    void mainAutoFollowColour(int32_t colour) override { autoGoFaces.push_back(colour); }
     void mainCommandCaption(const QString& text) override { command = text; }
     void updateSequenceDetails(const QString& text) override { scene = text; }
     bool mainProgrammingEnabled() override { return programmingEnabled; }

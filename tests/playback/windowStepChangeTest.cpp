@@ -60,11 +60,52 @@ TEST(WindowStepChange, aRunningChaseSetsNoStyleSheetAgain) {
     EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
 
     // Paused, the pause face changes: it alone is set.
-    e.state.isRunning = false;
+    e.cmdPause_Click();
     w->refreshFromEngine();
     EXPECT_GE(counter.count, 1);
     const int once = counter.count;
     w->refreshFromEngine();
     EXPECT_EQ(counter.count, once);
+    EXPECT_EQ(w->cmdPause->styleSheet(), QStringLiteral("background-color: rgb(255,0,0)"));
+}
+
+// A look that stands on its only step is stopped there, not paused: its
+// window's Pause stays dark, as the band's PAUSE does, and lights when the
+// operator's Pause stops it.
+TEST(WindowStepChange, aLookStandingOnItsOnlyStepIsNotShownPaused) {
+    TestShell t;
+    makeShow(1);
+    PlaybackFrame& frame = playbackFrame();
+    frame.HiResTimer1().setInterval(50);
+    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
+    auto& frameWindow = form<frmPlayBackManager>();
+    frameWindow.show();
+    frame.clkAddPlaybackControl(1, false, true, false);
+    frmPlayBackControl* w = frameWindow.playbackWindow(1);
+    ASSERT_NE(w, nullptr);
+    PlaybackEngine& e = w->engine();
+    ChannelModel& m = shell().state;
+    m.channelOwner[1] = 1;
+    m.channelOutput[1] = 200;
+    e.recordScene(true);
+    ASSERT_EQ(e.state.stepCount, 1);
+    times(e, 1, 0.2f, 0.2f);
+    e.optMode_Click(1); // Play Trigger: the look stops on its step
+    e.cmdGo_Click();
+    for (int i = 0; i < 100; ++i) {
+        tick.fire(true);
+        QApplication::processEvents();
+    }
+    ASSERT_FALSE(e.state.isRunning) << "the look runs on";
+    ASSERT_EQ(e.state.currentStep, 1);
+    w->refreshFromEngine();
+    const QString dark = QStringLiteral("background-color: rgb(128,128,128)");
+    EXPECT_EQ(w->cmdPause->styleSheet(), dark);
+
+    e.cmdPause_Click(); // the operator's Pause: it runs again
+    w->refreshFromEngine();
+    EXPECT_EQ(w->cmdPause->styleSheet(), dark);
+    e.cmdPause_Click(); // and stops it: paused
+    w->refreshFromEngine();
     EXPECT_EQ(w->cmdPause->styleSheet(), QStringLiteral("background-color: rgb(255,0,0)"));
 }

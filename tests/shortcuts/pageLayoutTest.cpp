@@ -216,6 +216,30 @@ TEST(PageLayout, NewButtonPlaceIsTakenOnlyByAnUnplacedButton) {
     EXPECT_EQ(pages.currentButtonName, "Fresh");
 }
 
+// Buttons saved one after the other ("Save Sequence As Button" three times,
+// none moved meanwhile) stand apart: the first in the new-button area, each
+// next one clear of those before, where all three stood stacked there and
+// only the top one was seen.
+TEST(PageLayout, ButtonsSavedInARowStandApart) {
+    PagesShell t;
+    for (const char* name : {"One.YSQ", "Two.YSQ", "Three.YSQ"}) t.put("Main", name);
+    ShortcutPages& pages = t.get().engine<ShortcutPages>();
+    ASSERT_TRUE(pages.start());
+    for (const char* name : {"One", "Two", "Three"}) pageSettings::deletePagePosition("Main", name);
+    std::vector<std::pair<float, float>> placed;
+    for (const char* name : {"One", "Two", "Three"}) {
+        pages.saveNewButtonPosition(name, false);
+        EXPECT_EQ(pages.currentButtonName, name);
+        float x = 0, y = 0;
+        ASSERT_TRUE(pageSettings::readButtonPosition("Main", name, x, y)) << name;
+        for (const auto& [top, left] : placed)
+            EXPECT_FALSE(std::abs(x - top) < pages.buttonHeight && std::abs(y - left) < pages.buttonWidth)
+                << name << " at " << x << "," << y << " covers " << top << "," << left;
+        placed.emplace_back(x, y);
+    }
+    EXPECT_EQ(placed[0], std::pair(float(pages.windowHeight - 1200), float(pages.windowWidth - 1200)));
+}
+
 // A button a save made with nobody to place it (the quit's save) stands
 // clear of the page's other buttons: in the new-button area while that is
 // free, else on the first free place of the grid, one after the other.

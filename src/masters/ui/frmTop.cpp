@@ -142,7 +142,17 @@ frmTop::frmTop() : engine(mastersEngine()) {
     lblMidiState->setObjectName(QStringLiteral("lblMidiState"));
     lblMidiState->hide();
     left->addWidget(lblMidiState);
-    txtMidiTimeIn = new QLabel(QStringLiteral("Label1"), this);
+    // The last message's note and velocity stand beside the input that sent
+    // it; Settings keeps its caption. Hidden until the first message.
+    lblMidiNote = new QLabel(this);
+    lblMidiNote->setObjectName(QStringLiteral("lblMidiNote"));
+    lblMidiNote->setToolTip(QStringLiteral("Last MIDI message (note:velocity)"));
+    // As wide as the widest message, so the row does not shift at each note.
+    lblMidiNote->setMinimumWidth(lblMidiNote->fontMetrics().horizontalAdvance(QStringLiteral("127:127")));
+    lblMidiNote->hide();
+    left->addWidget(lblMidiNote);
+    // Empty until a time code comes: no word stands there that no input sent.
+    txtMidiTimeIn = new QLabel(this);
     txtMidiTimeIn->setObjectName(QStringLiteral("txtMidiTimeIn"));
     txtMidiTimeIn->setToolTip(QStringLiteral("MIDI time code"));
     left->addWidget(txtMidiTimeIn);
@@ -283,9 +293,11 @@ void frmTop::midiChanged() {
     static_cast<MidiMark*>(lblMidiState)->setWholeText(m.inputState);
     if (lblMidiState->toolTip() != m.inputDetail) lblMidiState->setToolTip(m.inputDetail);
     if (lblMidiState->isHidden() != m.inputState.isEmpty()) lblMidiState->setHidden(m.inputState.isEmpty());
-    // Settings shows the last message's note and velocity.
-    if (!m.lastNote.isEmpty()) cmdTop[8]->setText(m.lastNote);
-    if (!m.timeCode.isEmpty()) txtMidiTimeIn->setText(m.timeCode);
+    if (!m.lastNote.isEmpty() && lblMidiNote->text() != m.lastNote) {
+        lblMidiNote->setText(m.lastNote);
+        lblMidiNote->show();
+    }
+    if (!m.timeCode.isEmpty() && txtMidiTimeIn->text() != m.timeCode) txtMidiTimeIn->setText(m.timeCode);
 }
 
 void frmTop::commandRow(int index) {

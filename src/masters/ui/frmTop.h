@@ -40,14 +40,15 @@ public:
     QLabel* statusText = nullptr;
     // MIDI: the inputs with the one opened, beside it a short mark of what
     // that input lost and whether its server is there (hidden while nothing
-    // was lost; the counts in words in its tooltip), and the time code read
-    // from it.
+    // was lost; the counts in words in its tooltip), the last message's
+    // note:velocity (hidden before the first) and the time code read from
+    // it (empty before the first).
     QComboBox* cmbMidiList = nullptr;
     QLabel* lblMidiState = nullptr;
+    QLabel* lblMidiNote = nullptr;
     QLabel* txtMidiTimeIn = nullptr;
-    // Brings the MIDI list, the input's state, the last note on Settings and
-    // the time code up to date; each is set only when it differs from what
-    // is shown.
+    // Brings the MIDI list, the input's state, the last note and the time
+    // code up to date; each is set only when it differs from what is shown.
     void midiChanged();
 
 protected:

@@ -635,7 +635,10 @@ void frmPlayBackControl::refreshFromEngine() {
     lblBPM->setText(st.bpmText);
     // The window is refreshed at every step change and during fades: a face
     // is set only when its colour changed.
-    setStyleSheetIfChanged(cmdPause, colourStyle(st.isRunning ? 8421504 : 255));
+    // Pause is lit for a playback its Pause stopped, as the band's PAUSE is:
+    // a look standing at its last step or at a stop is stopped, not paused.
+    const bool paused = st.pausedByToggle && !st.isRunning && eng.playsOnStage();
+    setStyleSheetIfChanged(cmdPause, colourStyle(paused ? 255 : 8421504));
     // Black reads as lit and white as dark; the text stays readable on both.
     setStyleSheetIfChanged(cmdBlackOut, colourStyle(eng.cmdBlackOutColour) + (eng.cmdBlackOutColour == 0
                                                                                   ? QStringLiteral("; color: white")

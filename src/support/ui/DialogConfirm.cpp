@@ -43,9 +43,17 @@ void DialogConfirm::ask(const QString& caption, const QString& question) {
 }
 
 void DialogConfirm::OKButton_Click() {
+    // Answered: the question leaves the screen before the command asks its
+    // own (New Show's name, a refused name, unsaved steps), where it stood
+    // behind them as if still to be answered. It comes back only when the
+    // command did not run.
+    hide();
     const confirmActions::Result r = confirmActions::OKButton_Click(Dialoglabel->text());
     if (!r.problem.isEmpty()) shell().prompts().messageBox(r.problem);
-    if (r.close) hide();
+    if (!r.close) {
+        show();
+        raise();
+    }
 }
 
 // The window stays loaded, hidden, for the next question.

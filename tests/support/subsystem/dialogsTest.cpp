@@ -311,6 +311,28 @@ TEST_F(NewShow, theNameOfAnExistingShowIsRefused) {
     EXPECT_EQ(t.get().state.showFileName, QStringLiteral("Fresh.YCF"));
 }
 
+// OK takes the question off the screen before New Show asks its own (the
+// name, the refusal of a name in use); a question OK does not know stays.
+TEST_F(NewShow, theAnsweredQuestionLeavesTheScreenBeforeTheNextIsAsked) {
+    ASSERT_TRUE(touch(configurations + QStringLiteral("/Club.YCF")));
+    t.prompts().files.push_back(configurations + QStringLiteral("/Club.YCF"));
+    t.prompts().files.push_back(configurations + QStringLiteral("/Fresh.YCF"));
+    DialogConfirm d;
+    d.ask(confirmActions::newShowCaption, confirmActions::newShowText);
+    ASSERT_TRUE(d.isVisible());
+    std::vector<bool> shownWhileAsked;
+    t.prompts().whileOpen = [&] { shownWhileAsked.push_back(d.isVisible()); };
+    d.OKButton_Click();
+    ASSERT_EQ(t.prompts().messages.size(), 1) << "the refusal";
+    EXPECT_EQ(shownWhileAsked, std::vector<bool>(shownWhileAsked.size(), false));
+    EXPECT_GE(shownWhileAsked.size(), 3u) << "two names and the refusal";
+    EXPECT_FALSE(d.isVisible());
+
+    d.ask(confirmActions::newShowCaption, QStringLiteral("A question nobody asks"));
+    d.OKButton_Click();
+    EXPECT_TRUE(d.isVisible());
+}
+
 TEST(Confirmation, clearingAPlaybackLeavesTheFirstCurrentAndOtherQuestionsDoNothing) {
     TestShell t;
     auto& playback = t.get().provide<PlaybackService>(std::make_unique<RecordingPlayback>());
