@@ -1014,7 +1014,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
 // (after its blackout too, its look comes back whole).
 TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmerMoved, go, bandGoTo,
-                         blackedOut };
+                         blackedOut, pausedBlackedOut };
     struct Case {
         const char* road;
         Beneath beneath;
@@ -1022,6 +1022,9 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         int32_t dimmer = 100;     // the playback beneath's
         bool releaseFades = true; // without motion fade the release holds its look and cuts at its end
         bool strobeHolds3 = false; // the strobe holds channel 3 through the release: nobody takes it
+        // Its look comes from a sequence file, and the release's end makes the
+        // pages re-claim its channels from it (as for a pressed button).
+        bool reclaimedAtEnd = false;
     };
     const Case cases[] = {
         {"a chase", Beneath::chase},
@@ -1037,6 +1040,13 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         {"GO to its next step, Play Trigger", Beneath::go},
         {"the band's go to step 3", Beneath::bandGoTo, true},
         {"blacked out, and its blackout ended after", Beneath::blackedOut},
+        {"blacked out, the pages re-claiming it at the end", Beneath::blackedOut, false, 100, true, false, true},
+        {"paused, then blacked out, re-claimed at the end", Beneath::pausedBlackedOut, true, 100, true, false, true},
+    };
+    // The pages at a release's end: every pressed button's playback claims
+    // its sequence's channels again (here playback 1's).
+    struct PagesReclaim : ShortcutsService {
+        void doneWithFade(bool) override { shell().playbackTransport().refreshPlaybackChannels(1); }
     };
     const std::array<std::array<int32_t, 3>, 3> looks{{{120, 200, 40}, {200, 60, 180}, {60, 140, 250}}};
     const std::array<int32_t, 3> released{199, 21, 120};
@@ -1049,8 +1059,18 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     m.fixtureStartChannel[1] = 1;
     for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
     attachInterface();
+    // Playback 1's three looks as a file.
+    sequenceFile::SequenceFileData file = sequenceFile::SequenceFileData::sized(1, 3);
+    for (int32_t s = 1; s <= 3; ++s)
+        for (int32_t ch = 1; ch <= 3; ++ch) file.levels[size_t(s - 1)][ch - 1] = char(looks[size_t(s - 1)][size_t(ch - 1)]);
+    for (int32_t ch = 1; ch <= 3; ++ch) file.masks[0].bytes[ch - 1] = char(255);
+    file.masks[0].triggerText = QStringLiteral("1");
+    const QString belowFile = QDir(shell().programFolder()).filePath(QStringLiteral("Below.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(belowFile, sequenceFile::encode(file)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
+        if (c.reclaimedAtEnd) fake<ShortcutsService, PagesReclaim>();
+        else fake<ShortcutsService, ShortcutsService>();
         // The road, with the released playback or without it; the levels
         // sent from the release's first tick on.
         auto road = [&](bool withRelease, int& endedOn) {
@@ -1066,6 +1086,11 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                     own(below, ch, s, looks[size_t(s - 1)][size_t(ch - 1)]);
                     below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
                 }
+            }
+            if (c.reclaimedAtEnd) {
+                // Loaded from it: its B/O follows the grand blackout, off.
+                below.state.theSequenceFilename = belowFile;
+                below.blackOutMyControlledShutters(true, false, false, false);
             }
             below.setTriggerType(c.beneath == Beneath::go ? 0 : 1);
             frame().setDimmerValue(c.dimmer, 1);
@@ -1110,9 +1135,12 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 if (c.beneath == Beneath::dimmerMoved && i == 20) frame().setDimmerValue(30, 1);
                 if (c.beneath == Beneath::go && i == 15) below.cmdGo_Click();
                 if (c.beneath == Beneath::bandGoTo && i == 25) frame().fadeFromCurrentOverride(1, 3, 0);
+                if (c.beneath == Beneath::pausedBlackedOut && i == 5) below.cmdPause_Click();
+                // Its window's B/O (a toggle), or the band's (the frame's).
+                if (c.beneath == Beneath::pausedBlackedOut && i == 10) below.blackOutMyControlledShutters(false, false, false, false);
                 if (c.beneath == Beneath::blackedOut && i == 10) frame().blackOutPlaybacks(1, true, false, false, false);
-                if (c.beneath == Beneath::blackedOut && i == releaseTicks + 15)
-                    frame().blackOutPlaybacks(1, false, false, false, false);
+                const bool blackedOut = c.beneath >= Beneath::blackedOut;
+                if (blackedOut && i == releaseTicks + 15) frame().blackOutPlaybacks(1, false, false, false, false);
                 tick().fire();
                 sent.push_back(sentLevels());
                 if (endedOn < 0 && !top->state.stopAndClearAfterFadeOut) endedOn = i;
