@@ -279,6 +279,12 @@ public:
     // one: lit where the Pause toggle stopped it and its look stands on
     // stage, as the toggle paints it, else off.
     void showPauseOnMain();
+    // The band names the current playback anew (its caption) and shows its
+    // step, times, PAUSE and B/O, once the tick or input batch is done: where
+    // the current playback's number stays but what it holds changed (a load
+    // into it, a release's end that turns the band to a playback), so the
+    // band never names the playback before.
+    void showCurrentPlaybackOnBand();
     // Ranges of the four progress sliders for the step that just began.
     void refreshFadeProgress();
 

@@ -98,6 +98,14 @@ void PlaybackEngine::showPauseOnMain() {
     shell().mainWindowDisplays().mainPauseColour(paused ? 255 : 8421504);
 }
 
+void PlaybackEngine::showCurrentPlaybackOnBand() {
+    markDisplay(Display::band, [] {
+        MainWindowFrame& main = shell().mainWindowFrame();
+        main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
+        shell().playbackViews().UpdateMainDisplay(shell().state.currentPlayback);
+    });
+}
+
 void PlaybackEngine::cmdPause_Click() {
     setTimerStatus();
     if (shell().scheduler().schedulerRecording())

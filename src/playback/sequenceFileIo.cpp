@@ -349,6 +349,9 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     // a tool's since, so nothing is unsaved yet.
     s.stepsUnsaved = false;
     followGrandBlackout(w);
+    // A load into the playback the band names: the band's caption follows,
+    // as it does when another playback becomes current.
+    if (s.myPlaybackNumber == shell().state.currentPlayback) w.showCurrentPlaybackOnBand();
     w.view().displaySequenceData();
     return true;
 }
