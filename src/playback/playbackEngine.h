@@ -102,6 +102,14 @@ public:
     void unloadWindow();
     void setWaitForGO(bool theValue);
     void cmbBeatSync_Click();
+    // The beat box's right button: held, the playback stands still; let go,
+    // it runs again, on to its next step with a beat tap.
+    void holdForBeat();
+    void goOnWithBeat();
+    // The one place a playback runs again (GO, a fade from the look on
+    // stage, a release, the beat box): whatever stopped it, the Pause
+    // toggle's mark goes with it.
+    void runAgain();
     void clearLoadedSequence();
     // The channels the sequence's steps claimed (a load's, a recording's)
     // are no longer its own, held channels aside: for a sequence that goes
