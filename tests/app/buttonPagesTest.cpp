@@ -767,3 +767,47 @@ TEST_F(ButtonPagesOnTheRunningConsole, theBandNamesThePlaybackItActsOn) {
     EXPECT_GT(d.slot(3), 0);
     EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0xFFFFFF) << "Lower is lit again";
 }
+
+// GO on the band during a release starts the playback the band names, as it
+// does with no release running: Lower stopped dark with the band's STOP and
+// named on the band, Over pressed and released by its button, the band's GO
+// 1.4 s into the release starts Lower, and Over's dimmers do not cut to 0
+// (they were cut at once where the release's press, and then the playback
+// windows' activation handed on as Over's window was hidden, turned the
+// band to Over and GO ended its release).
+TEST_F(ButtonPagesOnTheRunningConsole, goDuringAReleaseStartsThePlaybackTheBandNames) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    d.press(lower);
+    d.run(10);
+    const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(s.state.currentPlayback, n);
+    band->BT_OFf->click(); // the band's STOP
+    d.run(5);
+    EXPECT_EQ(d.slot(3), 0);
+    d.press(over);
+    d.run(40);
+    ASSERT_TRUE(nameOnBand(s, *band, n));
+    ASSERT_EQ(s.state.currentPlayback, n);
+    d.press(over);
+    EXPECT_EQ(s.state.currentPlayback, n) << "the band stays on Lower";
+    d.run(28);
+    const int before = d.slot(2);
+    EXPECT_GT(before, 0) << "the release runs";
+    band->BTON->click(); // GO
+    d.run(1);
+    EXPECT_TRUE(s.playbackQueries().getChaserFlag(n)) << "Lower runs";
+    for (int i = 0; i < 6; ++i) {
+        d.run(1);
+        EXPECT_GT(d.slot(2), 0) << "no cut to black, tick " << i + 2;
+    }
+    d.run(60 + 200);
+    EXPECT_EQ(d.state(over), QStringLiteral("off"));
+    for (int ch = 3; ch <= 4; ++ch) EXPECT_GT(d.slot(ch), 0) << "Lower lit on dimmer " << ch;
+}
+
