@@ -102,6 +102,14 @@ public:
     void unloadWindow();
     void setWaitForGO(bool theValue);
     void cmbBeatSync_Click();
+    // The beat box's right button: held, the playback stands still; let go,
+    // it runs again, on to its next step with a beat tap.
+    void holdForBeat();
+    void goOnWithBeat();
+    // The one place a playback runs again (GO, a fade from the look on
+    // stage, a release, the beat box): whatever stopped it, the Pause
+    // toggle's mark goes with it.
+    void runAgain();
     void clearLoadedSequence();
     // The channels the sequence's steps claimed (a load's, a recording's)
     // are no longer its own, held channels aside: for a sequence that goes
@@ -290,6 +298,12 @@ public:
     // one: lit where the Pause toggle stopped it and its look stands on
     // stage, as the toggle paints it, else off.
     void showPauseOnMain();
+    // The band names the current playback anew (its caption) and shows its
+    // step, times, PAUSE and B/O, once the tick or input batch is done: where
+    // the current playback's number stays but what it holds changed (a load
+    // into it, a release's end that turns the band to a playback), so the
+    // band never names the playback before.
+    void showCurrentPlaybackOnBand();
     // Ranges of the four progress sliders for the step that just began.
     void refreshFadeProgress();
 

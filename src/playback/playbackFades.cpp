@@ -95,8 +95,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
         st.delayUpTicks = 0;
         st.delayDownTicks = 0;
         if (!realFade) st.fadeUpCount = st.fadeDownCount = 10000;
-        st.isRunning = true;
-        st.pausedByToggle = false;
+        runAgain();
         displayChanged();
     } catch (const std::exception&) {
         // Ends quietly; what was changed stays.
@@ -195,8 +194,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         st.fadeDownCount = 0;
         if (!realFade) st.fadeUpCount = st.fadeDownCount = st.followCount = 10000;
         st.stopAndClearAfterFadeOut = true;
-        st.isRunning = true;
-        st.pausedByToggle = false;
+        runAgain();
         displayChanged();
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral(" Fade From ") + QString::fromUtf8(e.what()));

@@ -163,7 +163,6 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                                                             bool byPassValues, bool bypassSwitch, bool recordToggle) {
     PlaybackState& st = state;
     ChannelModel& m = sizedModel();
-    if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(cmdBlackOutColour);
     if (!bypassSwitch) {
         if (forceStartState) st.blackoutOff = theBlackoutState;
         // A toggle is recorded under the name of what it did: the schedule
@@ -221,6 +220,12 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // out at the level the dimmer and grand master give them, as a master
     // move would write them, not at full.
     if (restored) applyIntensityFactor();
+    // The band's B/O reads the state the playback is in now (black: blacked
+    // out): the window's face before the toggle gave the same on a plain
+    // toggle, but the opposite where a load, a re-claim or the grand
+    // blackout forced the state it already had.
+    constexpr int32_t bandBlack = 0, bandWhite = 0xFFFFFF;
+    if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(blackedOut() ? bandBlack : bandWhite);
     displayChanged();
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +

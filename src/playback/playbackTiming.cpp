@@ -500,11 +500,10 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             st.myPriority = 5;
             if (!kept) hideWindow();
             model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
-            // The band shows the step, times and PAUSE of the playback now
-            // current (this one's clear wrote its own step there), also when
-            // it stays this one.
-            markDisplay(Display::band,
-                        [] { shell().playbackViews().UpdateMainDisplay(shell().state.currentPlayback); });
+            // The band names the playback now current and shows its step,
+            // times and PAUSE (this one's clear wrote its own step there),
+            // also when its number stays this one's.
+            showCurrentPlaybackOnBand();
             displayChanged();
         } else {
             advanceToNextStep(false);

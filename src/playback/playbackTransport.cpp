@@ -38,11 +38,23 @@ using namespace playbackEngineDetail;
 void PlaybackEngine::cmdGo_Click() {
     calculateStepFadeValues();
     if (state.currentStep == 0 || state.currentStep == state.stepCount) fadeFromCurrent(1, false, 0);
-    state.isRunning = true;
-    state.pausedByToggle = false;
+    runAgain();
     state.stopAtStepEnd = false;
     state.recordPlusLast = false;
     displayChanged();
+}
+
+void PlaybackEngine::runAgain() {
+    state.isRunning = true;
+    state.pausedByToggle = false;
+}
+
+void PlaybackEngine::holdForBeat() { state.isRunning = false; }
+
+void PlaybackEngine::goOnWithBeat() {
+    runAgain();
+    advanceToNextStep(false);
+    cmbBeatSync_Click();
 }
 
 void PlaybackEngine::cmdFoward_Click() {
@@ -96,6 +108,14 @@ void PlaybackEngine::showPauseOnMain() {
     if (!isCurrentPlayback()) return;
     const bool paused = state.pausedByToggle && !state.isRunning && playsOnStage();
     shell().mainWindowDisplays().mainPauseColour(paused ? 255 : 8421504);
+}
+
+void PlaybackEngine::showCurrentPlaybackOnBand() {
+    markDisplay(Display::band, [] {
+        MainWindowFrame& main = shell().mainWindowFrame();
+        main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
+        shell().playbackViews().UpdateMainDisplay(shell().state.currentPlayback);
+    });
 }
 
 void PlaybackEngine::cmdPause_Click() {

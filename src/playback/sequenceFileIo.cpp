@@ -81,9 +81,19 @@ double grandMasterScale(const PlaybackEngine& w) { return double(w.computeIntens
 
 // The load follows the grand blackout on its own: no scheduler row is
 // recorded for it (the load is recorded as the press that made it), so a
-// replayed load does not black out what the operator saw lit.
+// replayed load does not black out what the operator saw lit. The grand
+// blackout darkens; it never lights: a playback in a blackout of its own
+// (its window's or the band's B/O) stays dark through a re-claim (the pages
+// re-claim every pressed button's channels at each release's end) and a
+// reload, and the channels they took join that blackout, until its B/O ends
+// it. Its look lit there on the first release's end that followed.
 void followGrandBlackout(PlaybackEngine& w) {
-    w.blackOutMyControlledShutters(true, shell().mastersLevels().returnGrandBlackoutState(), false, false, false);
+    const bool grand = shell().mastersLevels().returnGrandBlackoutState();
+    if (!grand && w.blackedOut()) {
+        w.blackOutMyControlledShutters(false, false, false, true, false);
+        return;
+    }
+    w.blackOutMyControlledShutters(true, grand, false, false, false);
 }
 
 // Grows a per-step table entry access safely.
@@ -339,6 +349,9 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     // a tool's since, so nothing is unsaved yet.
     s.stepsUnsaved = false;
     followGrandBlackout(w);
+    // A load into the playback the band names: the band's caption follows,
+    // as it does when another playback becomes current.
+    if (s.myPlaybackNumber == shell().state.currentPlayback) w.showCurrentPlaybackOnBand();
     w.view().displaySequenceData();
     return true;
 }

@@ -291,7 +291,13 @@ void ShortcutPages::toggleSequenceButton(int32_t index, bool stack, int32_t cros
     if (b.tag != QLatin1String("on")) return;
     int32_t p = 0;
     shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(currentPage, name), p);
-    shell().state.currentPlayback = p;
+    // The band stays on the playback it names, so GO, REC and B/O act on
+    // what it shows while this one fades out: turned to the released
+    // playback, the band's GO ended that release at once, dark, and started
+    // nothing of the playback the operator had chosen. A band that names no
+    // playback turns to this one.
+    int32_t& current = shell().state.currentPlayback;
+    if (current <= 0 || shell().playbackQueries().reportPlayBackPriority(current) <= 0) current = p;
     if (p > 0 && shell().playbackQueries().reportPlayBackPriority(p) >= lockedPriority) {
         stopLongPress();
         shell().prompts().messageBox(QStringLiteral("Button is Locked Please Unlock to Release"));

@@ -570,3 +570,244 @@ TEST_F(ButtonPagesOnTheRunningConsole, theNewButtonAreaStopsFlashingOnceTheNewBu
     const QPoint placed = d.button(newest)->pos();
     EXPECT_LT((placed - drop).manhattanLength(), d.button(newest)->width()) << placed.x() << "," << placed.y();
 }
+
+#include "console/console.h"
+#include "playback/ui/frmPlayBackControl.h"
+#include "playback/ui/frmPlayBackManager.h"
+
+#include <array>
+
+namespace {
+
+// Lower, an Auto Start chase on dimmers 1..4 (each lit in both steps), and
+// Over, one look on dimmers 1 and 2 that fades in from the look on stage and
+// is released over 2 s, filed on page 1 of a show with four dimmers patched;
+// everything cleared after, the page shown in Stack mode.
+void fileLowerAndOver(Desk& d, ConsoleBand& band) {
+    Shell& s = d.shell();
+    ASSERT_FALSE(runningDesk::showFirstPage(s).isEmpty());
+    ASSERT_EQ(runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, 4), 1);
+    ASSERT_TRUE(runningDesk::fileStepsAsButton(band, 1, QStringLiteral("Lower"), {{200, 180, 160, 140}, {100, 90, 80, 70}}, 0));
+    // Over's look, recorded with the band and filed with its release time.
+    ChannelModel& m = s.state;
+    while (s.playback().visiblePlaybackCaptions().size() < 2) band.cmdCreateNew[0]->click();
+    ASSERT_TRUE(runningDesk::choosePlayback(band, 2));
+    const int over[4] = {90, 150, 0, 0};
+    for (int ch = 1; ch <= 4; ++ch) {
+        m.channelOwner[size_t(ch)] = int16_t(over[ch - 1] > 0 ? 2 : 0);
+        m.channelOutput[size_t(ch)] = over[ch - 1];
+    }
+    band.cmdRecordAndAddScene->click();
+    band.cmdSaveChanges->click();
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    ASSERT_NE(properties, nullptr);
+    properties->optPlayStart[2]->click(); // "Manual Start"
+    if (!properties->fadeInCheck->isChecked()) properties->fadeInCheck->click();
+    properties->txtFadeInTimeValue->setText(QStringLiteral("1"));
+    properties->txtFadeOutTime->setText(QStringLiteral("2"));
+    properties->txtButtonName->setText(QStringLiteral("Over"));
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    band.cmdCreateNew[2]->click(); // CLEAR ALL
+    d.run(20);
+    s.shortcuts().showPage(1);
+    ASSERT_NE(d.button(QStringLiteral("Lower")), nullptr) << d.prompts().messages.join('|').toStdString();
+    ASSERT_NE(d.button(QStringLiteral("Over")), nullptr);
+    while (d.pages().modeButton()->text() != "Stack Mode") d.pages().modeButton()->click();
+}
+
+// Names playback n on the band from its Playback menu, which lists the
+// playbacks in view: its window is shown first, where a button's press hid it.
+bool nameOnBand(Shell& s, ConsoleBand& band, int32_t n) {
+    s.playbackViews().showPlayback(n);
+    return runningDesk::choosePlayback(band, n);
+}
+
+// The band's B/O face reads dark (black) exactly where the playback it
+// names is blacked out.
+bool bandFaceAgrees(Shell& s, ConsoleBand& band) {
+    const bool dark = s.playbackQueries().playbackBlackedOut(s.state.currentPlayback);
+    return (ConsoleBand::faceColour(band.cmdBlackOut) == 0) == dark;
+}
+
+} // namespace
+
+// A release's end never lights a playback in its own blackout, whichever
+// B/O blacked it out (the band's or its window's), before or after the
+// release's playback came in, playing or paused beneath it: read on the
+// interface through the release's end and 10 s after, its dimmers 3 and 4
+// stay at 0 and 1 and 2 fall to 0 without a rise; the band's and its
+// window's B/O faces show it dark (the window white, the band black), and
+// its B/O off brings its look back. At the release's end the pages claim
+// every pressed button's channels again, which made the blacked-out
+// playback follow the grand blackout (off) and lit its whole look.
+TEST_F(ButtonPagesOnTheRunningConsole, aReleasesEndNeverLightsAPlaybackInItsOwnBlackout) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    enum class By { band, window };
+    const struct {
+        const char* road;
+        By by;
+        bool beforeOver;
+        bool paused;
+    } cases[] = {
+        {"the band's B/O after Over, Lower playing", By::band, false, false},
+        {"the band's B/O after Over, Lower paused", By::band, false, true},
+        {"its window's B/O before Over, Lower playing", By::window, true, false},
+        {"its window's B/O before Over, Lower paused", By::window, true, true},
+        {"its window's B/O after Over, Lower playing", By::window, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        d.press(lower);
+        d.run(10);
+        const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
+        ASSERT_GT(n, 0);
+        frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+        ASSERT_NE(window, nullptr);
+        if (c.paused) window->cmdPause->click();
+        auto blackOut = [&] {
+            if (c.by == By::window) {
+                window->cmdBlackOut->click();
+            } else {
+                ASSERT_TRUE(nameOnBand(s, *band, n));
+                band->cmdBlackOut->click();
+            }
+        };
+        if (c.beforeOver) blackOut();
+        d.press(over);
+        d.run(40);
+        if (!c.beforeOver) {
+            // (Over takes dimmers 1 and 2 from a blackout too, which holds them dark.)
+            EXPECT_EQ(d.slot(1), 90);
+            EXPECT_EQ(d.slot(2), 150);
+            blackOut();
+        }
+        d.run(2);
+        EXPECT_EQ(d.slot(3), 0);
+        EXPECT_EQ(d.slot(4), 0);
+        ASSERT_TRUE(s.playbackQueries().playbackBlackedOut(n));
+        // Over released; the wire read tick by tick through its end and 10 s after.
+        d.press(over);
+        std::array<int, 2> last{d.slot(1), d.slot(2)};
+        int endedAt = -1;
+        for (int i = 0; i < 60 + 200; ++i) {
+            d.run(1);
+            for (int ch = 3; ch <= 4; ++ch) ASSERT_EQ(d.slot(ch), 0) << "dimmer " << ch << ", tick " << i + 1;
+            for (int ch = 1; ch <= 2; ++ch) {
+                EXPECT_LE(d.slot(ch), last[size_t(ch - 1)]) << "dimmer " << ch << " rises on tick " << i + 1;
+                last[size_t(ch - 1)] = d.slot(ch);
+            }
+            if (endedAt < 0 && d.state(over) == QStringLiteral("off")) endedAt = i;
+        }
+        EXPECT_GE(endedAt, 0) << "the release ended";
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.slot(2), 0);
+        EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its blackout holds";
+        EXPECT_TRUE(window->cmdBlackOut->styleSheet().contains(QStringLiteral("rgb(255,255,255)")))
+            << "its window's B/O shows it dark: " << window->cmdBlackOut->styleSheet().toStdString();
+        EXPECT_TRUE(bandFaceAgrees(s, *band)) << "the band names playback " << s.state.currentPlayback;
+        ASSERT_TRUE(nameOnBand(s, *band, n));
+        EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0) << "the band shows it dark";
+        // B/O off from the band: its look comes back whole.
+        band->cmdBlackOut->click();
+        d.run(4);
+        EXPECT_FALSE(s.playbackQueries().playbackBlackedOut(n));
+        EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0xFFFFFF);
+        for (int ch = 1; ch <= 4; ++ch) EXPECT_GT(d.slot(ch), 0) << "dimmer " << ch << " back";
+        // Lower released for the next road.
+        d.press(lower);
+        ASSERT_TRUE(d.waitFor(lower, "off"));
+        d.run(10);
+    }
+}
+
+// The band names the playback GO, REC and B/O act on, also where a
+// playback of the same number held another sequence before: Over pressed
+// alone and released, then Lower pressed into the same playback. The band
+// reads Lower's name, its B/O face is white while Lower is lit (a load
+// turned it black, as the load's own blackout pass painted it with the
+// window's colour from before), and a click on the face blacks Lower out
+// and shows it black, another brings it back and shows it white.
+TEST_F(ButtonPagesOnTheRunningConsole, theBandNamesThePlaybackItActsOn) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    Console* console = ConsoleBand::engine();
+    ASSERT_NE(console, nullptr);
+    d.press(over);
+    d.run(40);
+    const int32_t first = s.state.currentPlayback;
+    EXPECT_TRUE(console->run.allPlaybacksCaption.contains(over)) << console->run.allPlaybacksCaption.toStdString();
+    d.press(over);
+    ASSERT_TRUE(d.waitFor(over, "off"));
+    d.run(10);
+    d.press(lower);
+    d.run(10);
+    const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
+    ASSERT_EQ(n, first) << "Lower took the playback Over left";
+    ASSERT_EQ(s.state.currentPlayback, n);
+    EXPECT_EQ(console->run.allPlaybacksCaption, QStringLiteral("%1 - Lower").arg(n));
+    EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:2").arg(s.playbackQueries().returnCurrentStep(n)));
+    EXPECT_GT(d.slot(3), 0);
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0xFFFFFF) << "Lower is lit";
+    band->cmdBlackOut->click();
+    d.run(2);
+    EXPECT_EQ(d.slot(3), 0);
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0) << "Lower is dark";
+    band->cmdBlackOut->click();
+    d.run(2);
+    EXPECT_GT(d.slot(3), 0);
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0xFFFFFF) << "Lower is lit again";
+}
+
+// GO on the band during a release starts the playback the band names, as it
+// does with no release running: Lower stopped dark with the band's STOP and
+// named on the band, Over pressed and released by its button, the band's GO
+// 1.4 s into the release starts Lower, and Over's dimmers do not cut to 0
+// (they were cut at once where the release's press, and then the playback
+// windows' activation handed on as Over's window was hidden, turned the
+// band to Over and GO ended its release).
+TEST_F(ButtonPagesOnTheRunningConsole, goDuringAReleaseStartsThePlaybackTheBandNames) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    d.press(lower);
+    d.run(10);
+    const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(s.state.currentPlayback, n);
+    band->BT_OFf->click(); // the band's STOP
+    d.run(5);
+    EXPECT_EQ(d.slot(3), 0);
+    d.press(over);
+    d.run(40);
+    ASSERT_TRUE(nameOnBand(s, *band, n));
+    ASSERT_EQ(s.state.currentPlayback, n);
+    d.press(over);
+    EXPECT_EQ(s.state.currentPlayback, n) << "the band stays on Lower";
+    d.run(28);
+    const int before = d.slot(2);
+    EXPECT_GT(before, 0) << "the release runs";
+    band->BTON->click(); // GO
+    d.run(1);
+    EXPECT_TRUE(s.playbackQueries().getChaserFlag(n)) << "Lower runs";
+    for (int i = 0; i < 6; ++i) {
+        d.run(1);
+        EXPECT_GT(d.slot(2), 0) << "no cut to black, tick " << i + 2;
+    }
+    d.run(60 + 200);
+    EXPECT_EQ(d.state(over), QStringLiteral("off"));
+    for (int ch = 3; ch <= 4; ++ch) EXPECT_GT(d.slot(ch), 0) << "Lower lit on dimmer " << ch;
+}
+

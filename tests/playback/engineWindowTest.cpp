@@ -70,23 +70,44 @@ TEST_F(WindowTest, SequenceGridShowsSteps) {
     EXPECT_EQ(cell(1, 8), QString());
 }
 
+// The beat box's right button holds the playback while it is down and
+// starts it on to its next step when let go, running or paused before: a
+// playback it starts runs as one GO started, so when it later stands at a
+// stop step the band's PAUSE stays off (nobody paused it).
 TEST_F(WindowTest, RightButtonOnBeatHoldsThenAdvances) {
-    load({{10}, {20}, {30}}, 0.5f, 0.5f);
-    frmPlayBackControl w(eng);
-    w.show();
-    eng.state.currentStep = 1;
-    eng.state.isRunning = true;
-    auto send = [&](QEvent::Type type) {
-        const QPointF at(2, 2);
-        QMouseEvent e(type, at, w.cmbBeatSync->mapToGlobal(at), Qt::RightButton,
-                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.cmbBeatSync, &e);
-    };
-    send(QEvent::MouseButtonPress);
-    EXPECT_FALSE(eng.state.isRunning);
-    send(QEvent::MouseButtonRelease);
-    EXPECT_TRUE(eng.state.isRunning);
-    EXPECT_EQ(eng.state.currentStep, 2);
+    const struct {
+        const char* road;
+        bool pausedBefore; // the Pause toggle stopped it first
+    } cases[] = {{"running", false}, {"paused by its Pause", true}};
+    playbackTest::FakeMainWindow& band = playbackTest::fake<MainWindowService, playbackTest::FakeMainWindow>();
+    m.currentPlayback = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        load({{10}, {20}, {30}}, 0.5f, 0.5f);
+        eng.state.stepStops.assign(eng.state.stepStops.size(), 0);
+        eng.state.stepStops[3] = 1; // step 3 stops the playback
+        frmPlayBackControl w(eng);
+        w.show();
+        eng.state.currentStep = 1;
+        eng.state.isRunning = true;
+        if (c.pausedBefore) eng.cmdPause_Click();
+        auto send = [&](QEvent::Type type) {
+            const QPointF at(2, 2);
+            QMouseEvent e(type, at, w.cmbBeatSync->mapToGlobal(at), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.cmbBeatSync, &e);
+        };
+        send(QEvent::MouseButtonPress);
+        EXPECT_FALSE(eng.state.isRunning);
+        send(QEvent::MouseButtonRelease);
+        EXPECT_TRUE(eng.state.isRunning);
+        EXPECT_EQ(eng.state.currentStep, 2);
+        for (int i = 0; i < 40 && eng.state.isRunning; ++i) ticks(1);
+        EXPECT_FALSE(eng.state.isRunning) << "stopped at step 3";
+        EXPECT_EQ(eng.state.currentStep, 3);
+        eng.showPauseOnMain();
+        EXPECT_EQ(band.pause, 8421504) << "the band's PAUSE is off";
+    }
 }
 
 TEST_F(WindowTest, fadeSlidersCrossfadeByHandAndTheCommandCellCanBeSelected) {

@@ -69,6 +69,7 @@ struct FakeMainWindow : MainWindowService {
     bool programmingEnabled = true;
     int lockCalls = 0;
     int32_t dimmer = -1;
+    int32_t pause = -1;               // the colour of its PAUSE
     bool fadeHeld = false;
     bool buttonsRecoloured = false;
     bool hasFadeTimeBoxes() override { return boxesShown; }
@@ -86,6 +87,7 @@ struct FakeMainWindow : MainWindowService {
     }
     void mainProgressMaximum(int32_t bar, float max) override { barMaxima[bar] = max; }
     void mainDimmerSlider(int32_t value) override { dimmer = value; }
+    void mainPauseColour(int32_t colour) override { pause = colour; }
     bool mouseDownOnFade() override { return fadeHeld; }
     QString returnSequenceNameForCurrentChaser() override {
         buttonsRecoloured = true;

@@ -1012,7 +1012,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
 // its look comes back whole; a channel nothing holds any more ends dark).
 TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmerMoved, go, bandGoTo,
-                         blackedOut, startedByGo, released, cleared };
+                         startedByGo, released, cleared, blackedOut, pausedBlackedOut };
     struct Case {
         const char* road;
         Beneath beneath;
@@ -1023,6 +1023,9 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         float releasedFor = 0;    // Beneath::released: its own release's time, from tick 20
         bool panAtZero = false;   // channel 3 is a pan the playback beneath holds at 0
         bool priority10 = false;  // the playback beneath plays at priority 10: its blackout holds nothing
+        // Its look comes from a sequence file, and the release's end makes the
+        // pages re-claim its channels from it (as for a pressed button).
+        bool reclaimedAtEnd = false;
     };
     const Case cases[] = {
         {"a chase", Beneath::chase},
@@ -1046,6 +1049,13 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         {"cleared", Beneath::cleared},
         {"holding a pan at 0", Beneath::chase, false, 100, true, false, 0, true},
         {"blacked out at priority 10", Beneath::blackedOut, false, 100, true, false, 0, false, true},
+        {"blacked out, the pages re-claiming it at the end", Beneath::blackedOut, false, 100, true, false, 0, false, false, true},
+        {"paused, then blacked out, re-claimed at the end", Beneath::pausedBlackedOut, true, 100, true, false, 0, false, false, true},
+    };
+    // The pages at a release's end: every pressed button's playback claims
+    // its sequence's channels again (here playback 1's).
+    struct PagesReclaim : ShortcutsService {
+        void doneWithFade(bool) override { shell().playbackTransport().refreshPlaybackChannels(1); }
     };
     const std::array<std::array<int32_t, 3>, 3> looks{{{120, 200, 40}, {200, 60, 180}, {60, 140, 250}}};
     const std::array<int32_t, 3> released{199, 21, 120};
@@ -1059,12 +1069,22 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
     const QString type3 = m.channelType[3];
     attachInterface();
+    // Playback 1's three looks as a file.
+    sequenceFile::SequenceFileData file = sequenceFile::SequenceFileData::sized(1, 3);
+    for (int32_t s = 1; s <= 3; ++s)
+        for (int32_t ch = 1; ch <= 3; ++ch) file.levels[size_t(s - 1)][ch - 1] = char(looks[size_t(s - 1)][size_t(ch - 1)]);
+    for (int32_t ch = 1; ch <= 3; ++ch) file.masks[0].bytes[ch - 1] = char(255);
+    file.masks[0].triggerText = QStringLiteral("1");
+    const QString belowFile = QDir(shell().programFolder()).filePath(QStringLiteral("Below.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(belowFile, sequenceFile::encode(file)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
         if (c.panAtZero) {
             m.channelType[3] = QStringLiteral("pan");
             m.channelIsIntensity[3] = 0;
         }
+        if (c.reclaimedAtEnd) fake<ShortcutsService, PagesReclaim>();
+        else fake<ShortcutsService, ShortcutsService>();
         // The road, with the released playback or without it; the levels
         // sent from the release's first tick on.
         auto road = [&](bool withRelease, int& endedOn) {
@@ -1081,6 +1101,11 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                     own(below, ch, s, c.panAtZero && ch == 3 ? 0 : looks[size_t(s - 1)][size_t(ch - 1)]);
                     below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
                 }
+            }
+            if (c.reclaimedAtEnd) {
+                // Loaded from it: its B/O follows the grand blackout, off.
+                below.state.theSequenceFilename = belowFile;
+                below.blackOutMyControlledShutters(true, false, false, false);
             }
             below.setTriggerType(c.beneath == Beneath::go ? 0 : 1);
             frame().setDimmerValue(c.dimmer, 1);
@@ -1132,12 +1157,15 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 if (c.beneath == Beneath::cleared && i == 20) frame().clearSequenceInChaser(1);
                 if (c.beneath == Beneath::go && i == 15) below.cmdGo_Click();
                 if (c.beneath == Beneath::bandGoTo && i == 25) frame().fadeFromCurrentOverride(1, 3, 0);
+                if (c.beneath == Beneath::pausedBlackedOut && i == 5) below.cmdPause_Click();
+                // Its window's B/O (a toggle), or the band's (the frame's).
+                if (c.beneath == Beneath::pausedBlackedOut && i == 10) below.blackOutMyControlledShutters(false, false, false, false);
                 if (c.beneath == Beneath::blackedOut && i == 10) {
                     frame().blackOutPlaybacks(1, true, false, false, false);
                     EXPECT_TRUE(below.blackedOut()) << "its blackout is on";
                 }
-                if (c.beneath == Beneath::blackedOut && i == releaseTicks + 15)
-                    frame().blackOutPlaybacks(1, false, false, false, false);
+                const bool blackedOut = c.beneath >= Beneath::blackedOut;
+                if (blackedOut && i == releaseTicks + 15) frame().blackOutPlaybacks(1, false, false, false, false);
                 tick().fire();
                 sent.push_back(sentLevels());
                 if (endedOn < 0 && !top->state.stopAndClearAfterFadeOut) endedOn = i;

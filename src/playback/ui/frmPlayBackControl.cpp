@@ -600,13 +600,8 @@ bool frmPlayBackControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmbBeatSync && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            if (event->type() == QEvent::MouseButtonPress) {
-                eng.state.isRunning = false;
-            } else {
-                eng.state.isRunning = true;
-                eng.advanceToNextStep(false);
-                eng.cmbBeatSync_Click();
-            }
+            if (event->type() == QEvent::MouseButtonPress) eng.holdForBeat();
+            else eng.goOnWithBeat();
             refreshFromEngine();
             return true;
         }

@@ -77,6 +77,11 @@ frmPlayBackManager::frmPlayBackManager(QWidget* parent) : QMainWindow(parent) {
         for (auto& [slot, sub] : subWindows) {
             if (sub != active) continue;
             const PlaybackState& st = slot->engine().state;
+            // The area hands the activation on to another window as one is
+            // hidden, also to the window of a playback that fades out to
+            // clear itself: that one never becomes the band's, whose GO then
+            // ended its release at once, dark.
+            if (st.stopAndClearAfterFadeOut) return;
             shell().state.currentPlayback = st.myPlaybackNumber;
             MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
