@@ -2,6 +2,7 @@
 
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ void TimeControls::setUseFadetime(bool ticked) {
 void TimeControls::setFadeScenes(bool ticked) {
     fadeScenesTicked = ticked;
     shell().playbackTransport().setUseMotionfade(current(), ticked);
+    // A recording schedule hears of the switch: it writes no row for it, but
+    // moves on to a new empty row, as for every action it hears of.
+    SchedulerService& scheduler = shell().scheduler();
+    if (scheduler.schedulerRecording())
+        scheduler.recordEvent(QString(), ticked ? QStringLiteral("MotionFade On") : QStringLiteral("MotionFade Off"));
 }
 
 void TimeControls::keypadEntry(int32_t index, double value) {

@@ -134,17 +134,22 @@ void PlaybackEngine::updateChaserValue(int16_t channel, int16_t step, int16_t va
     if (playback != state.myPlaybackNumber) return;
     try {
         ChannelModel& m = model();
-        if (step < 0) return;
-        if (!channelModel::checkPriorities(channel)) return;
-        m.channelTouched[size_t(channel)] = 0;
-        m.channelOwner[size_t(channel)] = int16_t(state.myPlaybackNumber);
-        ensureChannelCapacity();
-        state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
+        if (step < 0 || channel < 1 || channel > m.totalChannels) return;
+        const bool claimable = channelModel::checkPriorities(channel);
+        if (claimable) {
+            m.channelTouched[size_t(channel)] = 0;
+            m.channelOwner[size_t(channel)] = int16_t(state.myPlaybackNumber);
+            ensureChannelCapacity();
+            state.sequenceChannels[size_t(channel)] = PlaybackState::claimedChannel;
+        }
+        // A step past the end is added whether or not its level could be
+        // written: the writer's other channels of that step may be.
         if (step > state.stepCount) {
             state.stepCount = step + 1;
             int32_t n = state.stepCount;
             reDimForStepCount(0, n);
         }
+        if (!claimable) return;
         ensureStepSlot(step);
         state.stepValues(channel, step) = value;
         state.stepsUnsaved = true;

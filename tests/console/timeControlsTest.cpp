@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "console/consoleFakes.h"
 #include "shell/services/mainWindowService.h"
+#include "shell/services/schedulerService.h"
 #include "support/fakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,26 @@ TEST(TimeControls, CheckBoxesSwitchSequenceTimesAndMotionFade) {
     d.t.setUseFadetime(false);
     d.t.setFadeScenes(true);
     EXPECT_EQ(d.pb.calls.join(","), "useSeq(2,1),motion(2,1)");
+}
+
+struct RecordingScheduler : SchedulerService {
+    bool recording = false;
+    QStringList heard;
+    bool schedulerRecording() override { return recording; }
+    void recordEvent(const QString& eventToExecute, const QString& eventType) override {
+        heard << eventToExecute + QLatin1Char('|') + eventType;
+    }
+};
+
+TEST(TimeControls, FadeScenesIsHeardByTheSchedulerOnlyWhileItRecords) {
+    TimeDesk d;
+    RecordingScheduler& s = d.ts.get().provide<SchedulerService>(std::make_unique<RecordingScheduler>());
+    d.t.setFadeScenes(true);
+    EXPECT_TRUE(s.heard.isEmpty());
+    s.recording = true;
+    d.t.setFadeScenes(false);
+    d.t.setFadeScenes(true);
+    EXPECT_EQ(s.heard.join(","), "|MotionFade Off,|MotionFade On");
 }
 
 } // namespace

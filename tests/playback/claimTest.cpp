@@ -177,6 +177,24 @@ TEST_F(ClaimTest, UpdateChaserValueGrowsAndMarksAltered) {
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 
+// A level refused by priority is not stored and claims nothing, but a step
+// past the end is still added; beyond the channels nothing changes.
+TEST_F(ClaimTest, UpdateChaserValueRefusedStillRaisesTheStepCount) {
+    load({{50}, {60}, {70}});
+    m.channelOwner[dim2] = 2;
+    priorities[2] = 7;
+    priorities[1] = 5;
+    m.currentPlayback = 1;
+    eng.updateChaserValue(dim2, 5, 77, 1);
+    EXPECT_EQ(m.channelOwner[dim2], 2);
+    EXPECT_EQ(eng.state.stepValues(dim2, 5), 0);
+    EXPECT_EQ(eng.state.stepCount, 6);
+    eng.updateChaserValue(dim2, 2, 77, 1);
+    EXPECT_EQ(eng.state.stepCount, 6);
+    eng.updateChaserValue(int16_t(600), 9, 5, 1);
+    EXPECT_EQ(eng.state.stepCount, 6);
+}
+
 // Reading the last step leaves the count alone (a reader of steps 1..n must
 // not grow what it reads); reading past the end makes that step the last one.
 TEST_F(ClaimTest, SendChaserValueGrowsOnlyPastTheEnd) {
