@@ -14,6 +14,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/programVersion.h"
 #include "shell/services/outputService.h"
+#include "shell/services/playbackService.h"
 #include "shell/services/visualizerService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
@@ -153,7 +154,10 @@ bool ShowEngine::writeShow(const QString& path, bool renaming) {
     for (int k = 1; k <= slotCount; ++k) m.lightClass(k);
 
     const QString chosenName = libParsePath::ParsePath(path, 6);
-    if (renaming && chosenName != m.showFileName) resaveShow(libParsePath::ParsePath(path, 4));
+    const QString showBefore = m.showName;
+    const QString pagesBefore = s.programPath(QStringLiteral("Sequences\\") + showBefore);
+    const bool copied = renaming && chosenName != m.showFileName;
+    if (copied) resaveShow(libParsePath::ParsePath(path, 4));
 
     QByteArray bytes;
     try {
@@ -168,6 +172,10 @@ bool ShowEngine::writeShow(const QString& path, bool renaming) {
         return false;
     }
     setCurrentShow(path, inConfigurations(path));
+    // What plays goes on as the copy's: a press of its button, Release Page
+    // and a save of its steps find it under the show's new name.
+    if (copied && !showBefore.isEmpty() && !m.showName.isEmpty())
+        s.playbackFiles().sequencesFolderCopied(pagesBefore, s.programPath(QStringLiteral("Sequences\\") + m.showName));
     m.showChanged = false;
     return true;
 }
