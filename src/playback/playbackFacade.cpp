@@ -22,6 +22,8 @@
 #include "shell/unsavedWork.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -457,6 +459,22 @@ std::vector<int32_t> PlaybackFrame::playbacksWithUnsavedSteps() const {
     std::sort(unsaved.begin(), unsaved.end());
     unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());
     return unsaved;
+}
+
+void PlaybackFrame::sequencesFolderCopied(const QString& fromFolder, const QString& toFolder) {
+    // The pages, their presses and the saves of a playback's steps look a
+    // file up under the show's name: a playback left on the old show's file
+    // would be no button's any more (a press could not release it, Release
+    // Page would miss it) and a save would write into the other show.
+    const QString from = QDir::cleanPath(fromFolder) + QLatin1Char('/');
+    const QString to = QDir::cleanPath(toFolder) + QLatin1Char('/');
+    if (from == to) return;
+    all([&](PlaybackWindowSlot& w) {
+        QString& file = w.engine().state.theSequenceFilename;
+        if (!file.startsWith(from)) return;
+        const QString copy = to + file.mid(from.size());
+        if (QFileInfo(copy).isFile()) file = copy;
+    });
 }
 
 bool PlaybackFrame::offerUnsavedSteps(int32_t playBackNumber) {

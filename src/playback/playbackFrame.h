@@ -247,6 +247,7 @@ public:
                       const QString& theString) override;
     bool saveTheSequence(int32_t playBackNumber, bool DoNotAskMe) override;
     std::vector<int32_t> playbacksWithUnsavedSteps() const override;
+    void sequencesFolderCopied(const QString& fromFolder, const QString& toFolder) override;
     bool offerUnsavedSteps(int32_t playBackNumber) override;
     // Every visible playback saved as "theString n" into the show's folder
     // for a multi button. False when one of the saves failed.

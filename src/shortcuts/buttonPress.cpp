@@ -311,6 +311,13 @@ void ShortcutPages::toggleSequenceButton(int32_t index, bool stack, int32_t cros
     shortcutCollection.remove(name);
     // A video or sound that a step command of this sequence started ends with it.
     shell().scheduler().checkIfINeedToStopVideo(name);
+    if (p <= 0) {
+        // No playback holds the button's file: nothing fades, and the button
+        // is off at once rather than "FADING OUT" with no fade to end it.
+        setButtonState(index, QStringLiteral("off"));
+        paintButtonFace(index, false);
+        return;
+    }
     // The state stays "on" until the fade has ended and the page is derived again.
     paintButtonFace(index, true);
     changed();

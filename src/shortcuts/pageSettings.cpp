@@ -1,9 +1,15 @@
 #include "shortcuts/pageSettings.h"
 
+#include "platform/backgroundWork.h"
+#include "platform/paths.h"
+#include "platform/privateProfile.h"
+#include "platform/safeFile.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
+#include "shell/shell.h"
 #include "shortcuts/shortcutFiles.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace pageSettings {
@@ -57,6 +63,29 @@ void writePosition(const QString& page, const QString& name, float x, float y, i
     put(page, name, QStringLiteral("x"), numberText(x));
     put(page, name, QStringLiteral("y"), numberText(y));
     if (group >= 0) writeGroup(page, name, group);
+}
+
+void writePositions(const QString& page, const std::vector<Place>& places) {
+    if (places.empty()) return;
+    const QString real = paths::realPath(file(page));
+    privateProfile::Document d;
+    if (!d.load(real)) return;
+    for (const Place& p : places) {
+        if (p.name.isEmpty()) continue;
+        d.writeString(p.name, QStringLiteral("x"), numberText(p.x));
+        d.writeString(p.name, QStringLiteral("y"), numberText(p.y));
+        if (p.group >= 0) d.writeString(p.name, QStringLiteral("group"), QString::number(p.group));
+    }
+    // A sync on a busy disk can take seconds, and the refresh tick runs on
+    // this thread: the places are renamed into the file at once (whole, as
+    // any other write) and reach the disk from the worker.
+    if (!safeFile::writeWholeUnsynced(real, d.bytes())) return;
+    const auto sync = [real](const std::atomic<bool>&) {
+        safeFile::syncFile(real);
+        safeFile::syncFolder(QFileInfo(real).absolutePath());
+    };
+    if (BackgroundWork* work = shell().backgroundWork()) work->post(sync);
+    else sync(std::atomic<bool>{false});
 }
 
 void writeGroup(const QString& page, const QString& name, int32_t group) {

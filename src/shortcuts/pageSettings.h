@@ -31,6 +31,17 @@ struct GroupRect {
 bool readButtonPosition(const QString& page, const QString& name, float& x, float& y);
 // Writes x (the Top), y (the Left) and, unless it is negative, the group.
 void writePosition(const QString& page, const QString& name, float x, float y, int32_t group);
+// A button's place as writePosition takes it.
+struct Place {
+    QString name;
+    float x = 0, y = 0;
+    int32_t group = -1;
+};
+// Writes the places of many buttons in one replacement of the file (a
+// page's load placing the buttons that had none). The window thread does
+// not wait for the disk: the file is replaced at once, so every reader and
+// writer after it finds the places, and synced on the console's worker.
+void writePositions(const QString& page, const std::vector<Place>& places);
 // Writes only the group of a button.
 void writeGroup(const QString& page, const QString& name, int32_t group);
 // Removes the button's section (position, group, bump).

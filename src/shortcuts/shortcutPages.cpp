@@ -213,6 +213,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
         return false;
     }
     const int32_t per = perRow();
+    std::vector<pageSettings::Place> placed;
     const QString scheduleTitle = libParsePath::ParsePath(shell().scheduler().currentScheduleFile(), 4);
     const bool scheduleRunning = shell().scheduler().scheduleRunning();
     int32_t n = 0;
@@ -227,7 +228,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
             readShortcutLabel(n);
             // A hand-edited place that is no number fails the load: the page shows no buttons.
             try {
-                placeButton(n, per);
+                placeButton(n, per, placed);
             } catch (const pageSettings::NotANumber& e) {
                 shell().prompts().messageBox(errorText + QString::fromStdString(e.what()));
                 return false;
@@ -266,6 +267,8 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
         newDoEvents::doEventsIfPending();
     }
     currentPageButtonCount = n;
+    // The buttons placed anew are written together, once.
+    pageSettings::writePositions(page, placed);
     loadPageMode();
     if (!groups.empty()) {
         groupCursor.resize(groups.size() + 1, 0);
@@ -278,7 +281,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
     return true;
 }
 
-void ShortcutPages::placeButton(int32_t index, int32_t per) {
+void ShortcutPages::placeButton(int32_t index, int32_t per, std::vector<pageSettings::Place>& placed) {
     PageButton& b = buttons[size_t(index)];
     currentButtonName = b.name;
     currentButtonIndex = index;
@@ -302,7 +305,7 @@ void ShortcutPages::placeButton(int32_t index, int32_t per) {
         b.left = 30;
         currentRowTop = std::round(b.top);
     }
-    savePosition(QString(), 0, 0);
+    placed.push_back({b.name, float(b.top), float(b.left), groupAtPoint(float(b.left), float(b.top))});
 }
 
 QString ShortcutPages::sequenceRelative(const QString& page, const QString& name) const {

@@ -104,7 +104,9 @@ public:
     // The full load of a page's buttons; false (with a message) on failure.
     bool loadPageButtonsFromFolder(const QString& page);
     int32_t perRow() const;
-    void placeButton(int32_t index, int32_t perRow);
+    // Places the button: where the page keeps it, else in the next free
+    // place of the rows, which joins `placed` to be written with the others.
+    void placeButton(int32_t index, int32_t perRow, std::vector<pageSettings::Place>& placed);
     void refreshPageOnly();
     void updateCurrentPage();
     // The button's loaded playback, which every command on the button acts

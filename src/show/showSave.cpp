@@ -15,6 +15,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/programVersion.h"
 #include "shell/services/outputService.h"
+#include "shell/services/playbackService.h"
 #include "shell/services/visualizerService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
@@ -205,6 +206,10 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
     const int slotCount = std::max<int>(showFile::fixedProfileSlots, int(m.lightClasses.size()) - 1);
     for (int k = 1; k <= slotCount; ++k) m.lightClass(k);
 
+    // Where the show's pages were before the save, for what plays from them.
+    const QString showBefore = m.showName;
+    const QString pagesBefore = s.programPath(QStringLiteral("Sequences\\") + showBefore);
+
     QByteArray bytes;
     try {
         bytes = showFile::encode(m);
@@ -223,8 +228,8 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
         }
     }
     const QString chosenName = libParsePath::ParsePath(path, 6);
-    if (renaming && chosenName.compare(m.showFileName, Qt::CaseInsensitive) != 0)
-        resaveShow(libParsePath::ParsePath(path, 4));
+    const bool copied = renaming && chosenName.compare(m.showFileName, Qt::CaseInsensitive) != 0;
+    if (copied) resaveShow(libParsePath::ParsePath(path, 4));
 
     QString problem;
     if (!writeFile(path, bytes, &problem)) {
@@ -232,6 +237,10 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
         return false;
     }
     setCurrentShow(path, inConfigurations(path));
+    // What plays goes on as the copy's: a press of its button, Release Page
+    // and a save of its steps find it under the show's new name.
+    if (copied && !showBefore.isEmpty() && !m.showName.isEmpty())
+        s.playbackFiles().sequencesFolderCopied(pagesBefore, s.programPath(QStringLiteral("Sequences\\") + m.showName));
     m.showChanged = false;
     return true;
 }

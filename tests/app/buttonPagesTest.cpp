@@ -811,3 +811,53 @@ TEST_F(ButtonPagesOnTheRunningConsole, goDuringAReleaseStartsThePlaybackTheBandN
     for (int ch = 3; ch <= 4; ++ch) EXPECT_GT(d.slot(ch), 0) << "Lower lit on dimmer " << ch;
 }
 
+// Two looks on, then the show saved under another name with the top bar's
+// Save: the pages are copied under the new name, and what plays goes on as
+// the copy's. So the button's own press, Release Page and Clear All each put
+// out every look, and no button says "FADING OUT" once nothing fades. Before,
+// the playbacks kept the old show's files: a press left its button "FADING
+// OUT" for good while the look played on, Release Page turned the buttons
+// grey and left the looks on stage, and the top bar's Clear All did nothing.
+TEST_F(ButtonPagesOnTheRunningConsole, aShowSavedUnderAnotherNameStillReleasesWhatPlays) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    const QString* names = Desk::names;
+    while (d.pages().modeButton()->text() != "Stack Mode") d.pages().modeButton()->click();
+    struct Case {
+        const char* road;
+        const char* show;
+        std::function<void()> release;
+    };
+    const Case cases[] = {{"a press of each button", "Gig", [&] {
+                               d.press(names[0]);
+                               d.press(names[1]);
+                           }},
+                          {"Release Page", "Club", [&] { top->cmdReleasePage->click(); }},
+                          {"Clear All", "Tour", [&] { top->cmdClealAll->click(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        d.press(names[0]);
+        d.press(names[1]);
+        d.run(20);
+        ASSERT_EQ(d.slot(1), 200);
+        ASSERT_EQ(d.slot(2), 150);
+        d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/%1.YCF").arg(QLatin1String(c.show))));
+        top->cmdTop[4]->click(); // Save
+        ASSERT_EQ(s.state.showName, QLatin1String(c.show)) << d.prompts().messages.join('|').toStdString();
+        EXPECT_EQ(d.state(names[0]), "on");
+        EXPECT_EQ(d.state(names[1]), "on");
+        c.release();
+        for (const QString& name : {names[0], names[1]}) {
+            EXPECT_TRUE(d.waitFor(name, "off")) << name.toStdString();
+            EXPECT_FALSE(d.button(name)->text().startsWith("FADING OUT")) << name.toStdString();
+        }
+        d.run(20);
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.slot(2), 0);
+        EXPECT_EQ(s.shortcuts().findPlaybackOfButton(names[0]), 0);
+        EXPECT_EQ(s.shortcuts().findPlaybackOfButton(names[1]), 0);
+    }
+}

@@ -1,4 +1,5 @@
 #include "runningDesk.h"
+#include "support/progressWait.h"
 
 #include "app/console.h"
 #include "audio/ui/BeatDetect.h"
@@ -516,13 +517,14 @@ QByteArray httpGet(quint16 port, const QByteArray& target) {
     if (!pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
     s.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     QByteArray answer;
-    pumpUntil([&] {
+    // As long as the answer still comes: a loaded machine sends it slowly.
+    progressWait::pumpWhileMoving([&] {
         answer += s.readAll();
         const qsizetype head = answer.indexOf("\r\n\r\n");
         if (head < 0) return false;
         const qsizetype at = answer.indexOf("Content-Length: ");
         return answer.size() >= head + 4 + answer.mid(at + 16, answer.indexOf('\r', at) - at - 16).toLongLong();
-    }, 5000);
+    }, [&] { return answer.size(); });
     return answer;
 }
 

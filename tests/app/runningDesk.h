@@ -172,7 +172,7 @@ bool pumpUntil(const std::function<bool()>& done, int ms);
 // A port on 127.0.0.1 that nothing listens on now; 0 when none was found.
 int32_t freeLoopbackPort();
 // One HTTP GET of `target` on 127.0.0.1:port, on a fresh connection; the
-// whole answer, empty when none came within five seconds.
+// whole answer, empty when none came while the bytes still came.
 QByteArray httpGet(quint16 port, const QByteArray& target);
 
 // The entry of a menu bar's menus with that text; null when there is none.

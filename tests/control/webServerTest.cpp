@@ -7,6 +7,7 @@
 #include "shell/services/shortcutsService.h"
 #include "shell/settingsKeys.h"
 #include "support/fakePlatform.h"
+#include "support/progressWait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,7 +91,7 @@ protected:
             const qsizetype at = answer.indexOf("Content-Length: ");
             const qsizetype length = answer.mid(at + 16, answer.indexOf('\r', at) - at - 16).toLongLong();
             return answer.size() >= head + 4 + length;
-        });
+        }, [&] { return answer.size(); });
         return answer;
     }
     void connectTo(QTcpSocket& s, int32_t port = 0) {
@@ -104,9 +106,17 @@ protected:
         pumpUntil([&] { return s.bytesToWrite() == 0; });
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    // Until `done`, for as long as something moves: the server takes or
+    // drops a connection or holds other bytes, or `moved` (what the client
+    // has read) changes. A loaded machine moves the bytes slowly, so no
+    // fixed time is given for the whole.
     template <typename Done> void pumpUntil(Done done) {
-        const QDeadlineTimer limit(5000);
-        while (!done() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pumpUntil(done, [] { return qint64(0); });
+    }
+    template <typename Done, typename Moved> void pumpUntil(Done done, Moved moved) {
+        progressWait::pumpWhileMoving(done, [&] {
+            return std::tuple(server.connectionCount(), server.heldBytes(), qint64(moved()));
+        });
     }
     static QByteArray header(const QByteArray& status, qsizetype length, const QByteArray& type,
                              const QByteArray& expires) {
@@ -510,9 +520,8 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
                     // Waited for without turning the event loop: bytes the
                     // system hands on late still come, an answer left for a
                     // later turn does not.
-                    const QDeadlineTimer limit(5000);
-                    while ((got += phone->readAll()).size() < owedNow && !limit.hasExpired())
-                        phone->waitForReadyRead(100);
+                    progressWait::whileMoving([&] { return (got += phone->readAll()).size() >= owedNow; },
+                                              [&] { return got.size(); }, [&] { phone->waitForReadyRead(100); });
                     order.append(QLatin1String(got.size() >= owedNow ? "turn" : "late"));
                 },
                 Qt::QueuedConnection);
@@ -570,7 +579,7 @@ TEST_F(WebServer, pipelinedRequestsAreAnsweredOneATurn) {
         pumpUntil([&] {
             return (marking.got += phone.readAll()).size() >= first.size() + count * answer.size() &&
                    marking.order.size() == 2 * count;
-        });
+        }, [&] { return marking.got.size() + marking.order.size(); });
         EXPECT_TRUE(marking.got == first + answer.repeated(count)) << marking.got.size() << " " << c.order;
         EXPECT_EQ(marking.order.join(' ').toStdString(), c.order);
     }
@@ -616,7 +625,8 @@ TEST_F(WebServer, aClientThatReadsNoAnswerCostsAPieceOfOneNotItsAnswers) {
         // Read at last, every answer comes whole and in order.
         client.setReadBufferSize(0);
         QByteArray got;
-        pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
+        pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); },
+                  [&] { return got.size(); });
         EXPECT_EQ(got.size(), asked * answer.size());
         EXPECT_TRUE(got == answer.repeated(asked));
         client.abort();
@@ -658,7 +668,8 @@ TEST_F(WebServer, aPieceWaitingInTheSocketGoesBeforeTheRestOfItsAnswer) {
         client.setReadBufferSize(4096);
     }
     client.setReadBufferSize(0);
-    pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); });
+    pumpUntil([&] { return (got += client.readAll()).size() >= asked * answer.size(); },
+                  [&] { return got.size(); });
     EXPECT_EQ(got.size(), asked * answer.size());
     EXPECT_TRUE(got == answer.repeated(asked));
 }
@@ -734,8 +745,12 @@ TEST_F(WebServer, clientsThatReadFastShareOneTurnsWorthATurn) {
             if (started && firstBytesAll < 0) firstBytesAll = turns;
             beyond = std::max(beyond, had - qint64(turns) * clsWebServer::sendTurnBytes);
         });
-        const QDeadlineTimer limit(10000);
-        while (!all && !limit.hasExpired()) QCoreApplication::processEvents();
+        const auto had = [&] {
+            qint64 bytes = 0;
+            for (const QByteArray& g : got) bytes += g.size();
+            return bytes;
+        };
+        progressWait::whileMoving([&] { return all; }, had, [] { QCoreApplication::processEvents(); });
         for (int fd : clients) ::close(fd);
         for (size_t i = 0; i < clients.size(); ++i) EXPECT_TRUE(got[i] == answer) << c.fileBytes << " " << i;
         EXPECT_LE(beyond, 0) << c.fileBytes;
@@ -770,20 +785,20 @@ TEST_F(WebServer, aConnectionNewlyAnsweredGoesBehindThoseWaiting) {
     const QByteArray request = "GET /big.bin HTTP/1.1\r\n\r\n";
     ASSERT_EQ(::send(reader, request.constData(), size_t(request.size()), 0), request.size());
     qint64 read = 0, piped = 0;
-    const QDeadlineTimer limit(10000);
-    while (read < 4 * clsWebServer::sendTurnBytes && !limit.hasExpired()) {
+    const auto moved = [&] { return read + piped; };
+    progressWait::whileMoving([&] { return read >= 4 * clsWebServer::sendTurnBytes; }, moved, [&] {
         QCoreApplication::processEvents();
         read += drained(reader);
-    }
+    });
     constexpr int asked = 8;
     const QByteArray pipelined = shares.repeated(asked);
     ASSERT_EQ(::send(pipeliner, pipelined.constData(), size_t(pipelined.size()), 0), pipelined.size());
     const qint64 readBefore = read;
-    while (piped < asked * answerBytes && !limit.hasExpired()) {
+    progressWait::whileMoving([&] { return piped >= asked * answerBytes; }, moved, [&] {
         QCoreApplication::processEvents();
         read += drained(reader);
         piped += drained(pipeliner);
-    }
+    });
     ::close(reader);
     ::close(pipeliner);
     ASSERT_EQ(piped, asked * answerBytes);
@@ -816,7 +831,7 @@ TEST_F(WebServer, aFileReplacedWhileItIsSentClosesTheConnection) {
     pumpUntil([&] {
         got += client.readAll();
         return client.state() == QAbstractSocket::UnconnectedState;
-    });
+    }, [&] { return got.size(); });
     got += client.readAll();
     EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
     EXPECT_LT(got.size(), answer.size());

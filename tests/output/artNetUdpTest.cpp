@@ -3,8 +3,8 @@
 #include "platform/privateProfile.h"
 #include "support/fakePlatform.h"
 #include "support/loopback.h"
+#include "support/progressWait.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -38,15 +38,13 @@ ArtDmx decode(const QByteArray& p) {
     return out;
 }
 
-// Waits for n datagrams on the receiver.
+// Waits for n datagrams on the receiver, as long as they still come.
 std::vector<ArtDmx> receive(QUdpSocket& rx, size_t n) {
     std::vector<ArtDmx> got;
-    QElapsedTimer timer;
-    timer.start();
-    while (got.size() < n && timer.elapsed() < 5000) {
+    progressWait::whileMoving([&] { return got.size() >= n; }, [&] { return got.size(); }, [&] {
         if (!rx.hasPendingDatagrams()) rx.waitForReadyRead(100);
         while (rx.hasPendingDatagrams()) got.push_back(decode(rx.receiveDatagram().data()));
-    }
+    });
     return got;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/artNetSender.h"
 #include "support/loopback.h"
+#include "support/progressWait.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -71,13 +72,13 @@ TEST_F(ArtNetSenderTest, FramesSentBackToBackAllArrive) {
     layer.flush();
     EXPECT_EQ(layer.droppedPackets(), 0u);
     int got = 0;
-    for (int wait = 0; got < 3 && wait < 50; ++wait) {
+    progressWait::whileMoving([&] { return got >= 3; }, [&] { return got; }, [&] {
         if (!rx.hasPendingDatagrams()) rx.waitForReadyRead(100);
         while (rx.hasPendingDatagrams()) {
             rx.readDatagram(nullptr, 0);
             ++got;
         }
-    }
+    });
     EXPECT_EQ(got, 3);
 }
 

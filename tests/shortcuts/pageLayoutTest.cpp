@@ -35,6 +35,11 @@ TEST(PageLayout, UnplacedButtonsFillRowsOfTenAndAreStoredTopAsXLeftAsY) {
         EXPECT_EQ(ini(t, "Main", b.name, "x"), QString::number(c.top)) << c.index;
         EXPECT_EQ(ini(t, "Main", b.name, "y"), QString::number(c.left)) << c.index;
     }
+    // The places are in the file at once, but the load did not wait for the
+    // disk: the sync is the worker's, one for the whole page, where each
+    // button placed was three synced writes on the refresh tick's thread.
+    EXPECT_EQ(t.background().waiting.size(), 1u);
+    EXPECT_EQ(t.background().runAll(), 1);
     // A stored position wins at the next load.
     miscGlobalFunctions::writeIniValue(t.page("Main") + "/pageSetting.ini", "B05", "x", QStringLiteral("4000"));
     pages.refreshCurrentPage();

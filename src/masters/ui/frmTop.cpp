@@ -7,6 +7,7 @@
 
 #include "masters/ui/mastersWidgets.h"
 #include "platform/prompts.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/patchService.h"
@@ -205,6 +206,7 @@ frmTop::frmTop() : engine(mastersEngine()) {
     connect(cmdMasterPause, &QPushButton::clicked, this, [this] { engine.cmdMasterPause_Click(); });
     // The page commands reach the pages' service at the click, never one held
     // from when the bar was built.
+    connect(cmdClealAll, &QPushButton::clicked, this, [] { shell().console().cmdCreateNew_Click(2); });
     connect(cmdReleasePage, &QPushButton::clicked, this, [] { shell().shortcutsPages().releaseAllAndCreateNew(true); });
     connect(cmdCreateButtonGroup, &QPushButton::clicked, this, [] { shell().shortcutsPages().setGroupCreate(false); });
     connect(cmdResetPage, &QPushButton::clicked, this, [] { shell().shortcutsPages().cmdReset_Click(); });

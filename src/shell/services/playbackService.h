@@ -252,6 +252,10 @@ public:
     virtual bool saveMultiSequences(const QString& autoPlay, const QString& theString) { return false; }
     // The playbacks whose steps changed since they were loaded or saved, by number.
     virtual std::vector<int32_t> playbacksWithUnsavedSteps() const { return {}; }
+    // The show's pages were copied from `fromFolder` to `toFolder` (real
+    // paths), which is now the show's: each playback holding a file of the
+    // one holds its copy in the other from now on.
+    virtual void sequencesFolderCopied(const QString& fromFolder, const QString& toFolder) {}
     // The question and its title.
     static inline const QString unsavedStepsQuestion = QStringLiteral("A Sequence was created, Do you want to save sequence?");
     static inline const QString unsavedStepsTitle = QStringLiteral("Save File?");

@@ -117,7 +117,7 @@ TEST(JackPorts, tenThousandNotesInOneSecondArriveOnceEachInOrder) {
     constexpr int notes = 10000;
     int refused = 0;
     std::thread sender([&] { refused = sendSpread(fader, notes, std::chrono::seconds(1), false); });
-    const bool all = waitUntilFor(20000, [&] { return taker.got.size() >= size_t(notes); });
+    const bool all = jackSupport::arrivedWhileComing([&] { return taker.got.size(); }, notes);
     sender.join();
     waitUntilFor(200, [] { return false; });
     EXPECT_EQ(refused, 0);
@@ -142,7 +142,7 @@ TEST(JackPorts, notesManyQueuesLongArriveOnceEachInOrder) {
         << ports.lastError().toStdString();
     constexpr int notes = 100000;
     std::thread sender([&] { sendSpread(fader, notes, std::chrono::seconds(4), true); });
-    const bool all = waitUntilFor(30000, [&] { return taker.got.size() >= size_t(notes); });
+    const bool all = jackSupport::arrivedWhileComing([&] { return taker.got.size(); }, notes);
     sender.join();
     waitUntilFor(200, [] { return false; });
     EXPECT_TRUE(all) << taker.got.size() << " of " << notes << " arrived";

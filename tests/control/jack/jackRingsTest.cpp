@@ -67,12 +67,13 @@ TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInO
     constexpr int notes = 60000;
     for (int i = 0; i < notes; ++i)
         while (!sender.jack.send(numberedNote(i))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto allCame = [&] {
-        const JackMidiClient::Counts c = receiver.jack.counts();
-        return c.received + c.ringFull >= uint64_t(notes);
-    };
-    ASSERT_TRUE(waitFor(30000, allCame)) << receiver.jack.counts().received << " taken, "
-                                         << receiver.jack.counts().ringFull << " refused of " << notes;
+    ASSERT_TRUE(jackSupport::arrivedWhileComing(
+        [&] {
+            const JackMidiClient::Counts c = receiver.jack.counts();
+            return c.received + c.ringFull;
+        },
+        notes))
+        << receiver.jack.counts().received << " taken, " << receiver.jack.counts().ringFull << " refused of " << notes;
     const JackMidiClient::Counts c = receiver.jack.counts();
     EXPECT_EQ(c.received + c.ringFull, uint64_t(notes));
     EXPECT_GT(c.ringFull, 0u) << "the queue never filled";
@@ -83,7 +84,7 @@ TEST(JackRings, aFullIncomingQueueRefusesAndCountsTheRestAndHandsOnWhatItTookInO
     EXPECT_EQ(c.unreadable, 0u);
 
     receiver.held = false;
-    EXPECT_TRUE(waitFor(20000, [&] { return receiver.arrivedCount() >= c.received; }));
+    EXPECT_TRUE(jackSupport::arrivedWhileComing([&] { return receiver.arrivedCount(); }, c.received));
     waitFor(200, [] { return false; });
     std::lock_guard lock(receiver.guard);
     // The notes taken are the first ones (nothing was taken once the queue
@@ -153,7 +154,7 @@ TEST(JackRings, aFullOutgoingQueueRefusesAndCountsTheRestAndSendsWhatItTookInOrd
     EXPECT_EQ(taken.size() + refused, size_t(notes));
     EXPECT_EQ(sender.jack.counts().sendsDropped, refused);
 
-    EXPECT_TRUE(waitFor(20000, [&] { return listener.heardCount() >= taken.size(); }));
+    EXPECT_TRUE(jackSupport::arrivedWhileComing([&] { return listener.heardCount(); }, taken.size()));
     waitFor(200, [] { return false; });
     const std::vector<RawMidiListener::Event> heard = listener.heard();
     ASSERT_EQ(listener.heardCount(), taken.size());

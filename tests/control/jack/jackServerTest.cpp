@@ -71,7 +71,7 @@ TEST(JackServerGone, theConsoleSaysSoAndJoinsTheServerAgainWhenItIsBack) {
     got.clear();
     constexpr int notes = 200;
     for (int i = 0; i < notes; ++i) ASSERT_TRUE(keys.jack.send(numberedNote(i)));
-    EXPECT_TRUE(waitUntilFor(10000, [&] { return got.size() >= size_t(notes); }))
+    EXPECT_TRUE(jackSupport::arrivedWhileComing([&] { return got.size(); }, notes))
         << got.size() << " of " << notes << " notes came";
     waitUntilFor(200, [] { return false; });
     std::vector<int> numbers;

@@ -10,6 +10,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "support/fakePlatform.h"
+#include "support/progressWait.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,16 @@ template <typename F> bool waitUntilFor(int ms, F done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+// Lets messages arrive until `count()` reaches `wanted`, for as long as
+// they still come: many messages through the server take longer on a
+// loaded machine, and a wait gives up only once none has come for a while.
+template <typename Count> bool arrivedWhileComing(Count count, uint64_t wanted) {
+    return progressWait::whileMoving([&] { return uint64_t(count()) >= wanted; }, [&] { return uint64_t(count()); }, [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    });
 }
 
 // True once `port` is among the inputs `ports` lists (at most ten seconds):
