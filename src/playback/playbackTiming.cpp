@@ -521,7 +521,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
-        st.intensityFactor = computeIntensityFactor();
+        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
@@ -890,7 +890,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         ChannelModel& m = sizedModel();
         st.crossfadeIndicator = false;
         st.delayDownCount = st.delayUpCount = st.followCount = 0;
-        st.intensityFactor = computeIntensityFactor();
+        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
 
         st.previousStep = st.currentStep;
         int32_t cs = st.currentStep;

@@ -332,7 +332,12 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
     // A release writes its levels as they go out (its fade runs from the
     // look on stage): no dimmer scales them again.
-    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.intensityFactor);
+    // Otherwise the factor its levels were written with: a dimmer moved
+    // while it is paused rewrites only the channels its rewrite covers, the
+    // others keep the level written before until it runs again.
+    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.passFactor);
+    w.rewriteFactor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.rewriteFactor);
+    if (w.rewriteFactor != w.factor) w.rewritten = dimmerRewriteMask(*w.m);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
     w.mask = st.sequenceChannels.reader();
@@ -388,7 +393,7 @@ void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo)
                 const int32_t s = (*start)[k], t = (*target)[k];
                 if (s > t ? downSettled : upSettled) whole = t;
             }
-            table[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+            table[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factorOf(c)) : whole);
         }
     });
 }
@@ -405,7 +410,7 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
         const int32_t start = (*from)[channel], target = (*to)[channel];
         if (start > target ? downSettled : upSettled) whole = target;
     }
-    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factorOf(c)) : whole);
 }
 
 void PlaybackEngine::releasePlaybackChannels() {
