@@ -475,6 +475,9 @@ private:
     // lies together from here to the settled writes, as the state's front
     // does (a playback's tick then takes few cache lines).
     bool inTick = false;
+    // While a release's end gives its channels up: a pan or tilt nothing
+    // holds beneath stays where the release left it, not centred.
+    bool releaseEnding = false;
     bool tickShortcuts = true;
     TickLookups tickLookups; // the frame's, while its tick runs this playback's
     // The intensity factor last computed and the masters it came from.

@@ -493,7 +493,9 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             // The button pages may load or patch anything.
             otherSubsystemsMayRun();
             shell().shortcutsPlaybackEvents().doneWithFade(false);
+            releaseEnding = true;
             const bool kept = clearOrKeepUnsaved();
+            releaseEnding = false;
             st.manualCrossfade = false;
             st.overRideCrossFadeTimes = false;
             st.stopAndClearAfterFadeOut = false;

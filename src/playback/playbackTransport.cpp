@@ -147,7 +147,9 @@ void PlaybackEngine::clearValues() {
         const int16_t me = ownNumber();
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (m.channelOwner[size_t(c)] != me || m.channelHold[size_t(c)]) continue;
-            const int32_t level = isPanOrTilt(c) ? 128 : 0;
+            // A head is centred, except at a release's end (see
+            // releasePlaybackChannels): it stays where the release left it.
+            const int32_t level = !isPanOrTilt(c) ? 0 : releaseEnding ? m.channelOutput[size_t(c)] : 128;
             state.currentLevels[size_t(c)] = float(level);
             m.channelOutput[size_t(c)] = level;
             m.channelTouched[size_t(c)] = 0;
@@ -425,7 +427,11 @@ void PlaybackEngine::releasePlaybackChannels() {
         if (m.channelHold[size_t(c)]) continue;
         m.channelOwner[size_t(c)] = 0;
         state.sequenceChannels[size_t(c)] = 0;
-        m.channelOutput[size_t(c)] = isPanOrTilt(c) ? 128 : 0;
+        // A head is centred, except at a release's end: it faded nothing
+        // there and went nowhere (nothing held it beneath), so a jump to
+        // the centre would swing it in one frame.
+        if (!isPanOrTilt(c)) m.channelOutput[size_t(c)] = 0;
+        else if (!releaseEnding) m.channelOutput[size_t(c)] = 128;
     }
     state.iAmLivePlayback = false;
     state.alteredPlayback = false;
