@@ -194,7 +194,12 @@ public:
         // The channels its blackout holds dark (blackoutMask), while it does.
         const uint8_t* covered = nullptr;
         bool motion = false, upSettled = false, downSettled = false;
-        double factor = 0;
+        // The factor its intensity channels were last written with, and
+        // the one for the channels the dimmer's rewrite covers (`rewritten`,
+        // only while the two differ: a paused playback's dimmer moved).
+        double factor = 0, rewriteFactor = 0;
+        const uint8_t* rewritten = nullptr;
+        double factorOf(size_t c) const { return rewritten && rewritten[c] ? rewriteFactor : factor; }
         std::optional<StepLevels::Row> from, to; // the fade's rows, when both lie in the tables
     };
     // withBlackout false: the channels asked about are known to lie outside
@@ -421,6 +426,10 @@ private:
     // release over a blacked-out playback asks no walk per channel and tick.
     const uint8_t* blackoutMask(const ChannelModel& m) const;
     mutable std::vector<uint8_t> blackoutCoverage;
+    // The channels the dimmer's rewrite covers (rewriteDimmedChannels), one
+    // flag a channel, sized to the show.
+    const uint8_t* dimmerRewriteMask(const ChannelModel& m) const;
+    mutable std::vector<uint8_t> dimmerRewriteCoverage;
     void writeFineChannels();
     void clearValues();
     bool applyDimmerToColourChannels(int32_t fixture);
@@ -480,6 +489,9 @@ private:
     // lies together from here to the settled writes, as the state's front
     // does (a playback's tick then takes few cache lines).
     bool inTick = false;
+    // While a release's end gives its channels up: a pan or tilt nothing
+    // holds beneath stays where the release left it, not centred.
+    bool releaseEnding = false;
     bool tickShortcuts = true;
     TickLookups tickLookups; // the frame's, while its tick runs this playback's
     // The intensity factor last computed and the masters it came from.

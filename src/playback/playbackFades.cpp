@@ -58,7 +58,8 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
         ensureStepSlot(stepToFadeTo);
 
         if (!shell().effectsFxTool().shapeGeneratorBusy()) {
-            st.intensityFactor = computeIntensityFactor();
+            // The levels are taken back from the output by this factor.
+            st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
             const float factor = st.intensityFactor;
             const int32_t s = st.currentStep;
             // The look on stage is the fade's start; the step stays as recorded.

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -61,7 +62,7 @@ void PlaybackEngine::setTheSliderValue(int32_t theValue) {
 void PlaybackEngine::changeGrandMaster() { applyIntensityFactor(); }
 
 void PlaybackEngine::applyIntensityFactor() {
-    state.intensityFactor = computeIntensityFactor();
+    state.intensityFactor = state.rewriteFactor = computeIntensityFactor();
     rewriteDimmedChannels();
     updateColorMixers();
 }
@@ -77,6 +78,39 @@ void PlaybackEngine::rewriteDimmedChannels() {
             m.channelOutput[size_t(d)] =
                 clampLevel(roundHalfEven(double(state.currentLevels[size_t(d)]) * double(state.intensityFactor)));
     }
+}
+
+const uint8_t* PlaybackEngine::dimmerRewriteMask(const ChannelModel& m) const {
+    // The channels rewriteDimmedChannels writes, had the playback owned
+    // every channel: a fixture's colour channels where its profile has no
+    // dimmer and names some, else its dimmer channel.
+    dimmerRewriteCoverage.assign(size_t(std::max(m.totalChannels, 0)) + 1, 0);
+    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureDimmerChannel.size()) - 1);
+    auto mark = [&](int32_t c) {
+        if (c >= 1 && c <= m.totalChannels) dimmerRewriteCoverage[size_t(c)] = 1;
+    };
+    for (int32_t f = 1; f <= fixtures; ++f) {
+        bool colours = false;
+        const int32_t p = size_t(f) < m.fixtureLightClass.size() ? m.fixtureLightClass[size_t(f)] : 0;
+        if (p >= 1 && size_t(p) < m.lightClasses.size() && m.lightClasses[size_t(p)] &&
+            m.lightClasses[size_t(p)]->dimmmerChannel() == 0) {
+            const ClsFixture& profile = *m.lightClasses[size_t(p)];
+            const int32_t offset = m.fixtureStartChannel[size_t(f)] - 1;
+            const bool rgb = profile.rgbFixture();
+            const std::array<int32_t, 12> roles{
+                rgb ? profile.redChannel() : 0,   rgb ? profile.blueChannel() : 0, rgb ? profile.greenChannel() : 0,
+                profile.redChannel1(),            profile.blueChannel1(),          profile.greenChannel1().value_or(0),
+                profile.redChannel2(),            profile.blueChannel2(),          profile.greenChannel2().value_or(0),
+                profile.redChannel3(),            profile.blueChannel3(),          profile.greenChannel3().value_or(0)};
+            for (const int32_t role : roles)
+                if (role >= 1) {
+                    mark(role + offset);
+                    colours = true;
+                }
+        }
+        if (!colours) mark(m.fixtureDimmerChannel[size_t(f)]);
+    }
+    return dimmerRewriteCoverage.data();
 }
 
 bool PlaybackEngine::applyDimmerToColourChannels(int32_t fixture) {

@@ -241,6 +241,13 @@ struct PlaybackState {
     int32_t fadeUpCount = 0, fadeDownCount = 0, delayUpCount = 0, delayDownCount = 0, followCount = 0;
     bool delayUpDone = false, delayDownDone = false, followDone = false;
     float intensityFactor = 1.0f;         // grand master % x dimmer % / 10000
+    // The factors its levels on stage were last written with: by its tick or
+    // a step change (passFactor), and, for the channels the dimmer's rewrite
+    // covers (the fixtures' dimmer channels, or a dimmerless fixture's
+    // colour channels), by that rewrite (rewriteFactor). While it is paused
+    // a dimmer move leaves its other intensity channels where they were
+    // written, until it runs again: these answer for them.
+    float passFactor = 1.0f, rewriteFactor = 1.0f;
 
     // Progress sliders: the value is the phase's counter (their maxima below).
     int32_t pbDelayIn = 0, pbDelayOut = 0, pbFadeIn = 0, pbFadeOut = 0;

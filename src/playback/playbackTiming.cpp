@@ -493,7 +493,9 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             // The button pages may load or patch anything.
             otherSubsystemsMayRun();
             shell().shortcutsPlaybackEvents().doneWithFade(false);
+            releaseEnding = true;
             const bool kept = clearOrKeepUnsaved();
+            releaseEnding = false;
             st.manualCrossfade = false;
             st.overRideCrossFadeTimes = false;
             st.stopAndClearAfterFadeOut = false;
@@ -520,7 +522,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
-        st.intensityFactor = computeIntensityFactor();
+        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
@@ -889,7 +891,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         ChannelModel& m = sizedModel();
         st.crossfadeIndicator = false;
         st.delayDownCount = st.delayUpCount = st.followCount = 0;
-        st.intensityFactor = computeIntensityFactor();
+        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
 
         st.previousStep = st.currentStep;
         int32_t cs = st.currentStep;

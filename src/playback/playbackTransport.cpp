@@ -167,7 +167,9 @@ void PlaybackEngine::clearValues() {
         const int16_t me = ownNumber();
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (m.channelOwner[size_t(c)] != me || m.channelHold[size_t(c)]) continue;
-            const int32_t level = isPanOrTilt(c) ? 128 : 0;
+            // A head is centred, except at a release's end (see
+            // releasePlaybackChannels): it stays where the release left it.
+            const int32_t level = !isPanOrTilt(c) ? 0 : releaseEnding ? m.channelOutput[size_t(c)] : 128;
             state.currentLevels[size_t(c)] = float(level);
             m.channelOutput[size_t(c)] = level;
             m.channelTouched[size_t(c)] = 0;
@@ -352,7 +354,12 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
     // A release writes its levels as they go out (its fade runs from the
     // look on stage): no dimmer scales them again.
-    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.intensityFactor);
+    // Otherwise the factor its levels were written with: a dimmer moved
+    // while it is paused rewrites only the channels its rewrite covers, the
+    // others keep the level written before until it runs again.
+    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.passFactor);
+    w.rewriteFactor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.rewriteFactor);
+    if (w.rewriteFactor != w.factor) w.rewritten = dimmerRewriteMask(*w.m);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
     w.mask = st.sequenceChannels.reader();
@@ -408,7 +415,7 @@ void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo)
                 const int32_t s = (*start)[k], t = (*target)[k];
                 if (s > t ? downSettled : upSettled) whole = t;
             }
-            table[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+            table[c] = clampLevel(intensity[c] ? roundHalfEven(double(whole) * factorOf(c)) : whole);
         }
     });
 }
@@ -425,7 +432,7 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
         const int32_t start = (*from)[channel], target = (*to)[channel];
         if (start > target ? downSettled : upSettled) whole = target;
     }
-    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factor) : whole);
+    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factorOf(c)) : whole);
 }
 
 void PlaybackEngine::releasePlaybackChannels() {
@@ -440,7 +447,11 @@ void PlaybackEngine::releasePlaybackChannels() {
         if (m.channelHold[size_t(c)]) continue;
         m.channelOwner[size_t(c)] = 0;
         state.sequenceChannels[size_t(c)] = 0;
-        m.channelOutput[size_t(c)] = isPanOrTilt(c) ? 128 : 0;
+        // A head is centred, except at a release's end: it faded nothing
+        // there and went nowhere (nothing held it beneath), so a jump to
+        // the centre would swing it in one frame.
+        if (!isPanOrTilt(c)) m.channelOutput[size_t(c)] = 0;
+        else if (!releaseEnding) m.channelOutput[size_t(c)] = 128;
     }
     state.iAmLivePlayback = false;
     state.alteredPlayback = false;

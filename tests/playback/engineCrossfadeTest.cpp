@@ -200,6 +200,9 @@ TEST_F(FadeOutTest, EachTickFollowsWhatStandsBeneathThen) {
     ticks(1);
     EXPECT_FALSE(eng.state.stopAndClearAfterFadeOut) << "ends on the longer direction's time";
     EXPECT_EQ(out(red), 0);
+    EXPECT_EQ(out(tilt), 86) << "given up at the end where it stands, not centred";
+    ticks(10);
+    EXPECT_EQ(out(tilt), 86) << "and it stays there";
 }
 
 // A go to step during a release moves a tilt held at 0 beneath as its

@@ -997,8 +997,9 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
 // playback does meanwhile: it plays a chase (listed before or after the
 // released one), crossfades, is paused mid-fade, between steps or with its
 // rise over and its fall on its way, has a dimmer of its own or has it
-// moved, goes to another step by GO or by the band, is started
-// by GO only during the release, begins its own release (ending before the
+// moved (playing, or paused: then only the fixtures' dimmer channels
+// take the new dimmer until it runs again), goes to another step by GO or
+// by the band, is started by GO only during the release, begins its own release (ending before the
 // release over it, or after it: it takes the channels back and fades them
 // on), is cleared, is blacked out (and its blackout ends later), or holds
 // a pan at 0. A release without motion fade holds its look and cuts to
@@ -1012,7 +1013,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
 // its look comes back whole; a channel nothing holds any more ends dark).
 TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     enum class Beneath { chase, crossfade, pausedMidFade, pausedBetweenSteps, pausedRiseDone, dimmerMoved, go, bandGoTo,
-                         startedByGo, released, cleared, blackedOut, pausedBlackedOut };
+                         startedByGo, released, cleared, pausedDimmerMoved, blackedOut, pausedBlackedOut };
     struct Case {
         const char* road;
         Beneath beneath;
@@ -1026,6 +1027,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         // Its look comes from a sequence file, and the release's end makes the
         // pages re-claim its channels from it (as for a pressed button).
         bool reclaimedAtEnd = false;
+        bool dimmerChannel1 = false; // channel 1 is the fixture's dimmer channel, which a dimmer move rewrites
     };
     const Case cases[] = {
         {"a chase", Beneath::chase},
@@ -1051,6 +1053,13 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         {"blacked out at priority 10", Beneath::blackedOut, false, 100, true, false, 0, false, true},
         {"blacked out, the pages re-claiming it at the end", Beneath::blackedOut, false, 100, true, false, 0, false, false, true},
         {"paused, then blacked out, re-claimed at the end", Beneath::pausedBlackedOut, true, 100, true, false, 0, false, false, true},
+        // Paused, a dimmer move rewrites only the fixtures' dimmer channels
+        // (here none, then channel 1); the others keep what it wrote before.
+        {"paused mid-fade, its dimmer moved to 50 during the release", Beneath::pausedDimmerMoved},
+        {"paused mid-fade, its dimmer moved to 50 during the release, listed after", Beneath::pausedDimmerMoved,
+         true},
+        {"paused mid-fade, its dimmer moved to 50 during the release, channel 1 the fixture's dimmer",
+         Beneath::pausedDimmerMoved, false, 100, true, false, 0, false, false, false, true},
     };
     // The pages at a release's end: every pressed button's playback claims
     // its sequence's channels again (here playback 1's).
@@ -1085,6 +1094,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
         }
         if (c.reclaimedAtEnd) fake<ShortcutsService, PagesReclaim>();
         else fake<ShortcutsService, ShortcutsService>();
+        m.fixtureDimmerChannel[1] = c.dimmerChannel1 ? 1 : 0;
         // The road, with the released playback or without it; the levels
         // sent from the release's first tick on.
         auto road = [&](bool withRelease, int& endedOn) {
@@ -1134,13 +1144,14 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 m.channelOutput[3] = 77;
             }
             sent.push_back({m.channelOutput[1], m.channelOutput[2], m.channelOutput[3]}); // before the first tick
-            bool paused = false;
+            bool paused = false, dimmed = false;
             for (int i = 0; i < ticks; ++i) {
                 const PlaybackState& b = below.state;
                 const bool following = b.followTicks > float(b.followCount);
                 const bool midFade = !following && b.fadeUpCount >= 3 && b.fadeUpTicks > float(b.fadeUpCount + 3);
                 const bool rising = b.fadeUpTicks <= float(b.fadeUpCount) && b.fadeDownTicks > float(b.fadeDownCount + 3);
-                const bool pause = (c.beneath == Beneath::pausedMidFade && midFade) ||
+                const bool pausesMidFade = c.beneath == Beneath::pausedMidFade || c.beneath == Beneath::pausedDimmerMoved;
+                const bool pause = (pausesMidFade && midFade) ||
                                    (c.beneath == Beneath::pausedBetweenSteps && following && b.followCount >= 2) ||
                                    (c.beneath == Beneath::pausedRiseDone && rising && b.fadeUpCount >= 1);
                 if (!paused && i >= 10 && pause) {
@@ -1148,6 +1159,10 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                     paused = true;
                 }
                 if (c.beneath == Beneath::dimmerMoved && i == 20) frame().setDimmerValue(30, 1);
+                if (c.beneath == Beneath::pausedDimmerMoved && paused && !dimmed && i >= 20 && i < releaseTicks - 10) {
+                    frame().setDimmerValue(50, 1);
+                    dimmed = true;
+                }
                 if (c.beneath == Beneath::startedByGo && i == 15) below.cmdGo_Click();
                 if (c.beneath == Beneath::released && i == 20) {
                     below.state.fadeFromCurrentScene = true;
@@ -1170,8 +1185,12 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 sent.push_back(sentLevels());
                 if (endedOn < 0 && !top->state.stopAndClearAfterFadeOut) endedOn = i;
             }
-            if (c.beneath >= Beneath::pausedMidFade && c.beneath <= Beneath::pausedRiseDone) {
+            if ((c.beneath >= Beneath::pausedMidFade && c.beneath <= Beneath::pausedRiseDone) ||
+                c.beneath == Beneath::pausedDimmerMoved) {
                 EXPECT_TRUE(paused) << "the road paused the playback beneath";
+            }
+            if (c.beneath == Beneath::pausedDimmerMoved) {
+                EXPECT_TRUE(dimmed) << "its dimmer moved during the release";
             }
             if (c.strobeHolds3) {
                 if (withRelease) {
@@ -1216,6 +1235,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
             m.channelIsIntensity[3] = 1;
         }
     }
+    m.fixtureDimmerChannel[1] = 0;
 }
 
 // A sequence's own preset events and movement macros write their levels into
