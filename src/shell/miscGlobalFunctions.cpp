@@ -1,5 +1,6 @@
 #include "shell/miscGlobalFunctions.h"
 
+#include "platform/fileWriter.h"
 #include "platform/paths.h"
 #include "platform/placementStore.h"
 #include "platform/privateProfile.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -181,6 +183,9 @@ void copyFolderFiles(const QString& sourceFolder, const QString& targetFolder, i
     const QFileInfoList files = source.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     namespace fs = std::filesystem;
     for (const QFileInfo& file : files) {
+        // A replacement still under way in the folder is no file of it: the
+        // file it replaces is copied (in its newest content) instead.
+        if (safeFile::isOwnTemporary(file.fileName())) continue;
         // The file is copied beside its target under a hidden name and then
         // renamed over it, so a copy that fails half-way (a full disk) never
         // leaves a damaged file in place of the good one. An existing target
@@ -189,8 +194,12 @@ void copyFolderFiles(const QString& sourceFolder, const QString& targetFolder, i
         const QString destination = paths::realPath(target.path() + QLatin1Char('/') + file.fileName());
         const QString temporary = safeFile::copyTemporary(target.filePath(file.fileName()));
         std::error_code ec;
-        bool ok = fs::copy_file(file.absoluteFilePath().toStdString(), temporary.toStdString(),
-                                fs::copy_options::overwrite_existing, ec) && !ec;
+        // A content the console handed to its file writer and that is not on
+        // the disk yet (a button's state just changed) is the file's newest.
+        const std::optional<QByteArray> newest = shell().fileWriter().unwritten(file.absoluteFilePath());
+        bool ok = newest ? safeFile::writeWholeUnsynced(temporary, *newest)
+                         : fs::copy_file(file.absoluteFilePath().toStdString(), temporary.toStdString(),
+                                         fs::copy_options::overwrite_existing, ec) && !ec;
         if (ok) {
             fs::rename(temporary.toStdString(), destination.toStdString(), ec);
             ok = !ec;

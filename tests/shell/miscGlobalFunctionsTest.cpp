@@ -5,11 +5,13 @@
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
+#include "support/fakeFileWriter.h"
 #include "support/fakePlatform.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace miscGlobalFunctions;
@@ -211,6 +213,31 @@ TEST(CopyFolderFiles, CopiesPlainFilesOverwritingAndReportsFailures) {
     EXPECT_EQ(copied, 0);
     EXPECT_EQ(t.prompts().messages, (QStringList{QStringLiteral("Error copying file a.YSQ"), QStringLiteral("Error copying file b")}));
     EXPECT_EQ(t.prompts().beeps, 2);
+}
+
+// A show copied while the file writer still holds a button state: the copy
+// takes the state handed in, not the older one on the disk, and a
+// replacement under way in the folder (the writer's temporary) is neither
+// copied nor reported as a file that failed to copy.
+TEST(CopyFolderFiles, TakesWhatTheFileWriterHoldsAndSkipsItsTemporaries) {
+    TestShell t;
+    auto& writer = static_cast<FakeFileWriter&>(*(t.get().platform().fileWriter = std::make_unique<FakeFileWriter>()));
+    QDir root(t.folder());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Src")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Dst")));
+    const QString states = root.filePath(QStringLiteral("Src/shortcutsStatus.ini"));
+    ASSERT_TRUE(writeWholeFile(states, "[Look]\nState=off\n"));
+    ASSERT_TRUE(writeWholeFile(states + QStringLiteral(".~vdmxsave.AbC123"), "[Look]\nSta"));
+    ASSERT_TRUE(writeWholeFile(root.filePath(QStringLiteral("Src/a.YSQ")), "a"));
+    writer.write(states, "[Look]\nState=on\n");
+    int copied = -1;
+    copyFolderFiles(root.filePath(QStringLiteral("Src")), root.filePath(QStringLiteral("Dst")), copied);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(readWholeFile(root.filePath(QStringLiteral("Dst/shortcutsStatus.ini"))), QByteArray("[Look]\nState=on\n"));
+    EXPECT_EQ(readWholeFile(root.filePath(QStringLiteral("Dst/a.YSQ"))), QByteArray("a"));
+    EXPECT_EQ(QDir(root.filePath(QStringLiteral("Dst"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("a.YSQ"), QStringLiteral("shortcutsStatus.ini")}));
+    EXPECT_TRUE(t.prompts().messages.isEmpty()) << t.prompts().messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ShellFileOperation, MovesToTheTrashOrLeavesTheFile) {
