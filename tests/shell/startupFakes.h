@@ -14,6 +14,7 @@
 struct RecordingShow : ShowService {
     bool startupLoads = true;
     bool saveWorks = true;
+    bool loadWorks = true; // a show file named to the load is read
     QString dialogAnswer; // the show dialog's answer (empty: cancelled)
     int startupLoadCalls = 0, dialogs = 0, saves = 0;
     bool saveConfiguration(bool, bool, bool) override {
@@ -26,7 +27,7 @@ struct RecordingShow : ShowService {
         if (onLoad) onLoad();
         if (ask) ++dialogs;
         else fileLoads << file;
-        return false;
+        return loadWorks;
     }
     QString askForShowFile() override {
         ++dialogs;

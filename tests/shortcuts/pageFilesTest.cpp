@@ -213,13 +213,8 @@ TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
         patchModel::refreshLoadedFixtureTypes();
         ASSERT_TRUE(QDir(t.folder()).mkpath(QStringLiteral("Elsewhere")));
         for (const QString& name : shows) {
-            const QString folder = t.folder() + QStringLiteral("/Sequences/") + name;
-            for (const char* button : {"Look 1", "Look 2", "Look 3"})
-                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Page 1")) &&
-                            writeWholeFile(folder + QStringLiteral("/Page 1/") + QLatin1String(button) + QStringLiteral(".YSQ"),
-                                           PagesShell::sequenceBytes(1, 1)));
-            writeWholeFile(folder + QStringLiteral("/Page 1/pageSetting.ini"), "[Look 1]\r\nx=600\r\ny=300\r\n");
-            writeWholeFile(folder + QStringLiteral("/shortcutsStatus.ini"), "[Page 1]\r\nLook 1=on\r\n");
+            // The show is saved before it has pages: a save under a name
+            // that has pages asks before it replaces them.
             const QString file = t.folder() + showFiles[shows.indexOf(name)];
             if (file.contains(QStringLiteral("/Configurations/"))) {
                 m.showFileName = name + QStringLiteral(".YCF");
@@ -228,6 +223,13 @@ TEST(PageManagement, NewShowLeavesThePagesOfEveryShowButItsOwnOnTheDisk) {
                 t.prompts().files.push_back(file);
                 ASSERT_TRUE(show.saveConfiguration(true, true, false));
             }
+            const QString folder = t.folder() + QStringLiteral("/Sequences/") + name;
+            for (const char* button : {"Look 1", "Look 2", "Look 3"})
+                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Page 1")) &&
+                            writeWholeFile(folder + QStringLiteral("/Page 1/") + QLatin1String(button) + QStringLiteral(".YSQ"),
+                                           PagesShell::sequenceBytes(1, 1)));
+            writeWholeFile(folder + QStringLiteral("/Page 1/pageSetting.ini"), "[Look 1]\r\nx=600\r\ny=300\r\n");
+            writeWholeFile(folder + QStringLiteral("/shortcutsStatus.ini"), "[Page 1]\r\nLook 1=on\r\n");
             presets.regeneratePalettes();
         }
         m.showFileName = QLatin1String(c.leaving) + QStringLiteral(".YCF");
