@@ -310,6 +310,19 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     ASSERT_EQ(view->cmdTrack.size(), 3u);
     EXPECT_EQ(view->cmdTrack[1]->x(), 3000 / 15);
     EXPECT_EQ(view->cmdTrack[1]->toolTip(), look);
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the menu entry keeps it above the others";
+
+    // The scheduler's own button shows the view, asking for the schedule,
+    // without keeping it above the other windows.
+    view->close();
+    unloadForm<frmTimeLine>();
+    d.prompts().files.push_back(file);
+    w->cmdOpenTimeLine->click();
+    view = loadedForm<frmTimeLine>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->cmdTrack.size(), 3u);
+    EXPECT_FALSE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 namespace {

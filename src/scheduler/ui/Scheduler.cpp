@@ -8,6 +8,7 @@
 #include "scheduler/mediaWindowEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/frmMediaPlayer.h"
+#include "scheduler/ui/frmTimeLine.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
@@ -204,7 +205,7 @@ void Scheduler::build() {
     connect(StepFoward, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, 1); });
     connect(StepPrevious, &QPushButton::clicked, this, [this] { engine.callTheTrigger(-1, -1); });
     connect(cmdRealTimeRecord, &QPushButton::clicked, this, [this] { engine.cmdRealTimeRecord_Click(); });
-    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [] { shell().scheduler().showTimeLine(); });
+    connect(cmdOpenTimeLine, &QPushButton::clicked, this, [this] { cmdOpenTimeLine_Click(); });
     connect(cmdFIle, &QPushButton::clicked, this, [this] { fileMenu->popup(QCursor::pos()); });
     resize(900, 400);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
@@ -458,6 +459,12 @@ void Scheduler::dropFiles(const QStringList& paths) {
             engine.setCell(k, trigger, QStringLiteral("Relative Time"));
         }
     }
+}
+
+void Scheduler::cmdOpenTimeLine_Click() {
+    frmTimeLine& w = form<frmTimeLine>();
+    w.show();
+    w.raise();
 }
 
 void Scheduler::savescheduleclick_Click() {

@@ -34,6 +34,9 @@ public:
     void dropFiles(const QStringList& paths);
     // Save Schedule: asks for a name in the page's folder and registers the button.
     void savescheduleclick_Click();
+    // Shows the timeline view as it stands; only the console's menu entry
+    // keeps it above the other windows.
+    void cmdOpenTimeLine_Click();
 
     QTableWidget* ScheduleGrid = nullptr;
     QComboBox* Combo1 = nullptr;
