@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +70,13 @@ public:
     std::vector<QByteArray> temporaries() {
         std::lock_guard<std::mutex> hold(lock);
         return written;
+    }
+    // Lets the writer take every step from now on, so that a test that
+    // stops early (a failed check) ends instead of waiting on a held step.
+    void openForGood() {
+        std::lock_guard<std::mutex> hold(lock);
+        allowed = std::numeric_limits<int>::max();
+        changed.notify_all();
     }
 
     QString writeTemporary(const QString& target, const QByteArray& bytes, QString*) override {
@@ -184,12 +192,16 @@ TEST(FileWriter, AFolderAboutToBeDeletedGetsNoFileBack) {
     auto owned = std::make_unique<CutDisk>();
     CutDisk& disk = *owned;
     ThreadedFileWriter writer(std::move(owned));
+    std::future<void> discarded;
+    // Left early by a failed check, the held disk lets the writer go, so the
+    // discard and the writer's end are waited for without a hang.
+    const std::unique_ptr<CutDisk, void (*)(CutDisk*)> opensOnLeaving(&disk, [](CutDisk* d) { d->openForGood(); });
     const QString other = QStringLiteral("/show2/shortcutsStatus.ini");
     writer.write(states, "1");
     ASSERT_TRUE(disk.waitForWriter()); // "1" is being written
     writer.write(states, "2");
     writer.write(other, "o");
-    std::future<void> discarded = std::async(std::launch::async, [&writer] { writer.discardIn(QStringLiteral("/show")); });
+    discarded = std::async(std::launch::async, [&writer] { writer.discardIn(QStringLiteral("/show")); });
     EXPECT_EQ(discarded.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
         << "went on while a file of the folder was being written";
     std::set<QByteArray> leftByCuts;
