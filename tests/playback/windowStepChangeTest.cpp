@@ -17,17 +17,25 @@
 
 using namespace playbackTest;
 
-TEST(WindowStepChange, aRunningChaseSetsNoStyleSheetAgain) {
-    TestShell t;
-    makeShow(1);
+namespace {
+// Playback 1's window on the shown frame, whose refresh timer (a fake,
+// fired by the test) runs at 50 ms; null when the frame made none.
+frmPlayBackControl* playbackOneOnTheFrame() {
     PlaybackFrame& frame = playbackFrame();
     frame.HiResTimer1().setInterval(50);
-    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     auto& frameWindow = form<frmPlayBackManager>();
     frameWindow.show();
     frame.clkAddPlaybackControl(1, false, true, false);
-    frmPlayBackControl* w = frameWindow.playbackWindow(1);
+    return frameWindow.playbackWindow(1);
+}
+} // namespace
+
+TEST(WindowStepChange, aRunningChaseSetsNoStyleSheetAgain) {
+    TestShell t;
+    makeShow(1);
+    frmPlayBackControl* w = playbackOneOnTheFrame();
     ASSERT_NE(w, nullptr);
+    auto& tick = static_cast<FakeTickTimer&>(playbackFrame().HiResTimer1());
     PlaybackEngine& e = w->engine();
     ChannelModel& m = shell().state;
     for (int step = 0; step < 3; ++step) {
@@ -75,14 +83,9 @@ TEST(WindowStepChange, aRunningChaseSetsNoStyleSheetAgain) {
 TEST(WindowStepChange, aLookStandingOnItsOnlyStepIsNotShownPaused) {
     TestShell t;
     makeShow(1);
-    PlaybackFrame& frame = playbackFrame();
-    frame.HiResTimer1().setInterval(50);
-    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
-    auto& frameWindow = form<frmPlayBackManager>();
-    frameWindow.show();
-    frame.clkAddPlaybackControl(1, false, true, false);
-    frmPlayBackControl* w = frameWindow.playbackWindow(1);
+    frmPlayBackControl* w = playbackOneOnTheFrame();
     ASSERT_NE(w, nullptr);
+    auto& tick = static_cast<FakeTickTimer&>(playbackFrame().HiResTimer1());
     PlaybackEngine& e = w->engine();
     ChannelModel& m = shell().state;
     m.channelOwner[1] = 1;
