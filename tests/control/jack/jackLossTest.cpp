@@ -10,6 +10,7 @@
 
 #include "control/controlEngine.h"
 #include "platform/jackMidi.h"
+#include "platform/midiPorts.h"
 #include "jackSupport.h"
 
 #include <QDateTime>
@@ -308,8 +309,13 @@ TEST(JackMidiLosses, lateCyclesBeforeTheInputConnectsAreNotToldNorKeepTheNextQui
 // run late makes the cycles after it skip periods: the console's input ran
 // late while notes came. How many notes went with the skipped periods the
 // console cannot know (the device may have sent none then), so its mark
-// says when the input ran late and counts nothing lost.
+// says when the input ran late and counts none of them lost. What it counts
+// lost is only what it read and could not take: on a loaded machine the late
+// device may clear its port while the console reads it, and those events
+// are lost for real.
 TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAsLostNotes) {
+    Warnings warnings;
+    Warnings::clear();
     TestShell t;
     jackSupport::clubOnRealMidi(t);
     ControlEngine& control = shell().provide<ControlService>(std::make_unique<ControlEngine>());
@@ -336,8 +342,24 @@ TEST(JackMidiLosses, cyclesSkippedWhileNotesCameAreToldAsRunningLateNotCountedAs
         << "the server skipped no period while notes came";
     EXPECT_TRUE(waitUntilFor(3000, [&] { return !control.midiShown().inputState.isEmpty(); }));
     const ControlService::MidiShown shown = control.midiShown();
-    EXPECT_TRUE(shown.inputState.startsWith(QStringLiteral("input ran late at "))) << shown.inputState.toStdString();
-    EXPECT_FALSE(shown.inputState.contains(QStringLiteral("lost"))) << shown.inputState.toStdString();
+    const MidiInputReport report = shell().platform().midi->inputReport();
+    ASSERT_NE(report.ranLate, 0);
+    const QString ranLate = QStringLiteral("input ran late at ") +
+                            QDateTime::fromMSecsSinceEpoch(report.ranLate).toString(QStringLiteral("HH:mm:ss"));
+    EXPECT_TRUE(shown.inputState.endsWith(ranLate)) << shown.inputState.toStdString();
+    if (report.lost == 0) {
+        EXPECT_EQ(shown.inputState, ranLate);
+    } else {
+        // Every message counted lost was one the console read unwhole,
+        // none a skipped cycle's.
+        const QString told = QStringLiteral("JACK MIDI input: %1 messages lost so far (0 behind a full queue, %1 "
+                                            "unreadable, 0 lost before they reached the port, 0 cut off, 0 stray")
+                                 .arg(report.lost);
+        EXPECT_TRUE(waitUntilFor(3000, [&] { return !Warnings::containing(told).isEmpty(); }))
+            << report.lost << " lost: " << Warnings::containing(QStringLiteral("lost so far")).join('\n').toStdString();
+        EXPECT_TRUE(shown.inputState.startsWith(QStringLiteral("%1 lost at ").arg(report.lost)))
+            << shown.inputState.toStdString();
+    }
     EXPECT_TRUE(shown.inputDetail.contains(QStringLiteral("notes sent then may be lost")))
         << shown.inputDetail.toStdString();
     control.closeMIDI();
