@@ -509,7 +509,7 @@ void PlaybackEngine::setAutoTrigger(int32_t triggerNumber, bool save) {
             setUseSequenceFadetime(false);
             const double detected = shell().audio().beatDetectorBpm();
             setFadeTimeSlider(roundHalfEvenWide(detected));
-            state.fadeFromBpm = true;
+            state.fadeFromBpm = state.fadeTimeFollowsBpm = true;
         }
     } else {
         setUseSequenceFadetime(true);
@@ -527,8 +527,10 @@ void PlaybackEngine::setUseSequenceFadetime(bool theBool) {
             st.playTiming(int32_t(s), *st.keptTimings[s]);
             st.keptTimings[s].reset();
         }
+        // Step 0 holds the fade-from-current times, which the sequence's
+        // copies do not carry.
         const size_t n = std::min(st.fadeUpTimes.size(), st.sequenceFadeUpTimes.size());
-        for (size_t s = 0; s < n; ++s) {
+        for (size_t s = 1; s < n; ++s) {
             st.fadeUpTimes[s] = st.sequenceFadeUpTimes[s];
             st.fadeDownTimes[s] = st.sequenceFadeDownTimes[s];
         }
@@ -582,9 +584,8 @@ void PlaybackEngine::setFadeTimeSlider(int32_t bpm) {
     if (bpm <= 0) return;
     PlaybackState& st = state;
     if (st.optMode != 2 && !(shell().shortcutsPlaybackEvents().globalTempoSelected())) return;
-    const int32_t value =
-        std::min(5000, int32_t(std::trunc(60.0 / double(bpm) * double(st.vsliderFadeTimeMax) / 3.0)));
-    if (value != st.vsliderFadeTime || st.fadeFromBpm) {
+    const int32_t value = std::min(5000, roundHalfEven(60.0 / double(bpm) * double(st.vsliderFadeTimeMax) / 3.0));
+    if (value != st.vsliderFadeTime || st.fadeTimeFollowsBpm) {
         st.useSequenceFadeTime = false;
         st.fadeFromBpm = false;
         st.fadeTimeFollowsBpm = false;

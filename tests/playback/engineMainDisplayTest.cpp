@@ -216,6 +216,14 @@ TEST(TriggerModeTest, switchingToAudioTakesTheBeatDetectorsTempo) {
     EXPECT_EQ(e.state.bpm, 120);
     EXPECT_TRUE(e.state.fadeFromBpm);
     EXPECT_FALSE(e.state.useSequenceFadeTime);
+    // The first tempo after the switch takes the slider even at the same value;
+    // the ones after it only when the value changes.
+    e.setUseSequenceFadetime(true);
+    e.setFadeTimeSlider(120);
+    EXPECT_FALSE(e.state.useSequenceFadeTime);
+    e.setUseSequenceFadetime(true);
+    e.setFadeTimeSlider(120);
+    EXPECT_TRUE(e.state.useSequenceFadeTime);
 }
 
 } // namespace

@@ -306,6 +306,41 @@ TEST_F(TransportTest, BeatTapSetsFadeTimeSlider) {
     }
 }
 
+// A tempo in Audio mode sets the fade-time slider to one beat, rounded to
+// the nearest value with halves to the even one; 20 bpm and slower give 3 s.
+TEST_F(TransportTest, TempoSetsTheFadeTimeSliderToOneBeat) {
+    loadSteps(3);
+    eng.state.optMode = 2;
+    const struct {
+        int32_t bpm, slider;
+    } cases[] = {{120, 833}, {70, 1429}, {1600, 62}, {20, 5000}, {10, 5000}};
+    for (const auto& c : cases) {
+        eng.state.vsliderFadeTime = 2500;
+        eng.setFadeTimeSlider(c.bpm);
+        EXPECT_EQ(eng.state.vsliderFadeTime, c.slider) << c.bpm;
+    }
+    eng.setFadeTimeSlider(0); // no tempo: nothing moves
+    EXPECT_EQ(eng.state.vsliderFadeTime, 5000);
+}
+
+// Per-step times back on: every step takes the sequence's fade times, and
+// step 0 keeps its fade-from-current times.
+TEST_F(TransportTest, PerStepTimesLeaveTheFadeFromCurrentTimes) {
+    loadSteps(3);
+    auto& st = eng.state;
+    st.fadeUpTimes[0] = 4.0f;
+    st.fadeDownTimes[0] = 5.0f;
+    st.sequenceFadeUpTimes[0] = st.sequenceFadeDownTimes[0] = 1.0f;
+    st.sequenceFadeUpTimes[2] = 2.5f;
+    st.sequenceFadeDownTimes[2] = 3.5f;
+    st.fadeUpTimes[2] = st.fadeDownTimes[2] = 0.2f;
+    eng.setUseSequenceFadetime(true);
+    EXPECT_EQ(st.fadeUpTimes[0], 4.0f);
+    EXPECT_EQ(st.fadeDownTimes[0], 5.0f);
+    EXPECT_EQ(st.fadeUpTimes[2], 2.5f);
+    EXPECT_EQ(st.fadeDownTimes[2], 3.5f);
+}
+
 TEST_F(TransportTest, DeskRowFromPlaybackNumber) {
     struct Case { int32_t number; bool desk; int16_t row; };
     PlaybackEngine e;
