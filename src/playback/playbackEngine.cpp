@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
 #include "playback/sequenceFileIo.h"
+#include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/audioService.h"
@@ -215,6 +216,8 @@ void PlaybackEngine::recordScene(bool addscene) {
         // left in its slot.
         if (st.currentStep >= st.stepCount) {
             st.stepCount += 1;
+            // The main window's step tables hold the longest sequence of all.
+            channelModel::reDimMyVariables(std::max(channelModel::checkForLargestChaser(), st.stepCount + 1));
             ensureStepSlot(st.stepCount + 6);
             if (releasing) moveReleaseTargetsOff(st.stepCount);
             blankStep(st.stepCount);

@@ -148,6 +148,26 @@ TEST_F(MainDisplayTest, recordingAStepTakesTheMainTimesAndMarksTheSequenceChange
     EXPECT_EQ(eng.state.stepCount, 4);
     EXPECT_EQ(eng.state.fadeUpTimes[4], 0.5f);
     EXPECT_EQ(eng.state.followTimes[4], 1.0f);
+    // The main window's step tables grow to hold the new step.
+    ASSERT_EQ(m.deskStepTables.fadeUp.size(), 9u);
+    EXPECT_EQ(m.deskStepTables.fadeUp[1].size(), 6u);
+    EXPECT_EQ(m.deskStepTables.nextScene[8].size(), 6u);
+}
+
+// A time box that is not a number does not stop REC + halfway, after the
+// step was added and before its levels were stored: the look is recorded,
+// the operator is told, and the step keeps the times read before the bad box.
+TEST_F(MainDisplayTest, aTimeThatIsNotANumberStillRecordsTheLookAndSaysSo) {
+    mainBoxes({"0.5", "x", "0", "0", "1", "0"});
+    eng.state.currentStep = 3;
+    m.channelOwner[dim1] = 1;
+    m.channelOutput[dim1] = 180;
+    eng.recordScene(true);
+    EXPECT_EQ(eng.state.stepCount, 4);
+    EXPECT_EQ(eng.state.stepValues(dim1, 4), 180);
+    EXPECT_EQ(eng.state.fadeUpTimes[4], 0.5f);
+    ASSERT_EQ(t.prompts().messages.size(), 1);
+    EXPECT_EQ(t.prompts().messages[0], "A time on the main window is not a number; the step keeps its other times");
 }
 
 TEST_F(MainDisplayTest, fadeTimeSliderShowsItsTimeAndRestartsTheStepsTicks) {
