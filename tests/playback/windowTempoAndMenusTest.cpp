@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QSlider>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -194,6 +195,31 @@ TEST(PlaybackWindowStyle, theActiveColourIsNamedForThatWindowOnly) {
     EXPECT_EQ(w->objectName(), QString("playback3"));
     EXPECT_TRUE(w->styleSheet().startsWith("frmPlayBackControl#playback3 {")) << w->styleSheet().toStdString();
     EXPECT_EQ(w->cmdGo->palette().color(QPalette::Button), frameWindow.playbackWindow(4)->cmdGo->palette().color(QPalette::Button));
+}
+
+// The grid stands in "Display Sequence/Cuelist Data" and beside the
+// shortcut panel in the other modes; the panel takes its place in the data
+// mode and widens the window to 11600 twips in every mode.
+TEST(PlaybackWindowView, theGridAndThePanelStandWhereEachModePutsThem) {
+    struct Case {
+        const char* mode;
+        bool panel, grid;
+    };
+    const Case cases[] = {{"Display Sequence/Cuelist Data", false, true}, {"Default View", false, false},
+                          {"Micro Mode", false, false},                    {"Micro Mode", true, true},
+                          {"Compact View", true, true},                    {"Display Sequence/Cuelist Data", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.panel ? " with the panel" : ""));
+        TestShell t;
+        frmPlayBackControl* w = shownWindow(3);
+        if (c.panel) w->clkShowShortcuts->trigger();
+        entry(w->mnuView, c.mode)->trigger();
+        EXPECT_EQ(w->msfgSequenceDetail->isVisibleTo(w), c.grid);
+        EXPECT_EQ(w->frmShorstcuts->isVisibleTo(w), c.panel);
+        if (c.panel) {
+            EXPECT_GE(form<frmPlayBackManager>().subWindowOf(3)->width(), 11600 / 15);
+        }
+    }
 }
 
 TEST(PlaybackWindowView, compactViewWritesTheSettingsSectionInItsOrder) {

@@ -426,7 +426,10 @@ void frmPlayBackControl::applyPlaybackViewMode() {
             const bool chosen = m.data == st.showSequenceData && m.compact == st.compactView;
             m.entry->setChecked(chosen);
             if (!chosen) continue;
-            const bool gridShown = st.showPlaybackShortcuts ? !m.data : m.data;
+            // The grid stands in the wide data mode, or beside the panel in
+            // the others; the narrow modes' width would leave it outside.
+            const bool dataMode = m.data && !m.compact;
+            const bool gridShown = st.showPlaybackShortcuts ? !dataMode : dataMode;
             msfgSequenceDetail->setVisible(gridShown);
             frmShorstcuts->setVisible(st.showPlaybackShortcuts);
             const int width = st.showPlaybackShortcuts ? 11600 : m.width;
