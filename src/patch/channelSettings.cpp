@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace channelSettings {
 
@@ -66,13 +67,19 @@ bool setSyncGroup(int32_t c, const QString& text) {
     return true;
 }
 
-bool setLimits(int32_t c, const QString& lowText, const QString& highText) {
-    const std::optional<int16_t> low = number(lowText), high = number(highText);
-    if (!valid(c) || !low || !high || *low < 0 || *high > 255 || *low > *high) return false;
-    shell().state.channelLowLimits[size_t(c)] = *low;
-    shell().state.channelHighLimits[size_t(c)] = *high;
+namespace {
+
+bool setLimit(std::vector<int16_t>& limits, int32_t c, const QString& text) {
+    const std::optional<int16_t> v = number(text);
+    if (!valid(c) || !v || *v < 0 || *v > 255) return false;
+    limits[size_t(c)] = *v;
     return true;
 }
+
+} // namespace
+
+bool setLowLimit(int32_t c, const QString& text) { return setLimit(shell().state.channelLowLimits, c, text); }
+bool setHighLimit(int32_t c, const QString& text) { return setLimit(shell().state.channelHighLimits, c, text); }
 
 bool setPilotStep(int32_t c, const QString& text) {
     const std::optional<int16_t> v = number(text);

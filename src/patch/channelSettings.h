@@ -1,8 +1,8 @@
 #pragma once
 // The settings of one channel that the channel settings window edits: fade,
 // invert, sync flag and group, DMX-Pilot flag and scene interval, and the
-// value limits. Limits are checked (0..255, lower not above upper) however
-// they are entered.
+// value limits. A limit is a DMX value: one outside 0..255 is refused however
+// it is entered.
 
 #include <QString>
 #include <QStringList>
@@ -26,10 +26,10 @@ void setSync(int32_t c, bool on);
 void setDmxPilot(int32_t c, bool on);
 // The sync group from its text (rounded); false when it is not a number.
 bool setSyncGroup(int32_t c, const QString& text);
-// Both limits from their boxes, however they were entered: stored together
-// when both are numbers 0..255 and the lower is not above the upper; false
-// (nothing stored) otherwise.
-bool setLimits(int32_t c, const QString& lowText, const QString& highText);
+// One value limit from its box, stored when it is a number 0..255, however
+// it was entered; false (nothing stored) otherwise.
+bool setLowLimit(int32_t c, const QString& text);
+bool setHighLimit(int32_t c, const QString& text);
 // The scene interval: 1..the largest playback step count + 1.
 bool setPilotStep(int32_t c, const QString& text);
 

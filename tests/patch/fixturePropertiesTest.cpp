@@ -85,23 +85,28 @@ TEST(FixtureProperties, RenumberingSwapsTwoFixturesButNoMatrixPixel) {
     EXPECT_EQ(m.fixtureName[2], QStringLiteral("Par 2"));
 }
 
-TEST(ChannelSettings, LimitsAreCheckedTheSameHoweverTheyAreEntered) {
+TEST(ChannelSettings, EachLimitIsStoredAloneAndOnlyAsADmxValue) {
     struct Case {
-        QString low, high;
+        QString text;
         bool stored;
     };
-    const std::vector<Case> cases = {
-        {"10", "200", true}, {"0", "255", true},  {"0", "300", false},
-        {"-1", "20", false}, {"120", "20", false}, {"x", "20", false},
-    };
+    const std::vector<Case> cases = {{"10", true}, {"0", true},   {"255", true},
+                                     {"300", false}, {"-1", false}, {"x", false}};
     for (const Case& c : cases) {
         PatchRig rig;
         rig.m().channelLowLimits[7] = 1;
         rig.m().channelHighLimits[7] = 2;
-        EXPECT_EQ(channelSettings::setLimits(7, c.low, c.high), c.stored) << c.low.toStdString() << c.high.toStdString();
-        EXPECT_EQ(rig.m().channelLowLimits[7], c.stored ? c.low.toInt() : 1);
-        EXPECT_EQ(rig.m().channelHighLimits[7], c.stored ? c.high.toInt() : 2);
+        EXPECT_EQ(channelSettings::setLowLimit(7, c.text), c.stored) << c.text.toStdString();
+        EXPECT_EQ(rig.m().channelLowLimits[7], c.stored ? c.text.toInt() : 1);
+        EXPECT_EQ(rig.m().channelHighLimits[7], 2) << "the other limit stays";
+        EXPECT_EQ(channelSettings::setHighLimit(7, c.text), c.stored) << c.text.toStdString();
+        EXPECT_EQ(rig.m().channelHighLimits[7], c.stored ? c.text.toInt() : 2);
     }
+    // The two limits are not compared with each other.
+    PatchRig rig;
+    EXPECT_TRUE(channelSettings::setHighLimit(7, QStringLiteral("20")));
+    EXPECT_TRUE(channelSettings::setLowLimit(7, QStringLiteral("120")));
+    EXPECT_EQ(rig.m().channelLowLimits[7], 120);
 }
 
 TEST(ChannelSettings, FollowersAndTheSceneInterval) {

@@ -13,6 +13,7 @@
 #include "support/fakePlatform.h"
 #include "support/layoutCheck.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QStyle>
 #include <QCoreApplication>
@@ -379,6 +380,30 @@ TEST_F(LayoutWindow, AnotherWindowClearsTheSelectionWhereverTheIconsStand) {
     patch.setSelected(9, true);
     patch.setSelected(10, true);
     EXPECT_EQ(patch.returnFixtureSelectList(), QStringLiteral(" 9, 10,"));
+}
+
+// A cancelled "Select Background File" dialog leaves the window and its
+// setting as they were: it neither brings back a picture cleared before
+// nor writes the last name again.
+TEST_F(LayoutWindow, ACancelledBackgroundDialogChangesNothing) {
+    const QString images = shell().programPath(QStringLiteral("Images"));
+    ASSERT_TRUE(QDir().mkpath(images));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(images + QStringLiteral("/stage.bmp"), "BMP"));
+    fixture& w = service->layoutWindow();
+    auto stored = [] {
+        return miscGlobalFunctions::readIniValue(shell().iniFile(), QStringLiteral("Fixture Window"),
+                                                 QStringLiteral("Filename"), QStringLiteral("(none)"));
+    };
+    t.prompts().files.push_back(images + QStringLiteral("/stage.bmp"));
+    w.background_Click();
+    EXPECT_EQ(stored(), QStringLiteral("stage.bmp"));
+    EXPECT_EQ(w.surface()->grab().toImage().pixelColor(1, 1), QColor(Qt::red));
+    w.clearbackground_Click();
+    w.background_Click(); // cancelled
+    EXPECT_EQ(stored(), QString());
+    EXPECT_NE(w.surface()->grab().toImage().pixelColor(1, 1), QColor(Qt::red)) << "the cleared picture stays away";
 }
 
 TEST_F(LayoutWindow, SimulationTimerRepaintsFromTheOutput) {

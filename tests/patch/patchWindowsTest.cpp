@@ -100,6 +100,9 @@ TEST_F(PatchWindows, PatchListPrintsToPdfWithItsPageHeader) {
     shell().patch().showPatchList();
     frmPatchDetails* list = loadedForm<frmPatchDetails>();
     ASSERT_NE(list, nullptr);
+    // "Print Patch" stands ready with or without a printer; a print that
+    // finds none says "Printer error".
+    EXPECT_TRUE(list->clkPrint->isEnabled());
     ASSERT_EQ(list->msflexgrindPatchList->rowCount(), 6);
     EXPECT_EQ(list->msflexgrindPatchList->item(5, 2)->text(), QStringLiteral("U:1 CH:16"));
     EXPECT_EQ(list->msflexgrindPatchList->item(5, 3)->text(), QStringLiteral("U:1 CH:18"));
@@ -181,24 +184,49 @@ TEST_F(PatchWindows, FixturePropertiesShowTheAddressAndHandItToThePatchWindow) {
     EXPECT_FALSE(view.newOKbutton->isEnabled());
 }
 
-TEST_F(PatchWindows, ChannelSettingsStoreLimitsOnlyWhenTheyMakeSense) {
+TEST_F(PatchWindows, ChannelSettingsStoreEachLimitOnItsOwnEnterAndOnlyADmxValue) {
     shell().patch().showChannelSettings(300, false);
     PROPTYPE& w = form<PROPTYPE>();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("300"));
+    m().channelLowLimits[300] = 0;
+    m().channelHighLimits[300] = 255;
     w.Text6->setText(QStringLiteral("10"));
     w.Text7->setText(QStringLiteral("300"));
-    w.limits_Enter(w.Text7);
-    EXPECT_EQ(m().channelHighLimits[300], 0);
+    w.limits_Enter(w.Text7); // 300 is no DMX value, and Enter here takes the upper box only
+    EXPECT_EQ(m().channelLowLimits[300], 0);
+    EXPECT_EQ(m().channelHighLimits[300], 255);
+    w.limits_Enter(w.Text6);
+    EXPECT_EQ(m().channelLowLimits[300], 10);
     w.Text7->setText(QStringLiteral("200"));
     w.limits_Enter(w.Text7);
-    EXPECT_EQ(m().channelLowLimits[300], 10);
     EXPECT_EQ(m().channelHighLimits[300], 200);
+    // A press on DMX-Pilot takes both boxes, each only as a DMX value.
+    w.Text6->setText(QStringLiteral("-3"));
+    w.Text7->setText(QStringLiteral("90"));
+    w.autoBox->click();
+    EXPECT_EQ(m().channelLowLimits[300], 10);
+    EXPECT_EQ(m().channelHighLimits[300], 90);
+    EXPECT_TRUE(m().channelDmxPilotFlags[300]);
     EXPECT_EQ(w.syncList->item(0)->text(), QStringLiteral("None"));
 }
 
 } // namespace
 
 namespace {
+
+// The window is reused for the next channel (the palette's wheels) or
+// loaded before it is given one (the main window's command): "Fade Out
+// Channel" shows the channel the window shows, not the one it loaded with.
+TEST_F(PatchWindows, ChannelSettingsFadeOutBoxFollowsTheChannelShown) {
+    m().channelIsIntensity[300] = 1;
+    m().channelIsIntensity[301] = 0;
+    shell().patch().showChannelSettings(300, false);
+    PROPTYPE& w = form<PROPTYPE>();
+    EXPECT_TRUE(w.chkIsFadeOutChannel->isChecked());
+    shell().patch().showChannelSettings(301, false);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("301"));
+    EXPECT_FALSE(w.chkIsFadeOutChannel->isChecked());
+}
 
 TEST_F(PatchWindows, TheStartAdvancesToTheFirstFreeBlock) {
     NewWhat& w = openWithRgbPar();

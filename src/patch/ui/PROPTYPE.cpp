@@ -53,10 +53,13 @@ PROPTYPE::PROPTYPE(QWidget* parent) : QDialog(parent) {
         channelSettings::setSync(myChannel, on);
         updatePropWindow(myChannel);
     });
-    connect(autoBox, &QCheckBox::clicked, this, [this](bool on) {
-        channelSettings::setLimits(myChannel, Text6->text(), Text7->text());
-        channelSettings::setDmxPilot(myChannel, on);
+    // A press on DMX-Pilot takes both limit boxes as they stand, before the
+    // click stores the flag.
+    connect(autoBox, &QCheckBox::pressed, this, [this] {
+        channelSettings::setLowLimit(myChannel, Text6->text());
+        channelSettings::setHighLimit(myChannel, Text7->text());
     });
+    connect(autoBox, &QCheckBox::clicked, this, [this](bool on) { channelSettings::setDmxPilot(myChannel, on); });
     connect(synccombo, &QLineEdit::editingFinished, this,
             [this] { channelSettings::setSyncGroup(myChannel, synccombo->text()); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
@@ -85,7 +88,9 @@ void PROPTYPE::updatePropWindow(int32_t index) {
 }
 
 void PROPTYPE::limits_Enter(QLineEdit* box) {
-    channelSettings::setLimits(myChannel, Text6->text(), Text7->text());
+    // Each box stores its own limit; the focus moves on either way.
+    if (box == Text6) channelSettings::setLowLimit(myChannel, Text6->text());
+    else channelSettings::setHighLimit(myChannel, Text7->text());
     (box == Text6 ? Text7 : apsteptext)->setFocus();
 }
 

@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTableWidget>
 
 namespace {
@@ -43,8 +42,6 @@ frmPatchDetails::frmPatchDetails(QWidget* parent) : QMainWindow(parent) {
             [this, removeMenu](const QPoint& at) { removeMenu->popup(msflexgrindPatchList->viewport()->mapToGlobal(at)); });
     connect(msflexgrindPatchList, &QTableWidget::cellClicked, this,
             [this](int row, int column) { msflexgrindPatchList_Click(row, column); });
-    // Without a printer the menu cannot print.
-    clkPrint->setEnabled(!QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinters().isEmpty());
     fillPatchGrid();
 }
 
