@@ -360,6 +360,20 @@ TEST_F(LayoutWindow, ListClicksSelectOnTheLayout) {
     EXPECT_FALSE(layout.list.listMouseFlag);
 }
 
+// A Ctrl click in the list adds to what the layout selected: the list's
+// click clears the layout before it selects what the list holds, and that
+// clear leaves the list's entries alone while the mouse is in the list.
+TEST_F(LayoutWindow, ACtrlClickInTheListAddsToTheLayoutsSelection) {
+    QListWidget& list = *service->fixtureList().List1;
+    service->fixtureList().show();
+    QCoreApplication::processEvents();
+    click(surface(), Qt::NoModifier, centreOf(3));
+    ASSERT_EQ(listSelection(), std::vector<int>{3});
+    click(*list.viewport(), Qt::ControlModifier, list.visualItemRect(list.item(5)).center());
+    EXPECT_EQ(listSelection(), (std::vector<int>{3, 6}));
+    EXPECT_EQ(selected(), (std::vector<int>{3, 6}));
+}
+
 TEST_F(LayoutWindow, AnotherWindowClearsTheSelectionWhereverTheIconsStand) {
     click(surface(), Qt::NoModifier, centreOf(4));
     // An icon standing in the layout's corner is neither picked up nor
