@@ -252,6 +252,30 @@ TEST(MovementMacro, StoppingHandsTheChannelsBackUnlessThePlaybackIsLocked) {
     EXPECT_FALSE(d.m.channelTouched[1]);
 }
 
+TEST(MovementMacro, AnEventMarkedOffStopsItWhileItsPlaybackStandsStill) {
+    MacroDesk d;
+    d.shape(QStringLiteral("Swing"), {{100, 50}, {200, 150}});
+    clsMovementMacro macro;
+    clsEvent on = MacroDesk::event(QStringLiteral("Swing"), 1, 50);
+    macro.loadShapeFromFile(on, 1, false);
+    macro.startShape();
+    for (int t = 0; t < 3; ++t) macro.updateMovement();
+    ASSERT_EQ(d.m.channelOwner[1], 1);
+
+    // The playback stopped: an event marked on starts nothing there...
+    d.pb.currentStep[1] = 0;
+    clsEvent other = on;
+    other.theXSize = 50;
+    macro.loadShapeFromFile(other, 1, false);
+    EXPECT_EQ(macro.myXSize, 100);
+    // ...but one marked off stops the head it drives.
+    clsEvent off = on;
+    off.shortcutTop = 0;
+    macro.loadShapeFromFile(off, 1, false);
+    EXPECT_FALSE(macro.isActive);
+    EXPECT_FALSE(d.m.channelTouched[1]);
+}
+
 // The macros the console runs: one per listed fixture, set from the events
 // that reach a playback, ticked together, stopped with the playback's events.
 TEST(MovementMacros, AnEventStartsOneMacroPerFixtureInListPositionAndAnOffEventStopsThem) {
