@@ -217,6 +217,8 @@ void clsMovementMacro::stopShape() {
     PlaybackQueries& pb = s.playbackQueries();
     if (pb.reportPlayBackPriority(myPlayback) == 10) return;
     isActive = false;
+    // The M FX page, while open, shows the stopped head at levels 0, 0.
+    s.presetsPaletteWindow().positionFixtureMFX(0, 0, myfixture);
     ChannelModel& m = model();
     if (myfixture > 0 && size_t(myfixture) < m.fixturePanChannel.size()) {
         const int32_t step = pb.returnCurrentStep(myPlayback);

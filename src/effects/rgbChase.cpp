@@ -170,7 +170,7 @@ bool RgbChase::openRGBShortcut(const QString& path) {
     QDir().mkpath(profileFolder());
     QByteArray bytes;
     QString why;
-    rgbChaseFile::Profile p;
+    rgbChaseFile::Profile p{{}, steps, phaseOffset, fixtureOffset};
     if (!safeFile::readWhole(path, bytes, &why) || !rgbChaseFile::decode(bytes, p, &why)) {
         s.prompts().messageBox(QStringLiteral("openRGBShortcut:") + why);
         return false;
@@ -179,7 +179,8 @@ bool RgbChase::openRGBShortcut(const QString& path) {
     steps = p.steps;
     phaseOffset = p.phaseOffset;
     fixtureOffset = p.fixtureOffset;
-    if (s.playbackQueries().getChaserFlag(current())) steps = s.playbackFrameControl().getMaxSteps(current());
+    if (!colours.empty() && s.playbackQueries().getChaserFlag(current()))
+        steps = s.playbackFrameControl().getMaxSteps(current());
     return true;
 }
 

@@ -25,16 +25,16 @@ QByteArray encode(const Profile& profile) {
 }
 
 bool decode(const QByteArray& bytes, Profile& out, QString* why) {
-    const qsizetype whole = bytes.size() / recordSize;
-    if (whole < 1) {
-        if (why) *why = QStringLiteral("the file holds no colour");
-        return false;
+    if (bytes.isEmpty()) {
+        // An empty list is saved as no record: the list empties, the rest stays.
+        out.colours.clear();
+        return true;
     }
-    ByteReader first(bytes, 28);
+    const qsizetype whole = bytes.size() / recordSize;
     // The first record's count is only believed as far as the file reaches.
-    const int64_t n = std::min<int64_t>(first.i32(), whole);
+    const int64_t n = whole < 1 ? 0 : std::min<int64_t>(ByteReader(bytes, 28).i32(), whole);
     if (n < 1) {
-        if (why) *why = QStringLiteral("the file holds no colour");
+        if (why) *why = QStringLiteral("the file holds no whole colour record");
         return false;
     }
     Profile p;

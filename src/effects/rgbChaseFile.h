@@ -25,9 +25,11 @@ struct Profile {
 // The file's bytes: 32 x n, nothing for an empty list.
 QByteArray encode(const Profile& profile);
 // Reads min(the first record's count, whole records in the file) colours; the
-// last record read gives the steps and offsets. False with a reason when not
-// even one colour can be read, or when the steps are more than a chase can
-// use or the phase offset is negative (out is then left alone).
+// last record read gives the steps and offsets. An empty file (an empty list
+// is saved so) empties out's colours and leaves the rest. False with a reason
+// when the file holds no whole record with a count of 1 or more, or when the
+// steps are more than a chase can use or the phase offset is negative (out
+// is then left alone).
 bool decode(const QByteArray& bytes, Profile& out, QString* why = nullptr);
 
 } // namespace rgbChaseFile

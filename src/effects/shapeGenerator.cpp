@@ -143,8 +143,9 @@ void ShapeGenerator::drawCircle(int16_t sizeX, int16_t sizeY, int16_t mult, int1
             if (!isSelected(l)) continue;
             const auto [first, last] = channelsOf(l);
             for (int32_t d = 1; d <= S; ++d) {
-                if (hasPanAndTilt(l)) {
-                    // Each channel is claimed on its own check, so a locked tilt stays its owner's.
+                if (hasPanAndTilt(l) && channelModel::checkPriorities(m.fixturePanChannel[size_t(l)])) {
+                    // The pan channel decides for the pair; each channel is still claimed
+                    // on its own check, so a locked tilt stays its owner's.
                     writeClaimed(m.fixturePanChannel[size_t(l)], d, pan[size_t(l)][size_t(d)]);
                     writeClaimed(m.fixtureTiltChannel[size_t(l)], d, tilt[size_t(l)][size_t(d)]);
                 }
@@ -317,7 +318,7 @@ int32_t ShapeGenerator::findRangeValue(int32_t fixture, const QString& label, co
     return 0;
 }
 
-QStringList ShapeGenerator::showChannelTypes() {
+QStringList ShapeGenerator::showChannelTypes(QString* firstName) {
     ChannelModel& m = model();
     QStringList names;
     bool colourMixing = false;
@@ -332,8 +333,14 @@ QStringList ShapeGenerator::showChannelTypes() {
             if (!names.contains(name)) names << name;
         }
     }
-    names.sort();
-    if (colourMixing) names << QStringLiteral("RGB") << QStringLiteral("CMY");
+    // A sorted list, as the drop-down keeps it: the colour-mixing entries
+    // are sorted in with the rest, the selection stays on the first name.
+    const auto before = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    std::stable_sort(names.begin(), names.end(), before);
+    if (firstName) *firstName = names.isEmpty() ? QString() : names.first();
+    if (colourMixing)
+        for (const QString& added : {QStringLiteral("RGB"), QStringLiteral("CMY")})
+            names.insert(std::upper_bound(names.begin(), names.end(), added, before), added);
     return names;
 }
 
@@ -469,7 +476,6 @@ void ShapeGenerator::shiftMovementSteps(bool panOnly, bool tiltOnly, bool both) 
 }
 
 void ShapeGenerator::rotateMovement() {
-    Shell& s = shell();
     try {
         ChannelModel& m = model();
         const double F = strictNumber(fields.Offsettxt, "Fixture Offset");
@@ -500,8 +506,9 @@ void ShapeGenerator::rotateMovement() {
                 writeClaimed(T, st, clampLevel(tilt[size_t(st)]));
             }
         }
-    } catch (const std::exception& e) {
-        s.prompts().messageBox(QStringLiteral("Apply Rotation: ") + describe(e));
+    } catch (const std::exception&) {
+        // A fixture offset that is no number ends the rotation without a word;
+        // the steps written so far stay.
     }
 }
 
@@ -526,8 +533,9 @@ void ShapeGenerator::resizeMovement(bool panOn, bool tiltOn) {
 
 void ShapeGenerator::load() {
     fields = Fields{};
-    fields.Combo1 = showChannelTypes();
-    if (!fields.Combo1.isEmpty()) fields.Combo1Text = fields.Combo1.first();
+    QString first;
+    fields.Combo1 = showChannelTypes(&first);
+    if (!first.isEmpty()) fields.Combo1Text = first;
     stepStart = 1;
     stepEnd = steps();
     useSine = false;

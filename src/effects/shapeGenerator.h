@@ -74,8 +74,9 @@ public:
     static int32_t findChannelNumber(const QString& channelName, int32_t fixture);
     static int32_t findRangeValue(int32_t fixture, const QString& label, const QString& channelName);
     // The channel types of the show's profiles for Combo1 (with "RGB" and
-    // "CMY" when a channel is named "red" or "cyan").
-    static QStringList showChannelTypes();
+    // "CMY" when a channel is named "red" or "cyan"), sorted; firstName gets
+    // the first of the profiles' own names.
+    static QStringList showChannelTypes(QString* firstName = nullptr);
 
     // ---- Two-value chase and step tools ----
     void createChannelChase();

@@ -31,6 +31,7 @@
 #include "support/layoutCheck.h"
 #include "matrix/gifMaker.h"
 #include "matrix/ui/matrixWidgets.h"
+#include "matrix/ui/gradientBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,6 +180,46 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
 // Going from one effect page to another leaves the window no taller than
 // the chosen page needs (or than it was): it used to grow by the old and the
 // new page together at each change, down off the screen.
+// The example picture beside the snap count: Shift and the left button draw
+// its guide line, a left release repaints the gradient bar and hides it.
+TEST(MatrixConsole, theGradientExamplePictureDrawsItsGuideLineAndRepaintsTheBar) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
+    patchStage(c.shell().state);
+    frmBrumalMatrix* window = openOnStage(c);
+    ASSERT_NE(window, nullptr);
+    window->cmdColor->click();
+    QApplication::processEvents();
+    GradientExample* example = window->picExample;
+    ASSERT_NE(example, nullptr);
+    EXPECT_TRUE(example->isVisible());
+    // The page still fits the smallest screen and lays out whole.
+    EXPECT_LE(window->minimumSizeHint().width(), 1024);
+    EXPECT_LE(window->minimumSizeHint().height(), 768);
+    for (int points : {9, 14})
+        EXPECT_EQ(layoutCheck::problemsAtFontSize(*window, points).join(QLatin1Char('\n')).toStdString(), "")
+            << points << " pt";
+    EXPECT_EQ(example->toolTip(), QStringLiteral("Drag to the left box to add to custom"));
+    auto send = [example](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent ev(type, QPointF(at), example->mapToGlobal(QPointF(at)), button, held, Qt::ShiftModifier);
+        QApplication::sendEvent(example, &ev);
+    };
+    send(QEvent::MouseButtonPress, {2, 3}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {18, 20}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(example->lnAngleVisible);
+    EXPECT_EQ(example->lnAngle, QLine(2, 3, 18, 20));
+
+    // The first stop turned blue: the bar shows it after the release.
+    BrumalMatrixEngine& engine = c.shell().engine<MatrixEngine>().brumal();
+    engine.gradientStops[0].color = 16711680;
+    const QImage& bar = engine.editor.picGradient;
+    EXPECT_NE(bar.pixel(0, bar.height() / 2), qRgb(0, 0, 255));
+    send(QEvent::MouseButtonRelease, {18, 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(example->lnAngleVisible);
+    EXPECT_EQ(bar.pixel(0, bar.height() / 2), qRgb(0, 0, 255));
+}
+
 TEST(MatrixConsole, changingTheEffectPageKeepsTheWindowsHeight) {
     QTemporaryDir dir;
     const auto running = runningDesk::startFresh(dir.path());

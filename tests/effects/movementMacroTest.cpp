@@ -10,6 +10,7 @@
 #include "support/fakePlatform.h"
 
 #include <QDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -25,6 +26,8 @@ struct EventPlaybacks : FakePlaybacks {
 struct RecordingPresets : PresetsService {
     std::vector<std::pair<int32_t, clsEvent>> sent;
     void sendEventToPlayback(int32_t playback, const clsEvent& event) override { sent.push_back({playback, event}); }
+    std::vector<std::array<int32_t, 3>> shown; // pan, tilt, fixture on the M FX pad
+    void positionFixtureMFX(int32_t pan, int32_t tilt, int32_t index) override { shown.push_back({pan, tilt, index}); }
 };
 
 // One moving head: pan 1, tilt 2; a fine pan on 3 for fixture 2 (pan 4, tilt 5).
@@ -242,13 +245,42 @@ TEST(MovementMacro, StoppingHandsTheChannelsBackUnlessThePlaybackIsLocked) {
     macro.startShape();
     for (int t = 0; t < 3; ++t) macro.updateMovement();
     d.pb.priority[1] = 10;
+    const size_t shown = d.presets.shown.size();
     macro.stopShape();
     EXPECT_TRUE(macro.isActive);
+    EXPECT_EQ(d.presets.shown.size(), shown);
     d.pb.priority[1] = 5;
     macro.stopShape();
     EXPECT_FALSE(macro.isActive);
+    // The pad shows the stopped head at levels 0, 0.
+    ASSERT_EQ(d.presets.shown.size(), shown + 1);
+    EXPECT_EQ(d.presets.shown.back(), (std::array<int32_t, 3>{0, 0, 1}));
     EXPECT_EQ(d.m.channelOutput[1], 33);
     EXPECT_EQ(d.m.channelOutput[2], 44);
+    EXPECT_FALSE(d.m.channelTouched[1]);
+}
+
+TEST(MovementMacro, AnEventMarkedOffStopsItWhileItsPlaybackStandsStill) {
+    MacroDesk d;
+    d.shape(QStringLiteral("Swing"), {{100, 50}, {200, 150}});
+    clsMovementMacro macro;
+    clsEvent on = MacroDesk::event(QStringLiteral("Swing"), 1, 50);
+    macro.loadShapeFromFile(on, 1, false);
+    macro.startShape();
+    for (int t = 0; t < 3; ++t) macro.updateMovement();
+    ASSERT_EQ(d.m.channelOwner[1], 1);
+
+    // The playback stopped: an event marked on starts nothing there...
+    d.pb.currentStep[1] = 0;
+    clsEvent other = on;
+    other.theXSize = 50;
+    macro.loadShapeFromFile(other, 1, false);
+    EXPECT_EQ(macro.myXSize, 100);
+    // ...but one marked off stops the head it drives.
+    clsEvent off = on;
+    off.shortcutTop = 0;
+    macro.loadShapeFromFile(off, 1, false);
+    EXPECT_FALSE(macro.isActive);
     EXPECT_FALSE(d.m.channelTouched[1]);
 }
 

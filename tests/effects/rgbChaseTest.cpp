@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -76,11 +77,16 @@ TEST(RgbChaseFile, CountsAreBelievedOnlyAsFarAsTheFileReaches) {
     const struct {
         const char* name;
         QByteArray bytes;
-        int colours; // -1: refused
+        int colours; // -1: refused as damaged
     } cases[] = {
-        {"empty", QByteArray(), -1},
+        {"empty, as an empty list is saved", QByteArray(), 0},
         {"short of one record", three.left(31), -1},
         {"count zero", QByteArray(32, '\0'), -1},
+        {"count negative", [&] {
+             QByteArray b = three;
+             b[31] = char(0x80);
+             return b;
+         }(), -1},
         {"count three, two records", three.left(64), 2},
         {"count one, three records", [&] {
              QByteArray b = three;
@@ -97,9 +103,10 @@ TEST(RgbChaseFile, CountsAreBelievedOnlyAsFarAsTheFileReaches) {
         SCOPED_TRACE(c.name);
         rgbChaseFile::Profile p{{7}, 1, 1, 1};
         QString why;
-        EXPECT_EQ(rgbChaseFile::decode(c.bytes, p, &why), c.colours > 0);
-        EXPECT_EQ(int(p.colours.size()), c.colours > 0 ? c.colours : 1);
-        EXPECT_EQ(why.isEmpty(), c.colours > 0);
+        EXPECT_EQ(rgbChaseFile::decode(c.bytes, p, &why), c.colours >= 0);
+        EXPECT_EQ(int(p.colours.size()), c.colours >= 0 ? c.colours : 1);
+        EXPECT_EQ(p.steps, c.colours > 0 ? 4 : 1) << "an empty file leaves the steps";
+        EXPECT_EQ(why.isEmpty(), c.colours >= 0);
     }
 }
 
@@ -120,14 +127,34 @@ TEST(RgbChaseFile, SavingReplacesTheWholeFileAndABadFileChangesNothing) {
     ASSERT_TRUE(d.chase.openRGBShortcut(path));
     EXPECT_EQ(d.chase.colours, std::vector<int32_t>{blue});
 
+    // A file that cannot be read, or a damaged one, leaves the list as it was.
     QFile bad(d.ts.folder() + QStringLiteral("/RGB/Bad.YCP"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray(32, '\0'));
     bad.close();
-    EXPECT_FALSE(d.chase.openRGBShortcut(bad.fileName()));
+    for (const QString& failing : {d.ts.folder() + QStringLiteral("/RGB/Missing.YCP"), bad.fileName()})
+        EXPECT_FALSE(d.chase.openRGBShortcut(failing));
     EXPECT_EQ(d.chase.colours, std::vector<int32_t>{blue});
-    ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
+    ASSERT_EQ(d.ts.prompts().messages.size(), 2u);
     EXPECT_TRUE(d.ts.prompts().messages[0].startsWith("openRGBShortcut:"));
+    EXPECT_TRUE(d.ts.prompts().messages[1].startsWith("openRGBShortcut:"));
+
+    // An empty list is saved as a file without records and read back as one;
+    // the steps and offsets stay the editor's, even while the playback runs.
+    d.chase.colours.clear();
+    const QString empty = d.ts.folder() + QStringLiteral("/RGB/Empty.YCP");
+    ASSERT_TRUE(d.chase.saveRGBShortcut(empty, QByteArray("BMthumb")));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    d.chase.colours = {red, green};
+    d.chase.steps = 6;
+    d.chase.phaseOffset = 2;
+    d.pb.steps[1] = 9;
+    d.pb.runningSet.insert(1);
+    ASSERT_TRUE(d.chase.openRGBShortcut(empty));
+    EXPECT_TRUE(d.chase.colours.empty());
+    EXPECT_EQ(d.chase.steps, 6);
+    EXPECT_EQ(d.chase.phaseOffset, 2);
+    EXPECT_EQ(d.ts.prompts().messages.size(), 2u);
 }
 
 TEST(RgbChaseFile, StepsPastWhatAChaseCanUseAndBackwardRotationsAreRefusedWhenRead) {

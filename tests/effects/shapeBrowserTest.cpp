@@ -145,8 +145,16 @@ TEST(ShapeBrowser, ApplyHandsTheFileToTheConsoleAndClosesUnlessKeptOpen) {
     // The fixtures are chosen by group from the browser itself.
     w->selectFixtures->click();
     EXPECT_EQ(patch.popups, 1);
-    ASSERT_TRUE(w->selectFile(QStringLiteral("circle.YSH")));
     w->chkKeepWindowOpen->setChecked(true);
+    // No file chosen: the console is handed the folder, refuses it and says why.
+    b.console.answer = false;
+    w->btnOk->click();
+    ASSERT_EQ(b.console.loads.size(), 1u);
+    EXPECT_EQ(QFileInfo(b.console.loads[0].path).canonicalFilePath(), QFileInfo(b.shapes).canonicalFilePath());
+    EXPECT_TRUE(b.console.played.empty());
+    b.console.loads.clear();
+    b.console.answer = true;
+    ASSERT_TRUE(w->selectFile(QStringLiteral("circle.YSH")));
     w->btnOk->click();
     w->btnOk->click();
     ASSERT_EQ(b.console.loads.size(), 2u);
@@ -190,7 +198,7 @@ TEST(ShapeBrowser, AnEmptyOrMissingShapesFolderListsNothing) {
     dialogFileShapes* w = loadedForm<dialogFileShapes>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->File1->count(), 0);
-    w->btnOk->click(); // nothing chosen: nothing applied, nothing fails
+    w->btnOk->click(); // nothing chosen: the console refuses the folder
     EXPECT_FALSE(QDir(ts.folder() + "/Images/Shapes").exists());
 }
 

@@ -206,6 +206,23 @@ TEST(ShapeMaths, ALockedChannelStaysItsOwnersEvenWhenTheOtherAxisIsFree) {
     EXPECT_EQ(d.column(14, 4), (V{-1, -1, -1, -1}));
     EXPECT_EQ(d.m.channelOwner[14], 2);
     EXPECT_EQ(d.column(13, 4), (V{255, 0, 255, 0}));
+
+    // The claim kept, a second shape still leaves the locked tilt alone.
+    d.g.drawCircle(100, 100, 1, 1, 1);
+    EXPECT_EQ(d.column(2, 4), (V{-1, -1, -1, -1}));
+}
+
+TEST(ShapeMaths, ALockedPanHoldsTheWholeMovementBack) {
+    Desk d;
+    d.pb.steps[1] = 4;
+    d.pb.priority[2] = 10;
+    d.sel.selected = {1, 2};
+    d.m.channelOwner[1] = 2; // pan of head 1; its tilt is free
+    d.g.drawCircle(100, 100, 1, 1, 1);
+    EXPECT_EQ(d.column(1, 4), (V{-1, -1, -1, -1}));
+    EXPECT_EQ(d.column(2, 4), (V{-1, -1, -1, -1}));
+    EXPECT_EQ(d.m.channelOwner[2], 0);
+    EXPECT_EQ(d.column(5, 4), (V{127, 27, 127, 227})); // head 2 moves
 }
 
 TEST(ChannelWave, RgbAndCmyDriveEveryColourChannelWithOneValue) {
@@ -367,9 +384,12 @@ TEST(StepTools, RotationByFixtureNumberAlsoWithMoreStepsThanChannels) {
     EXPECT_EQ(d.level(steps, 5), 128);
     EXPECT_TRUE(d.ts.prompts().messages.empty());
 
+    // A fixture offset that is no number ends it silently, nothing turned.
     d.g.fields.Offsettxt = QStringLiteral("one");
     d.g.rotateMovement();
-    ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
+    EXPECT_TRUE(d.ts.prompts().messages.empty());
+    EXPECT_EQ(d.level(1, 4), 56);
+    EXPECT_EQ(d.level(1, 1), 200);
 }
 
 TEST(StepTools, ResizeAboutTheMiddle) {
@@ -468,8 +488,12 @@ TEST(FxTool, ChannelListsOfferWhatEverySelectedFixtureHas) {
     EXPECT_TRUE(d.g.fields.cmbValue1.isEmpty());
     d.g.attachView(nullptr);
 
-    EXPECT_EQ(ShapeGenerator::showChannelTypes(),
-              (QStringList{"blue", "cyan", "dimmer", "green", "magenta", "pan", "red", "tilt", "yellow", "RGB", "CMY"}));
+    // One sorted list, the colour-mixing entries among the names; the
+    // selection is the first name of a profile.
+    QString first;
+    EXPECT_EQ(ShapeGenerator::showChannelTypes(&first),
+              (QStringList{"blue", "CMY", "cyan", "dimmer", "green", "magenta", "pan", "red", "RGB", "tilt", "yellow"}));
+    EXPECT_EQ(first, QStringLiteral("blue"));
 }
 
 TEST(FxTool, CentresPickedOnTheFrameAndStoredPerFixture) {

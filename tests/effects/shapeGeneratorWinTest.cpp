@@ -138,9 +138,28 @@ TEST(ShapeGeneratorWin, KeysReachTheConsoleOnlyWhileNoFieldIsEdited) {
     EXPECT_EQ(d.console.down.size(), 2u);
 
     // The angle field takes digits: a letter is left alone and copied to the tilt angle.
+    // A key typed into it is the field's, the first one too: it never reaches the console.
     press(w.RotateTXT, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(d.console.down.size(), 2u);
     EXPECT_EQ(w.RotateTXT->text(), QStringLiteral("a"));
     EXPECT_EQ(w.RotateYTxt->text(), QStringLiteral("a"));
+}
+
+TEST(ShapeGeneratorWin, MouseReleaseOverTheSizeSliderResizesTheMovement) {
+    ToolDesk d;
+    d.pb.steps[1] = 1;
+    d.pb.levels[{1, 1, 1}] = 187;
+    d.pb.levels[{1, 1, 2}] = 67;
+    d.sel.selected = {1};
+    ShapeGeneratorWin& w = d.win();
+    w.ShapeSize->setValue(150); // moving it alone does nothing
+    EXPECT_EQ(d.pb.levels[(std::tuple{1, 1, 1})], 187);
+    const QPointF at(w.ShapeSize->width() / 2.0, w.ShapeSize->height() / 2.0);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.ShapeSize->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w.ShapeSize, &release);
+    EXPECT_EQ(d.pb.levels[(std::tuple{1, 1, 1})], 217); // 150 % about 127
+    EXPECT_EQ(d.pb.levels[(std::tuple{1, 1, 2})], 37);
 }
 
 TEST(ShapeGeneratorWin, CloseWindowUnloadsItAndTheMenuLoadsItAgain) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,4 +157,14 @@ TEST(StrobeChannels, NoFixturePickedSaysSoAndShowsNothing) {
     EXPECT_EQ(w.lstStrobeIntensity->count(), 0);
     ASSERT_FALSE(d.ts.prompts().messages.isEmpty());
     EXPECT_TRUE(d.ts.prompts().messages.last().startsWith(QStringLiteral("Error Displaying Strobe Channels: ")));
+}
+
+TEST(StrobeChannels, AFixtureWithoutAProfileShowsEmptyListsWithoutAMessage) {
+    ListsDesk d;
+    d.m.fixtureLightClass[1] = 0;
+    frmEditStrobeChannels& w = form<frmEditStrobeChannels>();
+    EXPECT_EQ(w.lstStrobeRate->count(), 0);
+    EXPECT_EQ(w.lstStrobeIntensity->count(), 0);
+    EXPECT_TRUE(w.cmdAddRate->menu()->actions().isEmpty());
+    EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
 }

@@ -384,7 +384,6 @@ ShapeGeneratorWin::ShapeGeneratorWin(QWidget* parent) : QWidget(parent), engine(
     connect(Option1, &QButtonGroup::idClicked, this, [this](int id) { engine.fields.movementOption = id; });
     connect(Option2, &QButtonGroup::idClicked, this, [this](int id) { engine.fields.sizeOption = id; });
     connect(ShapeSize, &QSlider::valueChanged, this, [this](int v) { engine.fields.ShapeSize = v; });
-    connect(ShapeSize, &QSlider::sliderReleased, this, [this] { engine.releaseShapeSize(); });
 
     connect(cmdGenShape, &QPushButton::clicked, this, [this] { preCalShapes->popup(QCursor::pos()); });
     connect(cmdFxCreate, &QPushButton::clicked, this, [this] { clkFXMenu->popup(QCursor::pos()); });
@@ -506,6 +505,9 @@ bool ShapeGeneratorWin::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (key && rotatePan) engine.isEditingField = true;
     if (key && watched != this) forwardKey(static_cast<QKeyEvent*>(event));
+    // Any mouse release over the size slider resizes, a click on its groove
+    // or on the handle left where it was as well as the end of a drag.
+    if (watched == ShapeSize && event->type() == QEvent::MouseButtonRelease) engine.releaseShapeSize();
     if (!fields().contains(watched)) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:

@@ -198,10 +198,10 @@ int dialogFileShapes::updateShapePictures() {
 
 void dialogFileShapes::apply() {
     const QListWidgetItem* item = File1->currentItem();
-    if (!item) return;
     ConsoleService& console = shell().console();
-    // The console reports its own failures (no fixture selected, a damaged file).
-    if (console.ShapeGenerator(myAppend, fullPathOf(item->text()), 0, 0, 0, 0))
+    // The console reports its own failures (no fixture selected, a damaged
+    // file, no file chosen: the Shapes folder itself is no shape).
+    if (console.ShapeGenerator(myAppend, fullPathOf(item ? item->text() : QString()), 0, 0, 0, 0))
         console.play(shell().state.currentPlayback, true);
     if (!chkKeepWindowOpen->isChecked()) closeDialog();
 }

@@ -109,8 +109,8 @@ void frmEditStrobeChannels::fillStrobeChannelLists() {
         const int32_t fixture = shell().patchSelection().currentFixtureNumber();
         if (fixture < 1 || fixture > m.fixtureCount) throw std::out_of_range("no fixture is picked on the layout");
         const int32_t cls = m.fixtureLightClass[size_t(fixture)];
-        if (cls < 1) throw std::out_of_range("the fixture has no profile");
-        const int32_t n = m.lightClass(cls).ChannelsUsed;
+        // A fixture without a profile has no channels to list.
+        const int32_t n = cls < 1 ? 0 : m.lightClass(cls).ChannelsUsed;
         const int32_t s = m.fixtureStartChannel[size_t(fixture)];
         for (int32_t ch = s; ch <= s + n - 1; ++ch) {
             if (!inShow(ch)) throw std::out_of_range("the fixture's channels lie outside the show");

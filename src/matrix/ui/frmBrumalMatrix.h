@@ -10,6 +10,7 @@
 
 class ColourBox;
 class GradientBar;
+class GradientExample;
 class MatrixGrid;
 class PictureList;
 class QCheckBox;
@@ -66,6 +67,7 @@ public:
         *pctBackColor;
     QLabel* lblPickerNote;
     GradientBar* fraPointer = nullptr;
+    GradientExample* picExample = nullptr;
     QComboBox* cboPointers;
     QMenu* mnuPointer;
     QRadioButton* optRotate[3];

@@ -225,7 +225,12 @@ void frmBrumalMatrix::buildColourPage(QWidget* page) {
         e.editor.typeSnapCount(t);
         fraPointer->update();
     });
-    grid->addWidget(cboPointers, 3, 3);
+    picExample = new GradientExample(e, page);
+    picExample->barRepainted = [this] { fraPointer->update(); };
+    auto* snapAndExample = new QHBoxLayout;
+    snapAndExample->addWidget(cboPointers);
+    snapAndExample->addWidget(picExample);
+    grid->addLayout(snapAndExample, 3, 3);
 
     // The colour pickers.
     auto* pickers = new QGroupBox(page);

@@ -4,7 +4,9 @@
 #include "matrix/modGradient.h"
 
 #include <QCursor>
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -85,5 +87,47 @@ void GradientBar::mouseReleaseEvent(QMouseEvent*) {
     if (pressed == 0) return;
     pressed = 0;
     e.pointerReleased();
+    update();
+}
+
+GradientExample::GradientExample(BrumalMatrixEngine& engine, QWidget* parent) : QFrame(parent), e(engine) {
+    setObjectName(QStringLiteral("picExample"));
+    setToolTip(QStringLiteral("Drag to the left box to add to custom"));
+    setFrameShape(QFrame::Box);
+    setFixedSize(24, 24);
+}
+
+void GradientExample::paintEvent(QPaintEvent* ev) {
+    QFrame::paintEvent(ev);
+    if (!lnAngleVisible) return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawLine(lnAngle);
+}
+
+void GradientExample::mousePressEvent(QMouseEvent* ev) {
+    if (ev->button() == Qt::LeftButton && ev->modifiers() == Qt::ShiftModifier) lnAngle.setP1(ev->position().toPoint());
+}
+
+void GradientExample::mouseMoveEvent(QMouseEvent* ev) {
+    if (!(ev->buttons() & Qt::LeftButton)) return;
+    if (ev->modifiers() == Qt::ShiftModifier) {
+        lnAngle.setP2(ev->position().toPoint());
+        lnAngleVisible = true;
+        update();
+        return;
+    }
+    // The picture is dragged as a copy that carries no files; no control takes it.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new QMimeData);
+    drag->exec(Qt::CopyAction);
+}
+
+void GradientExample::mouseReleaseEvent(QMouseEvent* ev) {
+    if (ev->button() == Qt::LeftButton) {
+        e.editor.PaintExamples();
+        if (barRepainted) barRepainted();
+    }
+    lnAngleVisible = false;
     update();
 }
