@@ -253,7 +253,8 @@ int32_t ShortcutPages::getGroupSubMaster(int32_t g) {
     if (g < 1 || g >= int32_t(groupDimmer.size())) return 100;
     const QString text = miscGlobalFunctions::readIniValue(settingsFile(currentPage), QString::number(g),
                                                            QStringLiteral("SubMaster"), QStringLiteral("100"));
-    const int32_t v = numberText::isNumber(text) ? std::clamp(int32_t(std::lround(numberText::leadingValue(text))), 0, 100) : 100;
+    // A level that cannot be read stands at 0, as the sequences of the group load.
+    const int32_t v = numberText::isNumber(text) ? std::clamp(int32_t(std::lround(numberText::leadingValue(text))), 0, 100) : 0;
     groupDimmer[size_t(g)] = v;
     shell().mastersPageSubmasters().setGroupSubmaster(g, v);
     return v;

@@ -284,6 +284,9 @@ TEST(ButtonGroups, DimmersReachTheGroupsPlaybacksAndAreStored) {
     EXPECT_EQ(d.pb->run(d.playbackOf("B")).dimmer, 0);
     EXPECT_EQ(d.t.prompts().messages,
               QStringList{"Type mismatch: [1] SubMaster=abc in the page settings of \"Main\""});
+    // The page's group dimmer shows that level as 0 too.
+    EXPECT_EQ(d.pages->getGroupSubMaster(1), 0);
+    EXPECT_EQ(d.pages->groupDimmer[1], 0);
 }
 
 TEST(ButtonGroups, CursorWalksRightThenDownWrapsAndPreviousDoesNotWrap) {
