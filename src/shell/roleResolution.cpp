@@ -38,18 +38,23 @@ const ClsFixture* profileOf(ChannelModel& m, int32_t f) {
     return &m.lightClass(k);
 }
 
-// The fixture's channels, checked against the channel arrays before any of
-// them is touched: a start channel and channel count read from a show file
-// must not reach outside the arrays.
+// The fixture's channels as its start channel and profile give them; a walk
+// over them reads each through channelAt, which stops at the first channel
+// outside the arrays (a start channel and count read from a show file).
 Span spanOf(ChannelModel& m, int32_t f) {
     checkFixture(m, f);
     const ClsFixture* profile = profileOf(m, f);
     const int32_t used = profile ? profile->ChannelsUsed : 0;
     if (used <= 0) return {};
     const int32_t first = m.fixtureStartChannel[size_t(f)];
-    const int32_t last = first + used - 1;
-    if (first < 1 || last > m.totalChannels) throw std::out_of_range("Subscript out of range");
-    return {first, last};
+    return {first, first + used - 1};
+}
+
+// Channel c of a walk over a span; the error goes to the caller when c lies
+// outside the channel arrays.
+int32_t channelAt(const ChannelModel& m, int32_t c) {
+    if (c < 1 || c > m.totalChannels) throw std::out_of_range("Subscript out of range");
+    return c;
 }
 
 bool isDimmerName(const QString& t) {
@@ -90,13 +95,14 @@ void getFixtureDimmersandFoggers() {
     try {
         const int32_t count = m.fixtureCount;
         for (int32_t f = 1; f <= count; ++f) {
-            const Span span = spanOf(m, f);
+            checkFixture(m, f);
             const int16_t fixtureNumber = toInt16(f);
             m.fixtureDimmerChannel[size_t(f)] = 0;
             m.fixtureFogChannel[size_t(f)] = 0;
             m.fixtureHazeFanChannel[size_t(f)] = 0;
+            const Span span = spanOf(m, f);
             for (int32_t c = span.first; c <= span.last; ++c) {
-                const QString& t = m.channelType[c];
+                const QString& t = m.channelType[channelAt(m, c)];
                 if (isDimmerName(t)) m.fixtureDimmerChannel[size_t(f)] = toInt16(c);
                 if (t == QLatin1String("haze") || t == QLatin1String("fog")) m.fixtureFogChannel[size_t(f)] = toInt16(c);
                 if (t == QLatin1String("haze fan")) m.fixtureHazeFanChannel[size_t(f)] = toInt16(c);
@@ -121,7 +127,7 @@ void findPanandTilt(int32_t fixture) {
         if (m.fixtureStartChannel.size() < 2) return; // no fixture arrays yet
         const Span span = spanOf(m, fixture);
         for (int32_t c = span.first; c <= span.last; ++c) {
-            const QString& t = m.channelType[c];
+            const QString& t = m.channelType[channelAt(m, c)];
             if (t == QLatin1String("pan")) m.fixturePanChannel[f] = toInt16(c);
             else if (t == QLatin1String("panfine")) m.fixturePanFineChannel[f] = toInt16(c);
             else if (t == QLatin1String("tilt")) m.fixtureTiltChannel[f] = toInt16(c);
@@ -134,15 +140,16 @@ void findPanandTilt(int32_t fixture) {
 
 void findIfBeamHasShutter(int32_t fixtureNumber) {
     ChannelModel& m = shell().state;
-    const Span span = spanOf(m, fixtureNumber);
+    checkFixture(m, fixtureNumber);
     const size_t f = size_t(fixtureNumber);
     m.fixtureShutterChannel[f] = 0;
     m.fixtureGoboRotationChannel[f] = 0;
     const bool hasDimmer = fixtureHasDimmer(fixtureNumber);
     bool colourCells = false;
+    const Span span = spanOf(m, fixtureNumber);
 
     for (int32_t c = span.first; c <= span.last; ++c) {
-        const QString t = m.channelType[c].trimmed();
+        const QString t = m.channelType[channelAt(m, c)].trimmed();
         if (t == QLatin1String("shutter")) m.fixtureShutterChannel[f] = c;
         if (isGoboRotationName(t)) m.fixtureGoboRotationChannel[f] = c;
         // A fixture with a dimmer scales only its dimmer; its colour, white
@@ -162,7 +169,7 @@ void findIfBeamHasShutter(int32_t fixtureNumber) {
 
     if (colourCells) return;
     for (int32_t c = span.first; c <= span.last; ++c) {
-        const QString t = m.channelType[c].trimmed();
+        const QString t = m.channelType[channelAt(m, c)].trimmed();
         if (t.startsWith(QLatin1String("dimmer")) || t == QLatin1String("intensity")) m.channelIsIntensity[size_t(c)] = 1;
     }
 }
@@ -172,7 +179,7 @@ void findifcolormixer(int32_t fixtureNumber) {
     const Span span = spanOf(m, fixtureNumber);
     const size_t f = size_t(fixtureNumber);
     for (int32_t c = span.first; c <= span.last; ++c) {
-        const QString t = m.channelType[c].trimmed();
+        const QString t = m.channelType[channelAt(m, c)].trimmed();
         if (t == QLatin1String("red") || t == QLatin1String("green") || t == QLatin1String("blue") || isCmyName(t)) {
             m.fixtureIsColourMixer[f] = 1;
             return;

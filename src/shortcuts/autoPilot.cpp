@@ -45,9 +45,9 @@ void ShortcutPages::switchAutoPilotOff() {
         if (runningAutoPilotName.isEmpty() || b.kind != ButtonKind::autoPilot || b.name != runningAutoPilotName) continue;
         b.tag = QStringLiteral("auto off");
         paintButtonFace(j, false);
-        cmdStart_Click();
+        cmdStart_Click(); // its stop empties the name
     }
-    runningAutoPilotName.clear();
+    // An auto pilot whose button is not on the shown page runs on, by name.
     changed();
 }
 

@@ -253,7 +253,8 @@ int32_t ShortcutPages::getGroupSubMaster(int32_t g) {
     if (g < 1 || g >= int32_t(groupDimmer.size())) return 100;
     const QString text = miscGlobalFunctions::readIniValue(settingsFile(currentPage), QString::number(g),
                                                            QStringLiteral("SubMaster"), QStringLiteral("100"));
-    const int32_t v = numberText::isNumber(text) ? std::clamp(int32_t(std::lround(numberText::leadingValue(text))), 0, 100) : 100;
+    // A level that cannot be read stands at 0, as the sequences of the group load.
+    const int32_t v = numberText::isNumber(text) ? std::clamp(int32_t(std::lround(numberText::leadingValue(text))), 0, 100) : 0;
     groupDimmer[size_t(g)] = v;
     shell().mastersPageSubmasters().setGroupSubmaster(g, v);
     return v;
@@ -276,7 +277,11 @@ int32_t ShortcutPages::findGroupOfButton(const QString& name) const {
 int32_t ShortcutPages::readButtonGroupDimmer(const clsSequence& s) const {
     const QString text = miscGlobalFunctions::readIniValue(settingsFile(s.myPage.trimmed()), s.myButtonGroup,
                                                            QStringLiteral("SubMaster"), QStringLiteral("100"));
-    // A level that cannot be read loads at full, never dark.
-    if (!numberText::isNumber(text)) return 100;
+    // A level that cannot be read is said, and the sequence loads at 0.
+    if (!numberText::isNumber(text)) {
+        shell().prompts().messageBox(QStringLiteral("Type mismatch: [%1] SubMaster=%2 in the page settings of \"%3\"")
+                                         .arg(s.myButtonGroup, text, s.myPage.trimmed()));
+        return 0;
+    }
     return std::clamp(int32_t(std::lround(numberText::leadingValue(text))), 0, 100);
 }

@@ -277,10 +277,14 @@ TEST(RecordWindow, OffsetsKeepTheRangeInsideTheShow) {
         EXPECT_EQ(out.dmxRecordStopChannel, 30) << text;
     }
     EXPECT_TRUE(t.prompts().messages.isEmpty());
-    w.Text1[0]->setText("abc");
-    w.Text1_Change(0);
-    EXPECT_EQ(t.prompts().messages, QStringList{"Please Enter a valid Channel Number"});
-    EXPECT_EQ(out.dmxRecordStartChannel, 20);
+    // Text that is no number, an emptied field too, is said and changes nothing.
+    for (const char* text : {"abc", ""}) {
+        t.prompts().messages.clear();
+        w.Text1[0]->setText(text);
+        w.Text1_Change(0);
+        EXPECT_EQ(t.prompts().messages, QStringList{"Please Enter a valid Channel Number"}) << text;
+        EXPECT_EQ(out.dmxRecordStartChannel, 20) << text;
+    }
 }
 
 TEST(RecordWindow, StartAndStopRecording) {

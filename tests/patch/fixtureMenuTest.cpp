@@ -21,10 +21,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,37 @@ TEST_F(FixtureMenu, thePropertiesLinesActOnTheFixtureShownWhateverIsCurrent) {
     ASSERT_NE(patchWindow, nullptr);
     EXPECT_TRUE(patchWindow->isVisible());
     EXPECT_EQ(patchWindow->windowTitle(), QStringLiteral("Dmx Configuration"));
+}
+
+TEST_F(FixtureMenu, onlyAMouseReleaseOnTheSpinnerArmsTheRenumberingQuestion) {
+    shell().patch().showFixtureProperties(2);
+    frmFixtureProperties& p = form<frmFixtureProperties>();
+    const QString name2 = m.fixtureName[2], name3 = m.fixtureName[3];
+    // A number put into the spinner's text, keys included, is not applied.
+    p.activateWindow();
+    p.udChangeFixtureNumber->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(p.udChangeFixtureNumber->hasFocus()); // typed as the operator types: in the spinner
+    p.udChangeFixtureNumber->setValue(3);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(p.udChangeFixtureNumber, &up);
+    p.udChangeFixtureNumber->setValue(3);
+    p.close();
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    EXPECT_EQ(m.fixtureName[2], name2);
+
+    shell().patch().showFixtureProperties(2);
+    p.udChangeFixtureNumber->setValue(3);
+    const QPoint arrows(p.udChangeFixtureNumber->width() - 4, p.udChangeFixtureNumber->height() / 2);
+    mouse(*p.udChangeFixtureNumber, QEvent::MouseButtonRelease, Qt::LeftButton, arrows);
+    t.prompts().answers = {msgBox::Yes};
+    p.close();
+    ASSERT_EQ(t.prompts().messages.size(), 1);
+    EXPECT_TRUE(t.prompts().messages[0].startsWith(QStringLiteral("Are you sure you would like to change")));
+    EXPECT_EQ(m.fixtureName[2], name3);
+    EXPECT_EQ(m.fixtureName[3], name2);
+    p.close(); // asked once only
+    EXPECT_EQ(t.prompts().messages.size(), 1);
 }
 
 } // namespace

@@ -114,6 +114,24 @@ TEST(PresetData, EditedEventsOfASequenceAreSavedIntoThatSequenceWhateverPlays) {
     EXPECT_TRUE(w.myFilename.isEmpty());
 }
 
+TEST(PresetData, AnyKeyInTheGridMarksTheDataChangedSoClosingAsksToSave) {
+    DataDesk d;
+    const QString intro = d.sequence("Intro", {event("255", "Color", 1, "1,"), event("Spot", "Gobo", 2, "2,")});
+    frmShowPresetData& w = form<frmShowPresetData>();
+    w.myFilename = QStringLiteral("Club\\Page1\\Intro");
+    ASSERT_TRUE(w.updateGridData(true));
+    w.show();
+    w.msfgShowStepProperties->setCurrentCell(0, 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w.msfgShowStepProperties, &down);
+    EXPECT_TRUE(w.dataChanged);
+    EXPECT_EQ(d.column(w, 1), (QStringList{"255", "Spot"})) << "nothing deleted";
+    d.ts.prompts().answers = {msgBox::No};
+    w.close();
+    EXPECT_EQ(d.ts.prompts().messages.last(), "Would you like to save changes to Sequence Preset Data");
+    EXPECT_EQ(presetEventFile::decode(readWholeFile(intro)).size(), 2u);
+}
+
 TEST(PresetData, TheRunningPlaybacksEventsFromThePaletteMenuAreEditedInPlace) {
     DataDesk d;
     d.m.currentPlayback = 2;

@@ -220,6 +220,19 @@ TEST(PaletteWheels, TheEncoderStripFollowsTheCategoryPageAndItsEntryBoxSetsTheCh
     EXPECT_FALSE(strip.isVisible());
 }
 
+TEST(PaletteWheels, AReleaseOnAPresetPagesButtonMapsTheEncoderStripAnew) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    EncoderStrip& strip = *d.live->encoders();
+    d.select({1, 2});
+    w.tabButtons[2]->click(); // Shutter
+    ASSERT_EQ(strip.bank.tags[5], "0");
+    d.m.channelOutput[20] = 77; // the dimmer of the highest selected head, moved by the press
+    w.imgProperty_MouseUp(0, Qt::LeftButton);
+    EXPECT_EQ(strip.bank.tags[5], "77");
+    EXPECT_TRUE(strip.isVisible());
+}
+
 TEST(PaletteWheels, NotchesGoToTheHoveredWheelOrTheFineAdjustSliderElseToThePage) {
     PaletteDesk d;
     frmPalettes& w = d.window();

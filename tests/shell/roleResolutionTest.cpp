@@ -84,7 +84,7 @@ TEST_F(GetFixtureDimmersandFoggers, ChannelFixtureIsSetForTypedChannelsAndNeverC
     EXPECT_EQ(m.channelFixture[20], 8);
 }
 
-TEST_F(GetFixtureDimmersandFoggers, ASpanBeyondTheChannelsIsReportedAndStopsTheRun) {
+TEST_F(GetFixtureDimmersandFoggers, ASpanBeyondTheChannelsIsWalkedToTheLastChannelThenReportedAndStopsTheRun) {
     patch(m, 1, 1, 1, {"dimmer"});
     patch(m, 2, 510, 2, {"dimmer", "a", "b"});
     m.lightClass(2).ChannelsUsed = 5; // 510..514 on a 512-channel show
@@ -95,8 +95,11 @@ TEST_F(GetFixtureDimmersandFoggers, ASpanBeyondTheChannelsIsReportedAndStopsTheR
     ASSERT_EQ(t.prompts().messages.size(), 1);
     EXPECT_TRUE(t.prompts().messages[0].startsWith(QStringLiteral("error in getDimmersandFoggers: ")));
     EXPECT_EQ(m.fixtureDimmerChannel[1], 1);
-    EXPECT_EQ(m.fixtureDimmerChannel[2], 55); // nothing of the bad fixture was touched
-    EXPECT_EQ(m.channelFixture[510], 0);
+    // The bad fixture's roles start afresh and its channels up to the show's
+    // last are taken; the walk stops at channel 513.
+    EXPECT_EQ(m.fixtureDimmerChannel[2], 510);
+    EXPECT_EQ(m.channelFixture[510], 2);
+    EXPECT_EQ(m.channelFixture[512], 2);
     EXPECT_EQ(m.fixtureFogChannel[3], 66);    // fixtures after it keep their values
 }
 
@@ -154,13 +157,20 @@ TEST_F(FindIfBeamHasShutter, StrobeIntensityCountsAsADimmerButIsNotScaled) {
     EXPECT_EQ(m.fixtureGoboRotationChannel[1], 0);
 }
 
-TEST_F(FindIfBeamHasShutter, ASpanBeyondTheChannelsGoesToTheCallerUntouched) {
+TEST_F(FindIfBeamHasShutter, ASpanBeyondTheChannelsGoesToTheCallerAtItsFirstChannelOutside) {
     patch(m, 1, 511, 1, {"shutter", "red"}); // 511..512 fit
     m.lightClass(1).ChannelsUsed = 3;        // 511..513 do not
     m.fixtureShutterChannel[1] = 42;
+    m.fixtureGoboRotationChannel[1] = 43;
+    m.fixtureIsColourMixer[1] = 0;
     EXPECT_THROW(findIfBeamHasShutter(1), std::out_of_range);
+    EXPECT_EQ(m.fixtureShutterChannel[1], 511); // reset, then walked as far as the show goes
+    EXPECT_EQ(m.fixtureGoboRotationChannel[1], 0);
+    EXPECT_EQ(m.channelIsIntensity[512], 1);
+    EXPECT_NO_THROW(findifcolormixer(1)); // the red at 512 decides before the walk leaves the show
+    EXPECT_EQ(m.fixtureIsColourMixer[1], 1);
+    m.channelType[512] = QStringLiteral("gobo");
     EXPECT_THROW(findifcolormixer(1), std::out_of_range);
-    EXPECT_EQ(m.fixtureShutterChannel[1], 42);
     m.fixtureStartChannel[1] = 0;
     m.lightClass(1).ChannelsUsed = 1;
     EXPECT_THROW(findIfBeamHasShutter(1), std::out_of_range);

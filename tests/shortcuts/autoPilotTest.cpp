@@ -91,6 +91,32 @@ TEST(AutoPilot, TheStepListMenuInsertsAfterTheSelectedRowAndDeletesIt) {
     EXPECT_FALSE(d.pages->insertStepPending);
 }
 
+TEST(AutoPilot, AReleaseOfAnotherPageLeavesARunningAutoPilotRunningByName) {
+    PressDesk d;
+    d.button("Main", "A", 585, 30);
+    std::vector<multiButtons::Member> steps(1);
+    steps[0].theName = QStringLiteral("A");
+    steps[0].myPage = QStringLiteral("Main");
+    steps[0].releaseActive = true;
+    steps[0].beatBool = true;
+    steps[0].theBeat = 4;
+    d.button("Main", "Tour", 3000, 30, 0, ".YTO");
+    writeWholeFile(d.t.showFolder() + "/Main/Tour.YTO", multiButtons::encode(steps, false));
+    d.button("Other", "X", 585, 30);
+    d.open();
+    d.press("Tour");
+    ASSERT_EQ(d.pages->runningAutoPilotName, "Tour");
+    d.pages->cmdPages_Click(int32_t(d.pages->pages.indexOf("Other")) + 1);
+    // Release Page on a page without the auto pilot's button changes nothing of it.
+    d.pages->releaseAllAndCreateNew(true);
+    EXPECT_EQ(d.pages->runningAutoPilotName, "Tour");
+    EXPECT_TRUE(d.pages->lapseTimer().enabled());
+    for (int beat = 0; beat < 5; ++beat) d.pages->recieveBeat(); // the beats still move it on
+    EXPECT_EQ(d.pages->currentPage, "Main");
+    d.pages->cmdPages_Click(int32_t(d.pages->pages.indexOf("Main")) + 1);
+    EXPECT_EQ(d.at("Tour").tag, "auto on");
+}
+
 TEST(AutoPilot, BeatsModeStepsOnTheBeatAfterTheCount) {
     TourPage d(true, 2);
     d.press("Tour");

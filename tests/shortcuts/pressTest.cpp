@@ -277,10 +277,16 @@ TEST(ButtonGroups, DimmersReachTheGroupsPlaybacksAndAreStored) {
     EXPECT_EQ(d.pb->run(d.playbackOf("A")).dimmer, 70);
     EXPECT_EQ(d.pb->run(d.playbackOf("D")).dimmer, 100);
     EXPECT_EQ(miscGlobalFunctions::readIniValue(d.t.showFolder() + "/Main/pageSetting.ini", "1", "SubMaster"), "70");
-    // A level that cannot be read loads at full, not dark.
+    // A level that cannot be read is said and loads the sequence at 0.
     d.ini("Main", "1", "SubMaster", "abc");
+    d.t.prompts().messages.clear();
     d.press("B");
-    EXPECT_EQ(d.pb->run(d.playbackOf("B")).dimmer, 100);
+    EXPECT_EQ(d.pb->run(d.playbackOf("B")).dimmer, 0);
+    EXPECT_EQ(d.t.prompts().messages,
+              QStringList{"Type mismatch: [1] SubMaster=abc in the page settings of \"Main\""});
+    // The page's group dimmer shows that level as 0 too.
+    EXPECT_EQ(d.pages->getGroupSubMaster(1), 0);
+    EXPECT_EQ(d.pages->groupDimmer[1], 0);
 }
 
 TEST(ButtonGroups, CursorWalksRightThenDownWrapsAndPreviousDoesNotWrap) {

@@ -85,8 +85,7 @@ void Dmxrecord::Text1_Change(int index) {
     if (recording()) Command1_MouseDown();
     DmxOutput& out = shell().engine<DmxOutput>();
     const QString text = Text1[size_t(index)]->text().trimmed();
-    if (text.isEmpty()) return; // the operator is still typing
-    if (!numberText::isNumber(text)) {
+    if (text.isEmpty() || !numberText::isNumber(text)) {
         shell().prompts().messageBox(QStringLiteral("Please Enter a valid Channel Number"), msgBox::OKOnly);
         return;
     }

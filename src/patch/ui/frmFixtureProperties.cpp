@@ -79,10 +79,9 @@ frmFixtureProperties::frmFixtureProperties(QWidget* parent) : QWidget(parent) {
         line->setCursor(Qt::PointingHandCursor);
         line->installEventFilter(this);
     }
-    // Only the operator's turn of the spinner arms the renumbering.
-    connect(udChangeFixtureNumber, &QSpinBox::valueChanged, this, [this] {
-        if (udChangeFixtureNumber->hasFocus() || udChangeFixtureNumber->underMouse()) fixtureNumberChanged = true;
-    });
+    // Only a mouse release on the spinner's arrows arms the renumbering; a
+    // number typed into its text is applied only once the arrows are used.
+    udChangeFixtureNumber->installEventFilter(this);
 }
 
 frmFixtureProperties::~frmFixtureProperties() = default;
@@ -123,6 +122,10 @@ void frmFixtureProperties::lblFixturealias_Click() {
 void frmFixtureProperties::lblFixtureName_Click() { fixtureMenu::clkEditFixtureDefinition_Click(myFixtureNumber); }
 
 bool frmFixtureProperties::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == udChangeFixtureNumber) {
+        if (event->type() == QEvent::MouseButtonRelease) fixtureNumberChanged = true;
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == lblFixturealias) lblFixturealias_Click();
         else if (watched == lblFixtureName) lblFixtureName_Click();

@@ -583,6 +583,12 @@ void frmPalettes::imgProperty_MouseUp(int index, Qt::MouseButton button) {
     // A group's frame stays as its press left it (yellow: selected).
     if (button == Qt::LeftButton && marked != 8) b->setBorder(orange, b->borderWidth());
     updateCurrentActivePalettePreset();
+    // A recall moved levels (and may have made a live playback current): the
+    // wing's key labels and the encoder strip follow.
+    if (palettePage::isPresetTab(marked)) {
+        paintPresetLabels();
+        if (PaletteLiveControls* live = liveControls()) live->pageBuilt();
+    }
 }
 
 // ---- Fine adjust -----------------------------------------------------------------------------------

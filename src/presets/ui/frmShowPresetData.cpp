@@ -153,10 +153,14 @@ void frmShowPresetData::keyPressEvent(QKeyEvent* e) {
 
 bool frmShowPresetData::eventFilter(QObject* watched, QEvent* event) {
     if (watched == msfgShowStepProperties->viewport() && event->type() == QEvent::MouseButtonRelease) rowClicked();
-    if (watched == msfgShowStepProperties && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        deleteCurrentEvent();
-        return true;
+    if (watched == msfgShowStepProperties && event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            deleteCurrentEvent();
+            return true;
+        }
+        // Any other key in the grid counts as an edit too: closing then asks
+        // whether to save.
+        edited();
     }
     return QWidget::eventFilter(watched, event);
 }
