@@ -47,6 +47,9 @@ void PlaybackEngine::cmdGo_Click() {
 void PlaybackEngine::runAgain() {
     state.isRunning = true;
     state.pausedByToggle = false;
+    // The band's PAUSE goes off with the mark, whichever control started the
+    // playback again (the beat box's right click repaints no band).
+    showPauseOnMain();
 }
 
 void PlaybackEngine::holdForBeat() { state.isRunning = false; }

@@ -811,6 +811,49 @@ TEST_F(ButtonPagesOnTheRunningConsole, goDuringAReleaseStartsThePlaybackTheBandN
     for (int ch = 3; ch <= 4; ++ch) EXPECT_GT(d.slot(ch), 0) << "Lower lit on dimmer " << ch;
 }
 
+// A playback paused with its window's Pause and started again with a right
+// click on its window's Beat runs on, and the band's PAUSE, which names it,
+// turns off with the window's: seen on the running console, the band's
+// PAUSE stayed red while the chase ran on (the one place a playback runs
+// again cleared the mark and left the band's face as it was).
+TEST_F(ButtonPagesOnTheRunningConsole, theBandsPauseGoesOffWhenTheBeatStartsAPausedPlaybackAgain) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower");
+    d.press(lower);
+    d.run(10);
+    const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(s.state.currentPlayback, n);
+    frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+    ASSERT_NE(window, nullptr);
+    constexpr int32_t red = 255, grey = 8421504;
+    window->cmdPause->click();
+    d.run(2);
+    ASSERT_EQ(ConsoleBand::faceColour(band->cmdPause), red) << "paused";
+    const int pausedAt = d.slot(3);
+    d.run(20);
+    ASSERT_EQ(d.slot(3), pausedAt) << "paused";
+    runningDesk::rightClick(window->cmbBeatSync);
+    d.run(2);
+    EXPECT_TRUE(s.playbackQueries().getChaserFlag(n)) << "it runs again";
+    EXPECT_FALSE(window->cmdPause->styleSheet().contains(QStringLiteral("rgb(255,0,0)")))
+        << window->cmdPause->styleSheet().toStdString();
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause), grey) << "the band's PAUSE is off";
+    // It runs on, and the band's face stays off through its steps.
+    int moved = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int before = d.slot(3);
+        d.run(1);
+        moved += d.slot(3) != before;
+        ASSERT_EQ(ConsoleBand::faceColour(band->cmdPause), grey) << "tick " << i + 1;
+    }
+    EXPECT_GT(moved, 0) << "the chase runs on";
+}
+
 // Two looks on, then the show saved under another name with the top bar's
 // Save: the pages are copied under the new name, and what plays goes on as
 // the copy's. So the button's own press, Release Page and Clear All each put

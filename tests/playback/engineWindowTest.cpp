@@ -102,6 +102,7 @@ TEST_F(WindowTest, RightButtonOnBeatHoldsThenAdvances) {
         send(QEvent::MouseButtonRelease);
         EXPECT_TRUE(eng.state.isRunning);
         EXPECT_EQ(eng.state.currentStep, 2);
+        EXPECT_EQ(band.pause, 8421504) << "the band's PAUSE is off as it runs again";
         for (int i = 0; i < 40 && eng.state.isRunning; ++i) ticks(1);
         EXPECT_FALSE(eng.state.isRunning) << "stopped at step 3";
         EXPECT_EQ(eng.state.currentStep, 3);
