@@ -3,6 +3,7 @@
 #include "playback/playbackFrame.h"
 
 #include "profiles/ClsFixture.h"
+#include "playback/fadeRuns.h"
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFileIo.h"
 #include "platform/prompts.h"
@@ -230,14 +231,12 @@ void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channe
     };
     if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
         return; // nothing beneath any channel
-    int32_t upTo = 0;
-    for (size_t i = 0; i < count; ++i) upTo = std::max(upTo, channels[i]);
+    const int32_t upTo = fadeRuns::highestChannel(channels, count);
     std::vector<int32_t>& table = beneathTable;
     table.assign(size_t(upTo) + 1, -1); // the same size again allocates nothing
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it)
         if (beneath(**it)) (*it)->engine().levelWriter().answerUnanswered(table.data(), upTo);
-    for (size_t i = 0; i < count; ++i)
-        if (channels[i] >= 1) levels[i] = table[size_t(channels[i])];
+    fadeRuns::gatherBeneath(table.data(), channels, count, levels);
 }
 
 bool PlaybackFrame::playsOnStage(int32_t n) const {

@@ -602,7 +602,24 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     // from taken once.
     forEachPageRun(list, list + n, [&](const int32_t* run, const int32_t* runEnd, size_t base) {
         float* levels = st.currentLevels.uncountedPageOf(base);
-        start.page(base).visit([&](const auto* fromCells) {
+        const StepLevels::Row::Page fromPage = start.page(base);
+        if (const uint8_t* fromBytes = oneByteCells(fromPage)) {
+            // The list ascends without repeats: where eight entries span
+            // eight channels they are consecutive, and such stretches go
+            // eight channels at a time.
+            for (const int32_t* p = run; p != runEnd;) {
+                const int32_t* q = p;
+                while (runEnd - q >= 8 && q[7] - p[0] == int32_t(q - p) + 7) q += 8;
+                while (q != runEnd && q[0] - p[0] == int32_t(q - p)) ++q; // and the rest of the stretch
+                const size_t i = size_t(p - list), k = size_t(p[0]) - base;
+                const fadeRuns::FollowRun stretch{int32_t(q - p),      fromBytes + k,      beneath + i,
+                                                  staysAlone + i,      levels + k,         channels.at(size_t(p[0]))};
+                fadeRuns::followBeneath(me, up, down, stretch);
+                p = q;
+            }
+            return;
+        }
+        fromPage.visit([&](const auto* fromCells) {
             for (const int32_t* p = run; p != runEnd; ++p) {
                 const int32_t c = *p;
                 if (channels.held[c] | channels.touched[c]) continue;
