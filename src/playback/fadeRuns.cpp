@@ -341,7 +341,16 @@ void followEach(int16_t me, double up, double down, const FollowRun& r, int32_t 
 }
 
 template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const BeneathTick& t, const BeneathRun& r) {
+    // Copies the stores below cannot reach, so the pointers stay in registers.
     const int32_t n = r.count;
+    const uint8_t* const claim = r.claim;
+    const float* const levels = r.level;
+    const uint8_t* const covered = r.covered;
+    const uint8_t* const fades = r.fades;
+    const uint8_t* const intensity = r.intensity;
+    const uint8_t* const start = r.start;
+    const uint8_t* const target = r.target;
+    int32_t* const table = r.table;
     const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
     const __m256i claimed = _mm256_set1_epi32(t.claimed);
     const __m256i upSettled = _mm256_set1_epi32(t.upSettled ? -1 : 0);
@@ -350,64 +359,73 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
     const __m256d factor = _mm256_set1_pd(t.factor);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i* const cells = reinterpret_cast<__m256i*>(r.table + i);
+        __m256i* const cells = reinterpret_cast<__m256i*>(table + i);
         const __m256i prior = _mm256_loadu_si256(cells);
-        const __m256i act = _mm256_and_si256(_mm256_cmpeq_epi32(widen(r.claim + i), claimed),
+        const __m256i act = _mm256_and_si256(_mm256_cmpeq_epi32(widen(claim + i), claimed),
                                              _mm256_cmpgt_epi32(zero, prior));
         if (_mm256_testz_si256(act, act)) continue;
-        const __m256 l = _mm256_loadu_ps(r.level + i);
+        const __m256 l = _mm256_loadu_ps(levels + i);
         // Infinite or not a number: l - l is not 0, and the answer is 0.
         // Elsewhere held within 0..255 as std::clamp holds it.
         const __m256i finite = _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(l, l), floor, _CMP_EQ_OQ));
         const __m256 held = _mm256_min_ps(_mm256_max_ps(l, floor), ceiling);
         __m256i whole = _mm256_and_si256(finite, _mm256_cvttps_epi32(held));
-        if (r.start) {
-            const __m256i from = widen(r.start + i), to = widen(r.target + i);
+        if (start) {
+            const __m256i from = widen(start + i), to = widen(target + i);
             const __m256i direction = _mm256_blendv_epi8(upSettled, downSettled, _mm256_cmpgt_epi32(from, to));
-            whole = _mm256_blendv_epi8(whole, to, _mm256_and_si256(flagged(r.fades + i), direction));
+            whole = _mm256_blendv_epi8(whole, to, _mm256_and_si256(flagged(fades + i), direction));
         }
         __m256i value = whole; // one-byte targets and held levels: 0..255, as a factor of 1 leaves them
         if constexpr (!unitFactor) {
             const __m128i low = roundedTimes(_mm256_castsi256_si128(whole), factor);
             const __m128i high = roundedTimes(_mm256_extracti128_si256(whole, 1), factor);
             const __m256i scaled = _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(high, low), zero), top);
-            value = _mm256_blendv_epi8(whole, scaled, flagged(r.intensity + i));
+            value = _mm256_blendv_epi8(whole, scaled, flagged(intensity + i));
         }
-        if (r.covered) value = _mm256_andnot_si256(flagged(r.covered + i), value);
+        if (covered) value = _mm256_andnot_si256(flagged(covered + i), value);
         _mm256_storeu_si256(cells, _mm256_blendv_epi8(prior, value, act));
     }
     answerEach(t, r, i);
 }
 
 [[gnu::target("avx2")]] void followAvx2(int16_t me, double up, double down, const FollowRun& r) {
+    // Copies the stores below cannot reach, so the pointers stay in registers.
     const int32_t n = r.count;
+    const uint8_t* const held = r.channels.held;
+    const uint8_t* const touched = r.channels.touched;
+    const int16_t* const owner = r.channels.owner;
+    int32_t* const outs = r.channels.out;
+    const uint8_t* const fromCells = r.from;
+    const int32_t* const beneath = r.beneath;
+    const uint8_t* const staysAlone = r.staysAlone;
+    float* const levelCells = r.level;
     const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
     const __m256i mine = _mm256_set1_epi32(me);
     const __m256d upShare = _mm256_set1_pd(up), downShare = _mm256_set1_pd(down);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i blocked8 = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.channels.held + i)),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.channels.touched + i)));
+        const __m128i blocked8 = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(held + i)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(touched + i)));
         const __m256i open = _mm256_cmpeq_epi32(_mm256_cvtepu8_epi32(blocked8), zero);
-        __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.beneath + i));
+        __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(beneath + i));
         const __m256i nothing = _mm256_cmpgt_epi32(zero, to);
         to = _mm256_andnot_si256(nothing, to);
-        const __m256i act = _mm256_andnot_si256(_mm256_and_si256(nothing, flagged(r.staysAlone + i)), open);
-        const __m256i from = widen(r.from + i);
+        const __m256i act = _mm256_andnot_si256(_mm256_and_si256(nothing, flagged(staysAlone + i)), open);
+        const __m256i from = widen(fromCells + i);
         const __m256i rising = _mm256_cmpgt_epi32(to, from);
         const __m256d low = followedLevel(_mm256_castsi256_si128(from), _mm256_castsi256_si128(to),
                                           _mm256_castsi256_si128(rising), upShare, downShare);
         const __m256d high = followedLevel(_mm256_extracti128_si256(from, 1), _mm256_extracti128_si256(to, 1),
                                            _mm256_extracti128_si256(rising, 1), upShare, downShare);
-        float* const levels = r.level + i;
+        float* const levels = levelCells + i;
         const __m256 level = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
         _mm256_storeu_ps(levels, _mm256_blendv_ps(_mm256_loadu_ps(levels), level, _mm256_castsi256_ps(act)));
         // Between two levels of 0..255; held within it all the same, as clampLevel does.
         const __m256i whole = _mm256_min_epi32(
             _mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low)), zero), top);
         const __m256i owned = _mm256_cmpeq_epi32(
-            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.channels.owner + i))), mine);
-        __m256i* const out = reinterpret_cast<__m256i*>(r.channels.out + i);
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + i))), mine);
+        __m256i* const out = reinterpret_cast<__m256i*>(outs + i);
         _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), whole, _mm256_and_si256(act, owned)));
     }
     followEach(me, up, down, r, i);

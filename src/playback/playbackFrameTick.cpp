@@ -95,7 +95,7 @@ void PlaybackFrame::HiResTimer1_Timer() {
             if (!roles.current) {
                 roles.refresh(sh.state);
                 roles.current = true;
-                lookups = {&roles, &sh.mastersLevels()};
+                lookups = {&roles, &sh.mastersLevels(), this};
             }
             e.tmrPlayBackEvent_Timer(lookups);
         }
