@@ -332,12 +332,13 @@ void followEach(int16_t me, double up, double down, const FollowRun& r, int32_t 
     return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(product, shifter), shifter));
 }
 
-// Four lanes' levels in double, as followOne works them out.
+// Four lanes' levels in double, as followOne works them out: the
+// difference of two levels is the same taken in whole numbers.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256d followedLevel(__m128i from, __m128i to, __m128i rising,
                                                                         __m256d up, __m256d down) {
-    const __m256d f = _mm256_cvtepi32_pd(from), t = _mm256_cvtepi32_pd(to);
     const __m256d share = _mm256_blendv_pd(down, up, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(rising)));
-    return _mm256_add_pd(f, _mm256_mul_pd(_mm256_sub_pd(t, f), share));
+    return _mm256_add_pd(_mm256_cvtepi32_pd(from),
+                         _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(to, from)), share));
 }
 
 template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const BeneathTick& t, const BeneathRun& r) {
