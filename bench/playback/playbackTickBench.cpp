@@ -311,7 +311,14 @@ void tickWithSameWork(benchmark::State& state) {
 // over its own universes) and moves every channel toward it; with P = 0
 // nothing lies beneath and they fade toward 0. Reported
 // beside the tick of the same desk while that playback still plays its
-// look, measured just before in the same case (vsPlaying).
+// look, measured just before in the same case (vsPlaying; goals: at most 2
+// at (64, 10), at most 3 at (64, 100)). Asking every playback in turn for
+// each channel it was 14.8 at (64, 10) and 40.4 at (64, 100); with each
+// playback beneath answering once a tick over its own universes, in scalar
+// code, 10.2 at (16, 8), 9.9 at (64, 10), 9.5 at (64, 100); with the
+// look-up and the follow eight channels at a time and the frame's table
+// read in place, in the same run (five repetitions, medians, load ~12),
+// 1.87, 1.97 and 2.57 (1.64 over nothing, from 6.2).
 void tickDuringARelease(benchmark::State& state) {
     const int universes = int(state.range(0)), playbacks = int(state.range(1));
     TestShell t;

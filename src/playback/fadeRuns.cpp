@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace fadeRuns {
 namespace {
 
@@ -261,5 +265,237 @@ int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_
     return advanceOn<false>(tick, tables, runs, count, limit);
 }
 #endif
+
+// ---- A release's look-up and follow ------------------------------------------------
+
+namespace {
+
+// One channel as the playback beneath answers it; the vector loop below
+// gives the same answers eight at a time.
+[[gnu::always_inline]] inline void answerOne(const BeneathTick& t, const BeneathRun& r, int32_t k) {
+    if (r.claim[k] != t.claimed || r.table[k] >= 0) return;
+    if (r.covered && r.covered[k]) {
+        r.table[k] = 0;
+        return;
+    }
+    const float l = r.level[k];
+    int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, 255.0f)) : 0;
+    if (r.start && r.fades[k]) {
+        const int32_t from = r.start[k], to = r.target[k];
+        if (from > to ? t.downSettled : t.upSettled) whole = to;
+    }
+    r.table[k] = clampLevel(r.intensity[k] ? roundHalfEven(double(whole) * t.factor) : whole);
+}
+
+void answerEach(const BeneathTick& t, const BeneathRun& r, int32_t from) {
+    for (int32_t i = from; i < r.count; ++i) answerOne(t, r, i);
+}
+
+// One channel of the follow; the vector loop below gives the same levels
+// and outputs eight at a time.
+[[gnu::always_inline]] inline void followOne(int16_t me, double up, double down, const FollowRun& r, int32_t i) {
+    const ChannelTables& ch = r.channels;
+    if (ch.held[i] | ch.touched[i]) return;
+    int32_t to = r.beneath[i];
+    if (to < 0) {
+        if (r.staysAlone[i]) return;
+        to = 0;
+    }
+    const double from = double(int32_t(r.from[i]));
+    const bool rising = double(to) > from;
+    const double level = from + (double(to) - from) * (rising ? up : down);
+    r.level[i] = float(level);
+    if (ch.owner[i] == me) ch.out[i] = clampLevel(int32_t(level));
+}
+
+void followEach(int16_t me, double up, double down, const FollowRun& r, int32_t from) {
+    for (int32_t i = from; i < r.count; ++i) followOne(me, up, down, r, i);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VARNEL_RELEASE_AVX2 1
+
+// Eight one-byte flags or levels as eight 32-bit lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i widen(const uint8_t* p) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+// All ones in the lanes where the flag is set.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i flagged(const uint8_t* p) {
+    return _mm256_xor_si256(_mm256_cmpeq_epi32(widen(p), _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+}
+
+// Half to even as roundHalfEven does, for four levels times the factor:
+// the product is exact in double.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i roundedTimes(__m128i whole, __m256d factor) {
+    const __m256d shifter = _mm256_set1_pd(6755399441055744.0);
+    const __m256d product = _mm256_mul_pd(_mm256_cvtepi32_pd(whole), factor);
+    return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(product, shifter), shifter));
+}
+
+// Four lanes' levels in double, as followOne works them out: the
+// difference of two levels is the same taken in whole numbers.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d followedLevel(__m128i from, __m128i to, __m128i rising,
+                                                                        __m256d up, __m256d down) {
+    const __m256d share = _mm256_blendv_pd(down, up, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(rising)));
+    return _mm256_add_pd(_mm256_cvtepi32_pd(from),
+                         _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(to, from)), share));
+}
+
+template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const BeneathTick& t, const BeneathRun& r) {
+    // Copies the stores below cannot reach, so the pointers stay in registers.
+    const int32_t n = r.count;
+    const uint8_t* const claim = r.claim;
+    const float* const levels = r.level;
+    const uint8_t* const covered = r.covered;
+    const uint8_t* const fades = r.fades;
+    const uint8_t* const intensity = r.intensity;
+    const uint8_t* const start = r.start;
+    const uint8_t* const target = r.target;
+    int32_t* const table = r.table;
+    const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
+    const __m256i claimed = _mm256_set1_epi32(t.claimed);
+    const __m256i upSettled = _mm256_set1_epi32(t.upSettled ? -1 : 0);
+    const __m256i downSettled = _mm256_set1_epi32(t.downSettled ? -1 : 0);
+    const __m256 floor = _mm256_setzero_ps(), ceiling = _mm256_set1_ps(255.0f);
+    const __m256d factor = _mm256_set1_pd(t.factor);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* const cells = reinterpret_cast<__m256i*>(table + i);
+        const __m256i prior = _mm256_loadu_si256(cells);
+        const __m256i act = _mm256_and_si256(_mm256_cmpeq_epi32(widen(claim + i), claimed),
+                                             _mm256_cmpgt_epi32(zero, prior));
+        if (_mm256_testz_si256(act, act)) continue;
+        const __m256 l = _mm256_loadu_ps(levels + i);
+        // Infinite or not a number: l - l is not 0, and the answer is 0.
+        // Elsewhere held within 0..255 as std::clamp holds it.
+        const __m256i finite = _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(l, l), floor, _CMP_EQ_OQ));
+        const __m256 held = _mm256_min_ps(_mm256_max_ps(l, floor), ceiling);
+        __m256i whole = _mm256_and_si256(finite, _mm256_cvttps_epi32(held));
+        if (start) {
+            const __m256i from = widen(start + i), to = widen(target + i);
+            const __m256i direction = _mm256_blendv_epi8(upSettled, downSettled, _mm256_cmpgt_epi32(from, to));
+            whole = _mm256_blendv_epi8(whole, to, _mm256_and_si256(flagged(fades + i), direction));
+        }
+        __m256i value = whole; // one-byte targets and held levels: 0..255, as a factor of 1 leaves them
+        if constexpr (!unitFactor) {
+            const __m128i low = roundedTimes(_mm256_castsi256_si128(whole), factor);
+            const __m128i high = roundedTimes(_mm256_extracti128_si256(whole, 1), factor);
+            const __m256i scaled = _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(high, low), zero), top);
+            value = _mm256_blendv_epi8(whole, scaled, flagged(intensity + i));
+        }
+        if (covered) value = _mm256_andnot_si256(flagged(covered + i), value);
+        _mm256_storeu_si256(cells, _mm256_blendv_epi8(prior, value, act));
+    }
+    answerEach(t, r, i);
+}
+
+[[gnu::target("avx2")]] void followAvx2(int16_t me, double up, double down, const FollowRun& r) {
+    // Copies the stores below cannot reach, so the pointers stay in registers.
+    const int32_t n = r.count;
+    const uint8_t* const held = r.channels.held;
+    const uint8_t* const touched = r.channels.touched;
+    const int16_t* const owner = r.channels.owner;
+    int32_t* const outs = r.channels.out;
+    const uint8_t* const fromCells = r.from;
+    const int32_t* const beneath = r.beneath;
+    const uint8_t* const staysAlone = r.staysAlone;
+    float* const levelCells = r.level;
+    const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
+    const __m256i mine = _mm256_set1_epi32(me);
+    const __m256d upShare = _mm256_set1_pd(up), downShare = _mm256_set1_pd(down);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i blocked8 = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(held + i)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(touched + i)));
+        const __m256i open = _mm256_cmpeq_epi32(_mm256_cvtepu8_epi32(blocked8), zero);
+        __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(beneath + i));
+        const __m256i nothing = _mm256_cmpgt_epi32(zero, to);
+        to = _mm256_andnot_si256(nothing, to);
+        const __m256i act = _mm256_andnot_si256(_mm256_and_si256(nothing, flagged(staysAlone + i)), open);
+        const __m256i from = widen(fromCells + i);
+        const __m256i rising = _mm256_cmpgt_epi32(to, from);
+        const __m256d low = followedLevel(_mm256_castsi256_si128(from), _mm256_castsi256_si128(to),
+                                          _mm256_castsi256_si128(rising), upShare, downShare);
+        const __m256d high = followedLevel(_mm256_extracti128_si256(from, 1), _mm256_extracti128_si256(to, 1),
+                                           _mm256_extracti128_si256(rising, 1), upShare, downShare);
+        float* const levels = levelCells + i;
+        const __m256 level = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
+        _mm256_storeu_ps(levels, _mm256_blendv_ps(_mm256_loadu_ps(levels), level, _mm256_castsi256_ps(act)));
+        // Between two levels of 0..255; held within it all the same, as clampLevel does.
+        const __m256i whole = _mm256_min_epi32(
+            _mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low)), zero), top);
+        const __m256i owned = _mm256_cmpeq_epi32(
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + i))), mine);
+        __m256i* const out = reinterpret_cast<__m256i*>(outs + i);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), whole, _mm256_and_si256(act, owned)));
+    }
+    followEach(me, up, down, r, i);
+}
+
+bool haveAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+} // namespace
+
+void answerBeneath(const BeneathTick& t, const BeneathRun& r) {
+#ifdef VARNEL_RELEASE_AVX2
+    // Beyond 2^23 the product of a level and the factor may not be exact in
+    // double; the channels then go one at a time.
+    if (haveAvx2() && std::fabs(t.factor) < 8388608.0) {
+        if (t.factor == 1.0) answerAvx2<true>(t, r);
+        else answerAvx2<false>(t, r);
+        return;
+    }
+#endif
+    answerEach(t, r, 0);
+}
+
+void followBeneath(int16_t me, double up, double down, const FollowRun& r) {
+#ifdef VARNEL_RELEASE_AVX2
+    if (haveAvx2()) {
+        followAvx2(me, up, down, r);
+        return;
+    }
+#endif
+    followEach(me, up, down, r, 0);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void gatherBeneath(const int32_t* table, const int32_t* channels, size_t count, int32_t* out) {
+    const I8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    size_t i = 0;
+    auto one = [&](size_t j) { out[j] = channels[j] >= 1 ? table[channels[j]] : -1; };
+    for (; i + 8 <= count; i += 8) {
+        // Eight consecutive channels are one copy.
+        const int32_t c = channels[i];
+        if (c >= 1 && !anyLane<false>(load<I8>(channels + i) != (I8{} + c) + lanes)) {
+            std::memcpy(out + i, table + c, 8 * sizeof(int32_t));
+            continue;
+        }
+        for (size_t j = i; j < i + 8; ++j) one(j);
+    }
+    for (; i < count; ++i) one(i);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+int32_t highestChannel(const int32_t* channels, size_t count) {
+    I8 highest = {};
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const I8 v = load<I8>(channels + i);
+        highest = pick(v > highest, v, highest);
+    }
+    int32_t most = 0;
+    for (int32_t lane = 0; lane < 8; ++lane) most = std::max(most, highest[lane]);
+    for (; i < count; ++i) most = std::max(most, channels[i]);
+    return most;
+}
 
 } // namespace fadeRuns

@@ -8,6 +8,7 @@
 // even and held within 0..255.
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 namespace fadeRuns {
@@ -103,5 +104,58 @@ struct SettledRun {
 // nor touched outputs its scaled level if it is an intensity channel, else
 // its plain one.
 void writeSettled(int16_t me, const SettledRun& run);
+
+// ---- A release's look-up of what stands beneath it, and its follow ---------
+
+// What a playback beneath a release answers for `count` consecutive channels
+// of one universe (PlaybackEngine::LevelWriter::answerUnanswered), every
+// table taken from the run's first channel: where the playback claimed the
+// channel and the table holds no answer yet (below 0), 0 where its blackout
+// covers it, else its level (0 where not a number or infinite, else held
+// within 0..255), its target instead where the channel fades and that
+// direction's fade is over, and an intensity channel's times the factor,
+// rounded half to even, within 0..255.
+struct BeneathRun {
+    int32_t count = 0;
+    const uint8_t* claim = nullptr;     // claimed where it holds `claimed`
+    const float* level = nullptr;       // the playback's levels
+    const uint8_t* covered = nullptr;   // its blackout's channels, or null: none
+    const uint8_t* fades = nullptr;     // channelFades
+    const uint8_t* intensity = nullptr; // channelIsIntensity
+    const uint8_t* start = nullptr;     // the fade's one-byte rows, or null: the levels alone
+    const uint8_t* target = nullptr;
+    int32_t* table = nullptr; // the answers
+};
+// What is the same for every run of one playback.
+struct BeneathTick {
+    uint8_t claimed = 0;
+    bool upSettled = false, downSettled = false;
+    double factor = 1;
+};
+void answerBeneath(const BeneathTick& tick, const BeneathRun& run);
+
+// A release's channels over `count` consecutive channels of one universe
+// (PlaybackEngine::followWhatPlaysBeneath), each moving from the look the
+// release started from toward what stands beneath it: `beneath` (below 0:
+// nothing, toward 0, or left where it stands where `staysAlone`) by the
+// share of its direction's time gone, in double; the level is kept as a
+// float, and an owned channel outputs it truncated, within 0..255. A held or
+// touched channel is left alone. The channel tables and `from`, `level`
+// start at the run's first channel, `beneath` and `staysAlone` at its lane.
+struct FollowRun {
+    int32_t count = 0;
+    const uint8_t* from = nullptr; // one-byte levels of the look it started from
+    const int32_t* beneath = nullptr;
+    const uint8_t* staysAlone = nullptr;
+    float* level = nullptr;
+    ChannelTables channels;
+};
+void followBeneath(int16_t me, double up, double down, const FollowRun& run);
+
+// out[i] = table[channels[i]] for channels 1..; -1 for a channel below 1.
+// The table covers every channel asked about.
+void gatherBeneath(const int32_t* table, const int32_t* channels, size_t count, int32_t* out);
+// The highest of `count` channels, 0 when none is above 0.
+int32_t highestChannel(const int32_t* channels, size_t count);
 
 } // namespace fadeRuns

@@ -26,6 +26,7 @@
 struct ChannelModel;
 class FixtureRoleIndex;
 class MastersLevels;
+class PlaybackFrame;
 
 class PlaybackEngine {
 public:
@@ -66,6 +67,10 @@ public:
     struct TickLookups {
         FixtureRoleIndex* roles = nullptr;
         MastersLevels* masters = nullptr;
+        // The frame that ticks the playbacks: a release reads what stands
+        // beneath its channels from the frame's table by channel, with no
+        // copy into a list of its own.
+        const PlaybackFrame* frame = nullptr;
     };
     // One refresh tick; nothing unless running and not in a manual crossfade.
     void tmrPlayBackEvent_Timer(const TickLookups& lookups);

@@ -34,6 +34,16 @@ template <typename F> void forEachPageRun(const int32_t* first, const int32_t* l
     }
 }
 
+// A step page's cells where they are held one byte each (as nearly every
+// step's are), for the loops that take eight channels at once; null where
+// they are wider.
+inline const uint8_t* oneByteCells(const StepLevels::Row::Page& page) {
+    return page.visit([](const auto* cells) -> const uint8_t* {
+        if constexpr (sizeof(*cells) == 1) return reinterpret_cast<const uint8_t*>(cells);
+        else return nullptr;
+    });
+}
+
 // Next Scene as used for choosing a step: a value outside 1..stepCount means
 // "next in order" (the stored value is kept as it is).
 inline int32_t usableNextScene(const PlaybackState& st, int32_t step) {

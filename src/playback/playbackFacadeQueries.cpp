@@ -3,6 +3,7 @@
 #include "playback/playbackFrame.h"
 
 #include "profiles/ClsFixture.h"
+#include "playback/fadeRuns.h"
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFileIo.h"
 #include "platform/prompts.h"
@@ -217,27 +218,29 @@ int32_t PlaybackFrame::returnValueforStep1(int32_t theChannel, int32_t callingPl
 
 void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count,
                                   int32_t* levels) const {
+    std::fill(levels, levels + count, -1);
+    const int32_t* table = levelsBeneathByChannel(callingPlayback, fadeRuns::highestChannel(channels, count));
+    if (table) fadeRuns::gatherBeneath(table, channels, count, levels);
+}
+
+const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo) const {
     // As playbackBeneath for each channel: what stands beneath every channel
     // is worked out first, each playback that may lie beneath writing what
     // it holds in one pass over its own universes (the first to answer a
     // channel, from the last window, keeps it), so the work follows the
     // channels the playbacks hold, not the channels asked times the playbacks.
-    std::fill(levels, levels + count, -1);
     const PlaybackEngine* caller = playback(callingPlayback);
     auto beneath = [&](const PlaybackWindowSlot& w) {
         const PlaybackEngine& e = w.engine();
         return w.isVisible && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
     };
     if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
-        return; // nothing beneath any channel
-    int32_t upTo = 0;
-    for (size_t i = 0; i < count; ++i) upTo = std::max(upTo, channels[i]);
+        return nullptr; // nothing beneath any channel
     std::vector<int32_t>& table = beneathTable;
-    table.assign(size_t(upTo) + 1, -1); // the same size again allocates nothing
+    table.assign(size_t(std::max(upTo, 0)) + 1, -1); // the same size again allocates nothing
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it)
         if (beneath(**it)) (*it)->engine().levelWriter().answerUnanswered(table.data(), upTo);
-    for (size_t i = 0; i < count; ++i)
-        if (channels[i] >= 1) levels[i] = table[size_t(channels[i])];
+    return table.data();
 }
 
 bool PlaybackFrame::playsOnStage(int32_t n) const {

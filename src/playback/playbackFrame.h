@@ -325,6 +325,11 @@ public:
     std::vector<clsLivePlayback> returnLivePlaybacks() const override;
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
     void levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels) const override;
+    // What stands beneath each channel 1..upTo of a release of
+    // callingPlayback, as levelsBeneath answers it, in a table indexed by
+    // channel (kept until the next look-up); null when nothing stands
+    // beneath any channel. A release's tick reads it in place.
+    const int32_t* levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo) const;
     bool playsOnStage(int32_t n) const override;
 
 private:

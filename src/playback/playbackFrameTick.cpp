@@ -95,7 +95,10 @@ void PlaybackFrame::HiResTimer1_Timer() {
             if (!roles.current) {
                 roles.refresh(sh.state);
                 roles.current = true;
-                lookups = {&roles, &sh.mastersLevels()};
+                // The frame's table stands for the look-up a release asks
+                // only where the frame is the shell's playback service.
+                const PlaybackQueries* queries = &sh.playbackQueries();
+                lookups = {&roles, &sh.mastersLevels(), queries == this ? this : nullptr};
             }
             e.tmrPlayBackEvent_Timer(lookups);
         }

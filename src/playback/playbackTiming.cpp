@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
 #include "playback/fadeRuns.h"
+#include "playback/playbackFrame.h"
 #include "playback/fixtureRoleIndex.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/libParsePath.h"
@@ -587,8 +588,19 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     ReleaseFollowers& f = releaseFollowers;
     if (!st.stopAndClearAfterFadeOut) return;
     const size_t n = f.channels.size();
+    if (n == 0) return;
     f.beneath.resize(n); // sized with the list: no allocation here
-    shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());
+    // What stands beneath: read in place from the frame's table by channel
+    // where the frame ticks this playback (the list ascends: its last
+    // channel is the highest), else asked for the list.
+    const int32_t* byChannel = nullptr;
+    const int32_t* byEntry = f.beneath.data();
+    if (tickLookups.frame) {
+        byChannel = tickLookups.frame->levelsBeneathByChannel(st.myPlaybackNumber, f.channels.back());
+        if (!byChannel) std::fill(f.beneath.begin(), f.beneath.end(), -1); // nothing beneath any channel
+    } else {
+        shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());
+    }
     // The share of each direction's time gone: 1 from its last tick on.
     auto share = [](float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; };
     const double up = share(st.fadeUpTicks, st.fadeUpCount), down = share(st.fadeDownTicks, st.fadeDownCount);
@@ -596,18 +608,37 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     const int16_t me = ownNumber();
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
     const int32_t* list = f.channels.data();
-    const int32_t* beneath = f.beneath.data();
     const uint8_t* staysAlone = f.staysAlone.data();
     // A universe at a time: its pages of levels and of the look it started
     // from taken once.
     forEachPageRun(list, list + n, [&](const int32_t* run, const int32_t* runEnd, size_t base) {
         float* levels = st.currentLevels.uncountedPageOf(base);
-        start.page(base).visit([&](const auto* fromCells) {
+        const StepLevels::Row::Page fromPage = start.page(base);
+        if (const uint8_t* fromBytes = oneByteCells(fromPage)) {
+            // The list ascends without repeats: where eight entries span
+            // eight channels they are consecutive, and such stretches go
+            // eight channels at a time.
+            for (const int32_t* p = run; p != runEnd;) {
+                // The whole rest of the universe's run at once where it is
+                // consecutive, as a release's channels mostly are.
+                const int32_t* q = runEnd[-1] - p[0] == int32_t(runEnd - p) - 1 ? runEnd : p;
+                while (runEnd - q >= 8 && q[7] - p[0] == int32_t(q - p) + 7) q += 8;
+                while (q != runEnd && q[0] - p[0] == int32_t(q - p)) ++q; // and the rest of the stretch
+                const size_t i = size_t(p - list), k = size_t(p[0]) - base;
+                const int32_t* beneath = byChannel ? byChannel + p[0] : byEntry + i;
+                const fadeRuns::FollowRun stretch{int32_t(q - p), fromBytes + k,      beneath,
+                                                  staysAlone + i, levels + k, channels.at(size_t(p[0]))};
+                fadeRuns::followBeneath(me, up, down, stretch);
+                p = q;
+            }
+            return;
+        }
+        fromPage.visit([&](const auto* fromCells) {
             for (const int32_t* p = run; p != runEnd; ++p) {
                 const int32_t c = *p;
                 if (channels.held[c] | channels.touched[c]) continue;
                 const size_t i = size_t(p - list), k = size_t(c) - base;
-                int32_t to = beneath[i];
+                int32_t to = byChannel ? byChannel[c] : byEntry[i];
                 if (to < 0) {
                     // Nothing beneath: the channel fades out, as the end leaves
                     // it at 0; a pan or tilt channel stays where it stands.

@@ -8,6 +8,7 @@
 #include "profiles/ClsFixture.h"
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
+#include "playback/fadeRuns.h"
 #include "playback/sequenceFileIo.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
@@ -405,7 +406,28 @@ void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo)
             start = from->page(first);
             target = to->page(first);
         }
-        for (size_t c = std::max<size_t>(first, 1); c < stop; ++c) {
+        const size_t c0 = std::max<size_t>(first, 1);
+        if (c0 >= stop) return;
+        // One factor for every intensity channel and rows of one byte (as
+        // nearly always): eight channels at a time.
+        const uint8_t* startCells = start ? oneByteCells(*start) : nullptr;
+        const uint8_t* targetCells = target ? oneByteCells(*target) : nullptr;
+        if (!rewritten && (!start || (startCells && targetCells))) {
+            const size_t k0 = c0 - first;
+            const fadeRuns::BeneathTick tick{PlaybackState::claimedChannel, upSettled, downSettled, factor};
+            const fadeRuns::BeneathRun run{int32_t(stop - c0),
+                                           claim + k0,
+                                           level + k0,
+                                           covered ? covered + c0 : nullptr,
+                                           fades + c0,
+                                           intensity + c0,
+                                           startCells ? startCells + k0 : nullptr,
+                                           targetCells ? targetCells + k0 : nullptr,
+                                           table + c0};
+            fadeRuns::answerBeneath(tick, run);
+            return;
+        }
+        for (size_t c = c0; c < stop; ++c) {
             const size_t k = c - first;
             if (claim[k] != PlaybackState::claimedChannel || table[c] >= 0) continue;
             if (covered && covered[c]) {

@@ -1,18 +1,22 @@
 // The fade step over a run of channels, eight at a time, against the rule
 // for one channel: every level and output must come out the same, whatever
 // mix of lanes (gaps, held, touched, not owned, out of range, not a number)
-// lies in one vector and in the tail after the last whole one.
+// lies in one vector and in the tail after the last whole one; and so for
+// the look-up beneath a release and its follow.
 
 #include "playback/fadeRuns.h"
 #include "playback/playbackEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -256,6 +260,166 @@ TEST(FadeRuns, SettledWritesEightAtATimeGiveWhatOneAtATimeGives) {
             if (!got.held[i] && !got.touched[i] && got.owner[i] == 1) want[i] = got.intensity[i] ? scaled[i] : plain[i];
         fadeRuns::writeSettled(1, {int32_t(n), plain.data(), scaled.data(), got.tables()});
         EXPECT_EQ(got.out, want) << "n " << n;
+    }
+}
+
+// A run of channels as a playback beneath a release holds them, and the
+// table of answers before its look-up.
+struct Beneath {
+    std::vector<uint8_t> claim, covered, fades, intensity, start, target;
+    std::vector<float> level;
+    std::vector<int32_t> table;
+    fadeRuns::BeneathRun run(bool withCover, bool withRows) {
+        return {int32_t(level.size()),
+                claim.data(),
+                level.data(),
+                withCover ? covered.data() : nullptr,
+                fades.data(),
+                intensity.data(),
+                withRows ? start.data() : nullptr,
+                withRows ? target.data() : nullptr,
+                table.data()};
+    }
+};
+
+// n channels of every kind: claimed or not (1 is claimed), answered before
+// or not, levels inside and outside 0..255, fractions, -0, infinite and not
+// a number, fading and rising or falling in the fade's rows.
+Beneath beneathMixed(size_t n, uint32_t seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int below) { return int(random() % uint32_t(below)); };
+    Beneath b;
+    for (size_t i = 0; i < n; ++i) {
+        b.claim.push_back(uint8_t(pick(6) == 0 ? pick(3) : 1));
+        b.covered.push_back(pick(8) == 0);
+        b.fades.push_back(pick(4) != 0);
+        b.intensity.push_back(uint8_t(pick(2)));
+        b.start.push_back(uint8_t(pick(256)));
+        b.target.push_back(uint8_t(pick(3) == 0 ? b.start.back() : pick(256)));
+        float l = float(pick(270) - 5) + float(pick(1000)) / 1000.0f;
+        switch (pick(24)) {
+        case 0: l = std::numeric_limits<float>::quiet_NaN(); break;
+        case 1: l = std::numeric_limits<float>::infinity(); break;
+        case 2: l = -std::numeric_limits<float>::infinity(); break;
+        case 3: l = -0.0f; break;
+        case 4: l = 255.0f; break;
+        default: break;
+        }
+        b.level.push_back(l);
+        b.table.push_back(pick(6) == 0 ? pick(256) : -1);
+    }
+    return b;
+}
+
+// The rule for one channel, written out on its own: what the table holds
+// after the look-up.
+int32_t answerRule(const fadeRuns::BeneathTick& t, const Beneath& b, bool withCover, bool withRows, size_t k) {
+    if (b.claim[k] != t.claimed || b.table[k] >= 0) return b.table[k];
+    if (withCover && b.covered[k]) return 0;
+    const float l = b.level[k];
+    int32_t whole = 0;
+    if (std::isfinite(l)) whole = l < 0.0f ? 0 : (l > 255.0f ? 255 : int32_t(l));
+    if (withRows && b.fades[k] && (b.start[k] > b.target[k] ? t.downSettled : t.upSettled)) whole = b.target[k];
+    return b.intensity[k] ? clampLevel(roundHalfEven(double(whole) * t.factor)) : whole;
+}
+
+// What a playback beneath a release answers for a run of its channels,
+// eight at a time, against the rule for one channel: every answer the same,
+// with and without its blackout and the fade's rows, each direction's fade
+// over or not, at factors that round halves, scale up, give 0 or less, and
+// one too large for the product to be exact in double.
+TEST(FadeRuns, WhatStandsBeneathEightAtATimeGivesWhatOneChannelGives) {
+    const double factors[] = {1.0, 0.5, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5, 1e9};
+    for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327)}) {
+        for (const double factor : factors) {
+            for (int settled = 0; settled < 4; ++settled) {
+                const fadeRuns::BeneathTick tick{1, (settled & 1) != 0, (settled & 2) != 0, factor};
+                for (const bool withCover : {false, true}) {
+                    for (const bool withRows : {false, true}) {
+                        const Beneath before = beneathMixed(n, uint32_t(n * 13 + size_t(settled)));
+                        Beneath got = before;
+                        fadeRuns::answerBeneath(tick, got.run(withCover, withRows));
+                        for (size_t k = 0; k < n; ++k)
+                            EXPECT_EQ(got.table[k], answerRule(tick, before, withCover, withRows, k))
+                                << "n " << n << " factor " << factor << " settled " << settled << " cover "
+                                << withCover << " rows " << withRows << " channel " << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A release's follow over a run of its channels, eight at a time, against
+// the rule for one channel: each level (bit for bit) and output the same,
+// over channels held, touched, not owned, with nothing beneath (a pan that
+// stays where it stands, or toward 0), rising and falling, at shares of the
+// two directions' times from none to all.
+TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
+    const std::pair<double, double> shares[] = {{0.0, 0.0},           {1.0, 1.0},         {0.37, 0.81},
+                                                {1.0 / 3.0, 2.0 / 3.0}, {0.5, 0.25},      {1e-9, 0.999999}};
+    for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327)}) {
+        for (const auto& [up, down] : shares) {
+            std::mt19937 random{uint32_t(n * 7 + size_t(up * 100))};
+            auto pick = [&](int below) { return int(random() % uint32_t(below)); };
+            Channels want(n);
+            std::vector<uint8_t> from(n), staysAlone(n);
+            std::vector<int32_t> beneath(n);
+            for (size_t i = 0; i < n; ++i) {
+                from[i] = uint8_t(pick(256));
+                beneath[i] = pick(5) == 0 ? -1 : (pick(4) == 0 ? from[i] : pick(256));
+                staysAlone[i] = pick(3) == 0;
+                want.held[i] = pick(10) == 0;
+                want.touched[i] = pick(10) == 0;
+                want.owner[i] = int16_t(pick(5) == 0 ? 2 : 1);
+                want.level[i] = float(pick(256)) + 0.5f;
+                want.out[i] = pick(256);
+            }
+            Channels got = want;
+            for (size_t i = 0; i < n; ++i) {
+                if (want.held[i] || want.touched[i]) continue;
+                int32_t to = beneath[i];
+                if (to < 0 && staysAlone[i]) continue;
+                if (to < 0) to = 0;
+                const double start = from[i];
+                const double level = start + (double(to) - start) * (to > from[i] ? up : down);
+                want.level[i] = float(level);
+                if (want.owner[i] == 1) want.out[i] = clampLevel(int32_t(level));
+            }
+            fadeRuns::followBeneath(
+                1, up, down, {int32_t(n), from.data(), beneath.data(), staysAlone.data(), got.level.data(), got.tables()});
+            const std::string what = "n " + std::to_string(n) + " up " + std::to_string(up);
+            expectSame(want, got, what.c_str());
+        }
+    }
+}
+
+// The answers for a list of channels are read from the table by channel:
+// runs of eight and more consecutive channels, gaps, channels out of order
+// and below 1 (which answer -1); the highest channel of each list sizes the
+// table.
+TEST(FadeRuns, TheAnswersForAListComeFromTheTableByChannel) {
+    std::vector<int32_t> table(200);
+    for (size_t c = 0; c < table.size(); ++c) table[c] = c % 11 == 0 ? -1 : int32_t(c * 7 % 256);
+    auto range = [](int32_t first, int32_t last) {
+        std::vector<int32_t> v;
+        for (int32_t c = first; c <= last; ++c) v.push_back(c);
+        return v;
+    };
+    std::vector<int32_t> gap = range(100, 140);
+    gap.erase(gap.begin() + 20);
+    const std::vector<std::vector<int32_t>> lists = {
+        {}, {5}, range(1, 20), range(1, 8), gap, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {-3, 8, 9, 10, 11, 12, 13, 14, 15},
+        {30, 29, 28, 27, 26, 25, 24, 23, 22}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {-5, -4}};
+    for (const std::vector<int32_t>& list : lists) {
+        std::vector<int32_t> got(list.size(), 99);
+        fadeRuns::gatherBeneath(table.data(), list.data(), list.size(), got.data());
+        int32_t highest = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(got[i], list[i] >= 1 ? table[size_t(list[i])] : -1) << "entry " << i << " of " << list.size();
+            highest = std::max(highest, list[i]);
+        }
+        EXPECT_EQ(fadeRuns::highestChannel(list.data(), list.size()), highest) << list.size() << " channels";
     }
 }
 
