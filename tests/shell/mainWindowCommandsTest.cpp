@@ -87,15 +87,15 @@ TEST(FileDrop, OneFileIsOpenedByItsExtensionWithoutRegardToCase) {
     }
 }
 
-TEST(FileDrop, AnyOtherFileIsRefusedWithAMessage) {
+TEST(FileDrop, AnyOtherFileIsLeftAloneWithoutAMessage) {
     for (const QString& file : {QStringLiteral("/tmp/notes.txt"), QStringLiteral("/tmp/README"),
                                QStringLiteral("/tmp/x.ysq.exe")}) {
         TestShell t;
         auto& playback = t.get().provide<PlaybackService>(std::make_unique<DropPlayback>());
         fileDrop::openDroppedFiles({file});
-        EXPECT_TRUE(playback.loaded.isEmpty());
-        ASSERT_EQ(t.prompts().messages.size(), 1) << file.toStdString();
-        EXPECT_TRUE(t.prompts().messages.front().contains(QStringLiteral("cannot be opened"))) << file.toStdString();
+        EXPECT_TRUE(playback.loaded.isEmpty()) << file.toStdString();
+        EXPECT_TRUE(playback.played.empty()) << file.toStdString();
+        EXPECT_TRUE(t.prompts().messages.isEmpty()) << file.toStdString();
     }
 }
 
