@@ -7,7 +7,6 @@
 #include "playbackTestSupport.h"
 #include "windowTestSupport.h"
 #include "scheduler/eventEngine.h"
-#include "shell/services/supportService.h"
 #include "shell/ui/shellMainWindowService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
@@ -114,19 +113,6 @@ TEST(PlaybackWindowMenus, entriesAndTheirCommands) {
     captions.clear();
     for (QAction* a : w->clkRemoteMenu->actions()) captions << a->text();
     EXPECT_EQ(captions, QStringList({"Load Sequence Cuelist", "Play", "Stop"}));
-
-    // Two entries change nothing: no question, no name.
-    struct Naming : SupportService {
-        int asked = 0;
-        bool namePlayback(int32_t) override { return ++asked, true; }
-    };
-    auto& support = t.get().provide<SupportService>(std::make_unique<Naming>());
-    const QStringList namesBefore = shell().state.tables.playbackNames;
-    entry(w->clkMenu, "Rename/Name Playback Alias")->trigger();
-    entry(w->clkMenu, "Exit Program")->trigger();
-    EXPECT_EQ(support.asked, 0);
-    EXPECT_TRUE(t.prompts().messages.isEmpty());
-    EXPECT_EQ(shell().state.tables.playbackNames, namesBefore);
 
     PlaybackEngine& e = w->engine();
     program(e, 3, 2);

@@ -239,8 +239,8 @@ void frmPlayBackControl::buildMenus() {
                        [this] { eng.clkStartnewSequence_Click(); });
     clkMenu->addAction(QStringLiteral("Save Changes to current Sequence Cuelist"), this,
                        [this] { clkSaveChangesToSequence_Click(); });
-    // "Rename/Name Playback Alias" and "Exit Program" are entries without a command.
-    clkMenu->addAction(QStringLiteral("Rename/Name Playback Alias"));
+    clkMenu->addAction(QStringLiteral("Rename/Name Playback Alias"), this,
+                       [this] { shell().support().namePlayback(eng.myPlaybackNumber()); });
     clkMenu->addAction(QStringLiteral("Hide Playback Control"), this, [this] { eng.clkClosePlaybackControl_Click(); });
     clkMenu->addAction(QStringLiteral("Exit Program"));
 
