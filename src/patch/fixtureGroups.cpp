@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 
 #include <QStringList>
+#include <cstddef>
 
 namespace fixtureGroups {
 
@@ -152,15 +153,22 @@ void selectgroup_Click(int32_t index, bool shiftHeld) {
         return;
     }
     m.selectedGroup = index;
-    std::vector<int32_t> chosen;
-    for (const int32_t f : members(tables().groupMembers[index - 1]))
-        if (f >= 1 && f <= s.state.fixtureCount) chosen.push_back(f);
-    if (chosen.empty()) {
-        s.prompts().messageBox(QStringLiteral("error, Please delete group and try operation again ") +
-                               QStringLiteral("the group has no patched fixture"));
+    // The members are walked from the last to the first; one that is not a
+    // patched fixture ends the walk with the error, and the members walked
+    // before it stay selected.
+    const std::vector<int32_t> listed = members(tables().groupMembers[index - 1]);
+    size_t walkedFrom = listed.size();
+    while (walkedFrom > 0 && listed[walkedFrom - 1] >= 1 && listed[walkedFrom - 1] <= s.state.fixtureCount)
+        --walkedFrom;
+    const std::vector<int32_t> chosen(listed.begin() + std::ptrdiff_t(walkedFrom), listed.end());
+    s.patchSelection().selectFixtures(chosen, shiftHeld);
+    if (listed.empty() || walkedFrom > 0) {
+        const QString description = listed.empty()
+                                        ? QStringLiteral("the group has no patched fixture")
+                                        : QStringLiteral("fixture %1 is not patched").arg(listed[walkedFrom - 1]);
+        s.prompts().messageBox(QStringLiteral("error, Please delete group and try operation again ") + description);
         return;
     }
-    s.patchSelection().selectFixtures(chosen, shiftHeld);
     // The layout shows the view of the group's first member; a fixture
     // without a view stands in the first one.
     const int32_t first = chosen.front();

@@ -6,6 +6,7 @@
 #include "patch/layoutEngine.h"
 
 #include "profiles/ClsFixture.h"
+#include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
 #include "shell/shell.h"
 
@@ -123,4 +124,11 @@ void LayoutEngine::spotlightModeClick() {
     spotlightChecked = on;
     if (FixtureIcon* ic = icon(currentFixtureNumber)) ic->setSoloMode(on);
     notify();
+}
+
+void LayoutEngine::makeLoneFixture(int32_t channel) {
+    Shell& s = shell();
+    ChannelModel& m = s.state;
+    if (channel < 1 || channel > m.totalChannels || size_t(channel) >= m.channelTouched.size()) return;
+    if (s.playbackQueries().getChaserFlag(m.currentPlayback)) m.channelTouched[size_t(channel)] = true;
 }

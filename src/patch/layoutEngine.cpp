@@ -232,13 +232,19 @@ void LayoutEngine::fixture_layout(int32_t start, int32_t count, bool doNotFind) 
     ChannelModel& m = s.state;
     const int32_t end = start + count - 1;
     bool ignoreErrors = false;
-    // Which profile each channel label names; the last labelled channel wins,
-    // as it did when the picture was set once per channel.
-    QHash<QString, QString> profileOfLabel;
+    // The picture of each channel label: the profile of the last channel of
+    // that label whose profile is loaded (the first slot of that name), as
+    // when the picture was set once per channel; a channel naming no loaded
+    // profile leaves the picture an earlier channel gave.
+    QHash<QString, int32_t> profileOfLabel;
     if (!doNotFind) {
-        for (int32_t j = 1; j <= m.totalChannels && j < m.channelProfileName.size(); ++j)
-            if (!m.channelProfileName[j].isEmpty())
-                profileOfLabel.insert(m.channelFixtureLabel[j].trimmed(), m.channelProfileName[j].trimmed());
+        QHash<QString, int32_t> profileByName;
+        for (int32_t k = m.lightClassCount; k >= 1; --k) profileByName.insert(m.lightClass(k).Name.trimmed(), k);
+        for (int32_t j = 1; j <= m.totalChannels && j < m.channelProfileName.size(); ++j) {
+            if (m.channelProfileName[j].isEmpty()) continue;
+            const auto profile = profileByName.constFind(m.channelProfileName[j].trimmed());
+            if (profile != profileByName.cend()) profileOfLabel.insert(m.channelFixtureLabel[j].trimmed(), *profile);
+        }
     }
     for (int32_t i = start; i <= end; ++i) {
         if (i < 1 || i >= m.fixtureName.size()) break;
@@ -269,12 +275,7 @@ void LayoutEngine::fixture_layout(int32_t start, int32_t count, bool doNotFind) 
         ignoreErrors = true;
         const auto found = profileOfLabel.constFind(name);
         if (name.isEmpty() || found == profileOfLabel.cend()) continue;
-        for (int32_t k = 1; k <= m.lightClassCount; ++k) {
-            const ClsFixture& p = m.lightClass(k);
-            if (p.Name.trimmed() != *found) continue;
-            ic.setFixtureIcon(s.programPath(QStringLiteral("Images\\") + p.iconpath));
-            break;
-        }
+        ic.setFixtureIcon(s.programPath(QStringLiteral("Images\\") + m.lightClass(*found).iconpath));
     }
     if (doNotFind) return;
     const int32_t n = std::min(lastFixture(m), iconCount() - 1);

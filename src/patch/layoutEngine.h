@@ -170,6 +170,10 @@ public:
     void highLightFixture(int32_t fixtureNumber, bool releaseOnly);
     void spotlightModeClick();
     bool spotlightChecked = false;
+    // A colour channel written live (the colour picker): while the current
+    // playback runs the channel is marked touched, so its fade leaves the
+    // live value alone; a stopped playback leaves the mark as it is.
+    void makeLoneFixture(int32_t channel);
 
 private:
     int32_t findHighlightedFixture();

@@ -525,12 +525,12 @@ int32_t PlaybackEngine::getTriggerType() const {
 }
 
 void PlaybackEngine::setAutoTrigger(int32_t triggerNumber, bool save) {
-    // Switching to Audio leaves the per-step times (setTriggerType clears the
-    // flag), so whether the playback ran on them is taken before.
-    const bool wasPerStep = state.useSequenceFadeTime;
+    // Audio takes its fade time from the tap tempo in setTriggerType, which
+    // also leaves the per-step times; the beat detector's tempo is taken only
+    // when the playback still runs on them after that.
     setTriggerType(triggerNumber);
     if (triggerNumber == 2) {
-        if (wasPerStep) {
+        if (state.useSequenceFadeTime) {
             setUseSequenceFadetime(false);
             const double detected = shell().audio().beatDetectorBpm();
             setFadeTimeSlider(roundHalfEvenWide(detected));

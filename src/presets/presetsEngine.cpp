@@ -111,7 +111,11 @@ void PresetsEngine::sendEventToPlayback(int32_t playbackNumber, const clsEvent& 
                (running || e.eventStepNumber == taken.eventStepNumber);
     });
     if (running) taken.eventStepNumber = 1;
-    if (!taken.justDelete && !taken.eventFixtureNumbers.isEmpty()) events.push_back(taken);
+    // Fixtures given as one character name a fixture only when it is 1..9.
+    const QString& fixtures = taken.eventFixtureNumbers;
+    const bool namesFixtures =
+        fixtures.size() > 1 || (fixtures.size() == 1 && fixtures[0] >= QLatin1Char('1') && fixtures[0] <= QLatin1Char('9'));
+    if (!taken.justDelete && namesFixtures) events.push_back(taken);
     mainEvents = instance.myEventCollection;
     updateGridData(false);
     if (!taken.justDelete && taken.eventType == QLatin1String("m-fx")) shell().effectsMovementMacros().applyMovementMacro(taken, playbackNumber);

@@ -22,13 +22,8 @@ void openDroppedFile(const QString& path) {
         s.profiles().loadFixtureFile(path);
     } else if (extension == QLatin1String(".YCF") || extension == QLatin1String(".YPR")) {
         s.prompts().messageBox(notSupportedText, msgBox::OKOnly);
-    } else {
-        s.prompts().messageBox(
-            QStringLiteral("\"%1\" cannot be opened by dropping it here: only sequences (.YSQ) and fixture "
-                           "profiles (.FIX) can.")
-                .arg(libParsePath::ParsePath(path, 6)),
-            msgBox::OKOnly);
     }
+    // Any other file is left alone.
 }
 } // namespace
 

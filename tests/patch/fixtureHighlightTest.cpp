@@ -3,6 +3,7 @@
 #include "patch/fixtureMenu.h"
 #include "patch/layoutEngine.h"
 #include "shell/roleResolution.h"
+#include "shell/services/playbackService.h"
 #include "layoutRig.h"
 #include "support/fakePlatform.h"
 
@@ -89,6 +90,28 @@ TEST_F(FixtureHighlight, SpotlightOnAProfileWithoutChannelsChangesNothing) {
     layout.spotlightModeClick();
     EXPECT_TRUE(layout.spotlightChecked);
     EXPECT_FALSE(m.channelHold[20]);
+}
+
+TEST_F(FixtureHighlight, ALiveColourWriteIsMarkedTouchedOnlyWhileTheCurrentPlaybackRuns) {
+    struct Running : PlaybackService {
+        bool getChaserFlag(int32_t playback) const override { return playback == 2; }
+    };
+    t.get().provide<PlaybackService>(std::make_unique<Running>());
+    struct Case {
+        int32_t currentPlayback;
+        bool touched;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        m.channelTouched[5] = false;
+        m.currentPlayback = c.currentPlayback;
+        layout.makeLoneFixture(5);
+        EXPECT_EQ(m.channelTouched[5], c.touched) << c.currentPlayback;
+    }
+    // A stopped playback takes no mark away either.
+    m.currentPlayback = 1;
+    layout.makeLoneFixture(5);
+    EXPECT_TRUE(m.channelTouched[5]);
+    EXPECT_FALSE(m.channelTouched[4]);
 }
 
 TEST_F(FixtureHighlight, ListSelectionCarriesToTheLayoutOnlyFromTheMouse) {

@@ -280,6 +280,40 @@ TEST(FixtureGroups, TheGroupMenuSelectsOrDeletesByMode) {
     EXPECT_EQ(t.groupNames[0], QStringLiteral("  Rear"));
 }
 
+// Choosing a group walks its members from the last to the first: a member
+// that is not a patched fixture stops the walk with the error, and the
+// members walked before it stay selected.
+TEST(FixtureGroups, AMemberThatIsNotPatchedStopsTheChoiceWithTheErrorAfterTheMembersWalked) {
+    const QString error = QStringLiteral("error, Please delete group and try operation again ");
+    struct Case {
+        QString members;
+        std::vector<int32_t> selected;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("2,4,"), {2, 4}, QString()},
+        {QStringLiteral("2,9,4,"), {4}, error + QStringLiteral("fixture 9 is not patched")},
+        {QStringLiteral("9,2,4,"), {2, 4}, error + QStringLiteral("fixture 9 is not patched")},
+        {QStringLiteral("2,4,0,"), {}, error + QStringLiteral("fixture 0 is not patched")},
+        {QString(), {}, error + QStringLiteral("the group has no patched fixture")},
+    };
+    for (const Case& c : cases) {
+        PatchRig rig;
+        rig.patch(QStringLiteral("Par"), parTypes, 1, 4);
+        auto& layout = rig.t.get().provide<PatchService>(std::make_unique<SelectionLayout>());
+        ShowTables& t = rig.m().tables;
+        t.groupNames[0] = QStringLiteral("Front");
+        t.groupMembers[0] = c.members;
+        layout.chosen = {-1};
+        rig.t.prompts().messages.clear();
+        fixtureGroups::selectgroup_Click(1, false);
+        EXPECT_EQ(layout.chosen, c.selected) << c.members.toStdString();
+        EXPECT_EQ(rig.t.prompts().messages.value(0), c.message) << c.members.toStdString();
+        // The choice ends at the error: the group is not ticked.
+        EXPECT_EQ(fixtureGroups::modes().tickedGroup, c.message.isEmpty() ? 1 : 0) << c.members.toStdString();
+    }
+}
+
 TEST(FixtureGroups, SavingAnEditedGroupWritesTheSelectionIntoIt) {
     PatchRig rig;
     ShowTables& t = rig.m().tables;

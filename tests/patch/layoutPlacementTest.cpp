@@ -3,6 +3,9 @@
 #include "layoutRig.h"
 #include "support/fakePlatform.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -114,3 +117,36 @@ TEST_F(LayoutPlacement, MatrixViewSizesItsCellsAndSelectsOnlyItsPixels) {
 }
 
 } // namespace
+
+// The icon's picture comes from the profile of the last channel carrying the
+// fixture's label whose profile is loaded; a later channel naming a profile
+// that is not loaded leaves that picture in place.
+TEST(FixtureIconPicture, TheLastLabelledChannelWithALoadedProfileGivesThePicture) {
+    struct Case {
+        QString secondChannelProfile;
+        QString picture;
+    };
+    for (const Case& c : {Case{QStringLiteral("Wash"), QStringLiteral("wash.bmp")},
+                          Case{QStringLiteral("Gone"), QStringLiteral("spot.bmp")},
+                          Case{QString(), QStringLiteral("spot.bmp")}}) {
+        TestShell t;
+        LayoutEngine& layout = layoutEngine();
+        ChannelModel& m = shell().state;
+        const int spot = layoutRig::addProfile(QStringLiteral("Spot"), {QStringLiteral("dimmer"), QStringLiteral("pan")});
+        const int wash = layoutRig::addProfile(QStringLiteral("Wash"), {QStringLiteral("dimmer")});
+        m.lightClass(spot).iconpath = QStringLiteral("spot.bmp");
+        m.lightClass(wash).iconpath = QStringLiteral("wash.bmp");
+        for (const char* file : {"spot.bmp", "wash.bmp"}) {
+            const QString path = shell().programPath(QStringLiteral("Images\\") + QLatin1String(file));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const int f = layoutRig::addFixture(spot, 1, 0, 0);
+        m.channelFixtureLabel[2] = m.fixtureName[f];
+        m.channelProfileName[2] = c.secondChannelProfile;
+        layout.fixture_layout(f, 1, false);
+        ASSERT_NE(layout.icon(f), nullptr);
+        EXPECT_EQ(QFileInfo(layout.icon(f)->iconPath).fileName(), c.picture) << c.secondChannelProfile.toStdString();
+    }
+}

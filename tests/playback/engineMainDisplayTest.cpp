@@ -224,16 +224,17 @@ TEST_F(CrossfadeDragTest, crossfaderPositionScalesBothSlidersAndStopsAtItsEnds) 
     EXPECT_EQ(out(dim2), 100);
 }
 
-TEST(TriggerModeTest, switchingToAudioTakesTheBeatDetectorsTempo) {
+TEST(TriggerModeTest, switchingToAudioTakesTheTapTempoNotTheBeatDetectors) {
     TestShell t;
     t.get().state.resize(512);
     playbackTest::fake<AudioService, playbackTest::FakeAudio>().detected = 119.6;
     PlaybackEngine e;
     e.setMyPlayBackNumber(2);
+    e.state.bpm = 90; // tapped
     e.setUseSequenceFadetime(true);
     e.setAutoTrigger(2, false);
-    EXPECT_EQ(e.state.vsliderFadeTime, 833); // one beat of 120 bpm: 0.5 s
-    EXPECT_EQ(e.state.bpm, 120);
+    EXPECT_EQ(e.state.vsliderFadeTime, 1111); // one beat of 90 bpm: 2/3 s, not 120 bpm's 833
+    EXPECT_EQ(e.state.bpm, 90);
     EXPECT_TRUE(e.state.fadeFromBpm);
     EXPECT_FALSE(e.state.useSequenceFadeTime);
     // The first tempo after the switch takes the slider even at the same value;

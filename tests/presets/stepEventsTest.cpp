@@ -64,6 +64,19 @@ TEST(PresetEvents, APlaybackKeepsOneEventPerPageAndFixturesInAStep) {
     EXPECT_EQ(summary(*mine), "Gobo:Star@3 Color:White@1");
 }
 
+TEST(PresetEvents, AnEventIsKeptForAPositiveFixtureNumberOrLongerFixtureText) {
+    struct Case {
+        const char* fixtures;
+        bool kept;
+    };
+    for (const Case c : {Case{"7", true}, Case{" 7 ", true}, Case{"0", false}, Case{"x", false}, Case{"0,", true},
+                         Case{"12", true}}) {
+        Desk d;
+        d.presets.sendEventToPlayback(1, event("Color", "Red", c.fixtures, 3));
+        EXPECT_EQ(d.presets.playbackInstance(1).myEventCollection->size(), c.kept ? 1u : 0u) << c.fixtures;
+    }
+}
+
 TEST(PresetEvents, StepsRenumberAndDeletedStepsLoseTheShownPagesEvents) {
     Desk d;
     for (const clsEvent& e : {event("Color", "A", "1,", 3), event("Gobo", "B", "1,", 3), event("Color", "C", "1,", 4),

@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 #include "shell/fileDrop.h"
 #include "shell/services/audioService.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
@@ -8,10 +9,12 @@
 #include "shell/services/presetsService.h"
 #include "shell/services/profilesService.h"
 #include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
 #include "shell/services/visualizerService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shutdown.h"
 #include "shell/ui/Main.h"
+#include "shell/ui/mainCommands.h"
 #include "shell/ui/programWindows.h"
 #include "shell/ui/windowMenu.h"
 #include "shell/ui/windowRegistry.h"
@@ -84,15 +87,15 @@ TEST(FileDrop, OneFileIsOpenedByItsExtensionWithoutRegardToCase) {
     }
 }
 
-TEST(FileDrop, AnyOtherFileIsRefusedWithAMessage) {
+TEST(FileDrop, AnyOtherFileIsLeftAloneWithoutAMessage) {
     for (const QString& file : {QStringLiteral("/tmp/notes.txt"), QStringLiteral("/tmp/README"),
                                QStringLiteral("/tmp/x.ysq.exe")}) {
         TestShell t;
         auto& playback = t.get().provide<PlaybackService>(std::make_unique<DropPlayback>());
         fileDrop::openDroppedFiles({file});
-        EXPECT_TRUE(playback.loaded.isEmpty());
-        ASSERT_EQ(t.prompts().messages.size(), 1) << file.toStdString();
-        EXPECT_TRUE(t.prompts().messages.front().contains(QStringLiteral("cannot be opened"))) << file.toStdString();
+        EXPECT_TRUE(playback.loaded.isEmpty()) << file.toStdString();
+        EXPECT_TRUE(playback.played.empty()) << file.toStdString();
+        EXPECT_TRUE(t.prompts().messages.isEmpty()) << file.toStdString();
     }
 }
 
@@ -111,6 +114,69 @@ TEST(WindowMenu, SixCommandsRecordTheirWindowAndAreNoToggles) {
     windowMenu::lblMaster_Click();
     windowMenu::clkPatchList_Click();
     EXPECT_EQ(readWholeFile(t.get().iniFile()).count("True"), 6);
+}
+
+namespace {
+// A subsystem counts as running once anything but its base stands in the shell.
+template <typename S> struct Running : S {};
+struct FogWindowEffects : EffectsService {
+    bool hasFogWindow() override { return true; }
+};
+struct SavingPlayback : PlaybackService {
+    bool windowActive = false;
+    bool playbackWindowActive() const override { return windowActive; }
+};
+struct SavingConsole : ConsoleService {
+    int sequenceSaves = 0;
+    void SaveSeq_Click() override { ++sequenceSaves; }
+};
+struct SavingShow : ShowService {
+    int showSaves = 0;
+    bool saveConfiguration(bool askForOverwrite, bool askForFilename, bool) override {
+        EXPECT_TRUE(askForOverwrite && askForFilename);
+        ++showSaves;
+        return true;
+    }
+};
+void pressToolbarButton(int index) {
+    const auto command = mainCommands::toolbarCommand(index);
+    ASSERT_TRUE(command.has_value()) << index;
+    ASSERT_EQ(mainCommands::unavailableReason(*command), QString()) << index;
+    mainCommands::run(*command);
+}
+} // namespace
+
+// The toolbar's buttons for these windows record them in [Windows] just as
+// the window menu's entries do.
+TEST(Toolbar, SixButtonsRecordTheirWindowLikeTheWindowMenu) {
+    TestShell t;
+    t.get().provide<AudioService>(std::make_unique<Running<AudioService>>());
+    t.get().provide<MastersService>(std::make_unique<Running<MastersService>>());
+    t.get().provide<EffectsService>(std::make_unique<FogWindowEffects>());
+    t.get().provide<PresetsService>(std::make_unique<Running<PresetsService>>());
+    t.get().provide<PatchService>(std::make_unique<Running<PatchService>>());
+    t.get().provide<ShortcutsService>(std::make_unique<Running<ShortcutsService>>());
+    const std::vector<std::pair<int, const char*>> buttons = {{16, "AudioTrigger"}, {10, "subMaster"},
+                                                              {11, "frmFogControl"}, {8, "frmPalettes"},
+                                                              {6, "fixtureList"},   {9, "Shortcuts"}};
+    for (const auto& [index, key] : buttons) {
+        pressToolbarButton(index);
+        EXPECT_EQ(settingsKeys::read(settingsKeys::Key{"Windows", key, "", "", ""}), QStringLiteral("True"))
+            << "button " << index << " " << key;
+    }
+}
+
+TEST(Toolbar, SaveButtonSavesTheSequenceInAPlaybackWindowAndTheShowElsewhere) {
+    for (const bool playbackWindowActive : {false, true}) {
+        TestShell t;
+        auto& playback = t.get().provide<PlaybackService>(std::make_unique<SavingPlayback>());
+        auto& console = t.get().provide<ConsoleService>(std::make_unique<SavingConsole>());
+        auto& show = t.get().provide<ShowService>(std::make_unique<SavingShow>());
+        playback.windowActive = playbackWindowActive;
+        pressToolbarButton(2);
+        EXPECT_EQ(console.sequenceSaves, playbackWindowActive ? 1 : 0) << playbackWindowActive;
+        EXPECT_EQ(show.showSaves, playbackWindowActive ? 0 : 1) << playbackWindowActive;
+    }
 }
 
 TEST(WindowMenu, TheVisualizerStartsAfreshAndTheProfileEditorClosesIt) {

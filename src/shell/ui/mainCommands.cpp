@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/audioService.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/dmxInputService.h"
 #include "shell/services/effectsService.h"
@@ -120,6 +121,7 @@ QString unavailableReason(Command c) {
     case C::ClearShow:
     case C::BackupShow:
     case C::Preferences: return needs<ShowService>();
+    case C::SaveSequence: return needs<ConsoleService>();
     case C::ClearSequence: return needs<PlaybackService>();
     case C::ShutDownComputer: return needs<SupportService>().isEmpty() && shell().power() ? QString() : notYet;
     case C::FocusMain: return {};
@@ -172,6 +174,7 @@ void run(Command c) {
     switch (c) {
     case C::LoadShow: s.show().loadTheConfiguration(true, QString()); break;
     case C::SaveShow: s.show().saveConfiguration(true, true, false); break;
+    case C::SaveSequence: s.console().SaveSeq_Click(); break;
     case C::ClearShow: s.show().clearall(); break;
     case C::ClearSequence: s.support().confirmClearSequence(); break;
     case C::ShutDownComputer: s.support().shutDownCommand(); break;
@@ -201,11 +204,11 @@ void run(Command c) {
     case C::KeyList: s.shortcutsPages().showKeyList(); break;
     case C::SequenceWizard: s.shortcutsWizards().showSequenceWizard(); break;
     case C::GrandMaster: s.mastersLevels().showGrandMaster(); break;
-    case C::PlaybackFaders: s.mastersPlaybackFaders().showPlaybackFaders(); break;
+    case C::PlaybackFaders: windowMenu::showPlaybackFaders(); break;
     case C::GrandBlackout: s.mastersLevels().lblBlackout_Click(); break;
     case C::Preferences: s.show().showOptions(false); break;
     case C::BackupShow: s.show().backUpConfiguration(false); break;
-    case C::FogControl: s.effectsStrobeAndFog().showFogControl(); break;
+    case C::FogControl: windowMenu::showFogControl(); break;
     case C::Visualizer: windowMenu::pellamVisualizer_Click(); break;
     case C::AudioTrigger: windowMenu::showAudioTrigger(); break;
     case C::BrumalMatrix: s.matrix().showBrumalMatrix(); break;
@@ -238,6 +241,7 @@ std::optional<Command> toolbarCommand(int index) {
                                       C::MediaPlayer, C::AudioTrigger, C::Visualizer, C::SequenceWizard, none,
                                       C::GrandMaster, C::GrandBlackout};
     if (index < 1 || index > 21) return std::nullopt;
+    if (index == 2 && shell().playbackFrameControl().playbackWindowActive()) return C::SaveSequence;
     return table[index - 1];
 }
 

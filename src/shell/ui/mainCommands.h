@@ -11,7 +11,7 @@
 namespace mainCommands {
 
 enum class Command {
-    LoadShow, SaveShow, ClearShow, ShutDownComputer,
+    LoadShow, SaveShow, SaveSequence, ClearShow, ShutDownComputer,
     ClearSequence, FocusMain,
     DmxOutputWindow, ChannelConfiguration, PatchList, DmxTiming, DmxRecord,
     RgbEditor, BrumalMatrix, AdvancedFx, Scheduler, TimeLineEditor, AssignScheduleShortcut, RenameMasterSequence,
@@ -40,6 +40,8 @@ QString unavailableReason(Command c);
 // Runs the command (nothing when it is unavailable).
 void run(Command c);
 // The command of toolbar button 1..21; none for the buttons without one (13, 19).
+// Button 2 saves the current sequence while a playback window is the frame's
+// active child, else the show.
 std::optional<Command> toolbarCommand(int index);
 
 } // namespace mainCommands
