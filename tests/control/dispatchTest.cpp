@@ -210,13 +210,14 @@ TEST_F(Dispatch, theSchedulersTimeCodeSourceOpensByDeviceNumber) {
 
 TEST_F(Dispatch, wingLampsGoOutOnlyWithAWing) {
     openKeyboard();
-    control.sendWingNoteOn(144, 45, 64);
+    control.sendWingNoteOn(0, 45, 64);
     EXPECT_TRUE(ports.sent.empty());
     attachWing();
-    control.sendWingNoteOn(144, 45, 64);
+    control.sendWingNoteOn(0, 45, 64);
+    control.sendWingNoteOff(1, 119, 0);
     control.switchWingButton(QStringLiteral("autogo"), false);
     control.switchWingButton(QStringLiteral("other"), true);
-    EXPECT_EQ(sent(), (QStringList{QStringLiteral("90 2D 40"), QStringLiteral("80 2D 40")}));
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("90 2D 40"), QStringLiteral("81 77 00"), QStringLiteral("80 2D 40")}));
 }
 
 TEST_F(Dispatch, showingAPageLightsItsKeyAndDarkensThePauseLamps) {
