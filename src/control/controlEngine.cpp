@@ -155,15 +155,17 @@ void ControlEngine::fillAndOpen() {
     if (selectedInput == 0) return;
     for (const QString& out : ports->outputNames()) {
         if (namesDevice(out, QStringLiteral("USB Audio Device")) || namesDevice(out, wingName)) {
-            if (ports->openOutput(out)) TessalyControlWing = true;
-            else qWarning("%s", qPrintable(ports->lastError()));
+            // The wing is there whether or not its output opens; an output
+            // that did not open takes its lamps nowhere.
+            if (!ports->openOutput(out)) qWarning("%s", qPrintable(ports->lastError()));
+            TessalyControlWing = true;
             break;
         }
     }
     timeCodeSource = false;
-    if (openInput(cmbMidiList[selectedInput]))
-        miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"),
-                                           cmbMidiList[selectedInput]);
+    openInput(cmbMidiList[selectedInput]);
+    miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"),
+                                       cmbMidiList[selectedInput]);
 }
 
 bool ControlEngine::openInput(const QString& name) {

@@ -53,6 +53,18 @@ TEST_F(MidiSetUp, theChosenInputOpensAndTheWingIsFoundByItsOutput) {
     }
 }
 
+TEST_F(MidiSetUp, aWingWhosePortsDoNotOpenIsStillTheWingAndItsNameIsSaved) {
+    const QString wingName = QStringLiteral("Tessaly Control Wing");
+    ports.inputs = ports.outputs = ports.refused = QStringList{wingName};
+    setIni(QStringLiteral("Disable MIDI Input"));
+    control.initMidi();
+    EXPECT_TRUE(ports.openIn.isEmpty());
+    EXPECT_TRUE(ports.openOut.isEmpty());
+    EXPECT_TRUE(control.controlWingAttached());
+    EXPECT_EQ(savedDevice(), wingName);
+    EXPECT_TRUE(static_cast<FakePrompts&>(shell().prompts()).messages.isEmpty());
+}
+
 TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
     attachWing();
     ports.outputs.clear();
