@@ -138,8 +138,8 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
         if (press) return false;
         shell().presetsPaletteWindow().showActiveWheels(QString());
         wingFadeTimeAdjust = !wingFadeTimeAdjust;
-        if (wingFadeTimeAdjust) shell().control().sendWingNoteOn(145, 115, 64);
-        else shell().control().sendWingNoteOff(129, 115, 0);
+        if (wingFadeTimeAdjust) shell().control().sendWingNoteOn(1, 115, 64);
+        else shell().control().sendWingNoteOff(1, 115, 0);
         return true;
     default: return false;
     }

@@ -99,12 +99,20 @@ QString escapedForMessage(const QString& text) {
     return out;
 }
 
-// A whole number from a remote's id; nothing for anything else.
-std::optional<int32_t> idNumber(const QString& text) {
+// A remote's id as a number: its whole part (rounded down) in 16 bits, or
+// the reason the conversion fails, in the words the remote is answered with.
+struct RemoteId {
+    int32_t value = 0;
+    const char* failure = nullptr;
+};
+
+RemoteId idNumber(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 1 || v > 32767) return std::nullopt;
-    return int32_t(std::floor(v));
+    if (!ok || !std::isfinite(v)) return {0, "Type mismatch"};
+    const double whole = std::floor(v);
+    if (whole < -32768 || whole > 32767) return {0, "Overflow"};
+    return {int32_t(whole), nullptr};
 }
 
 // Qt reads no more than this ahead of us, so a client that sends without
@@ -550,13 +558,16 @@ QByteArray clsWebServer::handleCgiRequest(const QString& path, QByteArray& conte
     const QString upper = path.toUpper();
     if (upper == QLatin1String("/CGI/GETDATA.ASP")) return model.pageDataBytes();
     if (upper == QLatin1String("/CGI/BUTTONCLICK.ASP")) {
-        // Only a button the remote was shown is pressed; anything else
-        // presses nothing and the page data answers.
-        const auto page = idNumber(getQueryValue(QStringLiteral("PageID")));
-        const auto button = idNumber(getQueryValue(QStringLiteral("ButtonID")));
-        clsPageInfo* p = page ? model.Pages(QString::number(*page)) : nullptr;
-        if (p && button && p->Buttons(QString::number(*button)) && host)
-            host->ButtonPressed(*page, *button, getQueryValue(QStringLiteral("ButtonAction")));
+        // An id that is no number presses nothing and the remote is told
+        // why; a number that names no button the remote was shown presses
+        // nothing and the page data answers.
+        const RemoteId page = idNumber(getQueryValue(QStringLiteral("PageID")));
+        const RemoteId button = page.failure ? RemoteId{} : idNumber(getQueryValue(QStringLiteral("ButtonID")));
+        if (const char* failure = page.failure ? page.failure : button.failure)
+            return QByteArray("{ bSuccess: false, sErrorMsg: \"Internal server error: ") + failure + "\" }";
+        clsPageInfo* p = page.value >= 1 ? model.Pages(QString::number(page.value)) : nullptr;
+        if (p && button.value >= 1 && p->Buttons(QString::number(button.value)) && host)
+            host->ButtonPressed(page.value, button.value, getQueryValue(QStringLiteral("ButtonAction")));
         return model.pageDataBytes();
     }
     contentType = "text/plain; charset=utf-8";

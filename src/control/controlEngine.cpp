@@ -155,15 +155,17 @@ void ControlEngine::fillAndOpen() {
     if (selectedInput == 0) return;
     for (const QString& out : ports->outputNames()) {
         if (namesDevice(out, QStringLiteral("USB Audio Device")) || namesDevice(out, wingName)) {
-            if (ports->openOutput(out)) TessalyControlWing = true;
-            else qWarning("%s", qPrintable(ports->lastError()));
+            // The wing is there whether or not its output opens; an output
+            // that did not open takes its lamps nowhere.
+            if (!ports->openOutput(out)) qWarning("%s", qPrintable(ports->lastError()));
+            TessalyControlWing = true;
             break;
         }
     }
     timeCodeSource = false;
-    if (openInput(cmbMidiList[selectedInput]))
-        miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"),
-                                           cmbMidiList[selectedInput]);
+    openInput(cmbMidiList[selectedInput]);
+    miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"),
+                                       cmbMidiList[selectedInput]);
 }
 
 bool ControlEngine::openInput(const QString& name) {
@@ -360,27 +362,31 @@ QString ControlEngine::timeCodeRate() { return decoder.midiTimecodeRate; }
 
 void ControlEngine::switchWingButton(const QString& name, bool on) {
     if (name != QLatin1String("autogo")) return;
-    if (on) sendWingNoteOn(144, 45, 64);
-    else sendWingNoteOff(128, 45, 64);
+    if (on) sendWingNoteOn(0, 45, 64);
+    else sendWingNoteOff(0, 45, 64);
 }
 
-void ControlEngine::sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) {
+void ControlEngine::sendWing(int32_t status, int32_t note, int32_t velocity) {
     MidiPorts* ports = shell().midi();
     if (!TessalyControlWing || !ports) return;
     ports->send(MidiMessage{uint8_t(status & 0xFF), uint8_t(note & 0x7F), uint8_t(velocity & 0x7F)});
 }
 
-void ControlEngine::sendWingNoteOn(int32_t status, int32_t note, int32_t velocity) {
-    sendWingNoteOff(status, note, velocity);
+void ControlEngine::sendWingNoteOff(int32_t channelIndex, int32_t note, int32_t velocity) {
+    sendWing(128 + channelIndex, note, velocity);
+}
+
+void ControlEngine::sendWingNoteOn(int32_t channelIndex, int32_t note, int32_t velocity) {
+    sendWing(144 + channelIndex, note, velocity);
 }
 
 void ControlEngine::pageShown(int32_t tab) {
     if (!TessalyControlWing) return;
-    for (int32_t k = 1; k <= 8; ++k) sendWingNoteOff(129, 52 + 5 * (k - 1), 0);
+    for (int32_t k = 1; k <= 8; ++k) sendWingNoteOff(1, 52 + 5 * (k - 1), 0);
     const int32_t lit = tab + 97;
     for (int32_t n = 98; n <= 103; ++n)
-        if (n != lit) sendWingNoteOff(128, n, 0);
-    sendWingNoteOn(144, lit, 127);
+        if (n != lit) sendWingNoteOff(0, n, 0);
+    sendWingNoteOn(0, lit, 127);
 }
 
 void ControlEngine::releaseWingFaderOfGroup(const QString& page, int32_t group) {

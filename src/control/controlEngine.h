@@ -83,8 +83,8 @@ public:
     // ---- The wing ----
     bool controlWingAttached() override { return TessalyControlWing; }
     void switchWingButton(const QString& name, bool on) override;
-    void sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) override;
-    void sendWingNoteOn(int32_t status, int32_t note, int32_t velocity) override;
+    void sendWingNoteOff(int32_t channelIndex, int32_t note, int32_t velocity) override;
+    void sendWingNoteOn(int32_t channelIndex, int32_t note, int32_t velocity) override;
     bool midiValueChanged(const QString& value) override { return filter.midiValueChanged(value); }
     QString returnMidiWingString(const QString& key) override { return triggers.returnMidiWingString(key); }
     void pageShown(int32_t tab) override;
@@ -105,6 +105,8 @@ public:
     bool TessalyControlWing = false;
 
 private:
+    // One short message to the wing's output, only while a wing is attached.
+    void sendWing(int32_t status, int32_t note, int32_t velocity);
     // The GO presses of one turn's messages wait on one timer: they fire
     // together and read the same latest message anyway, and a burst's
     // thousands of presses then come as a few timer events, each followed

@@ -55,12 +55,12 @@ void MastersEngine::submastersBlackOut_Click() {
         lblBlackout_Click();
         submastersBlackoutFace = 0;
         top.blackoutFace = 0;
-        if (wing.controlWingAttached()) wing.sendWingNoteOn(145, 119, 64);
+        if (wing.controlWingAttached()) wing.sendWingNoteOn(1, 119, 64);
     } else {
         lblBlackout_Click();
         submastersBlackoutFace = 0xFFFFFF;
         top.blackoutFace = 0xFFFFFF;
-        if (wing.controlWingAttached()) wing.sendWingNoteOff(129, 119, 0);
+        if (wing.controlWingAttached()) wing.sendWingNoteOff(1, 119, 0);
     }
     changed();
 }

@@ -131,8 +131,8 @@ bool TopBar::isMatrixLayer() const {
 void TopBar::showLayerOnWing(int note) {
     ControlService& wing = shell().control();
     for (int n = 106; n <= 111; ++n)
-        if (n != note) wing.sendWingNoteOff(144, n, 0);
-    wing.sendWingNoteOn(144, note, 127);
+        if (n != note) wing.sendWingNoteOff(0, n, 0);
+    wing.sendWingNoteOn(0, note, 127);
 }
 
 void TopBar::cmdLayers_MouseUp(int index, int button) {

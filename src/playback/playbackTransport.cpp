@@ -131,7 +131,7 @@ void PlaybackEngine::cmdPause_Click() {
 void PlaybackEngine::turnOffWingIndicators() {
     if (!shell().control().controlWingAttached()) return;
     // Note-off on the wing's second MIDI channel for the fifth note of strips 1..8.
-    for (int32_t k = 1; k <= 8; ++k) shell().control().sendWingNoteOff(129, 47 + 5 * k, 0);
+    for (int32_t k = 1; k <= 8; ++k) shell().control().sendWingNoteOff(1, 47 + 5 * k, 0);
 }
 
 void PlaybackEngine::clkStartnewSequence_Click() {

@@ -97,6 +97,8 @@ public:
     void Command2_Click(int index); // 0 start, 1 stop
     void callTheTrigger(int clickArg, int direction);
     void pauseSchedule();
+    // Forgets the media players a pause stopped, so a resume plays neither.
+    void clearPauseMarks() { player1PausedBySchedule = player2PausedBySchedule = false; }
     void Scheduletimer_Timer();
     bool selectTimeCodeSource(int device);
     TickTimer& timer() { return *Scheduletimer; }

@@ -191,8 +191,8 @@ void ShortcutPages::wingLamp(int32_t index, const QString& shortcut) {
     if (note >= 0 && note < 16) lamp = note;
     else if (note >= 48 && note <= 84) lamp = note + 1;
     if (lamp < 0) return;
-    if (b.tag.endsWith(QLatin1String(" on")) || b.tag == QLatin1String("on")) control.sendWingNoteOn(145, lamp, 64);
-    else control.sendWingNoteOff(129, lamp, 0);
+    if (b.tag.endsWith(QLatin1String(" on")) || b.tag == QLatin1String("on")) control.sendWingNoteOn(1, lamp, 64);
+    else control.sendWingNoteOff(1, lamp, 0);
 }
 
 void ShortcutPages::paintButtonFace(int32_t index, bool fading) {
@@ -260,7 +260,7 @@ void ShortcutPages::refreshCurrentlyPlaying() {
         // Only the ten groups have lamps; "0" (no group) lights nothing.
         const int32_t g = int32_t(numberText::leadingValue(s->myButtonGroup));
         if (control.controlWingAttached() && s->myPage == currentPage && g >= 1 && g <= pageSettings::maxGroups)
-            control.sendWingNoteOn(145, (g - 1) * 5 + 52, 127);
+            control.sendWingNoteOn(1, (g - 1) * 5 + 52, 127);
     }
     markPlayingPages();
 }

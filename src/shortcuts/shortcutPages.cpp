@@ -192,7 +192,7 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
     // The wing's button lamps belonged to the page shown before.
     ControlService& control = shell().control();
     if (control.controlWingAttached())
-        for (int32_t note = 0; note <= 15; ++note) control.sendWingNoteOff(129, note, 0);
+        for (int32_t note = 0; note <= 15; ++note) control.sendWingNoteOff(1, note, 0);
     loadPageGroups();
     hideButtons();
     newDoEvents::doEventsIfPending();

@@ -122,7 +122,7 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     ScheduleEngine& schedule = scheduler::schedule();
     const QString look = m.showName + QLatin1Char('\\') + page + QStringLiteral("\\Look.YSQ");
     pick(*w, 1, 0, QStringLiteral("Sequence Button"));
-    pick(*w, 1, 1, QStringLiteral("Look")); // the button by its name; its path is kept
+    pick(*w, 1, 1, look); // the button as its path under Sequences
     time(*w, 1, QStringLiteral("00:00:01.00"));
     schedule.addEvent();
     pick(*w, 2, 0, QStringLiteral("Blackout Playback"));
@@ -134,8 +134,7 @@ TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsT
     time(*w, 3, QStringLiteral("00:00:03.00"));
     ASSERT_EQ(w->ScheduleGrid->rowCount(), 3);
     EXPECT_EQ(schedule.cell(1, 1), look);
-    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), QStringLiteral("Look"));
-    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->toolTip(), look);
+    EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), look);
     EXPECT_EQ(w->ScheduleGrid->item(0, 2)->text(), QStringLiteral("Relative Time"));
     EXPECT_EQ(w->ScheduleGrid->item(1, 6)->text(), QStringLiteral("1"));
     EXPECT_EQ(w->ScheduleGrid->item(2, 4)->text(), QStringLiteral("00:00:03.00"));
@@ -440,5 +439,33 @@ TEST(SchedulerOnTheRunningConsole, theTypedFiguresOfATimeFillTheBoxFromTheHours)
         w->ScheduleGrid_Click(1, 5);
     }
     schedule.clearScheduler();
+    w->close();
+}
+
+// Clear Scheduler empties the grid and sets the window up again as its load
+// did: a schedule paused before it ticks again.
+TEST(SchedulerOnTheRunningConsole, clearSchedulerSetsTheWindowUpAgain) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    schedule.addEvent();
+    schedule.setCell(1, 0, QStringLiteral("Stop All Playbacks"));
+    ASSERT_TRUE(schedule.timer().enabled());
+    schedule.pauseSchedule();
+    ASSERT_FALSE(schedule.timer().enabled());
+    schedule.recordTrigger = QStringLiteral("Manual");
+    QAction* clear = nullptr;
+    for (QAction* a : w->editMenu->actions())
+        if (a->text() == QStringLiteral("Clear Scheduler")) clear = a;
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_EQ(schedule.rows(), 2);
+    EXPECT_TRUE(schedule.cell(1, 0).isEmpty());
+    EXPECT_TRUE(schedule.timer().enabled());
+    EXPECT_EQ(schedule.recordTrigger, QStringLiteral("Relative Time"));
     w->close();
 }

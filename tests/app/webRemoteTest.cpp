@@ -94,8 +94,10 @@ TEST_F(RemoteDesk, aPressOverTheSocketLightsTheLookAndTheAnswerShowsItOn) {
     EXPECT_TRUE(before.contains("sCaption: \"Look A\", bIsOn: false")) << before.toStdString();
     EXPECT_TRUE(before.contains("sPageTitle: \"Remote\"")) << before.toStdString();
     // Ids the remote was never shown press nothing.
-    for (const char* q : {"PageID=0&ButtonID=1", "PageID=1&ButtonID=7", "PageID=x&ButtonID=1"})
+    for (const char* q : {"PageID=0&ButtonID=1", "PageID=1&ButtonID=7"})
         EXPECT_TRUE(ask(quint16(port), QByteArray("/CGI/BUTTONCLICK.ASP?") + q).contains("bIsOn: false")) << q;
+    EXPECT_TRUE(ask(quint16(port), "/CGI/BUTTONCLICK.ASP?PageID=x&ButtonID=1")
+                    .endsWith("{ bSuccess: false, sErrorMsg: \"Internal server error: Type mismatch\" }"));
     EXPECT_EQ(state(), QStringLiteral("off"));
     EXPECT_EQ(shell().shortcuts().pageNames().size(), 1) << "no page was made";
 

@@ -53,6 +53,18 @@ TEST_F(MidiSetUp, theChosenInputOpensAndTheWingIsFoundByItsOutput) {
     }
 }
 
+TEST_F(MidiSetUp, aWingWhosePortsDoNotOpenIsStillTheWingAndItsNameIsSaved) {
+    const QString wingName = QStringLiteral("Tessaly Control Wing");
+    ports.inputs = ports.outputs = ports.refused = QStringList{wingName};
+    setIni(QStringLiteral("Disable MIDI Input"));
+    control.initMidi();
+    EXPECT_TRUE(ports.openIn.isEmpty());
+    EXPECT_TRUE(ports.openOut.isEmpty());
+    EXPECT_TRUE(control.controlWingAttached());
+    EXPECT_EQ(savedDevice(), wingName);
+    EXPECT_TRUE(static_cast<FakePrompts&>(shell().prompts()).messages.isEmpty());
+}
+
 TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {
     attachWing();
     ports.outputs.clear();
@@ -210,13 +222,14 @@ TEST_F(Dispatch, theSchedulersTimeCodeSourceOpensByDeviceNumber) {
 
 TEST_F(Dispatch, wingLampsGoOutOnlyWithAWing) {
     openKeyboard();
-    control.sendWingNoteOn(144, 45, 64);
+    control.sendWingNoteOn(0, 45, 64);
     EXPECT_TRUE(ports.sent.empty());
     attachWing();
-    control.sendWingNoteOn(144, 45, 64);
+    control.sendWingNoteOn(0, 45, 64);
+    control.sendWingNoteOff(1, 119, 0);
     control.switchWingButton(QStringLiteral("autogo"), false);
     control.switchWingButton(QStringLiteral("other"), true);
-    EXPECT_EQ(sent(), (QStringList{QStringLiteral("90 2D 40"), QStringLiteral("80 2D 40")}));
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("90 2D 40"), QStringLiteral("81 77 00"), QStringLiteral("80 2D 40")}));
 }
 
 TEST_F(Dispatch, showingAPageLightsItsKeyAndDarkensThePauseLamps) {

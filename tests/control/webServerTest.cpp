@@ -170,10 +170,31 @@ TEST_F(WebServer, aPressReachesOnlyAButtonTheRemoteWasShown) {
     const QByteArray ok = header("200 OK", data.size(), "text/html", "Thu, 05 Mar 2026 18:29:00 GMT") + data;
     EXPECT_EQ(ask("GET /CGI/BUTTONCLICK.ASP?pageid=1&BUTTONID=1&ButtonAction=Down HTTP/1.1\r\n\r\n"), ok);
     EXPECT_EQ(presses.pressed, QStringList{QStringLiteral("1/1/Down")});
-    const char* bad[] = {"pageid=0&buttonid=1", "pageid=-3&buttonid=1", "pageid=1&buttonid=2",
-                         "pageid=1&buttonid=99999999999", "pageid=x&buttonid=1", "buttonid=1", ""};
-    for (const char* q : bad) EXPECT_EQ(ask(QByteArray("GET /CGI/BUTTONCLICK.ASP?") + q + " HTTP/1.1\r\n\r\n"), ok) << q;
-    EXPECT_EQ(presses.pressed.size(), 1);
+    // The whole part of a number counts.
+    EXPECT_EQ(ask("GET /CGI/BUTTONCLICK.ASP?pageid=1.9&buttonid=1.2 HTTP/1.1\r\n\r\n"), ok);
+    EXPECT_EQ(presses.pressed.size(), 2);
+    // Numbers that name no button the remote was shown: nothing pressed, the page data.
+    const char* unknown[] = {"pageid=0&buttonid=1", "pageid=-3&buttonid=1", "pageid=1&buttonid=2"};
+    for (const char* q : unknown) EXPECT_EQ(ask(QByteArray("GET /CGI/BUTTONCLICK.ASP?") + q + " HTTP/1.1\r\n\r\n"), ok) << q;
+    // An id that is no number, missing or out of range: nothing pressed, the
+    // internal-error body with the conversion's reason, the page's first.
+    struct Bad {
+        const char* query;
+        const char* reason;
+    };
+    const Bad bad[] = {{"pageid=x&buttonid=1", "Type mismatch"},
+                       {"buttonid=1", "Type mismatch"},
+                       {"", "Type mismatch"},
+                       {"pageid=1", "Type mismatch"},
+                       {"pageid=1&buttonid=99999999999", "Overflow"},
+                       {"pageid=40000&buttonid=x", "Overflow"}};
+    for (const Bad& b : bad) {
+        const QByteArray body = QByteArray("{ bSuccess: false, sErrorMsg: \"Internal server error: ") + b.reason + "\" }";
+        EXPECT_EQ(ask(QByteArray("GET /CGI/BUTTONCLICK.ASP?") + b.query + " HTTP/1.1\r\n\r\n"),
+                  header("200 OK", body.size(), "text/html", "Thu, 05 Mar 2026 18:29:00 GMT") + body)
+            << b.query;
+    }
+    EXPECT_EQ(presses.pressed.size(), 2);
 }
 
 TEST_F(WebServer, aPressThatStopsTheServerClosesItsConnectionAfterTheRequest) {

@@ -220,3 +220,13 @@ TEST_F(WingMapping, aBurstActsOnEveryMessageInOrderAndTheWindowsFollowOnce) {
     EXPECT_EQ(view.shownFaders, (std::vector<int>{1, 100}));
     m.detach(&view);
 }
+
+TEST_F(WingMapping, layerKeysGoDarkWithNoteOffsAndTheChosenOneLights) {
+    attachWing();
+    ports.sent.clear();
+    m.top.cmdLayers_MouseUp(2, 1);
+    QStringList sent;
+    for (const MidiMessage& s : ports.sent)
+        sent << QStringLiteral("%1 %2 %3").arg(s.status, 2, 16, QLatin1Char('0')).arg(s.data1).arg(s.data2);
+    EXPECT_EQ(sent, (QStringList{"80 106 0", "80 107 0", "80 109 0", "80 110 0", "80 111 0", "90 108 127"}));
+}

@@ -116,8 +116,8 @@ struct FakeControl : ControlService {
     bool wing = false;
     std::vector<int32_t> notes, statuses, velocities; // every note-off sent
     bool controlWingAttached() override { return wing; }
-    void sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) override {
-        statuses.push_back(status);
+    void sendWingNoteOff(int32_t channelIndex, int32_t note, int32_t velocity) override {
+        statuses.push_back(128 + channelIndex); // the status byte on the wire
         notes.push_back(note);
         velocities.push_back(velocity);
     }

@@ -190,8 +190,8 @@ namespace {
 // A wing attached: every lamp sent is recorded as "90 11 7F".
 struct Wing : ControlService {
     bool controlWingAttached() override { return true; }
-    void sendWingNoteOn(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
-    void sendWingNoteOff(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
+    void sendWingNoteOn(int32_t c, int32_t n, int32_t v) override { lamp(0x90 + c, n, v); }
+    void sendWingNoteOff(int32_t c, int32_t n, int32_t v) override { lamp(0x80 + c, n, v); }
     bool midiValueChanged(const QString&) override { return false; }
     void lamp(int32_t s, int32_t n, int32_t v) {
         lamps << QStringLiteral("%1 %2 %3").arg(s, 2, 16, QLatin1Char('0')).arg(n, 2, 16, QLatin1Char('0')).arg(v, 2, 16, QLatin1Char('0')).toUpper();

@@ -609,11 +609,12 @@ public:
     QString getMyKeyboardShortcut(const QString&, const QString& name) override {
         return name == "A" ? QStringLiteral("53,1") : name == "D" ? QStringLiteral("5,1") : QString();
     }
-    void sendWingNoteOn(int32_t status, int32_t note, int32_t velocity) override {
-        sent << QStringLiteral("on %1 %2 %3").arg(status).arg(note).arg(velocity);
+    // Recorded with the status byte that goes on the wire.
+    void sendWingNoteOn(int32_t channelIndex, int32_t note, int32_t velocity) override {
+        sent << QStringLiteral("on %1 %2 %3").arg(144 + channelIndex).arg(note).arg(velocity);
     }
-    void sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) override {
-        sent << QStringLiteral("off %1 %2 %3").arg(status).arg(note).arg(velocity);
+    void sendWingNoteOff(int32_t channelIndex, int32_t note, int32_t velocity) override {
+        sent << QStringLiteral("off %1 %2 %3").arg(128 + channelIndex).arg(note).arg(velocity);
     }
     QStringList sent;
 };

@@ -13,13 +13,13 @@ public:
     QStringList inputNames() override { return inputs; }
     QStringList outputNames() override { return outputs; }
     bool openInput(const QString& name, MidiReceiver received) override {
-        if (!inputs.contains(name)) return false;
+        if (!inputs.contains(name) || refused.contains(name)) return false;
         openIn = name;
         onReceived = std::move(received);
         return true;
     }
     bool openOutput(const QString& name) override {
-        if (!outputs.contains(name)) return false;
+        if (!outputs.contains(name) || refused.contains(name)) return false;
         openOut = name;
         return true;
     }
@@ -60,6 +60,8 @@ public:
     }
 
     QStringList inputs, outputs;
+    // Listed ports that do not open (a device busy or gone meanwhile).
+    QStringList refused;
     QString openIn, openOut;
     std::vector<MidiMessage> sent;
     MidiReceiver onReceived;

@@ -176,23 +176,23 @@ void frmPalettes::paintPresetLabels() {
         l->move(b->x() + b->width() / 2 - l->width() / 2, b->y() + b->height() + 2);
         l->show();
         padNumbers.push_back(l);
-        if (count <= 16) wing.sendWingNoteOn(145, count - 1, 127);
+        if (count <= 16) wing.sendWingNoteOn(1, count - 1, 127);
     }
-    for (int k = count; k <= 15; ++k) wing.sendWingNoteOff(129, k, 0);
+    for (int k = count; k <= 15; ++k) wing.sendWingNoteOff(1, k, 0);
 }
 
 void frmPalettes::turnMidiDisplay(int exceptFor) {
     if (!wingAttached()) return;
     ControlService& wing = shell().control();
     for (int n = 16; n <= 31; ++n)
-        if (n != exceptFor) wing.sendWingNoteOff(128, n, 0);
+        if (n != exceptFor) wing.sendWingNoteOff(0, n, 0);
     // The Color, Position and Faders tabs take the wing's cursor keys back
     // from the main window's wheel mode.
     if (exceptFor == 16 || exceptFor == 27 || exceptFor == 28) shell().console().setWingFadeTimeAdjust(false);
-    for (int n : {114, 115, 116}) wing.sendWingNoteOff(129, n, 0);
+    for (int n : {114, 115, 116}) wing.sendWingNoteOff(1, n, 0);
     // Every visit of the Faders tab starts on the first bank.
     if (exceptFor == 27) faderBank = 1;
-    wing.sendWingNoteOn(144, exceptFor, 127);
+    wing.sendWingNoteOn(0, exceptFor, 127);
 }
 
 void frmPalettes::labelWingFaderBank() {
@@ -204,14 +204,14 @@ void frmPalettes::labelWingFaderBank() {
 QString frmPalettes::showActiveWheels(QString turnOn, bool positionTabMarked) {
     Shell& s = shell();
     ControlService& wing = s.control();
-    for (int n : {90, 93, 96}) wing.sendWingNoteOff(129, n, 0);
+    for (int n : {90, 93, 96}) wing.sendWingNoteOff(1, n, 0);
     if (turnOn.isEmpty() && positionTabMarked && s.console().wingFadeTimeAdjust()) turnOn = QStringLiteral("joystick");
-    for (int i = 0; i < 8; ++i) wing.sendWingNoteOff(129, 52 + 5 * i, 0);
+    for (int i = 0; i < 8; ++i) wing.sendWingNoteOff(1, 52 + 5 * i, 0);
     if (turnOn == QLatin1String("palettes")) {
-        wing.sendWingNoteOn(145, 90, 127);
+        wing.sendWingNoteOn(1, 90, 127);
     } else if (turnOn == QLatin1String("joystick")) {
-        for (int n : {93, 96}) wing.sendWingNoteOn(145, n, 127);
-        for (int i = 0; i < 8; ++i) wing.sendWingNoteOn(145, 52 + 5 * i, 127);
+        for (int n : {93, 96}) wing.sendWingNoteOn(1, n, 127);
+        for (int i = 0; i < 8; ++i) wing.sendWingNoteOn(1, 52 + 5 * i, 127);
     }
     return turnOn;
 }
@@ -320,7 +320,7 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
         turnMidiDisplay(27);
         faderBank = note - 113;
         labelWingFaderBank();
-        shell().control().sendWingNoteOn(145, note, 127);
+        shell().control().sendWingNoteOn(1, note, 127);
         return true;
     }
     // Pad keys recall the shown presets in order (with shift, the next sixteen).

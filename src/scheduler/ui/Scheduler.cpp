@@ -61,15 +61,6 @@ QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Ch
 // The share of the grid's width each column takes.
 constexpr double columnShares[7] = {0.15, 0.35, 0.1, 0.1, 0.1, 0.095, 0.095};
 
-// What an Event To Execute cell shows: a button by its name, a media file or
-// schedule by its file name (the path they are kept as is the cell's tip).
-QString shownTarget(const QString& type, const QString& target) {
-    if (type == QStringLiteral("Sequence Button") || type == QStringLiteral("Multi Button"))
-        return libParsePath::ParsePath(target.trimmed(), 4);
-    if (type == QStringLiteral("Start Media File") || type == QStringLiteral("Load Schedule"))
-        return libParsePath::ParsePath(target.trimmed(), 6);
-    return target;
-}
 } // namespace
 
 Scheduler::Scheduler() : engine(scheduler::schedule()) {
@@ -77,9 +68,7 @@ Scheduler::Scheduler() : engine(scheduler::schedule()) {
     setWindowTitle(QStringLiteral("Scheduler"));
     setWindowFlag(Qt::Tool);
     build();
-    engine.recordTrigger = QStringLiteral("Relative Time");
-    engine.timer().setEnabled(true);
-    listMidiDevices();
+    setUp();
     engine.attach(this);
     mirror();
 }
@@ -149,7 +138,7 @@ void Scheduler::build() {
         Combo1->hide();
         DTPicker1->hide();
         engine.clearScheduler();
-        listMidiDevices();
+        setUp();
     });
 
     const QString captions[6] = {QStringLiteral("24:59:59.99"), QStringLiteral("Monday"), QStringLiteral("00:00:00:00"),
@@ -235,10 +224,7 @@ void Scheduler::mirror() {
             QTableWidgetItem* item = ScheduleGrid->item(r - 1, c);
             if (!item) ScheduleGrid->setItem(r - 1, c, item = new QTableWidgetItem);
             const QString cell = engine.cell(r, c);
-            const QString shown = c == eventToExecute ? shownTarget(engine.cell(r, eventType).trimmed(), cell) : cell;
-            if (item->text() != shown) item->setText(shown);
-            const QString tip = shown == cell ? QString() : cell.trimmed();
-            if (item->toolTip() != tip) item->setToolTip(tip);
+            if (item->text() != cell) item->setText(cell);
         }
     const QString labels[6] = {engine.systemClockLabel,   engine.weekdayLabel,      engine.relativeClockLabel,
                                engine.statusLabel,        engine.mediaClockLabel,   engine.mediaFractionLabel};
@@ -275,7 +261,8 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
         engine.executeEvent(row);
     } else {
         const QRect cell = ScheduleGrid->visualRect(ScheduleGrid->model()->index(row - 1, column));
-        Combo1->setGeometry(cell.left(), cell.top(), std::max(cell.width(), 120), Combo1->sizeHint().height());
+        // 20 twips above the cell, 150 twips narrower than it (15 twips a pixel).
+        Combo1->setGeometry(cell.left(), cell.top() - 1, cell.width() - 10, Combo1->sizeHint().height());
         Combo1->setVisible(!Combo1->isVisible());
     }
     const QString type = engine.cell(row, eventType).trimmed();
@@ -304,7 +291,8 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
     case start: {
         Combo1->hide();
         const QRect cell = ScheduleGrid->visualRect(ScheduleGrid->model()->index(row - 1, column));
-        DTPicker1->setGeometry(cell.left(), cell.top(), std::max(cell.width(), 100), DTPicker1->sizeHint().height());
+        // On the cell, 10 twips to its right, as wide as the cell.
+        DTPicker1->setGeometry(cell.left() + 1, cell.top(), cell.width(), DTPicker1->sizeHint().height());
         const QString text = engine.cell(row, start).trimmed();
         if (!text.isEmpty()) DTPicker1->setText(text);
         DTPicker1->show();
@@ -328,6 +316,15 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
     }
 }
 
+// The window's set-up, at its load and again after Clear Scheduler: the
+// schedule ticks, no media player waits to be resumed, the devices listed.
+void Scheduler::setUp() {
+    engine.recordTrigger = QStringLiteral("Relative Time");
+    engine.timer().setEnabled(true);
+    engine.clearPauseMarks();
+    listMidiDevices();
+}
+
 void Scheduler::fillList(int row, int column) {
     Combo1->clear();
     const QString type = engine.cell(row, eventType).trimmed();
@@ -340,12 +337,11 @@ void Scheduler::fillList(int row, int column) {
             if (!name.trimmed().isEmpty()) out << prefix + name;
         return out;
     };
-    QStringList paths; // the buttons' paths, behind the names the list shows
     switch (column) {
     case eventType: items = QStringList{QString()} + eventTypes; break;
     case eventToExecute:
-        if (type == QStringLiteral("Sequence Button")) paths = QStringList{QString()} + pageButtons(QStringLiteral("*.YSQ"));
-        else if (type == QStringLiteral("Multi Button")) paths = QStringList{QString()} + pageButtons(QStringLiteral("*.mul"));
+        if (type == QStringLiteral("Sequence Button")) items = QStringList{QString()} + pageButtons(QStringLiteral("*.YSQ"));
+        else if (type == QStringLiteral("Multi Button")) items = QStringList{QString()} + pageButtons(QStringLiteral("*.mul"));
         else if (type == QStringLiteral("Set Volume Level")) {
             for (int i = 1; i <= 100; ++i) items << QString::number(i);
             text = QStringLiteral("1");
@@ -363,7 +359,6 @@ void Scheduler::fillList(int row, int column) {
     default: break;
     }
     Combo1->addItems(items);
-    for (const QString& path : paths) Combo1->addItem(shownTarget(type, path), path);
     Combo1->setEditText(text);
 }
 
@@ -375,8 +370,7 @@ void Scheduler::defaultTrigger(int row) {
 
 void Scheduler::Combo1_Click(int index) {
     if (editRow < 1 || editRow >= engine.rows() || index < 0) return;
-    const QVariant path = Combo1->itemData(index);
-    engine.setCell(editRow, editColumn, path.isValid() ? path.toString() : Combo1->itemText(index));
+    engine.setCell(editRow, editColumn, Combo1->itemText(index));
     Combo1->hide();
     engine.scheduleEdited = true;
 }
@@ -440,7 +434,7 @@ void Scheduler::listButtonsForCurrentPage() {
     Combo1->clear();
     const QString prefix = shell().state.showName + QLatin1Char('\\') + shell().shortcutsPages().currentPage() + QLatin1Char('\\');
     for (const QString& name : shell().shortcutsPages().pageFiles(QStringLiteral("*.YSQ")))
-        Combo1->addItem(shownTarget(QStringLiteral("Sequence Button"), prefix + name), prefix + name);
+        Combo1->addItem(prefix + name);
     Combo1->setEditText(Combo1->count() ? Combo1->itemText(0) : QString());
     if (editRow >= 1 && editRow < engine.rows()) engine.setCell(editRow, playback, QStringLiteral("1"));
 }

@@ -19,10 +19,10 @@ public:
     virtual void switchWingButton(const QString& name, bool on) {}
     // Whether a control wing is attached.
     virtual bool controlWingAttached() { return false; }
-    // A note-off to the wing (status byte, note, velocity).
-    virtual void sendWingNoteOff(int32_t status, int32_t note, int32_t velocity) {}
-    // A note-on to the wing (status byte, note, velocity).
-    virtual void sendWingNoteOn(int32_t status, int32_t note, int32_t velocity) {}
+    // A note-off to the wing: status 128 + channelIndex (0 is MIDI channel 1), note, velocity.
+    virtual void sendWingNoteOff(int32_t channelIndex, int32_t note, int32_t velocity) {}
+    // A note-on to the wing: status 144 + channelIndex (0 is MIDI channel 1), note, velocity.
+    virtual void sendWingNoteOn(int32_t channelIndex, int32_t note, int32_t velocity) {}
     // Thinning of repeated wing messages: false only for the third and later
     // repeat of the same value in a row (the counter is shared by all callers).
     virtual bool midiValueChanged(const QString& value) { return true; }

@@ -39,8 +39,8 @@ public:
     void cmdSequence_MouseUp(int32_t, int32_t, int32_t, float, float) override {
         ++presses;
         tag = tag == QLatin1String("off") ? QStringLiteral("on") : QStringLiteral("off");
-        if (tag == QLatin1String("on")) shell().control().sendWingNoteOn(145, 3, 64);
-        else shell().control().sendWingNoteOff(129, 3, 0);
+        if (tag == QLatin1String("on")) shell().control().sendWingNoteOn(1, 3, 64);
+        else shell().control().sendWingNoteOff(1, 3, 0);
     }
     QString tag = QStringLiteral("off");
     int presses = 0;
