@@ -592,13 +592,9 @@ bool frmPalettes::setupPresetAdjust(int index) {
     PaletteButton* b = buttonAt(index);
     if (!b || index == 0) return false;
     QString name = model[size_t(index) - 1].presetName;
-    std::optional<PresetRange> range;
-    try {
-        range = shell().presetsRecall().presetAdjustRange(name);
-    } catch (const std::exception&) {
-        range.reset();
-    }
-    const PresetRange r = range.value_or(PresetRange{});
+    // A file that cannot be read goes to the press, which reports it and
+    // recalls nothing.
+    const PresetRange r = shell().presetsRecall().presetAdjustRange(name).value_or(PresetRange{});
     const bool wide = r.max - r.min >= 1;
     const QSignalBlocker quiet(vsldrAdjust);
     vsldrAdjust->setRange(wide ? r.min : 0, wide ? r.max : 255);
