@@ -672,7 +672,8 @@ void frmPalettes::clkDeletePreset_Click() {
     if (lastPresetPath.isEmpty() || lastPresetIndex < 1) return;
     // To the desktop's trash, so a preset deleted by mistake can be taken back.
     QFile::moveToTrash(lastPresetPath);
-    buildPresetPage(false);
+    if (marked == 9) cmdMovements_Click(); // the movement page lists shapes
+    else buildPresetPage(false);
 }
 
 void frmPalettes::clkCreateButtonFromPreset_Click() {
