@@ -69,6 +69,7 @@ public:
     QComboBox* cboPointers;
     QMenu* mnuPointer;
     QRadioButton* optRotate[3];
+    QRadioButton* optColorPicture = nullptr;
 
 private:
     void buildTextPage();
