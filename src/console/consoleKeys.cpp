@@ -119,7 +119,14 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
     case 39: return onPress([&] { wingSave(); });
     case 40: return onPress([&] { run.cmdCreateNew_Click(2); });
     case 41: return onPress([&] { recording.removeScene(); });
-    case 42: return onPress([&] { recording.recordAndAdd(); });
+    case 42:
+        // With the Add Preset dialog up the key saves the preset instead of
+        // recording a step; both its press and release are taken.
+        if (shell().presetsPaletteWindow().addPresetVisible()) {
+            if (press) shell().presetsPaletteWindow().cmdCreatePreset_Click();
+            return true;
+        }
+        return onPress([&] { recording.recordAndAdd(); });
     case 43: return onPress([&] { run.cmdCreateNew_Click(0); });
     case 44: return onPress([&] { run.cmdCreateNew_Click(1); });
     case 45:

@@ -210,6 +210,9 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
     const QString showBefore = m.showName;
     const QString pagesBefore = s.programPath(QStringLiteral("Sequences\\") + showBefore);
 
+    // The steps' own question at the quit follows the playbacks that hold
+    // unsaved steps, not this flag, so nothing recorded is given up here.
+    m.sequenceChanged = false;
     QByteArray bytes;
     try {
         bytes = showFile::encode(m);
@@ -228,7 +231,7 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
         }
     }
     const QString chosenName = libParsePath::ParsePath(path, 6);
-    const bool copied = renaming && chosenName.compare(m.showFileName, Qt::CaseInsensitive) != 0;
+    const bool copied = renaming && chosenName != m.showFileName;
     if (copied) resaveShow(libParsePath::ParsePath(path, 4));
 
     QString problem;
@@ -248,13 +251,23 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
 void ShowEngine::resaveShow(const QString& newConfigName) {
     Shell& s = shell();
     const QString oldName = libParsePath::ParsePath(s.state.showFileName, 4);
+    // Without a show name the source would be the Sequences (or Palettes)
+    // folder itself, and every other show's pages would be copied in.
+    if (oldName.isEmpty()) return;
+    const QString failed = QStringLiteral("Show Not Fully Copied and Renamed:");
     for (const char* folder : {"Sequences", "Palettes"}) {
         const QString from = s.programPath(QLatin1String(folder) + QLatin1Char('\\') + oldName);
         const QString to = s.programPath(QLatin1String(folder) + QLatin1Char('\\') + newConfigName);
-        if (oldName.isEmpty() || !QFileInfo(from).isDir()) continue;
+        if (!QDir().mkpath(to)) {
+            s.prompts().messageBox(failed + QStringLiteral("cannot make the folder ") + to);
+            continue;
+        }
+        if (!QFileInfo(from).isDir()) {
+            s.prompts().messageBox(failed + QStringLiteral("cannot find the folder ") + from);
+            continue;
+        }
         int copied = 0;
         if (!copyTree(from, to, copied))
-            s.prompts().messageBox(QStringLiteral("Show Not Fully Copied and Renamed:") +
-                                   QStringLiteral("cannot make the folder ") + to);
+            s.prompts().messageBox(failed + QStringLiteral("cannot make the folder ") + to);
     }
 }

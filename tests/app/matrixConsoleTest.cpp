@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -177,9 +178,6 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
             << points << " pt";
 }
 
-// Going from one effect page to another leaves the window no taller than
-// the chosen page needs (or than it was): it used to grow by the old and the
-// new page together at each change, down off the screen.
 // The example picture beside the snap count: Shift and the left button draw
 // its guide line, a left release repaints the gradient bar and hides it.
 TEST(MatrixConsole, theGradientExamplePictureDrawsItsGuideLineAndRepaintsTheBar) {
@@ -220,6 +218,46 @@ TEST(MatrixConsole, theGradientExamplePictureDrawsItsGuideLineAndRepaintsTheBar)
     EXPECT_EQ(bar.pixel(0, bar.height() / 2), qRgb(0, 0, 255));
 }
 
+// Entering a colour number box selects its number, so a typed one replaces
+// it; the image option "Image" marks itself dark orange and leaves the
+// rotation chosen as it was.
+TEST(MatrixConsole, colourNumberBoxesSelectTheirNumberAndTheImageOptionOnlyMarksItself) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
+    patchStage(c.shell().state);
+    frmBrumalMatrix* window = openOnStage(c);
+    ASSERT_NE(window, nullptr);
+    window->cmdColor->click();
+    QApplication::processEvents();
+    QLineEdit* box = window->txtColorDec[1];
+    ASSERT_FALSE(box->text().isEmpty());
+    box->deselect();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(box, &in);
+    QApplication::processEvents();
+    EXPECT_EQ(box->selectedText(), box->text());
+
+    window->cmdImage->click();
+    QApplication::processEvents();
+    ASSERT_NE(window->optColorPicture, nullptr);
+    EXPECT_EQ(window->optColorPicture->text(), "Image");
+    int rotation = -1;
+    for (int i = 0; i < 3; ++i)
+        if (window->optRotate[i]->isChecked()) rotation = i;
+    const int start = c.shell().engine<MatrixEngine>().brumal().rotationStart;
+    window->optColorPicture->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->optColorPicture->isChecked());
+    EXPECT_TRUE(window->optColorPicture->styleSheet().contains("rgb(128, 64, 0)"))
+        << window->optColorPicture->styleSheet().toStdString();
+    EXPECT_TRUE(rotation < 0 || window->optRotate[rotation]->isChecked());
+    EXPECT_EQ(c.shell().engine<MatrixEngine>().brumal().rotationStart, start);
+}
+
+// Going from one effect page to another leaves the window no taller than
+// the chosen page needs (or than it was): it used to grow by the old and the
+// new page together at each change, down off the screen.
 TEST(MatrixConsole, changingTheEffectPageKeepsTheWindowsHeight) {
     QTemporaryDir dir;
     const auto running = runningDesk::startFresh(dir.path());

@@ -48,6 +48,12 @@ struct Control : ControlService {
 };
 struct Fader : FakePlaybacks {
     void setFadeTimeSliderValue(int32_t p, int32_t v) override { note(QStringLiteral("fade %1=%2").arg(p).arg(v)); }
+    void pressRecord(int32_t p, bool add) override { note(QStringLiteral("record(%1,%2)").arg(p).arg(add)); }
+};
+struct Presets : PresetsService {
+    bool addPresetShown = false;
+    bool addPresetVisible() override { return addPresetShown; }
+    void cmdCreatePreset_Click() override { note("create preset"); }
 };
 
 struct KeyDesk {
@@ -58,6 +64,7 @@ struct KeyDesk {
     Masters& masters = ts.get().provide<MastersService>(std::make_unique<Masters>());
     Console& console = ts.get().engine<Console>();
     Shortcuts& pages = ts.get().provide<ShortcutsService>(std::make_unique<Shortcuts>());
+    Presets& presets = ts.get().provide<PresetsService>(std::make_unique<Presets>());
     KeyDesk() {
         journal = &log;
         ts.get().provide<EffectsService>(std::make_unique<Effects>());
@@ -196,6 +203,28 @@ TEST(ControlWing, SaveKeyOpensTheDialogThenSaves) {
         if (c.file) d.pb.files[2] = QString::fromLatin1(c.file);
         EXPECT_TRUE(d.wing(39, 127));
         EXPECT_FALSE(d.wing(39, 0));
+        EXPECT_EQ(d.log.join(","), c.want);
+    }
+}
+
+// The record-and-add key records a step; while the Add Preset dialog is up
+// it saves the preset instead and takes the release as well, so no step is
+// recorded into the playback behind the dialog.
+TEST(ControlWing, RecordKeySavesThePresetWhileTheAddPresetDialogShows) {
+    const struct {
+        bool shown;
+        bool releaseHandled;
+        const char* want;
+    } cases[] = {
+        {false, false, "record(2,1)"},
+        {true, true, "create preset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        KeyDesk d;
+        d.presets.addPresetShown = c.shown;
+        EXPECT_TRUE(d.wing(42, 127));
+        EXPECT_EQ(d.wing(42, 0), c.releaseHandled);
         EXPECT_EQ(d.log.join(","), c.want);
     }
 }

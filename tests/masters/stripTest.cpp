@@ -59,6 +59,27 @@ TEST_F(Strips, pagesGroupsFillAndEmptyTheStrips) {
     for (int k = 1; k <= 3; ++k) EXPECT_FALSE(m.submasters.strip(k).visible) << k;
 }
 
+// The submasters window at the foot of a 1024x768 screen: laid out for the
+// taller window of the dual view (a quarter of a 1024-high second monitor),
+// then given back its 0.21 of the screen when the dual view is left. The
+// strips follow the new height, so each strip's current-sequence box (its
+// bump button) and name boxes stay inside the window; left where they were,
+// the bump boxes stood below the window and the screen's edge until
+// another page was shown.
+TEST_F(Strips, stripsFollowAWindowThatShrinksSoTheirBumpBoxesStayInside) {
+    const int32_t dualHeight = 1024 * 15 / 4, screenHeight = int32_t(768 * 15 * 0.21);
+    m.submasters.setWindowHeight(dualHeight);
+    loadGroups(3);
+    m.submasters.setWindowHeight(screenHeight);
+    for (int k = 1; k <= 3; ++k) {
+        const stripLayout::StripGeometry& g = m.submasters.geometry[size_t(k)];
+        EXPECT_LE(g.current.top + g.current.height, screenHeight) << k;
+        EXPECT_GE(g.current.top, g.sequence.top + g.sequence.height) << k;
+        EXPECT_LE(g.groupName.top + g.groupName.height, screenHeight) << k;
+        EXPECT_LE(g.fader.top + g.fader.height, screenHeight) << k;
+    }
+}
+
 TEST_F(Strips, crossfadeTimeStaysApartFromAGroupNameWithAComma) {
     m.loadNewSubmaster(1, 0xFF, QStringLiteral("Front, warm"));
     m.showAllSubmasters();

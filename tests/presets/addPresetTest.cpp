@@ -124,6 +124,21 @@ TEST(AddPreset, CreatingWritesThePresetOfTheTickedTypesAndReopensItsPage) {
     EXPECT_TRUE(shown);
 }
 
+// The wing's record key reaches the dialog through the palette service:
+// while the dialog is shown it is told so, and its Create saves the preset.
+TEST(AddPreset, TheServiceSeesTheShownDialogAndSavesItsPreset) {
+    AddDesk d;
+    frmPalettes& w = d.window();
+    w.cmdColor_Click();
+    EXPECT_FALSE(d.service.addPresetVisible());
+    w.clkAddPreset_Click();
+    EXPECT_TRUE(d.service.addPresetVisible());
+    loadedForm<frmAddPreset>()->txtPresetName->setText(QStringLiteral("Wing"));
+    d.service.cmdCreatePreset_Click();
+    EXPECT_FALSE(d.service.addPresetVisible());
+    EXPECT_TRUE(presetFile::readFile(d.presetFile("Color", "Wing")));
+}
+
 TEST(AddPreset, ANameCannotLeaveThePageFolderAndAFailureKeepsTheDialogOpen) {
     AddDesk d;
     frmPalettes& w = d.window();

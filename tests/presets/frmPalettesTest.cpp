@@ -84,6 +84,27 @@ TEST(PaletteWindow, TheColorPageShowsOnlyThePresetsThatApplyToTheSelection) {
     EXPECT_TRUE(w.presetButtons.empty());
 }
 
+// A preset file damaged after its page was built: its fine-adjust range
+// cannot be read, so the press says why and goes no further (no slider over
+// a range it could not read, nothing recalled).
+TEST(PaletteWindow, APressOnAPresetWhoseFileCannotBeReadSaysSoAndRecallsNothing) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    d.select({1, 2});
+    d.service.refreshButtons();
+    ASSERT_EQ(d.shown(w).front(), "16711680");
+    ASSERT_TRUE(writeWholeFile(d.presetFile(QStringLiteral("Color"), QStringLiteral("16711680")), "short"));
+    d.ts.prompts().messages.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w.presetButtons[0], &press);
+    ASSERT_EQ(d.ts.prompts().messages.size(), 1) << d.ts.prompts().messages.join(" | ").toStdString();
+    EXPECT_TRUE(d.ts.prompts().messages[0].startsWith("Error in Preset : ")) << d.ts.prompts().messages[0].toStdString();
+    EXPECT_FALSE(w.vsldrAdjust->isVisible());
+    EXPECT_EQ(d.level(3), 0);
+    EXPECT_EQ(d.level(6), 0);
+}
+
 TEST(PaletteWindow, APressRecallsThePresetAndItsFrameTurnsGreenForTheStep) {
     PaletteDesk d;
     frmPalettes& w = d.window();

@@ -247,6 +247,26 @@ TEST(PalettePages, AnRgbPressWritesThatChaseAndTheCreateNewButtonOpensTheEditor)
 }
 
 // The sequence wizard as the palette reaches it: the steps it was sent to.
+// Delete Preset on the movement page takes the pressed shape to the trash
+// and shows the movement page again, without it.
+TEST(PalettePages, DeletePresetOnTheMovementPageShowsTheShapesLeft) {
+    PagesDesk d;
+    shapeFile::Shape shape;
+    shape.steps = {{10, 20}, {30, 40}};
+    for (const char* name : {"/Circle.YSH", "/Square.YSH"})
+        writeWholeFile(d.folder(QStringLiteral("Shapes")) + name, shapeFile::encode(shape));
+    frmPalettes& w = d.window();
+    w.cmdMovements_Click();
+    ASSERT_EQ(w.pageButtons.size(), 2u);
+    d.press(w.presetButtons[0], Qt::RightButton);
+    ASSERT_TRUE(w.lastPresetPath.endsWith("Circle.YSH"));
+    w.clkDeletePreset_Click();
+    EXPECT_FALSE(QFileInfo::exists(d.folder(QStringLiteral("Shapes")) + "/Circle.YSH"));
+    EXPECT_EQ(w.paletteCurrentlyActive, "m-fx");
+    ASSERT_EQ(w.pageButtons.size(), 1u);
+    EXPECT_EQ(w.pageButtons[0].tag, "Square");
+}
+
 struct WizardSteps : ShortcutsService {
     std::vector<int32_t> sent;
     void sequenceWizardStateChange(int32_t state) override { sent.push_back(state); }

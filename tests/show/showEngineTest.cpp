@@ -302,7 +302,9 @@ TEST(ShowEngine, CancelledSaveDialogChangesNothing) {
     EXPECT_FALSE(QDir(configurations(t)).exists(QStringLiteral("club.YCF")));
 }
 
-TEST(ShowEngine, SaveNamesTheShowAndLeavesTheSequenceFlag) {
+// A save clears the sequence flag; the quit's question about steps follows
+// the playbacks that hold unsaved steps, which a show save leaves alone.
+TEST(ShowEngine, SaveNamesTheShowAndClearsTheSequenceFlag) {
     TestShell t;
     ShowEngine show;
     ChannelModel& m = t.get().state;
@@ -314,7 +316,7 @@ TEST(ShowEngine, SaveNamesTheShowAndLeavesTheSequenceFlag) {
     EXPECT_EQ(m.showFileName, QStringLiteral("club2.YCF"));
     EXPECT_EQ(m.showName, QStringLiteral("club2"));
     EXPECT_FALSE(m.showChanged);
-    EXPECT_TRUE(m.sequenceChanged);
+    EXPECT_FALSE(m.sequenceChanged);
     EXPECT_EQ(settingsKeys::read(settingsKeys::startupFile), QStringLiteral("club2.YCF"));
     // The least show plus "none" in every channel type.
     EXPECT_EQ(readWholeFile(configurations(t) + QStringLiteral("/club2.YCF")).size(), 215594 + 512 * 4);
@@ -382,6 +384,45 @@ TEST(ShowEngine, SaveUnderANewNameCopiesTheShowFolders) {
     EXPECT_EQ(readWholeFile(t.folder() + QStringLiteral("/Sequences/club2/Page 1/Intro.YSQ")), "seq");
     EXPECT_EQ(readWholeFile(t.folder() + QStringLiteral("/Palettes/club2/Color/Red.pst")), "red");
     EXPECT_EQ(readWholeFile(t.folder() + QStringLiteral("/Sequences/club/Page 1/Intro.YSQ")), "seq");
+}
+
+// Each folder is copied on its own: one the show lacks is reported and made
+// empty for the new show, and the other is still copied and the show saved.
+// A show with no name yet has no folders to copy (its name would make the
+// source the Sequences folder itself, with every other show in it).
+TEST(ShowEngine, SaveUnderANewNameReportsAMissingShowFolderAndGoesOn) {
+    const struct {
+        const char* showFile;
+        const char* message;
+        bool sequencesCopied;
+    } cases[] = {
+        {"club.YCF", "Show Not Fully Copied and Renamed:cannot find the folder ", true},
+        {"", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showFile);
+        TestShell t;
+        ShowEngine show;
+        ChannelModel& m = t.get().state;
+        m.showFileName = QLatin1String(c.showFile);
+        QDir().mkpath(t.folder() + QStringLiteral("/Sequences/club/Page 1"));
+        ASSERT_TRUE(writeWholeFile(t.folder() + QStringLiteral("/Sequences/club/Page 1/Intro.YSQ"), "seq"));
+        QDir().mkpath(configurations(t));
+        t.prompts().files.push_back(configurations(t) + QStringLiteral("/club2.YCF"));
+        ASSERT_TRUE(show.saveConfiguration(true, true, true));
+        EXPECT_EQ(m.showFileName, QStringLiteral("club2.YCF"));
+        EXPECT_EQ(QFileInfo::exists(t.folder() + QStringLiteral("/Sequences/club2/Page 1/Intro.YSQ")),
+                  c.sequencesCopied);
+        EXPECT_EQ(QFileInfo(t.folder() + QStringLiteral("/Palettes/club2")).isDir(), c.message != nullptr);
+        if (!c.message) {
+            EXPECT_TRUE(t.prompts().messages.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(t.folder() + QStringLiteral("/Sequences/club2/club")));
+            continue;
+        }
+        ASSERT_EQ(t.prompts().messages.size(), 1);
+        EXPECT_TRUE(t.prompts().messages[0].startsWith(QLatin1String(c.message))) << t.prompts().messages[0].toStdString();
+        EXPECT_TRUE(t.prompts().messages[0].endsWith(QStringLiteral("Palettes/club")));
+    }
 }
 
 TEST(ShowEngine, ProfileCountNeverFallsBelowTheHighestSlotInUse) {

@@ -71,6 +71,7 @@ public:
     QComboBox* cboPointers;
     QMenu* mnuPointer;
     QRadioButton* optRotate[3];
+    QRadioButton* optColorPicture = nullptr;
 
 private:
     void buildTextPage();

@@ -4,6 +4,7 @@
 
 #include "matrix/ui/frmBrumalMatrix.h"
 
+#include "matrix/modGradient.h"
 #include "matrix/ui/gradientBar.h"
 #include "matrix/ui/matrixGrid.h"
 #include "matrix/ui/matrixWidgets.h"
@@ -23,15 +24,32 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int32_t imageOptionOrange = 16512;
 
 using Button = BrumalMatrixEngine::Button;
 using ColourBoxId = BrumalMatrixEngine::ColourBox;
 using TextDirection = BrumalMatrixEngine::TextDirection;
 
 const QString shadesTip = QStringLiteral("Selected Color.  Click to generate shades of color.");
+
+// Selects the whole text of the box it watches when the box takes the focus
+// (after the click that focused it has placed the cursor).
+class SelectAllOnFocus : public QObject {
+public:
+    explicit SelectAllOnFocus(QLineEdit* box) : QObject(box), box(box) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box && event->type() == QEvent::FocusIn) QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        return false;
+    }
+
+private:
+    QLineEdit* box;
+};
 
 QLineEdit* lineBox(QWidget* parent, const char* name, int chars) {
     auto* t = new QLineEdit(parent);
@@ -248,6 +266,8 @@ void frmBrumalMatrix::buildColourPage(QWidget* page) {
         txtColorDec[i] = lineBox(pickers, "txtColorDec", 3);
         txtColorDec[i]->setObjectName(QStringLiteral("txtColorDec%1").arg(i));
         txtColorDec[i]->setValidator(new QIntValidator(0, 999, txtColorDec[i]));
+        // Entering the box selects its number, so what is typed replaces it.
+        txtColorDec[i]->installEventFilter(new SelectAllOnFocus(txtColorDec[i]));
         connect(txtColorDec[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { e.colourBoxTyped(i, t); });
         p->addWidget(txtColorDec[i], i, 2);
     }
@@ -307,6 +327,20 @@ void frmBrumalMatrix::buildPictureOptions(QWidget* frames) {
         });
         layout->addWidget(optRotate[i], i, 3);
     }
+    // An option of its own, apart from the rotation: a click marks it in
+    // dark orange and sets nothing else.
+    optColorPicture = new QRadioButton(QStringLiteral("Image"), frames);
+    optColorPicture->setObjectName(QStringLiteral("optColorPicture"));
+    optColorPicture->setAutoExclusive(false);
+    connect(optColorPicture, &QRadioButton::clicked, this, [this] {
+        optColorPicture->setChecked(true);
+        const RGBParts c = modGradient::splitRGB(imageOptionOrange);
+        optColorPicture->setStyleSheet(QStringLiteral("QRadioButton#optColorPicture { background-color: rgb(%1, %2, %3); }")
+                                           .arg(c.red)
+                                           .arg(c.green)
+                                           .arg(c.blue));
+    });
+    layout->addWidget(optColorPicture, 2, 2);
 }
 
 void frmBrumalMatrix::connectPainting() {

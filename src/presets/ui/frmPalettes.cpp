@@ -598,13 +598,9 @@ bool frmPalettes::setupPresetAdjust(int index) {
     PaletteButton* b = buttonAt(index);
     if (!b || index == 0) return false;
     QString name = model[size_t(index) - 1].presetName;
-    std::optional<PresetRange> range;
-    try {
-        range = shell().presetsRecall().presetAdjustRange(name);
-    } catch (const std::exception&) {
-        range.reset();
-    }
-    const PresetRange r = range.value_or(PresetRange{});
+    // A file that cannot be read goes to the press, which reports it and
+    // recalls nothing.
+    const PresetRange r = shell().presetsRecall().presetAdjustRange(name).value_or(PresetRange{});
     const bool wide = r.max - r.min >= 1;
     const QSignalBlocker quiet(vsldrAdjust);
     vsldrAdjust->setRange(wide ? r.min : 0, wide ? r.max : 255);
@@ -682,7 +678,8 @@ void frmPalettes::clkDeletePreset_Click() {
     if (lastPresetPath.isEmpty() || lastPresetIndex < 1) return;
     // To the desktop's trash, so a preset deleted by mistake can be taken back.
     QFile::moveToTrash(lastPresetPath);
-    buildPresetPage(false);
+    if (marked == 9) cmdMovements_Click(); // the movement page lists shapes
+    else buildPresetPage(false);
 }
 
 void frmPalettes::clkCreateButtonFromPreset_Click() {

@@ -133,6 +133,15 @@ bool PaletteWindowService::wingOwnsStrips() {
     return w && (w->markedTab() == frmPalettes::fadersTab || w->markedTab() == frmPalettes::fadersTab + 1);
 }
 
+bool PaletteWindowService::addPresetVisible() {
+    const frmAddPreset* d = loadedForm<frmAddPreset>();
+    return d && d->isVisible();
+}
+
+void PaletteWindowService::cmdCreatePreset_Click() {
+    if (frmAddPreset* d = loadedForm<frmAddPreset>()) d->cmdCreatePreset_Click();
+}
+
 void PaletteWindowService::showActiveWheels(const QString& group) {
     const frmPalettes* w = loadedWindow();
     frmPalettes::showActiveWheels(group, w && w->markedTab() == frmPalettes::fadersTab + 1);

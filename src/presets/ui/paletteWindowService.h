@@ -40,6 +40,8 @@ public:
     // The control wing's keys, while the window is loaded.
     bool recieveMidiNote(const QString& theChannel, const QString& thenote, const QString& velocity) override;
     bool wingOwnsStrips() override;
+    bool addPresetVisible() override;
+    void cmdCreatePreset_Click() override;
     void showActiveWheels(const QString& group) override;
     void setProgrammingControlsEnabled(bool enabled) override;
 

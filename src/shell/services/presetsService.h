@@ -180,6 +180,10 @@ public:
     }
     // The palette window's position pad or faders page is shown: the wing's strip keys are its own.
     virtual bool wingOwnsStrips() { return false; }
+    // The Add Preset dialog is shown; its Create button pressed (the wing's
+    // record key saves the preset while the dialog is up).
+    virtual bool addPresetVisible() { return false; }
+    virtual void cmdCreatePreset_Click() {}
 
     // ---- The preset-data window ----
     // Lists the current playback's preset events in the preset-data window; true when it listed one.
