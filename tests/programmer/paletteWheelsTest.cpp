@@ -338,8 +338,9 @@ namespace {
 // recorded as "91 5A 7F" (status, note, velocity).
 struct Wing : ControlService {
     bool controlWingAttached() override { return true; }
-    void sendWingNoteOn(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
-    void sendWingNoteOff(int32_t s, int32_t n, int32_t v) override { lamp(s, n, v); }
+    // The sends take the MIDI channel index; the lamp is written as the wire's bytes.
+    void sendWingNoteOn(int32_t channel, int32_t n, int32_t v) override { lamp(0x90 + channel, n, v); }
+    void sendWingNoteOff(int32_t channel, int32_t n, int32_t v) override { lamp(0x80 + channel, n, v); }
     void lamp(int32_t s, int32_t n, int32_t v) {
         lamps << QStringLiteral("%1 %2 %3")
                      .arg(s, 2, 16, QLatin1Char('0'))
