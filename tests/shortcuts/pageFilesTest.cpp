@@ -363,6 +363,36 @@ TEST_F(ButtonFiles, RenameMovesCompanionPositionAndKeyAndRefusesUnfitNames) {
     EXPECT_EQ(read(keyboardIni(t), "K", "Main"), ",,&Up,Beat");
 }
 
+// A MIDI binding follows its button and page to their new names with the
+// channel a message must carry and the button's bump trigger; a binding
+// written before the channel entry existed gains it.
+TEST_F(ButtonFiles, RenamesCarryMidiBindingsWithTheirChannelAndTrigger) {
+    const QString midi = t.showFolder() + "/MIDIShortcuts.ini";
+    miscGlobalFunctions::writeIniValue(midi, "60,1", "Main", "Other");
+    miscGlobalFunctions::writeIniValue(midi, "60,1", "OtherTrigger", "0");
+    miscGlobalFunctions::writeIniValue(midi, "Other", "Main", "60,1");
+    miscGlobalFunctions::writeIniValue(midi, "48,33", "PageName", "Main");
+    miscGlobalFunctions::writeIniValue(midi, "Main", "Main", "48,33");
+    pages.currentButtonName = "Other";
+    pages.currentButtonIndex = 2;
+    t.prompts().inputs.push_back("Strobe");
+    pages.clkRenameShortcut_Click();
+    EXPECT_EQ(read(midi, "60,1", "Main"), "Strobe");
+    EXPECT_EQ(read(midi, "60,1", "StrobeTrigger"), "0");
+    EXPECT_EQ(read(midi, "60,1", "Channel"), "1");
+    EXPECT_EQ(read(midi, "Strobe", "Main"), "60,1");
+    EXPECT_EQ(read(midi, "Other", "Main"), "");
+
+    t.prompts().inputs.push_back("Act");
+    pages.clkRenamePage_Click();
+    ASSERT_EQ(pages.currentPage, "Act");
+    EXPECT_EQ(read(midi, "48,33", "PageName"), "Act");
+    EXPECT_EQ(read(midi, "48,33", "Channel"), "33");
+    EXPECT_EQ(read(midi, "Act", "Act"), "48,33");
+    EXPECT_EQ(read(midi, "60,1", "Act"), "Strobe");
+    EXPECT_EQ(read(midi, "60,1", "StrobeTrigger"), "0");
+}
+
 TEST_F(ButtonFiles, SamePageCopiesTakeTheFirstFreeNumber) {
     t.prompts().answers = {msgBox::No, msgBox::No};
     ASSERT_TRUE(pages.copyMoveButton("Main", "Chase", "Main"));

@@ -37,6 +37,7 @@ void ControlService::carryButtonShortcut(const QString& oldName, const QString& 
     write(file, k, newPage, newName);
     write(file, k, newName + QStringLiteral("Trigger"), trigger);
     write(file, newName, newPage, k);
+    if (!isKeyName(k)) write(file, k, QStringLiteral("Channel"), k.section(QLatin1Char(','), 1, 1));
 }
 
 void ControlService::carryPageShortcut(const QString& oldPage, const QString& newPage, const QString& shortcut) {
@@ -46,6 +47,7 @@ void ControlService::carryPageShortcut(const QString& oldPage, const QString& ne
     remove(file, oldPage, oldPage);
     write(file, k, QStringLiteral("PageName"), newPage);
     write(file, newPage, newPage, k);
+    if (!isKeyName(k)) write(file, k, QStringLiteral("Channel"), k.section(QLatin1Char(','), 1, 1));
 }
 
 void ControlService::deleteButtonAssignments(const QString& page, const QString& buttonName) {
