@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -38,8 +39,11 @@ EventEngine::~EventEngine() {
 void EventEngine::readAndExecuteEventString(const QString& command, int32_t playbackNumber, const QString& sequenceFile) {
     const QStringList fields = command.split(QLatin1Char(','));
     const QString codeText = fields.value(0).trimmed();
-    // A code that is not a number is no command.
-    if (!numberText::isNumber(codeText)) return;
+    // A code that is not a number is a fault in the sequence's data: the
+    // playback window stops the playback and says so.
+    if (!numberText::isNumber(codeText))
+        throw std::runtime_error((QStringLiteral(": the step's command code \"") + codeText +
+                                  QStringLiteral("\" is not a number")).toStdString());
     const double code = numberText::leadingValue(codeText);
     const QString file = fields.value(1);
     const double third = numberText::leadingValue(fields.value(2));

@@ -80,7 +80,6 @@ TEST(EventEngine, runsTheStepCommandsOfThePlaybacks) {
         {"4,,5", "fade 2 5", false},
         {"12,Wall,255,65280", "matrix Wall 255 65280 12 7", false},
         {"5,night.YSC", "", true},
-        {"x,,3", "", false},
     };
     for (const Case& c : cases) {
         TestShell t;
@@ -91,6 +90,22 @@ TEST(EventEngine, runsTheStepCommandsOfThePlaybacks) {
         shell().scheduler().readAndExecuteEventString(QString::fromLatin1(c.command), 7, "seq.YSQ");
         EXPECT_EQ(playbacks.calls.join('|'), QString::fromLatin1(c.call)) << c.command;
         EXPECT_EQ(pages.refreshes, c.refresh ? 1 : 0) << c.command;
+    }
+}
+
+// A step command whose code is no number is a fault the playback window
+// reports (it stops the playback): nothing runs and the fault is not lost.
+TEST(EventEngine, aStepCommandWithoutANumberedCodeFailsToItsPlayback) {
+    for (const char* command : {"x,,3", " ,a.YSQ,2", "Start,,1"}) {
+        TestShell t;
+        auto& playbacks = t.get().provide<PlaybackService>(std::make_unique<RecordingPlaybacks>());
+        auto& pages = t.get().provide<ShortcutsService>(std::make_unique<CountingPages>());
+        EventEngine engine;
+        EXPECT_THROW(shell().scheduler().readAndExecuteEventString(QString::fromLatin1(command), 7, "seq.YSQ"),
+                     std::exception)
+            << command;
+        EXPECT_EQ(playbacks.calls.join('|'), "") << command;
+        EXPECT_EQ(pages.refreshes, 0) << command;
     }
 }
 
