@@ -102,10 +102,7 @@ bool EffectsEngine::sizingShape() { return tool().sizingShape; }
 void EffectsEngine::setCenterForAllSelected() { tool().setCenterForAllSelected(); }
 int32_t EffectsEngine::getLocalX(int32_t fixture) { return tool().getLocalX(fixture); }
 int32_t EffectsEngine::getLocalY(int32_t fixture) { return tool().getLocalY(fixture); }
-void EffectsEngine::setShapeSize(int32_t sizeX, int32_t sizeY) {
-    tool().setDialogSlider(true, sizeX);
-    tool().setDialogSlider(false, sizeY);
-}
+void EffectsEngine::setShapeSize(bool horizontal, int32_t size) { tool().setDialogSlider(horizontal, size); }
 void EffectsEngine::setShapeSteps(const QString& steps) { tool().dialog().txtSteps = steps; }
 void EffectsEngine::setStepShiftText(const QString& text) { tool().fields.ShiftTxt = text; }
 void EffectsEngine::setFixtureOffsetText(const QString& text) { tool().fields.Offsettxt = text; }

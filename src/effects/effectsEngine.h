@@ -113,7 +113,7 @@ public:
     void setCenterForAllSelected() override;
     int32_t getLocalX(int32_t fixture) override;
     int32_t getLocalY(int32_t fixture) override;
-    void setShapeSize(int32_t sizeX, int32_t sizeY) override;
+    void setShapeSize(bool horizontal, int32_t size) override;
     void setShapeSteps(const QString& steps) override;
     void setStepShiftText(const QString& text) override;
     void setFixtureOffsetText(const QString& text) override;

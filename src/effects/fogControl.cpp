@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 FogControl::FogControl() {
     if (!hasShell()) return;
@@ -27,6 +29,14 @@ FogControl::~FogControl() = default;
 void FogControl::redimFoggers(int32_t totalNumber) {
     restore.resize(size_t(std::max<int32_t>(totalNumber, 0)) + 1, 0);
 }
+
+namespace {
+
+std::string beyondTheShow(int32_t channel, const ChannelModel& m) {
+    return "channel " + std::to_string(channel) + " is beyond the show's " + std::to_string(m.totalChannels) + " channels";
+}
+
+} // namespace
 
 int64_t FogControl::now() const { return shell().clock().monotonicMs(); }
 
@@ -67,7 +77,8 @@ void FogControl::hitFog() {
         for (const auto& [channels, level] : {std::pair{&m.fixtureFogChannel, fogValue}, std::pair{&m.fixtureHazeFanChannel, fanValue}})
             for (int32_t i = 1; i <= fixtures; ++i) {
                 const int32_t c = (*channels)[size_t(i)];
-                if (c < 1 || c > m.totalChannels || size_t(c) >= restore.size()) continue;
+                if (c < 1) continue;
+                if (c > m.totalChannels || size_t(c) >= restore.size()) throw std::out_of_range(beyondTheShow(c, m));
                 restore[size_t(c)] = 0;
                 m.channelOutput[size_t(c)] = level;
                 m.channelTouched[size_t(c)] = 1;
@@ -81,13 +92,21 @@ void FogControl::releaseFogChannels() {
     ChannelModel& m = shell().state;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureFogChannel.size()) - 1);
     try {
+        // A bad channel is told after the others are released, so no fog
+        // machine behind it is left running.
+        std::string bad;
         for (const auto* channels : {&m.fixtureFogChannel, &m.fixtureHazeFanChannel})
             for (int32_t i = 1; i <= fixtures; ++i) {
                 const int32_t c = (*channels)[size_t(i)];
-                if (c < 1 || c > m.totalChannels || size_t(c) >= restore.size()) continue;
+                if (c < 1) continue;
+                if (c > m.totalChannels || size_t(c) >= restore.size()) {
+                    if (bad.empty()) bad = beyondTheShow(c, m);
+                    continue;
+                }
                 m.channelOutput[size_t(c)] = restore[size_t(c)];
                 m.channelTouched[size_t(c)] = 0;
             }
+        if (!bad.empty()) throw std::out_of_range(bad);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what()));
     }

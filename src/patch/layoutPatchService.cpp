@@ -20,6 +20,8 @@ QString LayoutPatchService::fixtureIconName(int32_t fixture) {
     return ic ? ic->myFixtureName : QString();
 }
 
+bool LayoutPatchService::hasFixtureIcon(int32_t fixture) { return layoutEngine().icon(fixture) != nullptr; }
+
 QString LayoutPatchService::currentFixtureLayer() { return layoutEngine().currentFixtureLayer; }
 void LayoutPatchService::changeFixtureLayer(const QString& layer) { layoutEngine().changeFixtureLayer(layer); }
 void LayoutPatchService::setFixturePosition() { layoutEngine().setFixturePosition(); }

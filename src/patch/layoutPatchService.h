@@ -12,6 +12,7 @@ public:
     void unloadLayoutWindow() override;
     void reloadFixtureList() override;
     QString fixtureIconName(int32_t fixture) override;
+    bool hasFixtureIcon(int32_t fixture) override;
     QString currentFixtureLayer() override;
     void changeFixtureLayer(const QString& layer) override;
     void setFixturePosition() override;

@@ -164,7 +164,8 @@ void ShapePanel::sizeScroll(Axis axis, int32_t value) {
     Shell& s = shell();
     (axis == axisX ? sizeX : sizeY) = std::clamp(value, 0, 255);
     if (!running()) return;
-    s.effectsFxTool().setShapeSize(sizeX, sizeY);
+    // Only the moved axis: a size set in the dialog on the other axis stays.
+    s.effectsFxTool().setShapeSize(axis == axisX, axis == axisX ? sizeX : sizeY);
     buildMovementShape();
     lstApplyOffset_Click();
     s.playbackTransport().fadeFromCurrentOverride(s.state.currentPlayback, pad_.dragStartStep, 0);

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -192,6 +193,10 @@ void findlightclass(int32_t fixtureNumber) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     checkFixture(m, fixtureNumber);
+    // Without an icon there is no name to look for: the caller reports it,
+    // and the fixture keeps the start channel and profile it has.
+    if (!s.patchLayout().hasFixtureIcon(fixtureNumber))
+        throw std::out_of_range("fixture " + std::to_string(fixtureNumber) + " has no layout icon");
     const size_t f = size_t(fixtureNumber);
     // The icon's name cannot change during the walk, so it is read once.
     const QString name = s.patchLayout().fixtureIconName(fixtureNumber).trimmed();

@@ -76,13 +76,32 @@ TEST(Fog, HitWritesFogThenFanChannelsAndReleaseWritesZero) {
 TEST(Fog, ShowWithoutFogFixturesAndDamagedChannelNumbersChangeNothing) {
     FogDesk d;
     d.m.fixtureFogChannel[1] = 0;
-    d.m.fixtureFogChannel[2] = 9999; // beyond the show's channels
+    d.m.fixtureFogChannel[2] = -7;
     d.m.fixtureHazeFanChannel[2] = -4;
     d.m.channelOutput[3] = 5;
     d.fog->pressFog();
     d.fog->releaseFog();
     EXPECT_EQ(d.m.channelOutput[3], 5);
     EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+}
+
+// A fog channel beyond the show's channels is told: the hit stops there,
+// and the release still lets go of every fog machine before telling it.
+TEST(Fog, AChannelBeyondTheShowIsToldAndTheReleaseLetsGoOfTheOthers) {
+    FogDesk d;
+    d.m.fixtureFogChannel[1] = 9999;
+    const QString told = QStringLiteral("Error in hitFog:channel 9999 is beyond the show's 512 channels");
+    d.fog->pressFog();
+    EXPECT_EQ(d.ts.prompts().messages, QStringList{told});
+    EXPECT_EQ(d.levels(), (std::vector<int>{0, 0, 0})) << "fixtures after the bad one are not reached";
+
+    d.m.fixtureFogChannel[1] = 3;
+    d.fog->pressFog();
+    d.m.fixtureFogChannel[1] = 9999;
+    d.fog->releaseFog();
+    EXPECT_EQ(d.ts.prompts().messages, (QStringList{told, told}));
+    EXPECT_EQ(d.levels(), (std::vector<int>{255, 0, 0})) << "channel 3 is no fixture's now";
+    EXPECT_FALSE(d.m.channelTouched[10] || d.m.channelTouched[11]);
 }
 
 TEST(Fog, TimedBurstsLastTheirDurationAndPauseFromTheEndOfEach) {

@@ -8,6 +8,7 @@
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "shell/shapeFile.h"
+#include "shell/services/controlService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/matrixService.h"
 #include "shell/services/shortcutsService.h"
@@ -265,6 +266,63 @@ TEST(PalettePages, DeletePresetOnTheMovementPageShowsTheShapesLeft) {
     EXPECT_EQ(w.paletteCurrentlyActive, "m-fx");
     ASSERT_EQ(w.pageButtons.size(), 1u);
     EXPECT_EQ(w.pageButtons[0].tag, "Square");
+}
+
+struct Wing : ControlService {
+    bool controlWingAttached() override { return true; }
+    bool midiValueChanged(const QString&) override { return false; }
+};
+
+// The wing's step key highlights a button of the groups, shape and colour
+// chase pages, its select key presses it, and shift with the preset key
+// deletes a highlighted shape and shows the shapes left; a chase is kept.
+TEST(PalettePages, TheWingsStepSelectAndDeleteKeysWorkThePagesOfButtons) {
+    PagesDesk d;
+    d.ts.get().provide<ControlService>(std::make_unique<Wing>());
+    shapeFile::Shape shape;
+    shape.steps = {{10, 20}, {30, 40}};
+    const QString shapes = d.folder(QStringLiteral("Shapes")), rgb = d.folder(QStringLiteral("RGB"));
+    for (const char* name : {"/Circle.YSH", "/Square.YSH"}) writeWholeFile(shapes + name, shapeFile::encode(shape));
+    writeWholeFile(rgb + "/Rainbow.YCP", "x");
+    d.m.tables.groupNames[0] = QStringLiteral("Front");
+    frmPalettes& w = d.window();
+    const struct {
+        void (frmPalettes::*open)();
+        QStringList* calls;
+        QString pressed;
+    } cases[] = {
+        {&frmPalettes::cmdGroups_Click, &d.groups.calls, "select(1,0)"},
+        {&frmPalettes::cmdMovements_Click, &d.live.calls, "alias(Shapes,shape)"},
+        {&frmPalettes::cmdRGB_Click, &d.effects.calls, "rgb Rainbow.YCP"},
+    };
+    for (const auto& c : cases) {
+        (w.*c.open)();
+        SCOPED_TRACE(w.paletteCurrentlyActive.toStdString());
+        c.calls->clear();
+        EXPECT_TRUE(d.service.recieveMidiNote("1", "89", "0"));
+        EXPECT_EQ(w.getHighlightedPreset(), 1);
+        EXPECT_TRUE(d.service.recieveMidiNote("1", "90", "127"));
+        EXPECT_TRUE(c.calls->contains(c.pressed));
+    }
+
+    d.service.recieveMidiNote("1", "47", "127"); // shift held
+    d.service.recieveMidiNote("1", "113", "127");
+    EXPECT_TRUE(QFileInfo::exists(rgb + "/Rainbow.YCP"));
+    EXPECT_EQ(w.paletteCurrentlyActive, "rgb-fx");
+    EXPECT_EQ(w.pageButtons.size(), 1u);
+
+    w.cmdMovements_Click();
+    d.service.recieveMidiNote("1", "89", "0");
+    d.service.recieveMidiNote("1", "113", "127");
+    EXPECT_FALSE(QFileInfo::exists(shapes + "/Circle.YSH"));
+    EXPECT_EQ(w.paletteCurrentlyActive, "m-fx");
+    ASSERT_EQ(w.pageButtons.size(), 1u);
+    EXPECT_EQ(w.pageButtons[0].tag, "Square");
+    d.service.recieveMidiNote("1", "47", "0");
+
+    // The Faders page has no buttons to step through.
+    w.openTab(frmPalettes::fadersTab);
+    EXPECT_FALSE(d.service.recieveMidiNote("1", "89", "0"));
 }
 
 struct WizardSteps : ShortcutsService {

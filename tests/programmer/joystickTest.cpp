@@ -54,7 +54,9 @@ public:
     bool movingCenter() override { return moving; }
     void setSizingShape(bool on) override { sizing = on; }
     bool sizingShape() override { return sizing; }
-    void setShapeSize(int32_t x, int32_t y) override { calls << QStringLiteral("size(%1,%2)").arg(x).arg(y); }
+    void setShapeSize(bool horizontal, int32_t size) override {
+        calls << QStringLiteral("size%1(%2)").arg(horizontal ? "X" : "Y").arg(size);
+    }
     void setFixtureOffsetText(const QString& t) override { calls << QStringLiteral("offset(%1)").arg(t); }
     void shiftMovement() override { calls << QStringLiteral("shift"); }
 };
@@ -472,7 +474,8 @@ TEST(ShapePanel, AShapeIsPlacedSizedOffsetAndRecordedOnTwoHeads) {
     d.plays.running.insert(1);
     d.plays.current[1] = 6;
     d.shapes.changeSize(ShapePanel::axisY, 50);
-    EXPECT_EQ(d.fx.calls, (QStringList{"size(200,50)", "make(makeSine)", "shift"}));
+    // The dialog takes the moved axis alone.
+    EXPECT_EQ(d.fx.calls, (QStringList{"sizeY(50)", "make(makeSine)", "shift"}));
     EXPECT_TRUE(d.playCalls("fadeOverride").contains("fadeOverride(1,0)"));
     d.shapes.sizeMouseUp(ShapePanel::axisY);
     EXPECT_FALSE(d.fx.sizing);

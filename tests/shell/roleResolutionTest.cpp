@@ -235,6 +235,7 @@ protected:
             const QMap<int, QString>& names;
             explicit Icons(const QMap<int, QString>& n) : names(n) {}
             QString fixtureIconName(int32_t f) override { return names.value(f); }
+            bool hasFixtureIcon(int32_t f) override { return names.contains(f); }
         };
         t.get().provide<PatchService>(std::make_unique<Icons>(iconNames));
         for (int c = 40; c <= 42; ++c) {
@@ -275,6 +276,16 @@ TEST_F(FindLightClass, UnmatchedFixtureFallsBackToProfileOneWithAWarning) {
     t.prompts().messages.clear();
     findlightclass(1);
     EXPECT_EQ(m.fixtureLightClass[1], 2);
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// A fixture without a layout icon has no name to find: the caller is told,
+// and no profile is made up for it.
+TEST_F(FindLightClass, AFixtureWithoutAnIconGoesToTheCallerUnchanged) {
+    m.fixtureStartChannel[1] = 7;
+    EXPECT_THROW(findlightclass(1), std::out_of_range);
+    EXPECT_EQ(m.fixtureStartChannel[1], 7);
+    EXPECT_EQ(m.fixtureLightClass[1], 0);
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
 

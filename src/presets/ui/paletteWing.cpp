@@ -88,12 +88,16 @@ void frmPalettes::pressHighlightedPreset() {
 }
 
 void frmPalettes::deleteHighlightedPreset() {
+    // Groups, colour chases and live playbacks have no file the key could
+    // take: their press selects, runs or clears, and nothing is deleted.
+    if (marked == 8 || marked == 10 || marked == 15) return;
     const int i = getHighlightedPreset();
     if (i < 1 || size_t(i) > presetButtons.size()) return;
     imgProperty_MouseDown(i, Qt::LeftButton, Qt::NoModifier);
     // To the trash, without a question, as the wing has no screen to ask on.
     if (!lastPresetPath.isEmpty()) QFile::moveToTrash(lastPresetPath);
-    buildPresetPage(false);
+    if (marked == 9) buildShapePage(); // the movement page lists shapes
+    else buildPresetPage(false);
 }
 
 void frmPalettes::refreshAfterPresetRelease() { paintPresetLabels(); }
@@ -290,8 +294,9 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
         release->click();
         return true;
     }
-    // The preset keys belong to the preset pages.
-    const bool presetPage = palettePage::isPresetTab(marked) && marked != 13;
+    // The step, select and preset keys work every page of buttons; the
+    // Faders, pad and Matrix pages have none.
+    const bool presetPage = marked != fadersTab && marked != joystickTab && marked != matrixTab;
     if (note == 88 || note == 89) {
         if (!presetPage) return false;
         if (velocity != 0) return false;

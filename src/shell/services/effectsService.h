@@ -45,8 +45,9 @@ public:
     virtual bool sizingShape() { return false; }
     // Stores each selected fixture's present movement centre (read back by getLocalX/Y).
     virtual void setCenterForAllSelected() {}
-    // The properties dialog's sizes (diameters 0..255, as its sliders) and step count text.
-    virtual void setShapeSize(int32_t sizeX, int32_t sizeY) {}
+    // The properties dialog's size on one axis (a diameter 0..255, as its
+    // slider; the other axis keeps its own) and its step count text.
+    virtual void setShapeSize(bool horizontal, int32_t size) {}
     virtual void setShapeSteps(const QString& steps) {}
     // The tool's fields read by its step shifts and rotation: step offset, fixture offset,
     // pan rotation (which the tilt rotation follows) and tilt rotation, as typed text.

@@ -14,3 +14,7 @@ QString PatchLayout::fixtureIconName(int32_t fixtureNumber) {
     if (fixtureNumber < 1 || fixtureNumber >= names.size()) return {};
     return names[fixtureNumber];
 }
+
+bool PatchLayout::hasFixtureIcon(int32_t fixtureNumber) {
+    return fixtureNumber >= 1 && fixtureNumber < shell().state.fixtureName.size();
+}

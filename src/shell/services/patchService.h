@@ -19,6 +19,8 @@ public:
 
     // The name held by a fixture's layout icon; empty when none.
     virtual QString fixtureIconName(int32_t fixtureNumber);
+    // Whether the fixture has a layout icon (an icon may hold an empty name).
+    virtual bool hasFixtureIcon(int32_t fixtureNumber);
     // Reloads every fixture icon of the layout window.
     virtual void refreshIcons() {}
     // Unloads the icon of a fixture, with any numbered above it (icons never leave a gap).
