@@ -111,10 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ColourDesk d(t.get());
     const QByteArray bytes = fuzz::bytes(data, size);
 
-    rgbChaseFile::Profile profile;
+    // Read over a fresh chase's steps and offsets, as the chase reads a file:
+    // an empty file (an empty list) keeps them.
+    const RgbChase fresh;
+    const rgbChaseFile::Profile before{{}, fresh.steps, fresh.phaseOffset, fresh.fixtureOffset};
+    rgbChaseFile::Profile profile = before;
     const bool read = rgbChaseFile::decode(bytes, profile);
     if (read) {
-        rgbChaseFile::Profile back;
+        rgbChaseFile::Profile back = before;
         fuzz::check(rgbChaseFile::decode(rgbChaseFile::encode(profile), back), "a written profile reads");
         fuzz::check(back.colours == profile.colours && back.steps == profile.steps &&
                         back.phaseOffset == profile.phaseOffset && back.fixtureOffset == profile.fixtureOffset,
@@ -145,8 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::check(d.pb.steps[1] == profile.steps, "the playback holds the profile's steps");
     std::map<int32_t, std::set<int>> allowed; // by channel
+    // An empty list leaves every colour at 0 (black).
+    const std::vector<int32_t> colours = profile.colours.empty() ? std::vector<int32_t>{0} : profile.colours;
     for (const auto& [channel, of] : d.part)
-        for (const int32_t colour : profile.colours) allowed[channel].insert(of(colour));
+        for (const int32_t colour : colours) allowed[channel].insert(of(colour));
     fuzz::check(d.pb.highestStep <= profile.steps, "only the chase's steps are written");
     for (int32_t step = 1; step <= d.pb.highestStep; ++step)
         for (int32_t channel = 1; channel < channels; ++channel) {
