@@ -127,6 +127,16 @@ frmBrumalMatrix* openOnStage(console::Desk& c) {
     return window;
 }
 
+// A fresh stage's matrix window, opened as openOnStage does, on its colour page.
+frmBrumalMatrix* openColourPageOnStage(console::Desk& c) {
+    patchStage(c.shell().state);
+    frmBrumalMatrix* window = openOnStage(c);
+    if (!window) return nullptr;
+    window->cmdColor->click();
+    QApplication::processEvents();
+    return window;
+}
+
 } // namespace
 
 TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
@@ -184,11 +194,8 @@ TEST(MatrixConsole, theGradientExamplePictureDrawsItsGuideLineAndRepaintsTheBar)
     QTemporaryDir dir;
     const auto running = runningDesk::startFresh(dir.path());
     console::Desk& c = *running;
-    patchStage(c.shell().state);
-    frmBrumalMatrix* window = openOnStage(c);
+    frmBrumalMatrix* window = openColourPageOnStage(c);
     ASSERT_NE(window, nullptr);
-    window->cmdColor->click();
-    QApplication::processEvents();
     GradientExample* example = window->picExample;
     ASSERT_NE(example, nullptr);
     EXPECT_TRUE(example->isVisible());
@@ -225,11 +232,8 @@ TEST(MatrixConsole, colourNumberBoxesSelectTheirNumberAndTheImageOptionOnlyMarks
     QTemporaryDir dir;
     const auto running = runningDesk::startFresh(dir.path());
     console::Desk& c = *running;
-    patchStage(c.shell().state);
-    frmBrumalMatrix* window = openOnStage(c);
+    frmBrumalMatrix* window = openColourPageOnStage(c);
     ASSERT_NE(window, nullptr);
-    window->cmdColor->click();
-    QApplication::processEvents();
     QLineEdit* box = window->txtColorDec[1];
     ASSERT_FALSE(box->text().isEmpty());
     box->deselect();
