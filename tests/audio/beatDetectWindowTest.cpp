@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -117,4 +119,43 @@ TEST(AudioTriggerWindow, aFacesCaptionReadsOnEveryColourItTakes) {
         EXPECT_TRUE(w.cmdBPM->styleSheet().contains(QStringLiteral("color: ") + QLatin1String(c.text)))
             << w.cmdBPM->styleSheet().toStdString();
     }
+}
+
+// The band end shows while the mouse is down anywhere on a band slider,
+// on its groove as on its handle, and hides when it is let go.
+TEST(AudioTriggerWindow, theBandEndShowsWhileABandSliderIsPressedAnywhere) {
+    WindowFixture f;
+    BeatDetect& w = f.window();
+    w.resize(600, 400);
+    QApplication::processEvents();
+    for (QSlider* s : {w.Slider2, w.rangeSlider}) {
+        SCOPED_TRACE(s->objectName().toStdString());
+        const QPoint groove(s->width() / 2, 2); // far from the handle near the bottom
+        QMouseEvent press(QEvent::MouseButtonPress, groove, s->mapToGlobal(groove), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(s, &press);
+        EXPECT_TRUE(w.rangeLabel->isVisibleTo(&w));
+        QMouseEvent release(QEvent::MouseButtonRelease, groove, s->mapToGlobal(groove), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(s, &release);
+        EXPECT_FALSE(w.rangeLabel->isVisibleTo(&w));
+    }
+}
+
+// A frame lines the client area at any size.
+TEST(AudioTriggerWindow, theBorderFramesTheClientArea) {
+    WindowFixture f;
+    BeatDetect& w = f.window();
+    auto* border = w.findChild<QFrame*>(QStringLiteral("border"));
+    ASSERT_NE(border, nullptr);
+    for (const QSize size : {QSize(700, 420), QSize(900, 500)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(border->geometry(), w.rect());
+    }
+    EXPECT_TRUE(border->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QStringList menus;
+    for (const QMenu* m : w.clkMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) menus << m->objectName();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("rTimeMenu"), QStringLiteral("tType"), QStringLiteral("Threshold"),
+                                  QStringLiteral("mStyle")}));
 }

@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -131,27 +132,36 @@ void BeatDetect::build() {
     bandStart = label(this, "Label1_5", QString());
     rangeLabel = label(this, "rangeLabel", QStringLiteral("-- 80 Hz"));
     rangeLabel->hide();
+    border = new QFrame(this);
+    border->setObjectName(QStringLiteral("border"));
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    border->lower();
 
     clkMenu = new QMenu(QStringLiteral("menu"), this);
     clkMenu->setObjectName(QStringLiteral("clkMenu"));
     QMenu* response = clkMenu->addMenu(QStringLiteral("Response Time"));
+    response->setObjectName(QStringLiteral("rTimeMenu"));
     const QString responseCaptions[4] = {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High"),
                                          QStringLiteral("Xtreme")};
     for (int i = 0; i < 4; ++i)
         responseItems[size_t(i)] = item(response, BeatDetector::responseItems[i], responseCaptions[i],
                                         [this, i] { engine.responseClick(i); });
     QMenu* type = clkMenu->addMenu(QStringLiteral("Trigger Type"));
+    type->setObjectName(QStringLiteral("tType"));
     const QString typeCaptions[3] = {QStringLiteral("Step Per Trigger"), QStringLiteral("BPM Adjust Per Trigger"),
                                      QStringLiteral("BPM Adjust with Averaging")};
     for (int i = 0; i < 3; ++i)
         triggerTypeItems[size_t(i)] = item(type, BeatDetector::triggerTypeItems[i], typeCaptions[i],
                                            [this, i] { engine.triggerTypeClick(i); });
     QMenu* threshold = clkMenu->addMenu(QStringLiteral("Threshold"));
+    threshold->setObjectName(QStringLiteral("Threshold"));
     autoAdjust = item(threshold, QStringLiteral("autoAdjust"), QStringLiteral("Automatic adjust"),
                       [this] { engine.autoAdjust_Click(); });
     manualAdjust = item(threshold, QStringLiteral("manualAdjust"), QStringLiteral("Manual Adjust"),
                         [this] { engine.manualAdjust_Click(); });
     QMenu* style = clkMenu->addMenu(QStringLiteral("Music Style"));
+    style->setObjectName(QStringLiteral("mStyle"));
     const QString styleCaptions[8] = {QStringLiteral("Universal"), QStringLiteral("Latin"), QStringLiteral("Rap"),
                                       QStringLiteral("House"),     QStringLiteral("Trance"), QStringLiteral("Brumal"),
                                       QStringLiteral("Country"),   QStringLiteral("Rock")};
@@ -216,10 +226,10 @@ void BeatDetect::build() {
     connect(hsldrTempo, &QSlider::valueChanged, this, [this](int v) {
         if (!mirroring) engine.hsldrTempo_Scroll(v);
     });
-    for (QSlider* s : {Slider2, rangeSlider}) {
-        connect(s, &QSlider::sliderPressed, this, [this] { engine.showRangeLabel(true); });
-        connect(s, &QSlider::sliderReleased, this, [this] { engine.showRangeLabel(false); });
-    }
+    // The band end shows while the mouse is down anywhere on a band slider,
+    // its groove as well as its handle (see eventFilter).
+    Slider2->installEventFilter(this);
+    rangeSlider->installEventFilter(this);
 }
 
 // The detector's timers go on while the window is hidden (beats still
@@ -231,6 +241,11 @@ void BeatDetect::beatDetectChanged() {
 void BeatDetect::showEvent(QShowEvent* event) {
     mirror();
     QWidget::showEvent(event);
+}
+
+void BeatDetect::resizeEvent(QResizeEvent* event) {
+    border->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 void BeatDetect::mirror() {
@@ -314,6 +329,10 @@ void BeatDetect::keyReleaseEvent(QKeyEvent* event) { shortcutKeys::pass(*event);
 // A key typed into the skip box puts it back to "0" first; only choosing an item applies it.
 bool BeatDetect::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Combo1 && event->type() == QEvent::KeyPress) engine.Combo1_KeyDown();
+    if (watched == Slider2 || watched == rangeSlider) {
+        if (event->type() == QEvent::MouseButtonPress) engine.showRangeLabel(true);
+        else if (event->type() == QEvent::MouseButtonRelease) engine.showRangeLabel(false);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
