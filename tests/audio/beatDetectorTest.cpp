@@ -510,6 +510,21 @@ TEST(AudioSettings, aReloadStartsFromTheBuiltWindowAndTheUnloadStopsItsTimers) {
     EXPECT_EQ(again.startColour, beatColours::none);
 }
 
+// The program's shutdown unloads a loaded window, shown or not: a detector
+// loaded for a playback's tempo writes its settings at the quit as well,
+// here mending the band start the fallback replaced.
+TEST(AudioSettings, theQuitWritesTheSettingsOfADetectorLoadedWithoutItsWindow) {
+    Fixture f;
+    store(f, "Frequency", "loud");
+    {
+        AudioEngine quitting;
+        EXPECT_DOUBLE_EQ(shell().audio().beatDetectorBpm(), 120.0);
+    }
+    EXPECT_EQ(setting(f, "Frequency"), QStringLiteral("60"));
+    EXPECT_EQ(setting(f, "Response"), QStringLiteral("highTimer"));
+    EXPECT_EQ(setting(f, "SoundCard"), QStringLiteral("Sound Device"));
+}
+
 TEST(AudioSettings, closingWhileListeningStopsAndStaysThenUnloads) {
     Fixture f;
     BeatDetector& d = f.listening();
