@@ -81,6 +81,10 @@ BeatDetect::BeatDetect() : engine(audioEngine().beatDetect()) {
     setWindowTitle(QStringLiteral("Audio Trigger"));
     setWindowFlag(Qt::Tool);
     build();
+    // Keys go on to the button pages before the controls' own handling
+    // (End taps the tempo even on a focused slider); keys that move a slider
+    // and text typed into the skip box stay with the control.
+    shortcutKeys::passKeysOf(*this);
     engine.attach(this);
     mirror();
     if (engine.loadSucceeded()) windowPlaces::placeByRule(this, [this] { placeAtLoad(); });
@@ -321,10 +325,6 @@ void BeatDetect::closeEvent(QCloseEvent* event) {
         if (!isVisible()) unloadForm<BeatDetect>(); // not when shown again meanwhile
     });
 }
-
-void BeatDetect::keyPressEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
-
-void BeatDetect::keyReleaseEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
 
 // A key typed into the skip box puts it back to "0" first; only choosing an item applies it.
 bool BeatDetect::eventFilter(QObject* watched, QEvent* event) {
