@@ -143,7 +143,7 @@ TEST(AudioTriggerWindow, theBandEndShowsWhileABandSliderIsPressedAnywhere) {
     }
 }
 
-// A frame lines the client area at any size.
+// A frame lines the client area at any size, the controls inside it.
 TEST(AudioTriggerWindow, theBorderFramesTheClientArea) {
     WindowFixture f;
     BeatDetect& w = f.window();
@@ -154,7 +154,7 @@ TEST(AudioTriggerWindow, theBorderFramesTheClientArea) {
         QApplication::processEvents();
         EXPECT_EQ(border->geometry(), w.rect());
     }
-    EXPECT_TRUE(border->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(border->isAncestorOf(w.StartButton));
     QStringList menus;
     for (const QMenu* m : w.clkMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) menus << m->objectName();
     EXPECT_EQ(menus, (QStringList{QStringLiteral("rTimeMenu"), QStringLiteral("tType"), QStringLiteral("Threshold"),

@@ -136,11 +136,10 @@ void BeatDetect::build() {
     bandStart = label(this, "Label1_5", QString());
     rangeLabel = label(this, "rangeLabel", QStringLiteral("-- 80 Hz"));
     rangeLabel->hide();
+    // The frame around the client area; the controls stand inside it.
     border = new QFrame(this);
     border->setObjectName(QStringLiteral("border"));
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
-    border->setAttribute(Qt::WA_TransparentForMouseEvents);
-    border->lower();
 
     clkMenu = new QMenu(QStringLiteral("menu"), this);
     clkMenu->setObjectName(QStringLiteral("clkMenu"));
@@ -201,11 +200,14 @@ void BeatDetect::build() {
     foot->addWidget(Sensitivity, 0, 1);
     foot->addWidget(label(this, "Label4", QStringLiteral("Tempo")), 1, 0);
     foot->addWidget(hsldrTempo, 1, 1);
-    auto* all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(border);
     all->addLayout(top);
     all->addLayout(skips);
     all->addLayout(band, 1);
     all->addLayout(foot);
+    auto* client = new QVBoxLayout(this);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->addWidget(border);
 
     connect(StartButton, &QPushButton::clicked, this, [this] { engine.StartButton_Click(); });
     connect(cmdPreferences, &QPushButton::clicked, this,
@@ -245,11 +247,6 @@ void BeatDetect::beatDetectChanged() {
 void BeatDetect::showEvent(QShowEvent* event) {
     mirror();
     QWidget::showEvent(event);
-}
-
-void BeatDetect::resizeEvent(QResizeEvent* event) {
-    border->setGeometry(rect());
-    QWidget::resizeEvent(event);
 }
 
 void BeatDetect::mirror() {
