@@ -208,3 +208,15 @@ TEST(AudioTriggerWindow, keysGoOnToTheButtonPagesWhicheverControlHasTheFocus) {
         EXPECT_EQ(w.StartButton->text(), QStringLiteral("Start Audio In")) << "no capture started";
     }
 }
+
+// The band and threshold sliders stand tall enough to be set with the mouse
+// at the size the window opens with.
+TEST(AudioTriggerWindow, theVerticalSlidersStandTallEnoughToSet) {
+    WindowFixture f;
+    BeatDetect& w = f.window();
+    QApplication::processEvents();
+    for (const QSlider* s : {w.Slider1, w.Slider2, w.rangeSlider}) {
+        EXPECT_GE(s->height(), 80) << s->objectName().toStdString() << " in a window of " << w.width() << "x"
+                                   << w.height();
+    }
+}

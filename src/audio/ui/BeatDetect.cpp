@@ -123,6 +123,9 @@ void BeatDetect::build() {
     Slider1 = slider(this, "Slider1", Qt::Vertical, 0, 20000, 4500);
     Slider2 = slider(this, "Slider2", Qt::Vertical, 1, 110, 6);
     rangeSlider = slider(this, "rangeSlider", Qt::Vertical, 1, 15, 8);
+    // Tall enough to set with the mouse: squeezed to the window's least
+    // height by the rows around them, they stood a handle high.
+    for (QSlider* s : {Slider1, Slider2, rangeSlider}) s->setMinimumHeight(100);
     Sensitivity = slider(this, "Sensitivity", Qt::Horizontal, 1, 1000, 200);
     hsldrTempo = slider(this, "hsldrTempo", Qt::Horizontal, 20, 225, 120);
     volBar = new QProgressBar(this);
