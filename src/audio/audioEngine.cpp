@@ -9,7 +9,12 @@ AudioEngine::AudioEngine() : detector(std::make_unique<BeatDetector>()) {
 }
 
 AudioEngine::~AudioEngine() {
-    if (hasShell()) shell().withdraw<AudioService>(*this);
+    if (!hasShell()) return;
+    // The shutdown unloads the audio trigger window whenever it is loaded,
+    // shown or not: a detector loaded for a playback's tempo writes its
+    // settings too (a shown window has done so as it closed).
+    if (detector->loaded()) detector->Form_Unload();
+    shell().withdraw<AudioService>(*this);
 }
 
 int32_t AudioEngine::beatPressed(int32_t playbackNumber) {

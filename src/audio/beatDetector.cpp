@@ -80,6 +80,7 @@ void BeatDetector::changed() {
 
 bool BeatDetector::Form_Load() {
     isLoaded = true;
+    controlsAsBuilt();
     InitDevices();
     fft.initBitReverseTable();
     refreshThresholdLabel();
@@ -119,6 +120,38 @@ bool BeatDetector::Form_Load() {
     return loadedWell = true;
 }
 
+// The window's controls as it is built, before any setting is read: a load
+// after an unload starts from there, not from what the last window showed.
+void BeatDetector::controlsAsBuilt() {
+    Timer1->setEnabled(false);
+    Timer1->setInterval(20);
+    HiTime1->setEnabled(false);
+    HiTime1->setInterval(60);
+    devicesCaption = QStringLiteral("Sound Device");
+    devicesEnabled = true;
+    startCaption = QStringLiteral("Start Audio In");
+    startColour = beatColours::none;
+    skipEnabled = false;
+    skipColours.fill(beatColours::none);
+    skipText = QStringLiteral("0");
+    skipItems.clear();
+    threshold = 4500;
+    bandStart = 6;
+    bandWidth = 8;
+    sensitivity = 200;
+    tempoSlider = 120;
+    volBar = 0;
+    clipColour = beatColours::none;
+    bpmCaption = QStringLiteral("120 BPM");
+    bpmColour = beatColours::none;
+    rangeLabel = QStringLiteral("-- 80 Hz");
+    rangeLabelVisible = false;
+    responseChecked.fill(false);
+    triggerTypeChecked.fill(false);
+    autoAdjustChecked = manualAdjustChecked = false;
+    styleChecked.fill(false);
+}
+
 // A bad setting: a band and threshold that work, and the items of a
 // sensible set ticked. The band width is the slider's middle, within its
 // range (the stored fallback of 80 would be far outside it).
@@ -137,8 +170,12 @@ bool BeatDetector::Form_Unload() {
     const bool wasOpen = waveInOpen;
     if (wasOpen) DoStop();
     saveAudioSettings(true);
-    if (!wasOpen) isLoaded = false;
-    return !wasOpen;
+    if (wasOpen) return false;
+    // The timers are the window's and go with it: a closed window emulates no beats.
+    Timer1->setEnabled(false);
+    HiTime1->setEnabled(false);
+    isLoaded = false;
+    return true;
 }
 
 void BeatDetector::saveAudioSettings(bool all) {

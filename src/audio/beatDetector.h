@@ -158,6 +158,7 @@ private:
     void refreshBandLabels();
     void seedTempoRing();
     void loadFallback();
+    void controlsAsBuilt();
     QString bpmText() const;
 
     BeatDetectView* view = nullptr;

@@ -477,6 +477,54 @@ TEST(AudioSettings, musicStylesSetTheBandStartAndTheSkip) {
     }
 }
 
+// The window's controls and timers go with it: a load after an unload starts
+// from the window as built, whatever the last one left, and the unloaded
+// window emulates no beats.
+TEST(AudioSettings, aReloadStartsFromTheBuiltWindowAndTheUnloadStopsItsTimers) {
+    Fixture f;
+    store(f, "Response", "lowTimer");
+    store(f, "Sensitivity", "700");
+    BeatDetector& d = f.detector();
+    d.DevicesBox_MenuClick(0);
+    d.StartButton_Click();
+    d.StartButton_Click(); // stopped: beats are emulated
+    ASSERT_TRUE(d.hiTime1().enabled());
+    ASSERT_TRUE(d.Form_Unload());
+    EXPECT_FALSE(d.hiTime1().enabled()) << "no beats from a window that is gone";
+    EXPECT_FALSE(d.timer1().enabled());
+    const size_t beats = f.pages.beats.size();
+    for (int i = 0; i < 20; ++i) fake(d.hiTime1()).fire();
+    EXPECT_EQ(f.pages.beats.size(), beats);
+
+    store(f, "Response", "warpTimer");
+    store(f, "SoundCard", "USB Mic");
+    store(f, "Frequency", "loud");
+    BeatDetector& again = f.detector();
+    EXPECT_FALSE(again.loadSucceeded());
+    EXPECT_EQ(again.responseChecked, (std::array<bool, 4>{false, false, true, false}))
+        << "Low is no longer ticked; the fallback ticks High";
+    EXPECT_EQ(again.timer1().interval(), 20);
+    EXPECT_FALSE(again.hiTime1().enabled());
+    EXPECT_EQ(again.sensitivity, 200) << "not read before the fallback: as built";
+    EXPECT_EQ(again.devicesCaption, QStringLiteral("Sound Device"));
+    EXPECT_EQ(again.startColour, beatColours::none);
+}
+
+// The program's shutdown unloads a loaded window, shown or not: a detector
+// loaded for a playback's tempo writes its settings at the quit as well,
+// here mending the band start the fallback replaced.
+TEST(AudioSettings, theQuitWritesTheSettingsOfADetectorLoadedWithoutItsWindow) {
+    Fixture f;
+    store(f, "Frequency", "loud");
+    {
+        AudioEngine quitting;
+        EXPECT_DOUBLE_EQ(shell().audio().beatDetectorBpm(), 120.0);
+    }
+    EXPECT_EQ(setting(f, "Frequency"), QStringLiteral("60"));
+    EXPECT_EQ(setting(f, "Response"), QStringLiteral("highTimer"));
+    EXPECT_EQ(setting(f, "SoundCard"), QStringLiteral("Sound Device"));
+}
+
 TEST(AudioSettings, closingWhileListeningStopsAndStaysThenUnloads) {
     Fixture f;
     BeatDetector& d = f.listening();

@@ -13,9 +13,9 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -80,6 +80,10 @@ BeatDetect::BeatDetect() : engine(audioEngine().beatDetect()) {
     setWindowTitle(QStringLiteral("Audio Trigger"));
     setWindowFlag(Qt::Tool);
     build();
+    // Keys go on to the button pages before the controls' own handling
+    // (End taps the tempo even on a focused slider); keys that move a slider
+    // and text typed into the skip box stay with the control.
+    shortcutKeys::passKeysOf(*this);
     engine.attach(this);
     mirror();
     if (engine.loadSucceeded()) windowPlaces::placeByRule(this, [this] { placeAtLoad(); });
@@ -118,6 +122,9 @@ void BeatDetect::build() {
     Slider1 = slider(this, "Slider1", Qt::Vertical, 0, 20000, 4500);
     Slider2 = slider(this, "Slider2", Qt::Vertical, 1, 110, 6);
     rangeSlider = slider(this, "rangeSlider", Qt::Vertical, 1, 15, 8);
+    // Tall enough to set with the mouse: squeezed to the window's least
+    // height by the rows around them, they stood a handle high.
+    for (QSlider* s : {Slider1, Slider2, rangeSlider}) s->setMinimumHeight(100);
     Sensitivity = slider(this, "Sensitivity", Qt::Horizontal, 1, 1000, 200);
     hsldrTempo = slider(this, "hsldrTempo", Qt::Horizontal, 20, 225, 120);
     volBar = new QProgressBar(this);
@@ -131,27 +138,35 @@ void BeatDetect::build() {
     bandStart = label(this, "Label1_5", QString());
     rangeLabel = label(this, "rangeLabel", QStringLiteral("-- 80 Hz"));
     rangeLabel->hide();
+    // The frame around the client area; the controls stand inside it.
+    border = new QFrame(this);
+    border->setObjectName(QStringLiteral("border"));
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
 
     clkMenu = new QMenu(QStringLiteral("menu"), this);
     clkMenu->setObjectName(QStringLiteral("clkMenu"));
     QMenu* response = clkMenu->addMenu(QStringLiteral("Response Time"));
+    response->setObjectName(QStringLiteral("rTimeMenu"));
     const QString responseCaptions[4] = {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High"),
                                          QStringLiteral("Xtreme")};
     for (int i = 0; i < 4; ++i)
         responseItems[size_t(i)] = item(response, BeatDetector::responseItems[i], responseCaptions[i],
                                         [this, i] { engine.responseClick(i); });
     QMenu* type = clkMenu->addMenu(QStringLiteral("Trigger Type"));
+    type->setObjectName(QStringLiteral("tType"));
     const QString typeCaptions[3] = {QStringLiteral("Step Per Trigger"), QStringLiteral("BPM Adjust Per Trigger"),
                                      QStringLiteral("BPM Adjust with Averaging")};
     for (int i = 0; i < 3; ++i)
         triggerTypeItems[size_t(i)] = item(type, BeatDetector::triggerTypeItems[i], typeCaptions[i],
                                            [this, i] { engine.triggerTypeClick(i); });
     QMenu* threshold = clkMenu->addMenu(QStringLiteral("Threshold"));
+    threshold->setObjectName(QStringLiteral("Threshold"));
     autoAdjust = item(threshold, QStringLiteral("autoAdjust"), QStringLiteral("Automatic adjust"),
                       [this] { engine.autoAdjust_Click(); });
     manualAdjust = item(threshold, QStringLiteral("manualAdjust"), QStringLiteral("Manual Adjust"),
                         [this] { engine.manualAdjust_Click(); });
     QMenu* style = clkMenu->addMenu(QStringLiteral("Music Style"));
+    style->setObjectName(QStringLiteral("mStyle"));
     const QString styleCaptions[8] = {QStringLiteral("Universal"), QStringLiteral("Latin"), QStringLiteral("Rap"),
                                       QStringLiteral("House"),     QStringLiteral("Trance"), QStringLiteral("Brumal"),
                                       QStringLiteral("Country"),   QStringLiteral("Rock")};
@@ -187,11 +202,14 @@ void BeatDetect::build() {
     foot->addWidget(Sensitivity, 0, 1);
     foot->addWidget(label(this, "Label4", QStringLiteral("Tempo")), 1, 0);
     foot->addWidget(hsldrTempo, 1, 1);
-    auto* all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(border);
     all->addLayout(top);
     all->addLayout(skips);
     all->addLayout(band, 1);
     all->addLayout(foot);
+    auto* client = new QVBoxLayout(this);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->addWidget(border);
 
     connect(StartButton, &QPushButton::clicked, this, [this] { engine.StartButton_Click(); });
     connect(cmdPreferences, &QPushButton::clicked, this,
@@ -216,10 +234,10 @@ void BeatDetect::build() {
     connect(hsldrTempo, &QSlider::valueChanged, this, [this](int v) {
         if (!mirroring) engine.hsldrTempo_Scroll(v);
     });
-    for (QSlider* s : {Slider2, rangeSlider}) {
-        connect(s, &QSlider::sliderPressed, this, [this] { engine.showRangeLabel(true); });
-        connect(s, &QSlider::sliderReleased, this, [this] { engine.showRangeLabel(false); });
-    }
+    // The band end shows while the mouse is down anywhere on a band slider,
+    // its groove as well as its handle (see eventFilter).
+    Slider2->installEventFilter(this);
+    rangeSlider->installEventFilter(this);
 }
 
 // The detector's timers go on while the window is hidden (beats still
@@ -307,13 +325,13 @@ void BeatDetect::closeEvent(QCloseEvent* event) {
     });
 }
 
-void BeatDetect::keyPressEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
-
-void BeatDetect::keyReleaseEvent(QKeyEvent* event) { shortcutKeys::pass(*event); }
-
 // A key typed into the skip box puts it back to "0" first; only choosing an item applies it.
 bool BeatDetect::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Combo1 && event->type() == QEvent::KeyPress) engine.Combo1_KeyDown();
+    if (watched == Slider2 || watched == rangeSlider) {
+        if (event->type() == QEvent::MouseButtonPress) engine.showRangeLabel(true);
+        else if (event->type() == QEvent::MouseButtonRelease) engine.showRangeLabel(false);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -45,6 +46,7 @@ public:
     QLabel* thresholdValue; // Label1 (4)
     QLabel* bandStart;      // Label1 (5)
     QLabel* rangeLabel;
+    QFrame* border; // the frame around the client area
     std::array<QAction*, 4> responseItems{};
     std::array<QAction*, 3> triggerTypeItems{};
     QAction* autoAdjust;
@@ -54,8 +56,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
