@@ -14,6 +14,7 @@
 #include "support/mouseInput.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -91,6 +92,24 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     w.tabButtons[0]->click();
     EXPECT_FALSE(page->isVisible());
     EXPECT_TRUE(d.live->pad().markers.empty());
+}
+
+// The pad is the frame captioned "Movement": the caption stands in its top
+// left corner, under the markers.
+TEST(JoystickPage, ThePadCarriesItsMovementCaption) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    w.resize(900, 700);
+    w.tabButtons[12]->click();
+    JoystickPad* pad = d.live->joystick()->frmJoystick;
+    const QImage shown = pad->grab().toImage();
+    const QColor background = pad->palette().color(QPalette::Window);
+    const QRect corner(4, 2, pad->fontMetrics().horizontalAdvance(QStringLiteral("Movement")), pad->fontMetrics().height());
+    int inked = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            if (shown.pixelColor(x, y) != background) ++inked;
+    EXPECT_GT(inked, 20) << "the caption's letters";
 }
 
 TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {

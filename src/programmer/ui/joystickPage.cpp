@@ -96,6 +96,10 @@ void JoystickPad::sync() {
 void JoystickPad::paintEvent(QPaintEvent* e) {
     QFrame::paintEvent(e);
     QPainter p(this);
+    // The frame's caption in its top left corner; the cross and the markers
+    // are drawn over it.
+    p.setPen(QColor(200, 200, 200));
+    p.drawText(rect().adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Movement"));
     p.setRenderHint(QPainter::Antialiasing);
     // The cross first: the markers are drawn over it.
     p.setPen(QPen(QColor(255, 200, 0), 2));
