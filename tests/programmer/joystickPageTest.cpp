@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -159,4 +161,21 @@ TEST(JoystickPage, EachButtonsCaptionReadsOnItsFace) {
         << chosen->styleSheet().toStdString();
     EXPECT_TRUE(page->cRight->styleSheet().contains(QStringLiteral("color: #ffffff")))
         << page->cRight->styleSheet().toStdString();
+}
+
+// The page is taller than the palette's view: the lock buttons under the pad
+// lie below its bottom, so the view keeps its vertical scroll bar to reach them.
+TEST(JoystickPage, TheLocksUnderThePadAreReachedByTheScrollBar) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    w.resize(683, 384);
+    w.tabButtons[12]->click();
+    QApplication::processEvents();
+    const JoystickPage* page = d.live->joystick();
+    const QScrollBar* bar = w.scroll->verticalScrollBar();
+    const int viewHeight = w.scroll->viewport()->height();
+    const int lockBottom = page->y() + page->cLockPan->geometry().bottom();
+    ASSERT_GT(lockBottom, viewHeight) << "the locks start out of view";
+    EXPECT_TRUE(bar->isVisibleTo(&w));
+    EXPECT_GE(bar->maximum() + viewHeight, lockBottom);
 }
