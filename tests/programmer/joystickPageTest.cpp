@@ -57,6 +57,10 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     ASSERT_TRUE(page && page->isVisible());
     EXPECT_EQ(w.paletteCurrentlyActive, "Joystick Shape");
     ASSERT_EQ(d.live->pad().markers.size(), 2u) << "the par has no pan";
+    // The page's create button makes a position preset, and says so.
+    EXPECT_TRUE(w.createNew->isVisible());
+    EXPECT_EQ(w.createNew->toolTip(), "Create New Position Preset");
+    EXPECT_EQ(w.createNew->face->text().remove(QChar(0x200B)), "Create New Position Preset");
     EXPECT_FALSE(page->frmJoystick->markerRect(2).isEmpty());
 
     // A left drag to the pad's upper left corner, then the release.

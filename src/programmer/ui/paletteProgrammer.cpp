@@ -280,6 +280,9 @@ void PaletteProgrammer::showJoystick() {
     if (!window_ || !joystick_) return;
     Shell& s = shell();
     s.presetsPaletteWindow().showActiveWheels(QStringLiteral("joystick"));
+    // The create button makes a position preset: its face says so, as the
+    // other special pages' create buttons name what they make.
+    window_->createNew->showCaption(QStringLiteral("Create New Position Preset"));
     window_->createNew->setToolTip(QStringLiteral("Create New Position Preset"));
     window_->createNew->show();
     s.presetsRecall().setFilenameToLoadPresets(QStringLiteral("Position"));
