@@ -118,6 +118,34 @@ TEST(JoystickPage, ThePadCarriesItsMovementCaption) {
     EXPECT_GT(inked, 20) << "the caption's letters";
 }
 
+// The palette is hidden in playback mode, and a selection changed then does
+// not reach it; when it comes back the pad has a marker for each head now
+// selected, each on its own head, so a grab aims the head it is drawn for.
+TEST(JoystickPage, ASelectionMadeWhileThePaletteWasHiddenIsOnThePadWhenItComesBack) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1});
+    w.resize(900, 700);
+    w.tabButtons[12]->click();
+    ASSERT_EQ(d.live->pad().markers.size(), 1u);
+    d.service.showPaletteWindow(false);
+    d.select({2});
+    d.service.refreshButtons();
+    d.service.showPaletteWindow(true);
+    d.service.updateDMXValueDisplay(false);
+    const std::vector<PanTiltPad::Marker>& markers = d.live->pad().markers;
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].fixture, 2);
+
+    d.service.showPaletteWindow(false);
+    d.select({1, 2});
+    d.service.refreshButtons();
+    d.service.showPaletteWindow(true);
+    ASSERT_EQ(markers.size(), 2u) << "a head selected while hidden gets its marker";
+    EXPECT_EQ(markers[0].fixture, 1);
+    EXPECT_EQ(markers[1].fixture, 2);
+}
+
 TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {
     JoystickDesk d;
     frmPalettes& w = d.window();

@@ -502,6 +502,13 @@ bool PaletteProgrammer::eventFilter(QObject* watched, QEvent* event) {
     if (!window_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != window_ && !window_->isAncestorOf(widget)) return false;
+    // The window hears no selection change while it is hidden (playback
+    // mode): shown again, the pad's markers are built for the heads now
+    // selected, or each would stand on another head than the one a grab aims.
+    if (widget == window_ && event->type() == QEvent::Show && joystickShown()) {
+        pad_->loadAllSelectedFixturePositions(true);
+        joystick_->refresh();
+    }
     if (event->type() == QEvent::MouseMove) {
         if (widget == window_->vsldrAdjust || (joystick_ && (widget == joystick_->sizeX || widget == joystick_->sizeY)) ||
             (macroView_ && (widget == macroView_->sldrOffset || widget == macroView_->sldrSizeX ||
