@@ -13,11 +13,14 @@
 #include "support/layoutCheck.h"
 #include "support/mouseInput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -61,6 +64,12 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     EXPECT_TRUE(w.createNew->isVisible());
     EXPECT_EQ(w.createNew->toolTip(), "Create New Position Preset");
     EXPECT_EQ(w.createNew->face->text().remove(QChar(0x200B)), "Create New Position Preset");
+    // The shape drop-down in its own order (the wing numbers them otherwise).
+    QStringList listed;
+    for (const QAction* a : page->lstPrecaluculatedShapes->menu()->actions()) listed << a->text();
+    EXPECT_EQ(listed, (QStringList{"Circle", "Figure Eight", "Ballyhoo", "Verticle Line", "Horizontal Line", "Atomic",
+                                   "Wiggle", "PingPong", "Diagonal", "Random"}));
+    EXPECT_EQ(page->lstPrecaluculatedShapes->text(), "Select Shapes");
     EXPECT_FALSE(page->frmJoystick->markerRect(2).isEmpty());
 
     // A left drag to the pad's upper left corner, then the release.
