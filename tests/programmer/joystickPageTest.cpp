@@ -8,6 +8,7 @@
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "programmer/ui/joystickPage.h"
+#include "programmer/ui/macroPanelView.h"
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/roleResolution.h"
 #include "support/layoutCheck.h"
@@ -153,6 +154,44 @@ TEST(JoystickPage, ASelectionMadeWhileThePaletteWasHiddenIsOnThePadWhenItComesBa
     ASSERT_EQ(markers.size(), 2u) << "a head selected while hidden gets its marker";
     EXPECT_EQ(markers[0].fixture, 1);
     EXPECT_EQ(markers[1].fixture, 2);
+}
+
+// The M FX page's macro panel shows each selected head where its macro last
+// put it, also when the macro moved or stopped while another page was shown;
+// a head deselected meanwhile has no dot.
+TEST(JoystickPage, TheMacroPanelShowsWhereTheMacrosLeftTheHeadsOnAnotherPage) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1, 2});
+    w.resize(900, 700);
+    w.tabButtons[9]->click(); // M FX
+    MacroPanelView* panel = d.live->macroPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    MacroDisplayFrame* display = panel->frmShapeDisplay;
+    auto expected = [&](int level, int span) { return int(std::abs(level - 255) * span * 15 / 265.0) / 15; };
+    d.service.positionFixtureMFX(255, 255, 1);
+    EXPECT_EQ(display->dotRect(1).topLeft(), QPoint(0, 0));
+
+    w.tabButtons[12]->click(); // the Joystick page meanwhile
+    d.service.positionFixtureMFX(0, 0, 1); // head 1's macro stopped
+    d.service.positionFixtureMFX(128, 64, 2);
+    w.tabButtons[9]->click();
+    EXPECT_EQ(display->dotRect(1).topLeft(), QPoint(expected(0, display->width()), expected(0, display->height())));
+    EXPECT_EQ(display->dotRect(2).topLeft(), QPoint(expected(128, display->width()), expected(64, display->height())));
+
+    w.tabButtons[12]->click();
+    d.select({1});
+    d.service.refreshButtons();
+    w.tabButtons[9]->click();
+    EXPECT_FALSE(display->dotRect(1).isEmpty());
+    EXPECT_TRUE(display->dotRect(2).isEmpty()) << "head 2 is no longer selected";
+
+    // Deselected while the palette was hidden (playback mode).
+    d.service.showPaletteWindow(false);
+    d.select({});
+    d.service.refreshButtons();
+    d.service.showPaletteWindow(true);
+    EXPECT_TRUE(display->dotRect(1).isEmpty()) << "head 1 is no longer selected";
 }
 
 TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {
