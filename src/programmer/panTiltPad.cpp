@@ -206,19 +206,29 @@ void PanTiltPad::applyJoystickPanTilt(double x, double y) {
 void PanTiltPad::loadAllSelectedFixturePositions(bool loadTheIcons) {
     if (!pageShown) return;
     const ChannelModel& m = shell().state;
-    if (loadTheIcons) markers.clear();
-    const int32_t first = grabbedFixture > 0 ? grabbedFixture : 1;
-    const int32_t last = grabbedFixture > 0 ? std::min(grabbedFixture, fixtureCount()) : fixtureCount();
+    // While a marker is dragged a tick moves only that one. A rebuild (the
+    // selection changed under the drag) draws every selected head, and the
+    // grab follows its head to its new number: built for the dragged head
+    // alone, the other heads lost their markers and the pad stopped
+    // following the levels after the release.
+    const bool onlyGrabbed = grabbedFixture > 0 && !loadTheIcons;
+    if (loadTheIcons) {
+        markers.clear();
+        if (grabbedFixture > 0) grabbedMarker = 0;
+    }
+    const int32_t first = onlyGrabbed ? grabbedFixture : 1;
+    const int32_t last = onlyGrabbed ? std::min(grabbedFixture, fixtureCount()) : fixtureCount();
     size_t k = 0;
     for (int32_t a = first; a <= last; ++a) {
         if (!selected(a)) continue;
         const HeadChannels h = HeadChannels::of(a);
         if (h.pan < 1) continue;
-        k = grabbedMarker > 0 ? size_t(grabbedMarker) : k + 1;
+        k = onlyGrabbed && grabbedMarker > 0 ? size_t(grabbedMarker) : k + 1;
         if (loadTheIcons) {
             markers.push_back({});
             markers.back().fixture = a;
             k = markers.size();
+            if (a == grabbedFixture) grabbedMarker = int32_t(k);
         }
         if (k < 1 || k > markers.size()) continue; // no such marker: the ones drawn so far stay
         Marker& mk = markers[k - 1];

@@ -196,6 +196,27 @@ TEST(PaletteWindow, RenamedUserTabAndRegenerationQuestion) {
     EXPECT_EQ(d.window().markedTab(), 0);
 }
 
+// The Joystick tab's right press offers the tab menu without opening the
+// page, and Rename Tab then acts on that tab.
+TEST(PaletteWindow, TheJoysticksRightPressOffersTheTabMenuAndRenamesThatTab) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    w.openTab(0);
+    QPushButton* joystick = w.tabButtons[12];
+    const QPoint middle(joystick->width() / 2, joystick->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, joystick->mapToGlobal(middle), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(joystick, &press);
+    EXPECT_EQ(w.clickedTabName, "cmdMisc1");
+    EXPECT_TRUE(w.clkTabMenu->isVisible());
+    EXPECT_EQ(w.markedTab(), 0) << "a right press opens no page";
+    w.clkTabMenu->hide();
+    d.ts.prompts().inputs = {QStringLiteral("Moves")};
+    w.clkRenameTab_Click();
+    EXPECT_EQ(joystick->text(), "Moves");
+    EXPECT_EQ(w.tabButtons[14]->text(), "Misc 3") << "the user tab keeps its caption";
+}
+
 TEST(PaletteWindow, LayoutHoldsAtNineAndFourteenPoints) {
     PaletteDesk d;
     frmPalettes& w = d.window();

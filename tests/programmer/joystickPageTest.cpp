@@ -8,13 +8,20 @@
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
 #include "programmer/ui/joystickPage.h"
+#include "programmer/ui/macroPanelView.h"
 #include "programmer/ui/paletteProgrammer.h"
 #include "shell/roleResolution.h"
 #include "support/layoutCheck.h"
 #include "support/mouseInput.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -54,6 +61,16 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     ASSERT_TRUE(page && page->isVisible());
     EXPECT_EQ(w.paletteCurrentlyActive, "Joystick Shape");
     ASSERT_EQ(d.live->pad().markers.size(), 2u) << "the par has no pan";
+    // The page's create button makes a position preset, and says so.
+    EXPECT_TRUE(w.createNew->isVisible());
+    EXPECT_EQ(w.createNew->toolTip(), "Create New Position Preset");
+    EXPECT_EQ(w.createNew->face->text().remove(QChar(0x200B)), "Create New Position Preset");
+    // The shape drop-down in its own order (the wing numbers them otherwise).
+    QStringList listed;
+    for (const QAction* a : page->lstPrecaluculatedShapes->menu()->actions()) listed << a->text();
+    EXPECT_EQ(listed, (QStringList{"Circle", "Figure Eight", "Ballyhoo", "Verticle Line", "Horizontal Line", "Atomic",
+                                   "Wiggle", "PingPong", "Diagonal", "Random"}));
+    EXPECT_EQ(page->lstPrecaluculatedShapes->text(), "Select Shapes");
     EXPECT_FALSE(page->frmJoystick->markerRect(2).isEmpty());
 
     // A left drag to the pad's upper left corner, then the release.
@@ -91,6 +108,90 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
     w.tabButtons[0]->click();
     EXPECT_FALSE(page->isVisible());
     EXPECT_TRUE(d.live->pad().markers.empty());
+}
+
+// The pad is the frame captioned "Movement": the caption stands in its top
+// left corner, under the markers.
+TEST(JoystickPage, ThePadCarriesItsMovementCaption) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    w.resize(900, 700);
+    w.tabButtons[12]->click();
+    JoystickPad* pad = d.live->joystick()->frmJoystick;
+    const QImage shown = pad->grab().toImage();
+    const QColor background = pad->palette().color(QPalette::Window);
+    const QRect corner(4, 2, pad->fontMetrics().horizontalAdvance(QStringLiteral("Movement")), pad->fontMetrics().height());
+    int inked = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            if (shown.pixelColor(x, y) != background) ++inked;
+    EXPECT_GT(inked, 20) << "the caption's letters";
+}
+
+// The palette is hidden in playback mode, and a selection changed then does
+// not reach it; when it comes back the pad has a marker for each head now
+// selected, each on its own head, so a grab aims the head it is drawn for.
+TEST(JoystickPage, ASelectionMadeWhileThePaletteWasHiddenIsOnThePadWhenItComesBack) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1});
+    w.resize(900, 700);
+    w.tabButtons[12]->click();
+    ASSERT_EQ(d.live->pad().markers.size(), 1u);
+    d.service.showPaletteWindow(false);
+    d.select({2});
+    d.service.refreshButtons();
+    d.service.showPaletteWindow(true);
+    d.service.updateDMXValueDisplay(false);
+    const std::vector<PanTiltPad::Marker>& markers = d.live->pad().markers;
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].fixture, 2);
+
+    d.service.showPaletteWindow(false);
+    d.select({1, 2});
+    d.service.refreshButtons();
+    d.service.showPaletteWindow(true);
+    ASSERT_EQ(markers.size(), 2u) << "a head selected while hidden gets its marker";
+    EXPECT_EQ(markers[0].fixture, 1);
+    EXPECT_EQ(markers[1].fixture, 2);
+}
+
+// The M FX page's macro panel shows each selected head where its macro last
+// put it, also when the macro moved or stopped while another page was shown;
+// a head deselected meanwhile has no dot.
+TEST(JoystickPage, TheMacroPanelShowsWhereTheMacrosLeftTheHeadsOnAnotherPage) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    d.select({1, 2});
+    w.resize(900, 700);
+    w.tabButtons[9]->click(); // M FX
+    MacroPanelView* panel = d.live->macroPanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    MacroDisplayFrame* display = panel->frmShapeDisplay;
+    auto expected = [&](int level, int span) { return int(std::abs(level - 255) * span * 15 / 265.0) / 15; };
+    d.service.positionFixtureMFX(255, 255, 1);
+    EXPECT_EQ(display->dotRect(1).topLeft(), QPoint(0, 0));
+
+    w.tabButtons[12]->click(); // the Joystick page meanwhile
+    d.service.positionFixtureMFX(0, 0, 1); // head 1's macro stopped
+    d.service.positionFixtureMFX(128, 64, 2);
+    w.tabButtons[9]->click();
+    EXPECT_EQ(display->dotRect(1).topLeft(), QPoint(expected(0, display->width()), expected(0, display->height())));
+    EXPECT_EQ(display->dotRect(2).topLeft(), QPoint(expected(128, display->width()), expected(64, display->height())));
+
+    w.tabButtons[12]->click();
+    d.select({1});
+    d.service.refreshButtons();
+    w.tabButtons[9]->click();
+    EXPECT_FALSE(display->dotRect(1).isEmpty());
+    EXPECT_TRUE(display->dotRect(2).isEmpty()) << "head 2 is no longer selected";
+
+    // Deselected while the palette was hidden (playback mode).
+    d.service.showPaletteWindow(false);
+    d.select({});
+    d.service.refreshButtons();
+    d.service.showPaletteWindow(true);
+    EXPECT_TRUE(display->dotRect(1).isEmpty()) << "head 1 is no longer selected";
 }
 
 TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {
@@ -140,4 +241,21 @@ TEST(JoystickPage, EachButtonsCaptionReadsOnItsFace) {
         << chosen->styleSheet().toStdString();
     EXPECT_TRUE(page->cRight->styleSheet().contains(QStringLiteral("color: #ffffff")))
         << page->cRight->styleSheet().toStdString();
+}
+
+// The page is taller than the palette's view: the lock buttons under the pad
+// lie below its bottom, so the view keeps its vertical scroll bar to reach them.
+TEST(JoystickPage, TheLocksUnderThePadAreReachedByTheScrollBar) {
+    JoystickDesk d;
+    frmPalettes& w = d.window();
+    w.resize(683, 384);
+    w.tabButtons[12]->click();
+    QApplication::processEvents();
+    const JoystickPage* page = d.live->joystick();
+    const QScrollBar* bar = w.scroll->verticalScrollBar();
+    const int viewHeight = w.scroll->viewport()->height();
+    const int lockBottom = page->y() + page->cLockPan->geometry().bottom();
+    ASSERT_GT(lockBottom, viewHeight) << "the locks start out of view";
+    EXPECT_TRUE(bar->isVisibleTo(&w));
+    EXPECT_GE(bar->maximum() + viewHeight, lockBottom);
 }

@@ -206,6 +206,43 @@ TEST(PanTiltPad, MarkersFollowTheLevelsAndAGrabbedMarkerAimsItsHeadAlone) {
     EXPECT_EQ(d.pad.grabbedFixture, 0);
 }
 
+// A selection change while a marker is dragged (a wing or keyboard key)
+// rebuilds the markers of every selected head; the grab follows its head to
+// its new number, only its marker moves until the release, then all follow.
+TEST(PanTiltPad, ASelectionChangeDuringADragKeepsEveryMarkerOnItsHead) {
+    PadDesk d;
+    d.head(1, 1, 1);
+    d.head(3, 101, 2);
+    d.head(4, 111, 2);
+    d.select({1, 3});
+    d.m.channelOutput[1] = 255;
+    d.m.channelOutput[101] = 128;
+    d.m.channelOutput[111] = 128;
+    d.pad.pageShown = true;
+    d.pad.loadAllSelectedFixturePositions(true);
+    const PanTiltPad::Marker grabbed = d.pad.markers[1];
+    d.pad.padMouseDown(PanTiltPad::leftButton, grabbed.left + 100, grabbed.top + 100);
+    ASSERT_EQ(d.pad.grabbedFixture, 3);
+    ASSERT_EQ(d.pad.grabbedMarker, 2);
+
+    d.select({3, 4});
+    d.pad.loadAllSelectedFixturePositions(true);
+    ASSERT_EQ(d.pad.markers.size(), 2u);
+    EXPECT_EQ(d.pad.markers[0].fixture, 3);
+    EXPECT_EQ(d.pad.markers[1].fixture, 4);
+    EXPECT_EQ(d.pad.grabbedMarker, 1) << "the grab follows its head";
+    d.m.channelOutput[101] = 0;
+    d.m.channelOutput[111] = 0;
+    d.pad.loadAllSelectedFixturePositions(false);
+    EXPECT_DOUBLE_EQ(d.pad.markers[0].left, 2475) << "the dragged head's marker moves";
+    EXPECT_NE(d.pad.markers[1].left, 2475) << "the other waits for the release";
+
+    d.pad.padMouseUp(PanTiltPad::leftButton, 0, 0);
+    d.pad.loadAllSelectedFixturePositions(false);
+    EXPECT_DOUBLE_EQ(d.pad.markers[1].left, 2475) << "after the release every marker follows its head";
+    EXPECT_EQ(d.pad.markers[1].fixture, 4);
+}
+
 TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) {
     PadDesk d;
     d.head(1, 1, 1);

@@ -434,6 +434,17 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
         if (e->button() == Qt::RightButton) clkTabMenu->popup(e->globalPosition().toPoint());
         return true;
     }
+    // The Joystick tab opens on its click, as the category tabs do; a press
+    // of any button names it for Rename Tab, and the right one offers the
+    // tab menu.
+    if (event->type() == QEvent::MouseButtonPress && watched == tabButtons[12]) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        clickedTabName = tabButtons[12]->objectName();
+        if (e->button() == Qt::RightButton) {
+            clkTabMenu->popup(e->globalPosition().toPoint());
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -96,6 +96,10 @@ void JoystickPad::sync() {
 void JoystickPad::paintEvent(QPaintEvent* e) {
     QFrame::paintEvent(e);
     QPainter p(this);
+    // The frame's caption in its top left corner; the cross and the markers
+    // are drawn over it.
+    p.setPen(QColor(200, 200, 200));
+    p.drawText(rect().adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Movement"));
     p.setRenderHint(QPainter::Antialiasing);
     // The cross first: the markers are drawn over it.
     p.setPen(QPen(QColor(255, 200, 0), 2));
@@ -197,13 +201,7 @@ JoystickPage::JoystickPage(PanTiltPad& pad, ShapePanel& shapes, QWidget* parent)
     lstPrecaluculatedShapes->setObjectName(QStringLiteral("lstPrecaluculatedShapes"));
     lstPrecaluculatedShapes->setText(shapes.shapeCaption);
     lstPrecaluculatedShapes->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(lstPrecaluculatedShapes);
-    for (const char* name : ShapePanel::shapeList()) {
-        const QString entry = QLatin1String(name);
-        connect(menu->addAction(entry), &QAction::triggered, this,
-                [this, entry] { shapes_.lstPrecaluculatedShapes_MenuClick(entry), refresh(); });
-    }
-    lstPrecaluculatedShapes->setMenu(menu);
+    loadShapeList();
     // Five picture shortcuts: the first five entries of the drop-down.
     static const char* const glyphs[] = {"○", "8", "∞", "│", "─"};
     auto* pictures = new QHBoxLayout;
@@ -282,6 +280,16 @@ JoystickPage::JoystickPage(PanTiltPad& pad, ShapePanel& shapes, QWidget* parent)
     connect(txtRotation, &QLineEdit::textChanged, this, [this](const QString& t) { shapes_.txtRotation_Change(t); });
     paintButtons();
     refresh();
+}
+
+void JoystickPage::loadShapeList() {
+    auto* menu = new QMenu(lstPrecaluculatedShapes);
+    for (const char* name : ShapePanel::shapeList()) {
+        const QString entry = QLatin1String(name);
+        connect(menu->addAction(entry), &QAction::triggered, this,
+                [this, entry] { shapes_.lstPrecaluculatedShapes_MenuClick(entry), refresh(); });
+    }
+    lstPrecaluculatedShapes->setMenu(menu);
 }
 
 int JoystickPage::arrowOf(const QObject* button) const {

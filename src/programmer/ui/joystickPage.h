@@ -79,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The drop-down of precalculated shapes, in the list's order.
+    void loadShapeList();
     void paintButtons();
     int arrowOf(const QObject* button) const;
     PanTiltPad& pad_;

@@ -280,6 +280,9 @@ void PaletteProgrammer::showJoystick() {
     if (!window_ || !joystick_) return;
     Shell& s = shell();
     s.presetsPaletteWindow().showActiveWheels(QStringLiteral("joystick"));
+    // The create button makes a position preset: its face says so, as the
+    // other special pages' create buttons name what they make.
+    window_->createNew->showCaption(QStringLiteral("Create New Position Preset"));
     window_->createNew->setToolTip(QStringLiteral("Create New Position Preset"));
     window_->createNew->show();
     s.presetsRecall().setFilenameToLoadPresets(QStringLiteral("Position"));
@@ -320,9 +323,11 @@ void PaletteProgrammer::showMacroPanel() {
 }
 
 void PaletteProgrammer::positionFixtureMFX(int pan, int tilt, int index) {
-    if (!macroPanelShown()) return;
+    // The dots keep where the macros put the heads while another page is
+    // shown, so the panel shows them there when it comes back (a stopped
+    // macro's head included); only the shown panel is repainted.
     macro_.positionFixtureMFX(pan, tilt, index);
-    macroView_->frmShapeDisplay->sync(index);
+    if (macroPanelShown()) macroView_->frmShapeDisplay->sync(index);
 }
 
 void PaletteProgrammer::setShapeSpeed(int value) {
@@ -354,11 +359,7 @@ void PaletteProgrammer::pageCleared() {
     pad_->pageShown = false;
     pad_->markers.clear();
     if (joystick_) joystick_->hide();
-    macro_.markers.clear();
-    if (macroView_) {
-        macroView_->hide();
-        macroView_->frmShapeDisplay->sync();
-    }
+    if (macroView_) macroView_->hide();
     if (pctColorPalette_) pctColorPalette_->hide();
     if (modeButton_) modeButton_->hide();
 }
@@ -384,10 +385,9 @@ void PaletteProgrammer::selectionChanged() {
         pad_->loadAllSelectedFixturePositions(true);
         joystick_->refresh();
     }
-    if (macroPanelShown()) {
-        macro_.dropUnselected();
-        macroView_->frmShapeDisplay->sync();
-    }
+    // A head no longer selected loses its dot, whichever page is shown.
+    macro_.dropUnselected();
+    if (macroPanelShown()) macroView_->frmShapeDisplay->sync();
     if (strip_->isVisible()) {
         strip_->bank.mapEncoderChannels();
         strip_->refresh();
@@ -499,6 +499,18 @@ bool PaletteProgrammer::eventFilter(QObject* watched, QEvent* event) {
     if (!window_ || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != window_ && !window_->isAncestorOf(widget)) return false;
+    // The window hears no selection change while it is hidden (playback
+    // mode): shown again, the pad's markers are built for the heads now
+    // selected, or each would stand on another head than the one a grab
+    // aims, and the macro panel's dots of heads no longer selected go.
+    if (widget == window_ && event->type() == QEvent::Show) {
+        if (joystickShown()) {
+            pad_->loadAllSelectedFixturePositions(true);
+            joystick_->refresh();
+        }
+        macro_.dropUnselected();
+        if (macroPanelShown()) macroView_->frmShapeDisplay->sync();
+    }
     if (event->type() == QEvent::MouseMove) {
         if (widget == window_->vsldrAdjust || (joystick_ && (widget == joystick_->sizeX || widget == joystick_->sizeY)) ||
             (macroView_ && (widget == macroView_->sldrOffset || widget == macroView_->sldrSizeX ||
