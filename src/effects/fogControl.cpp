@@ -10,6 +10,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 FogControl::FogControl() {
     if (!hasShell()) return;
@@ -69,7 +70,7 @@ void FogControl::setIniValues() {
     setFrequency(myFrequency);
 }
 
-void FogControl::hitFog() {
+QString FogControl::hitFog() {
     ChannelModel& m = shell().state;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureFogChannel.size()) - 1);
     try {
@@ -84,11 +85,12 @@ void FogControl::hitFog() {
                 m.channelTouched[size_t(c)] = 1;
             }
     } catch (const std::exception& e) {
-        shell().prompts().messageBox(QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what()));
+        return QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what());
     }
+    return {};
 }
 
-void FogControl::releaseFogChannels() {
+QString FogControl::releaseFogChannels() {
     ChannelModel& m = shell().state;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureFogChannel.size()) - 1);
     try {
@@ -108,20 +110,32 @@ void FogControl::releaseFogChannels() {
             }
         if (!bad.empty()) throw std::out_of_range(bad);
     } catch (const std::exception& e) {
-        shell().prompts().messageBox(QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what()));
+        return QStringLiteral("Error in hitFog:") + QString::fromLocal8Bit(e.what());
     }
+    return {};
+}
+
+void FogControl::tell(const QString& message) const {
+    if (!message.isEmpty()) shell().prompts().messageBox(message);
 }
 
 void FogControl::pressFog() {
-    hitFog();
+    // A box shown while the button or the Insert key is held takes its
+    // release: the fog machines the hit reached would stay on with nobody
+    // holding them, and every new press would ask again. The hit's error is
+    // told once they are let go.
+    heldError = hitFog();
     fogButtonColour = red;
     changed();
 }
 
 void FogControl::releaseFog() {
-    releaseFogChannels();
+    const QString hit = std::exchange(heldError, QString());
+    const QString released = releaseFogChannels();
     fogButtonColour = orange;
     changed();
+    tell(hit);
+    tell(released);
 }
 
 bool FogControl::timerEnabled() const { return fogTimer && fogTimer->enabled(); }
@@ -154,14 +168,14 @@ void FogControl::tick() {
     try {
         const int64_t t = now();
         if (!inBurst && t > nextDueMs) {
-            hitFog();
+            tell(hitFog());
             nextDueMs = t + int64_t(myFrequency) * 1000;
             burstEndMs = t + int64_t(myDuration) * 1000;
             inBurst = true;
             fogButtonColour = red;
         }
         if (inBurst && t > burstEndMs) {
-            releaseFogChannels();
+            tell(releaseFogChannels());
             inBurst = false;
             // The pause counts from the end of the burst.
             nextDueMs = t + int64_t(myFrequency) * 1000;
@@ -178,7 +192,7 @@ void FogControl::tick() {
         const int64_t remaining = remainingMs / 1000;
         if (remaining >= 0 && remaining <= progressMaximum) progressValue = int32_t(remaining);
     } catch (const std::exception&) {
-        releaseFogChannels();
+        tell(releaseFogChannels());
     }
     changed();
 }

@@ -72,9 +72,12 @@ public:
     void attachView(FogView* v) { view = v; }
 
 private:
-    // Fog on and off on every fixture's fog channel, then its haze fan channel.
-    void hitFog();
-    void releaseFogChannels();
+    // Fog on and off on every fixture's fog channel, then its haze fan
+    // channel; each answers its error message, empty when every channel
+    // was reached.
+    QString hitFog();
+    QString releaseFogChannels();
+    void tell(const QString& message) const;
     int64_t now() const;
     void changed();
 
@@ -83,4 +86,6 @@ private:
     bool inBurst = false;
     int64_t nextDueMs = 0, burstEndMs = 0;
     FogView* view = nullptr;
+    // The hit's error, told when the button or key that fogs is let go.
+    QString heldError;
 };

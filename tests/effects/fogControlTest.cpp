@@ -87,21 +87,48 @@ TEST(Fog, ShowWithoutFogFixturesAndDamagedChannelNumbersChangeNothing) {
 
 // A fog channel beyond the show's channels is told: the hit stops there,
 // and the release still lets go of every fog machine before telling it.
-TEST(Fog, AChannelBeyondTheShowIsToldAndTheReleaseLetsGoOfTheOthers) {
-    FogDesk d;
-    d.m.fixtureFogChannel[1] = 9999;
+// A message box shown while the fog button or the Insert key is held takes
+// its release (the window and the key handler never see it): the hit's error
+// waits until the button is let go, and the release lets go of the fog
+// machines the hit reached before anything is told.
+TEST(Fog, AChannelBeyondTheShowIsToldOnceTheButtonIsLetGoAndTheReleaseLetsGoOfTheOthers) {
     const QString told = QStringLiteral("Error in hitFog:channel 9999 is beyond the show's 512 channels");
-    d.fog->pressFog();
-    EXPECT_EQ(d.ts.prompts().messages, QStringList{told});
-    EXPECT_EQ(d.levels(), (std::vector<int>{0, 0, 0})) << "fixtures after the bad one are not reached";
-
-    d.m.fixtureFogChannel[1] = 3;
-    d.fog->pressFog();
-    d.m.fixtureFogChannel[1] = 9999;
-    d.fog->releaseFog();
-    EXPECT_EQ(d.ts.prompts().messages, (QStringList{told, told}));
-    EXPECT_EQ(d.levels(), (std::vector<int>{255, 0, 0})) << "channel 3 is no fixture's now";
-    EXPECT_FALSE(d.m.channelTouched[10] || d.m.channelTouched[11]);
+    // The operator lets go unless a box came up under the held button.
+    auto holdAndLetGo = [](FogDesk& d, std::vector<int> whileHeld) {
+        d.fog->pressFog();
+        EXPECT_EQ(d.levels(), whileHeld);
+        if (d.ts.prompts().messages.isEmpty()) d.fog->releaseFog();
+    };
+    {
+        SCOPED_TRACE("the first fixture's channel is beyond the show");
+        FogDesk d;
+        d.m.fixtureFogChannel[1] = 9999;
+        holdAndLetGo(d, {0, 0, 0}); // fixtures after the bad one are not reached
+        EXPECT_EQ(d.ts.prompts().messages, (QStringList{told, told}));
+        EXPECT_FALSE(d.m.channelTouched[10] || d.m.channelTouched[11]);
+    }
+    {
+        SCOPED_TRACE("a fog machine before the bad channel fogs while held and stops at the release");
+        FogDesk d;
+        d.m.fixtureFogChannel[2] = 9999;
+        d.m.fixtureHazeFanChannel[2] = 0;
+        holdAndLetGo(d, {255, 0, 0});
+        EXPECT_EQ(d.ts.prompts().messages, (QStringList{told, told}));
+        EXPECT_EQ(d.levels(), (std::vector<int>{0, 0, 0})) << "the fog machine on 3 is let go";
+        EXPECT_FALSE(d.m.channelTouched[3]);
+        EXPECT_EQ(d.fog->fogButtonColour, FogControl::orange);
+    }
+    {
+        SCOPED_TRACE("a channel that went beyond the show during the hold");
+        FogDesk d;
+        d.m.fixtureFogChannel[1] = 3;
+        d.fog->pressFog();
+        d.m.fixtureFogChannel[1] = 9999;
+        d.fog->releaseFog();
+        EXPECT_EQ(d.ts.prompts().messages, QStringList{told});
+        EXPECT_EQ(d.levels(), (std::vector<int>{255, 0, 0})) << "channel 3 is no fixture's now";
+        EXPECT_FALSE(d.m.channelTouched[10] || d.m.channelTouched[11]);
+    }
 }
 
 TEST(Fog, TimedBurstsLastTheirDurationAndPauseFromTheEndOfEach) {
