@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QDirIterator>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -113,6 +114,28 @@ bool writeWholeUnsynced(const QString& path, const QByteArray& bytes, QString* e
     const bool written = replaceByRename(path, bytes, error, false);
     readBatch::forget();
     return written;
+}
+
+bool moveToTrash(const QString& path, QString* error) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data)) {
+        if (error) *error = QStringLiteral("no folder for the trash (%1)").arg(data);
+        return false;
+    }
+    QString trashed;
+    if (!QFile::moveToTrash(path, &trashed)) {
+        if (error) *error = QStringLiteral("%1 could not be moved to the trash").arg(path);
+        return false;
+    }
+    if (QFileInfo(trashed).isRelative()) {
+        // A trash below the working folder is none anybody looks in: the
+        // file goes back where it was. (A file on another volume goes to
+        // that volume's own trash, an absolute path.)
+        QFile::rename(trashed, path);
+        if (error) *error = QStringLiteral("%1 did not reach the trash").arg(path);
+        return false;
+    }
+    return true;
 }
 
 int removeStaleTemporaries(const QString& folder) {

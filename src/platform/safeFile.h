@@ -26,6 +26,12 @@ bool isCopyTemporary(const QString& fileName);
 // Removes the temporaries a killed save or copy left anywhere below folder;
 // returns how many. Other files are never touched.
 int removeStaleTemporaries(const QString& folder);
+// Moves a file or folder to the desktop's trash, where the operator can
+// take it back. The user's data folder, which holds the trash, is made
+// first when missing: without it the trash was made in the working folder
+// and the move still answered true. False, with an error text, when the
+// file did not reach the trash.
+bool moveToTrash(const QString& path, QString* error = nullptr);
 // Reads a whole file; false (and an error text) when it cannot be opened.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error = nullptr);
 // Syncs the folder's entries (a rename in it) to disk. False with an error

@@ -2,6 +2,7 @@
 
 #include "playback/sequenceFile.h"
 #include "platform/prompts.h"
+#include "platform/safeFile.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
@@ -115,7 +116,7 @@ bool deleteSequenceFile(const QString& relativePath) {
     const int answer = shell().prompts().messageBox(QStringLiteral("Would you like to delete the Sequence file?"),
                                                     msgBox::OKCancel);
     const QString path = sequencesPath(relativePath);
-    return answer == msgBox::OK && QFileInfo(path).isFile() && QFile::moveToTrash(path);
+    return answer == msgBox::OK && QFileInfo(path).isFile() && safeFile::moveToTrash(path);
 }
 
 } // namespace shortcutPanel

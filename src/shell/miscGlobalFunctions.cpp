@@ -222,7 +222,7 @@ bool shellFileOperation(const QString& path, QWidget* ownerWindow, bool silent) 
     const QString real = paths::realPath(path);
     const QFileInfo info(real);
     if (real.isEmpty() || (!info.exists() && !info.isSymLink())) return false;
-    return QFile::moveToTrash(real);
+    return safeFile::moveToTrash(real);
 }
 
 bool isDirectory(const QString& path) {

@@ -73,3 +73,27 @@ TEST(SafeFile, AWriteKeepsTheTargetsPermissionsAndRefusesAFolder) {
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("show.ini")});
 }
+
+// A fresh user (or a service account) may have no ~/.local/share yet; the
+// trash is made there all the same, and nothing lands in the working folder.
+TEST(SafeFile, TheTrashIsTheUsersEvenWhenItsDataFolderIsMissing) {
+    QTemporaryDir home, work;
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    const QString oldWork = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_DATA_HOME");
+    QDir::setCurrent(work.path());
+    const QString shape = work.filePath(QStringLiteral("Sweep.YSH"));
+    ASSERT_TRUE(writeWholeFile(shape, "shape"));
+
+    QString error;
+    const bool moved = safeFile::moveToTrash(shape, &error);
+
+    QDir::setCurrent(oldWork);
+    qputenv("HOME", oldHome);
+    if (!oldData.isNull()) qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_TRUE(moved) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(shape));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/Sweep.YSH"))));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+}

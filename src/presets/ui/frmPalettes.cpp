@@ -5,6 +5,7 @@
 // pages are frmPalettesPages.cpp, the dialogs frmPalettesDialogs.cpp, the
 // control wing paletteWing.cpp.
 
+#include "platform/safeFile.h"
 #include "presets/ui/frmPalettes.h"
 
 #include "platform/prompts.h"
@@ -688,7 +689,7 @@ void frmPalettes::clkResetPresetPositions_Click() {
 void frmPalettes::clkDeletePreset_Click() {
     if (lastPresetPath.isEmpty() || lastPresetIndex < 1) return;
     // To the desktop's trash, so a preset deleted by mistake can be taken back.
-    QFile::moveToTrash(lastPresetPath);
+    safeFile::moveToTrash(lastPresetPath);
     if (marked == 9) cmdMovements_Click(); // the movement page lists shapes
     else buildPresetPage(false);
 }

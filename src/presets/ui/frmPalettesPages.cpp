@@ -5,6 +5,7 @@
 #include "presets/ui/frmPalettes.h"
 
 #include "platform/prompts.h"
+#include "platform/safeFile.h"
 #include "shell/services/presetsService.h"
 #include "presets/specialPages.h"
 #include "presets/ui/paletteLiveControls.h"
@@ -379,13 +380,13 @@ void frmPalettes::clkCreateGroupFromSelectedFixtures_Click() {
 }
 
 void frmPalettes::clkDeleteShapeShortcut_Click() {
-    if (lastPresetIndex >= 1 && !lastPresetPath.isEmpty()) QFile::moveToTrash(lastPresetPath);
+    if (lastPresetIndex >= 1 && !lastPresetPath.isEmpty()) safeFile::moveToTrash(lastPresetPath);
     cmdMovements_Click();
 }
 
 void frmPalettes::clkDeleteRGBProfile_Click() {
     if (lastPresetIndex >= 1 && size_t(lastPresetIndex) <= pageButtons.size())
-        QFile::moveToTrash(shell().programPath(QStringLiteral("RGB\\") + pageButtons[size_t(lastPresetIndex) - 1].tag +
+        safeFile::moveToTrash(shell().programPath(QStringLiteral("RGB\\") + pageButtons[size_t(lastPresetIndex) - 1].tag +
                                                QStringLiteral(".YCP")));
     cmdRGB_Click();
 }

@@ -3,6 +3,7 @@
 // move, recall and delete the highlighted preset, and its lamps show the
 // tab and the presets there are.
 
+#include "platform/safeFile.h"
 #include "presets/presetHighlight.h"
 #include "presets/presetsEngine.h"
 #include "presets/ui/frmPalettes.h"
@@ -95,7 +96,7 @@ void frmPalettes::deleteHighlightedPreset() {
     if (i < 1 || size_t(i) > presetButtons.size()) return;
     imgProperty_MouseDown(i, Qt::LeftButton, Qt::NoModifier);
     // To the trash, without a question, as the wing has no screen to ask on.
-    if (!lastPresetPath.isEmpty()) QFile::moveToTrash(lastPresetPath);
+    if (!lastPresetPath.isEmpty()) safeFile::moveToTrash(lastPresetPath);
     if (marked == 9) buildShapePage(); // the movement page lists shapes
     else buildPresetPage(false);
 }
