@@ -5,6 +5,8 @@
 // page; the start wizard's chooser opens it afresh.
 
 #include "app/console.h"
+#include "effects/rgbChase.h"
+#include "effects/rgbChaseFile.h"
 #include "runningDesk.h"
 #include "masters/ui/frmTop.h"
 #include "playback/ui/frmPlayBackManager.h"
@@ -23,6 +25,7 @@
 #include "shortcuts/ui/sequenceProperties.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
+#include "support/mouseInput.h"
 #include "support/ui/frmStartWizard.h"
 
 #include <QAction>
@@ -36,7 +39,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +83,17 @@ protected:
         toolbar->trigger();
         QApplication::processEvents();
         return loadedForm<frmSequenceWizard>();
+    }
+    // Next, up to the step that waits for a movement (7); false when it is not reached.
+    static bool nextToMovementStep(frmSequenceWizard& w) {
+        for (int i = 0; i < 8 && w.wizard().wizardStep < 7; ++i) w.cmdNext->click();
+        return w.wizard().wizardStep == 7;
+    }
+    // A left click on a palette button with `keys` held.
+    static void clickHolding(QWidget* tile, Qt::KeyboardModifiers keys) {
+        mouseInput::send(tile, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5), keys);
+        mouseInput::send(tile, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5), keys);
+        QApplication::processEvents();
     }
     QTemporaryDir dir;
     std::unique_ptr<console::Desk> c;
@@ -258,8 +275,10 @@ TEST_F(SequenceWizardOnTheRunningConsole, TheChooserRestartsAnOpenWizardAndAutoP
 }
 
 // Step 7 waits for a movement: picking a stored shape on the palette's M FX
-// page takes the wizard to its preview (step 8). With the wizard closed the
-// same press makes no wizard.
+// page takes the wizard to its preview (step 8), its playback holding the
+// shape's own steps laid about where the head points, a modifier held
+// (append) or not: no still step of the live look. With no wizard open the
+// same press makes none.
 TEST_F(SequenceWizardOnTheRunningConsole, aShapePickedOnThePaletteTakesTheWizardFromItsMovementStepToItsPreview) {
     Shell& s = c->shell();
     shapeFile::Shape swing;
@@ -267,24 +286,113 @@ TEST_F(SequenceWizardOnTheRunningConsole, aShapePickedOnThePaletteTakesTheWizard
     ASSERT_FALSE(runningDesk::storeShape(s, QStringLiteral("Swing"), swing).isEmpty());
     frmPalettes* palette = openPalette();
     ASSERT_NE(palette, nullptr);
+    frmSequenceWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    const ChannelModel& m = s.state;
+    const int32_t pan = m.fixturePanChannel[size_t(head)], tilt = m.fixtureTiltChannel[size_t(head)];
+    const int32_t dimmer = m.fixtureDimmerChannel[size_t(head)];
+    std::vector<std::pair<int, int>> points;
+    for (const shapeFile::Step& p : swing.steps) points.emplace_back(p.pan, p.tilt);
+    std::sort(points.begin(), points.end());
+    using Keys = Qt::KeyboardModifiers;
+    for (const Keys keys : {Keys(Qt::NoModifier), Keys(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(keys == Qt::NoModifier ? "plain press" : "Shift held");
+        if (w->cmdBack->text() == QLatin1String("Retry")) w->cmdBack->click(); // again, on a free playback
+        ASSERT_TRUE(nextToMovementStep(*w));
+        ASSERT_EQ(palette->markedTab(), 9) << "the moving head's step shows the shapes";
+        EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
+        const int32_t taken = s.state.currentPlayback;
+        ASSERT_EQ(s.playback().getMaxSteps(taken), 0);
+        PaletteButton* tile = runningDesk::shapeTile(*palette, QStringLiteral("Swing"));
+        ASSERT_NE(tile, nullptr);
+        clickHolding(tile, keys);
+        EXPECT_EQ(w->wizard().wizardStep, 8);
+        EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
+        EXPECT_EQ(w->cmdBack->text(), QStringLiteral("Retry"));
+        ASSERT_EQ(s.playback().getMaxSteps(taken), 3) << "the shape's steps, no extra look recorded";
+        // The three points, moved together to where the head points; the lit head stays lit on each.
+        std::vector<std::pair<int, int>> stored;
+        for (int step = 1; step <= 3; ++step) {
+            stored.emplace_back(s.playback().sendChaserValueFromPlayback(pan, step, taken),
+                                s.playback().sendChaserValueFromPlayback(tilt, step, taken));
+            EXPECT_GT(s.playback().sendChaserValueFromPlayback(dimmer, step, taken), 0) << "step " << step;
+        }
+        std::sort(stored.begin(), stored.end());
+        const int dx = stored[0].first - points[0].first, dy = stored[0].second - points[0].second;
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(stored[i], std::make_pair(points[i].first + dx, points[i].second + dy)) << i;
+    }
+
+    w->close();
+    unloadForm<frmSequenceWizard>();
     palette->tabButtons[9]->click(); // M FX
     ASSERT_NE(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), nullptr);
     runningDesk::click(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), QPoint(5, 5));
     QApplication::processEvents();
     EXPECT_EQ(loadedForm<frmSequenceWizard>(), nullptr) << "no wizard is made behind the operator's back";
+}
 
+// With RGB pars (no pan or tilt) step 7 opens the RGB page. A colour chase
+// picked there takes the wizard to its preview, its playback holding the
+// chase's own steps: on each par the profile's colours in turn, over the
+// colour set live before the pick, with no still step of that colour left.
+TEST_F(SequenceWizardOnTheRunningConsole, aColourChasePickedAtTheMovementStepIsTheSequenceWithTheWizardAtItsPreview) {
+    Shell& s = c->shell();
+    const int32_t par = runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 2);
+    ASSERT_GT(par, 0);
+    s.patch().setSelected(head, false);
+    for (const int32_t f : {par, par + 1}) s.patch().setSelected(f, true);
+    const std::vector<int32_t> colours = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF}; // red, green, blue, yellow
+    QDir().mkpath(RgbChase::profileFolder());
+    QFile profile(RgbChase::profileFolder() + QStringLiteral("/Club.YCP"));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(rgbChaseFile::encode({colours, 4, 0, 0}));
+    profile.close();
+
+    frmPalettes* palette = openPalette();
+    ASSERT_NE(palette, nullptr);
     frmSequenceWizard* w = openWizard();
     ASSERT_NE(w, nullptr);
-    for (int i = 0; i < 6 && w->wizard().wizardStep < 7; ++i) w->cmdNext->click();
-    ASSERT_EQ(w->wizard().wizardStep, 7);
-    ASSERT_EQ(palette->markedTab(), 9) << "the moving head's step shows the shapes";
-    EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Next"));
+    ChannelModel& m = s.state;
+    for (int i = 0; i < 4 && w->wizard().wizardStep < 4; ++i) w->cmdNext->click();
+    ASSERT_EQ(w->wizard().wizardStep, 4);
+    // At the colour step the pars are set to an orange by hand, live on the
+    // wizard's playback as the faders set levels; no step is recorded yet.
     const int32_t taken = s.state.currentPlayback;
-    ASSERT_NE(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), nullptr);
-    runningDesk::click(runningDesk::shapeTile(*palette, QStringLiteral("Swing")), QPoint(5, 5));
-    QApplication::processEvents();
+    for (const int32_t f : {par, par + 1})
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t ch = m.fixtureStartChannel[size_t(f)] + k, level = k == 0 ? 250 : k == 1 ? 120 : 10;
+            m.channelOutput[size_t(ch)] = level;
+            m.channelOwner[size_t(ch)] = int16_t(taken);
+            s.playback().adjustPlayBackValuesInRealTime(taken, ch, level);
+        }
+    ASSERT_TRUE(nextToMovementStep(*w));
+    ASSERT_EQ(palette->markedTab(), 10) << "RGB pars: the colour chases";
+    ASSERT_EQ(s.state.currentPlayback, taken);
+    ASSERT_EQ(s.playback().getMaxSteps(taken), 0);
+    PaletteButton* tile = runningDesk::shapeTile(*palette, QStringLiteral("Club"));
+    ASSERT_NE(tile, nullptr);
+    clickHolding(tile, Qt::NoModifier);
+
     EXPECT_EQ(w->wizard().wizardStep, 8);
     EXPECT_EQ(w->cmdNext->text(), QStringLiteral("Save"));
     EXPECT_EQ(w->cmdBack->text(), QStringLiteral("Retry"));
-    EXPECT_EQ(s.playback().getMaxSteps(taken), 3) << "the shape's steps, no extra look recorded";
+    ASSERT_EQ(s.playback().getMaxSteps(taken), 4) << "the chase's own steps";
+    EXPECT_TRUE(s.playback().getChaserFlag(taken)) << "the chase runs";
+    for (const int32_t f : {par, par + 1}) {
+        // The par's colour on each step, red in the lowest byte as the profile keeps it.
+        std::vector<int32_t> onSteps;
+        const int32_t red = m.fixtureStartChannel[size_t(f)];
+        for (int32_t step = 1; step <= 4; ++step)
+            onSteps.push_back(s.playback().sendChaserValueFromPlayback(red, step, taken) |
+                              s.playback().sendChaserValueFromPlayback(red + 1, step, taken) << 8 |
+                              s.playback().sendChaserValueFromPlayback(red + 2, step, taken) << 16);
+        bool inTurn = false;
+        for (size_t k = 0; k < colours.size() && !inTurn; ++k) {
+            std::vector<int32_t> turned = colours;
+            std::rotate(turned.begin(), turned.begin() + long(k), turned.end());
+            inTurn = onSteps == turned;
+        }
+        EXPECT_TRUE(inTurn) << "fixture " << f << ": " << ::testing::PrintToString(onSteps);
+    }
 }

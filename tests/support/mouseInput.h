@@ -9,10 +9,12 @@
 
 namespace mouseInput {
 
-// A press, move or release of `button` at `at` (the widget's pixels).
-inline void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at = QPoint(2, 2)) {
+// A press, move or release of `button` at `at` (the widget's pixels), with
+// `keys` (Shift, Ctrl, Alt) held.
+inline void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at = QPoint(2, 2),
+                 Qt::KeyboardModifiers keys = Qt::NoModifier) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, keys);
     QApplication::sendEvent(w, &e);
 }
 

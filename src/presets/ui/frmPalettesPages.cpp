@@ -277,6 +277,14 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
         return true;
     }
     b->setBorder(white, b->borderWidth());
+    // A shape or colour chase is what the sequence wizard's movement step
+    // waits for: an open wizard moves on to its preview, a closed one is left
+    // closed. The preview records the live look when the playback holds no
+    // steps. A colour chase goes in after that: the playback is not running
+    // yet, so the chase keeps its own steps and writes its colours over the
+    // recorded one. A shape goes in first: a shape appended (a modifier held)
+    // after a recorded look would leave that look behind as a still step.
+    if (marked == 10) s.shortcutsWizards().sequenceWizardStateChange(8);
     int32_t current = s.state.currentPlayback;
     if (marked == 8) {
         s.patchGroups().selectGroup(m->number, held);
@@ -286,15 +294,12 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
         QString alias = QStringLiteral("Shapes");
         s.playbackRecording().setPlaybackAlias(alias, current, QStringLiteral("shape"));
         activateShape(index, held);
+        s.shortcutsWizards().sequenceWizardStateChange(8);
     } else {
         QString alias = QStringLiteral("RGB");
         s.playbackRecording().setPlaybackAlias(alias, current, QStringLiteral("rgb-fx"));
         activateRgbEffect(index);
     }
-    // A shape or colour chase is what the sequence wizard's movement step
-    // waits for: a running wizard moves on to play it (after the chase is in
-    // the playback, so it finds the steps); a closed one is left closed.
-    if (marked == 9 || marked == 10) s.shortcutsWizards().sequenceWizardStateChange(8);
     return true;
 }
 
