@@ -115,8 +115,11 @@ QString FogControl::releaseFogChannels() {
     return {};
 }
 
-void FogControl::tell(const QString& message) const {
-    if (!message.isEmpty()) shell().prompts().messageBox(message);
+void FogControl::tell(const QString& message) {
+    if (message.isEmpty() || telling) return;
+    telling = true;
+    shell().prompts().messageBox(message);
+    telling = false;
 }
 
 void FogControl::pressFog() {
@@ -167,19 +170,23 @@ void FogControl::toggleTimer() {
 void FogControl::tick() {
     try {
         const int64_t t = now();
+        // The burst's state is set before any message is told: the ticks
+        // that come while its box waits end the burst on time.
         if (!inBurst && t > nextDueMs) {
-            tell(hitFog());
+            const QString error = hitFog();
             nextDueMs = t + int64_t(myFrequency) * 1000;
             burstEndMs = t + int64_t(myDuration) * 1000;
             inBurst = true;
             fogButtonColour = red;
+            tell(error);
         }
         if (inBurst && t > burstEndMs) {
-            tell(releaseFogChannels());
+            const QString error = releaseFogChannels();
             inBurst = false;
             // The pause counts from the end of the burst.
             nextDueMs = t + int64_t(myFrequency) * 1000;
             fogButtonColour = orange;
+            tell(error);
         }
         int64_t remainingMs;
         if (!inBurst) {

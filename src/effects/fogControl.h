@@ -77,7 +77,10 @@ private:
     // was reached.
     QString hitFog();
     QString releaseFogChannels();
-    void tell(const QString& message) const;
+    // Shows a message; while one is on screen the next ticks (and presses)
+    // go on under it and tell nothing more: each would stack another box
+    // over the first with the same cause.
+    void tell(const QString& message);
     int64_t now() const;
     void changed();
 
@@ -88,4 +91,5 @@ private:
     FogView* view = nullptr;
     // The hit's error, told when the button or key that fogs is let go.
     QString heldError;
+    bool telling = false;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -160,6 +161,42 @@ TEST(Fog, TimedBurstsLastTheirDurationAndPauseFromTheEndOfEach) {
     // Moving the frequency slider while waiting makes the next burst due at once.
     fog.setFrequency(600);
     EXPECT_EQ(d.ticksUntil(true), 1);
+}
+
+// A timed burst meeting a channel beyond the show tells it while the ticks
+// go on under the box: they end the burst on time and stack no more boxes.
+TEST(Fog, ATimedBurstsBoxLetsTheBurstEndOnTimeAndStacksNoOther) {
+    FogDesk d;
+    FogControl& fog = *d.fog;
+    d.m.fixtureFogChannel[2] = 9999; // fixture 1's fog on 3 is reached before it
+    d.m.fixtureHazeFanChannel[2] = 0;
+    fog.setDuration(2);
+    fog.setFrequency(1);
+    std::vector<int> levelsUnderTheBox;
+    bool open = false;
+    d.ts.prompts().whileOpen = [&] {
+        if (open) return;
+        open = true;
+        for (int i = 0; i < 20; ++i) {
+            d.tick();
+            levelsUnderTheBox.push_back(d.m.channelOutput[3]);
+        }
+        open = false;
+    };
+    fog.toggleTimer();
+    d.tick();
+    // Under the first box (10 s of ticks): the 2 s burst ended, and the
+    // next ones came and went, each on time.
+    // Fog on 3 by half seconds: bursts of a little over 2 s (strictly past
+    // their end), pauses of a little over 1 s, as without a box.
+    std::string seen;
+    for (int v : levelsUnderTheBox) seen += v == 255 ? '#' : v == 0 ? '.' : '?';
+    EXPECT_EQ(seen, "####...#####...#####");
+    EXPECT_EQ(d.ts.prompts().messages.size(), 1) << d.ts.prompts().messages.join(QLatin1Char('\n')).toStdString();
+    // With the box gone, the next burst's error is told again.
+    d.ts.prompts().whileOpen = nullptr;
+    d.tick(10);
+    EXPECT_GT(d.ts.prompts().messages.size(), 1);
 }
 
 TEST(Fog, MidnightNeitherFloodsNorCutsBursts) {
