@@ -63,26 +63,31 @@ QString typeOf(int32_t ch) {
     return ch < t.size() ? t[ch] : QString();
 }
 
-// Whether the shape may be written to path. A stored shape is replaced only
-// when the operator said so: the save dialog asks about the file it shows
-// (confirmed), any other existing file is asked about here. A shape with no
-// steps never replaces one that has steps: it would leave an M FX button
-// that moves nothing, and the path it replaced would be gone.
-bool mayReplace(const QString& path, const QString& confirmed, const shapeFile::Shape& shape, bool noFixture) {
-    if (!QFileInfo::exists(path)) return true;
-    const QString name = QStringLiteral("Shapes\\") + QFileInfo(path).fileName();
+// Whether there is a shape to write: one with no steps (no fixture selected,
+// or a current playback without steps) is a file the shape browser and the
+// M FX page refuse to load, so the save says why and writes nothing; a stored
+// shape of that name keeps its steps.
+bool hasSteps(const QString& path, const shapeFile::Shape& shape, bool noFixture) {
+    if (!shape.steps.empty()) return true;
+    QString text = QStringLiteral("Nothing to save: ") +
+                   (noFixture ? QStringLiteral("no fixture is selected") : QStringLiteral("the current playback has no steps")) +
+                   QStringLiteral(".");
     QByteArray bytes;
     shapeFile::Shape stored;
-    if (shape.steps.empty() && safeFile::readWhole(path, bytes) && shapeFile::decode(bytes, stored) &&
-        !stored.steps.empty()) {
-        shell().prompts().messageBox(
-            QStringLiteral("Nothing to save: ") +
-            (noFixture ? QStringLiteral("no fixture is selected") : QStringLiteral("the current playback has no steps")) +
-            QStringLiteral(". ") + name + QStringLiteral(" keeps its ") + QString::number(stored.steps.size()) +
-            QStringLiteral(" steps."));
-        return false;
-    }
-    if (path == confirmed) return true;
+    if (QFileInfo::exists(path) && safeFile::readWhole(path, bytes) && shapeFile::decode(bytes, stored) &&
+        !stored.steps.empty())
+        text += QStringLiteral(" Shapes\\") + QFileInfo(path).fileName() + QStringLiteral(" keeps its ") +
+                QString::number(stored.steps.size()) + QStringLiteral(" steps.");
+    shell().prompts().messageBox(text);
+    return false;
+}
+
+// Whether the shape may be written to path. A stored shape is replaced only
+// when the operator said so: the save dialog asks about the file it shows
+// (confirmed), any other existing file is asked about here.
+bool mayReplace(const QString& path, const QString& confirmed) {
+    if (!QFileInfo::exists(path) || path == confirmed) return true;
+    const QString name = QStringLiteral("Shapes\\") + QFileInfo(path).fileName();
     return shell().prompts().messageBox(name + QStringLiteral(" already exists.\nDo you want to replace it?"),
                                         msgBox::YesNo + msgBox::Exclamation) == msgBox::Yes;
 }
@@ -152,7 +157,7 @@ bool MovementShapes::saveCurrentShapeFunction(const QString& filenameToSave) {
             shape.steps.push_back(step);
         }
     }
-    if (!mayReplace(path, confirmed, shape, chosen.empty())) return false;
+    if (!hasSteps(path, shape, chosen.empty()) || !mayReplace(path, confirmed)) return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
     if (!safeFile::writeWhole(path, shapeFile::encode(shape), &error)) {

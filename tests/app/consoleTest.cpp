@@ -680,6 +680,38 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
     EXPECT_TRUE(frame.toolbarButton(17)->isEnabled());
 }
 
+// On the first start's new show, opening a window from the toolbar and
+// closing it again changes nothing of the show, so the quit asks no save
+// question for it; the fixture editor alone marks the show as changed when
+// it opens, whatever it is then used for.
+TEST(Console, openingAndClosingToolbarWindowsLeavesTheShowUnchanged) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    frmPlayBackManager& frame = r.c->frame();
+    ASSERT_FALSE(s.state.showChanged) << "the first start's new show";
+    const struct {
+        int button;
+        bool marks;
+    } cases[] = {{6, false},  {7, false},  {8, false},  {9, false},  {10, false}, {11, false}, {12, false},
+                 {14, false}, {15, false}, {16, false}, {17, false}, {18, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        s.state.showChanged = false;
+        const QList<QWidget*> before = visibleWindows();
+        QAction* button = frame.toolbarButton(c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->trigger();
+        QApplication::processEvents();
+        const bool opened = s.state.showChanged;
+        for (QWidget* w : visibleWindows())
+            if (!before.contains(w)) w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.marks) << "opened";
+        EXPECT_EQ(s.state.showChanged, c.marks) << "closed";
+    }
+}
+
 TEST(Console, showCommandsReachTheShow) {
     RunningConsole r;
     Main& main = r.c->mainWindow();

@@ -17,6 +17,7 @@
 #include "platform/portIo.h"
 #include "platform/tickTimer.h"
 #include "playback/playbackFrame.h"
+#include "playback/ui/frmPlayBackManager.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/ui/Main.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -121,4 +123,35 @@ TEST(FxTool, aCircleOfSixteenStepsOnFourHeadsPlaysAtTheInterface) {
             if (at.first == pan[k] && at.second == tilt[k]) seen.insert(at);
     }
     EXPECT_GE(seen.size(), 4u) << "points of the circle reached at the port";
+}
+
+// Save Shape from the tool's Shapes menu on the first start's new show, a
+// head selected and the current playback empty: the console says there is
+// nothing to save and leaves no shape file it would refuse to load.
+TEST(FxTool, saveShapeWithAnEmptyPlaybackSaysSoAndWritesNoFile) {
+    QTemporaryDir dir;
+    auto c = runningDesk::startFresh(dir.path());
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    const int32_t head = runningDesk::patchShipped(s, QStringLiteral("Moving Head Spot.fix"), 1, 1);
+    s.patch().selectFixtures({head}, false);
+    ASSERT_EQ(s.playback().getMaxSteps(s.state.currentPlayback), 0);
+
+    QAction* toolbar = c->frame().toolbarButton(7);
+    ASSERT_TRUE(toolbar && toolbar->isEnabled());
+    toolbar->trigger();
+    QApplication::processEvents();
+    ShapeGeneratorWin* tool = loadedForm<ShapeGeneratorWin>();
+    ASSERT_NE(tool, nullptr);
+    QAction* save = nullptr;
+    for (QAction* a : tool->shapesClick->actions())
+        if (a->text() == QStringLiteral("Save Shape ( of selected fixture )")) save = a;
+    ASSERT_NE(save, nullptr);
+    const QString shape = dir.filePath(QStringLiteral("Shapes/Nothing.YSH"));
+    prompts.messages.clear();
+    prompts.files.push_back(shape);
+    save->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Nothing to save: the current playback has no steps.")});
+    EXPECT_FALSE(QFileInfo::exists(shape));
 }

@@ -293,30 +293,46 @@ TEST(ShapeSave, AnExistingShapeIsReplacedOnlyAfterAYes) {
 }
 
 // A save that has no steps to write (no fixture selected, or a current
-// playback without steps) says so and leaves a stored shape with steps as it
-// was, even when the dialog's question was answered Yes.
-TEST(ShapeSave, AShapeWithNoStepsNeverReplacesOneWithSteps) {
+// playback without steps) would leave a file the shape browser and the M FX
+// page refuse to load: it says why and writes nothing, and a stored shape
+// with steps stays as it was, even when the dialog's question was answered
+// Yes.
+TEST(ShapeSave, AShapeWithNoStepsIsRefusedAndWritesNothing) {
     const struct {
         const char* name;
         int steps;
         std::set<int32_t> selected;
-        const char* why;
+        bool stored; // a shape of three steps is kept under the name chosen
+        const char* said;
     } cases[] = {
-        {"no fixture selected", 4, {}, "no fixture is selected"},
-        {"a playback without steps", 0, {1}, "the current playback has no steps"},
+        {"no fixture selected, new name", 4, {}, false, "Nothing to save: no fixture is selected."},
+        {"a playback without steps, new name", 0, {1}, false, "Nothing to save: the current playback has no steps."},
+        {"no fixture selected, stored shape", 4, {}, true,
+         "Nothing to save: no fixture is selected. Shapes\\Circle.YSH keeps its 3 steps."},
+        {"a playback without steps, stored shape", 0, {1}, true,
+         "Nothing to save: the current playback has no steps. Shapes\\Circle.YSH keeps its 3 steps."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        struct CountingEffects : EffectsService {
+            int redrawn = 0;
+            void updateShapePictures() override { ++redrawn; }
+        };
         ShapeDesk d;
-        const QByteArray shipped = readWholeFile(d.writeShape("Circle", {10, 20, 30}, 40));
+        auto& effects = d.ts.get().provide<EffectsService>(std::make_unique<CountingEffects>());
+        const QByteArray shipped = c.stored ? readWholeFile(d.writeShape("Circle", {10, 20, 30}, 40)) : QByteArray();
         d.pb.steps[1] = c.steps;
         d.sel.selected = c.selected;
         d.ts.prompts().files.push_back(d.shapePath("Circle"));
         EXPECT_FALSE(d.shapes.saveCurrentShapeFunction(QString()));
         ASSERT_EQ(d.ts.prompts().messages.size(), 1);
-        EXPECT_EQ(d.ts.prompts().messages[0],
-                  QStringLiteral("Nothing to save: ") + c.why + ". Shapes\\Circle.YSH keeps its 3 steps.");
-        EXPECT_EQ(readWholeFile(d.shapePath("Circle")), shipped);
+        EXPECT_EQ(d.ts.prompts().messages[0], QString::fromUtf8(c.said));
+        if (c.stored) {
+            EXPECT_EQ(readWholeFile(d.shapePath("Circle")), shipped);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(d.shapePath("Circle")));
+        }
+        EXPECT_EQ(effects.redrawn, 0);
     }
 }
 
