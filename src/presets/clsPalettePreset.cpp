@@ -316,6 +316,17 @@ bool clsPalettePreset::makeCustomPresetFile(QString& theFilename, const QString&
             data.records.push_back(std::move(r));
         }
     }
+    // A preset saved from the look (not generated from profiles) with
+    // nothing in it (no box ticked, or no fixture with a ticked type) would
+    // replace a stored one by an empty file, which the page then removes:
+    // the stored preset was lost. A new name still gets its empty file.
+    if (data.records.empty() && !overRide && QFileInfo(target).size() > 0) {
+        if (error)
+            *error = QStringLiteral("nothing to save (no fixture has a ticked channel type); the preset \"%1\" keeps "
+                                    "what it holds")
+                         .arg(title);
+        return false;
+    }
     QByteArray bytes;
     if (!data.records.empty()) {
         data.trailer.presetName = libParsePath::ParsePath(target, 4);

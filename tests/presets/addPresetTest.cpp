@@ -162,6 +162,46 @@ TEST(AddPreset, ANameCannotLeaveThePageFolderAndAFailureKeepsTheDialogOpen) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// With no channel type ticked the preset holds nothing: under a new name it
+// is the empty file it always was (the page drops it), but it never replaces
+// a stored preset, which such a save used to wipe.
+TEST(AddPreset, NothingChosenNeverReplacesAStoredPreset) {
+    AddDesk d;
+    frmPalettes& w = d.window();
+    w.cmdColor_Click();
+    d.m.channelOutput[3] = 5;
+    w.clkAddPreset_Click();
+    loadedForm<frmAddPreset>()->txtPresetName->setText(QStringLiteral("Warm"));
+    loadedForm<frmAddPreset>()->cmdCreatePreset->click();
+    QCoreApplication::processEvents();
+    const QString warm = d.presetFile("Color", "Warm");
+    ASSERT_TRUE(presetFile::readFile(warm));
+    const QByteArray stored = readWholeFile(warm);
+
+    for (const char* name : {"Warm", "Fresh"}) {
+        SCOPED_TRACE(name);
+        d.ts.prompts().messages.clear();
+        w.clkAddPreset_Click();
+        frmAddPreset* dialog = loadedForm<frmAddPreset>();
+        for (QCheckBox* b : dialog->chkPreset) b->setChecked(false);
+        dialog->txtPresetName->setText(QString::fromLatin1(name));
+        dialog->cmdCreatePreset->click();
+        if (QLatin1String(name) == QLatin1String("Warm")) {
+            ASSERT_EQ(d.ts.prompts().messages.size(), 1);
+            EXPECT_EQ(d.ts.prompts().messages[0],
+                      "Error in cmdCreatePreset: nothing to save (no fixture has a ticked channel type); the preset "
+                      "\"Warm\" keeps what it holds");
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another choice";
+            EXPECT_EQ(readWholeFile(warm), stored);
+            dialog->hide();
+        } else {
+            EXPECT_EQ(d.ts.prompts().messages, QStringList{});
+            EXPECT_FALSE(dialog->isVisible());
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 TEST(AddPreset, PositionTicksPanAndTiltAndSpeedReopensNoPage) {
     AddDesk d;
     frmPalettes& w = d.window();
