@@ -11,6 +11,7 @@
 #include "programmer/ui/colourPicture.h"
 #include "programmer/ui/encoderStrip.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -187,5 +188,65 @@ TEST_F(LiveControls, TheColourPagesEncodersFollowTheLevelsWhoeverSetsThemOnTheNe
         runningDesk::runTicks(s, 1);
         EXPECT_NE(sent(), before) << what << ": the look changed";
         EXPECT_EQ(shown(), sent()) << what;
+    }
+}
+
+// The palette window is hidden in playback mode and hears no selection change
+// then. A selection changed there is the palette's when programming mode
+// shows it again: the Faders page's wheels and the preset pages act on and
+// offer what suits the fixtures now selected, not those selected before.
+TEST_F(LiveControls, ASelectionChangedInPlaybackModeIsThePalettesWhenProgrammingModeComesBack) {
+    Shell& s = c->shell();
+    FakeFtdiDevice& port = runningDesk::attachInterface(s);
+    // As every selection road ends: the selection, then the palette told.
+    auto select = [&](const std::vector<int32_t>& fixtures) {
+        s.patch().selectFixtures(fixtures, false);
+        s.presetsPaletteWindow().refreshButtons();
+    };
+    select({par});
+    frmPalettes& palette = openPalette();
+    auto selectInPlaybackMode = [&](const std::vector<int32_t>& fixtures) {
+        s.masters().cmdPlaybackMode_Click();
+        QApplication::processEvents();
+        ASSERT_FALSE(palette.isVisible());
+        select(fixtures);
+        s.masters().cmdProgramingMode_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(palette.isVisible());
+    };
+    const int32_t parRed = start(par);
+
+    // The Faders page: the par's wheels; the head chosen in playback mode.
+    palette.tabButtons[frmPalettes::fadersTab]->click();
+    ASSERT_GT(live().bank().count(), 0);
+    ASSERT_EQ(live().bank().wheel(1)->myFixtureNumber, par);
+    ASSERT_NO_FATAL_FAILURE(selectInPlaybackMode({head}));
+    runningDesk::runTicks(s, 1);
+    for (int i = 1; i <= live().bank().count(); ++i)
+        EXPECT_EQ(live().bank().wheel(i)->myFixtureNumber, head) << "wheel " << i;
+    ASSERT_NE(live().wheelWidget(1), nullptr);
+    runningDesk::click(live().wheelWidget(1)->LBL255, QPoint(2, 2));
+    runningDesk::runTicks(s, 3);
+    EXPECT_EQ(runningDesk::lastLevel(port, parRed), 0) << "the par, no longer selected, stays dark";
+    EXPECT_EQ(runningDesk::lastLevel(port, start(head)), 255) << "the head's first channel is set";
+
+    // The preset pages: what the page offers for the par, then for the heads
+    // chosen in playback mode, is what a fresh build of the page offers.
+    auto offered = [&] {
+        QStringList names;
+        for (size_t i = 0; i < palette.presetButtons.size(); ++i)
+            if (palette.presetButtons[i]->isVisible()) names << palette.model[i].presetName;
+        return names.join(QLatin1Char('|')).toStdString();
+    };
+    for (const int tab : {0, 1}) { // Color, Gobo
+        select({par});
+        palette.tabButtons[size_t(tab)]->click();
+        const std::string forThePar = offered();
+        ASSERT_NO_FATAL_FAILURE(selectInPlaybackMode({head, head + 1}));
+        const std::string shown = offered();
+        palette.tabButtons[size_t(tab)]->click();
+        const std::string forTheHeads = offered();
+        EXPECT_NE(forTheHeads, forThePar) << "tab " << tab << ": the par and the heads have presets of their own";
+        EXPECT_EQ(shown, forTheHeads) << "tab " << tab;
     }
 }

@@ -523,13 +523,25 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
 }
 
 void frmPalettes::refreshButtons() {
-    if (!isVisible()) return;
+    if (!isVisible()) {
+        selectionMissed = true;
+        return;
+    }
+    selectionMissed = false;
     if (palettePage::isPresetTab(marked))
         buildPresetPage(true);
     else if (PaletteLiveControls* live = liveControls())
         live->selectionChanged();
     if (marked == 8) highlightSelectedGroups(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (marked == 15) buildLivePage();
+}
+
+// A hidden window (playback mode) is not refreshed for a new selection; shown
+// again it takes the selection missed, or the Faders page's wheels would move
+// the fixtures selected before and the preset page offer their presets.
+void frmPalettes::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (selectionMissed) refreshButtons();
 }
 
 PaletteButton* frmPalettes::buttonAt(int index) const {

@@ -217,6 +217,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // The height to take for `wanted` pixels (frame included): no more than
@@ -237,4 +238,6 @@ private:
     int marked = -1;
     QString folder;
     QVBoxLayout* outerLayout = nullptr;
+    // A selection change came while the window was hidden.
+    bool selectionMissed = false;
 };
