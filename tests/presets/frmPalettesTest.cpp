@@ -84,6 +84,29 @@ TEST(PaletteWindow, TheColorPageShowsOnlyThePresetsThatApplyToTheSelection) {
     EXPECT_TRUE(w.presetButtons.empty());
 }
 
+// The release buttons say whether a fixture is selected, on every page.
+TEST(PaletteWindow, TheReleaseButtonsDarkenWithoutASelection) {
+    PaletteDesk d;
+    frmPalettes& w = d.window();
+    auto colours = [&w] {
+        QStringList out;
+        for (const QPushButton* b : {w.release, w.btnReleaseToInit})
+            out << b->palette().color(QPalette::Button).name();
+        return out;
+    };
+    for (const int tab : {0, 8, 11}) {
+        SCOPED_TRACE(tab);
+        w.tabButtons[size_t(tab)]->click();
+        d.select({3});
+        d.service.refreshButtons();
+        w.ensurePolished();
+        EXPECT_EQ(colours(), (QStringList{"#000040", "#000040"}));
+        d.select({});
+        d.service.refreshButtons();
+        EXPECT_EQ(colours(), (QStringList{"#404040", "#404040"}));
+    }
+}
+
 // A preset file damaged after its page was built: its fine-adjust range
 // cannot be read, so the press says why and goes no further (no slider over
 // a range it could not read, nothing recalled).

@@ -534,6 +534,13 @@ void frmPalettes::refreshButtons() {
         live->selectionChanged();
     if (marked == 8) highlightSelectedGroups(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (marked == 15) buildLivePage();
+    // The two release buttons show whether there is a fixture to release:
+    // dark blue with one selected, dark grey with none.
+    bool any = false;
+    for (int32_t k = 1; k <= shell().state.fixtureCount && !any; ++k) any = shell().patchSelection().isSelected(k);
+    for (QPushButton* b : {release, btnReleaseToInit})
+        b->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: white; }")
+                             .arg(b->objectName(), any ? QStringLiteral("#000040") : QStringLiteral("#404040")));
 }
 
 // A hidden window (playback mode) is not refreshed for a new selection; shown
