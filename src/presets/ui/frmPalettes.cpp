@@ -538,6 +538,9 @@ void frmPalettes::refreshButtons() {
     // dark blue with one selected, dark grey with none.
     bool any = false;
     for (int32_t k = 1; k <= shell().state.fixtureCount && !any; ++k) any = shell().patchSelection().isSelected(k);
+    // Set only when it changes: a new style sheet polishes the button again.
+    if (releaseShowsSelection == int(any)) return;
+    releaseShowsSelection = int(any);
     for (QPushButton* b : {release, btnReleaseToInit})
         b->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: white; }")
                              .arg(b->objectName(), any ? QStringLiteral("#000040") : QStringLiteral("#404040")));

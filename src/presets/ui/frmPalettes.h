@@ -240,4 +240,6 @@ private:
     QVBoxLayout* outerLayout = nullptr;
     // A selection change came while the window was hidden.
     bool selectionMissed = false;
+    // What the release buttons' colour shows: 1 a selection, 0 none, -1 not yet painted.
+    int releaseShowsSelection = -1;
 };
