@@ -88,10 +88,10 @@ void createGroup(const std::vector<int32_t>& selected) {
         const QString name = s.prompts().inputBox(QStringLiteral("Group Name"),
                                                   QStringLiteral("Enter edited groups name, or keep group name?"),
                                                   t.groupNames[g - 1]);
-        if (name.isEmpty()) {
-            t.groupNames[g - 1].clear();
-            t.groupMembers[g - 1].clear();
-        } else {
+        // A cancelled (or emptied) name keeps the group as it stood, name
+        // and members, and its menu entry with them: the edit is dropped,
+        // never the operator's group.
+        if (!name.isEmpty()) {
             t.groupNames[g - 1] = name;
             t.groupMembers[g - 1] = text;
             s.state.showChanged = true;

@@ -331,4 +331,25 @@ TEST(FixtureGroups, SavingAnEditedGroupWritesTheSelectionIntoIt) {
     EXPECT_FALSE(fixtureGroups::modes().editMode);
 }
 
+// Cancelling the name asked when an edited group is saved drops the edit
+// and keeps the group: its name, its members and its menu entry.
+TEST(FixtureGroups, ACancelledNameForAnEditedGroupKeepsTheGroupAsItWas) {
+    PatchRig rig;
+    ShowTables& t = rig.m().tables;
+    t.groupNames[0] = QStringLiteral("Front");
+    t.groupMembers[0] = QStringLiteral("1,4,");
+    fixtureGroups::modes().editMode = true;
+    fixtureGroups::modes().selectedGroup = 1;
+    rig.m().showChanged = false;
+    rig.t.prompts().inputs = {}; // the name box is cancelled
+    fixtureGroups::saveChangesToGroup({2, 3});
+    EXPECT_EQ(t.groupNames[0], QStringLiteral("Front"));
+    EXPECT_EQ(t.groupMembers[0], QStringLiteral("1,4,"));
+    const auto entries = fixtureGroups::menuEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (std::pair<int, QString>{1, QStringLiteral("Front")}));
+    EXPECT_FALSE(rig.m().showChanged);
+    EXPECT_FALSE(fixtureGroups::modes().editMode);
+}
+
 } // namespace
