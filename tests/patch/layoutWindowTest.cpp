@@ -240,6 +240,33 @@ TEST_F(LayoutWindow, ALabelsTextReadsOnItsBackSelectedOrNot) {
     }
 }
 
+// The list is dark grey with light grey names.
+TEST_F(LayoutWindow, TheFixtureListIsDarkGreyWithLightGreyNames) {
+    FixtureList& list = service->fixtureList();
+    list.resize(240, 600);
+    list.show();
+    QCoreApplication::processEvents();
+    QWidget& viewport = *list.List1->viewport();
+    const QImage drawn = viewport.grab().toImage();
+    // Below the twelve rows nothing but the list's back is drawn.
+    const QRect lastRow = list.List1->visualItemRect(list.List1->item(11));
+    ASSERT_LT(lastRow.bottom() + 10, drawn.height());
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() - 5), QColor(0x40, 0x40, 0x40));
+    // A name on a row that is neither selected nor current (the current row
+    // is tinted) is drawn in light grey: its smoothed edges lie between the
+    // two greys, and nothing is white.
+    const QRect row = list.List1->visualItemRect(list.List1->item(5));
+    int light = 0, white = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            light += c == QColor(0xC0, 0xC0, 0xC0);
+            white += c.lightness() > 0xD0;
+        }
+    EXPECT_GT(light, 5);
+    EXPECT_EQ(white, 0);
+}
+
 namespace {
 
 // Whether row `row` of the list shows its whole text: wrapped at the row's

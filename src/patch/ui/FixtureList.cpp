@@ -32,9 +32,9 @@ FixtureList::FixtureList(LayoutEngine& e) : engine(e) {
     List1->setWordWrap(true);
     List1->setResizeMode(QListView::Adjust);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Light text on the dark list, and a selection that stays readable when
-    // the window is not the active one.
-    List1->setStyleSheet(QStringLiteral("QListWidget#List1 { background: #303030; color: #FFFFFF; }"
+    // Light grey text on the dark grey list, and a selection that stays
+    // readable when the window is not the active one.
+    List1->setStyleSheet(QStringLiteral("QListWidget#List1 { background: #404040; color: #C0C0C0; }"
                                         "QListWidget#List1::item:selected { background: #2F6FC0; color: #FFFFFF; }"));
     List1->viewport()->installEventFilter(this);
     List1->installEventFilter(this);
