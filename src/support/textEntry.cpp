@@ -35,7 +35,9 @@ Result renameFixture(const Request& r, const QString& typed) {
 
 Result namePlayback(const Request& r, const QString& typed) {
     ChannelModel& m = shell().state;
-    if (typed.trimmed().isEmpty()) return refused(enterName);
+    // An empty box names nothing and the dialog waits; a name of blanks is
+    // a name like any other.
+    if (typed.isEmpty()) return refused({});
     QStringList& names = m.tables.playbackNames;
     if (r.playback < 1 || r.playback > names.size())
         return refused(QStringLiteral("Only playbacks 1 to ") + QString::number(names.size()) +

@@ -97,7 +97,14 @@ TEST(TextEntry, aPlaybackIsNamedWithinTheNamesTheShowKeeps) {
     textEntry::Request r;
     r.playback = 3;
     d.setUp(r, QString(), QString(), QString());
+    // An empty box names nothing: the dialog waits, and says nothing.
     EXPECT_FALSE(enter(d, QString()));
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    EXPECT_FALSE(m.showChanged);
+    // Any other text is the name as typed, blanks and all.
+    EXPECT_TRUE(enter(d, QStringLiteral("   ")));
+    EXPECT_EQ(m.tables.playbackNames[2], QStringLiteral("   "));
+    EXPECT_TRUE(m.showChanged);
     EXPECT_TRUE(enter(d, QStringLiteral("Intro ")));
     EXPECT_EQ(m.tables.playbackNames[2], QStringLiteral("Intro "));
     // Playback 9 has no name slot: refused with the reason, nothing written.
