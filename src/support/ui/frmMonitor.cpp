@@ -21,7 +21,13 @@ frmMonitor::frmMonitor(clsMonitors& monitors, QWidget* ownerWindow)
         "frmMonitor#frmMonitor { background-color: #404040; }"
         "QLabel#lblPrompt { color: white; }"
         "QFrame#picDesktop { background-color: black; }"
-        "QPushButton[monitorChosen=\"true\"] { background-color: #0000FF; color: white; }"));
+        // The monitors are teal until one is clicked, then blue, the one
+        // chosen framed in white; OK and Cancel are green.
+        "QPushButton[monitorState=\"none\"] { background-color: #008080; color: white; border: 1px solid black; }"
+        "QPushButton[monitorState=\"other\"] { background-color: #0000FF; color: white; border: 1px solid black; }"
+        "QPushButton[monitorState=\"chosen\"] { background-color: #0000FF; color: white; border: 3px solid white; }"
+        "QPushButton#cmdAction0, QPushButton#cmdAction1 { background-color: #008000; color: white; "
+        "border: 1px solid black; padding: 4px 12px; }"));
     picDesktop = new QFrame(this);
     picDesktop->setObjectName(QStringLiteral("picDesktop"));
     lblPrompt = new QLabel(QStringLiteral("Prompt"), this);
@@ -90,6 +96,10 @@ void frmMonitor::layoutDialog() {
             cmdMonitor.push_back(b);
         }
         QPushButton* b = cmdMonitor[i];
+        // Laid out afresh, nothing is chosen.
+        b->setProperty("monitorState", QStringLiteral("none"));
+        b->style()->unpolish(b);
+        b->style()->polish(b);
         b->setGeometry(qRound((mon.left - desktopLeft) * sx), qRound((mon.tOp - desktopTop) * sy),
                        qRound(mon.Width * sx), qRound(mon.Height * sy));
         b->setText(QStringLiteral("Monitor ") + QString::number(i + 1));
@@ -108,9 +118,10 @@ int32_t frmMonitor::ShowDialog() {
 
 void frmMonitor::cmdMonitor_Click(int index) {
     pendingChoice = index + 1;
-    // The chosen monitor's button stands out from the others.
+    // Every monitor's button turns blue; the chosen one stands out from the
+    // others by its frame.
     for (size_t i = 0; i < cmdMonitor.size(); ++i) {
-        cmdMonitor[i]->setProperty("monitorChosen", int(i) == index);
+        cmdMonitor[i]->setProperty("monitorState", int(i) == index ? QStringLiteral("chosen") : QStringLiteral("other"));
         cmdMonitor[i]->style()->unpolish(cmdMonitor[i]);
         cmdMonitor[i]->style()->polish(cmdMonitor[i]);
     }

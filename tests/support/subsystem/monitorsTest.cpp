@@ -110,6 +110,28 @@ TEST(MonitorChooser, threeMonitorsGiveThreeButtonsAndTheClickDecides) {
     }
 }
 
+// The face colour a button is drawn with, a few pixels in from its corner.
+QColor faceOf(QPushButton* b, int inset) { return b->grab().toImage().pixelColor(inset, inset); }
+
+// The monitors' buttons are teal until one is clicked; then every one is
+// blue and the chosen one is framed in white. OK and Cancel are green.
+TEST(MonitorChooser, theMonitorsAreTealUntilOneIsClickedThenBlueWithTheChoiceFramed) {
+    TestShell t;
+    monitorsOf(t).rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+    clsMonitors m;
+    frmMonitor d(m);
+    d.layoutDialog();
+    d.show();
+    for (QPushButton* b : d.cmdMonitor) EXPECT_EQ(faceOf(b, 6), QColor(0x00, 0x80, 0x80)) << b->text().toStdString();
+    for (QPushButton* b : d.cmdAction) EXPECT_EQ(faceOf(b, 4), QColor(0x00, 0x80, 0x00)) << b->text().toStdString();
+    d.cmdMonitor[1]->click();
+    EXPECT_EQ(faceOf(d.cmdMonitor[0], 6), QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(faceOf(d.cmdMonitor[1], 6), QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(faceOf(d.cmdMonitor[1], 1), QColor(Qt::white));
+    EXPECT_NE(faceOf(d.cmdMonitor[0], 1), QColor(Qt::white));
+    EXPECT_EQ(layoutCheck::problems(d).join(QLatin1Char('\n')).toStdString(), "");
+}
+
 TEST(MonitorChooser, playbackFullscreenFollowsTheBoxEvenWhenCancelled) {
     TestShell t;
     clsMonitors m;
