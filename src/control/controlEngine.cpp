@@ -31,6 +31,22 @@ bool namesDevice(const QString& port, const QString& device) {
     return port == device || port.startsWith(device + QLatin1Char(':'));
 }
 
+// An ALSA sequencer port's name as RtMidi lists it ends in the port's
+// address ("nanoKEY2:nanoKEY2 MIDI 1 24:0"); the name without it, or empty
+// when it has none.
+QString withoutSequencerAddress(const QString& port) {
+    const qsizetype space = port.lastIndexOf(QLatin1Char(' '));
+    if (space < 0) return {};
+    const QStringList parts = port.mid(space + 1).split(QLatin1Char(':'));
+    if (parts.size() != 2) return {};
+    for (const QString& number : parts) {
+        bool isNumber = false;
+        number.toUInt(&isNumber);
+        if (!isNumber || number.isEmpty() || !number.front().isDigit()) return {};
+    }
+    return port.left(space);
+}
+
 QString clockTime(int64_t msSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toString(QStringLiteral("HH:mm:ss"));
 }
@@ -148,6 +164,12 @@ void ControlEngine::fillAndOpen() {
     if (wanted.isEmpty() || wanted == disabledEntry) wanted = wingName;
     for (int i = 1; i < cmbMidiList.size(); ++i)
         if (cmbMidiList[i] == wanted) selectedInput = i;
+    // A device plugged in again may come back at another sequencer address
+    // (another card took its number meanwhile): the same client and port
+    // under another address is the input chosen.
+    if (const QString device = withoutSequencerAddress(wanted); selectedInput == 0 && !device.isEmpty())
+        for (int i = 1; i < cmbMidiList.size() && selectedInput == 0; ++i)
+            if (withoutSequencerAddress(cmbMidiList[i]) == device) selectedInput = i;
     // The wing's own input is known by its device name, whatever the port.
     if (selectedInput == 0 && wanted == wingName)
         for (int i = 1; i < cmbMidiList.size() && selectedInput == 0; ++i)

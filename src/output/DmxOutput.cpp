@@ -184,9 +184,11 @@ void DmxOutput::deviceArrived(bool dmxInterface) {
             if (enumerationDue) {
                 enumerationDue = false;
                 clkCorvellDmxDongle_Click();
-                // The new device may be a MIDI device as well.
-                shell().control().initMidi();
             }
+            // Whatever arrived may be a MIDI device (a controller plugged
+            // back in, under the sequencer or a USB hub): MIDI opens again
+            // from the settings, which joins a chosen input that is there again.
+            rejoinMidi();
             shell().shortcutsPages().checkForDrive();
             arrivalPause.reset();
         };
@@ -194,6 +196,16 @@ void DmxOutput::deviceArrived(bool dmxInterface) {
     arrivalWait->setEnabled(false);
     arrivalWait->setInterval(arrivalDelayMs);
     arrivalWait->setEnabled(true);
+}
+
+void DmxOutput::rejoinMidi() {
+    ControlService& control = shell().control();
+    control.initMidi();
+    const ControlService::MidiShown midi = control.midiShown();
+    if (midi.chosen > 0 && midi.chosen < midi.inputs.size())
+        qInfo("A device arrived: MIDI opened again, input \"%s\"", qPrintable(midi.inputs[midi.chosen]));
+    else
+        qInfo("A device arrived: MIDI opened again; no chosen input is there");
 }
 
 void DmxOutput::sendOutputFrame() {

@@ -104,9 +104,11 @@ public:
     // A USB-to-DMX interface was plugged in: the refresh tick is held off,
     // and the interfaces are enumerated arrivalDelayMs later (which lets it
     // go); a further arrival meanwhile restarts the wait. After the wait,
-    // whatever arrived, the button pages look for a drive plugged in (the
-    // wait also lets the desktop mount it); another device leaves the
-    // output alone.
+    // whatever arrived, MIDI is opened again from the settings (a MIDI
+    // device plugged back in is joined again) and the button pages look for
+    // a drive plugged in (the wait also lets the sound system list the
+    // device's ports and the desktop mount a drive); another device leaves
+    // the output alone.
     void deviceArrived(bool dmxInterface = true);
     static constexpr int arrivalDelayMs = 4000;
 
@@ -147,5 +149,7 @@ private:
     bool openProblemReported = false;
     bool artNetDropsReported = false;
     void reportOnce(bool& reported, const QString& text);
+    // MIDI opened again after a device's arrival; the log tells what it joined.
+    void rejoinMidi();
     std::unique_ptr<OutputWindows> windows;
 };

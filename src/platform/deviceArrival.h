@@ -2,7 +2,7 @@
 // Device arrival: tells the console when a USB-to-DMX interface (an FTDI USB
 // device, vendor 0403) is plugged in, so a lost interface is found again,
 // and when another device or a drive is, so a show backup on a drive just
-// plugged in can be restored. The Linux implementation listens to udev;
+// plugged in can be restored and a MIDI device plugged back in joined again. The Linux implementation listens to udev;
 // tests use a fake they trigger.
 
 #include <QString>

@@ -36,6 +36,27 @@ TEST_F(MidiSetUp, theChosenInputOpensAndTheWingIsFoundByItsOutput) {
         {{keys, wingName}, {QStringLiteral("USB Audio Device")}, keys, keys, keys, true},
         // The saved device is not plugged in: nothing opens, the name stays for next time.
         {{keys}, {wingName}, QStringLiteral("Gone"), {}, QStringLiteral("Gone"), false},
+        // An ALSA device plugged back in at another sequencer address is the
+        // one chosen; its port under its own address comes first; another
+        // port of the same device is not it.
+        {{QStringLiteral("Midi Through:Midi Through Port-0 14:0"), QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 28:0")},
+         {},
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0"),
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 28:0"),
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 28:0"),
+         false},
+        {{QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 28:0"), QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0")},
+         {},
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0"),
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0"),
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0"),
+         false},
+        {{QStringLiteral("nanoKEY2:nanoKEY2 MIDI 2 24:1")},
+         {},
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0"),
+         {},
+         QStringLiteral("nanoKEY2:nanoKEY2 MIDI 1 24:0"),
+         false},
     };
     for (const Case& c : cases) {
         TestShell fresh;

@@ -3,6 +3,7 @@
 // counted, problems the operator can mend said once.
 
 #include "output/DmxOutput.h"
+#include "shell/services/controlService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/tickPause.h"
@@ -156,30 +157,42 @@ TEST_F(DeviceLayerTest, AnInterfacePluggedBackInGetsOutputAgain) {
     EXPECT_EQ(tickSwitches.back(), true);
 }
 
-// Another device (a memory stick) leaves the output alone: no tick held, no
-// enumeration; after the wait the button pages look for a new drive.
-TEST_F(DeviceLayerTest, AnotherDeviceOnlyHasThePagesLookForADrive) {
+// Another device (a memory stick, a MIDI controller) leaves the output
+// alone: no tick held, no enumeration. After the wait MIDI opens again (a
+// controller plugged back in is joined) and the button pages look for a
+// new drive, as after an interface's arrival.
+TEST_F(DeviceLayerTest, AnotherDeviceOpensMidiAgainAndLeavesTheOutputAlone) {
     struct DriveLooks : ShortcutsService {
         int looks = 0;
         void checkForDrive() override { ++looks; }
     };
+    struct MidiOpens : ControlService {
+        int opens = 0;
+        void initMidi() override { ++opens; }
+    };
     DriveLooks& pages = shell().provide<ShortcutsService>(std::make_unique<DriveLooks>());
+    MidiOpens& midi = shell().provide<ControlService>(std::make_unique<MidiOpens>());
     attachWithUniverse("0001");
     const size_t opensBefore = fakeFtdi().openCalls.size();
     const size_t switchesBefore = tickSwitches.size();
     arrival().arrive(DeviceArrival::Kind::other);
     FakeTickTimer* wait = t.timers().created.back();
     ASSERT_EQ(wait->interval(), DmxOutput::arrivalDelayMs);
-    EXPECT_EQ(pages.looks, 0); // the desktop mounts the drive first
+    // The sound system lists the device's ports, the desktop mounts the drive.
+    EXPECT_EQ(midi.opens, 0);
+    EXPECT_EQ(pages.looks, 0);
     wait->fire();
+    EXPECT_EQ(midi.opens, 1);
     EXPECT_EQ(pages.looks, 1);
     EXPECT_EQ(tickSwitches.size(), switchesBefore);
     EXPECT_EQ(fakeFtdi().openCalls.size(), opensBefore);
     EXPECT_TRUE(out.dmxDongleCollection.empty());
-    // An interface arriving afterwards is enumerated and looked for a drive after as well.
+    // An interface arriving afterwards is enumerated; MIDI opens and the
+    // pages look once after it as well.
     arrival().arrive(DeviceArrival::Kind::dmxInterface);
     wait->fire();
     EXPECT_EQ(out.dmxDongleCollection.size(), 1u);
+    EXPECT_EQ(midi.opens, 2);
     EXPECT_EQ(pages.looks, 2);
 }
 

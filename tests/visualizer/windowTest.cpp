@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -164,6 +165,53 @@ TEST_F(VisualizerWindow, RoomSizeReadsTheSizeTheViewDrawsForANewShow) {
     EXPECT_EQ(rig.m.tables.roomWidth, PellamVisualizer::defaultRoomSize);
     EXPECT_EQ(rig.m.tables.roomDepth, PellamVisualizer::defaultRoomSize);
     EXPECT_EQ(rig.m.tables.roomHeight, PellamVisualizer::defaultRoomSize);
+}
+
+// A number typed and then cancelled (Cancel, Escape or the close box) is
+// gone at the next opening: the boxes show the room's size again, and OK
+// there keeps the room as it is.
+TEST_F(VisualizerWindow, RoomSizeLeftWithoutOkOpensAgainOnTheRoomsSize) {
+    enum class Leave { cancelButton, escape, closeBox };
+    const struct {
+        const char* road;
+        Leave leave;
+    } cases[] = {{"Cancel", Leave::cancelButton}, {"Escape", Leave::escape}, {"the close box", Leave::closeBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        rig.m.tables.roomWidth = 20, rig.m.tables.roomHeight = 20, rig.m.tables.roomDepth = 20;
+        pellamVisualizerForm& w = open();
+        w.roomSizeClick->trigger();
+        roomSize* dialog = w.roomSizeDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        dialog->txtroomWidth->setFocus();
+        dialog->txtroomWidth->selectAll();
+        key(dialog->txtroomWidth, Qt::Key_5, QStringLiteral("5"));
+        key(dialog->txtroomWidth, Qt::Key_0, QStringLiteral("0"));
+        ASSERT_EQ(dialog->txtroomWidth->text(), "50");
+        switch (c.leave) {
+        case Leave::cancelButton: {
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            box->button(QDialogButtonBox::Cancel)->click();
+            break;
+        }
+        case Leave::escape: key(dialog->txtroomWidth, Qt::Key_Escape); break;
+        case Leave::closeBox: dialog->close(); break;
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(w.roomSizeDialog() && w.roomSizeDialog()->isVisible());
+        EXPECT_EQ(rig.m.tables.roomWidth, 20);
+
+        w.roomSizeClick->trigger();
+        dialog = w.roomSizeDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtroomWidth->text(), "20");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(rig.m.tables.roomWidth, 20);
+        QApplication::processEvents(); // the window is rebuilt
+    }
 }
 
 // The viewer and the windows it opens are kept above the others from the

@@ -271,6 +271,10 @@ void pellamVisualizerForm::udCoordiantes_DownClick(int index) {
 void pellamVisualizerForm::cmdFixtureList_MenuClick(int item) { engine_->cmdFixtureList_MenuClick(item); }
 
 void pellamVisualizerForm::showRoomSize() {
+    // A dialog left by Cancel, Escape or its close box is an unloaded one:
+    // the opening makes it anew, so its boxes read the room's size, never
+    // the numbers typed and cancelled (which its OK would otherwise apply).
+    if (roomSize_ && !roomSize_->isVisible()) roomSize_.reset();
     if (!roomSize_) roomSize_ = std::make_unique<roomSize>(*this);
     Formontop::setFormOnTop(roomSize_.get(), -1);
     roomSize_->show();

@@ -96,4 +96,4 @@ void roomSize::OKButton_Click() {
     });
 }
 
-void roomSize::CancelButton_Click() { hide(); }
+void roomSize::CancelButton_Click() { reject(); }

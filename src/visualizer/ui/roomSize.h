@@ -1,7 +1,8 @@
 #pragma once
 // "Room Size": the room's width, depth and height and the pictures of its
 // six surfaces. OK applies the size, rebuilds the visualizer from the show
-// and marks the show changed.
+// and marks the show changed; Cancel leaves the room as it is, and the next
+// opening shows its size afresh.
 
 #include <QDialog>
 
