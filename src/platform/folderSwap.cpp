@@ -20,7 +20,10 @@ const QByteArray journalHeading = "VarnelDMX swap 1";
 
 // One folder of a change as the journal keeps it.
 struct Step {
-    QString target, staged, aside; // aside: where the old folder goes, when there is one
+    // aside: where the old folder goes, when there is one: under its own
+    // name in a hidden folder of the console's, so that it reaches the
+    // trash under that name
+    QString target, staged, aside;
     bool hadOld = false;           // the target existed when the change began
     bool hasNew = false;           // a staged folder was to take its place
 };
@@ -31,6 +34,12 @@ struct Journal {
 };
 
 bool there(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+
+// The hidden folder that holds a folder moved aside; removed once empty.
+QString holder(const Step& s) { return QFileInfo(s.aside).path(); }
+void dropHolder(const Step& s) {
+    if (!s.aside.isEmpty()) QDir().rmdir(holder(s));
+}
 
 bool move(const QString& from, const QString& to, QString* error) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
@@ -69,6 +78,14 @@ bool decode(const QByteArray& bytes, Journal& j) {
     return sawFile && !j.file.isEmpty() && !j.stagedFile.isEmpty();
 }
 
+bool moveAside(const Step& s, QString* error) {
+    if (!QDir().mkpath(holder(s))) {
+        if (error) *error = QStringLiteral("%1 could not be made").arg(holder(s));
+        return false;
+    }
+    return move(s.target, s.aside, error);
+}
+
 // Puts every folder back as it was before the change and removes what was
 // staged; the journal goes before the staged file, whose presence tells a
 // start that the change was not made.
@@ -82,10 +99,12 @@ bool moveBack(const QString& journalPath, const Journal& j, QString* error) {
                 else ok = QDir(s->target).removeRecursively() && ok;
             }
             ok = move(s->aside, s->target, error) && ok;
+            dropHolder(*s);
         } else if (!s->hadOld && s->hasNew && there(s->target) && !there(s->staged)) {
             ok = move(s->target, s->staged, error) && ok;
         }
         if (there(s->staged)) ok = QDir(s->staged).removeRecursively() && ok;
+        if (s->hadOld && !there(s->aside)) dropHolder(*s);
     }
     if (!ok) return false;
     QFile::remove(journalPath);
@@ -101,7 +120,7 @@ bool moveForward(const Journal& j, QString* error) {
         // (or none was to come).
         const bool oldInPlace = s.hasNew ? there(s.staged) : true;
         if (s.hadOld && oldInPlace && there(s.target) && !there(s.aside))
-            ok = move(s.target, s.aside, error) && ok;
+            ok = moveAside(s, error) && ok;
         if (s.hasNew && there(s.staged)) {
             if (there(s.target)) {
                 if (error) *error = QStringLiteral("%1 is in the way").arg(s.target);
@@ -116,8 +135,10 @@ bool moveForward(const Journal& j, QString* error) {
 
 QStringList trashAside(const Journal& j, const Trash& trash) {
     QStringList kept;
-    for (const Step& s : j.steps)
+    for (const Step& s : j.steps) {
         if (s.hadOld && there(s.aside) && !trash(s.aside)) kept << s.aside;
+        else dropHolder(s);
+    }
     return kept;
 }
 
@@ -131,7 +152,7 @@ bool apply(const QString& journal, const Change& change, const Trash& trash, QSt
     Journal j{change.file, change.stagedFile, {}};
     for (const Folder& f : change.folders) {
         Step s{f.target, f.staged, {}, there(f.target), there(f.staged)};
-        if (s.hadOld) s.aside = safeFile::asideName(f.target);
+        if (s.hadOld) s.aside = safeFile::asideName(f.target) + QLatin1Char('/') + QFileInfo(f.target).fileName();
         j.steps.push_back(s);
     }
     auto undo = [&] {
@@ -147,7 +168,7 @@ bool apply(const QString& journal, const Change& change, const Trash& trash, QSt
     for (const Step& s : j.steps) {
         if (s.hadOld) {
             if (cut()) return false;
-            if (!move(s.target, s.aside, error)) return undo();
+            if (!moveAside(s, error)) return undo();
         }
         if (s.hasNew) {
             if (cut()) return false;

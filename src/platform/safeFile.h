@@ -23,7 +23,7 @@ bool isOwnTemporary(const QString& fileName);
 // characters) that a copy or a save builds its file or folder under before
 // renaming it into place, so that nothing half made ever bears the name.
 QString stagedName(const QString& target);
-// A free hidden name beside `target` where a save moves the folder it
+// A free hidden name beside `target` for the folder that holds what a save
 // replaces until the new one stands; a start never deletes such a folder.
 QString asideName(const QString& target);
 // Removes the temporaries and staged folders a killed save or copy left
