@@ -11,6 +11,8 @@ packages=(
   qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev qml6-module-qtquick qml6-module-quick3d
   qml6-module-quick3d-assetutils qml6-module-qtqml-workerscript qt6-quick3d-assetimporters-plugin xvfb xauth libgl1-mesa-dri
   openbox x11-utils e2fsprogs
+  # keys, clicks and screenshots on that desktop, for trying the console as an operator does
+  xdotool imagemagick
   libftdi1-dev librtmidi-dev libudev-dev udev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,5 +1,7 @@
 #include "platform/fileSystem.h"
 
+#include "platform/safeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -60,7 +62,9 @@ bool FileSystem::removeFolder(const QString& path, QString* error) {
 }
 
 bool FileSystem::copyFile(const QString& from, const QString& to, QString* error) {
-    const QString temporary = to + QStringLiteral(".copying");
+    // Under the console's own hidden name until it is whole: a copy cut off
+    // leaves nothing a start does not remove.
+    const QString temporary = safeFile::stagedName(to);
     std::error_code ec;
     fs::copy_file(native(from), native(temporary), fs::copy_options::overwrite_existing, ec);
     if (ec) {

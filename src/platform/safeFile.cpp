@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QDirIterator>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -18,12 +18,32 @@
 namespace safeFile {
 
 namespace {
-// Our own temporaries carry this mark, so a start after a kill mid-save can
-// find and remove them without touching anything else in the folder.
+// Our own temporaries carry this mark and six random characters after it,
+// so a start after a kill mid-save can find and remove them without touching
+// anything else in the folder: no operator names a file that way by chance.
 const QString temporaryMark = QStringLiteral(".~vdmxsave.");
-// A file copy's temporary is hidden, as the listings of pages and presets
-// show what a folder holds.
-const QString copyMark = QStringLiteral(".copying");
+// A show's pages and presets moved aside while a save puts the new ones in
+// their place: they are the replaced show's, headed for the trash, and a
+// start never deletes them.
+const QString asideMark = QStringLiteral(".~vdmxold.");
+constexpr int markedLength = 6;
+
+QString randomTail() {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString tail;
+    for (int i = 0; i < markedLength; ++i)
+        tail += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return tail;
+}
+
+// A hidden name beside `target` with the mark, free at the time it is made.
+QString hiddenBeside(const QString& target, const QString& mark) {
+    const QFileInfo info(target);
+    for (;;) {
+        const QString name = info.dir().filePath(QLatin1Char('.') + info.fileName() + mark + randomTail());
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) return name;
+    }
+}
 
 bool fail(QString* error, const QString& why) {
     if (error) *error = why;
@@ -35,18 +55,12 @@ QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 bool isOwnTemporary(const QString& fileName) {
     const qsizetype at = fileName.lastIndexOf(temporaryMark);
-    return at > 0 && fileName.size() - at - temporaryMark.size() == 6;
+    return at > 0 && fileName.size() - at - temporaryMark.size() == markedLength;
 }
 
-QString copyTemporary(const QString& target) {
-    const QFileInfo info(target);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + copyMark);
-}
+QString stagedName(const QString& target) { return hiddenBeside(target, temporaryMark); }
 
-bool isCopyTemporary(const QString& fileName) {
-    return fileName.size() > copyMark.size() + 1 && fileName.startsWith(QLatin1Char('.')) &&
-           fileName.endsWith(copyMark);
-}
+QString asideName(const QString& target) { return hiddenBeside(target, asideMark); }
 
 QString writeTemporary(const QString& target, const QByteArray& bytes, QString* error) {
     const QFileInfo info(target);
@@ -57,7 +71,7 @@ QString writeTemporary(const QString& target, const QByteArray& bytes, QString* 
     QTemporaryFile file(target + temporaryMark + QStringLiteral("XXXXXX"));
     file.setAutoRemove(true);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-        fail(error, file.errorString());
+        fail(error, QStringLiteral("%1: %2").arg(target, file.errorString()));
         return {};
     }
     // Keep the target's permissions (a new file gets the usual ones).
@@ -140,11 +154,18 @@ bool moveToTrash(const QString& path, QString* error) {
 
 int removeStaleTemporaries(const QString& folder) {
     int removed = 0;
-    QDirIterator it(folder, {QStringLiteral("*") + temporaryMark + QStringLiteral("*"), QStringLiteral(".*") + copyMark},
-                    QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if ((isOwnTemporary(it.fileName()) || isCopyTemporary(it.fileName())) && QFile::remove(path)) ++removed;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        // A link is followed nowhere: what it points at is not this folder's.
+        if (entry.isSymLink()) continue;
+        if (isOwnTemporary(entry.fileName())) {
+            // A staged folder goes with what was copied into it.
+            const bool gone = entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+            if (gone) ++removed;
+        } else if (entry.isDir()) {
+            removed += removeStaleTemporaries(entry.filePath());
+        }
     }
     return removed;
 }

@@ -15,16 +15,20 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = n
 bool writeWholeUnsynced(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Flushes everything written to the file system that holds `folder`.
 bool syncFileSystem(const QString& folder, QString* error = nullptr);
-// True for the name of a temporary that writeWhole made ("<target>" plus its
-// mark and six characters).
+// True for the name of a temporary of the console's own: one that
+// writeWhole made ("<target>" plus its mark and six characters), or a
+// stagedName.
 bool isOwnTemporary(const QString& fileName);
-// The hidden name beside `target` that a file copy is written under before
-// it is renamed over the target (".<name>.copying"), and whether a name is
-// one.
-QString copyTemporary(const QString& target);
-bool isCopyTemporary(const QString& fileName);
-// Removes the temporaries a killed save or copy left anywhere below folder;
-// returns how many. Other files are never touched.
+// A free hidden name beside `target` (".<name>" plus the mark and six random
+// characters) that a copy or a save builds its file or folder under before
+// renaming it into place, so that nothing half made ever bears the name.
+QString stagedName(const QString& target);
+// A free hidden name beside `target` for the folder that holds what a save
+// replaces until the new one stands; a start never deletes such a folder.
+QString asideName(const QString& target);
+// Removes the temporaries and staged folders a killed save or copy left
+// anywhere below folder; returns how many. Nothing else is touched, and no
+// link is followed.
 int removeStaleTemporaries(const QString& folder);
 // Moves a file or folder to the desktop's trash, where the operator can
 // take it back. The user's data folder, which holds the trash, is made

@@ -192,7 +192,7 @@ void copyFolderFiles(const QString& sourceFolder, const QString& targetFolder, i
         // named in another case is the one replaced: names are one name
         // whatever their case.
         const QString destination = paths::realPath(target.path() + QLatin1Char('/') + file.fileName());
-        const QString temporary = safeFile::copyTemporary(target.filePath(file.fileName()));
+        const QString temporary = safeFile::stagedName(target.filePath(file.fileName()));
         std::error_code ec;
         // A content the console handed to its file writer and that is not on
         // the disk yet (a button's state just changed) is the file's newest.

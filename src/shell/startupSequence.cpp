@@ -1,5 +1,6 @@
 #include "shell/startupSequence.h"
 
+#include "platform/folderSwap.h"
 #include "platform/prompts.h"
 #include "platform/safeFile.h"
 #include "platform/tickTimer.h"
@@ -46,8 +47,12 @@ StartupSequence::Outcome StartupSequence::start() {
         return Outcome::SecondInstance;
     }
 
-    // Only now that no other console runs here: a save killed half-way left
-    // its temporary beside the (whole) target.
+    // Only now that no other console runs here: a save killed half-way is
+    // finished or taken back, whichever its show file says, and then what
+    // it left under the console's own temporary names goes.
+    folderSwap::recover(folderSwap::journalIn(s.programFolder()), [](const QString& path) {
+        return safeFile::moveToTrash(path);
+    });
     safeFile::removeStaleTemporaries(s.programFolder());
 
     ChannelModel& m = s.state;

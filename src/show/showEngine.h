@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct ChannelModel;
+namespace folderSwap {
+struct Folder;
+}
 
 class ShowEngine : public ShowService {
 public:
@@ -44,8 +48,12 @@ public:
     void loadsyncmem();
     // No fixture selected and no group ticked.
     void untickGroups();
-    // Copies the current show's sequence and palette folders to a new name.
-    void resaveShow(const QString& newConfigName);
+    // Copies the current show's sequence and palette folders to a new name,
+    // each into a staged folder beside its target (safeFile::stagedName),
+    // listed in `staged` with its target; false, with what failed, when a
+    // file could not be copied (what was staged is then gone). A folder the
+    // show lacks is reported and staged empty.
+    bool resaveShow(const QString& newConfigName, std::vector<folderSwap::Folder>& staged, QString& problem);
 
     // The last load completed.
     bool showLoadOk = false;
@@ -79,10 +87,21 @@ private:
     // a show of its name is in Configurations, or the program folder holds
     // pages or presets under its name (each in any letter case).
     QString newShowNameProblem(const QString& path) const;
-    // Writes the show to `path` and makes it the current show; the folders
-    // `replaced` go to the trash first, and renaming then copies the show's
-    // folders to the new name.
+    // Writes the show to `path` and makes it the current show; with
+    // renaming the show's folders are copied to the new name, and the
+    // folders `replaced` go to the trash once the new show stands. A show
+    // that replaces another, or takes copies of its folders, changes as one
+    // (folderSwap): cut off anywhere, the name holds the old show whole or
+    // the new one.
     bool writeShow(const QString& path, bool renaming, const QStringList& replaced);
+    // The new show's file and folders staged and swapped in; false, with
+    // what failed, when nothing changed.
+    bool swapShowIn(const QString& path, const QByteArray& bytes, bool copied, const QStringList& replaced,
+                    QString& problem);
+    // Why a show may not bear the name of the file `chosen` (as the dialog
+    // gave it), or empty: a name that is empty, "." or "..", or holds a
+    // separator, would put its pages and presets outside their folders.
+    QString showNameProblem(const QString& chosen) const;
     void rebuildAfterLoad();
     // A load's questions: the file chosen (with ask), read whole and decoded
     // into `fresh`, its real path in `path`; false, after saying why unless

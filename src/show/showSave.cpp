@@ -7,12 +7,14 @@
 #include "show/showFile.h"
 
 #include "platform/fileWriter.h"
+#include "platform/folderSwap.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safeFile.h"
 #include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/newDoEvents.h"
 #include "shell/programVersion.h"
 #include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
@@ -21,25 +23,60 @@
 #include "shell/shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
 const QString saveError = QStringLiteral("error saving file ");
 
-// Copies a folder's files and, below it, its folders, replacing files of the
-// same name. False when a folder could not be made.
-bool copyTree(const QString& from, const QString& to, int& copied) {
-    if (!QDir().mkpath(to)) return false;
-    int here = 0;
-    miscGlobalFunctions::copyFolderFiles(from, to, here);
-    copied += here;
-    bool ok = true;
-    const QDir source(from);
-    for (const QString& sub : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        ok = copyTree(source.filePath(sub), paths::realPath(to + QLatin1Char('/') + sub), copied) && ok;
-    return ok;
+const QString nothingChanged =
+    QStringLiteral("\nNothing was saved: the show files, button pages and presets are as they were.");
+
+// Copies a folder's files and, below it, its folders into `to`, a staged
+// folder made here: a file the console handed to its file writer is copied
+// in its newest content, and the console's own temporaries are passed over.
+// False, with what failed, at the first file or folder that could not be
+// made.
+bool copyTree(const QString& from, const QString& to, QString& problem) {
+    if (!QDir().mkpath(to)) {
+        problem = QStringLiteral("cannot make the folder ") + to;
+        return false;
+    }
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (!copyTree(entry.absoluteFilePath(), target, problem)) return false;
+            continue;
+        }
+        if (safeFile::isOwnTemporary(entry.fileName())) continue;
+        const std::optional<QByteArray> newest = shell().fileWriter().unwritten(entry.absoluteFilePath());
+        QString why;
+        bool copied = false;
+        if (newest) {
+            QFile file(target);
+            copied = file.open(QIODevice::WriteOnly) && file.write(*newest) == newest->size() && file.flush();
+            why = file.errorString();
+        } else {
+            std::error_code ec;
+            copied = std::filesystem::copy_file(QFile::encodeName(entry.absoluteFilePath()).toStdString(),
+                                                QFile::encodeName(target).toStdString(), ec) &&
+                     !ec;
+            why = QString::fromStdString(ec.message());
+        }
+        if (!copied) {
+            problem = QStringLiteral("cannot copy the file ") + entry.absoluteFilePath() + QStringLiteral(": ") + why;
+            return false;
+        }
+        newDoEvents::doEventsIfPending();
+    }
+    return true;
 }
 
 } // namespace
@@ -102,10 +139,16 @@ QString ShowEngine::askForShowPath(const QString& proposed, bool newShow, bool a
         QString chosen = s.prompts().saveFileName(request);
         if (chosen.trimmed().isEmpty()) return {};
         if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".YCF");
+        // The name as typed, before a backslash in it becomes a separator.
+        const QString nameProblem = showNameProblem(chosen);
         const QString path = paths::realPath(chosen);
         // Asked again, the dialog proposes the name refused.
         request.folder = QFileInfo(path).absolutePath();
         request.fileName = QFileInfo(path).fileName();
+        if (!nameProblem.isEmpty()) {
+            s.prompts().messageBox(nameProblem);
+            continue;
+        }
         if (newShow) {
             const QString problem = newShowNameProblem(path);
             if (problem.isEmpty()) return path;
@@ -152,6 +195,24 @@ QString ShowEngine::replaceQuestion(const QString& path, const QStringList& fold
     return text;
 }
 
+QString ShowEngine::showNameProblem(const QString& chosen) const {
+    // The show's pages and presets lie in Sequences\<name> and
+    // Palettes\<name>, and a backslash in a name turns into a separator
+    // there and in the file's path: "." would be those folders themselves,
+    // ".." the program folder. A name like the console's own temporaries
+    // would be removed at the next start.
+    const QString fileName = QFileInfo(chosen).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString name = dot < 0 ? fileName : fileName.left(dot);
+    if (!name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+        !name.contains(QLatin1Char('\\')) && !safeFile::isOwnTemporary(name))
+        return {};
+    return QStringLiteral("\"%1\" cannot be the name of a show: a show's name may not be empty, \".\" or \"..\", "
+                          "nor hold \"/\" or \"\\\", as its button pages and presets are kept in folders of that "
+                          "name. Please give the show another name.")
+        .arg(fileName);
+}
+
 QString ShowEngine::newShowNameProblem(const QString& path) const {
     Shell& s = shell();
     const QString taken = QStringLiteral("Please give the new show a name of its own.");
@@ -196,7 +257,11 @@ bool ShowEngine::saveConfiguration(bool askForOverwrite, bool askForFilename, bo
         QDir().mkpath(configurationsFolder());
         path = s.programPath(QStringLiteral("Configurations\\") + m.showFileName);
     }
-    return writeShow(path, renaming, replaced);
+    // Every save that names the show anew takes the show's pages and presets
+    // with it, the main menu's too: under a name without them, what plays
+    // could no longer be released from its buttons, and the buttons' states
+    // had no folder to be written to.
+    return writeShow(path, renaming || askForFilename, replaced);
 }
 
 bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList& replaced) {
@@ -220,23 +285,14 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
         s.prompts().messageBox(saveError + QString::fromLocal8Bit(e.what()));
         return false;
     }
-    // The show replaced goes whole: its pages and presets go to the trash,
-    // so that the show under its name is the one saved, with nothing of the
-    // other mixed in, and can be taken back from there.
-    for (const QString& folder : replaced) {
-        s.fileWriter().discardIn(folder);
-        if (!trash(folder)) {
-            s.prompts().messageBox(saveError + folder + QStringLiteral(": it could not be moved to the trash"));
-            return false;
-        }
-    }
     const QString chosenName = libParsePath::ParsePath(path, 6);
-    const bool copied = renaming && chosenName != m.showFileName;
-    if (copied) resaveShow(libParsePath::ParsePath(path, 4));
-
+    // A show without a name has no folders to copy.
+    const bool copied = renaming && chosenName != m.showFileName && !libParsePath::ParsePath(m.showFileName, 4).isEmpty();
     QString problem;
-    if (!writeFile(path, bytes, &problem)) {
-        s.prompts().messageBox(saveError + problem);
+    const bool written = (copied || !replaced.isEmpty()) ? swapShowIn(path, bytes, copied, replaced, problem)
+                                                         : writeFile(path, bytes, &problem);
+    if (!written) {
+        s.prompts().messageBox(saveError + problem + nothingChanged);
         return false;
     }
     setCurrentShow(path, inConfigurations(path));
@@ -248,26 +304,74 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
     return true;
 }
 
-void ShowEngine::resaveShow(const QString& newConfigName) {
+bool ShowEngine::swapShowIn(const QString& path, const QByteArray& bytes, bool copied, const QStringList& replaced,
+                            QString& problem) {
+    Shell& s = shell();
+    // Checked first: the file's rename comes last, after the folders moved.
+    if (QFileInfo(path).isDir()) {
+        problem = path + QStringLiteral(": a folder bears the show file's name");
+        return false;
+    }
+    std::vector<folderSwap::Folder> folders;
+    if (copied && !resaveShow(libParsePath::ParsePath(path, 4), folders, problem)) return false;
+    // Folders replaced without a copy (the show had none of that kind) only go.
+    for (const QString& folder : replaced)
+        if (std::none_of(folders.begin(), folders.end(), [&](const folderSwap::Folder& f) { return f.target == folder; }))
+            folders.push_back({folder, safeFile::stagedName(folder)});
+    auto dropStaged = [&] {
+        for (const folderSwap::Folder& f : folders) QDir(f.staged).removeRecursively();
+    };
+    const QString stagedFile = safeFile::stagedName(path);
+    if (!writeFile(stagedFile, bytes, &problem)) {
+        QFile::remove(stagedFile);
+        dropStaged();
+        return false;
+    }
+    // What the file writer still holds for the replaced show's files is
+    // dropped before its folders go: written later, it would land in the
+    // pages that take their place, or make the folders again.
+    for (const QString& folder : replaced) s.fileWriter().discardIn(folder);
+    QStringList kept;
+    if (!folderSwap::apply(folderSwap::journalIn(s.programFolder()), {path, stagedFile, folders}, trash, &problem, &kept))
+        return false;
+    if (!kept.isEmpty())
+        s.prompts().messageBox(QStringLiteral("The button pages and presets of the show replaced could not be moved to "
+                                              "the trash; they are kept in:\n") +
+                               kept.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool ShowEngine::resaveShow(const QString& newConfigName, std::vector<folderSwap::Folder>& staged, QString& problem) {
     Shell& s = shell();
     const QString oldName = libParsePath::ParsePath(s.state.showFileName, 4);
     // Without a show name the source would be the Sequences (or Palettes)
     // folder itself, and every other show's pages would be copied in.
-    if (oldName.isEmpty()) return;
+    if (oldName.isEmpty()) return true;
     const QString failed = QStringLiteral("Show Not Fully Copied and Renamed:");
     for (const char* folder : {"Sequences", "Palettes"}) {
         const QString from = s.programPath(QLatin1String(folder) + QLatin1Char('\\') + oldName);
         const QString to = s.programPath(QLatin1String(folder) + QLatin1Char('\\') + newConfigName);
-        if (!QDir().mkpath(to)) {
-            s.prompts().messageBox(failed + QStringLiteral("cannot make the folder ") + to);
+        // The show's own folder under a name of another letter case is the
+        // same folder: nothing to copy.
+        if (QFileInfo(from).isDir() && QFileInfo(to).isDir() &&
+            QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
             continue;
-        }
+        const folderSwap::Folder f{to, safeFile::stagedName(to)};
+        staged.push_back(f);
+        bool ok = true;
         if (!QFileInfo(from).isDir()) {
+            // The new show gets an empty folder of that kind.
             s.prompts().messageBox(failed + QStringLiteral("cannot find the folder ") + from);
-            continue;
+            ok = QDir().mkpath(f.staged) || (problem = QStringLiteral("cannot make the folder ") + f.staged, false);
+        } else {
+            ok = copyTree(from, f.staged, problem);
         }
-        int copied = 0;
-        if (!copyTree(from, to, copied))
-            s.prompts().messageBox(failed + QStringLiteral("cannot make the folder ") + to);
+        if (!ok) {
+            for (const folderSwap::Folder& made : staged) QDir(made.staged).removeRecursively();
+            staged.clear();
+            problem = failed + problem;
+            return false;
+        }
     }
+    return true;
 }

@@ -41,20 +41,31 @@ TEST(SafeFile, AStartAfterAKilledSaveRemovesOnlyTheSavesOwnTemporaries) {
     ASSERT_TRUE(root.mkpath(QStringLiteral("Sequences/S2/Page 1")));
     ASSERT_TRUE(root.mkpath(QStringLiteral("Palettes/S2/Shutter")));
     // What a save killed between writing and renaming leaves, what a copy of
-    // a show's pages and presets killed the same way leaves, and look-alikes
-    // that belong to the operator.
+    // a file or of a show's pages killed the same way leaves, and look-alikes
+    // that belong to the operator (an operator's ".notes.copying" among them).
+    const QString stagedPages = QDir(dir.path()).relativeFilePath(safeFile::stagedName(root.filePath(QStringLiteral("Sequences/Gig"))));
     const QStringList stale = {
         QStringLiteral("ylc.ini.~vdmxsave.a1B2c3"), QStringLiteral("Sequences/Club/Intro.YSQ.~vdmxsave.ZZZZZZ"),
-        QFileInfo(safeFile::copyTemporary(QStringLiteral("Sequences/S2/Page 1/Look 17.YSQ"))).filePath(),
-        QFileInfo(safeFile::copyTemporary(QStringLiteral("Palettes/S2/Shutter/Open.USF"))).filePath()};
+        QDir(dir.path()).relativeFilePath(safeFile::stagedName(root.filePath(QStringLiteral("Sequences/S2/Page 1/Look 17.YSQ")))),
+        QDir(dir.path()).relativeFilePath(safeFile::stagedName(root.filePath(QStringLiteral("Palettes/S2/Shutter/Open.USF")))),
+        stagedPages + QStringLiteral("/Page 1/Look.YSQ"), stagedPages + QStringLiteral("/keys.ini")};
+    const QString aside = QDir(dir.path()).relativeFilePath(safeFile::asideName(root.filePath(QStringLiteral("Sequences/Old"))));
     const QStringList kept = {QStringLiteral("ylc.ini"), QStringLiteral("Sequences/Club/Intro.YSQ"),
                               QStringLiteral("Sequences/Club/Intro.YSQ.a1B2c3"),
                               QStringLiteral("notes.~vdmxsave.toolongname"), QStringLiteral(".~vdmxsave.abcdef"),
-                              QStringLiteral("Sequences/S2/Page 1/Look.copying"), QStringLiteral(".copying")};
-    ASSERT_EQ(stale[2], QStringLiteral("Sequences/S2/Page 1/.Look 17.YSQ.copying"));
-    for (const QString& name : stale + kept) ASSERT_TRUE(writeWholeFile(root.filePath(name), "x")) << name.toStdString();
-    EXPECT_EQ(safeFile::removeStaleTemporaries(dir.path()), 4);
+                              QStringLiteral(".notes.copying"), QStringLiteral("Sequences/.notes.copying"),
+                              QStringLiteral("Sequences/S2/Page 1/.Look 17.YSQ.copying"), QStringLiteral(".copying"),
+                              aside + QStringLiteral("/Page 1/Look.YSQ")};
+    EXPECT_TRUE(stale[2].startsWith(QStringLiteral("Sequences/S2/Page 1/.Look 17.YSQ.~vdmxsave."))) << stale[2].toStdString();
+    for (const QString& name : stale + kept) {
+        ASSERT_TRUE(root.mkpath(QFileInfo(name).path()));
+        ASSERT_TRUE(writeWholeFile(root.filePath(name), "x")) << name.toStdString();
+    }
+    // Each staged name is free when it is given.
+    EXPECT_NE(safeFile::stagedName(root.filePath(QStringLiteral("Sequences/Gig"))), root.filePath(stagedPages));
+    EXPECT_EQ(safeFile::removeStaleTemporaries(dir.path()), 5);
     for (const QString& name : stale) EXPECT_FALSE(QFile::exists(root.filePath(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(stagedPages)));
     for (const QString& name : kept) EXPECT_TRUE(QFile::exists(root.filePath(name))) << name.toStdString();
 }
 
@@ -96,4 +107,30 @@ TEST(SafeFile, TheTrashIsTheUsersEvenWhenItsDataFolderIsMissing) {
     EXPECT_FALSE(QFileInfo::exists(shape));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/Sweep.YSH"))));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+}
+
+// A trash the desktop would place below the working folder (a relative data
+// folder) is none anybody looks in: the file stays where it was and the
+// move answers false.
+TEST(SafeFile, ATrashBelowTheWorkingFolderIsRefused) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    const QString oldWork = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", "relative-data");
+    QDir::setCurrent(home.path());
+    const QString shape = home.filePath(QStringLiteral("Sweep.YSH"));
+    ASSERT_TRUE(writeWholeFile(shape, "shape"));
+
+    QString error;
+    const bool moved = safeFile::moveToTrash(shape, &error);
+
+    QDir::setCurrent(oldWork);
+    qputenv("HOME", oldHome);
+    if (oldData.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_FALSE(moved);
+    EXPECT_TRUE(error.contains(shape)) << error.toStdString();
+    EXPECT_EQ(readWholeFile(shape), QByteArray("shape"));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("relative-data/Trash/files/Sweep.YSH"))));
 }

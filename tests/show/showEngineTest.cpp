@@ -5,6 +5,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/settingsKeys.h"
+#include "support/fakeFileWriter.h"
 #include "support/fakePlatform.h"
 
 #include <QDir>
@@ -559,7 +560,9 @@ TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
         QStringList said;
         for (const QString& refusal : c.refusals)
             said << refusal + QStringLiteral("Please give the new show a name of its own.");
-        if (!c.written) said << QStringLiteral("error saving file disk full");
+        if (!c.written)
+            said << QStringLiteral("error saving file disk full\nNothing was saved: the show files, button pages and "
+                                   "presets are as they were.");
         EXPECT_EQ(t.prompts().messages.join(QLatin1Char('|')).toStdString(), said.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(readWholeFile(configurations(t) + QStringLiteral("/Club.YCF")), club);
         EXPECT_FALSE(QFileInfo::exists(t.folder() + QStringLiteral("/Elsewhere/Club.YCF")));
@@ -619,11 +622,11 @@ struct TwoShows {
 // The roads that save the show under a name the operator types.
 struct SaveRoad {
     const char* what;
-    bool renaming;
+    bool copies; // the show's pages and presets go with it to the new name
     std::function<bool(ShowEngine&, ChannelModel&)> save;
 };
 const SaveRoad saveRoads[] = {
-    {"the main menu's save", false, [](ShowEngine& s, ChannelModel&) { return s.saveConfiguration(true, true, false); }},
+    {"the main menu's save", true, [](ShowEngine& s, ChannelModel&) { return s.saveConfiguration(true, true, false); }},
     {"the top bar's save", true, [](ShowEngine& s, ChannelModel&) { return s.saveConfiguration(true, true, true); }},
     {"the quit's save of a show with no name", false,
      [](ShowEngine& s, ChannelModel& m) {
@@ -667,11 +670,12 @@ TEST(ShowEngine, ASaveUnderANameAsksBeforeItReplacesAShowWhateverTheNameTyped) {
 }
 
 // After Yes the show under the name is the show saved, whole: its file, and
-// with the top bar's save its pages, keys and presets, nothing of the show
-// replaced, whose pages and presets are in the trash. The main menu's save
-// copies no folders: the name then has no pages or presets at all. A save
-// of the show under its own name (in any case) asks about the file alone
-// and leaves its folders; a trash that refuses saves nothing.
+// with the top bar's and the main menu's save its pages, keys and presets,
+// nothing of the show replaced, whose pages and presets are in the trash. A
+// show with no name yet has no folders to copy: the name then has no pages
+// or presets at all. A save of the show under its own name (in any case)
+// asks about the file alone and leaves its folders; pages and presets the
+// trash refuses are kept aside, and named.
 TEST(ShowEngine, AShowReplacedAfterYesGoesWholeToTheTrash) {
     const std::map<QString, QByteArray> clubFolders = {
         {QStringLiteral("Sequences/Club/Page 1/Over.YSQ"), "club over"},
@@ -697,7 +701,7 @@ TEST(ShowEngine, AShowReplacedAfterYesGoesWholeToTheTrash) {
             if (path.contains(QStringLiteral("/Club/"))) clubNow[named.replace(QStringLiteral("/Club/"), QStringLiteral("/-/"))] = bytes;
             if (path.contains(QStringLiteral("/Gig/"))) gigNow[named.replace(QStringLiteral("/Gig/"), QStringLiteral("/-/"))] = bytes;
         }
-        EXPECT_EQ(clubNow, (road.renaming ? gigNow : std::map<QString, QByteArray>{}));
+        EXPECT_EQ(clubNow, (road.copies ? gigNow : std::map<QString, QByteArray>{}));
         EXPECT_EQ(gigNow.size(), 4u);
         // The trash names each folder as it likes: what it holds is compared.
         std::map<QString, QByteArray> trashed, expected;
@@ -723,14 +727,129 @@ TEST(ShowEngine, AShowReplacedAfterYesGoesWholeToTheTrash) {
         SCOPED_TRACE("the trash refuses");
         TwoShows two;
         two.show.trash = [](const QString&) { return false; };
-        const auto before = filesBelow(two.t.folder());
         two.t.prompts().files = {configurations(two.t) + QStringLiteral("/Club")};
         two.t.prompts().answers = {msgBox::Yes};
-        EXPECT_FALSE(two.show.saveConfiguration(true, true, true));
+        EXPECT_TRUE(two.show.saveConfiguration(true, true, true));
+        EXPECT_EQ(two.t.get().state.showFileName, QStringLiteral("Club.YCF"));
         ASSERT_EQ(two.t.prompts().messages.size(), 2);
-        EXPECT_TRUE(two.t.prompts().messages[1].startsWith(QStringLiteral("error saving file ")));
-        EXPECT_TRUE(filesBelow(two.t.folder()) == before);
-        EXPECT_EQ(two.t.get().state.showFileName, QStringLiteral("Gig.YCF"));
+        const QStringList lines = two.t.prompts().messages[1].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << two.t.prompts().messages[1].toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("The button pages and presets of the show replaced could not be moved to the "
+                                          "trash; they are kept in:"));
+        // Club's own, whole, where the message says.
+        std::map<QString, QByteArray> kept;
+        for (const QString& folder : lines.mid(1))
+            for (const auto& [path, bytes] : filesBelow(folder))
+                kept[QDir(two.t.folder()).relativeFilePath(folder).section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + path] = bytes;
+        EXPECT_EQ(kept, (std::map<QString, QByteArray>{{QStringLiteral("Sequences/Page 1/Over.YSQ"), "club over"},
+                                                       {QStringLiteral("Sequences/Page 1/Solo.YSQ"), "club solo"},
+                                                       {QStringLiteral("Sequences/keys.ini"), "club keys"},
+                                                       {QStringLiteral("Palettes/Color/Red.USF"), "club red"}}));
+        EXPECT_EQ(readWholeFile(two.at(QStringLiteral("Sequences/Club/Page 1/Warm.YSQ"))), "gig warm");
+    }
+}
+
+// A save over Club cut off by a failure (the write refused, a folder where
+// Club's file goes) leaves every file as it
+// was, the trash empty and the show loaded unsaved, and its message says
+// what failed and that nothing changed.
+TEST(ShowEngine, ASaveOverAShowThatFailsChangesNothing) {
+    const struct {
+        const char* what;
+        const char* said; // in the message's first line
+        std::function<void(TwoShows&)> breakIt;
+    } cases[] = {
+        {"the write refused", "disk full",
+         [](TwoShows& two) {
+             two.show.writeFile = [](const QString&, const QByteArray&, QString* e) {
+                 *e = QStringLiteral("disk full");
+                 return false;
+             };
+         }},
+        {"a folder where Club's file goes", "Club.YCF: a folder bears the show file's name",
+         [](TwoShows& two) {
+             ASSERT_TRUE(QFile::remove(configurations(two.t) + QStringLiteral("/Club.YCF")));
+             two.put(QStringLiteral("Configurations/Club.YCF/kept.txt"), "in the way");
+         }},
+    };
+    for (const SaveRoad& road : saveRoads) {
+        if (!road.copies) continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.what) + ", " + c.what);
+            TwoShows two;
+            ChannelModel& m = two.t.get().state;
+            ASSERT_NO_FATAL_FAILURE(c.breakIt(two));
+            m.showChanged = true;
+            const auto before = filesBelow(two.t.folder());
+            two.t.prompts().files = {configurations(two.t) + QStringLiteral("/Club")};
+            two.t.prompts().answers = {msgBox::Yes};
+            EXPECT_FALSE(road.save(two.show, m));
+            ASSERT_EQ(two.t.prompts().messages.size(), 2);
+            const QString said = two.t.prompts().messages[1];
+            EXPECT_TRUE(said.startsWith(QStringLiteral("error saving file "))) << said.toStdString();
+            EXPECT_TRUE(said.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String(c.said))) << said.toStdString();
+            EXPECT_TRUE(said.endsWith(QStringLiteral("\nNothing was saved: the show files, button pages and presets are "
+                                                     "as they were.")))
+                << said.toStdString();
+            EXPECT_TRUE(filesBelow(two.t.folder()) == before);
+            EXPECT_TRUE(two.trashed().empty());
+            EXPECT_EQ(m.showFileName, QStringLiteral("Gig.YCF"));
+            EXPECT_TRUE(m.showChanged);
+        }
+    }
+}
+
+// What the file writer still holds for the show replaced is dropped before
+// its folders go: written later, it would land among the pages that took
+// their place.
+TEST(ShowEngine, WritesWaitingForTheReplacedShowAreDroppedBeforeItGoes) {
+    TwoShows two;
+    auto& writer =
+        static_cast<FakeFileWriter&>(*(two.t.get().platform().fileWriter = std::make_unique<FakeFileWriter>()));
+    writer.write(two.at(QStringLiteral("Sequences/Club/Page 1/shortcutsStatus.ini")), "club state");
+    writer.write(two.at(QStringLiteral("Sequences/Club/Page 1/Over.YSQ")), "club over, newer");
+    writer.write(two.at(QStringLiteral("Sequences/Gig/Page 1/Warm.YSQ")), "gig warm, newer");
+    two.t.prompts().files = {configurations(two.t) + QStringLiteral("/Club")};
+    two.t.prompts().answers = {msgBox::Yes};
+    ASSERT_TRUE(two.show.saveConfiguration(true, true, true));
+    writer.writeAll();
+    const std::map<QString, QByteArray> clubPages = filesBelow(two.at(QStringLiteral("Sequences/Club")));
+    EXPECT_EQ(clubPages, (std::map<QString, QByteArray>{{QStringLiteral("Page 1/Over.YSQ"), "gig over"},
+                                                        {QStringLiteral("Page 1/Warm.YSQ"), "gig warm, newer"},
+                                                        {QStringLiteral("keys.ini"), "gig keys"}}));
+}
+
+// A name whose pages and presets would lie outside their folders is refused
+// before any question, and asked again; a Cancel then saves nothing.
+TEST(ShowEngine, ANameThatIsNoFolderOfItsOwnIsRefusedBeforeAnyQuestion) {
+    for (const char* typed : {"..YCF", "...YCF", ".YCF", "x\\..\\..\\Gone.YCF", "Club.~vdmxsave.abcdef.YCF"}) {
+        for (const SaveRoad& road : saveRoads) {
+            SCOPED_TRACE(std::string(road.what) + ", typed " + typed);
+            TwoShows two;
+            ChannelModel& m = two.t.get().state;
+            const auto before = filesBelow(two.t.folder());
+            two.t.prompts().files = {configurations(two.t) + QLatin1Char('/') + QLatin1String(typed), QString()};
+            EXPECT_FALSE(road.save(two.show, m));
+            ASSERT_EQ(two.t.prompts().messages.size(), 1);
+            EXPECT_EQ(two.t.prompts().messages[0].toStdString(),
+                      (QLatin1Char('"') + QLatin1String(typed) +
+                       QStringLiteral("\" cannot be the name of a show: a show's name may not be empty, \".\" or "
+                                      "\"..\", nor hold \"/\" or \"\\\", as its button pages and presets are kept "
+                                      "in folders of that name. Please give the show another name."))
+                          .toStdString());
+            EXPECT_EQ(two.t.prompts().fileRequests.size(), 2u);
+            EXPECT_TRUE(filesBelow(two.t.folder()) == before);
+            EXPECT_TRUE(two.trashed().empty());
+        }
+    }
+    {
+        SCOPED_TRACE("New Show");
+        TwoShows two;
+        two.t.prompts().files = {configurations(two.t) + QStringLiteral("/..YCF"), QString()};
+        two.show.startNewShow();
+        ASSERT_EQ(two.t.prompts().messages.size(), 1);
+        EXPECT_TRUE(two.t.prompts().messages[0].startsWith(QStringLiteral("\"..YCF\" cannot be the name of a show")));
+        EXPECT_EQ(two.t.get().state.showName, QStringLiteral("Gig"));
     }
 }
 
