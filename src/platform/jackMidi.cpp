@@ -98,11 +98,11 @@ void JackCycleCheck::forget() {
     notes.fill(Note{});
 }
 
-// Whether frame time `to` is at most the input window after `from` (the
+// Whether frame time `to` is at most `within` frames after `from` (the
 // counter wraps around; one that went backwards is not near).
-bool JackCycleCheck::near(uint32_t from, uint32_t to) const {
+bool JackCycleCheck::near(uint32_t from, uint32_t to, uint32_t within) {
     const uint32_t d = to - from;
-    return d <= window && d < 0x80000000u;
+    return d <= within && d < 0x80000000u;
 }
 
 // The periods still owed by the last late run are missed for good once the
@@ -114,12 +114,14 @@ void JackCycleCheck::settleOwed() {
         lateInput += owed;
         lateFrom = owedFrom;
     } else if (owed > 0) {
-        if (pendingIdle == 0 || !near(pendingAt, owedFrom)) {
-            pendingIdle = 0;
+        // Later idle gaps wait with the first, within its window: a loaded
+        // machine's hiccups never keep an old stall waiting for good.
+        if (pendingIdle == 0) {
             pendingFrom = owedFrom;
+            pendingAt = owedAt;
+            pendingWindow = owedWindow;
         }
         pendingIdle += owed;
-        pendingAt = owedAt;
     }
     owed = 0;
     owedWithInput = false;
@@ -148,13 +150,19 @@ void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
         return;
     }
     settleOwed();
-    if (pendingIdle > 0 && !near(pendingAt, frameTime)) pendingIdle = 0; // nothing came near: idle for good
+    // Nothing came near an idle gap: idle for good.
+    if (pendingIdle > 0 && !near(pendingAt, frameTime, pendingWindow)) pendingIdle = 0;
     if (period > 0 && step > period && step < 0x80000000u) {
         ++late;
         owed = (uint64_t(step) + period / 2) / period - 1;
         owedFrom = previous;
         owedAt = frameTime;
-        owedWithInput = beforeInput || (inputKnown && near(lastInputFrame, previous));
+        // Events came while the gap was missed when they came within its
+        // own length of it, up to the input window: at a note every 100 ms
+        // a stall of a second surely lost some, a hiccup of a period
+        // seldom did (then only events in the runs beside it count).
+        owedWindow = uint32_t(std::min<uint64_t>(window, owed * period));
+        owedWithInput = beforeInput || (inputKnown && near(lastInputFrame, previous, owedWindow));
     }
 }
 
@@ -232,7 +240,7 @@ std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
         // Events at the frame time a gap was found at: input ran late; so
         // did gaps found idle less than the window before.
         if (owed > 0) owedWithInput = true;
-        if (pendingIdle > 0 && near(pendingAt, lastFrame)) {
+        if (pendingIdle > 0 && near(pendingAt, lastFrame, pendingWindow)) {
             lateInput += pendingIdle;
             lateFrom = pendingFrom;
         }
@@ -690,10 +698,12 @@ QStringList portsOf(jack_client_t* client, unsigned long flags) {
 }
 
 // Connects `other` to our port `mine` (input) or ours to it; true when it is.
-bool link(jack_client_t* client, jack_port_t* mine, bool input, const QString& other) {
+// *existed tells that the server had the connection already.
+bool link(jack_client_t* client, jack_port_t* mine, bool input, const QString& other, bool* existed = nullptr) {
     const QByteArray ours = jack_port_name(mine), theirs = other.toUtf8();
     const int r = input ? jack_connect(client, theirs.constData(), ours.constData())
                         : jack_connect(client, ours.constData(), theirs.constData());
+    if (existed) *existed = r == EEXIST;
     return r == 0 || r == EEXIST;
 }
 
@@ -732,13 +742,13 @@ namespace {
 // queue waits meanwhile (outputHeld): what is written to a port with no
 // connection is lost. Under `life`; the caller lets the output go on once
 // the server took the connections (waitForCycles).
-bool linkInputFirst(JackMidiState& s, const QString& source) {
+bool linkInputFirst(JackMidiState& s, const QString& source, bool* existed = nullptr) {
     const bool relink = s.outputLinked;
     if (relink) {
         s.outputHeld = true;
         jack_port_disconnect(s.client, s.out);
     }
-    const bool linked = link(s.client, s.in, true, source);
+    const bool linked = link(s.client, s.in, true, source, existed);
     if (relink) s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
     return linked;
 }
@@ -931,11 +941,15 @@ void JackMidiClient::followInputPort() {
             // port stayed, and its connection alone was taken away (a
             // patchbay, another program). Else the port went, and came back
             // between two looks or is going still.
+            // A connection the server had already was only not in its graph
+            // yet when looked at (made a moment before): nothing happened.
             const bool wasListening = !s.inputGone;
-            linked = linkInputFirst(s, s.wantedInput);
-            takenAway = wasListening && linked && !portWent;
-            went = wasListening && !takenAway;
-            back = linked && !takenAway;
+            bool existed = false;
+            linked = linkInputFirst(s, s.wantedInput, &existed);
+            const bool stayed = wasListening && linked && existed;
+            takenAway = wasListening && linked && !portWent && !stayed;
+            went = wasListening && !takenAway && !stayed;
+            back = linked && !takenAway && !stayed;
             s.inputGone = !linked;
             s.listening = linked;
         }

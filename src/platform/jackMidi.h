@@ -78,11 +78,11 @@ struct JackMidiState;
 // cycles: whatever they carried never reached the port, or the whole
 // server skipped them and nothing was sent then; which of the two, no
 // client can tell. Those missed while events came are late input, which
-// may have lost notes: events came within the input window (a second)
-// before the gap began or within it after the gap ended, whatever the
-// pace they came at (a note every period, or one every tenth of a second:
-// the run just before a stall seldom holds one). Missed periods with
-// nothing coming that near are idle. Only a run at a standing frame time
+// may have lost notes: events came within the gap's own length (up to the
+// input window, a second) before the gap began or after it ended,
+// whatever the pace they came at (a note every period, or one every tenth
+// of a second: the run just before a stall seldom holds one). Missed
+// periods with nothing coming that near are idle. Only a run at a standing frame time
 // that holds other events than the run before makes up a missed cycle: a
 // client that was stopped is handed the buffer in force again and again
 // as it catches up, which tells nothing of the cycles it never read.
@@ -116,9 +116,9 @@ public:
     // Starts afresh (a client joined again): the frame time of the next run
     // is no continuation of the last one, and no note is held.
     void forget();
-    // How near in frames (before or after) events must come for the
-    // periods missed in a gap to be late input: a second at the server's
-    // sample rate.
+    // How near in frames (before or after) events must come, at most, for
+    // the periods missed in a gap to be late input: a second at the
+    // server's sample rate.
     void setInputWindow(uint32_t frames) { window = frames; }
 
     uint64_t missedCycles() const { return missed; }        // periods that passed without a run of their own
@@ -146,7 +146,7 @@ private:
         bool down = false;
     };
     void settleOwed();
-    bool near(uint32_t from, uint32_t to) const;
+    static bool near(uint32_t from, uint32_t to, uint32_t within);
     bool sameEventsAsBefore() const;
     void judgeNotes(bool whole);
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
@@ -158,11 +158,12 @@ private:
     bool beforeInput = false;    // so did the run before
     bool owedWithInput = false;  // events came around the periods still owed
     uint32_t owedFrom = 0, owedAt = 0; // the frame times of the runs before and after the gap owed
+    uint32_t owedWindow = 0;           // how near events must come to make it late input, in frames
     // Periods missed for good with no events near yet: late input should
-    // events come within the window after `pendingAt` (the last such gap's
-    // end); `pendingFrom` is where the first of them began.
+    // events come within `pendingWindow` after `pendingAt`, the end of the
+    // first such gap, which began at `pendingFrom`.
     uint64_t pendingIdle = 0;
-    uint32_t pendingFrom = 0, pendingAt = 0;
+    uint32_t pendingFrom = 0, pendingAt = 0, pendingWindow = 0;
     bool inputKnown = false;     // a run held events since forget()
     uint32_t lastInputFrame = 0; // the frame time of the last run that did
     uint32_t window = 48000;

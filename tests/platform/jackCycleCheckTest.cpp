@@ -363,9 +363,9 @@ struct Played {
     }
 };
 
-// Whatever pace the notes come at, a stall that notes came within a second
-// of, before or after, is late input for its whole length; one with no note
-// that near is idle.
+// Whatever pace the notes come at, a stall that notes came within its own
+// length of (up to a second), before or after, is late input for its whole
+// length; one with no note that near is idle.
 TEST(JackCycleCheck, aStallIsLateInputForItsWholeLengthWhenNotesCameWithinASecond) {
     struct Case {
         const char* what;
@@ -379,6 +379,8 @@ TEST(JackCycleCheck, aStallIsLateInputForItsWholeLengthWhenNotesCameWithinASecon
         {"a note every 100 ms, stopped 2 s", Played().play(100, 19).stall(375).play(100, 19, 10), 375},
         {"a note every 100 ms, stopped 0.3 s", Played().play(100, 19, 3).stall(56).play(100, 19, 18), 56},
         {"nothing sent", Played().play(100).stall(150).play(100), 0},
+        // A hiccup of a period seldom holds a note that comes every 100 ms.
+        {"a note 50 ms before a hiccup of a period", Played().play(100, 19, 90).stall(1).play(100), 0},
         {"the last note 2 s before, nothing after", Played().play(10, 1).play(375).stall(150).play(100), 0},
         {"nothing before, the first note 0.5 s after", Played().play(100).stall(150).play(200, 200, 94), 150},
         {"nothing before, the first note 2 s after", Played().play(100).stall(150).play(400, 400, 375), 0},
