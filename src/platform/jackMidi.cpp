@@ -91,16 +91,38 @@ void JackCycleCheck::forget() {
     judged = false;
     owed = 0;
     owedWithInput = false;
+    pendingIdle = 0;
+    inputKnown = false;
     beforeCount = 0;
     beforeInput = false;
     notes.fill(Note{});
 }
 
+// Whether frame time `to` is at most `within` frames after `from` (the
+// counter wraps around; one that went backwards is not near).
+bool JackCycleCheck::near(uint32_t from, uint32_t to, uint32_t within) {
+    const uint32_t d = to - from;
+    return d <= within && d < 0x80000000u;
+}
+
 // The periods still owed by the last late run are missed for good once the
-// frame time moves on.
+// frame time moves on: late input when events came near them, else idle
+// until events come within the window after them.
 void JackCycleCheck::settleOwed() {
     missed += owed;
-    if (owedWithInput) lateInput += owed;
+    if (owed > 0 && owedWithInput) {
+        lateInput += owed;
+        lateFrom = owedFrom;
+    } else if (owed > 0) {
+        // Later idle gaps wait with the first, within its window: a loaded
+        // machine's hiccups never keep an old stall waiting for good.
+        if (pendingIdle == 0) {
+            pendingFrom = owedFrom;
+            pendingAt = owedAt;
+            pendingWindow = owedWindow;
+        }
+        pendingIdle += owed;
+    }
     owed = 0;
     owedWithInput = false;
 }
@@ -120,6 +142,7 @@ void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
     // its clock) is no late run.
     const uint32_t step = frameTime - lastFrame;
     const uint32_t period = lastFrames;
+    const uint32_t previous = lastFrame;
     lastFrame = frameTime;
     lastFrames = frames;
     if (step == 0) {
@@ -127,10 +150,19 @@ void JackCycleCheck::begin(uint32_t frameTime, uint32_t frames) {
         return;
     }
     settleOwed();
+    // Nothing came near an idle gap: idle for good.
+    if (pendingIdle > 0 && !near(pendingAt, frameTime, pendingWindow)) pendingIdle = 0;
     if (period > 0 && step > period && step < 0x80000000u) {
         ++late;
         owed = (uint64_t(step) + period / 2) / period - 1;
-        owedWithInput = beforeInput;
+        owedFrom = previous;
+        owedAt = frameTime;
+        // Events came while the gap was missed when they came within its
+        // own length of it, up to the input window: at a note every 100 ms
+        // a stall of a second surely lost some, a hiccup of a period
+        // seldom did (then only events in the runs beside it count).
+        owedWindow = uint32_t(std::min<uint64_t>(window, owed * period));
+        owedWithInput = beforeInput || (inputKnown && near(lastInputFrame, previous, owedWindow));
     }
 }
 
@@ -154,8 +186,6 @@ bool JackCycleCheck::sameEventsAsBefore() const {
         if (!now[i].sameAs(before[i])) return false;
     return true;
 }
-
-bool JackCycleCheck::sameAsBefore() const { return judged && standing && sameEventsAsBefore(); }
 
 // A note-on for a note held down, or a note-off for a note up, that is the
 // very event the note had last in the run before (the same bytes at the
@@ -204,13 +234,24 @@ void JackCycleCheck::judgeNotes(bool whole) {
 }
 
 std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
-    const bool again = sameAsBefore();
-    judgeNotes(again);
-    // Events at the frame time a gap was found at: input ran late.
-    if (owed > 0 && nowInput) owedWithInput = true;
-    // A run of its own at a standing frame time is a cycle made up late
-    // (an empty one cannot be told apart; it lost nothing either way).
-    if (standing && owed > 0 && (!again || nowCount == 0)) --owed;
+    const bool sameEvents = judged && sameEventsAsBefore();
+    judgeNotes(sameEvents && nowCount > 0);
+    if (nowInput) {
+        // Events at the frame time a gap was found at: input ran late; so
+        // did gaps found idle less than the window before.
+        if (owed > 0) owedWithInput = true;
+        if (pendingIdle > 0 && near(pendingAt, lastFrame, pendingWindow)) {
+            lateInput += pendingIdle;
+            lateFrom = pendingFrom;
+        }
+        pendingIdle = 0;
+        inputKnown = true;
+        lastInputFrame = lastFrame;
+    }
+    // A run at a standing frame time whose buffer changed since the run
+    // before is a cycle made up late; the same buffer again (empty or not)
+    // makes up none.
+    if (standing && owed > 0 && !sameEvents) --owed;
     std::swap(before, now);
     beforeCount = nowCount;
     beforeInput = nowInput;
@@ -242,6 +283,10 @@ struct JackMidiState {
     // A port was made or taken away on the server: the reader looks whether
     // the input's port went or came back.
     std::atomic<bool> portsChanged{false};
+    // A port was taken away on the server since the reader last looked: an
+    // input found without its connection may have lost it with its port
+    // (made anew between two looks) rather than to another program.
+    std::atomic<bool> portTakenAway{false};
     // The input's chosen port is not there; it is connected again once back.
     std::atomic<bool> inputGone{false};
     // The input had a connection in the last cycle (the process thread's own).
@@ -263,6 +308,10 @@ struct JackMidiState {
     // The process thread's own judgement of its runs, and what it found.
     JackCycleCheck check;
     std::atomic<uint64_t> missedCycles{0}, lateInputCycles{0}, repeated{0}, lateRuns{0};
+    // Where the last stall counted as late input began, the frame time of
+    // the last cycle and the period, in frames, and the server's sample
+    // rate: the reader tells a stall's start and length from them.
+    std::atomic<uint32_t> lateInputFrom{0}, frameNow{0}, periodFrames{0}, sampleRate{48000};
     // Set while the output is taken away and connected again behind a new
     // input connection: the process thread leaves its queue alone meanwhile.
     std::atomic<bool> outputHeld{false};
@@ -307,7 +356,11 @@ struct JackMidiState {
             tell = true;
         }
         s->inputLinked = linked;
-        check.begin(jack_last_frame_time(s->client), frames);
+        const jack_nframes_t frameTime = jack_last_frame_time(s->client);
+        s->frameNow.store(frameTime, std::memory_order_relaxed);
+        if (s->periodFrames.load(std::memory_order_relaxed) != frames)
+            s->periodFrames.store(frames, std::memory_order_relaxed);
+        check.begin(frameTime, frames);
         void* buffer = jack_port_get_buffer(s->in, frames);
         const uint32_t events = buffer ? jack_midi_get_event_count(buffer) : 0;
         if (buffer)
@@ -351,6 +404,8 @@ struct JackMidiState {
         };
         follow(s->lateRuns, check.lateRuns());
         follow(s->missedCycles, check.missedCycles());
+        if (s->lateInputCycles.load(std::memory_order_relaxed) != check.lateInputCycles())
+            s->lateInputFrom.store(check.lateInputFrom(), std::memory_order_relaxed);
         follow(s->lateInputCycles, check.lateInputCycles());
         follow(s->repeated, check.repeatedEvents());
         if (void* out = jack_port_get_buffer(s->out, frames)) {
@@ -473,8 +528,9 @@ struct JackMidiState {
 
     // JACK's notification thread: a port was made or taken away. The
     // reader looks at the input's port; libjack is not called from here.
-    static void portRegistration(jack_port_id_t, int, void* arg) {
+    static void portRegistration(jack_port_id_t, int made, void* arg) {
         auto* s = static_cast<JackMidiState*>(arg);
+        if (!made) s->portTakenAway.store(true, std::memory_order_release);
         s->portsChanged.store(true, std::memory_order_release);
         sem_post(&s->wake);
     }
@@ -577,6 +633,11 @@ bool JackMidiClient::join(QString& error) {
             s.out = out;
         }
         s.check.forget();
+        // A stall counts as late input when notes came within a second of it.
+        if (const jack_nframes_t rate = jack_get_sample_rate(c); rate > 0) {
+            s.sampleRate = rate;
+            s.check.setInputWindow(rate);
+        }
         s.inputLinked = false;
         s.processPriority = -1;
         s.niceRefused = false;
@@ -637,10 +698,12 @@ QStringList portsOf(jack_client_t* client, unsigned long flags) {
 }
 
 // Connects `other` to our port `mine` (input) or ours to it; true when it is.
-bool link(jack_client_t* client, jack_port_t* mine, bool input, const QString& other) {
+// *existed tells that the server had the connection already.
+bool link(jack_client_t* client, jack_port_t* mine, bool input, const QString& other, bool* existed = nullptr) {
     const QByteArray ours = jack_port_name(mine), theirs = other.toUtf8();
     const int r = input ? jack_connect(client, theirs.constData(), ours.constData())
                         : jack_connect(client, ours.constData(), theirs.constData());
+    if (existed) *existed = r == EEXIST;
     return r == 0 || r == EEXIST;
 }
 
@@ -679,13 +742,13 @@ namespace {
 // queue waits meanwhile (outputHeld): what is written to a port with no
 // connection is lost. Under `life`; the caller lets the output go on once
 // the server took the connections (waitForCycles).
-bool linkInputFirst(JackMidiState& s, const QString& source) {
+bool linkInputFirst(JackMidiState& s, const QString& source, bool* existed = nullptr) {
     const bool relink = s.outputLinked;
     if (relink) {
         s.outputHeld = true;
         jack_port_disconnect(s.client, s.out);
     }
-    const bool linked = link(s.client, s.in, true, source);
+    const bool linked = link(s.client, s.in, true, source, existed);
     if (relink) s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
     return linked;
 }
@@ -860,7 +923,8 @@ void JackMidiClient::rejoin() {
 void JackMidiClient::followInputPort() {
     JackMidiState& s = *state;
     QByteArray name;
-    bool went = false, back = false, linked = false;
+    bool went = false, back = false, linked = false, takenAway = false;
+    const bool portWent = s.portTakenAway.exchange(false, std::memory_order_acq_rel);
     {
         std::lock_guard lock(s.life);
         if (!isOpen() || s.wantedInput.isEmpty()) return;
@@ -873,15 +937,29 @@ void JackMidiClient::followInputPort() {
         } else if (s.inputGone || (s.listening && !jack_port_connected_to(s.in, name.constData()))) {
             // A port made but not active yet is refused: it stays gone, and
             // is tried again at the next look.
-            linked = linkInputFirst(s, s.wantedInput);
-            went = !s.inputGone;
-            back = linked;
+            // Connected again at once with no port taken away meanwhile: the
+            // port stayed, and its connection alone was taken away (a
+            // patchbay, another program). Else the port went, and came back
+            // between two looks or is going still.
+            // A connection the server had already was only not in its graph
+            // yet when looked at (made a moment before): nothing happened.
+            const bool wasListening = !s.inputGone;
+            bool existed = false;
+            linked = linkInputFirst(s, s.wantedInput, &existed);
+            const bool stayed = wasListening && linked && existed;
+            takenAway = wasListening && linked && !portWent && !stayed;
+            went = wasListening && !takenAway && !stayed;
+            back = linked && !takenAway && !stayed;
             s.inputGone = !linked;
             s.listening = linked;
         }
     }
     if (went)
         qWarning("JACK MIDI input: its port %s went away; the input is connected again as soon as it is back",
+                 name.constData());
+    if (takenAway)
+        qWarning("JACK MIDI input: its connection from %s was taken away by another program (the port stayed); "
+                 "the input is connected to it again",
                  name.constData());
     if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
@@ -1006,7 +1084,13 @@ void JackMidiClient::readerLoop() {
         if (c.lateInputCycles != lateInputSeen) {
             if (!stall.open) {
                 stall.open = true;
-                stall.startMs = msSinceEpoch();
+                // It began where the first gap counted began, which may be
+                // a second before it was counted (notes came after it), or
+                // seconds (the whole console was stopped).
+                const uint32_t rate = std::max<uint32_t>(1, s.sampleRate.load());
+                const uint32_t ago = s.frameNow.load(std::memory_order_relaxed) -
+                                     s.lateInputFrom.load(std::memory_order_relaxed);
+                stall.startMs = msSinceEpoch() - (ago < 0x80000000u ? int64_t(ago) * 1000 / rate : 0);
                 stall.cyclesFrom = lateInputSeen;
                 stall.lostFrom = lossBefore;
                 stall.repeatedFrom = c.repeated;
@@ -1019,10 +1103,12 @@ void JackMidiClient::readerLoop() {
         if (stall.open && (now - stall.last >= lateStallGap || now - stall.first >= lateStallLongest || !s.listening)) {
             const QByteArray at =
                 QDateTime::fromMSecsSinceEpoch(stall.startMs).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-            qWarning("JACK MIDI input ran late at %s: %llu cycles missed while notes came, whose notes may have "
-                     "been lost (how many no client can tell; the server may have skipped them whole); %llu "
-                     "messages known lost meanwhile, %llu of cycles presented again taken once only",
-                     at.constData(), n(lateInputSeen - stall.cyclesFrom), n(c.lostMessages() - stall.lostFrom),
+            const uint64_t cycles = lateInputSeen - stall.cyclesFrom;
+            const uint64_t ms = cycles * s.periodFrames.load() * 1000 / std::max<uint32_t>(1, s.sampleRate.load());
+            qWarning("JACK MIDI input ran late at %s: %llu cycles missed while notes came (%llu ms), whose notes "
+                     "may have been lost (how many no client can tell; the server may have skipped them whole); "
+                     "%llu messages known lost meanwhile, %llu of cycles presented again taken once only",
+                     at.constData(), n(cycles), n(ms), n(c.lostMessages() - stall.lostFrom),
                      n(c.repeated - stall.repeatedFrom));
             stall.open = false;
         }

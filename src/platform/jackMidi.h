@@ -50,10 +50,13 @@ struct JackMidiState;
 // read already, whole or in part, at the frame time it read it at or at
 // one that moved on meanwhile.
 //
-// One rule judges each run, once its events are all read. A run at the
-// same frame time holding the same events as the run before (the same
-// times in the cycle and the same bytes, in the same order) is that buffer
-// again and is dropped whole. Any other run is handed on, except that a
+// One rule judges each run, once its events are all read. A run holding
+// the same events as the run before (the same times in the cycle, sizes
+// and bytes, in the same order), at the same frame time or at one that
+// moved on, is that buffer again and is dropped whole, whatever it holds:
+// a pad's strike (pressed and released in the cycle) presented again two
+// periods on would be a second GO, and no operator strikes twice at the
+// very same frames of two cycles running. Any other run is handed on, except that a
 // note-on for a note still held down (no note-off since) or a note-off for
 // a note already up is dropped when it is the very event that note had
 // last in the run before, handed on or dropped: the same bytes at the same
@@ -68,18 +71,23 @@ struct JackMidiState;
 // on, however soon after the last: a device that sends only note-ons keeps
 // its repeated strikes. The cost: such a device's key struck again in the
 // very next run at the very same frame of the cycle as its last strike is
-// taken for that buffer again and dropped (counted as repeated).
-// Two cycles in step that hold the same bytes are two cycles: a key pressed
-// and released in one cycle may be pressed and released in the next.
+// taken for that buffer again and dropped (counted as repeated), as is any
+// cycle that holds exactly what the cycle before held.
 //
 // Periods the frame time moved past without a run of their own are missed
 // cycles: whatever they carried never reached the port, or the whole
 // server skipped them and nothing was sent then; which of the two, no
-// client can tell. Those missed while events came (in the run before the
-// gap, or in a run after it at the frame time it was found at) are late
-// input, which may have lost notes; missed periods with nothing coming
-// before or after are idle. Plain code without locks or allocation after
-// it is made, for the process thread.
+// client can tell. Those missed while events came are late input, which
+// may have lost notes: events came within the gap's own length (up to the
+// input window, a second) before the gap began or after it ended,
+// whatever the pace they came at (a note every period, or one every tenth
+// of a second: the run just before a stall seldom holds one). Missed
+// periods with nothing coming that near are idle. Only a run at a standing frame time
+// that holds other events than the run before makes up a missed cycle: a
+// client that was stopped is handed the buffer in force again and again
+// as it catches up, which tells nothing of the cycles it never read.
+// Plain code without locks or allocation after it is made, for the
+// process thread.
 class JackCycleCheck {
 public:
     // The events of one run it holds; a port carries at most a third of its
@@ -108,11 +116,18 @@ public:
     // Starts afresh (a client joined again): the frame time of the next run
     // is no continuation of the last one, and no note is held.
     void forget();
+    // How near in frames (before or after) events must come, at most, for
+    // the periods missed in a gap to be late input: a second at the
+    // server's sample rate.
+    void setInputWindow(uint32_t frames) { window = frames; }
 
     uint64_t missedCycles() const { return missed; }        // periods that passed without a run of their own
     uint64_t lateInputCycles() const { return lateInput; }  // of them, those missed while events came
     uint64_t repeatedEvents() const { return repeats; }     // events not handed on: presented again
     uint64_t lateRuns() const { return late; }              // runs that found the frame time moved on by more than a period
+    // The frame time of the run before the last gap counted as late input:
+    // where that stall began.
+    uint32_t lateInputFrom() const { return lateFrom; }
 
 private:
     // One event of a note, handed on or dropped as a repeat.
@@ -131,8 +146,8 @@ private:
         bool down = false;
     };
     void settleOwed();
+    static bool near(uint32_t from, uint32_t to, uint32_t within);
     bool sameEventsAsBefore() const;
-    bool sameAsBefore() const;
     void judgeNotes(bool whole);
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
     size_t beforeCount = 0, nowCount = 0;
@@ -142,6 +157,17 @@ private:
     bool nowInput = false;       // this run holds events of the operator's input
     bool beforeInput = false;    // so did the run before
     bool owedWithInput = false;  // events came around the periods still owed
+    uint32_t owedFrom = 0, owedAt = 0; // the frame times of the runs before and after the gap owed
+    uint32_t owedWindow = 0;           // how near events must come to make it late input, in frames
+    // Periods missed for good with no events near yet: late input should
+    // events come within `pendingWindow` after `pendingAt`, the end of the
+    // first such gap, which began at `pendingFrom`.
+    uint64_t pendingIdle = 0;
+    uint32_t pendingFrom = 0, pendingAt = 0, pendingWindow = 0;
+    bool inputKnown = false;     // a run held events since forget()
+    uint32_t lastInputFrame = 0; // the frame time of the last run that did
+    uint32_t window = 48000;
+    uint32_t lateFrom = 0;
     uint32_t lastFrame = 0, lastFrames = 0;
     uint32_t runs = 0; // runs begun
     uint64_t owed = 0; // periods passed since the last run that late runs may still make up

@@ -111,6 +111,8 @@ private:
     // the old rig cleared and `fresh` taken as the current show.
     void takeShow(const QString& path, ChannelModel& fresh);
     void setCurrentShow(const QString& realPath, bool inConfigurations);
+    // The frame's caption naming the show in force, after `software` ("VarnelDMX Software ").
+    static QString showCaption(const QString& software);
     bool inConfigurations(const QString& realPath) const;
     QString configurationsFolder() const;
     // The folder the show dialogs open on, made when it is missing.

@@ -312,8 +312,7 @@ void ShowEngine::startNewShow() {
     s.mastersTopBar().cmdPlaybackMode_Click();
     s.mastersTopBar().cmdProgramingMode_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, true, false);
-    miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX DMX Software ") + programVersion::text() +
-                                        QStringLiteral(" || Show Name: ") + m.showName);
+    miscGlobalFunctions::showStatusText(showCaption(QStringLiteral("VarnelDMX DMX Software ")));
     s.output().showNameChanged();
     s.presetsRecall().regenerateAllPresets();
     s.presetsPaletteWindow().cmdColor_Click();

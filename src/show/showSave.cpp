@@ -111,9 +111,18 @@ void ShowEngine::setCurrentShow(const QString& realPath, bool inConfigurations) 
     // ylc.ini names a show inside Configurations, where the start-up looks;
     // a show kept elsewhere is not named there.
     if (inConfigurations) settingsKeys::write(settingsKeys::startupFile, m.showFileName);
-    miscGlobalFunctions::showStatusText(QStringLiteral("VarnelDMX Software ") + programVersion::text() +
-                                        QStringLiteral(" || Show Name: ") + m.showName);
+    miscGlobalFunctions::showStatusText(showCaption(QStringLiteral("VarnelDMX Software ")));
     s.output().showNameChanged();
+}
+
+// While Art-Net sends with no interface open, the frame's caption says so
+// as the main window's does: without it the caption read as if nothing
+// went out.
+QString ShowEngine::showCaption(const QString& software) {
+    Shell& s = shell();
+    const bool artNetAlone = s.output().artNetRunning() && !s.output().dmxInterfaceOpen();
+    return software + (artNetAlone ? QStringLiteral("Art-Net Output ") : QString()) + programVersion::text() +
+           QStringLiteral(" || Show Name: ") + s.state.showName;
 }
 
 bool ShowEngine::inConfigurations(const QString& realPath) const {

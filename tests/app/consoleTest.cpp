@@ -629,6 +629,20 @@ TEST(Console, theCaptionsNameTheShowInForce) {
     EXPECT_EQ(captions(), both(noOutput + QStringLiteral("Premiere"),
                                QStringLiteral("VarnelDMX DMX Software ") + version +
                                    QStringLiteral(" || Show Name: Premiere")));
+
+    // While Art-Net sends with no interface, both say so after a save under
+    // a name and a load.
+    s.output().setArtNetOutput(true);
+    ASSERT_TRUE(s.output().artNetRunning());
+    const QString artNet = QStringLiteral("Art-Net Output ") + version + QStringLiteral(" || Show Name: ");
+    r.prompts().files.push_back(r.dir.filePath(QStringLiteral("Configurations/Third.YCF")));
+    ASSERT_TRUE(s.show().saveConfiguration(false, true, false));
+    EXPECT_EQ(captions(), both(QStringLiteral("VarnelDMX Software ") + artNet + QStringLiteral("Third"),
+                               QStringLiteral("VarnelDMX Software ") + artNet + QStringLiteral("Third")));
+    ASSERT_TRUE(s.show().loadTheConfiguration(false, roads));
+    EXPECT_EQ(captions(), both(QStringLiteral("VarnelDMX Software ") + artNet + QStringLiteral("Roads"),
+                               QStringLiteral("VarnelDMX Software ") + artNet + QStringLiteral("Roads")));
+    s.output().setArtNetOutput(false);
 }
 
 TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {

@@ -12,9 +12,11 @@
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,61 @@ TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
             EXPECT_EQ(top.lblMidiState->toolTip(), midi.shown.inputDetail);
             if (screen == 1366 && mark.size() <= shortMark.size()) {
                 EXPECT_EQ(top.lblMidiState->text(), mark);
+            }
+        }
+    }
+}
+
+// The room of the MIDI mark, the last note and the time code is kept from
+// the start: the first note, a time code or any mark moves no button of the
+// command row (a click aimed at Save opened the 3D view as a mark came), and
+// the mark's latest time shows whole whatever stands before it.
+TEST_F(MastersLayout, noMidiMarkMovesAButtonAndItsLatestTimeShowsWhole) {
+    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
+    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
+    midi.shown.chosen = 1;
+    m.showTopBar();
+    frmTop& top = *loadedForm<frmTop>();
+    struct Step {
+        const char* what;
+        QString mark, lastNote, timeCode, timeShown;
+    };
+    const std::vector<Step> steps = {
+        {"the first note", {}, QStringLiteral("64:0"), {}, {}},
+        {"a time code", {}, QStringLiteral("64:0"), QStringLiteral("01:02:03.04"), {}},
+        {"JACK gone", QStringLiteral("JACK gone"), QStringLiteral("127:127"), {}, {}},
+        {"input gone, ran late", QStringLiteral("input gone, input ran late at 09:12:13"), {}, {},
+         QStringLiteral("09:12:13")},
+        {"JACK gone, lost, ran late", QStringLiteral("JACK gone, 3 lost at 09:10:11, input ran late at 09:12:13"), {},
+         {}, QStringLiteral("09:12:13")},
+        {"the longest", QStringLiteral("input gone, 99999 lost at 23:59:58, input ran late at 23:59:59"), {}, {},
+         QStringLiteral("23:59:59")},
+        {"gone again", {}, {}, {}, {}},
+    };
+    for (int screen : {1366, 1024}) {
+        top.resize(screen - 2, top.height());
+        midi.shown.inputState.clear();
+        top.midiChanged();
+        QApplication::processEvents();
+        auto places = [&top] {
+            std::vector<QRect> r;
+            for (QPushButton* b : top.cmdTop) r.push_back(b->geometry());
+            r.push_back(top.cmbMidiList->geometry());
+            return r;
+        };
+        const std::vector<QRect> before = places();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::to_string(screen) + " px: " + step.what);
+            midi.shown.inputState = step.mark;
+            midi.shown.inputDetail = step.mark;
+            if (!step.lastNote.isEmpty()) midi.shown.lastNote = step.lastNote;
+            if (!step.timeCode.isEmpty()) midi.shown.timeCode = step.timeCode;
+            top.midiChanged();
+            QApplication::processEvents();
+            EXPECT_EQ(top.width(), screen - 2);
+            EXPECT_EQ(places(), before) << "a button moved";
+            if (!step.timeShown.isEmpty()) {
+                EXPECT_TRUE(top.lblMidiState->text().endsWith(step.timeShown)) << top.lblMidiState->text().toStdString();
             }
         }
     }

@@ -115,6 +115,20 @@ TEST(JackCycleCheck, aCyclePresentedAgainIsDroppedAndRealNotesAreKept) {
          {{F, {{1, press(40)}, {50, release(40)}}},
           {F, {{1, press(40)}, {50, release(40)}}},
           {F + P, {{1, press(40)}, {50, release(40)}}}},
+         {press(40), release(40)}},
+        // A pad's strike, pressed and released in one cycle, presented again
+        // two periods on: every note is new by the note rule, and the whole
+        // cycle is what repeats; a strike at other frames is the operator's.
+        {"a strike {press 40 @10, release 40 @200}; the cycle presented again two periods on",
+         {{F, {{10, press(40)}, {200, release(40)}}}, {F + 2 * P, {{10, press(40)}, {200, release(40)}}}},
+         {press(40), release(40)}},
+        {"{press 60 @10, release 60 @100, press 60 @200}; the cycle presented again two periods on",
+         {{F, {{10, press(60)}, {100, release(60)}, {200, press(60)}}},
+          {F + 2 * P, {{10, press(60)}, {100, release(60)}, {200, press(60)}}}},
+         {press(60), release(60), press(60)}},
+        {"a strike {press 40 @10, release 40 @200}; two periods on a strike at other frames {press 40 @30, "
+         "release 40 @220}",
+         {{F, {{10, press(40)}, {200, release(40)}}}, {F + 2 * P, {{30, press(40)}, {220, release(40)}}}},
          {press(40), release(40), press(40), release(40)}},
         {"a cycle {press 50 @0} on time, and one period later a run holding it again {press 50 @0, press 51 @3}",
          {{F, {{0, press(50)}}}, {F + P, {{0, press(50)}, {3, press(51)}}}},
@@ -244,12 +258,13 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
          {{1024, cycleFrom(1)}, {1536, {numberedAt(0, 4)}}, {1792, cycleFrom(4)}, {2048, cycleFrom(7)}},
          numbers(1, 9),
          1, 1, 1, 1},
-        // In step, a key may be pressed and released at the same times in
+        // Cycles in step holding exactly the same events are the one buffer
+        // presented again: no operator strikes at the very same frames of
         // two cycles running.
         {"cycles in step holding the same notes",
          {{0, {{0, pressed}, {0, released}}}, {256, {{0, pressed}, {0, released}}}, {512, {{0, pressed}, {0, released}}}},
-         {pressed, released, pressed, released, pressed, released},
-         0, 0, 0, 0},
+         {pressed, released},
+         0, 0, 4, 0},
         // A device that sends only note-ons: a press of a key held down is
         // new unless it is the key's last event of the run before.
         {"note-ons only, more than two periods apart",
@@ -315,6 +330,66 @@ TEST(JackCycleCheck, lateRunsAreToldApartByFrameTimeAndEvents) {
         EXPECT_EQ(j.lateInput, c.lateInput);
         EXPECT_EQ(j.repeated, c.repeated);
         EXPECT_EQ(j.late, c.late);
+    }
+}
+
+// A console stopped while a sender plays (a machine that stalls): its next
+// run finds the frame time moved on by the whole stall and is handed the
+// buffer in force again and again as it catches up. Runs a period apart (256
+// frames at 48 kHz), a numbered note in some of them.
+struct Played {
+    std::vector<PortRun> runs;
+    uint32_t frame = 4096;
+    int number = 0, notes = 0;
+    // `count` runs, a note in each `every`-th (0: none), the first in run `firstAt`.
+    Played& play(int count, int every = 0, int firstAt = 0) {
+        for (int i = 0; i < count; ++i, frame += 256) {
+            PortRun run{frame, {}};
+            if (every > 0 && i >= firstAt && (i - firstAt) % every == 0) {
+                run.events.push_back(numberedAt(10, ++number));
+                ++notes;
+            }
+            runs.push_back(run);
+        }
+        return *this;
+    }
+    // The console stops for `periods` periods; as it goes on, its first run
+    // is handed the buffer in force (empty) five times.
+    Played& stall(uint32_t periods) {
+        frame += periods * 256;
+        for (int i = 0; i < 5; ++i) runs.push_back({frame, {}});
+        frame += 256;
+        return *this;
+    }
+};
+
+// Whatever pace the notes come at, a stall that notes came within its own
+// length of (up to a second), before or after, is late input for its whole
+// length; one with no note that near is idle.
+TEST(JackCycleCheck, aStallIsLateInputForItsWholeLengthWhenNotesCameWithinASecond) {
+    struct Case {
+        const char* what;
+        Played played;
+        uint64_t lateInput;
+    };
+    // At 48 kHz and 256 frames, 20 ms is about 4 periods, 100 ms 19, a second 188.
+    const std::vector<Case> cases = {
+        {"a note every period, stopped 0.3 s", Played().play(100, 1).stall(56).play(100, 1), 56},
+        {"a note every 20 ms, stopped 0.8 s", Played().play(100, 4).stall(150).play(100, 4, 2), 150},
+        {"a note every 100 ms, stopped 2 s", Played().play(100, 19).stall(375).play(100, 19, 10), 375},
+        {"a note every 100 ms, stopped 0.3 s", Played().play(100, 19, 3).stall(56).play(100, 19, 18), 56},
+        {"nothing sent", Played().play(100).stall(150).play(100), 0},
+        // A hiccup of a period seldom holds a note that comes every 100 ms.
+        {"a note 50 ms before a hiccup of a period", Played().play(100, 19, 90).stall(1).play(100), 0},
+        {"the last note 2 s before, nothing after", Played().play(10, 1).play(375).stall(150).play(100), 0},
+        {"nothing before, the first note 0.5 s after", Played().play(100).stall(150).play(200, 200, 94), 150},
+        {"nothing before, the first note 2 s after", Played().play(100).stall(150).play(400, 400, 375), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Judged j = judge(c.played.runs);
+        EXPECT_EQ(j.lateInput, c.lateInput);
+        EXPECT_EQ(j.handedOn.size(), size_t(c.played.notes)) << "notes lost or handed on twice";
     }
 }
 

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QUrl>
 
@@ -65,20 +66,48 @@ int leastWidth(const QWidget& w, const QString& caption) {
 }
 } // namespace
 
-// The mark beside the MIDI input's name: as wide as it says (up to what a
-// long one takes, "JACK gone, 99999 lost at 00:00:00") where the bar has
-// the room, and never asking for more than "JACK gone" takes: with less room
-// it is cut with "…", and its tooltip tells everything. So no mark widens
-// the bar, nor leaves it wider once it is gone.
+// The mark beside the MIDI input's name. Its room is kept whether it shows
+// or not and whatever it says: as wide as its longest text where the bar
+// has the room, never narrower than what its narrowest form takes. So no
+// mark moves a button of the row (a click aimed at Save opened the 3D view
+// as a mark appeared). A text longer than the room takes a shorter form:
+// each part with its time ("late" for "input ran late at"), else whether
+// the input is gone and its latest part, else that cut from the left, so
+// the latest time always shows whole; the tooltip tells it all.
 class frmTop::MidiMark final : public CutLabel {
 public:
-    explicit MidiMark(QWidget* parent) : CutLabel(parent) {}
+    explicit MidiMark(QWidget* parent) : CutLabel(parent) {
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+    }
     QSize sizeHint() const override {
-        return {std::min(wholeWidth(wholeText()), wholeWidth(QStringLiteral("JACK gone, 99999 lost at 00:00:00"))),
+        return {wholeWidth(QStringLiteral("input gone, 99999 lost at 00:00:00, input ran late at 00:00:00")),
                 QLabel::sizeHint().height()};
     }
     QSize minimumSizeHint() const override {
-        return {std::min(sizeHint().width(), wholeWidth(QStringLiteral("JACK gone"))), QLabel::minimumSizeHint().height()};
+        return {wholeWidth(QStringLiteral("input gone, late 00:00:00")), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void showText(const QString& shown, bool cut) override {
+        if (!cut) {
+            CutLabel::showText(shown, cut);
+            return;
+        }
+        QString text = wholeText();
+        text.replace(QStringLiteral("input ran late at "), QStringLiteral("late "));
+        text.replace(QStringLiteral(" lost at "), QStringLiteral(" lost "));
+        const int room = std::max(0, textRoom());
+        if (fontMetrics().horizontalAdvance(text) > room) {
+            QStringList parts = text.split(QStringLiteral(", "));
+            QString latest = parts.last();
+            static const QRegularExpression count(QStringLiteral("^\\d+ lost "));
+            latest.replace(count, QStringLiteral("lost "));
+            const bool gone = parts.size() > 1 && parts.first().endsWith(QLatin1String(" gone"));
+            text = gone ? parts.first() + QStringLiteral(", ") + latest : latest;
+        }
+        CutLabel::showText(fontMetrics().elidedText(text, Qt::ElideLeft, room), true);
     }
 };
 
@@ -149,13 +178,19 @@ frmTop::frmTop() : engine(mastersEngine()) {
     lblMidiNote->setObjectName(QStringLiteral("lblMidiNote"));
     lblMidiNote->setToolTip(QStringLiteral("Last MIDI message (note:velocity)"));
     // As wide as the widest message, so the row does not shift at each note.
+    // Its room is kept while it is hidden: the first message moves no button.
     lblMidiNote->setMinimumWidth(lblMidiNote->fontMetrics().horizontalAdvance(QStringLiteral("127:127")));
+    QSizePolicy kept = lblMidiNote->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    lblMidiNote->setSizePolicy(kept);
     lblMidiNote->hide();
     left->addWidget(lblMidiNote);
-    // Empty until a time code comes: no word stands there that no input sent.
+    // Empty until a time code comes: no word stands there that no input
+    // sent. As wide as a time code from the start, so none moves a button.
     txtMidiTimeIn = new QLabel(this);
     txtMidiTimeIn->setObjectName(QStringLiteral("txtMidiTimeIn"));
     txtMidiTimeIn->setToolTip(QStringLiteral("MIDI time code"));
+    txtMidiTimeIn->setMinimumWidth(txtMidiTimeIn->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.00")) + 2);
     left->addWidget(txtMidiTimeIn);
     narrowCommandRow();
     // The commands and the page buttons take a row each, so the bar fits a

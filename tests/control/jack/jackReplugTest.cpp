@@ -204,4 +204,37 @@ TEST(JackReplug, anInputWhosePortGoesAndComesBackIsConnectedAgainAndLosesNoNoteS
     ports.closeInput();
 }
 
+// Another program (a patchbay) takes the input's connection away while the
+// port stays: the log says so, in those words and not that the port went,
+// and the input is connected to it again, taking the notes sent after.
+TEST(JackReplug, aConnectionTakenAwayIsToldAsSuchAndMadeAgain) {
+    Warnings warnings;
+    ReplugSender sender;
+    ASSERT_TRUE(sender.joined) << sender.why;
+    const QString source = QStringLiteral("Replug Sender:keys");
+    SystemMidiPorts ports;
+    std::vector<MidiMessage> got;
+    ASSERT_TRUE(jackSupport::listedSoon(ports, source)) << ports.lastError().toStdString();
+    ASSERT_TRUE(ports.openInput(source, [&](MidiFeed& feed) {
+        MidiMessage m;
+        while (feed.next(m)) got.push_back(m);
+    })) << ports.lastError().toStdString();
+    ASSERT_TRUE(waitUntilFor(5000, [&] { return sender.readers() == 1; }));
+    Warnings::clear();
+    ASSERT_EQ(jack_disconnect(sender.client, "Replug Sender:keys", "VarnelDMX:in"), 0);
+    EXPECT_TRUE(waitUntilFor(10000, [] {
+        return !Warnings::containing(QStringLiteral("its connection from Replug Sender:keys was taken away by another "
+                                                    "program (the port stayed); the input is connected to it again"))
+                    .isEmpty();
+    })) << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return sender.readers() == 1; })) << "not connected again";
+    EXPECT_TRUE(Warnings::containing(QStringLiteral("went away")).isEmpty())
+        << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
+    EXPECT_FALSE(ports.inputReport().inputGone);
+    waitUntilFor(100, [] { return false; });
+    for (int i = 0; i < 20; ++i) sender.send(numberedNote(i));
+    EXPECT_TRUE(waitUntilFor(5000, [&] { return got.size() >= 20; })) << got.size() << " of 20 notes came";
+    ports.closeInput();
+}
+
 } // namespace
