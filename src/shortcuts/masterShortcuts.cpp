@@ -46,6 +46,17 @@ bool MasterShortcuts::showNumbers() const {
 void MasterShortcuts::setShowNumbers(bool on) {
     miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Shortcuts"), QStringLiteral("ShowNumbers"),
                                        on ? QStringLiteral("1") : QStringLiteral("0"));
+    rebuilt();
+}
+
+void MasterShortcuts::windowClosed() {
+    if (typedNumber.isEmpty()) return;
+    typedNumber.clear();
+    if (onChanged) onChanged();
+}
+
+void MasterShortcuts::rebuilt() {
+    typedNumber.clear();
     if (onChanged) onChanged();
 }
 
@@ -195,7 +206,7 @@ void MasterShortcuts::dropFiles(int32_t button, const QStringList& realPaths) {
         cleared.erase(index - 1);
     }
     shell().state.showChanged = true;
-    if (onChanged) onChanged();
+    rebuilt();
 }
 
 void MasterShortcuts::arrangeAlphabetically() {
@@ -207,7 +218,7 @@ void MasterShortcuts::arrangeAlphabetically() {
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (int32_t i = 2; i <= lastEntry; ++i) t[i] = i - 2 < names.size() ? names[i - 2] : QString();
-    if (onChanged) onChanged();
+    rebuilt();
 }
 
 void MasterShortcuts::arrangeByChaser() {
@@ -229,7 +240,7 @@ void MasterShortcuts::arrangeByChaser() {
     for (const QStringList& g : byGroup)
         for (const QString& e : g) t[k++] = e;
     for (; k <= lastEntry; ++k) t[k] = QString();
-    if (onChanged) onChanged();
+    rebuilt();
 }
 
 void MasterShortcuts::Form_KeyDown(int32_t keyCode, int32_t shift) {

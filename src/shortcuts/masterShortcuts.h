@@ -60,6 +60,10 @@ public:
     static inline const QString windowTitle = QStringLiteral("MASTER Shortcuts");
     // The caption: the title, or the number typed so far.
     QString caption() const { return typedNumber.isEmpty() ? windowTitle : typedNumber; }
+    // The window closed: the number typed into its caption goes with it, as
+    // it goes when the window is laid out anew (an arrangement, a drop, the
+    // sequence numbers shown or hidden), so a later number starts afresh.
+    void windowClosed();
 
     // The buttons' caption font size in points (ylc.ini [Windows]
     // ShortcutsFont, 8 when missing; 10 for one that is no number or not
@@ -76,6 +80,8 @@ public:
 
 private:
     QStringList& table();
+    // The window laid out anew from the table: the caption is the title again.
+    void rebuilt();
     bool entryPathOk(const QString& entry) const;
     QString entryRealPath(const QString& entry) const;
     bool running(const QString& entry) const;

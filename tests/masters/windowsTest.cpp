@@ -17,6 +17,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "support/fakeFtdiPort.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -99,6 +100,27 @@ TEST_F(MasterWindows, topBarSwitchesModesAndLayers) {
     top->cmdBlackOut->click();
     EXPECT_TRUE(shell().masters().returnGrandBlackoutState());
     EXPECT_EQ(top->cmdBlackOut->text(), QStringLiteral("BLACKOUT"));
+}
+
+// The top bar's close box is its Exit button: the frame is asked to close,
+// with the quit's questions, and the bar stays, whatever their answer. Hidden,
+// nothing could show the bar again.
+TEST_F(MasterWindows, theTopBarsCloseBoxAsksTheFrameToCloseAndTheBarStays) {
+    struct Frame final : QWidget {
+        int asked = 0;
+        void closeEvent(QCloseEvent* e) override {
+            ++asked;
+            e->ignore(); // the operator answered No
+        }
+    } frame;
+    frame.setObjectName(QStringLiteral("frmPlayBackManager"));
+    frame.show();
+    shell().masters().showTopBar();
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->close());
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_EQ(frame.asked, 1);
 }
 
 TEST_F(MasterWindows, groupSubmastersGrandMasterAndBlackoutMoveTheOutput) {

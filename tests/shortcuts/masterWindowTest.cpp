@@ -140,6 +140,31 @@ TEST(MasterWindow, KeypadDigitsInTheCaptionThenEnterPressThatButton) {
     EXPECT_EQ(w.keys->up, (QStringList{"83", "53"}));
 }
 
+// A typed number lives in the window's caption: closing the window, or its
+// laying out anew (here the sequence numbers shown), drops it, so the number
+// typed next presses its own button, not one of the digits left before.
+TEST(MasterWindow, ANumberLeftInTheCaptionGoesWhenTheWindowClosesOrIsLaidOutAnew) {
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "laid out anew");
+        MasterWindow w;
+        w.t.get().state.masterShortcutFiles[4] = "Club\\Main\\Intro.YSQ"; // button 3
+        w.keypad("12");
+        ASSERT_EQ(w.window->windowTitle(), "12");
+        if (closed) {
+            w.window->close();
+            w.t.get().shortcuts().showMasterShortcuts();
+            w.window = loadedForm<Shortcuts>();
+        } else {
+            w.entry("Show Seqeunce Numbers")->trigger();
+        }
+        EXPECT_EQ(w.window->windowTitle(), "MASTER Shortcuts");
+        w.keypad("3");
+        w.key(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(w.t.playback->loads.size(), 1u); // button 3, not 123
+        EXPECT_EQ(w.t.playback->loads.empty() ? 0 : w.t.playback->loads[0].playback, 3);
+    }
+}
+
 TEST(MasterWindow, TheEventEnginesPressLeavesTheScheduleRunning) {
     MasterWindow w;
     w.t.get().state.masterShortcutFiles[5] = "Club\\Main\\Intro.YSQ"; // button 4

@@ -12,6 +12,7 @@
 #include "support/scrollCheck.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 
 #include "shell/services/controlService.h"
@@ -26,6 +27,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <QLabel>
 #include <QListWidget>
@@ -742,6 +744,48 @@ TEST(ShortcutWindows, TheBottomArrowHidesAndShowsTheTapToolsAndARemadeWindowKeep
     w->cmdShowHideBottom->click();
     EXPECT_TRUE(w->frmTapSync->isVisible());
     EXPECT_EQ(p.setting("HideBottomTools"), "False");
+}
+
+// "Move/Copy Button " opens its dialog by the button it copies: at the
+// button's left, a dialog's height below the button's top. A button low on
+// a page low on the screen would put it past the screen's bottom: it stands
+// as low as the screen allows.
+TEST(ShortcutWindows, TheCopyMoveDialogOpensByItsButtonAndStaysOnTheScreen) {
+    struct Case {
+        const char* name;
+        int windowTop; // pixels
+        double buttonTop; // twips
+    };
+    for (const Case& c : {Case{"High", 0, 30}, Case{"Low", 300, 4200}}) {
+        SCOPED_TRACE(c.name);
+        PressDesk d;
+        d.button("Main", c.name, c.buttonTop, 30);
+        d.t.get().shortcuts().showShortcutPages();
+        frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(w, nullptr);
+        w->move(0, c.windowTop);
+        QApplication::processEvents();
+        ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+        pages.currentButtonIndex = pages.buttonIndex(c.name);
+        pages.currentButtonName = c.name;
+        ASSERT_GT(pages.currentButtonIndex, 0);
+        QObject rules; // the console's placing of the windows it shows
+        windowPlaces::install(&rules);
+        w->clkMoveShortcutPage_Click();
+        auto* dialog = w->findChild<frmSequencePageOptions*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtSequenceName->text(), c.name);
+        const QRect frame = windowPlaces::frameOf(dialog), area = windowPlaces::availableArea();
+        const QPoint button = w->pageButton(pages.currentButtonIndex)->mapToGlobal(QPoint(0, 0));
+        EXPECT_TRUE(area.contains(frame)) << frame.top() << ".." << frame.bottom() << " on " << area.bottom();
+        // Placed before it is framed, with a framed window's borders for its
+        // own: its corner may lie a border's width from the point.
+        const QPoint wanted(button.x(), std::min(button.y() + frame.height(), area.bottom() + 1 - frame.height()));
+        EXPECT_LE((frame.topLeft() - wanted).manhattanLength(), 10)
+            << frame.left() << "," << frame.top() << " for " << wanted.x() << "," << wanted.y();
+        dialog->close();
+    }
 }
 
 TEST(ShortcutWindows, TheBackgroundPictureIsTheProgramFoldersJpegElseItsBitmap) {

@@ -26,6 +26,7 @@
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -440,6 +441,12 @@ void frmTop::narrowCommandRow() {
 void frmTop::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) narrowCommandRow();
+}
+
+void frmTop::closeEvent(QCloseEvent* e) {
+    // Hidden, the bar could not be shown again: nothing opens it after the start.
+    e->ignore();
+    commandRow(0);
 }
 
 void frmTop::open() {

@@ -54,6 +54,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // The bar stands until the program ends: its close box is the Exit
+    // button's road out, with the quit's questions.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     class MidiMark;

@@ -292,8 +292,11 @@ void Light_Editor::List1_Click(const QString& item) {
         request.filter = QStringLiteral("Pictures (*.bmp *.ico);;All Files (*)");
         request.folder = paths::realPath(shell().programFolder() + QStringLiteral("\\Images"));
         const QString chosen = shell().prompts().openFileName(request);
+        // Cancelled, the range keeps its label: an empty name would be stored
+        // over it.
+        if (chosen.isEmpty()) return; // the list stays shown, as after a cancelled colour
         values->setText(libParsePath::ParsePath(chosen, 6));
-        if (!chosen.isEmpty()) Image2->setPixmap(QPixmap(chosen));
+        Image2->setPixmap(QPixmap(chosen));
         Shape2->show();
         Image2->show();
         paint(Shape2, 16777215);

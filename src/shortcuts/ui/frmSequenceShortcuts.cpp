@@ -21,6 +21,7 @@
 #include "shell/ui/buttonFaces.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shell/ui/Formontop.h"
@@ -751,7 +752,7 @@ void frmSequenceShortcuts::buttonMenu(const ShortcutPages::MenuRequest& r) {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    add(QStringLiteral("Move/Copy Button "), [this] { openCopyMoveDialog(); });
+    add(QStringLiteral("Move/Copy Button "), [this] { clkMoveShortcutPage_Click(); });
     add(QStringLiteral("Move Button Position"), [&e] { e.clkMoveButton_Click(); });
     add(QStringLiteral("Save Changes Made To Sequence"), [&e] { e.clkSaveChangesToButton_Click(); });
     QAction* edit = add(r.editCaption, [&e] { e.cmdEditButton_Click(); });
@@ -938,16 +939,25 @@ bool frmSequenceShortcuts::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmSequenceShortcuts::openCopyMoveDialog() {
+void frmSequenceShortcuts::clkMoveShortcutPage_Click() {
     ShortcutPages& e = engine();
     if (e.currentButtonIndex < 1) return;
-    auto* dialog = new frmSequencePageOptions(e.currentPage, e.currentButtonName, e.pages);
+    // Kept above the page, which the operator may still use while it is open.
+    auto* dialog = new frmSequencePageOptions(e.currentPage, e.currentButtonName, e.pages, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // It opens by the button it copies, its top a dialog's height below the
+    // button's top and its left at the button's left, held on the screen.
+    if (const QPushButton* b = pageButton(e.currentButtonIndex)) {
+        dialog->adjustSize();
+        const QPoint corner = b->mapToGlobal(QPoint(0, 0));
+        windowPlaces::moveFrame(dialog, QPoint(corner.x(), corner.y() + windowPlaces::frameOf(dialog).height()));
+    }
     dialog->show();
 }
 
-frmSequencePageOptions::frmSequencePageOptions(const QString& sourcePage, const QString& buttonName, const QStringList& pages)
-    : currentPageName(sourcePage) {
+frmSequencePageOptions::frmSequencePageOptions(const QString& sourcePage, const QString& buttonName, const QStringList& pages,
+                                               QWidget* owner)
+    : QWidget(owner, Qt::Dialog), currentPageName(sourcePage) {
     setObjectName(QStringLiteral("frmSequencePageOptions"));
     setWindowTitle(QStringLiteral("Move/Copy  Button"));
     setFont(QFont(QStringLiteral("Arial")));

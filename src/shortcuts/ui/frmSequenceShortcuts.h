@@ -45,6 +45,9 @@ public:
     void cmdSizeUpDown_Click();
     // The bottom tool strip's arrow: hides or shows the tap tools, remembered in ylc.ini.
     void cmdShowHideBottom_Click();
+    // "Move/Copy Button " of the button menu: the copy / move dialog for the
+    // button the menu was opened on, just below that button.
+    void clkMoveShortcutPage_Click();
     // The page's background picture: background.jpg, else background.bmp, of the program folder.
     void loadBackImage();
     const QPixmap& background() const { return backgroundPicture; }
@@ -64,7 +67,6 @@ private:
     bool buttonEvent(int index, QEvent* event);
     void pageMenu(int index, const QPoint& at);
     void groupMenu(const QPoint& areaPoint);
-    void openCopyMoveDialog();
     void showEmbeddedPresetData(int index);
     static void showShortcutLabel(QPushButton* b, const QString& label);
     static int px(double twips) { return int(twips / 15.0); }
@@ -136,7 +138,8 @@ private:
 class frmSequencePageOptions : public QWidget {
     Q_OBJECT
 public:
-    frmSequencePageOptions(const QString& sourcePage, const QString& buttonName, const QStringList& pages);
+    frmSequencePageOptions(const QString& sourcePage, const QString& buttonName, const QStringList& pages,
+                           QWidget* owner);
     class QLineEdit* txtSequenceName = nullptr;
     class QComboBox* cmdPageList = nullptr;
     QString currentPageName;

@@ -12,6 +12,7 @@
 #include "shell/ui/windowFunctions.h"
 #include "shortcuts/masterShortcuts.h"
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -148,6 +149,11 @@ void Shortcuts::keyPressEvent(QKeyEvent* event) {
         shell().engine<MasterShortcuts>().Form_KeyDown(code, keyCodes::shiftState(*event));
     else
         QWidget::keyPressEvent(event);
+}
+
+void Shortcuts::closeEvent(QCloseEvent* event) {
+    shell().engine<MasterShortcuts>().windowClosed();
+    QWidget::closeEvent(event);
 }
 
 void Shortcuts::keyReleaseEvent(QKeyEvent* event) {

@@ -25,6 +25,8 @@ protected:
     // A typed button number (keypad digits, then Enter) and the console's keys.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Closing unloads the window: a number typed into its caption is dropped.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::vector<QPushButton*> buttons; // 1..511 (index 0 unused)
