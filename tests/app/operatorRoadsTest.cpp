@@ -274,6 +274,8 @@ public:
         if (runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, channels) != 1) return "patch";
         prompts().messages.clear();
         ChannelModel& m = s.state;
+        // The dimmers fade (a channel that does not jumps at each step change).
+        for (int ch = 1; ch <= channels; ++ch) m.channelFades[size_t(ch)] = 1;
         for (const Look& l : looks) {
             while (int(s.playback().visiblePlaybackCaptions().size()) < l.playback) band->cmdCreateNew[0]->click();
             if (!runningDesk::choosePlayback(*band, l.playback)) return std::string("choose playback for ") + l.name;
@@ -281,6 +283,7 @@ public:
             band->txtfadeTime[0]->setText(fade);
             band->txtfadeTime[1]->setText(fade);
             for (size_t i = 2; i < band->txtfadeTime.size(); ++i) band->txtfadeTime[i]->setText(QStringLiteral("0"));
+            for (QLineEdit* box : band->txtfadeTime) emit box->editingFinished();
             for (const auto& step : l.steps) {
                 for (int ch = 1; ch <= channels; ++ch) {
                     const int level = size_t(ch - 1) < step.size() ? step[size_t(ch - 1)] : 0;
@@ -293,6 +296,9 @@ public:
             sequenceProperties* properties = loadedForm<sequenceProperties>();
             if (!properties) return std::string("properties of ") + l.name;
             properties->optPlayStart[size_t(l.start)]->click();
+            // Its steps fade into each other over their own times.
+            if (!properties->chkUseMotionfade->isChecked()) properties->chkUseMotionfade->click();
+            if (!properties->chkUseSeqqFadetime->isChecked()) properties->chkUseSeqqFadetime->click();
             if (l.fadeIn >= 0) {
                 if (!properties->fadeInCheck->isChecked()) properties->fadeInCheck->click();
                 properties->txtFadeInTimeValue->setText(QString::number(double(l.fadeIn)));
@@ -330,6 +336,8 @@ public:
         if (webPort <= 0) return "no free port";
         s.control().StartServer(webPort);
         if (!runningDesk::httpGet(quint16(webPort), "/CGI/GETDATA.ASP").contains("sCaption: \"Lower\"")) return "web remote";
+        freshPause = ConsoleBand::faceColour(band->cmdPause);
+        freshBlackout = ConsoleBand::faceColour(band->cmdBlackOut);
         return {};
     }
 
@@ -338,12 +346,18 @@ public:
     void empty() {
         Shell& s = shell();
         if (s.mastersLevels().returnGrandBlackoutState()) loadedForm<frmTop>()->cmdBlackOut->click();
+        band->cmdCreateNew[2]->click();
         for (int i = 0; i < 8; ++i) prompts().answers.push_back(msgBox::No);
         s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer);
         prompts().answers.clear();
         band->cmdCreateNew[2]->click();
         s.shortcuts().showPage(1);
         tick(30);
+        // With no playback left nobody paints the band's PAUSE and B/O
+        // faces: they read as on a fresh start, as the next road expects.
+        ConsoleBand::paint(band->cmdPause, freshPause);
+        ConsoleBand::paint(band->cmdBlackOut, freshBlackout);
+        band->refresh();
         prompts().messages.clear();
     }
 
@@ -374,6 +388,7 @@ public:
     ConsoleBand* band = nullptr;
     int32_t webPort = 0;
     int saves = 0;
+    int32_t freshPause = 0, freshBlackout = 0;
 };
 
 // What each rule found on one tick; empty when the stage is as it must be.
@@ -385,7 +400,7 @@ struct Checker {
     bool first = true;
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
-    int jumpAll = 0, jumpSnap = 0;
+    int jumpAll = 0, jumpSnap = 0, jumpLower = 0;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -416,6 +431,10 @@ struct Checker {
         // Snap, whose times are 0 s. Two ticks, as a press lands on the next.
         if (snapAction) jumpAll = 2;
         jumpSnap = 2;
+        // A press that starts a look with no fade in puts its first step
+        // up at once (Lower's first step is played, not faded to).
+        const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
+        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpLower = 2;
         backFromBlackout = false;
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
@@ -452,6 +471,7 @@ struct Checker {
         if (!first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
+                if (jumpLower > 0) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)])
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
@@ -519,11 +539,19 @@ struct Checker {
             if (numbered && named != current)
                 out << "(d) the band names " << caption.toStdString() << ", GO acts on playback " << current << ". ";
             const int32_t steps = s.playback().getMaxSteps(current);
-            const QString step = QStringLiteral("%1:%2").arg(s.playbackQueries().returnCurrentStep(current)).arg(steps);
-            if (steps > 0 && d.band->stepNumber->text() != step)
+            const int32_t at = s.playbackQueries().returnCurrentStep(current);
+            const QString step = QStringLiteral("%1:%2").arg(at).arg(steps);
+            // Before its first step (new, stopped or cleared) it reads "0";
+            // while it fades into a step it may name that step.
+            const QString next = QStringLiteral("%1:%2").arg(s.playbackQueries().theNextStep(current)).arg(steps);
+            const QString shown = d.band->stepNumber->text();
+            const bool stepShown = shown == step || (at == 0 && shown == "0") || shown == next;
+            if (steps > 0 && !stepShown)
                 out << "(d) the band's step reads " << d.band->stepNumber->text().toStdString() << ", playback "
                     << current << " stands at " << step.toStdString() << ". ";
-            const bool paused = engine(current)->state.pausedByToggle;
+            // Lit while its Pause holds a look on stage.
+            const bool paused = engine(current)->state.pausedByToggle && !s.playbackQueries().getChaserFlag(current) &&
+                                s.playbackQueries().playsOnStage(current);
             if ((ConsoleBand::faceColour(d.band->cmdPause) == 255) != paused)
                 out << "(d) the band's PAUSE reads " << (paused ? "off" : "on") << ", playback " << current << " is "
                     << (paused ? "" : "not ") << "paused. ";
@@ -537,6 +565,7 @@ struct Checker {
         first = false;
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
+        jumpLower = std::max(0, jumpLower - 1);
         return out.str();
     }
 };
@@ -623,7 +652,7 @@ void perform(RoadDesk& d, Checker& checker, const Action& a) {
 
 struct RoadResult {
     bool clean = true;
-    std::string rule;   // the first rule broken: "(a)" .. "(d)"
+    std::string rule;   // the first rule broken, "(a)" .. "(d)", and its first words
     std::string report; // what broke it, the road and the wire before
 };
 
@@ -649,7 +678,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road) {
                 out << "broke a rule " << t + 1 << " ticks after action " << i + 1 << ": " << found << "\nthe road:" << describe(road)
                     << "\nthe wire, channels 1-12, on the last ticks:";
                 for (const std::string& line : recent) out << "\n  " << line;
-                return {false, found.substr(0, 3), out.str()};
+                return {false, found.substr(0, 20), out.str()};
             }
         }
     }
