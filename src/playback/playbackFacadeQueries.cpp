@@ -205,7 +205,9 @@ PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t calli
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
         PlaybackEngine& e = (*it)->engine();
         if (!(*it)->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
-        if (e.standsBeneathReleaseOf(caller) && e.returnValueOfStep1(theChannel) >= 0) return &e;
+        if (e.standsBeneathReleaseOf(caller) && e.answersReleaseOf(caller, theChannel) &&
+            e.returnValueOfStep1(theChannel) >= 0)
+            return &e;
     }
     return nullptr;
 }
@@ -238,8 +240,22 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
         return nullptr; // nothing beneath any channel
     std::vector<int32_t>& table = beneathTable;
     table.assign(size_t(std::max(upTo, 0)) + 1, -1); // the same size again allocates nothing
-    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it)
-        if (beneath(**it)) (*it)->engine().levelWriter().answerUnanswered(table.data(), upTo);
+    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
+        if (!beneath(**it)) continue;
+        const PlaybackEngine& e = (*it)->engine();
+        if (!e.state.stopAndClearAfterFadeOut) {
+            e.levelWriter().answerUnanswered(table.data(), upTo);
+            continue;
+        }
+        // Another release answers only the channels it stands beneath the
+        // caller on: its answers go through a table of their own.
+        std::vector<int32_t>& own = releaseAnswers;
+        own.assign(table.size(), -1);
+        e.levelWriter().answerUnanswered(own.data(), upTo);
+        for (int32_t c = 1; c <= upTo; ++c)
+            if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 && e.answersReleaseOf(caller, c))
+                table[size_t(c)] = own[size_t(c)];
+    }
     return table.data();
 }
 

@@ -39,6 +39,20 @@ using namespace playbackEngineDetail;
 
 void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep) {
     PlaybackState& st = state;
+    if (st.stopAndClearAfterFadeOut && st.fadeFromLiveLook) {
+        // A go to step during a release: the playback stands on that step,
+        // and the release runs on to what stands beneath over what is left
+        // of its time, as under REC. Faded toward the step, its channels
+        // jumped on the first tick (the release's count was far on) and
+        // those over nothing cut to dark at the release's end.
+        if (stepToFadeTo >= 1 && stepToFadeTo <= st.stepCount) {
+            st.previousStep = st.currentStep;
+            st.currentStep = stepToFadeTo;
+            showStepMovedTo(stepToFadeTo, st.stepCount);
+        }
+        displayChanged();
+        return;
+    }
     try {
         ChannelModel& m = sizedModel();
         // The crossfade's times are its own: before the first step always, on
@@ -160,6 +174,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // From here on a release begun later follows this one's look, and
         // this one follows none begun before it.
         st.releaseStartedAt = nextChangeStamp();
+        st.blackedOutInRelease = false;
         // The release ends where the playback beneath stands, with that
         // playback's own dimmer: what it writes there (-1: nothing beneath).
         std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0))), beneath(channels.size());

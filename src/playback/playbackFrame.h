@@ -339,6 +339,7 @@ private:
     // What stands beneath each channel, as levelsBeneath works it out, kept
     // so that a release's tick allocates nothing.
     mutable std::vector<int32_t> beneathTable;
+    mutable std::vector<int32_t> releaseAnswers; // another release's answers, before they are sorted out
     using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);

@@ -182,6 +182,26 @@ template <typename Take> void forEachBlackoutChannel(const ChannelModel& m, int3
     }
 }
 
+// Where channel c of a playback stands without its blackout: on the way
+// from the look its fade started from to its next step, by the share of its
+// direction's time gone, as its lanes would have taken it (a playback paused
+// mid-fade resumes from there with the fade's own slope, and lands on the
+// step at the fade's end). Without motion fade, or on a channel that does
+// not fade, only the step change moves it: the step's level.
+float standingLevelOf(const PlaybackState& st, const ChannelModel& m, int32_t c) {
+    const int32_t from = st.fadeStartLevel(c);
+    if (!st.useMotionfade || !m.channelFades[size_t(c)] || !st.stepValues.contains(c, st.nextStep)) return float(from);
+    const int32_t to = std::as_const(st.stepValues)(c, st.nextStep);
+    if (to == from) return float(from);
+    const bool rising = to > from;
+    const float ticks = rising ? st.fadeUpTicks : st.fadeDownTicks;
+    const int32_t count = rising ? st.fadeUpCount : st.fadeDownCount;
+    // No fade worked out (never played), or none of its time gone: where it started.
+    if (!(ticks > 0.0f) || count <= 0) return float(from);
+    if (!(ticks > float(count))) return float(to);
+    return float(double(from) + double(to - from) * double(count) / double(ticks));
+}
+
 std::vector<int32_t> blackoutChannelsOf(const ChannelModel& m, int32_t f, int32_t& outside) {
     std::vector<int32_t> list;
     forEachBlackoutChannel(m, f, outside, [&list](int32_t c) {
@@ -221,6 +241,8 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     const int32_t listed = shell().playbackQueries().reportPlayBackPriority(me);
     const int32_t ownerPriority = listed > 0 ? listed : st.myPriority;
     const bool blackingOut = !st.blackoutOff;
+    if (!blackingOut) st.blackedOutInRelease = false;
+    else if (!bypassSwitch && st.stopAndClearAfterFadeOut) st.blackedOutInRelease = true;
     int32_t outside = 0;
     bool restored = false;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
@@ -240,9 +262,18 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 m.channelBlackoutHold[size_t(c)] = 1;
             } else if (m.channelBlackoutHold[size_t(c)]) {
                 if (!byPassValues && st.stepValues.contains(c, st.currentStep)) {
-                    const int32_t level = st.fadeStartLevel(c);
-                    st.currentLevels[size_t(c)] = float(level);
-                    m.channelOutput[size_t(c)] = clampLevel(level);
+                    // The look that would stand without the blackout, not
+                    // the step's levels: mid-fade those are a look that
+                    // never stood, and the fade resumed from them ends short
+                    // of its step and cuts there.
+                    const float level = standingLevelOf(st, m, c);
+                    st.currentLevels[size_t(c)] = level;
+                    const int32_t whole = int32_t(level);
+                    // As the tick writes it; a release's levels go out as they are.
+                    m.channelOutput[size_t(c)] =
+                        clampLevel(m.channelIsIntensity[size_t(c)] && !st.stopAndClearAfterFadeOut
+                                       ? roundHalfEven(double(whole) * double(computeIntensityFactor()))
+                                       : whole);
                     restored = true;
                 }
                 m.channelBlackoutHold[size_t(c)] = 0;
@@ -254,6 +285,9 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // out at the level the dimmer and grand master give them, as a master
     // move would write them, not at full.
     if (restored) applyIntensityFactor();
+    // A release's followed channels come back where what they follow stands.
+    if (restored && st.stopAndClearAfterFadeOut && st.useMotionfade && !releaseFollowers.channels.empty())
+        followWhatPlaysBeneath(m);
     // The band's B/O reads the state the playback is in now (black: blacked
     // out): the window's face before the toggle gave the same on a plain
     // toggle, but the opposite where a load, a re-claim or the grand

@@ -361,6 +361,9 @@ struct PlaybackState {
     // the band's PAUSE shows lit for it (a look that stands at its last step,
     // or at a stop, is stopped too, and not paused).
     bool pausedByToggle = false;
+    // Its blackout began during its release: the release does not end while
+    // that blackout holds its channels dark.
+    bool blackedOutInRelease = false;
     int32_t myPriority = 5;               // 1..10
     // True while the channels carry their step levels. A new window starts
     // False (nothing is dark yet), so its first plain click goes to normal

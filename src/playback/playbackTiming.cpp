@@ -487,7 +487,13 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
-        if (st.stopAndClearAfterFadeOut) {
+        if (st.stopAndClearAfterFadeOut && st.blackedOutInRelease && blackedOut()) {
+            // Blacked out during its release: it stays, dark, with its band
+            // and window, until its B/O is undone; it then comes back where
+            // what it faded to stands and ends on the next tick. Ended now,
+            // its channels would cut from dark to the look beneath, and the
+            // B/O that would bring them back would be gone with it.
+        } else if (st.stopAndClearAfterFadeOut) {
             // The channels it faded to another playback's look go back to
             // that playback, before the end darkens the rest.
             handChannelsBack();
@@ -567,7 +573,8 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         st.pbFadeOut = st.fadeDownCount;
         if (st.stopAndClearAfterFadeOut) {
             if (st.fadeDownTicks != 0) {
-                const int32_t percent = roundHalfEven(double(st.fadeDownCount) / double(st.fadeDownTicks) * 100.0);
+                const int32_t percent =
+                    std::min(roundHalfEven(double(st.fadeDownCount) / double(st.fadeDownTicks) * 100.0), 100);
                 markDisplay(Display::fadeOutText, [file = st.theSequenceFilename, percent] {
                     shell().shortcutsPlaybackEvents().updateFadeOutText(file, percent);
                 });

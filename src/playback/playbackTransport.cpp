@@ -37,6 +37,16 @@ using namespace playbackEngineDetail;
 // ---- Transport ----------------------------------------------------------------------
 
 void PlaybackEngine::cmdGo_Click() {
+    if (state.stopAndClearAfterFadeOut) {
+        // During its own release GO lets the release run on over its own
+        // time (a paused one goes on): from the last step or none, GO's cut
+        // into step 1 would end the release in one frame, dropping the
+        // stage to what stands beneath, or to black.
+        runAgain();
+        state.recordPlusLast = false;
+        displayChanged();
+        return;
+    }
     calculateStepFadeValues();
     if (state.currentStep == 0 || state.currentStep == state.stepCount) fadeFromCurrent(1, false, 0);
     runAgain();
@@ -266,7 +276,19 @@ bool PlaybackEngine::playsOnStage() const {
 bool PlaybackEngine::standsBeneathReleaseOf(const PlaybackEngine* caller) const {
     if (caller == this) return false;
     if (!state.stopAndClearAfterFadeOut) return playsOnStage();
-    return state.isRunning && caller && state.releaseStartedAt > caller->state.releaseStartedAt;
+    return state.isRunning && caller;
+}
+
+bool PlaybackEngine::answersReleaseOf(const PlaybackEngine* caller, int32_t c) const {
+    if (!state.stopAndClearAfterFadeOut) return true;
+    if (!caller) return false;
+    const ChannelModel& m = model();
+    if (c < 1 || c > m.totalChannels) return false;
+    // Each channel is answered one way only: the two never follow each other.
+    const int16_t owner = std::as_const(m.channelOwner)[size_t(c)];
+    if (owner == ownNumber()) return false;
+    if (owner == caller->ownNumber()) return true;
+    return state.releaseStartedAt > caller->state.releaseStartedAt;
 }
 
 bool PlaybackEngine::clearOrKeepUnsaved() {

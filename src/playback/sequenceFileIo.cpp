@@ -605,6 +605,11 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             const int32_t c = sequenceFile::channelsPerUniverse * u + k;
             if (c > m.totalChannels) break;
             if (uint8_t(mask.bytes[k - 1]) != 255 || !channelClaim::priorityAllows(s.myPriority, c)) continue;
+            // A channel another playback is releasing stays with it: its
+            // release fades it to this look and hands it back at its own end.
+            // Taken at another release's end, it cut to this look then.
+            const int16_t holder = m.channelOwner[size_t(c)];
+            if (holder > 0 && holder != P && shell().playbackQueries().returnFadeOutStatus(holder)) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
             m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], scale);
         }

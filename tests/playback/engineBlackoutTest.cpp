@@ -8,6 +8,8 @@
 #include "profiles/ClsFixture.h"
 
 #include <QPushButton>
+#include <functional>
+#include <memory>
 
 using namespace engineTest;
 
@@ -155,6 +157,43 @@ TEST_F(BlackoutTest, theWindowsButtonTogglesThisPlaybacksBlackout) {
         EXPECT_EQ(out(20), c.dark ? 0 : 120);
         EXPECT_TRUE(w.cmdBlackOut->styleSheet().contains(QLatin1String(c.face))) << w.cmdBlackOut->styleSheet().toStdString();
     }
+}
+
+// The band's B/O shows the state the current playback is in after the pass,
+// black while it is blacked out, whatever the window's face showed before:
+// a load or a re-claim forces the state it already has.
+TEST_F(BlackoutTest, theBandsFaceShowsTheStateAfterThePass) {
+    struct Band final : MainWindowService {
+        std::vector<int32_t> faces;
+        void mainBlackOutColour(int32_t colour) override { faces.push_back(colour); }
+    };
+    Band& band = static_cast<Band&>(shell().provide<MainWindowService>(std::make_unique<Band>()));
+    m.currentPlayback = 1;
+    constexpr int32_t black = 0, white = 0xFFFFFF;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int32_t face;
+    } steps[] = {
+        {"a load following the grand blackout off, on a lit playback", [&] { blackout(false); }, white},
+        {"the same again, forced", [&] { blackout(false); }, white},
+        {"the band's B/O into blackout", [&] { blackout(true); }, black},
+        {"a re-claim forcing the blackout it has", [&] { blackout(true); }, black},
+        {"a plain click back", [&] { eng.blackOutMyControlledShutters(false, false, false, false); }, white},
+        {"a plain click into blackout", [&] { eng.blackOutMyControlledShutters(false, false, false, false); }, black},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        band.faces.clear();
+        s.act();
+        ASSERT_EQ(band.faces.size(), 1u);
+        EXPECT_EQ(band.faces.back(), s.face);
+    }
+    // Another playback's pass leaves the band alone.
+    m.currentPlayback = 2;
+    band.faces.clear();
+    blackout(false);
+    EXPECT_TRUE(band.faces.empty());
 }
 
 TEST_F(BlackoutTest, clearDarkensTheWingsStripIndicatorsOnlyWithAWing) {

@@ -611,6 +611,8 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
         {"kept for its steps, on step 1 after REC + in its window", Road::keptOnAStep, dark},
         {"kept for its steps, before any REC +", Road::keptOnNoStep, dark},
         {"stopped dark, on step 1 after REC + in its window", Road::stoppedOnAStep, dark},
+        // Released itself over the same time a moment before: the release
+        // follows its look as it fades, and both end dark together.
         {"released itself a moment before", Road::releasedToo, dark},
         {"playing its step 1, paused there", Road::playing, belowLook},
         {"kept on a step, over a playback that plays", Road::keptOverOneThatPlays, deepLook},
@@ -689,13 +691,20 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
             SCOPED_TRACE("channel " + std::to_string(k + 1));
             const std::vector<int32_t>& l = levels[k];
             const int32_t from = released[k], to = c.target[k];
-            EXPECT_NEAR(l[59], (from + to) / 2, 1) << "half way";
+            if (c.how == Road::releasedToo) {
+                // Half of the way to where that look stands half faded.
+                EXPECT_NEAR(l[59], (2 * from + belowLook[k]) / 4, 2) << "half way";
+                const auto jump = std::adjacent_find(l.begin(), l.end(), [](int32_t a, int32_t b) { return std::abs(b - a) > 5; });
+                EXPECT_TRUE(jump == l.end()) << "a jump at tick " << jump - l.begin() << ": " << jump[0] << " -> " << jump[1];
+            } else {
+                EXPECT_NEAR(l[59], (from + to) / 2, 1) << "half way";
+                const bool falls = to < from;
+                const auto away = std::adjacent_find(l.begin(), l.begin() + 119, [falls](int32_t a, int32_t b) {
+                    return falls ? b > a : b < a;
+                });
+                EXPECT_EQ(away - l.begin(), 119) << "it turns back on its way";
+            }
             EXPECT_NEAR(l[118], to, 2) << "at the end of the fade";
-            const bool falls = to < from;
-            const auto away = std::adjacent_find(l.begin(), l.begin() + 119, [falls](int32_t a, int32_t b) {
-                return falls ? b > a : b < a;
-            });
-            EXPECT_EQ(away - l.begin(), 119) << "it turns back on its way";
             if (to == 0) {
                 EXPECT_EQ(l[119], 0) << "ends dark, without a jump";
                 EXPECT_EQ(l[120], 0);
@@ -875,6 +884,8 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         {"over one paused, REC + on the last step", Beneath::paused, Press::recPlus, 10, 2},
         {"over one kept for its steps, REC", Beneath::kept, Press::rec, 20, 1},
         {"over one stopped dark, REC +", Beneath::stoppedDark, Press::recPlus, 40, 1},
+        // Released over 20 s just before: the release fades to where that
+        // look stands as it fades, and hands it back to it.
         {"over one fading out itself, REC", Beneath::fadingOut, Press::rec, 5, 1},
         {"over one loaded and never played, REC +", Beneath::loaded, Press::recPlus, 20, 1},
         {"over one written into and never played, REC", Beneath::writtenInto, Press::rec, 30, 1},
@@ -974,6 +985,15 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
         for (size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE("channel " + std::to_string(k + 1));
             const int32_t from = released[k], to = plays ? belowLook[k] : 0;
+            if (c.beneath == Beneath::fadingOut) {
+                // That look stands at 1 - 3 s / 20 s of itself at the end, and fades on.
+                const int32_t there = belowLook[k] * 17 / 20;
+                EXPECT_NEAR(alone.levels[size_t(releaseTicks - 1)][k], there, 2) << "at the end";
+                for (int i = 1; i < releaseTicks + after; ++i)
+                    EXPECT_LE(std::abs(alone.levels[size_t(i)][k] - alone.levels[size_t(i - 1)][k]), 3) << "tick " << i + 1;
+                EXPECT_LT(alone.levels.back()[k], alone.levels[size_t(releaseTicks - 1)][k] + 1) << "and fades on";
+                continue;
+            }
             for (int i = 0; i < releaseTicks + after; ++i) {
                 const int32_t l = alone.levels[size_t(i)][k];
                 if (i >= releaseTicks - 1) {

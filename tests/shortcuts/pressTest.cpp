@@ -237,6 +237,24 @@ TEST(ButtonPress, AMissingSequenceFileLeavesTheButtonOffAndSaysSo) {
     EXPECT_FALSE(d.pb->run(earlier).fadingOut);
 }
 
+// A button left on after its playback let the file go (a clear elsewhere):
+// the press has nothing to fade and turns the button off at once, not into
+// a "fading" state that no fade end would ever take back.
+TEST(ButtonPress, APressOnAnOnButtonWhoseFileNoPlaybackHoldsTurnsItOff) {
+    GroupedPage d;
+    d.press("A");
+    const int32_t p = d.playbackOf("A");
+    ASSERT_GT(p, 0);
+    ASSERT_EQ(d.at("A").tag, "on");
+    d.pb->runs[p].path.clear();
+    d.pb->runs[p].running = false;
+    d.press("A");
+    EXPECT_TRUE(d.pb->fadedOut.empty());
+    EXPECT_EQ(d.at("A").tag, "off");
+    EXPECT_FALSE(d.at("A").fading);
+    EXPECT_EQ(d.pages->shortcutCollection.count("A"), 0u);
+}
+
 TEST(ButtonPress, FadeEndsWithinPointEightSecondsArePaidOnTheNextTick) {
     GroupedPage d;
     d.pages->pageMode = QStringLiteral("Stack");

@@ -1,0 +1,738 @@
+// Random roads of operator actions on the running console: four buttons on
+// a page (a chase and three looks that stack over it), pressed with the
+// mouse, MIDI and the web remote, and driven with the band, the playback
+// windows, the top bar and the main menu at random moments (mid-fade,
+// paused, mid-release, with releases stacked). After every tick the wire is
+// read and held to what an operator expects of a stage:
+//   (a) no channel moves in one tick more than the fades that may act on it
+//       move it, unless the operator asked for a jump on that tick;
+//   (b) a blacked-out playback lights nothing, and B/O off on a playback
+//       that stood still brings back the look it had;
+//   (c) a button that reads on has its look on stage, and nothing plays
+//       once every button is off;
+//   (d) the band shows the playback GO acts on: its number, its step, its
+//       PAUSE and its B/O.
+// A road that breaks a rule prints its seed, its actions and the ticks, and
+// is played again from the seed:
+//   VARNEL_ROADS_SEED=<first road> VARNEL_ROADS_COUNT=<roads> appRoadsTests
+// Every road after the first starts on the same desk, emptied: the roads of
+// one run are played again exactly by the same seed and count, and one road
+// alone by its own seed with count 1. tools/roads.sh runs many.
+
+#include "app/console.h"
+#include "runningDesk.h"
+#include "console/console.h"
+#include "console/ui/ConsoleBand.h"
+#include "control/ui/frmAssignKeyboardShortcut.h"
+#include "masters/ui/frmTop.h"
+#include "playback/playbackEngine.h"
+#include "playback/playbackFrame.h"
+#include "playback/ui/frmPlayBackControl.h"
+#include "playback/ui/frmPlayBackManager.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
+#include "shell/services/showService.h"
+#include "shell/settingsKeys.h"
+#include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutPages.h"
+#include "shortcuts/ui/frmSequenceShortcuts.h"
+#include "shortcuts/ui/sequenceProperties.h"
+#include "support/fakeFtdiPort.h"
+#include "support/fakeMidiPorts.h"
+#include "support/fakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int channels = 12;
+constexpr int ticksPerSecond = 20;
+
+// The show's four buttons. Lower is an Auto Start chase on every channel;
+// Over, Top and Snap are looks that fade in from what stands and are
+// released over their own time, Snap with no time at all (its channels jump,
+// as the operator asked).
+struct Look {
+    const char* name;
+    int playback;                        // the playback it is recorded on
+    std::vector<std::vector<int>> steps; // levels of channels 1.. per step
+    float fade;                          // step fade up and down, seconds
+    float fadeIn, release;               // from the properties window; < 0: none
+    int start;                           // 0 "Auto Start", 2 "Manual Start"
+    int note;                            // its learnt MIDI note
+};
+const std::array<Look, 4> looks = {{
+    {"Lower", 1, {{40, 200, 100, 40, 200, 100, 40, 200, 100, 40, 200, 100},
+                  {120, 120, 240, 120, 120, 240, 120, 120, 240, 120, 120, 240},
+                  {200, 40, 160, 200, 40, 160, 200, 40, 160, 200, 40, 160}},
+     2.0f, -1, -1, 0, 60},
+    {"Over", 2, {{220, 60, 90, 180, 30, 250}}, 2.0f, 2.0f, 2.0f, 2, 61},
+    {"Top", 3, {{10, 250, 130}}, 1.5f, 1.5f, 1.5f, 2, 62},
+    {"Snap", 4, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 64}}, 0.0f, 0.0f, 0.0f, 2, 63},
+}};
+constexpr size_t snapLook = 3;
+
+// The channels a look holds (a level above 0 in some step).
+bool holds(const Look& l, int ch) {
+    for (const auto& step : l.steps)
+        if (size_t(ch - 1) < step.size() && step[size_t(ch - 1)] > 0) return true;
+    return false;
+}
+
+// The most a fade of this look moves a channel in one tick: from anywhere
+// (0..255) to its level over its shortest time. Snap has no time: its
+// channels may jump whenever it is touched.
+double largestStep(const Look& l) {
+    float shortest = l.fade;
+    for (const float t : {l.fadeIn, l.release})
+        if (t >= 0) shortest = std::min(shortest, t);
+    return shortest > 0 ? 255.0 / (double(shortest) * ticksPerSecond) : 255.0;
+}
+
+// What may move a channel in one tick when the operator asked for no jump:
+// every fade that may act on it (its own look's, one crossfading or
+// releasing over it, the chase beneath that a release follows), each at its
+// largest, and a level of rounding for each.
+std::array<int, channels + 1> allowedSteps() {
+    std::array<int, channels + 1> out{};
+    for (int ch = 1; ch <= channels; ++ch) {
+        double sum = 0;
+        int layers = 0;
+        for (size_t i = 0; i < looks.size(); ++i)
+            if (i != snapLook && holds(looks[i], ch)) {
+                sum += largestStep(looks[i]);
+                ++layers;
+            }
+        out[size_t(ch)] = int(std::ceil(sum)) + layers + 1;
+    }
+    return out;
+}
+
+enum class Act {
+    pressMouse,
+    pressMidi,
+    pressWeb,
+    go,
+    stop,
+    pauseBand,
+    pauseWindow,
+    blackoutBand,
+    blackoutWindow,
+    dimmer,
+    releasePage,
+    clearAllBand,
+    clearAllTop,
+    grandBlackout,
+    beatRightClick,
+    goToStep,
+    stepForward,
+    rec,
+    recPlus,
+    choosePlayback,
+    saveTopBar,
+    saveMainMenu,
+    count
+};
+
+const char* actName(Act a) {
+    static const char* const names[] = {"press (mouse)", "press (MIDI)", "press (web)", "GO", "STOP", "PAUSE (band)",
+                                        "Pause (window)", "B/O (band)", "B/O (window)", "Playback Dimmer",
+                                        "Release Page", "CLEAR ALL (band)", "Clear All (top bar)", "grand blackout",
+                                        "Beat right click", "go to step", "step forward", "REC", "REC +",
+                                        "choose playback", "save as (top bar)", "save as (main menu)"};
+    return names[size_t(a)];
+}
+
+struct Action {
+    Act act;
+    int arg = 0;  // the button, the playback (by position), the step, the dimmer
+    int wait = 0; // ticks after it
+};
+
+// How often each action comes up: the transport and the buttons often, the
+// saves and the clears now and then.
+constexpr std::array<int, size_t(Act::count)> weights = {10, 5, 5, 6, 2, 5, 3, 6, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 2, 4, 1, 1};
+
+// The road of one seed: a few actions, each followed by a wait that lands
+// at a random moment of what it started (at once, a tick or two on, mid-fade,
+// at a fade's end, past it).
+std::vector<Action> roadOf(uint32_t seed) {
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return int(random() % uint32_t(n)); };
+    int total = 0;
+    for (const int w : weights) total += w;
+    std::vector<Action> road(size_t(6 + below(14)));
+    for (size_t k = 0; k < road.size(); ++k) {
+        Action& a = road[k];
+        int pick = below(total), i = 0;
+        while (pick >= weights[size_t(i)]) pick -= weights[size_t(i++)];
+        a.act = Act(i);
+        a.arg = below(100);
+        // An operator who blacks out or pauses a playback often undoes it
+        // next, on the same playback.
+        const Act last = k > 0 ? road[k - 1].act : Act::count;
+        const bool undoable = last == Act::blackoutBand || last == Act::blackoutWindow || last == Act::pauseBand ||
+                              last == Act::pauseWindow;
+        if (undoable && below(10) < 4) {
+            a.act = last;
+            a.arg = road[k - 1].arg;
+        }
+        switch (below(6)) {
+        case 0: a.wait = below(3); break;
+        case 1: a.wait = 3 + below(10); break;
+        case 2: a.wait = 15 + below(20); break;
+        case 3: a.wait = 28 + below(16); break; // about a fade's or a release's end
+        case 4: a.wait = 40 + below(40); break;
+        default: a.wait = 1 + below(60); break;
+        }
+    }
+    return road;
+}
+
+std::string describe(const Action& a) {
+    std::ostringstream out;
+    out << actName(a.act);
+    switch (a.act) {
+    case Act::pressMouse:
+    case Act::pressMidi:
+    case Act::pressWeb: out << " " << looks[size_t(a.arg) % looks.size()].name; break;
+    case Act::dimmer: out << " " << (a.arg % 5) * 25 << "%"; break;
+    case Act::goToStep: out << " " << a.arg % 3 + 1; break;
+    case Act::pauseWindow:
+    case Act::blackoutWindow:
+    case Act::choosePlayback: out << " (the " << a.arg % 4 + 1 << ". in view)"; break;
+    default: break;
+    }
+    out << ", then " << a.wait << " ticks";
+    return out.str();
+}
+
+std::string describe(const std::vector<Action>& road) {
+    std::string out;
+    for (size_t i = 0; i < road.size(); ++i) out += "\n  " + std::to_string(i + 1) + ". " + describe(road[i]);
+    return out;
+}
+
+int envNumber(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// The running console with the four buttons filed on page 1 (Stack mode),
+// each learnt on a MIDI note, the web remote serving on loopback and a
+// USB-to-DMX interface whose frames are the wire.
+class RoadDesk {
+public:
+    explicit RoadDesk(const QString& folder) : folder(folder) {
+        PlatformServices services = runningDesk::scriptedServices();
+        auto midi = std::make_unique<FakeMidiPorts>();
+        ports = midi.get();
+        ports->inputs = QStringList{QStringLiteral("Keys")};
+        services.midi = std::move(midi);
+        QDir().mkpath(QDir(folder).filePath(QStringLiteral("Configurations")));
+        desk = runningDesk::startWithSavedShow(folder, QDir(folder).filePath(QStringLiteral("Configurations/Roads.YCF")),
+                                               std::move(services));
+    }
+    Shell& shell() { return desk->shell(); }
+    FakePrompts& prompts() { return static_cast<FakePrompts&>(shell().prompts()); }
+    frmSequenceShortcuts& pages() { return *loadedForm<frmSequenceShortcuts>(); }
+    QPushButton* button(size_t look) {
+        const int32_t i = shell().engine<ShortcutPages>().buttonIndex(QLatin1String(looks[look].name));
+        return i > 0 && loadedForm<frmSequenceShortcuts>() ? pages().pageButton(i) : nullptr;
+    }
+    int32_t index(size_t look) { return shell().engine<ShortcutPages>().buttonIndex(QLatin1String(looks[look].name)); }
+
+    // Patches, records, files and learns; empty when all went, else the step that failed.
+    std::string prepare() {
+        Shell& s = shell();
+        port = &runningDesk::attachInterface(s);
+        band = ConsoleBand::shown();
+        if (!band) return "no band";
+        if (runningDesk::showFirstPage(s).isEmpty()) return "no page";
+        if (runningDesk::patchShipped(s, QStringLiteral("Dimmer 1ch.fix"), 1, channels) != 1) return "patch";
+        prompts().messages.clear();
+        ChannelModel& m = s.state;
+        // The dimmers fade (a channel that does not jumps at each step change).
+        for (int ch = 1; ch <= channels; ++ch) m.channelFades[size_t(ch)] = 1;
+        for (const Look& l : looks) {
+            while (int(s.playback().visiblePlaybackCaptions().size()) < l.playback) band->cmdCreateNew[0]->click();
+            if (!runningDesk::choosePlayback(*band, l.playback)) return std::string("choose playback for ") + l.name;
+            const QString fade = QString::number(double(l.fade));
+            band->txtfadeTime[0]->setText(fade);
+            band->txtfadeTime[1]->setText(fade);
+            for (size_t i = 2; i < band->txtfadeTime.size(); ++i) band->txtfadeTime[i]->setText(QStringLiteral("0"));
+            for (QLineEdit* box : band->txtfadeTime) emit box->editingFinished();
+            for (const auto& step : l.steps) {
+                for (int ch = 1; ch <= channels; ++ch) {
+                    const int level = size_t(ch - 1) < step.size() ? step[size_t(ch - 1)] : 0;
+                    m.channelOwner[size_t(ch)] = int16_t(holds(l, ch) ? l.playback : 0);
+                    m.channelOutput[size_t(ch)] = holds(l, ch) ? level : 0;
+                }
+                band->cmdRecordAndAddScene->click();
+            }
+            band->cmdSaveChanges->click();
+            sequenceProperties* properties = loadedForm<sequenceProperties>();
+            if (!properties) return std::string("properties of ") + l.name;
+            properties->optPlayStart[size_t(l.start)]->click();
+            // Its steps fade into each other over their own times.
+            if (!properties->chkUseMotionfade->isChecked()) properties->chkUseMotionfade->click();
+            if (!properties->chkUseSeqqFadetime->isChecked()) properties->chkUseSeqqFadetime->click();
+            if (l.fadeIn >= 0) {
+                if (!properties->fadeInCheck->isChecked()) properties->fadeInCheck->click();
+                properties->txtFadeInTimeValue->setText(QString::number(double(l.fadeIn)));
+                properties->txtFadeOutTime->setText(QString::number(double(l.release)));
+            }
+            properties->txtButtonName->setText(QLatin1String(l.name));
+            properties->saveButton->click();
+            unloadForm<sequenceProperties>();
+        }
+        band->cmdCreateNew[2]->click(); // CLEAR ALL
+        runningDesk::runTicks(s, 20);
+        s.shortcuts().showPage(1);
+        for (size_t i = 0; i < looks.size(); ++i)
+            if (!button(i)) return std::string("no button ") + looks[i].name + ": " + prompts().messages.join('|').toStdString();
+        while (pages().modeButton()->text() != "Stack Mode") pages().modeButton()->click();
+
+        // Each button learns its note through its menu, as the operator teaches it.
+        miscGlobalFunctions::writeIniValue(s.iniFile(), QStringLiteral("Midi Input Device"), QStringLiteral("Device Name"),
+                                           QStringLiteral("Keys"));
+        s.control().closeMIDI();
+        s.control().initMidi();
+        if (ports->openIn != QStringLiteral("Keys")) return "MIDI input";
+        for (size_t i = 0; i < looks.size(); ++i) {
+            runningDesk::chooseFromNextMenu(QStringLiteral("Assign/Delete Midi Note."));
+            runningDesk::rightClick(button(i));
+            frmAssignKeyboardShortcut* dialog = loadedForm<frmAssignKeyboardShortcut>();
+            if (!dialog) return std::string("MIDI learn of ") + looks[i].name;
+            ports->receive(0x90, looks[i].note, 100);
+            QApplication::processEvents();
+            dialog->cmdSaveShortcut->click();
+            QApplication::processEvents();
+        }
+        settingsKeys::write(settingsKeys::webserverEnabled, QStringLiteral("True"));
+        webPort = runningDesk::freeLoopbackPort();
+        if (webPort <= 0) return "no free port";
+        s.control().StartServer(webPort);
+        if (!runningDesk::httpGet(quint16(webPort), "/CGI/GETDATA.ASP").contains("sCaption: \"Lower\"")) return "web remote";
+        freshPause = ConsoleBand::faceColour(band->cmdPause);
+        freshBlackout = ConsoleBand::faceColour(band->cmdBlackOut);
+        return {};
+    }
+
+    // Everything let go of, as between two roads: every playback unloaded
+    // (steps nobody saved given up), the grand blackout off, page 1 shown.
+    void empty() {
+        Shell& s = shell();
+        if (s.mastersLevels().returnGrandBlackoutState()) loadedForm<frmTop>()->cmdBlackOut->click();
+        band->cmdCreateNew[2]->click();
+        for (int i = 0; i < 8; ++i) prompts().answers.push_back(msgBox::No);
+        s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer);
+        prompts().answers.clear();
+        band->cmdCreateNew[2]->click();
+        s.shortcuts().showPage(1);
+        tick(30);
+        // With no playback left nobody paints the band's PAUSE and B/O
+        // faces: they read as on a fresh start, as the next road expects.
+        ConsoleBand::paint(band->cmdPause, freshPause);
+        ConsoleBand::paint(band->cmdBlackOut, freshBlackout);
+        band->refresh();
+        prompts().messages.clear();
+    }
+
+    void tick(int n) {
+        for (int i = 0; i < n; ++i) {
+            runningDesk::runTicks(shell(), 1);
+            QApplication::processEvents();
+        }
+    }
+    // The levels of the last frame on the wire (channels 1..12; 0 unused),
+    // the frames before it let go.
+    std::array<int, channels + 1> wire() {
+        std::array<int, channels + 1> out{};
+        std::lock_guard lock(port->mutex);
+        for (auto w = port->writes.rbegin(); w != port->writes.rend(); ++w)
+            if (w->size() == 515 && (*w)[0] == 0x02) {
+                for (int ch = 1; ch <= channels; ++ch) out[size_t(ch)] = (*w)[size_t(2 + ch)];
+                break;
+            }
+        if (port->writes.size() > 64) port->writes.erase(port->writes.begin(), port->writes.end() - 2);
+        return out;
+    }
+
+    QString folder;
+    std::unique_ptr<console::Desk> desk;
+    FakeMidiPorts* ports = nullptr;
+    FakeFtdiDevice* port = nullptr;
+    ConsoleBand* band = nullptr;
+    int32_t webPort = 0;
+    int saves = 0;
+    int32_t freshPause = 0, freshBlackout = 0;
+};
+
+// What each rule found on one tick; empty when the stage is as it must be.
+struct Checker {
+    explicit Checker(RoadDesk& desk) : d(desk) {}
+    RoadDesk& d;
+    std::array<int, channels + 1> limit = allowedSteps();
+    std::array<int, channels + 1> before{};
+    bool first = true;
+    // Ticks left in which the operator's own jump may still land: on every
+    // channel, and on Snap's channels alone.
+    int jumpAll = 0, jumpSnap = 0, jumpLower = 0;
+    // How long each button has read on, and how long every button has read off.
+    std::array<int, looks.size()> onFor{};
+    int allOffFor = 0;
+    // A B/O on a playback standing still: the look it had, to come back at B/O off.
+    struct Held {
+        int32_t playback = 0;
+        std::array<int, channels + 1> look{};
+        std::array<bool, channels + 1> owned{};
+        bool still = false;
+    };
+    std::optional<Held> held;
+    bool backFromBlackout = false;
+    int32_t backPlayback = 0;
+    std::array<int, channels + 1> backLook{};
+    std::array<bool, channels + 1> backOwned{};
+    int stillFor = 0; // ticks the wire has not changed
+
+    PlaybackEngine* engine(int32_t n) { return d.shell().engine<PlaybackFrame>().playback(n); }
+
+    // Before an action: what the rules must know of the moment.
+    void before_(const Action& a, int32_t target) {
+        Shell& s = d.shell();
+        const bool snapAction = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
+                                a.act == Act::dimmer || a.act == Act::clearAllBand || a.act == Act::clearAllTop ||
+                                a.act == Act::grandBlackout || a.act == Act::stepForward;
+        // A STOP, a B/O, a dimmer moved, CLEAR ALL, the grand blackout and a
+        // step forward change the stage at once; so does anything done with
+        // Snap, whose times are 0 s. Two ticks, as a press lands on the next.
+        if (snapAction) jumpAll = 2;
+        jumpSnap = 2;
+        // A press that starts a look with no fade in puts its first step
+        // up at once (Lower's first step is played, not faded to).
+        const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
+        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpLower = 2;
+        backFromBlackout = false;
+        if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
+            const bool dark = s.playbackQueries().playbackBlackedOut(target);
+            if (!dark) {
+                Held h;
+                h.playback = target;
+                h.look = d.wire();
+                for (int ch = 1; ch <= channels; ++ch) h.owned[size_t(ch)] = s.state.channelOwner[size_t(ch)] == target;
+                // Standing still: paused, or nothing moved on the wire for a
+                // second (a held look, a chase at a step that waits).
+                PlaybackEngine* e = engine(target);
+                h.still = e && (e->state.pausedByToggle || stillFor >= ticksPerSecond);
+                held = h;
+            } else if (held && held->playback == target && held->still) {
+                backFromBlackout = true;
+                backPlayback = target;
+                backLook = held->look;
+                backOwned = held->owned;
+                held.reset();
+            } else {
+                held.reset();
+            }
+        } else if (a.act != Act::choosePlayback) {
+            // Anything else done meanwhile may change what would stand.
+            held.reset();
+        }
+    }
+
+    std::string check() {
+        Shell& s = d.shell();
+        const std::array<int, channels + 1> now = d.wire();
+        std::ostringstream out;
+        // (a) no jump the operator did not ask for.
+        if (!first && jumpAll == 0) {
+            for (int ch = 1; ch <= channels; ++ch) {
+                if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
+                if (jumpLower > 0) continue;
+                const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
+                if (moved > limit[size_t(ch)])
+                    out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
+                        << moved << " levels, at most " << limit[size_t(ch)] << " in a tick). ";
+            }
+        }
+        // (b) a blacked-out playback lights nothing it holds, the grand blackout nothing at all.
+        const bool grandDark = s.mastersLevels().returnGrandBlackoutState();
+        for (int ch = 1; ch <= channels; ++ch) {
+            const int32_t owner = s.state.channelOwner[size_t(ch)];
+            if (grandDark && now[size_t(ch)] != 0)
+                out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. ";
+            else if (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner) && now[size_t(ch)] != 0)
+                out << "(b) channel " << ch << " at " << now[size_t(ch)] << ", held by playback " << owner
+                    << " in its blackout. ";
+        }
+        if (backFromBlackout) {
+            // B/O off on a playback that stood still: its look as it was, on the first tick.
+            backFromBlackout = false;
+            if (!grandDark && engine(backPlayback) && !s.playbackQueries().playbackBlackedOut(backPlayback))
+                for (int ch = 1; ch <= channels; ++ch)
+                    if (backOwned[size_t(ch)] && s.state.channelOwner[size_t(ch)] == backPlayback &&
+                        now[size_t(ch)] != backLook[size_t(ch)])
+                        out << "(b) B/O off brought channel " << ch << " back at " << now[size_t(ch)] << ", not at "
+                            << backLook[size_t(ch)] << " where it stood. ";
+        }
+        // (c) a button that reads on plays; nothing plays once all are off.
+        bool anyOn = false;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            QPushButton* face = d.button(i);
+            const bool on = face && face->property("state").toString() == QStringLiteral("on");
+            onFor[i] = on ? onFor[i] + 1 : 0;
+            anyOn |= on || (face && face->text().startsWith(QStringLiteral("FADING OUT")));
+            // Once a look has had time to fade in, its button on says it
+            // stands: each channel its playback holds is lit, unless a
+            // blackout or a dimmer keeps it dark.
+            if (onFor[i] > 3 * ticksPerSecond && !grandDark) {
+                const int32_t n = s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name));
+                if (n <= 0 || !engine(n)) {
+                    out << "(c) " << looks[i].name << " reads on and no playback holds it. ";
+                } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0) {
+                    for (int ch = 1; ch <= channels; ++ch)
+                        if (holds(looks[i], ch) && s.state.channelOwner[size_t(ch)] == n && now[size_t(ch)] == 0)
+                            out << "(c) " << looks[i].name << " reads on, its playback " << n << " holds channel " << ch
+                                << " and it is dark. ";
+                    if (!s.playbackQueries().playsOnStage(n))
+                        out << "(c) " << looks[i].name << " reads on and its playback " << n << " plays nothing. ";
+                }
+            }
+        }
+        allOffFor = anyOn ? 0 : allOffFor + 1;
+        // Every button off for longer than the longest release, and no
+        // playback kept for steps nobody saved (GO plays those again): dark.
+        if (allOffFor > 3 * ticksPerSecond && s.playbackFiles().playbacksWithUnsavedSteps().empty())
+            for (int ch = 1; ch <= channels; ++ch)
+                if (now[size_t(ch)] != 0)
+                    out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
+        // (d) the band shows the playback GO acts on, and its state.
+        const int32_t current = s.state.currentPlayback;
+        if (Console* console = ConsoleBand::engine(); console && engine(current)) {
+            const QString caption = console->run.allPlaybacksCaption;
+            const int dash = caption.indexOf(QStringLiteral(" - "));
+            bool numbered = false;
+            const int named = dash > 0 ? caption.left(dash).toInt(&numbered) : 0;
+            if (numbered && named != current)
+                out << "(d) the band names " << caption.toStdString() << ", GO acts on playback " << current << ". ";
+            const int32_t steps = s.playback().getMaxSteps(current);
+            const int32_t at = s.playbackQueries().returnCurrentStep(current);
+            const QString step = QStringLiteral("%1:%2").arg(at).arg(steps);
+            // Before its first step (new, stopped or cleared) it reads "0";
+            // while it fades into a step it may name that step.
+            const QString next = QStringLiteral("%1:%2").arg(s.playbackQueries().theNextStep(current)).arg(steps);
+            const QString shown = d.band->stepNumber->text();
+            const bool stepShown = shown == step || (at == 0 && shown == "0") || shown == next;
+            if (steps > 0 && !stepShown)
+                out << "(d) the band's step reads " << d.band->stepNumber->text().toStdString() << ", playback "
+                    << current << " stands at " << step.toStdString() << ". ";
+            // Lit while its Pause holds a look on stage.
+            const bool paused = engine(current)->state.pausedByToggle && !s.playbackQueries().getChaserFlag(current) &&
+                                s.playbackQueries().playsOnStage(current);
+            if ((ConsoleBand::faceColour(d.band->cmdPause) == 255) != paused)
+                out << "(d) the band's PAUSE reads " << (paused ? "off" : "on") << ", playback " << current << " is "
+                    << (paused ? "" : "not ") << "paused. ";
+            const bool dark = s.playbackQueries().playbackBlackedOut(current);
+            if ((ConsoleBand::faceColour(d.band->cmdBlackOut) == 0) != dark)
+                out << "(d) the band's B/O reads " << (dark ? "lit" : "dark") << ", playback " << current << " is "
+                    << (dark ? "" : "not ") << "blacked out. ";
+        }
+        stillFor = now == before ? stillFor + 1 : 0;
+        before = now;
+        first = false;
+        jumpAll = std::max(0, jumpAll - 1);
+        jumpSnap = std::max(0, jumpSnap - 1);
+        jumpLower = std::max(0, jumpLower - 1);
+        return out.str();
+    }
+};
+
+// The playbacks in view, in the band's list order.
+std::vector<int32_t> inView(Shell& s) {
+    std::vector<int32_t> out;
+    for (const auto& [n, caption] : s.playback().visiblePlaybackCaptions()) out.push_back(n);
+    return out;
+}
+
+// Does one action on the running console, as the operator does it; the
+// playback it acts on (0 for none) is left in `target` before it acts.
+void perform(RoadDesk& d, Checker& checker, const Action& a) {
+    Shell& s = d.shell();
+    ConsoleBand& band = *d.band;
+    const size_t look = size_t(a.arg) % looks.size();
+    const std::vector<int32_t> view = inView(s);
+    const int32_t listed = view.empty() ? 0 : view[size_t(a.arg) % view.size()];
+    int32_t target = s.state.currentPlayback;
+    if (a.act == Act::pauseWindow || a.act == Act::blackoutWindow) target = listed;
+    checker.before_(a, target);
+    switch (a.act) {
+    case Act::pressMouse:
+        if (QPushButton* face = d.button(look)) runningDesk::click(face, QPoint(face->width() / 2, 3));
+        break;
+    case Act::pressMidi:
+        d.ports->receive(0x90, looks[look].note, 100);
+        QApplication::processEvents();
+        d.ports->receive(0x90, looks[look].note, 0);
+        QApplication::processEvents();
+        break;
+    case Act::pressWeb:
+        runningDesk::httpGet(quint16(d.webPort), QByteArray("/CGI/BUTTONCLICK.ASP?PageID=1&ButtonAction=Click&ButtonID=") +
+                                                     QByteArray::number(d.index(look)));
+        break;
+    case Act::go: band.BTON->click(); break;
+    case Act::stop: band.BT_OFf->click(); break;
+    case Act::pauseBand: band.cmdPause->click(); break;
+    case Act::pauseWindow:
+        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr) w->cmdPause->click();
+        break;
+    case Act::blackoutBand: band.cmdBlackOut->click(); break;
+    case Act::blackoutWindow:
+        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr) w->cmdBlackOut->click();
+        break;
+    case Act::dimmer: band.sldrDimmer->setValue((a.arg % 5) * 25); break;
+    case Act::releasePage: loadedForm<frmTop>()->cmdReleasePage->click(); break;
+    case Act::clearAllBand: band.cmdCreateNew[2]->click(); break;
+    case Act::clearAllTop: loadedForm<frmTop>()->cmdClealAll->click(); break;
+    case Act::grandBlackout: loadedForm<frmTop>()->cmdBlackOut->click(); break;
+    case Act::beatRightClick:
+        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr)
+            runningDesk::rightClick(w->cmbBeatSync);
+        break;
+    case Act::goToStep:
+        emit band.sceneMenu->aboutToShow();
+        if (!band.sceneMenu->actions().isEmpty())
+            band.sceneMenu->actions()[a.arg % band.sceneMenu->actions().size()]->trigger();
+        break;
+    case Act::stepForward: band.StepFoward->click(); break;
+    case Act::rec: band.bt_store->click(); break;
+    case Act::recPlus: band.cmdRecordAndAddScene->click(); break;
+    case Act::choosePlayback:
+        if (listed) runningDesk::choosePlayback(band, listed);
+        break;
+    case Act::saveTopBar:
+    case Act::saveMainMenu: {
+        const QString name = QStringLiteral("Configurations/Road %1.YCF").arg(++d.saves);
+        d.prompts().files.push_back(QDir(d.folder).filePath(name));
+        if (a.act == Act::saveTopBar) {
+            loadedForm<frmTop>()->cmdTop[4]->click();
+        } else {
+            QString failed;
+            runningDesk::triggerMainMenuEntry(*d.desk, "Save Configuration", failed);
+        }
+        d.prompts().files.clear();
+        break;
+    }
+    case Act::count: break;
+    }
+    QApplication::processEvents();
+}
+
+struct RoadResult {
+    bool clean = true;
+    std::string rule;   // the first rule broken, "(a)" .. "(d)", and its first words
+    std::string report; // what broke it, the road and the wire before
+};
+
+// Plays a road on the desk from an emptied stage; the first tick that
+// broke a rule ends it.
+RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road) {
+    d.empty();
+    Checker checker(d);
+    std::vector<std::string> recent; // the wire of the last ticks
+    checker.check();
+    for (size_t i = 0; i < road.size(); ++i) {
+        perform(d, checker, road[i]);
+        for (int t = 0; t < std::max(1, road[i].wait); ++t) {
+            d.tick(1);
+            const std::string found = checker.check();
+            std::ostringstream levels;
+            levels << "action " << i + 1 << " tick " << t + 1 << ":";
+            for (int ch = 1; ch <= channels; ++ch) levels << " " << checker.before[size_t(ch)];
+            recent.push_back(levels.str());
+            if (recent.size() > 6) recent.erase(recent.begin());
+            if (!found.empty()) {
+                std::ostringstream out;
+                out << "broke a rule " << t + 1 << " ticks after action " << i + 1 << ": " << found << "\nthe road:" << describe(road)
+                    << "\nthe wire, channels 1-12, on the last ticks:";
+                for (const std::string& line : recent) out << "\n  " << line;
+                return {false, found.substr(0, 20), out.str()};
+            }
+        }
+    }
+    return {};
+}
+
+// The shortest road left of a failing one that still breaks the same rule:
+// actions taken out one at a time while it still does.
+RoadResult shortestRoad(RoadDesk& d, std::vector<Action> road, const std::string& rule) {
+    RoadResult last;
+    for (bool shorter = true; shorter;) {
+        shorter = false;
+        for (size_t i = 0; i < road.size() && road.size() > 1; ++i) {
+            std::vector<Action> candidate = road;
+            candidate.erase(candidate.begin() + std::ptrdiff_t(i));
+            const RoadResult r = playRoad(d, candidate);
+            if (!r.clean && r.rule == rule) {
+                road = std::move(candidate);
+                last = r;
+                shorter = true;
+                --i;
+            }
+        }
+    }
+    return last.clean ? playRoad(d, road) : last;
+}
+
+} // namespace
+
+// Roads seeded VARNEL_ROADS_SEED.. (1 unless given), VARNEL_ROADS_COUNT of
+// them (40 unless given), on one desk emptied before each. A road that breaks
+// a rule is reported with the shortest road left of it that breaks it too
+// (VARNEL_ROADS_SHORTEN=0 leaves that out), and the run goes on.
+TEST(OperatorRoads, everyRoadKeepsTheStageAsTheOperatorLeftIt) {
+    const uint32_t seed = uint32_t(envNumber("VARNEL_ROADS_SEED", 1));
+    const int count = envNumber("VARNEL_ROADS_COUNT", 40);
+    const bool shorten = envNumber("VARNEL_ROADS_SHORTEN", 1) != 0;
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    const std::string failed = d.prepare();
+    ASSERT_EQ(failed, "");
+    int clean = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t road = seed + uint32_t(i);
+        const RoadResult r = playRoad(d, roadOf(road));
+        if (r.clean) {
+            ++clean;
+            continue;
+        }
+        std::string shortest;
+        if (shorten) shortest = "\nthe shortest road that breaks it too " + shortestRoad(d, roadOf(road), r.rule).report;
+        ADD_FAILURE() << "road " << road << " " << r.report << shortest << "\nplayed again with VARNEL_ROADS_SEED=" << road
+                      << " VARNEL_ROADS_COUNT=1";
+    }
+    std::printf("roads run clean: %d of %d from seed %u\n", clean, count, seed);
+}

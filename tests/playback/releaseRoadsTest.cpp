@@ -1,0 +1,419 @@
+// Roads an operator takes through a chase beneath and a look released over
+// it: B/O, PAUSE, GO and go to step at moments of a fade or a release, two
+// releases stacked. Each road is played tick by tick through the frame and
+// the stage is checked on every tick: no channel moves further in one tick
+// than the fades acting on it allow, except on the tick the operator asks
+// for a snap (B/O on or off).
+
+#include "playback/playbackFrame.h"
+
+#include "profiles/ClsFixture.h"
+#include "playback/playbackEngine.h"
+#include "playback/sequenceFile.h"
+#include "fakeServices.h"
+#include "output/DmxOutput.h"
+#include "playbackTestSupport.h"
+#include "support/fakePlatform.h"
+
+#include <QDir>
+#include <QStringList>
+#include <memory>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace playbackTest;
+
+namespace {
+
+constexpr int lowerNo = 1, overNo = 2, topNo = 3;
+using Levels = std::array<int32_t, 6>; // channels 1..6
+
+// A fresh console for one road.
+class Desk {
+public:
+    Desk() {
+        makeShow(1);
+        shell().engine<DmxOutput>();
+        frame().HiResTimer1().setInterval(50); // 20 ticks a second
+        ChannelModel& m = shell().state;
+        // Two fixtures of three channels, for the blackouts.
+        m.lightClass(1).ChannelsUsed = 3;
+        m.fixtureCount = 2;
+        for (int32_t f = 1; f <= 2; ++f) {
+            m.fixtureLightClass[size_t(f)] = 1;
+            m.fixtureStartChannel[size_t(f)] = 1 + 3 * (f - 1);
+        }
+        for (int32_t ch = 1; ch <= 6; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+    }
+    PlaybackFrame& frame() { return playbackFrame(); }
+    FakeTickTimer& tick() { return static_cast<FakeTickTimer&>(frame().HiResTimer1()); }
+    PlaybackEngine& add(int number) {
+        frame().clkAddPlaybackControl(number, false, true, false);
+        return *frame().playback(number);
+    }
+    static Levels stage() {
+        const ChannelModel& m = shell().state;
+        Levels l{};
+        for (size_t i = 0; i < l.size(); ++i) l[i] = m.channelOutput[i + 1];
+        return l;
+    }
+    // A chase of three looks on channels 1..6 in Auto, each step fading over
+    // `seconds`, started by GO.
+    PlaybackEngine& chaseBeneath(float seconds = 2.0f) {
+        static constexpr std::array<Levels, 3> looks{{{40, 200, 100, 60, 140, 250},
+                                                      {184, 88, 148, 200, 60, 180},
+                                                      {120, 120, 240, 120, 200, 40}}};
+        PlaybackEngine& e = add(lowerNo);
+        program(e, lowerNo, 3);
+        for (int32_t s = 1; s <= 3; ++s) {
+            times(e, s, seconds, seconds);
+            for (int32_t ch = 1; ch <= 6; ++ch) {
+                own(e, ch, s, looks[size_t(s - 1)][size_t(ch - 1)]);
+                e.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+            }
+        }
+        e.setTriggerType(1);
+        e.blackOutMyControlledShutters(true, false, false, false); // as a load follows the grand blackout, off
+        e.cmdGo_Click();
+        return e;
+    }
+    // A still look of `levels` on channels first..first+n-1, taken over from
+    // whatever stands there, released over `seconds`.
+    PlaybackEngine& lookOver(int number, int32_t first, const std::vector<int32_t>& levels, float seconds) {
+        PlaybackEngine& e = add(number);
+        program(e, number, 2);
+        ChannelModel& m = shell().state;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const int32_t ch = first + int32_t(i);
+            own(e, ch, 1, levels[i]);
+            own(e, ch, 2, levels[i]);
+            e.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+            e.state.currentLevels[size_t(ch)] = float(levels[i]);
+            m.channelOutput[size_t(ch)] = levels[i];
+        }
+        e.state.currentStep = 1;
+        e.state.nextStep = 2;
+        e.calculateStepFadeValues();
+        e.state.isRunning = true;
+        e.state.stoppedDark = false;
+        e.state.fadeFromCurrentScene = true;
+        e.state.fadeFromCurrentFadeDownTime = seconds;
+        e.blackOutMyControlledShutters(true, false, false, false);
+        return e;
+    }
+    void run(int ticks, const std::function<void(int)>& each = {}) {
+        for (int i = 0; i < ticks; ++i) {
+            if (each) each(i);
+            const Levels before = stage();
+            tick().fire();
+            record(before, stage());
+        }
+    }
+    // The largest move of any channel in one tick, outside the operator's snaps.
+    void record(const Levels& before, const Levels& after) {
+        ++ticksRun;
+        if (snapTick) {
+            snapTick = false;
+            return;
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            const int32_t moved = std::abs(after[i] - before[i]);
+            if (moved > largestMove) {
+                largestMove = moved;
+                largestTick = ticksRun;
+                largestAt = "channel " + std::to_string(i + 1) + ": " + std::to_string(before[i]) + " -> " +
+                            std::to_string(after[i]);
+            }
+        }
+    }
+    // The operator's snap: the stage may jump on the next tick.
+    void snap(const std::function<void()>& action) {
+        action();
+        snapTick = true;
+    }
+    int32_t largestMove = 0;
+    int ticksRun = 0, largestTick = 0;
+    std::string largestAt;
+    bool snapTick = false;
+
+private:
+    TestShell t;
+};
+
+// The chase's fades move a channel at most (250 - 40) / 40 levels a tick; a
+// release over 1 s or more at most 255 / 20, and it follows the chase too.
+constexpr int32_t chaseStep = 6, releaseStep = 19;
+
+} // namespace
+
+TEST(ReleaseRoads, blackoutOffOnAPlaybackPausedMidFadeBringsBackItsLookAndItsFadeGoesOn) {
+    struct Road {
+        const char* what;
+        bool fromBand;  // PAUSE and B/O through the frame, as the band sends them
+        int32_t dimmer; // the chase's
+        bool beneath;   // the look stands beneath a release that ends while it is dark
+    };
+    const Road roads[] = {
+        {"its window's Pause and B/O", false, 100, false},
+        {"the band's PAUSE and B/O", true, 100, false},
+        {"the band's, at dimmer 50", true, 50, false},
+        {"its window's, a release over it ending meanwhile", false, 100, true},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        PlaybackEngine& lower = d.chaseBeneath();
+        d.frame().setDimmerValue(r.dimmer, lowerNo);
+        d.run(10);
+        d.run(55); // into the fade from step 2 to 3
+        ASSERT_GT(lower.state.fadeUpCount, 5);
+        ASSERT_LT(float(lower.state.fadeUpCount), lower.state.fadeUpTicks - 5);
+        auto pause = [&] { r.fromBand ? d.frame().setPause(lowerNo, false) : lower.cmdPause_Click(); };
+        auto blackout = [&](bool dark) {
+            if (r.fromBand) d.frame().blackOutPlaybacks(lowerNo, dark, false, false, false);
+            else lower.blackOutMyControlledShutters(false, false, false, false);
+            EXPECT_EQ(lower.blackedOut(), dark);
+        };
+        pause();
+        ASSERT_FALSE(lower.state.isRunning);
+        const Levels stood = d.stage();
+        if (r.beneath) {
+            d.lookOver(overNo, 4, {10, 10, 10}, 1.0f);
+            d.frame().fadeOutSequence(overNo);
+        }
+        d.snap([&] { blackout(true); });
+        d.run(1);
+        // Its own channels go dark at once; those it lies beneath fade to that.
+        for (int32_t ch = 1; ch <= (r.beneath ? 3 : 6); ++ch) EXPECT_EQ(shell().state.channelOutput[size_t(ch)], 0) << ch;
+        d.run(80);
+        for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOutput[size_t(ch)], 0) << ch;
+        d.snap([&] { blackout(false); });
+        EXPECT_EQ(d.stage(), stood) << "B/O off brings back the look that stood when it went dark";
+        d.run(1);
+        EXPECT_EQ(d.stage(), stood) << "and it stays while paused";
+        pause();
+        d.largestMove = 0;
+        d.run(120); // the rest of the fade, the step change and the next fade
+        EXPECT_LE(d.largestMove, chaseStep * r.dimmer / 100 + 1) << d.largestAt;
+    }
+}
+
+TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
+    enum class Act { none, go, goToStep, blackout };
+    struct Road {
+        const char* what;
+        Act act;
+        bool chaseBeneath;
+    };
+    const Road roads[] = {
+        {"nothing, over the chase", Act::none, true},
+        {"nothing, over nothing", Act::none, false},
+        {"GO, over the chase", Act::go, true},
+        {"GO, over nothing", Act::go, false},
+        {"a go to step over 1 s, over the chase", Act::goToStep, true},
+        {"a go to step over 1 s, over nothing", Act::goToStep, false},
+        {"B/O, over the chase", Act::blackout, true},
+        {"B/O, over nothing", Act::blackout, false},
+    };
+    constexpr int releaseTicks = 80, actAt = 38;
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        if (r.chaseBeneath) d.chaseBeneath();
+        d.run(10);
+        d.largestMove = 0; // GO's cut into the chase's first step
+        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86, 131, 16, 0}, float(releaseTicks) / 20.0f);
+        shell().state.currentPlayback = overNo;
+        d.frame().fadeOutSequence(overNo);
+        d.run(actAt);
+        switch (r.act) {
+        case Act::none: break;
+        case Act::go: d.frame().playLoadedSequence(overNo, false, false, false); break;
+        case Act::goToStep: d.frame().fadeFromCurrentOverride(overNo, 1, 1.0f); break;
+        case Act::blackout: d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); }); break;
+        }
+        // Through the release's end and 10 s after.
+        d.run(releaseTicks - actAt + 200);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
+        const ChannelModel& m = shell().state;
+        if (r.act != Act::blackout) {
+            EXPECT_FALSE(over.state.stopAndClearAfterFadeOut) << "the release ended over its own time";
+            for (int32_t ch = 1; ch <= 6; ++ch)
+                EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
+            continue;
+        }
+        // Blacked out during its release: dark, and still the band's, until
+        // its B/O is undone; then what stands beneath, and the release ends.
+        EXPECT_TRUE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_EQ(m.currentPlayback, overNo);
+        EXPECT_TRUE(d.frame().playbackBlackedOut(overNo));
+        for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(m.channelOutput[size_t(ch)], 0) << ch;
+        d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
+        const Levels back = d.stage();
+        d.largestMove = 0;
+        d.run(5); // the release's end and the ticks after it
+        EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
+        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        for (int32_t ch = 1; ch <= 6; ++ch) {
+            EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
+            if (!r.chaseBeneath) {
+                EXPECT_EQ(back[size_t(ch - 1)], 0) << ch;
+            }
+        }
+    }
+}
+
+TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
+    struct Road {
+        const char* what;
+        bool topFirst; // Top is released first, Over 18 ticks later; else the other way round
+    };
+    // The pages at a release's end: every pressed button's playback claims
+    // its sequence's channels again (here the chase's, from its file).
+    struct PagesReclaim : ShortcutsService {
+        void doneWithFade(bool) override { shell().playbackTransport().refreshPlaybackChannels(lowerNo); }
+    };
+    const Road roads[] = {{"Top released, then Over", true}, {"Over released, then Top", false}};
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        fake<ShortcutsService, PagesReclaim>();
+        PlaybackEngine& lower = d.chaseBeneath();
+        // The chase as its button's file, whose mask claims channels 1..6.
+        sequenceFile::SequenceFileData file = sequenceFile::SequenceFileData::sized(1, 3);
+        for (int32_t s = 1; s <= 3; ++s)
+            for (int32_t ch = 1; ch <= 6; ++ch) file.levels[size_t(s - 1)][ch - 1] = char(lower.state.stepValues(ch, s));
+        for (int32_t ch = 1; ch <= 6; ++ch) file.masks[0].bytes[ch - 1] = char(255);
+        file.masks[0].triggerText = QStringLiteral("1");
+        const QString path = QDir(shell().programFolder()).filePath(QStringLiteral("Lower.YSQ"));
+        ASSERT_TRUE(safeFile::writeWhole(path, sequenceFile::encode(file)));
+        lower.state.theSequenceFilename = path;
+        d.run(10);
+        d.largestMove = 0; // GO's cut into the chase's first step
+        PlaybackEngine& over = d.lookOver(overNo, 1, {30, 230, 30, 230, 30, 230}, 3.0f);
+        PlaybackEngine& top = d.lookOver(topNo, 1, {250, 0, 250}, 3.0f);
+        PlaybackEngine& first = r.topFirst ? top : over;
+        PlaybackEngine& second = r.topFirst ? over : top;
+        d.frame().fadeOutSequence(first.myPlaybackNumber());
+        int firstEnd = -1, secondEnd = -1;
+        d.run(200, [&](int i) {
+            if (i == 18) d.frame().fadeOutSequence(second.myPlaybackNumber());
+            if (firstEnd < 0 && !first.state.stopAndClearAfterFadeOut) firstEnd = i;
+            if (i > 18 && secondEnd < 0 && !second.state.stopAndClearAfterFadeOut) secondEnd = i;
+        });
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
+        EXPECT_NEAR(firstEnd, 61, 2);
+        EXPECT_NEAR(secondEnd, 18 + 61, 2) << "the later release ran its own time";
+        for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], lowerNo) << ch;
+    }
+}
+
+// A look beneath that begins its own long release just before the one
+// above: the upper release fades to where the lower one stands, tick by
+// tick, and hands the channel back to it, which fades on to its own end.
+TEST(ReleaseRoads, aReleaseOverALookThatIsItselfReleasedFollowsItAsItFades) {
+    auto road = [&](bool withUpper) {
+        Desk d;
+        std::vector<int32_t> sent;
+        PlaybackEngine& lower = d.lookOver(lowerNo, 1, {200}, 5.0f);
+        PlaybackEngine* upper = withUpper ? &d.lookOver(overNo, 1, {100}, 1.0f) : nullptr;
+        d.frame().fadeOutSequence(lowerNo);
+        d.tick().fire();
+        sent.push_back(shell().state.channelOutput[1]);
+        if (upper) d.frame().fadeOutSequence(overNo);
+        for (int i = 0; i < 120; ++i) {
+            d.tick().fire();
+            sent.push_back(shell().state.channelOutput[1]);
+        }
+        EXPECT_FALSE(lower.state.stopAndClearAfterFadeOut);
+        return sent;
+    };
+    const std::vector<int32_t> alone = road(false), under = road(true);
+    ASSERT_EQ(alone.size(), under.size());
+    // Without the upper release the channel is the lower one's alone.
+    EXPECT_GT(alone[20], 150);
+    EXPECT_EQ(alone.back(), 0);
+    // With it: from 100 toward the lower look as it fades, landing on it at
+    // the upper release's end, and the same as without it from then on.
+    int32_t largest = 0;
+    for (size_t i = 1; i < under.size(); ++i) largest = std::max(largest, std::abs(under[i] - under[i - 1]));
+    EXPECT_LE(largest, 6);
+    for (size_t i = 23; i < under.size(); ++i) EXPECT_NEAR(under[i], alone[i], 1) << "tick " << i;
+}
+
+// A release's followed channel rises over its up time and falls over its
+// down time, each share taken for the direction of that tick, also where the
+// look it started from is held in wide cells (a level above 255 in the same
+// universe, which the vector road cannot take).
+TEST(ReleaseRoads, eachDirectionOfAReleaseFollowsOverItsOwnTime) {
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide cells" : "one-byte cells");
+        Desk d;
+        d.lookOver(lowerNo, 1, {200, 20}, 1.0f);
+        PlaybackEngine& over = d.lookOver(overNo, 1, {50, 180}, 1.0f);
+        if (wide) {
+            shell().state.channelType[10] = QStringLiteral("none");
+            over.state.stepValues(10, 1) = 300;
+        }
+        d.frame().setfadeInStatusfadeTimes(1.0f, 3.0f, overNo); // up over 1 s, down over 3 s
+        d.frame().fadeOutSequence(overNo);
+        d.run(10);
+        EXPECT_EQ(shell().state.channelOutput[1], 125) << "rising: half of its 1 s";
+        EXPECT_EQ(shell().state.channelOutput[2], 153) << "falling: a sixth of its 3 s";
+    }
+}
+
+// A release answers beneath another where its followed channels stand, not
+// the targets it took when it began, also once a direction's time is over
+// (here its rise, over 0.5 s, while the chase beneath it moves on).
+TEST(ReleaseRoads, aLaterReleaseAnswersWhereItsFollowedChannelsStand) {
+    constexpr int releasedNo = 2, aboveNo = 3; // the chase is playback 1
+    Desk d;
+    PlaybackEngine& bottom = d.chaseBeneath();
+    d.run(30); // channel 1 rising from 40 toward 184
+    d.lookOver(releasedNo, 1, {60}, 1.0f);
+    d.lookOver(aboveNo, 1, {90}, 10.0f); // takes channel 1 over, and is released first
+    d.frame().fadeOutSequence(aboveNo);
+    d.frame().setfadeInStatusfadeTimes(0.5f, 3.0f, releasedNo);
+    d.frame().fadeOutSequence(releasedNo);
+    const int32_t channel = 1;
+    int32_t answered = -1, answeredAtStart = -1;
+    for (int i = 0; i < 40; ++i) {
+        d.tick().fire();
+        d.frame().levelsBeneath(aboveNo, &channel, 1, &answered);
+        if (i == 0) answeredAtStart = answered;
+        if (i >= 12) {
+            EXPECT_EQ(answered, bottom.levelWriter()(channel)) << "tick " << i;
+        }
+    }
+    EXPECT_NE(answered, answeredAtStart) << "the chase beneath moved on meanwhile";
+}
+
+// At a release's end the band names the playback now current anew, also
+// when its number stays the one it named.
+TEST(ReleaseRoads, theBandIsNamedAnewAtAReleasesEnd) {
+    struct Band final : MainWindowService {
+        QStringList captions;
+        QString returnSequenceNameForCurrentChaser() override {
+            return QString::number(shell().state.currentPlayback) + QStringLiteral(" - ") +
+                   shell().playbackQueries().getCurrentSequence(shell().state.currentPlayback, number);
+        }
+        void setAllPlaybacksCaption(const QString& caption) override { captions << caption; }
+        int32_t number = 0;
+    };
+    Desk d;
+    Band& band = static_cast<Band&>(shell().provide<MainWindowService>(std::make_unique<Band>()));
+    PlaybackEngine& over = d.lookOver(overNo, 1, {200}, 0.5f);
+    over.state.theSequenceFilename = QStringLiteral("Over.YSQ");
+    shell().state.currentPlayback = overNo;
+    d.frame().fadeOutSequence(overNo);
+    band.captions.clear();
+    d.run(30);
+    ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
+    ASSERT_FALSE(band.captions.isEmpty());
+    EXPECT_FALSE(band.captions.back().contains(QStringLiteral("Over"))) << band.captions.back().toStdString();
+}
