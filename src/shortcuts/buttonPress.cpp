@@ -206,8 +206,13 @@ void ShortcutPages::pressWebButton(int32_t button, int32_t page) {
     if (page < 1 || page > pages.size()) return;
     if (page != selectedTab) cmdPages_Click(page);
     if (page != selectedTab || button < 1 || button > currentPageButtonCount) return;
-    cmdSequence_MouseDown(button, 1, 0, 0, 0);
-    cmdSequence_MouseUp(button, 1, 0, 0, 0);
+    // The browser's button has no height to press at. At the face's corner a
+    // press on a page in Default mode released the rest of the button's
+    // group, where the operator's click on the face stacks; the middle lies
+    // outside the audio and lock spots too.
+    constexpr float middle = 1125.0f / 2;
+    cmdSequence_MouseDown(button, 1, 0, middle, middle);
+    cmdSequence_MouseUp(button, 1, 0, middle, middle);
 }
 
 void ShortcutPages::cmdSequence_DblClick(int32_t index) {

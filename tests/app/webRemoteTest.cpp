@@ -32,7 +32,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,33 +45,42 @@ using runningDesk::pumpUntil;
 int32_t freePort() { return runningDesk::freeLoopbackPort(); }
 QByteArray ask(quint16 port, const QByteArray& target) { return runningDesk::httpGet(port, target); }
 
+// Seeds `folder`, enables the web remote on a free port (returned; 0 when
+// none) and saves a show of that name in Configurations, whose first page
+// holds the looks `looks` files with the band, everything cleared after.
+int32_t prepareRemoteShow(const QString& folder, const QString& show,
+                          const std::vector<std::pair<QString, std::vector<int>>>& looks) {
+    EXPECT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
+    const int32_t port = freePort();
+    console::Desk first(folder, runningDesk::scriptedServices());
+    first.start();
+    QApplication::processEvents();
+    Shell& s = first.shell();
+    settingsKeys::write(settingsKeys::webserverEnabled, QStringLiteral("True"));
+    settingsKeys::write(settingsKeys::webserverPort, QString::number(port));
+    runningDesk::attachInterface(s);
+    ConsoleBand* band = ConsoleBand::shown();
+    if (!band) return 0;
+    const QDir dir(folder);
+    QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/") + show + QStringLiteral(".YCF")));
+    EXPECT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
+    runningDesk::showFirstPage(s);
+    int n = 0;
+    for (const auto& [name, levels] : looks) EXPECT_TRUE(runningDesk::fileLookAsButton(*band, ++n, name, levels));
+    band->cmdCreateNew[2]->click(); // everything cleared
+    runningDesk::runTicks(s, 20);
+    return port;
+}
+
 // A program folder whose show has one button, "Look A" (channel 1 at 200),
 // and a console started again on it with the web remote enabled.
 struct RemoteDesk : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-        port = freePort();
+        port = prepareRemoteShow(dir.path(), QStringLiteral("Remote"), {{QStringLiteral("Look A"), {200}}});
         ASSERT_GT(port, 0);
-        {
-            console::Desk first(dir.path(), runningDesk::scriptedServices());
-            first.start();
-            QApplication::processEvents();
-            Shell& s = first.shell();
-            settingsKeys::write(settingsKeys::webserverEnabled, QStringLiteral("True"));
-            settingsKeys::write(settingsKeys::webserverPort, QString::number(port));
-            runningDesk::attachInterface(s);
-            ConsoleBand* band = ConsoleBand::shown();
-            ASSERT_NE(band, nullptr);
-            QDir().mkpath(dir.filePath(QStringLiteral("Configurations")));
-            auto& prompts = static_cast<FakePrompts&>(s.prompts());
-            prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Remote.YCF")));
-            ASSERT_TRUE(s.show().saveConfiguration(false, true, false)) << prompts.messages.join('|').toStdString();
-            runningDesk::showFirstPage(s);
-            ASSERT_TRUE(runningDesk::fileLookAsButton(*band, 1, QStringLiteral("Look A"), {200}));
-            band->cmdCreateNew[2]->click(); // everything cleared
-            runningDesk::runTicks(s, 20);
-        }
         running = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
         running->start();
         QApplication::processEvents();
@@ -183,6 +196,96 @@ TEST_F(RemoteDesk, theShippedRemotePageInChromiumTapsTheButtonOn) {
     EXPECT_EQ(state(), QStringLiteral("on"));
     runningDesk::runTicks(shell(), 20);
     EXPECT_EQ(runningDesk::lastLevel(*interface, 1), 200);
+}
+
+// Lower (dimmers 1-4 at 200 180 160 140, no release time) pressed with the
+// mouse, then Over (dimmers 1 and 2 at 90 and 150) pressed once with the
+// mouse and once from the remote, on a page in each press mode. The remote
+// presses as the operator's click on the face does: both roads put the same
+// levels on the wire, tick by tick. On a page in Default mode the click
+// stacks, where the remote's press cut Lower.
+struct RemoteOverLower : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        port = prepareRemoteShow(dir.path(), QStringLiteral("Stacks"),
+                                 {{QStringLiteral("Lower"), {200, 180, 160, 140}}, {QStringLiteral("Over"), {90, 150, 0, 0}}});
+        ASSERT_GT(port, 0);
+    }
+    // The console started on the show, the page in `mode` ("Default Mode",
+    // "Release Mode" or "Stack Mode"), Lower pressed with the mouse and on.
+    void start(const QString& mode) {
+        running.reset();
+        running = std::make_unique<console::Desk>(dir.path(), runningDesk::scriptedServices());
+        running->start();
+        QApplication::processEvents();
+        interface = &runningDesk::attachInterface(shell());
+        shell().shortcuts().showPage(1);
+        frmSequenceShortcuts* pages = loadedForm<frmSequenceShortcuts>();
+        ASSERT_NE(pages, nullptr);
+        while (pages->modeButton()->text() != mode) pages->modeButton()->click();
+        press(QStringLiteral("Lower"));
+        runningDesk::runTicks(shell(), 20);
+        ASSERT_EQ(levels(), (std::array<int, 4>{200, 180, 160, 140}));
+    }
+    Shell& shell() { return running->shell(); }
+    QPushButton* face(const QString& name) {
+        const int32_t i = shell().engine<ShortcutPages>().buttonIndex(name);
+        return i > 0 ? loadedForm<frmSequenceShortcuts>()->pageButton(i) : nullptr;
+    }
+    // A left click in the middle of the face.
+    void press(const QString& name) {
+        QPushButton* b = face(name);
+        ASSERT_NE(b, nullptr);
+        runningDesk::click(b, b->rect().center());
+    }
+    void pressFromRemote(const QString& name) {
+        const int32_t i = shell().engine<ShortcutPages>().buttonIndex(name);
+        const QByteArray answer = ask(quint16(port), "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=" + QByteArray::number(i));
+        ASSERT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.toStdString();
+    }
+    std::array<int, 4> levels() const {
+        std::array<int, 4> out{};
+        for (int ch = 1; ch <= 4; ++ch) out[size_t(ch - 1)] = runningDesk::lastLevel(*interface, ch);
+        return out;
+    }
+    // Dimmers 1-4 tick by tick for 3 s after the press, then the buttons' states.
+    std::vector<std::array<int, 4>> wireAfter(const std::function<void()>& pressOver) {
+        pressOver();
+        std::vector<std::array<int, 4>> frames;
+        for (int i = 0; i < 60; ++i) {
+            runningDesk::runTicks(shell(), 1);
+            frames.push_back(levels());
+        }
+        return frames;
+    }
+    QString state(const QString& name) { return face(name)->property("state").toString(); }
+
+    QTemporaryDir dir;
+    int32_t port = 0;
+    std::unique_ptr<console::Desk> running;
+    FakeFtdiDevice* interface = nullptr;
+};
+
+TEST_F(RemoteOverLower, theRemotePressStacksAndReleasesAsTheSameClickOnThatPage) {
+    const struct {
+        const char* mode;
+        bool lowerStays; // Over stacks on Lower
+    } cases[] = {{"Stack Mode", true}, {"Release Mode", false}, {"Default Mode", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.mode)));
+        const auto byMouse = wireAfter([&] { press(QStringLiteral("Over")); });
+        const QString lowerByMouse = state(QStringLiteral("Lower"));
+        ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.mode)));
+        const auto byRemote = wireAfter([&] { pressFromRemote(QStringLiteral("Over")); });
+        EXPECT_EQ(byRemote, byMouse);
+        EXPECT_EQ(state(QStringLiteral("Lower")), lowerByMouse);
+        EXPECT_EQ(state(QStringLiteral("Over")), QStringLiteral("on"));
+        EXPECT_EQ(byRemote.back()[0], 90);
+        EXPECT_EQ(byRemote.back()[1], 150);
+        const std::array<int, 2> lowerAbove = c.lowerStays ? std::array<int, 2>{160, 140} : std::array<int, 2>{0, 0};
+        for (const auto& f : byRemote) EXPECT_EQ((std::array<int, 2>{f[2], f[3]}), lowerAbove);
+    }
 }
 
 } // namespace
