@@ -332,6 +332,8 @@ bool ShowEngine::swapShowIn(const QString& path, const QByteArray& bytes, bool c
     };
     const QString stagedFile = safeFile::stagedName(path);
     if (!writeFile(stagedFile, bytes, &problem)) {
+        // Named as the operator knows it, not by the staged name.
+        problem.replace(stagedFile, path);
         QFile::remove(stagedFile);
         dropStaged();
         return false;

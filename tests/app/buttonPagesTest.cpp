@@ -855,12 +855,15 @@ TEST_F(ButtonPagesOnTheRunningConsole, theBandsPauseGoesOffWhenTheBeatStartsAPau
 }
 
 // Two looks on, then the show saved under another name with the top bar's
-// Save: the pages are copied under the new name, and what plays goes on as
-// the copy's. So the button's own press, Release Page and Clear All each put
-// out every look, and no button says "FADING OUT" once nothing fades. Before,
-// the playbacks kept the old show's files: a press left its button "FADING
-// OUT" for good while the look played on, Release Page turned the buttons
-// grey and left the looks on stage, and the top bar's Clear All did nothing.
+// Save or the main menu's "Save Configuration": the pages are copied under
+// the new name, and what plays goes on as the copy's. So the button's own
+// press, Release Page and Clear All each put out every look, no button says
+// "FADING OUT" once nothing fades, and the buttons' states are written into
+// the new show's page. Before, the playbacks kept the old show's files: a
+// press left its button "FADING OUT" for good while the look played on,
+// Release Page turned the buttons grey and left the looks on stage, and the
+// top bar's Clear All did nothing; after the main menu's save the new name
+// had no pages at all, and the states had nowhere to go.
 TEST_F(ButtonPagesOnTheRunningConsole, aShowSavedUnderAnotherNameStillReleasesWhatPlays) {
     Desk& d = *desk;
     Shell& s = d.shell();
@@ -868,11 +871,22 @@ TEST_F(ButtonPagesOnTheRunningConsole, aShowSavedUnderAnotherNameStillReleasesWh
     frmTop* top = loadedForm<frmTop>();
     ASSERT_NE(top, nullptr);
     const QString* names = Desk::names;
+    const QString page = s.shortcuts().currentPage();
     while (d.pages().modeButton()->text() != "Stack Mode") d.pages().modeButton()->click();
+    struct Road {
+        const char* what;
+        std::function<void()> save;
+    };
+    const Road roads[] = {{"the top bar's Save", [&] { top->cmdTop[4]->click(); }},
+                          {"the main menu's Save Configuration", [&] {
+                               QString failed;
+                               ASSERT_TRUE(runningDesk::triggerMainMenuEntry(*d.running, "Save Configuration", failed))
+                                   << failed.toStdString();
+                           }}};
     struct Case {
-        const char* road;
+        const char* release;
         const char* show;
-        std::function<void()> release;
+        std::function<void()> putOut;
     };
     const Case cases[] = {{"a press of each button", "Gig", [&] {
                                d.press(names[0]);
@@ -880,27 +894,40 @@ TEST_F(ButtonPagesOnTheRunningConsole, aShowSavedUnderAnotherNameStillReleasesWh
                            }},
                           {"Release Page", "Club", [&] { top->cmdReleasePage->click(); }},
                           {"Clear All", "Tour", [&] { top->cmdClealAll->click(); }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.road);
-        d.press(names[0]);
-        d.press(names[1]);
-        d.run(20);
-        ASSERT_EQ(d.slot(1), 200);
-        ASSERT_EQ(d.slot(2), 150);
-        d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/%1.YCF").arg(QLatin1String(c.show))));
-        top->cmdTop[4]->click(); // Save
-        ASSERT_EQ(s.state.showName, QLatin1String(c.show)) << d.prompts().messages.join('|').toStdString();
-        EXPECT_EQ(d.state(names[0]), "on");
-        EXPECT_EQ(d.state(names[1]), "on");
-        c.release();
-        for (const QString& name : {names[0], names[1]}) {
-            EXPECT_TRUE(d.waitFor(name, "off")) << name.toStdString();
-            EXPECT_FALSE(d.button(name)->text().startsWith("FADING OUT")) << name.toStdString();
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.what) + ", " + c.release);
+            const QString show = QLatin1String(c.show) + QString::number(&road - roads);
+            d.press(names[0]);
+            d.press(names[1]);
+            d.run(20);
+            ASSERT_EQ(d.slot(1), 200);
+            ASSERT_EQ(d.slot(2), 150);
+            d.prompts().files.push_back(dir.filePath(QStringLiteral("Configurations/%1.YCF").arg(show)));
+            road.save();
+            ASSERT_EQ(s.state.showName, show) << d.prompts().messages.join('|').toStdString();
+            EXPECT_EQ(d.state(names[0]), "on");
+            EXPECT_EQ(d.state(names[1]), "on");
+            c.putOut();
+            for (const QString& name : {names[0], names[1]}) {
+                EXPECT_TRUE(d.waitFor(name, "off")) << name.toStdString();
+                EXPECT_FALSE(d.button(name)->text().startsWith("FADING OUT")) << name.toStdString();
+            }
+            d.run(20);
+            EXPECT_EQ(d.slot(1), 0);
+            EXPECT_EQ(d.slot(2), 0);
+            EXPECT_EQ(s.shortcuts().findPlaybackOfButton(names[0]), 0);
+            EXPECT_EQ(s.shortcuts().findPlaybackOfButton(names[1]), 0);
+            EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Sequences/%1/%2").arg(show, page))).isDir());
+            // Both off in the new show's states, on the disk.
+            const QString states = dir.filePath(QStringLiteral("Sequences/%1/shortcutsStatus.ini").arg(show));
+            EXPECT_TRUE(runningDesk::pumpUntil(
+                [&] {
+                    const QByteArray text = readWholeFile(states);
+                    return text.count("=off") == 2 && !text.contains("=on");
+                },
+                5000))
+                << readWholeFile(states).toStdString();
         }
-        d.run(20);
-        EXPECT_EQ(d.slot(1), 0);
-        EXPECT_EQ(d.slot(2), 0);
-        EXPECT_EQ(s.shortcuts().findPlaybackOfButton(names[0]), 0);
-        EXPECT_EQ(s.shortcuts().findPlaybackOfButton(names[1]), 0);
     }
 }
