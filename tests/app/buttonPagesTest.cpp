@@ -24,10 +24,14 @@
 #include "presets/presetEventFile.h"
 #include "presets/ui/frmShowPresetData.h"
 #include "shell/services/mastersService.h"
+#include "platform/prompts.h"
+#include "shell/services/mainWindowService.h"
+#include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/ui/wholeCaptions.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -204,6 +208,37 @@ TEST_F(ButtonPagesOnTheRunningConsole, pressReleaseMultiAndTheStatesComeBackAfte
     EXPECT_EQ(d.slot(1), 200);
     EXPECT_EQ(d.slot(2), 150);
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
+}
+
+// The operator's own quit: the show changed, "Yes" to saving it and "Yes"
+// to quitting. The buttons on at the quit are on again after the next
+// start's replay, and the fixture list, open at the quit, opens again.
+TEST_F(ButtonPagesOnTheRunningConsole, aQuitWithYesBringsBackTheButtonsOnAndTheFixtureListOpen) {
+    {
+        Desk& d = *desk;
+        Shell& s = d.shell();
+        ASSERT_NO_FATAL_FAILURE(d.fileTwoLooks(dir.path()));
+        // Stack mode: the second press leaves the first on.
+        while (d.pages().modeButton()->text() != "Stack Mode") d.pages().modeButton()->click();
+        for (const QString& name : Desk::names) d.press(name);
+        d.run(20);
+        for (const QString& name : Desk::names) ASSERT_EQ(d.state(name), "on") << name.toStdString();
+        s.patchLayout().showFixtureList();
+        QApplication::processEvents();
+        ASSERT_TRUE(miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"))->isVisible());
+        s.state.showChanged = true;
+        d.prompts().answers = {msgBox::Yes, msgBox::Yes};
+        EXPECT_TRUE(s.mainWindowFrame().closeProgram(QString())) << d.prompts().messages.join('|').toStdString();
+    }
+    Desk& d = restart();
+    Shell& s = d.shell();
+    static_cast<FakeTickTimer&>(s.engine<ShortcutPages>().holdTimer()).fire();
+    for (const QString& name : Desk::names) EXPECT_EQ(d.state(name), "on") << name.toStdString();
+    d.run(20);
+    EXPECT_EQ(d.slot(1), 200);
+    EXPECT_EQ(d.slot(2), 150);
+    const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"));
+    EXPECT_TRUE(list && list->isVisible()) << "the fixture list open at the quit did not come back";
 }
 
 #include "shortcuts/ui/frmAutoPilotWizard.h"

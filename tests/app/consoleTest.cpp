@@ -117,6 +117,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include "support/fakeArtNet.h"
+
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -599,7 +601,9 @@ TEST(Console, theCaptionsAndTheAboutBoxShowTheOneVersionOfTheBuild) {
 // The main window's and the frame's captions name the show in force, each
 // in its own words, after a save under a name, a load and a new show.
 TEST(Console, theCaptionsNameTheShowInForce) {
-    RunningConsole r;
+    PlatformServices services = runningDesk::scriptedServices();
+    services.artNet = std::make_unique<FakeArtNetLayer>();
+    RunningConsole r(std::move(services));
     Shell& s = r.c->shell();
     Main* main = loadedForm<Main>();
     ASSERT_NE(main, nullptr);
@@ -633,7 +637,7 @@ TEST(Console, theCaptionsNameTheShowInForce) {
     // While Art-Net sends with no interface, both say so after a save under
     // a name and a load.
     s.output().setArtNetOutput(true);
-    ASSERT_TRUE(s.output().artNetRunning());
+    ASSERT_TRUE(s.output().artNetRunning()) << r.prompts().messages.join('|').toStdString();
     const QString artNet = QStringLiteral("Art-Net Output ") + version + QStringLiteral(" || Show Name: ");
     r.prompts().files.push_back(r.dir.filePath(QStringLiteral("Configurations/Third.YCF")));
     ASSERT_TRUE(s.show().saveConfiguration(false, true, false));

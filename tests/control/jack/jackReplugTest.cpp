@@ -110,20 +110,26 @@ private:
     std::atomic<uint64_t> cycles{0};
 };
 
+// The input opened on the sender's port once it is listed, what it takes
+// collected in `got`.
+void openCollecting(SystemMidiPorts& ports, std::vector<MidiMessage>& got) {
+    const QString source = QStringLiteral("Replug Sender:keys");
+    ASSERT_TRUE(jackSupport::listedSoon(ports, source)) << ports.lastError().toStdString();
+    ASSERT_TRUE(ports.openInput(source, [&got](MidiFeed& feed) {
+        MidiMessage m;
+        while (feed.next(m)) got.push_back(m);
+    })) << ports.lastError().toStdString();
+}
+
 TEST(JackReplug, anInputWhosePortGoesAndComesBackIsConnectedAgainAndLosesNoNoteSentAfter) {
     Warnings warnings;
     ReplugSender sender;
     ASSERT_TRUE(sender.joined) << sender.why;
-    const QString source = QStringLiteral("Replug Sender:keys");
     SystemMidiPorts ports;
     std::vector<MidiMessage> got;
     int told = 0;
     ports.setInputReportChanged([&] { ++told; });
-    ASSERT_TRUE(jackSupport::listedSoon(ports, source)) << ports.lastError().toStdString();
-    ASSERT_TRUE(ports.openInput(source, [&](MidiFeed& feed) {
-        MidiMessage m;
-        while (feed.next(m)) got.push_back(m);
-    })) << ports.lastError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openCollecting(ports, got));
     Warnings::clear();
 
     constexpr int rounds = 4, notes = 200; // the first before any return, then three returns
@@ -211,14 +217,9 @@ TEST(JackReplug, aConnectionTakenAwayIsToldAsSuchAndMadeAgain) {
     Warnings warnings;
     ReplugSender sender;
     ASSERT_TRUE(sender.joined) << sender.why;
-    const QString source = QStringLiteral("Replug Sender:keys");
     SystemMidiPorts ports;
     std::vector<MidiMessage> got;
-    ASSERT_TRUE(jackSupport::listedSoon(ports, source)) << ports.lastError().toStdString();
-    ASSERT_TRUE(ports.openInput(source, [&](MidiFeed& feed) {
-        MidiMessage m;
-        while (feed.next(m)) got.push_back(m);
-    })) << ports.lastError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openCollecting(ports, got));
     ASSERT_TRUE(waitUntilFor(5000, [&] { return sender.readers() == 1; }));
     Warnings::clear();
     ASSERT_EQ(jack_disconnect(sender.client, "Replug Sender:keys", "VarnelDMX:in"), 0);
