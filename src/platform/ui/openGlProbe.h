@@ -16,7 +16,7 @@ class OpenGlProbe final : public QObject {
 public:
     // Starts making a context of the format `format` answers, on a thread of
     // its own; `format` runs there too (finding the format a view wants may
-    // itself make a context).
+    // itself make a context), and only once a plain context could be made.
     OpenGlProbe(std::function<QSurfaceFormat()> format, QObject* parent);
     // Waits for the thread (the driver's loading, when it is gone early).
     ~OpenGlProbe() override;
