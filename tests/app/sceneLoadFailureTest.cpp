@@ -31,10 +31,16 @@ TEST(ConsoleVisualizerWithoutAQmlModule, opensAWindowThatSaysWhyAndTellsTheOpera
         QAction* entry = main.menuEntry(QStringLiteral("3D Viewer"));
         if (!entry || !entry->isEnabled()) return QStringLiteral("no 3D Viewer entry");
         entry->trigger();
-        QApplication::processEvents();
-        pellamVisualizerForm* window = loadedForm<pellamVisualizerForm>();
-        // What stands in the view's place.
-        auto* notice = window ? window->findChild<QLabel*>(QStringLiteral("PellamVisualizer1")) : nullptr;
+        // What stands in the view's place, once the view has loaded what it
+        // could (it loads beside the running console).
+        QLabel* notice = nullptr;
+        pellamVisualizerForm* window = nullptr;
+        runningDesk::pumpUntil([&] {
+            window = loadedForm<pellamVisualizerForm>();
+            QWidget* view = window ? window->findChild<QWidget*>(QStringLiteral("PellamVisualizer1")) : nullptr;
+            notice = view ? view->findChild<QLabel*>() : nullptr;
+            return notice != nullptr;
+        }, 20000);
         return notice && window->isVisible() && notice->isVisible() ? notice->text() : QStringLiteral("no notice");
     };
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QQmlComponent>
@@ -58,8 +59,16 @@ EngineWords loadShippedQml() {
         if (!component.isReady()) words.problems << file + QStringLiteral(": ") + component.errorString();
     }
     {
+        // Shown until it draws the room: what the engine says while it
+        // makes the scene and draws its first frames is heard too.
         QuickVisualizer view;
-        if (view.status() != QQuickWidget::Ready) words.problems << QStringLiteral("the 3D view's scene did not load");
+        view.resize(320, 240);
+        view.show();
+        QElapsedTimer t;
+        t.start();
+        while (view.loading() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (view.loading() || !view.notice().isEmpty())
+            words.problems << QStringLiteral("the 3D view's scene did not load: ") + view.notice();
     }
     qInstallMessageHandler(previousHandler);
     QLoggingCategory::setFilterRules(QString());

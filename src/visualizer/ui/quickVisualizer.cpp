@@ -1,16 +1,50 @@
 #include "visualizer/ui/quickVisualizer.h"
 
+#include "platform/ui/openGlProbe.h"
 #include "visualizer/ui/coneGeometry.h"
 #include "visualizer/ui/sceneBridge.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtQml/qqml.h>
 #include <QtQuick3D/qquick3d.h>
+
+// The window the scene is drawn in. The mouse works the control's drags;
+// keys go to the widget, where the visualizer window's key handling sees
+// them as it sees every other key of the window.
+class QuickVisualizer::SceneWindow final : public QQuickWindow {
+public:
+    explicit SceneWindow(QuickVisualizer& view) : owner(view) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        owner.setFocus(Qt::MouseFocusReason);
+        owner.pressAt(event);
+        QQuickWindow::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        owner.moveTo(event);
+        QQuickWindow::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        owner.releaseAt(event);
+        QQuickWindow::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(&owner, event); }
+    void keyReleaseEvent(QKeyEvent* event) override { QCoreApplication::sendEvent(&owner, event); }
+
+private:
+    QuickVisualizer& owner;
+};
 
 void QuickVisualizer::Control::setFocus() { widget.setFocus(); }
 
@@ -18,60 +52,177 @@ QUrl QuickVisualizer::sceneSource() { return QUrl(QStringLiteral("qrc:/visualize
 
 void QuickVisualizer::registerTypes() { qmlRegisterType<ConeGeometry>("VarnelVisualizer", 1, 0, "ConeGeometry"); }
 
+namespace {
+
+QString problemsOf(const QQmlComponent& scene) {
+    QStringList problems;
+    for (const QQmlError& e : scene.errors()) problems << e.toString();
+    if (problems.isEmpty() && !scene.isReady())
+        problems << QStringLiteral("%1 did not load").arg(QuickVisualizer::sceneSource().toString());
+    return problems.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QString QuickVisualizer::sceneLoadProblem() {
     registerTypes();
     QQmlEngine engine;
     QQmlComponent scene(&engine, sceneSource(), QQmlComponent::PreferSynchronous);
-    QStringList problems;
-    for (const QQmlError& e : scene.errors()) problems << e.toString();
-    if (problems.isEmpty() && !scene.isReady()) problems << QStringLiteral("%1 did not load").arg(sceneSource().toString());
-    return problems.join(QLatin1Char('\n'));
+    return problemsOf(scene);
 }
 
-QuickVisualizer::QuickVisualizer(QWidget* parent) : QQuickWidget(parent) {
+QuickVisualizer::QuickVisualizer(QWidget* parent) : QWidget(parent) {
     registerTypes();
     bridge = new SceneBridge(model, this);
-    setFormat(QQuick3D::idealSurfaceFormat());
-    setResizeMode(QQuickWidget::SizeRootObjectToView);
     setFocusPolicy(Qt::StrongFocus);
-    rootContext()->setContextProperty(QStringLiteral("sceneBridge"), bridge);
-    setSource(sceneSource());
+    setAutoFillBackground(true);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    setPalette(dark);
+    layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The format Qt Quick 3D asks for is found with a context of its own,
+    // once a process: on the probe's thread, before the view asks for it.
+    auto* probe = new OpenGlProbe([] { return QQuick3D::idealSurfaceFormat(); }, this);
+    connect(probe, &OpenGlProbe::answered, this, [this, probe](bool available) {
+        probe->deleteLater();
+        openGl = available;
+        sceneReadyOrNot();
+    });
+    QTimer::singleShot(0, this, &QuickVisualizer::loadScene);
 }
 
 QuickVisualizer::~QuickVisualizer() {
-    // The bridge watches the scene model, a member that goes before the
-    // widget's children do.
-    setSource(QUrl());
+    // The scene reads the bridge, and the bridge watches the scene model, a
+    // member that goes before the widget's children do.
+    delete root;
+    delete container; // and the window in it
+    delete component;
+    delete engine;
     delete bridge;
 }
 
+void QuickVisualizer::loadScene() {
+    engine = new QQmlEngine(this);
+    engine->rootContext()->setContextProperty(QStringLiteral("sceneBridge"), bridge);
+    component = new QQmlComponent(engine, sceneSource(), QQmlComponent::Asynchronous, this);
+    if (!component->isLoading()) {
+        sceneReadyOrNot();
+        return;
+    }
+    connect(component, &QQmlComponent::statusChanged, this, [this] {
+        if (!component->isLoading()) sceneReadyOrNot();
+    });
+}
+
+void QuickVisualizer::sceneReadyOrNot() {
+    // Both the QML and the driver answer first; a scene that does not load
+    // is told whatever the display offers.
+    if (!component || component->isLoading() || !openGl.has_value() || noticeLabel || root) return;
+    if (!component->isReady()) {
+        const QString notice = QStringLiteral("The 3D view could not be loaded: a part of Qt it needs is missing or "
+                                              "broken. Install the packages the console needs (tools/deps.sh) and "
+                                              "open the view again.\n\n") +
+                               problemsOf(*component);
+        showNotice(notice);
+        emit sceneNotLoaded(notice);
+        return;
+    }
+    if (!*openGl) {
+        showNotice(QStringLiteral("The 3D view needs OpenGL, which this display does not offer."));
+        return;
+    }
+    QTimer::singleShot(0, this, &QuickVisualizer::makeScene);
+}
+
+void QuickVisualizer::makeScene() {
+    QObject* made = component->create();
+    root = qobject_cast<QQuickItem*>(made);
+    if (!root) {
+        delete made;
+        const QString notice = QStringLiteral("The 3D view could not be loaded: ") + problemsOf(*component);
+        showNotice(notice);
+        emit sceneNotLoaded(notice);
+        return;
+    }
+    QTimer::singleShot(0, this, &QuickVisualizer::showScene);
+}
+
+void QuickVisualizer::showScene() {
+    auto* w = new SceneWindow(*this);
+    window = w;
+    window->setFormat(QQuick3D::idealSurfaceFormat());
+    window->setColor(Qt::black);
+    root->setParentItem(window->contentItem());
+    const auto fit = [this] { root->setSize(window->size()); };
+    connect(window, &QWindow::widthChanged, root, fit);
+    connect(window, &QWindow::heightChanged, root, fit);
+    // Drawn on the render thread; told here once it is on the screen.
+    connect(window, &QQuickWindow::frameSwapped, this, &QuickVisualizer::sceneFrameDrawn, Qt::QueuedConnection);
+    // Each change the bridge passes on is drawn in a frame of its own.
+    connect(bridge, &SceneBridge::sceneUpdated, window, &QQuickWindow::update);
+    bridge->pacedByFrames();
+    container = QWidget::createWindowContainer(window, this);
+    container->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(container);
+    fit();
+}
+
+void QuickVisualizer::sceneFrameDrawn() {
+    if (!bridge->drawing()) {
+        // The first frame, without the room, is on the screen: the room's
+        // frame is drawn next, on the render thread.
+        bridge->startDrawing();
+        window->update();
+        return;
+    }
+    bridge->frameDrawn();
+}
+
+void QuickVisualizer::showNotice(const QString& text) {
+    noticeLabel = new QLabel(text, this);
+    noticeLabel->setObjectName(QStringLiteral("sceneNotice"));
+    noticeLabel->setAlignment(Qt::AlignCenter);
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setTextFormat(Qt::PlainText);
+    // White on the view's black.
+    QPalette readable = noticeLabel->palette();
+    readable.setColor(QPalette::WindowText, Qt::white);
+    noticeLabel->setPalette(readable);
+    layout->addWidget(noticeLabel);
+}
+
+bool QuickVisualizer::loading() const { return !noticeLabel && !bridge->drawing(); }
+
+QString QuickVisualizer::notice() const { return noticeLabel ? noticeLabel->text() : QString(); }
+
 void QuickVisualizer::flushScene() { bridge->flush(); }
 
-void QuickVisualizer::mousePressEvent(QMouseEvent* event) {
+QImage QuickVisualizer::grabFramebuffer() { return window ? window->grabWindow() : QImage(); }
+
+void QuickVisualizer::pressAt(QMouseEvent* event) {
     drag.reset();
     QVariant hit;
-    if (QQuickItem* root = rootObject())
+    if (root)
         QMetaObject::invokeMethod(root, "pickAt", Q_RETURN_ARG(QVariant, hit), Q_ARG(QVariant, event->position().x()),
                                   Q_ARG(QVariant, event->position().y()));
     const QStringList parts = hit.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() == 2) {
-        Drag d;
-        d.kind = parts[0].at(0);
-        d.number = int16_t(parts[1].toInt());
-        d.start = event->position();
-        if (d.kind == QLatin1Char('f')) {
-            if (const SceneFixture* found = model.fixture(d.number)) {
-                const SceneFixture& f = *found;
-                d.x = f.x, d.y = f.y, d.z = f.z, d.rx = f.rotationX, d.ry = f.rotationY, d.rz = f.rotationZ;
-                drag = d;
-            }
-        } else if (const auto it = model.objects.find(d.number); it != model.objects.end()) {
-            const SceneObject& o = it->second;
-            d.x = o.x, d.y = o.y, d.z = o.z, d.rx = o.rotationX, d.ry = o.rotationY, d.rz = o.rotationZ;
+    if (parts.size() != 2) return;
+    Drag d;
+    d.kind = parts[0].at(0);
+    d.number = int16_t(parts[1].toInt());
+    d.start = event->position();
+    if (d.kind == QLatin1Char('f')) {
+        if (const SceneFixture* found = model.fixture(d.number)) {
+            const SceneFixture& f = *found;
+            d.x = f.x, d.y = f.y, d.z = f.z, d.rx = f.rotationX, d.ry = f.rotationY, d.rz = f.rotationZ;
             drag = d;
         }
+    } else if (const auto it = model.objects.find(d.number); it != model.objects.end()) {
+        const SceneObject& o = it->second;
+        d.x = o.x, d.y = o.y, d.z = o.z, d.rx = o.rotationX, d.ry = o.rotationY, d.rz = o.rotationZ;
+        drag = d;
     }
-    QQuickWidget::mousePressEvent(event);
 }
 
 void QuickVisualizer::dragTo(const QPointF& at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -99,12 +250,12 @@ void QuickVisualizer::dragTo(const QPointF& at, Qt::MouseButtons buttons, Qt::Ke
     }
 }
 
-void QuickVisualizer::mouseMoveEvent(QMouseEvent* event) {
+void QuickVisualizer::moveTo(QMouseEvent* event) {
     if (drag) dragTo(event->position(), event->buttons(), event->modifiers());
-    QQuickWidget::mouseMoveEvent(event);
 }
 
-void QuickVisualizer::mouseReleaseEvent(QMouseEvent* event) {
+void QuickVisualizer::releaseAt(QMouseEvent* event) {
+    Q_UNUSED(event);
     if (drag && drag->moved) {
         const Drag d = *drag;
         drag.reset();
@@ -112,10 +263,9 @@ void QuickVisualizer::mouseReleaseEvent(QMouseEvent* event) {
         else model.moveObjectByOperator(d.number, d.x, d.y, d.z, d.rx, d.ry, d.rz);
     }
     drag.reset();
-    QQuickWidget::mouseReleaseEvent(event);
 }
 
 void QuickVisualizer::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) model.sendSpaceKey();
-    QQuickWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }

@@ -14,6 +14,7 @@ Item {
 
     // "f <number>" or "o <number>" for what lies under a point; "" for nothing.
     function pickAt(x, y) {
+        if (!view.visible) return "";
         const hit = view.pick(x, y);
         if (!hit.objectHit) return "";
         const n = hit.objectHit.pickNumber;
@@ -21,9 +22,12 @@ Item {
         return hit.objectHit.pickKind + " " + n;
     }
 
+    // Hidden for the view's first frame, which the window system waits for:
+    // the room's shaders are made on the render thread after it.
     View3D {
         id: view
         anchors.fill: parent
+        visible: sceneBridge.drawing
         camera: camera
         environment: SceneEnvironment {
             backgroundMode: SceneEnvironment.Color

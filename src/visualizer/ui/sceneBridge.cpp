@@ -90,12 +90,25 @@ void SceneBridge::sceneChanged(bool structure) {
     if (pending) return;
     pending = true;
     QTimer::singleShot(0, this, [this] {
-        if (pending) flush();
+        if (pending && !frameAwaited) flush();
     });
+}
+
+void SceneBridge::startDrawing() {
+    if (drawingRoom) return;
+    drawingRoom = true;
+    frameAwaited = paced;
+    emit drawingChanged();
+}
+
+void SceneBridge::frameDrawn() {
+    frameAwaited = false;
+    if (pending) flush();
 }
 
 void SceneBridge::flush() {
     pending = false;
+    frameAwaited = paced;
     const bool structure = pendingStructure;
     pendingStructure = false;
     std::vector<SceneListModel::Row> rows;

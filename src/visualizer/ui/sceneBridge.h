@@ -1,7 +1,12 @@
 #pragma once
 // What the Qt Quick 3D scene (scene.qml) reads of our 3D control's state:
 // the room, the camera and two list models (fixtures, objects). Changes of
-// the model are gathered and passed on once per turn of the event loop.
+// the model are gathered and passed on once per turn of the event loop, or,
+// once the view paces them (pacedByFrames), once the frame drawing the
+// changes before them is drawn: the window thread hands a change to the
+// render thread only when that thread is free to take it, and a frame that
+// takes long to draw (the first one, with its shaders) holds the window
+// thread, and with it the refresh tick, for no time.
 
 #include "visualizer/sceneModel.h"
 
@@ -38,6 +43,7 @@ class SceneBridge : public QObject, public SceneModelView {
     Q_PROPERTY(bool shadows READ shadows NOTIFY sceneUpdated)
     Q_PROPERTY(bool virtualView READ virtualView NOTIFY sceneUpdated)
     Q_PROPERTY(QStringList walls READ walls NOTIFY sceneUpdated)
+    Q_PROPERTY(bool drawing READ drawing NOTIFY drawingChanged)
 public:
     SceneBridge(SceneModel& model, QObject* parent);
     ~SceneBridge() override;
@@ -54,18 +60,31 @@ public:
     // Image URLs of left, right, ceiling, floor, front, back; empty for plain grey.
     QStringList walls() const;
 
+    // Whether the room is drawn yet: the view shows its first frame without
+    // it, so that showing the window waits for no shader.
+    bool drawing() const { return drawingRoom; }
+    // Draws the room from the next frame on; changes wait for that frame.
+    void startDrawing();
+
     void sceneChanged(bool structure) override;
     // Passes pending changes on now.
     void flush();
+    // From now on each flush waits until frameDrawn follows the one before.
+    void pacedByFrames() { paced = true; }
+    // The frame asked for after the last flush is drawn: what changed since
+    // is passed on.
+    void frameDrawn();
 
 signals:
     void sceneUpdated();
+    void drawingChanged();
 
 private:
     SceneModel& model;
     SceneListModel* fixtureModel;
     SceneListModel* objectModel;
     bool pending = false, pendingStructure = false;
+    bool drawingRoom = false, paced = false, frameAwaited = false;
     // Image URLs by texture number, looked up once per structure change
     // rather than on every flush of a streaming tick.
     mutable QHash<int16_t, QString> urls;

@@ -34,6 +34,15 @@ Spot spotOf(const QImage& frame, int channel) {
     return s;
 }
 
+// Lets the view load until it draws the room; false when it did not (a
+// notice in its place, or still loading after a long while).
+bool drawsTheRoom(QuickVisualizer& view) {
+    QElapsedTimer t;
+    t.start();
+    while (view.loading() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !view.loading() && view.notice().isEmpty();
+}
+
 // Lets the scene graph take the view's pending changes and draw them.
 QImage frameOf(QuickVisualizer& view) {
     view.flushScene();
@@ -69,7 +78,7 @@ protected:
 };
 
 TEST_F(RenderTest, BeamsShowInTheirColourWhereTheyPointAndGoAtIntensityZero) {
-    ASSERT_EQ(view.status(), QQuickWidget::Ready);
+    ASSERT_TRUE(drawsTheRoom(view)) << view.notice().toStdString();
     const QImage first = frame();
     ASSERT_FALSE(first.isNull());
     const Spot red = spotOf(first, 0), blue = spotOf(first, 2);
@@ -124,7 +133,7 @@ TEST(RenderFromShow, APureRedParDrawsARedBeam) {
     QuickVisualizer view;
     view.resize(480, 360);
     view.show();
-    ASSERT_EQ(view.status(), QQuickWidget::Ready);
+    ASSERT_TRUE(drawsTheRoom(view)) << view.notice().toStdString();
     VisualizerEngine engine(view.scene());
     engine.screenWidth = screenWidth;
     engine.Form_Load();
@@ -147,7 +156,7 @@ TEST(RenderFromShow, FixturesAtTheSideWallsStandInsideTheRoomDrawn) {
     QuickVisualizer view;
     view.resize(640, 480);
     view.show();
-    ASSERT_EQ(view.status(), QQuickWidget::Ready);
+    ASSERT_TRUE(drawsTheRoom(view)) << view.notice().toStdString();
     SceneModel& scene = view.scene();
     for (const int16_t f : {int16_t(1), int16_t(2)}) {
         scene.addFixture(f == 1 ? -8 : 8, 15, 0, 0, 0, f, QStringLiteral("fixture%1").arg(f), 360, 180, 1, 0.5f, 1,
