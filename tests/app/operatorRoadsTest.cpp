@@ -31,6 +31,7 @@
 #include "playback/ui/frmPlayBackManager.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -355,9 +356,8 @@ public:
         tick(30);
         // With no playback left nobody paints the band's PAUSE and B/O
         // faces: they read as on a fresh start, as the next road expects.
-        ConsoleBand::paint(band->cmdPause, freshPause);
-        ConsoleBand::paint(band->cmdBlackOut, freshBlackout);
-        band->refresh();
+        s.mainWindowDisplays().mainPauseColour(freshPause);
+        s.mainWindowDisplays().mainBlackOutColour(freshBlackout);
         prompts().messages.clear();
     }
 
@@ -393,8 +393,14 @@ public:
 
 // What each rule found on one tick; empty when the stage is as it must be.
 struct Checker {
-    explicit Checker(RoadDesk& desk) : d(desk) {}
+    explicit Checker(RoadDesk& desk) : d(desk) {
+        if (const char* only = std::getenv("VARNEL_ROADS_RULES"); only && *only) rules = only;
+    }
     RoadDesk& d;
+    // The rules checked, by letter (VARNEL_ROADS_RULES narrows them, to
+    // look past a fault already known).
+    std::string rules = "abcd";
+    bool checks(char rule) const { return rules.find(rule) != std::string::npos; }
     std::array<int, channels + 1> limit = allowedSteps();
     std::array<int, channels + 1> before{};
     bool first = true;
@@ -468,7 +474,7 @@ struct Checker {
         const std::array<int, channels + 1> now = d.wire();
         std::ostringstream out;
         // (a) no jump the operator did not ask for.
-        if (!first && jumpAll == 0) {
+        if (checks('a') && !first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpLower > 0) continue;
@@ -480,7 +486,7 @@ struct Checker {
         }
         // (b) a blacked-out playback lights nothing it holds, the grand blackout nothing at all.
         const bool grandDark = s.mastersLevels().returnGrandBlackoutState();
-        for (int ch = 1; ch <= channels; ++ch) {
+        for (int ch = 1; ch <= channels && checks('b'); ++ch) {
             const int32_t owner = s.state.channelOwner[size_t(ch)];
             if (grandDark && now[size_t(ch)] != 0)
                 out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. ";
@@ -488,7 +494,7 @@ struct Checker {
                 out << "(b) channel " << ch << " at " << now[size_t(ch)] << ", held by playback " << owner
                     << " in its blackout. ";
         }
-        if (backFromBlackout) {
+        if (backFromBlackout && checks('b')) {
             // B/O off on a playback that stood still: its look as it was, on the first tick.
             backFromBlackout = false;
             if (!grandDark && engine(backPlayback) && !s.playbackQueries().playbackBlackedOut(backPlayback))
@@ -508,7 +514,7 @@ struct Checker {
             // Once a look has had time to fade in, its button on says it
             // stands: each channel its playback holds is lit, unless a
             // blackout or a dimmer keeps it dark.
-            if (onFor[i] > 3 * ticksPerSecond && !grandDark) {
+            if (checks('c') && onFor[i] > 3 * ticksPerSecond && !grandDark) {
                 const int32_t n = s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name));
                 if (n <= 0 || !engine(n)) {
                     out << "(c) " << looks[i].name << " reads on and no playback holds it. ";
@@ -525,13 +531,13 @@ struct Checker {
         allOffFor = anyOn ? 0 : allOffFor + 1;
         // Every button off for longer than the longest release, and no
         // playback kept for steps nobody saved (GO plays those again): dark.
-        if (allOffFor > 3 * ticksPerSecond && s.playbackFiles().playbacksWithUnsavedSteps().empty())
+        if (checks('c') && allOffFor > 3 * ticksPerSecond && s.playbackFiles().playbacksWithUnsavedSteps().empty())
             for (int ch = 1; ch <= channels; ++ch)
                 if (now[size_t(ch)] != 0)
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
         // (d) the band shows the playback GO acts on, and its state.
         const int32_t current = s.state.currentPlayback;
-        if (Console* console = ConsoleBand::engine(); console && engine(current)) {
+        if (Console* console = ConsoleBand::engine(); checks('d') && console && engine(current)) {
             const QString caption = console->run.allPlaybacksCaption;
             const int dash = caption.indexOf(QStringLiteral(" - "));
             bool numbered = false;
