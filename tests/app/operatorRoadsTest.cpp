@@ -200,7 +200,15 @@ std::vector<Action> roadOf(uint32_t seed) {
             a.act = last;
             a.arg = road[k - 1].arg;
         }
-        switch (below(6)) {
+        // A look pressed is often released again soon after, by any road,
+        // and the next action lands in its release.
+        const bool pressed = last == Act::pressMouse || last == Act::pressMidi || last == Act::pressWeb;
+        const bool release = pressed && below(10) < 3;
+        if (release) {
+            a.act = Act(below(3));
+            a.arg = road[k - 1].arg;
+        }
+        switch (below(release ? 3 : 6)) {
         case 0: a.wait = below(3); break;
         case 1: a.wait = 3 + below(10); break;
         case 2: a.wait = 15 + below(20); break;
