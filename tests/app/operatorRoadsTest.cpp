@@ -516,9 +516,11 @@ struct Checker {
         bool anyOn = false;
         for (size_t i = 0; i < looks.size(); ++i) {
             QPushButton* face = d.button(i);
+            const bool fading = face && face->text().startsWith(QStringLiteral("FADING OUT"));
             const bool on = face && face->property("state").toString() == QStringLiteral("on");
-            onFor[i] = on ? onFor[i] + 1 : 0;
-            anyOn |= on || (face && face->text().startsWith(QStringLiteral("FADING OUT")));
+            // A look being released is on its way out: not yet off, no longer on.
+            onFor[i] = on && !fading ? onFor[i] + 1 : 0;
+            anyOn |= on || fading;
             // Once a look has had time to fade in, its button on says it
             // stands: each channel its playback holds is lit, unless a
             // blackout or a dimmer keeps it dark.
@@ -735,6 +737,18 @@ TEST(OperatorRoads, everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     RoadDesk d(dir.path());
     const std::string failed = d.prepare();
     ASSERT_EQ(failed, "");
+    if (const char* written = std::getenv("VARNEL_ROADS_ROAD"); written && *written) {
+        // A road written out as action:argument:wait,... (the actions by
+        // their number in Act), played once: a shortest road played again.
+        std::vector<Action> road;
+        for (const QString& part : QString::fromLatin1(written).split(QLatin1Char(','))) {
+            const QStringList f = part.split(QLatin1Char(':'));
+            if (f.size() == 3) road.push_back({Act(f[0].toInt()), f[1].toInt(), f[2].toInt()});
+        }
+        const RoadResult r = playRoad(d, road);
+        EXPECT_TRUE(r.clean) << r.report;
+        return;
+    }
     int clean = 0;
     for (int i = 0; i < count; ++i) {
         const uint32_t road = seed + uint32_t(i);
