@@ -227,6 +227,8 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         d.run(10);
         d.largestMove = 0; // GO's cut into the chase's first step
         PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86, 131, 16, 0}, float(releaseTicks) / 20.0f);
+        over.state.currentStep = 2; // on its last step, as a look of one step stands
+        over.state.nextStep = 1;
         shell().state.currentPlayback = overNo;
         d.frame().fadeOutSequence(overNo);
         d.run(actAt);
@@ -394,26 +396,28 @@ TEST(ReleaseRoads, aLaterReleaseAnswersWhereItsFollowedChannelsStand) {
 }
 
 // At a release's end the band names the playback now current anew, also
-// when its number stays the one it named.
+// when its number stays the one it named (nothing else names it then).
 TEST(ReleaseRoads, theBandIsNamedAnewAtAReleasesEnd) {
     struct Band final : MainWindowService {
         QStringList captions;
         QString returnSequenceNameForCurrentChaser() override {
-            return QString::number(shell().state.currentPlayback) + QStringLiteral(" - ") +
-                   shell().playbackQueries().getCurrentSequence(shell().state.currentPlayback, number);
+            const int32_t n = shell().state.currentPlayback;
+            const PlaybackEngine* e = playbackFrame().playback(n);
+            return QString::number(n) + QStringLiteral(" - ") + (e ? e->state.theSequenceFilename : QString());
         }
         void setAllPlaybacksCaption(const QString& caption) override { captions << caption; }
-        int32_t number = 0;
     };
     Desk d;
     Band& band = static_cast<Band&>(shell().provide<MainWindowService>(std::make_unique<Band>()));
-    PlaybackEngine& over = d.lookOver(overNo, 1, {200}, 0.5f);
+    constexpr int only = 1; // the playback current after the end, when none is in view
+    PlaybackEngine& over = d.lookOver(only, 1, {200}, 0.5f);
     over.state.theSequenceFilename = QStringLiteral("Over.YSQ");
-    shell().state.currentPlayback = overNo;
-    d.frame().fadeOutSequence(overNo);
-    band.captions.clear();
+    shell().state.currentPlayback = only;
+    d.run(2);
+    ASSERT_EQ(band.captions.back(), QStringLiteral("1 - Over.YSQ"));
+    d.frame().fadeOutSequence(only);
     d.run(30);
     ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
-    ASSERT_FALSE(band.captions.isEmpty());
-    EXPECT_FALSE(band.captions.back().contains(QStringLiteral("Over"))) << band.captions.back().toStdString();
+    ASSERT_EQ(shell().state.currentPlayback, only);
+    EXPECT_EQ(band.captions.back(), QStringLiteral("1 - "));
 }
