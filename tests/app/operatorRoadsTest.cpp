@@ -72,9 +72,9 @@ constexpr int channels = 12;
 constexpr int ticksPerSecond = 20;
 
 // The show's four buttons. Lower is an Auto Start chase on every channel;
-// Over, Top and Snap are looks that fade in from what stands and are
-// released over their own time, Snap with no time at all (its channels jump,
-// as the operator asked).
+// Over and Top are looks that fade in from what stands and are released
+// over their own time; Snap has no times at all (its channels jump, as the
+// operator asked).
 struct Look {
     const char* name;
     int playback;                        // the playback it is recorded on
@@ -91,7 +91,7 @@ const std::array<Look, 4> looks = {{
      2.0f, -1, -1, 0, 60},
     {"Over", 2, {{220, 60, 90, 180, 30, 250}}, 2.0f, 2.0f, 2.0f, 2, 61},
     {"Top", 3, {{10, 250, 130}}, 1.5f, 1.5f, 1.5f, 2, 62},
-    {"Snap", 4, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 64}}, 0.0f, 0.0f, 0.0f, 2, 63},
+    {"Snap", 4, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 64}}, 0.0f, -1, -1, 2, 63},
 }};
 constexpr size_t snapLook = 3;
 
@@ -414,7 +414,7 @@ struct Checker {
     bool first = true;
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
-    int jumpAll = 0, jumpSnap = 0, jumpLower = 0;
+    int jumpAll = 0, jumpSnap = 0, jumpStart = 0;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -446,9 +446,9 @@ struct Checker {
         if (snapAction) jumpAll = 2;
         jumpSnap = 2;
         // A press that starts a look with no fade in puts its first step
-        // up at once (Lower's first step is played, not faded to).
+        // up at once (its first step is played, not faded to).
         const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
-        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpLower = 2;
+        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpStart = 2;
         backFromBlackout = false;
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
@@ -485,7 +485,7 @@ struct Checker {
         if (checks('a') && !first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
-                if (jumpLower > 0) continue;
+                if (jumpStart > 0) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)])
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
@@ -581,7 +581,7 @@ struct Checker {
         first = false;
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
-        jumpLower = std::max(0, jumpLower - 1);
+        jumpStart = std::max(0, jumpStart - 1);
         return out.str();
     }
 };
