@@ -674,9 +674,10 @@ struct RoadResult {
 
 // Plays a road on the desk from an emptied stage; the first tick that
 // broke a rule ends it.
-RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road) {
+RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* rules = nullptr) {
     d.empty();
     Checker checker(d);
+    if (rules) checker.rules = rules;
     std::vector<std::string> recent; // the wire of the last ticks
     checker.check();
     for (size_t i = 0; i < road.size(); ++i) {
@@ -764,3 +765,37 @@ TEST(OperatorRoads, everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     }
     std::printf("roads run clean: %d of %d from seed %u\n", clean, count, seed);
 }
+
+// The roads where releases and blackouts cut before: B/O off on a look
+// paused in its fade, GO and go to step during a release (over the chase and
+// over nothing), B/O from the band and from the window during a release, and
+// two stacked releases. Each keeps the stage without a cut and a blackout
+// dark (rules a and b).
+TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    using A = Act;
+    const struct {
+        const char* road;
+        std::vector<Action> actions;
+    } cases[] = {
+        {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
+        {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
+        {"band B/O in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutBand, 0, 80}}},
+        {"window B/O in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutWindow, 1, 80}}},
+        {"Top released, then Over, over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 2, 40}, {A::pressMouse, 2, 18}, {A::pressMouse, 1, 80}}},
+        {"go to step in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"go to step in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+    };
+    for (const auto& c : cases) {
+        const RoadResult r = playRoad(d, c.actions, "ab");
+        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
+    }
+}
+
