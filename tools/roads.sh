@@ -7,6 +7,7 @@
 # that breaks a rule; its report, with the road, the wire and the seeds that
 # play it again, is kept in build-test/roads/<first seed>.log. Prints the
 # roads run clean and the failed batches at the end; fails when any failed.
+# ROADS_SHORTEN=1 shortens each failing road as the test does (slower).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 binary=${ROADS_BINARY:-build-test/tests/app/appRoadsTests}
@@ -17,6 +18,9 @@ total=${ROADS_TOTAL:-10000}
 logs=build-test/roads
 [ -x "$binary" ] || { echo "$binary is not built" >&2; exit 1; }
 mkdir -p "$logs"
+# A long run reports each failing road as it was found; a short run (the
+# test alone) also looks for the shortest road left of it.
+export VARNEL_ROADS_SHORTEN=${ROADS_SHORTEN:-0}
 export QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/app/screens/1366x768.json" VARNELDMX_LOOPBACK_ONLY=1
 
 runBatch() {

@@ -31,6 +31,7 @@
 #include "playback/ui/frmPlayBackManager.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
@@ -71,9 +72,9 @@ constexpr int channels = 12;
 constexpr int ticksPerSecond = 20;
 
 // The show's four buttons. Lower is an Auto Start chase on every channel;
-// Over, Top and Snap are looks that fade in from what stands and are
-// released over their own time, Snap with no time at all (its channels jump,
-// as the operator asked).
+// Over and Top are looks that fade in from what stands and are released
+// over their own time; Snap has no times at all (its channels jump, as the
+// operator asked).
 struct Look {
     const char* name;
     int playback;                        // the playback it is recorded on
@@ -90,7 +91,7 @@ const std::array<Look, 4> looks = {{
      2.0f, -1, -1, 0, 60},
     {"Over", 2, {{220, 60, 90, 180, 30, 250}}, 2.0f, 2.0f, 2.0f, 2, 61},
     {"Top", 3, {{10, 250, 130}}, 1.5f, 1.5f, 1.5f, 2, 62},
-    {"Snap", 4, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 64}}, 0.0f, 0.0f, 0.0f, 2, 63},
+    {"Snap", 4, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 64}}, 0.0f, -1, -1, 2, 63},
 }};
 constexpr size_t snapLook = 3;
 
@@ -199,7 +200,15 @@ std::vector<Action> roadOf(uint32_t seed) {
             a.act = last;
             a.arg = road[k - 1].arg;
         }
-        switch (below(6)) {
+        // A look pressed is often released again soon after, by any road,
+        // and the next action lands in its release.
+        const bool pressed = last == Act::pressMouse || last == Act::pressMidi || last == Act::pressWeb;
+        const bool release = pressed && below(10) < 3;
+        if (release) {
+            a.act = Act(below(3));
+            a.arg = road[k - 1].arg;
+        }
+        switch (below(release ? 3 : 6)) {
         case 0: a.wait = below(3); break;
         case 1: a.wait = 3 + below(10); break;
         case 2: a.wait = 15 + below(20); break;
@@ -355,9 +364,8 @@ public:
         tick(30);
         // With no playback left nobody paints the band's PAUSE and B/O
         // faces: they read as on a fresh start, as the next road expects.
-        ConsoleBand::paint(band->cmdPause, freshPause);
-        ConsoleBand::paint(band->cmdBlackOut, freshBlackout);
-        band->refresh();
+        s.mainWindowDisplays().mainPauseColour(freshPause);
+        s.mainWindowDisplays().mainBlackOutColour(freshBlackout);
         prompts().messages.clear();
     }
 
@@ -393,14 +401,20 @@ public:
 
 // What each rule found on one tick; empty when the stage is as it must be.
 struct Checker {
-    explicit Checker(RoadDesk& desk) : d(desk) {}
+    explicit Checker(RoadDesk& desk) : d(desk) {
+        if (const char* only = std::getenv("VARNEL_ROADS_RULES"); only && *only) rules = only;
+    }
     RoadDesk& d;
+    // The rules checked, by letter (VARNEL_ROADS_RULES narrows them, to
+    // look past a fault already known).
+    std::string rules = "abcd";
+    bool checks(char rule) const { return rules.find(rule) != std::string::npos; }
     std::array<int, channels + 1> limit = allowedSteps();
     std::array<int, channels + 1> before{};
     bool first = true;
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
-    int jumpAll = 0, jumpSnap = 0, jumpLower = 0;
+    int jumpAll = 0, jumpSnap = 0, jumpStart = 0;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -432,9 +446,9 @@ struct Checker {
         if (snapAction) jumpAll = 2;
         jumpSnap = 2;
         // A press that starts a look with no fade in puts its first step
-        // up at once (Lower's first step is played, not faded to).
+        // up at once (its first step is played, not faded to).
         const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
-        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpLower = 2;
+        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpStart = 2;
         backFromBlackout = false;
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
@@ -468,10 +482,10 @@ struct Checker {
         const std::array<int, channels + 1> now = d.wire();
         std::ostringstream out;
         // (a) no jump the operator did not ask for.
-        if (!first && jumpAll == 0) {
+        if (checks('a') && !first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
-                if (jumpLower > 0) continue;
+                if (jumpStart > 0) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)])
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
@@ -480,7 +494,7 @@ struct Checker {
         }
         // (b) a blacked-out playback lights nothing it holds, the grand blackout nothing at all.
         const bool grandDark = s.mastersLevels().returnGrandBlackoutState();
-        for (int ch = 1; ch <= channels; ++ch) {
+        for (int ch = 1; ch <= channels && checks('b'); ++ch) {
             const int32_t owner = s.state.channelOwner[size_t(ch)];
             if (grandDark && now[size_t(ch)] != 0)
                 out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. ";
@@ -488,7 +502,7 @@ struct Checker {
                 out << "(b) channel " << ch << " at " << now[size_t(ch)] << ", held by playback " << owner
                     << " in its blackout. ";
         }
-        if (backFromBlackout) {
+        if (backFromBlackout && checks('b')) {
             // B/O off on a playback that stood still: its look as it was, on the first tick.
             backFromBlackout = false;
             if (!grandDark && engine(backPlayback) && !s.playbackQueries().playbackBlackedOut(backPlayback))
@@ -502,13 +516,15 @@ struct Checker {
         bool anyOn = false;
         for (size_t i = 0; i < looks.size(); ++i) {
             QPushButton* face = d.button(i);
+            const bool fading = face && face->text().startsWith(QStringLiteral("FADING OUT"));
             const bool on = face && face->property("state").toString() == QStringLiteral("on");
-            onFor[i] = on ? onFor[i] + 1 : 0;
-            anyOn |= on || (face && face->text().startsWith(QStringLiteral("FADING OUT")));
+            // A look being released is on its way out: not yet off, no longer on.
+            onFor[i] = on && !fading ? onFor[i] + 1 : 0;
+            anyOn |= on || fading;
             // Once a look has had time to fade in, its button on says it
             // stands: each channel its playback holds is lit, unless a
             // blackout or a dimmer keeps it dark.
-            if (onFor[i] > 3 * ticksPerSecond && !grandDark) {
+            if (checks('c') && onFor[i] > 3 * ticksPerSecond && !grandDark) {
                 const int32_t n = s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name));
                 if (n <= 0 || !engine(n)) {
                     out << "(c) " << looks[i].name << " reads on and no playback holds it. ";
@@ -525,13 +541,13 @@ struct Checker {
         allOffFor = anyOn ? 0 : allOffFor + 1;
         // Every button off for longer than the longest release, and no
         // playback kept for steps nobody saved (GO plays those again): dark.
-        if (allOffFor > 3 * ticksPerSecond && s.playbackFiles().playbacksWithUnsavedSteps().empty())
+        if (checks('c') && allOffFor > 3 * ticksPerSecond && s.playbackFiles().playbacksWithUnsavedSteps().empty())
             for (int ch = 1; ch <= channels; ++ch)
                 if (now[size_t(ch)] != 0)
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
         // (d) the band shows the playback GO acts on, and its state.
         const int32_t current = s.state.currentPlayback;
-        if (Console* console = ConsoleBand::engine(); console && engine(current)) {
+        if (Console* console = ConsoleBand::engine(); checks('d') && console && engine(current)) {
             const QString caption = console->run.allPlaybacksCaption;
             const int dash = caption.indexOf(QStringLiteral(" - "));
             bool numbered = false;
@@ -565,7 +581,7 @@ struct Checker {
         first = false;
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
-        jumpLower = std::max(0, jumpLower - 1);
+        jumpStart = std::max(0, jumpStart - 1);
         return out.str();
     }
 };
@@ -658,9 +674,10 @@ struct RoadResult {
 
 // Plays a road on the desk from an emptied stage; the first tick that
 // broke a rule ends it.
-RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road) {
+RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* rules = nullptr) {
     d.empty();
     Checker checker(d);
+    if (rules) checker.rules = rules;
     std::vector<std::string> recent; // the wire of the last ticks
     checker.check();
     for (size_t i = 0; i < road.size(); ++i) {
@@ -721,6 +738,18 @@ TEST(OperatorRoads, everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     RoadDesk d(dir.path());
     const std::string failed = d.prepare();
     ASSERT_EQ(failed, "");
+    if (const char* written = std::getenv("VARNEL_ROADS_ROAD"); written && *written) {
+        // A road written out as action:argument:wait,... (the actions by
+        // their number in Act), played once: a shortest road played again.
+        std::vector<Action> road;
+        for (const QString& part : QString::fromLatin1(written).split(QLatin1Char(','))) {
+            const QStringList f = part.split(QLatin1Char(':'));
+            if (f.size() == 3) road.push_back({Act(f[0].toInt()), f[1].toInt(), f[2].toInt()});
+        }
+        const RoadResult r = playRoad(d, road);
+        EXPECT_TRUE(r.clean) << r.report;
+        return;
+    }
     int clean = 0;
     for (int i = 0; i < count; ++i) {
         const uint32_t road = seed + uint32_t(i);
@@ -736,3 +765,37 @@ TEST(OperatorRoads, everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     }
     std::printf("roads run clean: %d of %d from seed %u\n", clean, count, seed);
 }
+
+// The roads where releases and blackouts cut before: B/O off on a look
+// paused in its fade, GO and go to step during a release (over the chase and
+// over nothing), B/O from the band and from the window during a release, and
+// two stacked releases. Each keeps the stage without a cut and a blackout
+// dark (rules a and b).
+TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    using A = Act;
+    const struct {
+        const char* road;
+        std::vector<Action> actions;
+    } cases[] = {
+        {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
+        {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
+        {"band B/O in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutBand, 0, 80}}},
+        {"window B/O in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutWindow, 1, 80}}},
+        {"Top released, then Over, over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 2, 40}, {A::pressMouse, 2, 18}, {A::pressMouse, 1, 80}}},
+        {"go to step in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"go to step in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+    };
+    for (const auto& c : cases) {
+        const RoadResult r = playRoad(d, c.actions, "ab");
+        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
+    }
+}
+
