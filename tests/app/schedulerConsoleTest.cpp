@@ -296,14 +296,18 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     EXPECT_EQ(loadedForm<frmTimeLine>(), view);
 
     // The second press moved to 30 s in the scheduler and saved; the view,
-    // closed and opened again, shows it there.
+    // closed by its close box and opened again, asks again and shows it there
+    // (there is no reload: closing is the way to another or a newer schedule).
     time(*w, 2, QStringLiteral("00:00:30.00"));
     d.prompts().files.push_back(file);
     w->savescheduleclick_Click();
     view->close();
-    unloadForm<frmTimeLine>();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loadedForm<frmTimeLine>(), nullptr) << "closed, the view is unloaded";
     d.prompts().files.push_back(file);
+    const size_t before = d.prompts().fileRequests.size();
     entry->trigger();
+    EXPECT_EQ(d.prompts().fileRequests.size(), before + 1) << "the next opening asks for the schedule";
     view = loadedForm<frmTimeLine>();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->cmdTrack.size(), 3u);
@@ -314,7 +318,7 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     // The scheduler's own button shows the view, asking for the schedule,
     // without keeping it above the other windows.
     view->close();
-    unloadForm<frmTimeLine>();
+    QCoreApplication::processEvents();
     d.prompts().files.push_back(file);
     w->cmdOpenTimeLine->click();
     view = loadedForm<frmTimeLine>();

@@ -122,6 +122,30 @@ TEST(ShapeGeneratorWin, DialogWritesTheShapeAndThePreviewFollowsIt) {
     EXPECT_EQ(points[2].pan, 227);
 }
 
+// The close box is Cancel's road: the numbers put away unused are not the
+// next figure's, which starts at 20 steps and the middle sizes again.
+TEST(ShapeGeneratorWin, TheDialogsCloseBoxDropsWhatWasTypedLikeCancel) {
+    ToolDesk d;
+    d.sel.selected = {1};
+    entry(d.win().preCalShapes, QStringLiteral("Circle"))->trigger();
+    myDialog* dlg = loadedForm<myDialog>();
+    ASSERT_NE(dlg, nullptr);
+    dlg->txtSteps->setText(QStringLiteral("7"));
+    dlg->sldrX->setValue(200);
+    dlg->close();
+    QApplication::processEvents();
+    EXPECT_EQ(loadedForm<myDialog>(), nullptr);
+    EXPECT_FALSE(d.pb.calls.contains(QStringLiteral("play(1)"))); // nothing written
+    d.pb.steps[1] = 7;
+    entry(d.win().preCalShapes, QStringLiteral("Circle"))->trigger();
+    dlg = loadedForm<myDialog>();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->txtSteps->text(), QStringLiteral("20"));
+    EXPECT_EQ(dlg->TxtSize->text(), QStringLiteral("128"));
+    EXPECT_EQ(d.pb.steps[1], 20);
+}
+
 TEST(ShapeGeneratorWin, KeysReachTheConsoleOnlyWhileNoFieldIsEdited) {
     ToolDesk d;
     ShapeGeneratorWin& w = d.win();

@@ -12,6 +12,7 @@
 #include "shell/ui/windowRegistry.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -613,6 +614,13 @@ myDialog::myDialog(QWidget* parent) : QWidget(parent), engine(shell().engine<Sha
     connect(CancelButton, &QPushButton::clicked, this, [this] { engine.unloadDialog(); });
     engine.dialog();
     syncFromEngine();
+}
+
+// The close box is Cancel: the dialog unloads, so the next figure starts
+// from its own defaults (20 steps) and not from numbers put away unused.
+void myDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    engine.unloadDialog();
 }
 
 void myDialog::syncFromEngine() {

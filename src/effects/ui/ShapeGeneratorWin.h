@@ -106,6 +106,9 @@ public:
     QLabel *lblX = nullptr, *lblY = nullptr, *lblNumSteps = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     ShapeGenerator& engine;
 };

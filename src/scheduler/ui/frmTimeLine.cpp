@@ -5,9 +5,14 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/numberText.h"
 #include "shell/shell.h"
+#include "shell/ui/windowRegistry.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -34,6 +39,17 @@ frmTimeLine::frmTimeLine() {
     layout->addWidget(scroll);
     resize(840, 160);
     loadschedule(QString());
+}
+
+// There is no reload: a closed view is unloaded, so the next opening asks
+// for a schedule again and shows it as it is on disk now.
+void frmTimeLine::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    QPointer<frmTimeLine> closed(this);
+    QTimer::singleShot(0, QCoreApplication::instance(), [closed] {
+        if (closed && !closed->isVisible() && hasShell() && loadedForm<frmTimeLine>() == closed.data())
+            unloadForm<frmTimeLine>();
+    });
 }
 
 double frmTimeLine::startHundredths(const QString& start) {

@@ -22,6 +22,9 @@ public:
     std::vector<QLabel*> cmdTrack; // one box per row, from row 1
     QWidget* Frame1;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QScrollArea* scroll;
 };
