@@ -52,8 +52,9 @@ public:
     // each into a staged folder beside its target (safeFile::stagedName),
     // listed in `staged` with its target; false, with what failed, when a
     // file could not be copied (what was staged is then gone). A folder the
-    // show lacks is reported and staged empty.
-    bool resaveShow(const QString& newConfigName, std::vector<folderSwap::Folder>& staged, QString& problem);
+    // show lacks is staged empty, and reported when `tellMissing`.
+    bool resaveShow(const QString& newConfigName, std::vector<folderSwap::Folder>& staged, bool tellMissing,
+                    QString& problem);
 
     // The last load completed.
     bool showLoadOk = false;
@@ -93,11 +94,12 @@ private:
     // that replaces another, or takes copies of its folders, changes as one
     // (folderSwap): cut off anywhere, the name holds the old show whole or
     // the new one.
-    bool writeShow(const QString& path, bool renaming, const QStringList& replaced);
+    // `tellMissingFolders`: a kind of folder the show lacks is reported.
+    bool writeShow(const QString& path, bool renaming, const QStringList& replaced, bool tellMissingFolders);
     // The new show's file and folders staged and swapped in; false, with
     // what failed, when nothing changed.
     bool swapShowIn(const QString& path, const QByteArray& bytes, bool copied, const QStringList& replaced,
-                    QString& problem);
+                    bool tellMissingFolders, QString& problem);
     // Why a show may not bear the name of the file `chosen` (as the dialog
     // gave it), or empty: a name that is empty, "." or "..", or holds a
     // separator, would put its pages and presets outside their folders.

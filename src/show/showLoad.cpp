@@ -294,7 +294,7 @@ void ShowEngine::startNewShow() {
     showFilePath.clear();
     m.showChanged = true;
     s.visualizer().unloadVisualizer();
-    if (!writeShow(path, false, {})) {
+    if (!writeShow(path, false, {}, false)) {
         // Not written (the save said why): the show still takes the name
         // chosen for it, which no show has, and keeps its changes to save.
         m.showFileName = libParsePath::ParsePath(path, 6);

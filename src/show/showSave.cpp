@@ -269,11 +269,13 @@ bool ShowEngine::saveConfiguration(bool askForOverwrite, bool askForFilename, bo
     // Every save that names the show anew takes the show's pages and presets
     // with it, the main menu's too: under a name without them, what plays
     // could no longer be released from its buttons, and the buttons' states
-    // had no folder to be written to.
-    return writeShow(path, renaming || askForFilename, replaced);
+    // had no folder to be written to. Only the top bar's save, which
+    // renames the show, tells of a kind of folder the show lacks; the main
+    // menu's gives the new name an empty one without a word.
+    return writeShow(path, renaming || askForFilename, replaced, renaming);
 }
 
-bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList& replaced) {
+bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList& replaced, bool tellMissingFolders) {
     Shell& s = shell();
     ChannelModel& m = s.state;
     // All 25 fixed profile slotCount exist after a save, and every slot above.
@@ -298,7 +300,7 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
     // A show without a name has no folders to copy.
     const bool copied = renaming && chosenName != m.showFileName && !libParsePath::ParsePath(m.showFileName, 4).isEmpty();
     QString problem;
-    const bool written = (copied || !replaced.isEmpty()) ? swapShowIn(path, bytes, copied, replaced, problem)
+    const bool written = (copied || !replaced.isEmpty()) ? swapShowIn(path, bytes, copied, replaced, tellMissingFolders, problem)
                                                          : writeFile(path, bytes, &problem);
     if (!written) {
         s.prompts().messageBox(saveError + problem + nothingChanged);
@@ -314,7 +316,7 @@ bool ShowEngine::writeShow(const QString& path, bool renaming, const QStringList
 }
 
 bool ShowEngine::swapShowIn(const QString& path, const QByteArray& bytes, bool copied, const QStringList& replaced,
-                            QString& problem) {
+                            bool tellMissingFolders, QString& problem) {
     Shell& s = shell();
     // Checked first: the file's rename comes last, after the folders moved.
     if (QFileInfo(path).isDir()) {
@@ -322,7 +324,7 @@ bool ShowEngine::swapShowIn(const QString& path, const QByteArray& bytes, bool c
         return false;
     }
     std::vector<folderSwap::Folder> folders;
-    if (copied && !resaveShow(libParsePath::ParsePath(path, 4), folders, problem)) return false;
+    if (copied && !resaveShow(libParsePath::ParsePath(path, 4), folders, tellMissingFolders, problem)) return false;
     // Folders replaced without a copy (the show had none of that kind) only go.
     for (const QString& folder : replaced)
         if (std::none_of(folders.begin(), folders.end(), [&](const folderSwap::Folder& f) { return f.target == folder; }))
@@ -352,7 +354,8 @@ bool ShowEngine::swapShowIn(const QString& path, const QByteArray& bytes, bool c
     return true;
 }
 
-bool ShowEngine::resaveShow(const QString& newConfigName, std::vector<folderSwap::Folder>& staged, QString& problem) {
+bool ShowEngine::resaveShow(const QString& newConfigName, std::vector<folderSwap::Folder>& staged, bool tellMissing,
+                            QString& problem) {
     Shell& s = shell();
     const QString oldName = libParsePath::ParsePath(s.state.showFileName, 4);
     // Without a show name the source would be the Sequences (or Palettes)
@@ -372,7 +375,7 @@ bool ShowEngine::resaveShow(const QString& newConfigName, std::vector<folderSwap
         bool ok = true;
         if (!QFileInfo(from).isDir()) {
             // The new show gets an empty folder of that kind.
-            s.prompts().messageBox(failed + QStringLiteral("cannot find the folder ") + from);
+            if (tellMissing) s.prompts().messageBox(failed + QStringLiteral("cannot find the folder ") + from);
             ok = QDir().mkpath(f.staged) || (problem = QStringLiteral("cannot make the folder ") + f.staged, false);
         } else {
             ok = copyTree(from, f.staged, problem);
