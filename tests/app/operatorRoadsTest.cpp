@@ -415,6 +415,11 @@ struct Checker {
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
     int jumpAll = 0, jumpSnap = 0, jumpStart = 0;
+    // ... and on the channels of one playback (those it held when the
+    // operator acted, or holds now).
+    int jumpOwn = 0;
+    int32_t jumpOwner = 0;
+    std::array<bool, channels + 1> ownedAtJump{};
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -437,14 +442,33 @@ struct Checker {
     // Before an action: what the rules must know of the moment.
     void before_(const Action& a, int32_t target) {
         Shell& s = d.shell();
-        const bool snapAction = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
-                                a.act == Act::dimmer || a.act == Act::clearAllBand || a.act == Act::clearAllTop ||
-                                a.act == Act::grandBlackout || a.act == Act::stepForward;
-        // A STOP, a B/O, a dimmer moved, CLEAR ALL, the grand blackout and a
-        // step forward change the stage at once; so does anything done with
-        // Snap, whose times are 0 s. Two ticks, as a press lands on the next.
-        if (snapAction) jumpAll = 2;
+        // CLEAR ALL and the grand blackout change the whole stage at once;
+        // anything done with Snap, whose times are 0 s, its channels. Two
+        // ticks, as a press lands on the next.
+        if (a.act == Act::clearAllBand || a.act == Act::clearAllTop || a.act == Act::grandBlackout) jumpAll = 2;
         jumpSnap = 2;
+        // These change at once only the channels of the playback they act
+        // on: a STOP, a B/O (on or off), its dimmer moved, a step forward,
+        // the Beat's right click (it steps on as a step forward does), REC
+        // (it records the step and moves on to the next one's levels, as a
+        // step forward does, unless the playback is in its release, where
+        // it only moves on), and GO on a playback that has not started or
+        // stands on its last step (it starts again from the first step's
+        // levels, not a fade; during its own release GO lets the release
+        // run on, so no jump there either).
+        jumpOwner = 0;
+        PlaybackEngine* e = target ? engine(target) : nullptr;
+        const bool releasing = e && e->state.stopAndClearAfterFadeOut;
+        const bool restart = a.act == Act::go && e && !releasing &&
+                             (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount);
+        const bool ownSnap = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
+                             a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
+                             (a.act == Act::rec && !releasing) || restart;
+        if (ownSnap && target > 0) {
+            jumpOwner = target;
+            jumpOwn = 2;
+            for (int ch = 1; ch <= channels; ++ch) ownedAtJump[size_t(ch)] = s.state.channelOwner[size_t(ch)] == target;
+        }
         // A press that starts a look with no fade in puts its first step
         // up at once (its first step is played, not faded to).
         const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
@@ -486,6 +510,7 @@ struct Checker {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0) continue;
+                if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || s.state.channelOwner[size_t(ch)] == jumpOwner)) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)])
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
@@ -582,6 +607,7 @@ struct Checker {
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
         jumpStart = std::max(0, jumpStart - 1);
+        jumpOwn = std::max(0, jumpOwn - 1);
         return out.str();
     }
 };
