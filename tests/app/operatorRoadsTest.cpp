@@ -57,6 +57,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -420,6 +421,11 @@ struct Checker {
     int jumpOwn = 0;
     int32_t jumpOwner = 0;
     std::array<bool, channels + 1> ownedAtJump{};
+    // ... and on the channels the playbacks of these looks hold.
+    std::array<bool, looks.size()> jumpLooks{};
+    std::array<bool, channels + 1> lookChannelsAtJump{};
+    // The playbacks whose fades the Beat box has timed.
+    std::vector<int32_t> tempoTimed;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -458,12 +464,30 @@ struct Checker {
         // run on, so no jump there either).
         jumpOwner = 0;
         PlaybackEngine* e = target ? engine(target) : nullptr;
+        // A click on the Beat box taps the tempo, and the playback's fades
+        // take their time from it from then on (its own step times are
+        // switched off while it runs): a fade as quick as the tempo asks.
+        if (a.act == Act::beatRightClick && target > 0) tempoTimed.push_back(target);
+        // A look without a release time goes at once when its button lets
+        // it go; Release Page lets go of every button on the page.
+        jumpLooks = {};
+        if (a.act == Act::releasePage)
+            for (size_t i = 0; i < looks.size(); ++i) jumpLooks[i] = looks[i].release < 0;
         const bool releasing = e && e->state.stopAndClearAfterFadeOut;
         const bool restart = a.act == Act::go && e && !releasing &&
                              (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount);
         const bool ownSnap = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
                              (a.act == Act::rec && !releasing) || restart;
+        for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = false;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const int32_t n = jumpLooks[i] ? s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)) : 0;
+            for (int ch = 1; ch <= channels && n > 0; ++ch)
+                if (s.state.channelOwner[size_t(ch)] == n) {
+                    lookChannelsAtJump[size_t(ch)] = true;
+                    jumpOwn = 2;
+                }
+        }
         if (ownSnap && target > 0) {
             jumpOwner = target;
             jumpOwn = 2;
@@ -473,6 +497,7 @@ struct Checker {
         // up at once (its first step is played, not faded to).
         const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
         if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpStart = 2;
+        jumpLooks = {};
         backFromBlackout = false;
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
@@ -501,6 +526,20 @@ struct Checker {
         }
     }
 
+    // What a fade timed by the Beat box may add in a tick on a channel of
+    // this playback: a level at its quickest step time.
+    int tempoStep(int32_t owner) {
+        PlaybackEngine* e = owner > 0 && std::find(tempoTimed.begin(), tempoTimed.end(), owner) != tempoTimed.end()
+                                ? engine(owner)
+                                : nullptr;
+        if (!e) return 0;
+        const PlaybackState& st = e->state;
+        float shortest = 1e9f;
+        for (int32_t n = 1; n <= std::min(st.stepCount + 1, st.lastStepSlot()); ++n)
+            shortest = std::min({shortest, st.fadeUpTimes[size_t(n)], st.fadeDownTimes[size_t(n)]});
+        return shortest > 0 ? int(std::ceil(255.0 / (double(shortest) * ticksPerSecond))) + 1 : 255;
+    }
+
     std::string check() {
         Shell& s = d.shell();
         const std::array<int, channels + 1> now = d.wire();
@@ -510,9 +549,11 @@ struct Checker {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0) continue;
-                if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || s.state.channelOwner[size_t(ch)] == jumpOwner)) continue;
+                if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
+                                    (jumpOwner > 0 && s.state.channelOwner[size_t(ch)] == jumpOwner)))
+                    continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
-                if (moved > limit[size_t(ch)])
+                if (moved > limit[size_t(ch)] + tempoStep(s.state.channelOwner[size_t(ch)]))
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
                         << moved << " levels, at most " << limit[size_t(ch)] << " in a tick). ";
             }
