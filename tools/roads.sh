@@ -25,7 +25,7 @@ export QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/app/screens/1366x768.jso
 
 runBatch() {
   local seed=$1 log=$logs/$1.log
-  VARNEL_ROADS_SEED=$seed VARNEL_ROADS_COUNT=$batch "$binary" --gtest_filter='OperatorRoads.*' --gtest_also_run_disabled_tests >"$log" 2>&1
+  VARNEL_ROADS_SEED=$seed VARNEL_ROADS_COUNT=$batch "$binary" --gtest_filter='OperatorRoads.DISABLED_everyRoad*' --gtest_also_run_disabled_tests >"$log" 2>&1
   local rc=$?
   if [ $rc -eq 0 ]; then rm -f "$log"; fi
 }

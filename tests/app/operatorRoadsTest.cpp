@@ -416,6 +416,7 @@ struct Checker {
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
     int jumpAll = 0, jumpSnap = 0, jumpStart = 0;
+    size_t jumpStartLook = 0; // the look a press started without fade in
     // ... and on the channels of one playback (those it held when the
     // operator acted, or holds now).
     int jumpOwn = 0;
@@ -426,6 +427,8 @@ struct Checker {
     std::array<bool, channels + 1> lookChannelsAtJump{};
     // The playbacks whose fades the Beat box has timed.
     std::vector<int32_t> tempoTimed;
+    // The playbacks the operator recorded into.
+    std::vector<int32_t> recordedInto;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -449,10 +452,15 @@ struct Checker {
     void before_(const Action& a, int32_t target) {
         Shell& s = d.shell();
         // CLEAR ALL and the grand blackout change the whole stage at once;
-        // anything done with Snap, whose times are 0 s, its channels. Two
+        // anything done with Snap (a press, or an action on the playback
+        // that holds its channels), whose times are 0 s, its channels. Two
         // ticks, as a press lands on the next.
         if (a.act == Act::clearAllBand || a.act == Act::clearAllTop || a.act == Act::grandBlackout) jumpAll = 2;
-        jumpSnap = 2;
+        const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
+        bool onSnap = (press && size_t(a.arg) % looks.size() == snapLook) || a.act == Act::releasePage;
+        for (int ch = 1; ch <= channels && target > 0; ++ch)
+            onSnap |= holds(looks[snapLook], ch) && s.state.channelOwner[size_t(ch)] == target;
+        if (onSnap) jumpSnap = 2;
         // These change at once only the channels of the playback they act
         // on: a STOP, a B/O (on or off), its dimmer moved, a step forward,
         // the Beat's right click (it steps on as a step forward does), REC
@@ -468,18 +476,24 @@ struct Checker {
         // take their time from it from then on (its own step times are
         // switched off while it runs): a fade as quick as the tempo asks.
         if (a.act == Act::beatRightClick && target > 0) tempoTimed.push_back(target);
+        // REC and REC + record what stands, a blacked-out or dimmed look
+        // included: the steps of that playback need not light any more.
+        if ((a.act == Act::rec || a.act == Act::recPlus) && target > 0) recordedInto.push_back(target);
         // A look without a release time goes at once when its button lets
         // it go; Release Page lets go of every button on the page.
         jumpLooks = {};
         if (a.act == Act::releasePage)
             for (size_t i = 0; i < looks.size(); ++i) jumpLooks[i] = looks[i].release < 0;
+        // A learnt MIDI note also sets the dimmer of its button's playback
+        // from its velocity (key down, then 0 at key up), as a fader would.
+        if (a.act == Act::pressMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
         const bool releasing = e && e->state.stopAndClearAfterFadeOut;
         const bool restart = a.act == Act::go && e && !releasing &&
                              (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount);
         const bool ownSnap = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
                              (a.act == Act::rec && !releasing) || restart;
-        for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = false;
+        for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = ownedAtJump[size_t(ch)] = false;
         for (size_t i = 0; i < looks.size(); ++i) {
             const int32_t n = jumpLooks[i] ? s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)) : 0;
             for (int ch = 1; ch <= channels && n > 0; ++ch)
@@ -495,9 +509,10 @@ struct Checker {
         }
         // A press that starts a look with no fade in puts its first step
         // up at once (its first step is played, not faded to).
-        const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
-        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpStart = 2;
-        jumpLooks = {};
+        if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) {
+            jumpStart = 2;
+            jumpStartLook = size_t(a.arg) % looks.size();
+        }
         backFromBlackout = false;
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
@@ -548,7 +563,7 @@ struct Checker {
         if (checks('a') && !first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
-                if (jumpStart > 0) continue;
+                if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
                                     (jumpOwner > 0 && s.state.channelOwner[size_t(ch)] == jumpOwner)))
                     continue;
@@ -595,7 +610,8 @@ struct Checker {
                 if (n <= 0 || !engine(n)) {
                     out << "(c) " << looks[i].name << " reads on and no playback holds it. ";
                 } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0) {
-                    for (int ch = 1; ch <= channels; ++ch)
+                    const bool recorded = std::find(recordedInto.begin(), recordedInto.end(), n) != recordedInto.end();
+                    for (int ch = 1; ch <= channels && !recorded; ++ch)
                         if (holds(looks[i], ch) && s.state.channelOwner[size_t(ch)] == n && now[size_t(ch)] == 0)
                             out << "(c) " << looks[i].name << " reads on, its playback " << n << " holds channel " << ch
                                 << " and it is dark. ";
@@ -790,16 +806,32 @@ RoadResult shortestRoad(RoadDesk& d, std::vector<Action> road, const std::string
     return last.clean ? playRoad(d, road) : last;
 }
 
+// Plays `count` roads from `seed` on the desk, each failing road reported
+// (with the shortest road left of it when `shorten`); answers how many ran clean.
+int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten) {
+    int clean = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t road = seed + uint32_t(i);
+        const RoadResult r = playRoad(d, roadOf(road));
+        if (r.clean) {
+            ++clean;
+            continue;
+        }
+        std::string shortest;
+        if (shorten) shortest = "\nthe shortest road that breaks it too " + shortestRoad(d, roadOf(road), r.rule).report;
+        ADD_FAILURE() << "road " << road << " " << r.report << shortest << "\nplayed again with VARNEL_ROADS_SEED=" << road
+                      << " VARNEL_ROADS_COUNT=1";
+    }
+    return clean;
+}
+
 } // namespace
 
 // Roads seeded VARNEL_ROADS_SEED.. (1 unless given), VARNEL_ROADS_COUNT of
 // them (40 unless given), on one desk emptied before each. A road that breaks
 // a rule is reported with the shortest road left of it that breaks it too
-// (VARNEL_ROADS_SHORTEN=0 leaves that out), and the run goes on.
-// Not yet in ./test: random roads still find cuts, blackout and band-face
-// faults that are not mended (about one road in eight), so it is played by
-// tools/roads.sh, and by hand with --gtest_also_run_disabled_tests, until
-// its runs come out clean.
+// (VARNEL_ROADS_SHORTEN=0 leaves that out), and the run goes on. Played by
+// tools/roads.sh, and by hand with --gtest_also_run_disabled_tests.
 TEST(OperatorRoads, DISABLED_everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     const uint32_t seed = uint32_t(envNumber("VARNEL_ROADS_SEED", 1));
     const int count = envNumber("VARNEL_ROADS_COUNT", 40);
@@ -821,20 +853,19 @@ TEST(OperatorRoads, DISABLED_everyRoadKeepsTheStageAsTheOperatorLeftIt) {
         EXPECT_TRUE(r.clean) << r.report;
         return;
     }
-    int clean = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t road = seed + uint32_t(i);
-        const RoadResult r = playRoad(d, roadOf(road));
-        if (r.clean) {
-            ++clean;
-            continue;
-        }
-        std::string shortest;
-        if (shorten) shortest = "\nthe shortest road that breaks it too " + shortestRoad(d, roadOf(road), r.rule).report;
-        ADD_FAILURE() << "road " << road << " " << r.report << shortest << "\nplayed again with VARNEL_ROADS_SEED=" << road
-                      << " VARNEL_ROADS_COUNT=1";
-    }
+    const int clean = playRun(d, seed, count, shorten);
     std::printf("roads run clean: %d of %d from seed %u\n", clean, count, seed);
+}
+
+// A short run of random roads, the same on every machine: seeds 1 to 60 (the
+// long runs of tools/roads.sh start at 1000), about half a minute. Disabled
+// while the long runs still find faults not mended.
+TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    EXPECT_EQ(playRun(d, 1, 60, true), 60);
 }
 
 // The roads where releases and blackouts cut before: B/O off on a look
