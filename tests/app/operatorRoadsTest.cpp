@@ -431,6 +431,8 @@ struct Checker {
     std::vector<int32_t> recordedInto;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
+    // ... and how long it has read on with its playback not paused.
+    std::array<int, looks.size()> runFor{};
     int allOffFor = 0;
     // A B/O on a playback standing still: the look it had, to come back at B/O off.
     struct Held {
@@ -602,6 +604,9 @@ struct Checker {
             // A look being released is on its way out: not yet off, no longer on.
             onFor[i] = on && !fading ? onFor[i] + 1 : 0;
             anyOn |= on || fading;
+            const int32_t playing = on ? s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)) : 0;
+            const bool paused = playing > 0 && engine(playing) && engine(playing)->state.pausedByToggle;
+            runFor[i] = on && !paused ? runFor[i] + 1 : 0;
             // Once a look has had time to fade in, its button on says it
             // stands: each channel its playback holds is lit, unless a
             // blackout or a dimmer keeps it dark.
@@ -610,8 +615,12 @@ struct Checker {
                 if (n <= 0 || !engine(n)) {
                     out << "(c) " << looks[i].name << " reads on and no playback holds it. ";
                 } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0) {
+                    // A look the operator recorded into may stand dark (it
+                    // recorded what stood), and so may one paused before it
+                    // had lit until it has run long enough to fade in again.
                     const bool recorded = std::find(recordedInto.begin(), recordedInto.end(), n) != recordedInto.end();
-                    for (int ch = 1; ch <= channels && !recorded; ++ch)
+                    const bool fadedIn = runFor[i] > 3 * ticksPerSecond;
+                    for (int ch = 1; ch <= channels && !recorded && fadedIn; ++ch)
                         if (holds(looks[i], ch) && s.state.channelOwner[size_t(ch)] == n && now[size_t(ch)] == 0)
                             out << "(c) " << looks[i].name << " reads on, its playback " << n << " holds channel " << ch
                                 << " and it is dark. ";
