@@ -4,6 +4,7 @@
 #include "shell/libParsePath.h"
 #include "shell/services/audioService.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -80,6 +81,10 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
             if (!kept) shell().playbackViews().hidePlayback(i);
         }
         m.currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
+        // The band turns to that playback: its step, PAUSE and B/O, not the
+        // faces the cleared ones left (a B/O latched black over a playback
+        // that is lit reverses the next press's meaning for the operator).
+        shell().playbackViews().UpdateMainDisplay(current());
         allPlaybacksCaption = QStringLiteral("Empty Playback");
         shell().patchSelection().clearSelection();
         shell().audio().stopBeatEmulation();
@@ -87,6 +92,9 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
         lockColour = darkGrey;
         shell().shortcutsPresses().removeAllButtonCollections();
         shell().shortcutsPages().refreshPageOnly();
+        // Painted from every road (the top bar, the keys, a page's release),
+        // not only from the band's own button.
+        shell().mainWindowFrame().setAllPlaybacksCaption(allPlaybacksCaption);
         break;
     default:
         break;
@@ -110,10 +118,13 @@ void RunControls::toggleLock() {
 void RunControls::toggleBlackout() {
     // Each playback keeps its own blackout: the press turns over the state of
     // the playback it is for, whatever the button showed for the last one.
-    // (The playback paints this button on the way; the press has the last word.)
+    // The face shows the state the press left: where no playback stands
+    // under that number (none loaded yet) nothing was blacked out, and a
+    // face latched black there stayed black over the playback a step or a
+    // load then made under it.
     const bool darken = !shell().playbackQueries().playbackBlackedOut(current());
     shell().playbackTransport().blackOutPlaybacks(current(), darken, false, false, false);
-    blackoutLatched = darken;
+    blackoutLatched = shell().playbackQueries().playbackBlackedOut(current());
     blackoutColour = blackoutLatched ? black : white;
 }
 

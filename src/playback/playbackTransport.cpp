@@ -113,8 +113,10 @@ void PlaybackEngine::cmdBack_Click() {
 void PlaybackEngine::setTimerStatus() {
     state.isRunning = !state.isRunning;
     state.pausedByToggle = !state.isRunning;
-    const int32_t colour = state.isRunning ? 8421504 : 255;
-    shell().mainWindowDisplays().mainPauseColour(colour);
+    // The band's PAUSE is the current playback's, lit as its window's is:
+    // painted from any playback's toggle it read "paused" over the running
+    // playback the band names, or over a stage this one never lit.
+    showPauseOnMain();
     displayChanged();
 }
 
@@ -160,6 +162,9 @@ void PlaybackEngine::cmdClear_Click() {
     PlaybackState& st = state;
     turnOffWingIndicators();
     st.isRunning = false;
+    // A stop is no pause: the look goes, and so does the mark that PAUSE
+    // held it (a later go to step or fade puts up a look that runs).
+    st.pausedByToggle = false;
     st.recordPlusLast = false;
     st.stepNumberText = QStringLiteral("0");
     shell().mainWindowDisplays().mainStepNumber(QStringLiteral("0"), 65280);
@@ -171,6 +176,8 @@ void PlaybackEngine::cmdClear_Click() {
     st.stopAtStepEnd = false;
     if (shell().scheduler().schedulerRecording())
         shell().scheduler().recordPlaybackEvent(st.myPlaybackNumber, QStringLiteral("Stop Playback"));
+    // The band's PAUSE goes out with the look where it names this playback.
+    showPauseOnMain();
     displayChanged();
 }
 
@@ -196,7 +203,16 @@ void PlaybackEngine::clearValues() {
 
 void PlaybackEngine::unloadWindow() {
     state.isRunning = false;
+    state.pausedByToggle = false;
     clearValues();
+    // The band named this playback: with it gone (a show load, New Show)
+    // its PAUSE and B/O read as with nothing loaded, not as the playback
+    // that went last stood.
+    if (isCurrentPlayback()) {
+        MainWindowDisplays& displays = shell().mainWindowDisplays();
+        displays.mainPauseColour(8421504);
+        displays.mainBlackOutColour(0xFFFFFF);
+    }
 }
 
 void PlaybackEngine::setWaitForGO(bool theValue) {

@@ -8,6 +8,7 @@
 #include "app/console.h"
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
+#include "masters/ui/frmTop.h"
 #include "output/DmxOutput.h"
 #include "platform/artNetSender.h"
 #include "platform/clock.h"
@@ -22,6 +23,7 @@
 #include "platform/systemPower.h"
 #include "shell/ui/wholeCaptions.h"
 #include "support/fakeSystemPower.h"
+#include "playback/playbackEngine.h"
 #include "playback/playbackFrame.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
@@ -56,6 +58,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <list>
 #include <memory>
 
 namespace {
@@ -391,4 +394,81 @@ TEST_F(ConsoleBandRound, aGroupStripsNameTakesItsCrossfadeTimeFromTheKeypad) {
     pad->cmdEnter->click();
     EXPECT_FLOAT_EQ(static_cast<MastersEngine&>(s.masters()).submasters.strips[2].crossfadeTime, 2.5f);
     EXPECT_FALSE(pad->isVisible());
+}
+
+// The band's PAUSE and B/O read the state of the playback the band names,
+// whatever road left it there: a chase saved on playback 1, played with GO,
+// then each road of the table. Seen on the running console: PAUSE stayed red
+// after STOP over a stage it had put out, B/O stayed black after either Clear
+// All over a playback that was lit (a press on it then blacked it out), both
+// kept the colours of a playback that a show load had unloaded, and a Pause
+// in another playback's window lit the band's PAUSE over the running one.
+TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
+    enum class Do { bandPause, bandStop, bandBlackout, bandClearAll, topClearAll, unloadAll, newPlayback, windowPause };
+    constexpr int32_t red = 255, grey = 8421504, white = 0xFFFFFF, black = 0;
+    struct Road {
+        const char* name;
+        std::vector<Do> road;
+        int32_t pause, blackout;
+    };
+    const Road roads[] = {
+        {"PAUSE", {Do::bandPause}, red, white},
+        {"PAUSE, STOP", {Do::bandPause, Do::bandStop}, grey, white},
+        {"B/O", {Do::bandBlackout}, grey, black},
+        {"B/O, the band's CLEAR ALL", {Do::bandBlackout, Do::bandClearAll}, grey, white},
+        {"B/O, the top bar's Clear All", {Do::bandBlackout, Do::topClearAll}, grey, white},
+        {"PAUSE, B/O, every playback unloaded", {Do::bandPause, Do::bandBlackout, Do::unloadAll}, grey, white},
+        {"NEW Playback, Pause in playback 1's window", {Do::newPlayback, Do::windowPause}, grey, white},
+    };
+    // A fresh console for each road, each on its own folder, which outlives it.
+    std::list<QTemporaryDir> folders;
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        running.reset();
+        const QString folder = folders.emplace_back().path();
+        ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), folder), QString());
+        running = std::make_unique<console::Desk>(folder, runningDesk::scriptedServices());
+        running->start();
+        QApplication::processEvents();
+        band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        console::Desk& c = *running;
+        Shell& s = c.shell();
+        auto& prompts = static_cast<FakePrompts&>(s.prompts());
+        ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
+        const QString file = s.programPath("Sequences\\Band\\Chase.YSQ");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        prompts.files.push_back(file);
+        frmPlayBackControl* one = c.frame().playbackWindow(1);
+        ASSERT_NE(one, nullptr);
+        menuEntry(one->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
+        ASSERT_TRUE(QFile::exists(file));
+        band->BTON->click();
+        runningDesk::runTicks(s, 10);
+        ASSERT_TRUE(s.playbackQueries().getChaserFlag(1));
+
+        for (Do d : r.road) {
+            switch (d) {
+            case Do::bandPause: band->cmdPause->click(); break;
+            case Do::bandStop: band->BT_OFf->click(); break;
+            case Do::bandBlackout: band->cmdBlackOut->click(); break;
+            case Do::bandClearAll: band->cmdCreateNew[2]->click(); break;
+            case Do::topClearAll: loadedForm<frmTop>()->cmdClealAll->click(); break;
+            case Do::unloadAll: s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer); break;
+            case Do::newPlayback: band->cmdCreateNew[0]->click(); break;
+            case Do::windowPause: one->cmdPause->click(); break;
+            }
+            runningDesk::runTicks(s, 5);
+        }
+        EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause), r.pause);
+        EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), r.blackout);
+        // Where a playback is named, the faces are its state.
+        if (PlaybackEngine* named = s.engine<PlaybackFrame>().playback(s.state.currentPlayback)) {
+            EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut) == black,
+                      s.playbackQueries().playbackBlackedOut(s.state.currentPlayback));
+            EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause) == red,
+                      named->state.pausedByToggle && named->playsOnStage());
+        }
+    }
+    running.reset();
 }
