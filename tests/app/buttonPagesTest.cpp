@@ -761,6 +761,74 @@ TEST_F(ButtonPagesOnTheRunningConsole, aReleasesEndNeverLightsAPlaybackInItsOwnB
     }
 }
 
+// A look blacked out during its own release: the release's time runs out
+// while its B/O holds it dark (it ends when the B/O is undone), and its
+// button goes off with that time as every released button does. Over
+// released over Lower, B/O from the band or from Over's own window 1 s into
+// the release, then 10 s: Over's button reads off (it read "on" with no
+// "FADING OUT" and no playback behind it, for as long as the B/O held),
+// dimmers 1 and 2 stay dark, Lower's 3 and 4 play on. B/O off: Lower's look
+// stands on 1 and 2, Over stays off, and its next press plays it again.
+TEST_F(ButtonPagesOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOffWhenTheReleaseTimeIsOver) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    for (const bool fromWindow : {false, true}) {
+        SCOPED_TRACE(fromWindow ? "Over's window B/O" : "the band's B/O");
+        d.press(lower);
+        d.run(10);
+        d.press(over);
+        d.run(40);
+        const int32_t n = s.shortcuts().findPlaybackOfButton(over);
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(d.slot(1), 90);
+        d.press(over); // its 2 s release
+        d.run(20);
+        ASSERT_TRUE(d.button(over)->text().startsWith("FADING OUT"));
+        if (fromWindow) {
+            frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+            ASSERT_NE(window, nullptr);
+            window->cmdBlackOut->click();
+        } else {
+            ASSERT_EQ(s.state.currentPlayback, n) << "the band names Over";
+            band->cmdBlackOut->click();
+        }
+        ASSERT_TRUE(s.playbackQueries().playbackBlackedOut(n));
+        d.run(20 + 200); // the rest of the release and 10 s
+        EXPECT_EQ(d.state(over), "off");
+        EXPECT_FALSE(d.button(over)->text().startsWith("FADING OUT"));
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.slot(2), 0);
+        EXPECT_GT(d.slot(3), 0);
+        EXPECT_EQ(d.state(lower), "on");
+        EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its B/O holds";
+        // B/O off where it was made: the release ends on what stands beneath.
+        if (fromWindow) {
+            d.running->frame().playbackWindow(n)->cmdBlackOut->click();
+        } else {
+            EXPECT_EQ(s.state.currentPlayback, n) << "the band still names Over";
+            band->cmdBlackOut->click();
+        }
+        d.run(10);
+        EXPECT_GT(d.slot(1), 0);
+        EXPECT_GT(d.slot(2), 0);
+        EXPECT_EQ(d.state(over), "off");
+        d.press(over);
+        d.run(40);
+        EXPECT_EQ(d.state(over), "on");
+        EXPECT_EQ(d.slot(1), 90);
+        EXPECT_EQ(d.slot(2), 150);
+        for (const QString& name : {over, lower}) {
+            d.press(name);
+            ASSERT_TRUE(d.waitFor(name, "off")) << name.toStdString();
+        }
+        d.run(20);
+    }
+}
+
 // The band names the playback GO, REC and B/O act on, also where a
 // playback of the same number held another sequence before: Over pressed
 // alone and released, then Lower pressed into the same playback. The band
