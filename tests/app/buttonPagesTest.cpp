@@ -829,6 +829,66 @@ TEST_F(ButtonPagesOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOf
     }
 }
 
+// STOP on a playing button's playback, from the band or the playback's
+// window: the button's face follows what its playback now is. Lower, a
+// chase that steps by itself, no longer counts as its button's once
+// stopped: its button reads off at once (it read "on" over a dark stage,
+// and its next press only released it), and one press plays it again.
+// Over, a look that waits for GO, still counts as its button's, stopped or
+// not: its button stays on, GO plays it again, and a press releases it.
+TEST_F(ButtonPagesOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    const struct {
+        const char* road;
+        const QString& name;
+        bool fromWindow;
+        const char* stopped; // the button's state once stopped
+        int lit;             // dimmer 1 as it plays (0: lit, as the chase stands)
+    } cases[] = {
+        {"Lower stopped by the band's STOP", lower, false, "off", 0},
+        {"Lower stopped by its window's Stop", lower, true, "off", 0},
+        {"Over stopped by the band's STOP", over, false, "on", 90},
+        {"Over stopped by its window's Stop", over, true, "on", 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        d.press(c.name);
+        d.run(40);
+        const int32_t n = s.shortcuts().findPlaybackOfButton(c.name);
+        ASSERT_GT(n, 0);
+        if (c.fromWindow) {
+            frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+            ASSERT_NE(window, nullptr);
+            window->cmdClear->click();
+        } else {
+            ASSERT_EQ(s.state.currentPlayback, n);
+            band->BT_OFf->click();
+        }
+        d.run(2);
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.state(c.name), c.stopped);
+        if (d.state(c.name) == "off") {
+            d.press(c.name); // plays it again
+        } else {
+            ASSERT_EQ(s.state.currentPlayback, n);
+            band->BTON->click(); // GO
+        }
+        d.run(60);
+        EXPECT_EQ(d.state(c.name), "on");
+        if (c.lit > 0) EXPECT_EQ(d.slot(1), c.lit);
+        else EXPECT_GT(d.slot(1), 0);
+        d.press(c.name);
+        ASSERT_TRUE(d.waitFor(c.name, "off"));
+        d.run(20);
+        EXPECT_EQ(d.slot(1), 0);
+    }
+}
+
 // The band names the playback GO, REC and B/O act on, also where a
 // playback of the same number held another sequence before: Over pressed
 // alone and released, then Lower pressed into the same playback. The band
