@@ -188,6 +188,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // this one follows none begun before it.
         st.releaseStartedAt = nextChangeStamp();
         st.blackedOutInRelease = false;
+        st.heldReleaseTold = false;
         // The release ends where the playback beneath stands, with that
         // playback's own dimmer: what it writes there (-1: nothing beneath).
         std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0))), beneath(channels.size());

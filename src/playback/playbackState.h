@@ -364,6 +364,9 @@ struct PlaybackState {
     // Its blackout began during its release: the release does not end while
     // that blackout holds its channels dark.
     bool blackedOutInRelease = false;
+    // Such a held release's time is over and the button pages were told:
+    // its button went off then, not when the blackout is undone.
+    bool heldReleaseTold = false;
     int32_t myPriority = 5;               // 1..10
     // True while the channels carry their step levels. A new window starts
     // False (nothing is dark yet), so its first plain click goes to normal

@@ -492,7 +492,15 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             // and window, until its B/O is undone; it then comes back where
             // what it faded to stands and ends on the next tick. Ended now,
             // its channels would cut from dark to the look beneath, and the
-            // B/O that would bring them back would be gone with it.
+            // B/O that would bring them back would be gone with it. Its
+            // button follows the release's time, as every released button
+            // does: the look is gone from the stage, and a button left on
+            // would name a playback that no press could release.
+            if (!st.heldReleaseTold) {
+                st.heldReleaseTold = true;
+                otherSubsystemsMayRun();
+                shell().shortcutsPlaybackEvents().doneWithFade(false);
+            }
         } else if (st.stopAndClearAfterFadeOut) {
             // The channels it faded to another playback's look go back to
             // that playback, before the end darkens the rest.

@@ -761,6 +761,134 @@ TEST_F(ButtonPagesOnTheRunningConsole, aReleasesEndNeverLightsAPlaybackInItsOwnB
     }
 }
 
+// A look blacked out during its own release: the release's time runs out
+// while its B/O holds it dark (it ends when the B/O is undone), and its
+// button goes off with that time as every released button does. Over
+// released over Lower, B/O from the band or from Over's own window 1 s into
+// the release, then 10 s: Over's button reads off (it read "on" with no
+// "FADING OUT" and no playback behind it, for as long as the B/O held),
+// dimmers 1 and 2 stay dark, Lower's 3 and 4 play on. B/O off: Lower's look
+// stands on 1 and 2, Over stays off, and its next press plays it again.
+TEST_F(ButtonPagesOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOffWhenTheReleaseTimeIsOver) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    for (const bool fromWindow : {false, true}) {
+        SCOPED_TRACE(fromWindow ? "Over's window B/O" : "the band's B/O");
+        d.press(lower);
+        d.run(10);
+        d.press(over);
+        d.run(40);
+        const int32_t n = s.shortcuts().findPlaybackOfButton(over);
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(d.slot(1), 90);
+        d.press(over); // its 2 s release
+        d.run(20);
+        ASSERT_TRUE(d.button(over)->text().startsWith("FADING OUT"));
+        if (fromWindow) {
+            frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+            ASSERT_NE(window, nullptr);
+            window->cmdBlackOut->click();
+        } else {
+            ASSERT_EQ(s.state.currentPlayback, n) << "the band names Over";
+            band->cmdBlackOut->click();
+        }
+        ASSERT_TRUE(s.playbackQueries().playbackBlackedOut(n));
+        d.run(20 + 200); // the rest of the release and 10 s
+        EXPECT_EQ(d.state(over), "off");
+        EXPECT_FALSE(d.button(over)->text().startsWith("FADING OUT"));
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.slot(2), 0);
+        EXPECT_GT(d.slot(3), 0);
+        EXPECT_EQ(d.state(lower), "on");
+        EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its B/O holds";
+        // B/O off where it was made: the release ends on what stands beneath.
+        if (fromWindow) {
+            d.running->frame().playbackWindow(n)->cmdBlackOut->click();
+        } else {
+            EXPECT_EQ(s.state.currentPlayback, n) << "the band still names Over";
+            band->cmdBlackOut->click();
+        }
+        d.run(10);
+        EXPECT_GT(d.slot(1), 0);
+        EXPECT_GT(d.slot(2), 0);
+        EXPECT_EQ(d.state(over), "off");
+        d.press(over);
+        d.run(40);
+        EXPECT_EQ(d.state(over), "on");
+        EXPECT_EQ(d.slot(1), 90);
+        EXPECT_EQ(d.slot(2), 150);
+        for (const QString& name : {over, lower}) {
+            d.press(name);
+            ASSERT_TRUE(d.waitFor(name, "off")) << name.toStdString();
+        }
+        d.run(20);
+    }
+}
+
+// STOP on a playing button's playback, from the band or the playback's
+// window: the button's face follows what its playback now is. Lower, a
+// chase that steps by itself, no longer counts as its button's once
+// stopped: its button reads off at once (it read "on" over a dark stage,
+// and its next press only released it), and one press plays it again.
+// Over, a look that waits for GO, still counts as its button's, stopped or
+// not: its button stays on, GO plays it again, and a press releases it.
+TEST_F(ButtonPagesOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+    const struct {
+        const char* road;
+        const QString& name;
+        bool fromWindow;
+        const char* stopped; // the button's state once stopped
+        int lit;             // dimmer 1 as it plays (0: lit, as the chase stands)
+    } cases[] = {
+        {"Lower stopped by the band's STOP", lower, false, "off", 0},
+        {"Lower stopped by its window's Stop", lower, true, "off", 0},
+        {"Over stopped by the band's STOP", over, false, "on", 90},
+        {"Over stopped by its window's Stop", over, true, "on", 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        d.press(c.name);
+        d.run(40);
+        const int32_t n = s.shortcuts().findPlaybackOfButton(c.name);
+        ASSERT_GT(n, 0);
+        if (c.fromWindow) {
+            frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+            ASSERT_NE(window, nullptr);
+            window->cmdClear->click();
+        } else {
+            ASSERT_EQ(s.state.currentPlayback, n);
+            band->BT_OFf->click();
+        }
+        d.run(2);
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.state(c.name), c.stopped);
+        if (d.state(c.name) == "off") {
+            d.press(c.name); // plays it again
+        } else {
+            ASSERT_EQ(s.state.currentPlayback, n);
+            band->BTON->click(); // GO
+        }
+        d.run(60);
+        EXPECT_EQ(d.state(c.name), "on");
+        if (c.lit > 0) EXPECT_EQ(d.slot(1), c.lit);
+        else EXPECT_GT(d.slot(1), 0);
+        d.press(c.name);
+        ASSERT_TRUE(d.waitFor(c.name, "off"));
+        d.run(20);
+        EXPECT_EQ(d.slot(1), 0);
+    }
+}
+
 // The band names the playback GO, REC and B/O act on, also where a
 // playback of the same number held another sequence before: Over pressed
 // alone and released, then Lower pressed into the same playback. The band

@@ -614,7 +614,11 @@ struct Checker {
                 const int32_t n = s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name));
                 if (n <= 0 || !engine(n)) {
                     out << "(c) " << looks[i].name << " reads on and no playback holds it. ";
-                } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0) {
+                } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0 &&
+                           // A look that waits for GO stays its button's once
+                           // STOP has stopped and cleared it (step 0, dark):
+                           // its button stays on, and GO plays it again.
+                           (s.playbackQueries().getChaserFlag(n) || s.playbackQueries().returnCurrentStep(n) > 0)) {
                     // A look the operator recorded into may stand dark (it
                     // recorded what stood), and so may one paused before it
                     // had lit until it has run long enough to fade in again.

@@ -179,7 +179,11 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     connect(cmdBack, &QPushButton::clicked, this, [this] { eng.cmdBack_Click(); });
     connect(cmdFoward, &QPushButton::clicked, this, [this] { eng.cmdFoward_Click(); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { eng.cmdPause_Click(); });
-    connect(cmdClear, &QPushButton::clicked, this, [this] { eng.cmdClear_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] {
+        eng.cmdClear_Click();
+        // The button pages read their faces again, as after the band's STOP.
+        if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
+    });
     connect(cmbBeatSync, &QPushButton::clicked, this, [this] { eng.cmbBeatSync_Click(); });
     connect(cmdRecordScene, &QPushButton::clicked, this, [this] { cmdRecordScene_Click(); });
     connect(cmdRecordAndAddScene, &QPushButton::clicked, this, [this] { cmdRecordAndAddScene_Click(); });
