@@ -350,6 +350,10 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
         }
     }
     takeOverHighPriorityChannels();
+    // As a load does, it starts dark under the grand blackout, and the
+    // channels taken again join a blackout of its own: they were lit on the
+    // wire while the grand blackout or its B/O read on.
+    sequenceFileIo::followGrandBlackout(*this);
     if (wasHeld) shell().presetsEvents().restartMovementMacros(st.myPlaybackNumber);
 }
 

@@ -79,23 +79,6 @@ bool ownedBy(int32_t channel, int32_t playback) {
 // 30 % would show 76 and then 77).
 double grandMasterScale(const PlaybackEngine& w) { return double(w.computeIntensityFactor()); }
 
-// The load follows the grand blackout on its own: no scheduler row is
-// recorded for it (the load is recorded as the press that made it), so a
-// replayed load does not black out what the operator saw lit. The grand
-// blackout darkens; it never lights: a playback in a blackout of its own
-// (its window's or the band's B/O) stays dark through a re-claim (the pages
-// re-claim every pressed button's channels at each release's end) and a
-// reload, and the channels they took join that blackout, until its B/O ends
-// it. Its look lit there on the first release's end that followed.
-void followGrandBlackout(PlaybackEngine& w) {
-    const bool grand = shell().mastersLevels().returnGrandBlackoutState();
-    if (!grand && w.blackedOut()) {
-        w.blackOutMyControlledShutters(false, false, false, true, false);
-        return;
-    }
-    w.blackOutMyControlledShutters(true, grand, false, false, false);
-}
-
 // Grows a per-step table entry access safely.
 template <typename T> T valueAt(const std::vector<T>& v, int32_t i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : T{}; }
 QString textAt(const QStringList& v, int32_t i) { return i >= 0 && i < v.size() ? v[i] : QString(); }
@@ -236,6 +219,23 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
 }
 
 } // namespace
+
+// The load follows the grand blackout on its own: no scheduler row is
+// recorded for it (the load is recorded as the press that made it), so a
+// replayed load does not black out what the operator saw lit. The grand
+// blackout darkens; it never lights: a playback in a blackout of its own
+// (its window's or the band's B/O) stays dark through a re-claim (the pages
+// re-claim every pressed button's channels at each release's end) and a
+// reload, and the channels they took join that blackout, until its B/O ends
+// it. Its look lit there on the first release's end that followed.
+void followGrandBlackout(PlaybackEngine& w) {
+    const bool grand = shell().mastersLevels().returnGrandBlackoutState();
+    if (!grand && w.blackedOut()) {
+        w.blackOutMyControlledShutters(false, false, false, true, false);
+        return;
+    }
+    w.blackOutMyControlledShutters(true, grand, false, false, false);
+}
 
 QString showFolder() {
     const QString stored = QStringLiteral("Sequences\\") + showBaseName();

@@ -67,6 +67,9 @@ bool getFadeStatus(PlaybackEngine& w, bool setStatus);
 // oldrefreshFromFile). False when the file is missing (the engine then
 // claims from its own levels).
 bool oldrefreshPlaybackChannels(PlaybackEngine& w);
+// The playback's blackout follows the grand blackout, as every load does:
+// it darkens, and never lights a playback in a blackout of its own.
+void followGrandBlackout(PlaybackEngine& w);
 
 // The folder program folder\Sequences\SHOW\PAGE (real path, created).
 QString pageFolder();

@@ -6,8 +6,9 @@
 // read and held to what an operator expects of a stage:
 //   (a) no channel moves in one tick more than the fades that may act on it
 //       move it, unless the operator asked for a jump on that tick;
-//   (b) a blacked-out playback lights nothing, and B/O off on a playback
-//       that stood still brings back the look it had;
+//   (b) a blacked-out playback lights nothing, nor does the grand blackout
+//       but for a playback whose own B/O the operator turned off under it,
+//       and B/O off on a playback that stood still brings back the look it had;
 //   (c) a button that reads on has its look on stage, and nothing plays
 //       once every button is off;
 //   (d) the band shows the playback GO acts on: its number, its step, its
@@ -63,6 +64,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -447,6 +449,10 @@ struct Checker {
     std::array<int, channels + 1> backLook{};
     std::array<bool, channels + 1> backOwned{};
     int stillFor = 0; // ticks the wire has not changed
+    // The playbacks the operator's own B/O (band or window) gave back their
+    // look under the grand blackout: the B/O is a toggle of that playback's
+    // blackout, which the grand blackout had set, and lights it on purpose.
+    std::set<int32_t> litUnderGrand;
 
     PlaybackEngine* engine(int32_t n) { return d.shell().engine<PlaybackFrame>().playback(n); }
 
@@ -516,8 +522,13 @@ struct Checker {
             jumpStartLook = size_t(a.arg) % looks.size();
         }
         backFromBlackout = false;
+        if (a.act == Act::grandBlackout) litUnderGrand.clear();
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
+            if (s.mastersLevels().returnGrandBlackoutState()) {
+                if (dark) litUnderGrand.insert(target);
+                else litUnderGrand.erase(target);
+            }
             if (!dark) {
                 Held h;
                 h.playback = target;
@@ -575,12 +586,14 @@ struct Checker {
                         << moved << " levels, at most " << limit[size_t(ch)] << " in a tick). ";
             }
         }
-        // (b) a blacked-out playback lights nothing it holds, the grand blackout nothing at all.
+        // (b) a blacked-out playback lights nothing it holds, the grand
+        // blackout nothing but what a B/O turned off under it gave back.
         const bool grandDark = s.mastersLevels().returnGrandBlackoutState();
         for (int ch = 1; ch <= channels && checks('b'); ++ch) {
             const int32_t owner = s.state.channelOwner[size_t(ch)];
-            if (grandDark && now[size_t(ch)] != 0)
-                out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. ";
+            const bool givenBack = owner > 0 && litUnderGrand.count(owner) > 0;
+            if (grandDark && now[size_t(ch)] != 0 && !givenBack)
+                out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. " << "DBG owner " << owner << " dark " << (owner > 0 && s.playbackQueries().playbackBlackedOut(owner)) << " hold " << int(s.state.channelHold[size_t(ch)]) << " ";
             else if (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner) && now[size_t(ch)] != 0)
                 out << "(b) channel " << ch << " at " << now[size_t(ch)] << ", held by playback " << owner
                     << " in its blackout. ";

@@ -6,6 +6,7 @@
 #include "fakeServices.h"
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/presetsService.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace playbackTest;
@@ -524,6 +526,84 @@ TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
     EXPECT_TRUE(frame().playback(2)->state.theSequenceFilename.isEmpty());
     EXPECT_EQ(frame().playbacksWithUnsavedSteps(), std::vector<int32_t>{1});
     EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// A playback kept for its steps nobody saved plays them again on its
+// button's press and takes its channels back as a load does: under the
+// grand blackout, or in a B/O of its own set while it stood kept, it starts
+// dark as a load does, and comes back lit when that blackout ends. Its
+// channels went out at the step's level, the grand blackout or its B/O
+// reading on.
+TEST_F(Frame, aKeptPlaybackPlayedAgainStartsDarkUnderTheGrandBlackoutAndItsOwnBO) {
+    struct Masters : MastersService {
+        bool grand = false;
+        bool returnGrandBlackoutState() override { return grand; }
+    };
+    Masters& masters = fake<MastersService, Masters>();
+    ChannelModel& m = shell().state;
+    // A one-channel dimmer on channel 1, for the blackout.
+    m.lightClass(1).ChannelsUsed = 1;
+    m.fixtureCount = 1;
+    m.fixtureLightClass[1] = 1;
+    m.fixtureStartChannel[1] = 1;
+    attachInterface();
+    ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
+    writeSequence("Sequences/Kept.YSQ", 200);
+    const QString file = shell().programPath(QStringLiteral("Sequences\\Kept.YSQ"));
+    writeSequence("Sequences/Other.YSQ", 90);
+    const QString otherFile = shell().programPath(QStringLiteral("Sequences\\Other.YSQ"));
+    PlaybackEngine& one = add(1);
+    add(2);
+    const struct {
+        const char* blackout;
+        std::function<void(bool)> set; // on, then off
+    } cases[] = {
+        {"the grand blackout",
+         [&](bool on) {
+             masters.grand = on;
+             frame().blackOutPlaybacks(1, on, true, false, false);
+         }},
+        {"its own B/O", [&](bool) { one.blackOutMyControlledShutters(false, false, false, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blackout);
+        int32_t doc = 0;
+        ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+        for (int i = 0; i < 30; ++i) tick().fire();
+        ASSERT_EQ(sentLevels()[0], 200);
+        // REC + on its step, then its release: kept, stopped dark.
+        one.state.stepsUnsaved = true;
+        frame().fadeOutSequence(1);
+        frame().stopFadeout(1);
+        ASSERT_TRUE(one.state.heldForUnsavedSteps);
+        // Another look takes its channel meanwhile and is released.
+        int32_t other = 2;
+        ASSERT_EQ(frame().loadSequenceInDoc(other, otherFile, false, false, 100), 2);
+        tick().fire();
+        frame().fadeOutSequence(2);
+        frame().stopFadeout(2);
+        tick().fire();
+        ASSERT_EQ(sentLevels()[0], 0);
+        ASSERT_EQ(m.channelOwner[1], 0);
+        c.set(true);
+        doc = 0;
+        ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+        ASSERT_TRUE(one.state.isRunning);
+        for (int i = 0; i < 30; ++i) {
+            tick().fire();
+            const int32_t sent = sentLevels()[0];
+            if (sent != 0) {
+                ADD_FAILURE() << "lit at " << sent << " on tick " << i + 1;
+                break;
+            }
+        }
+        EXPECT_TRUE(one.blackedOut());
+        c.set(false);
+        tick().fire();
+        EXPECT_EQ(sentLevels()[0], 200);
+        EXPECT_FALSE(one.blackedOut());
+        one.state.stepsUnsaved = false;
+    }
 }
 
 // A release fades each channel it owns to what the playback below holds
