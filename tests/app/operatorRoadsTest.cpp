@@ -593,7 +593,7 @@ struct Checker {
             const int32_t owner = s.state.channelOwner[size_t(ch)];
             const bool givenBack = owner > 0 && litUnderGrand.count(owner) > 0;
             if (grandDark && now[size_t(ch)] != 0 && !givenBack)
-                out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. " << "DBG owner " << owner << " dark " << (owner > 0 && s.playbackQueries().playbackBlackedOut(owner)) << " hold " << int(s.state.channelHold[size_t(ch)]) << " ";
+                out << "(b) channel " << ch << " at " << now[size_t(ch)] << " under the grand blackout. ";
             else if (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner) && now[size_t(ch)] != 0)
                 out << "(b) channel " << ch << " at " << now[size_t(ch)] << ", held by playback " << owner
                     << " in its blackout. ";
