@@ -415,6 +415,9 @@ struct Checker {
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
     int jumpAll = 0, jumpSnap = 0, jumpStart = 0;
+    // Ticks left in which one playback's own step change may jump its channels.
+    int jumpOne = 0;
+    int32_t jumpPlayback = 0;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     int allOffFor = 0;
@@ -449,6 +452,19 @@ struct Checker {
         // up at once (its first step is played, not faded to).
         const bool press = a.act == Act::pressMouse || a.act == Act::pressMidi || a.act == Act::pressWeb;
         if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) jumpStart = 2;
+        // The Beat's right click steps the playback on as Forward does, its
+        // next step's levels at once; GO on a playback before its first step
+        // or on its last (outside its release) puts step 1 up at once. Both
+        // are the operator's step change, on that playback's channels.
+        if (PlaybackEngine* e = engine(target); e && (a.act == Act::beatRightClick || a.act == Act::go)) {
+            const PlaybackState& st = e->state;
+            const bool restarts =
+                !st.stopAndClearAfterFadeOut && (st.currentStep == 0 || st.currentStep == st.stepCount);
+            if (a.act == Act::beatRightClick || restarts) {
+                jumpOne = 2;
+                jumpPlayback = target;
+            }
+        }
         backFromBlackout = false;
         if (a.act == Act::blackoutBand || a.act == Act::blackoutWindow) {
             const bool dark = s.playbackQueries().playbackBlackedOut(target);
@@ -486,6 +502,7 @@ struct Checker {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0) continue;
+                if (jumpOne > 0 && s.state.channelOwner[size_t(ch)] == jumpPlayback) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)])
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
@@ -582,6 +599,7 @@ struct Checker {
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
         jumpStart = std::max(0, jumpStart - 1);
+        jumpOne = std::max(0, jumpOne - 1);
         return out.str();
     }
 };
