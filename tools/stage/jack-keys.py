@@ -3,8 +3,8 @@
 
     tools/stage/jack-keys.py FIFO
 
-Each line written to FIFO is "NOTE" (a note on, velocity 100, then its note off 0.1 s later) or
-"cc N V". Every message sent is logged to stdout with its time. Standard library only (libjack
+Each line written to FIFO is "NOTE" (a key struck: note on, velocity 100, then its note off 0.1 s
+later), "on NOTE [VELOCITY]" (a key held down, velocity 127 unless given), "off NOTE" (let go) or "cc N V". Every message sent is logged to stdout with its time. Standard library only (libjack
 through ctypes); the server is the one JACK_DEFAULT_SERVER names.
 """
 import ctypes
@@ -67,6 +67,10 @@ def main():
                     continue
                 if w[0] == "cc":
                     send([0xB0, int(w[1]), int(w[2])])
+                elif w[0] == "on":
+                    send([0x90, int(w[1]), int(w[2]) if len(w) > 2 else 127])
+                elif w[0] == "off":
+                    send([0x80, int(w[1]), 0])
                 else:
                     n = int(w[0])
                     send([0x90, n, 100])
