@@ -23,6 +23,12 @@
 // between 0 and 255 over 2 s each way, so every tick moves them: a late
 // tick that steps the fade over the periods it missed shows as a step
 // larger than the calm one.
+//
+// "--window N --repeat K" then opens and closes that window K times more
+// (a second each) and prints on stderr the heap in use (glibc's mallinfo2,
+// less the wire log's own growth) and the resident memory after the second
+// opening and after the last: a window that keeps something at each opening
+// shows as a heap that grows.
 
 #include "app/console.h"
 #include "console/ui/ConsoleBand.h"
@@ -60,6 +66,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <malloc.h>
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
@@ -275,7 +282,7 @@ QSet<QWidget*> shownWindows() {
 
 // Presses the entry and lets the console run for holdMs; a modal window it
 // opened is closed then, so that its loop returns. The windows it left open.
-QSet<QWidget*> openAndHold(const Entry& e, Clock::time_point& pressed) {
+QSet<QWidget*> openAndHold(const Entry& e, Clock::time_point& pressed, int hold = holdMs) {
     const QSet<QWidget*> before = shownWindows();
     QSet<QWidget*> opened;
     QEventLoop loop;
@@ -283,7 +290,7 @@ QSet<QWidget*> openAndHold(const Entry& e, Clock::time_point& pressed) {
         pressed = Clock::now();
         e.open();
     });
-    QTimer::singleShot(holdMs, &loop, [&] {
+    QTimer::singleShot(hold, &loop, [&] {
         opened = shownWindows() - before;
         while (QWidget* modal = QApplication::activeModalWidget()) {
             if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
@@ -296,7 +303,7 @@ QSet<QWidget*> openAndHold(const Entry& e, Clock::time_point& pressed) {
     return opened;
 }
 
-int runOne(int index) {
+int runOne(int index, int repeat) {
     const std::vector<Entry> all = entries();
     if (index < 0 || index >= int(all.size())) return 2;
     WireLog wire;
@@ -344,6 +351,33 @@ int runOne(int index) {
             if (w->isVisible()) w->close();
         waitMs(1500);
     }
+    if (repeat > 0) {
+        struct Use {
+            double heapKb, residentKb;
+        };
+        const auto use = [&wire] {
+            const double wireKb = double(wire.frames().capacity() * sizeof(WireLog::Frame)) / 1024.0;
+            long pages = 0, resident = 0;
+            if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+                std::fclose(f);
+            }
+            return Use{double(mallinfo2().uordblks) / 1024.0 - wireKb,
+                       double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0};
+        };
+        const Use before = use();
+        for (int i = 0; i < repeat; ++i) {
+            Clock::time_point pressed{};
+            for (QWidget* w : openAndHold(all[size_t(index)], pressed, 1000))
+                if (w->isVisible()) w->close();
+            waitMs(200);
+        }
+        waitMs(1000);
+        const Use after = use();
+        std::fprintf(stderr, "%s: %d openings more: heap in use %.0f -> %.0f kB, resident %.0f -> %.0f kB\n",
+                     qPrintable(all[size_t(index)].name), repeat, before.heapKb, after.heapKb, before.residentKb,
+                     after.residentKb);
+    }
     std::printf("%d\t%s\t%.0f\t%d\t%.0f\t%d\t%.0f\t%d\t%d\n", index, qPrintable(all[size_t(index)].name),
                 opening[0].longestGapMs, opening[0].largestStep, opening[1].longestGapMs, opening[1].largestStep,
                 calm.longestGapMs, calm.largestStep, int(s.playback().refreshIntervalMs()));
@@ -368,7 +402,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const qsizetype at = args.indexOf(QStringLiteral("--window")); at > 0 && at + 1 < args.size())
-        return runOne(args[at + 1].toInt());
+        return runOne(args[at + 1].toInt(), [&args] {
+            const qsizetype r = args.indexOf(QStringLiteral("--repeat"));
+            return r > 0 && r + 1 < args.size() ? args[r + 1].toInt() : 0;
+        }());
 
     // Every window in a console of its own.
     const int count = int(entries().size());

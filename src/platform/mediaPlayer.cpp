@@ -2,10 +2,14 @@
 
 #include <QAudioOutput>
 #include <QAudioDevice>
+#include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -74,5 +78,25 @@ private:
 };
 
 } // namespace
+
+QString QtMediaPlayerFactory::backendPlugin() {
+    const QString name = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    if (name.isEmpty()) return {};
+    const QString path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/multimedia/lib") + name +
+                         QStringLiteral("mediaplugin.so");
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QtMediaPlayerFactory::QtMediaPlayerFactory() {
+    const QByteArray plugin = QFile::encodeName(backendPlugin());
+    if (plugin.isEmpty()) return;
+    // Loaded as Qt loads a plug-in (lazy, local) and never unloaded, as Qt
+    // keeps its plug-ins: Qt's own load then only counts one more user.
+    backendLoad = std::thread([plugin] { dlopen(plugin.constData(), RTLD_LAZY | RTLD_LOCAL); });
+}
+
+QtMediaPlayerFactory::~QtMediaPlayerFactory() {
+    if (backendLoad.joinable()) backendLoad.join();
+}
 
 std::unique_ptr<MediaPlayer> QtMediaPlayerFactory::create() { return std::make_unique<QtMediaPlayer>(); }

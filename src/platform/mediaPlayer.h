@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QObject;
 
@@ -49,7 +50,22 @@ public:
 };
 
 // QMediaPlayer with a QAudioOutput, on the user-interface thread.
+// Loading Qt Multimedia's back end (its plug-in and the decoding libraries
+// under it: the dynamic linker's work of a third of a second to more than a
+// second) is what made the first player: done on the window thread, it held
+// the refresh tick while the media window or the scheduler opened. The
+// factory has the linker load the back end named by QT_MEDIA_BACKEND on a
+// thread of its own as it is made, so Qt finds the plug-in loaded; a player
+// asked for meanwhile waits for the linker as it would have without it.
 class QtMediaPlayerFactory final : public MediaPlayerFactory {
 public:
+    QtMediaPlayerFactory();
+    ~QtMediaPlayerFactory() override;
     std::unique_ptr<MediaPlayer> create() override;
+    // The back end's plug-in file loaded ahead (empty when none is named or
+    // found: Qt then finds its own when the first player is made).
+    static QString backendPlugin();
+
+private:
+    std::thread backendLoad;
 };
