@@ -12,6 +12,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "show/showEngine.h"
 #include "support/fakePlatform.h"
+#include "support/heapWatch.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -270,3 +271,39 @@ TEST_F(PatchWindows, TheStartChannelWarningMovesNothing) {
 }
 
 } // namespace
+
+// The channel boxes look as their style sheet painted them (a flat face of
+// the look's colour, a grey frame, the number in 8-pixel type), pixel for
+// pixel, for a patched start channel and a free one; drawn again, they
+// re-polish nothing.
+TEST_F(PatchWindows, ChannelBoxesKeepTheirLookAndARedrawRepolishesNone) {
+    NewWhat& w = openWithRgbPar();
+    w.Text1[1]->setText(QStringLiteral("1"));
+    w.newOKbutton_Click(); // one par at 1
+    ASSERT_EQ(m().fixtureStartChannel[1], 1);
+    shell().patch().showDmxConfiguration();
+    NewWhat& view = form<NewWhat>();
+    QApplication::processEvents();
+    const auto paintedAsSheet = [&](int box, const char* back, const char* fore) {
+        QPushButton* b = view.channel[size_t(box)];
+        QWidget holder;
+        QPushButton reference(b->text(), &holder);
+        reference.setObjectName(QStringLiteral("reference"));
+        reference.setFlat(true);
+        reference.setFixedSize(b->size());
+        reference.setStyleSheet(
+            QStringLiteral("QPushButton#reference { background: %1; color: %2; border: 1px solid gray; font-size: 8px; }")
+                .arg(QLatin1String(back), QLatin1String(fore)));
+        holder.show();
+        QApplication::processEvents();
+        return reference.grab().toImage() == b->grab().toImage();
+    };
+    EXPECT_TRUE(paintedAsSheet(1, "#0000ff", "#ffffff"));
+    EXPECT_TRUE(paintedAsSheet(100, "#e0e0e0", "#000000"));
+    EXPECT_FALSE(paintedAsSheet(100, "#0000ff", "#ffffff")) << "the comparison sees colours";
+
+    RepolishCounter counter;
+    view.displayChannelBoxes();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
+}

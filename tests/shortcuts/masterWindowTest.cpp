@@ -13,6 +13,7 @@
 #include "shortcuts/shortcutsTestSupport.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "support/heapWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,3 +211,45 @@ TEST(MasterWindow, ViewSequenceFolderHandsTheFolderToTheDesktop) {
 }
 
 } // namespace
+
+// Each button shows its state's colour (the face's lower middle in its hue,
+// the style's bevel around), a cleared one as the style draws
+// any button; a change mirrored into the window repaints the buttons without
+// re-polishing any of them.
+TEST(MasterWindow, ButtonsShowTheirStatesColourAndAChangeRepolishesNone) {
+    MasterWindow w;
+    w.master().trash = [](const QString&) { return true; };
+    w.t.get().state.masterShortcutFiles[8] = "Club\\Main\\Intro.YSQ";  // button 7: assigned
+    w.t.get().state.masterShortcutFiles[10] = "Club\\Main\\Intro.YSQ"; // button 9: removed below
+    w.master().onChanged();
+    w.t.prompts().answers.push_back(7); // keep the file
+    w.master().removeEntry(9);
+    w.window->resize(900, 600);
+    w.window->show();
+    QApplication::processEvents();
+
+    const auto middle = [&](int n) {
+        const QImage face = w.window->ShortcutCommand(n)->grab().toImage();
+        return face.pixelColor(face.width() / 2, face.height() - 4);
+    };
+    // The style's gradient lightens a face: its hue and greyness stay.
+    const auto near = [](const QColor& a, const QColor& b) {
+        if (b.hsvSaturation() == 0) return a.hsvSaturation() < 16 && std::abs(a.value() - b.value()) <= 40;
+        return a.hsvSaturation() > 128 && std::abs(a.hsvHue() - b.hsvHue()) <= 8;
+    };
+    QPushButton plain(w.window->ShortcutCommand(9)->parentWidget());
+    plain.setGeometry(w.window->ShortcutCommand(9)->geometry());
+    const QImage plainFace = plain.grab().toImage();
+    const QColor plainMiddle = plainFace.pixelColor(plainFace.width() / 2, plainFace.height() - 4);
+    ASSERT_FALSE(near(plainMiddle, QColor(255, 128, 0)));
+    EXPECT_TRUE(near(middle(6), QColor(192, 192, 192))) << qPrintable(middle(6).name()) << " never assigned";
+    EXPECT_TRUE(near(middle(7), QColor(255, 128, 0))) << qPrintable(middle(7).name()) << " assigned";
+    EXPECT_EQ(middle(9), plainMiddle) << "cleared";
+
+    RepolishCounter counter;
+    w.t.get().state.masterShortcutFiles[12] = "Club\\Main\\Intro.YSQ";
+    w.master().onChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
+    EXPECT_TRUE(near(middle(11), QColor(255, 128, 0))) << qPrintable(middle(11).name());
+}

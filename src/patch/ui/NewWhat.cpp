@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -29,13 +30,6 @@
 namespace {
 
 const QString viewPrompt = QStringLiteral("Select View To Patch Into");
-
-QString bgr(int colour) {
-    return QStringLiteral("#%1%2%3")
-        .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-}
 
 // The patch window reads the profile editor through the profiles service.
 std::optional<ProfileEditorContents> editor() { return shell().profiles().profileEditorContents(); }
@@ -56,6 +50,39 @@ public:
         return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width() + frame, frame);
     }
 };
+
+// A channel box: a flat face of its look's colour in a grey frame, its
+// number in 8-pixel type. Drawn here rather than by a style sheet per box:
+// 512 sheets parsed and polished held the stage for a third of a second at
+// the window's first opening, and every redraw set them all again.
+class ChannelBox final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    void setLook(const QColor& back, const QColor& fore) {
+        if (back == backColour && fore == foreColour) return;
+        backColour = back;
+        foreColour = fore;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), backColour);
+        painter.setPen(QColor(128, 128, 128)); // the web colour "gray"
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        QFont face = font();
+        face.setPixelSize(8);
+        painter.setFont(face);
+        painter.setPen(foreColour);
+        painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
+
+private:
+    QColor backColour = Qt::white, foreColour = Qt::black;
+};
+
+QColor bgrColour(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 } // namespace
 
@@ -154,7 +181,7 @@ NewWhat::NewWhat(QWidget* parent) : QWidget(parent) {
     help->setWordWrap(true);
     channel.resize(513, nullptr);
     for (int i = 1; i <= 512; ++i) {
-        auto* b = new QPushButton(QString::number(i), page);
+        auto* b = new ChannelBox(QString::number(i), page);
         b->setObjectName(QStringLiteral("channel%1").arg(i));
         b->setFlat(true);
         b->setFixedSize(28, 15);
@@ -228,11 +255,10 @@ void NewWhat::displayChannelBoxes() {
     }
     for (int i = 1; i <= 512; ++i) {
         const BoxLook look = boxLook(i);
-        QPushButton* b = channel[size_t(i)];
-        b->setText(look.text);
-        b->setToolTip(look.toolTip);
-        b->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: %3; border: 1px solid gray; font-size: 8px; }")
-                             .arg(b->objectName(), bgr(look.back), bgr(look.fore)));
+        auto* b = static_cast<ChannelBox*>(channel[size_t(i)]);
+        if (b->text() != look.text) b->setText(look.text);
+        if (b->toolTip() != look.toolTip) b->setToolTip(look.toolTip);
+        b->setLook(bgrColour(look.back), bgrColour(look.fore));
         b->setVisible(true);
     }
     markStart = markEnd = 0;

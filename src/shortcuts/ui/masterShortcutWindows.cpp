@@ -23,15 +23,45 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-QString rgbOf(int32_t bgr) {
-    if (bgr == MasterShortcuts::clearedColour) return QStringLiteral("palette(button)");
-    return QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
-}
 constexpr int columns = 8;
+
+// A MASTER button in its sequence's colour: the style's face in that colour
+// on a ground of the same colour, as a style sheet's background colour
+// paints it, and a cleared button as the style draws any button. The colour
+// is the button's own and goes to the style at paint time: a sheet or a
+// palette set on each of the 511 buttons made the first opening polish or
+// propagate 511 of them with the stage standing still.
+class MasterButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    void setFaceColour(int32_t bgr) {
+        if (bgr == faceColour) return;
+        faceColour = bgr;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (faceColour != MasterShortcuts::clearedColour) {
+            const QColor colour(faceColour & 0xFF, (faceColour >> 8) & 0xFF, (faceColour >> 16) & 0xFF);
+            painter.fillRect(rect(), colour);
+            option.palette.setColor(QPalette::Button, colour);
+        }
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+private:
+    int32_t faceColour = MasterShortcuts::clearedColour;
+};
 } // namespace
 
 Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullptr) {
@@ -61,7 +91,7 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     auto* grid = new QWidget(scroll);
     auto* gridLayout = new QGridLayout(grid);
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
-        auto* b = new QPushButton(grid);
+        auto* b = new MasterButton(grid);
         b->setObjectName(QStringLiteral("ShortcutCommand%1").arg(n));
         b->setProperty("buttonNumber", n);
         b->setAcceptDrops(true); // sequence files dropped on a button are assigned from it on
@@ -92,15 +122,17 @@ QPushButton* Shortcuts::ShortcutCommand(int index) const {
 void Shortcuts::mirror() {
     const MasterShortcuts& master = shell().engine<MasterShortcuts>();
     setWindowTitle(master.caption());
+    // The buttons take the grid's font: a new size is set once, not 511 times.
     QFont face = font();
     face.setPointSize(master.fontSize());
+    if (QWidget* grid = buttons[1]->parentWidget(); grid->font() != face) grid->setFont(face);
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
-        QPushButton* b = buttons[size_t(n)];
-        if (b->font() != face) b->setFont(face);
-        b->setText(wholeCaptions::asWritten(master.caption(n)));
-        b->setToolTip(master.entry(n));
-        b->setStyleSheet(QStringLiteral("QPushButton#ShortcutCommand%1 { background-color: %2; }")
-                             .arg(n).arg(rgbOf(master.colour(n))));
+        auto* b = static_cast<MasterButton*>(buttons[size_t(n)]);
+        const QString caption = wholeCaptions::asWritten(master.caption(n));
+        if (b->text() != caption) b->setText(caption);
+        const QString tip = master.entry(n);
+        if (b->toolTip() != tip) b->setToolTip(tip);
+        b->setFaceColour(master.colour(n));
     }
 }
 
