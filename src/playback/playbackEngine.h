@@ -88,8 +88,13 @@ public:
     float computeIntensityFactor() const;
 
     // ---- Fade from current and fade out ----------------------------------------------
-    void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep);
+    // evenRunning: a running step is not ended at once (which makes the
+    // crossfade a cut); the crossfade starts from its first tick all the same.
+    void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning = false);
     void fadeFromCurrentOveride(int32_t stepToFadeTo);
+    // The band's go to step: from the look on stage into the step over the
+    // playback's own times, playing, paused or stopped.
+    void goToStep(int32_t step);
     void fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep);
     // Ends a running fade-out at once: Clear, clear the sequence, hide.
     void stopFadeout();
@@ -172,6 +177,11 @@ public:
     // its own channels did when it was pressed (held at 0, given back with
     // the rest when it ends).
     void takeChannelBack(int32_t channel);
+    // Another playback's blackout let go of the channel: while it held it
+    // this playback's fade left the channel where it was, so it now stands
+    // where the fade has gone meanwhile (else the fade lands short of its
+    // step and the step change jumps).
+    void catchUpFreedChannel(int32_t channel);
     // The level this playback puts on the output for a channel as its own,
     // now (a LevelWriter's answer), with what it reads of the playback taken
     // once for many channels (a release asks it for every channel it holds

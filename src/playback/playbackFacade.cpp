@@ -205,6 +205,10 @@ void PlaybackFrame::fadeFromCurrentOverride(int32_t playBackNumber, int32_t fade
     });
 }
 
+void PlaybackFrame::goToStep(int32_t playBackNumber, int32_t step) {
+    first(playBackNumber, [&](PlaybackWindowSlot& w) { w.engine().goToStep(step); });
+}
+
 void PlaybackFrame::setCurrentCrossfadeTime(int32_t playBackNumber, float crossFadeTime) {
     const bool on = crossFadeTime > 0;
     every(playBackNumber, [&](PlaybackWindowSlot& w) {

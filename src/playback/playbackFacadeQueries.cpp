@@ -270,6 +270,11 @@ bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback)
     return e != nullptr;
 }
 
+void PlaybackFrame::blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) {
+    for (const auto& w : playbackWindows)
+        if (!w->unloaded && w->engine().myPlaybackNumber() != freeingPlayback) w->engine().catchUpFreedChannel(theChannel);
+}
+
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {
     bool status = false;
     first(n, [&](PlaybackWindowSlot& w) { status = sequenceFileIo::getFadeStatus(w.engine(), false); });

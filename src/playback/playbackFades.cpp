@@ -37,7 +37,7 @@ using namespace playbackEngineDetail;
 
 // ---- Fade from current and fade out ---------------------------------------------
 
-void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep) {
+void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning) {
     PlaybackState& st = state;
     if (st.stopAndClearAfterFadeOut && st.fadeFromLiveLook) {
         // A go to step during a release: the playback stands on that step,
@@ -101,7 +101,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             st.nextStep = stepToFadeTo;
         }
 
-        if (!st.isRunning) {
+        if (!st.isRunning || evenRunning) {
             setPhaseCounts(st, 0);
         } else if (!st.overRideCrossFadeTimes) {
             setPhaseCounts(st, 10000);
@@ -132,6 +132,15 @@ void PlaybackEngine::fadeFromCurrentOveride(int32_t stepToFadeTo) {
         if (isCurrentPlayback())
             markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
     }
+}
+
+void PlaybackEngine::goToStep(int32_t step) {
+    // The operator chose a step, not a cut: a playing playback's step ended
+    // at once put the step up in one frame (a chase mid-fade jumped up to
+    // 137 levels), so the crossfade starts from the look on stage whatever
+    // the playback was doing.
+    state.overRideCrossFadeTimes = false;
+    fadeFromCurrent(step, true, step - 1, true);
 }
 
 void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) {

@@ -200,6 +200,7 @@ public:
     // ---- Facade: fading from the live output ---------------------------------------------
     void fadeFromCurrent(int32_t playBackNumber, int32_t fadeTo) override;
     void fadeFromCurrentOverride(int32_t playBackNumber, int32_t fadeTo, float crossFadeTime) override;
+    void goToStep(int32_t playBackNumber, int32_t step) override;
     void setCurrentCrossfadeTime(int32_t playBackNumber, float crossFadeTime) override;
     void setoverRideCrossFadeTimes(int32_t playBackNumber, bool theState) override;
     void setfadeInStatusfadeTimes(float UpTime, float downtime, int32_t theplayback) override;
@@ -236,6 +237,7 @@ public:
     void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) override;
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
     bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
+    void blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;

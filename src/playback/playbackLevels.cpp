@@ -245,13 +245,20 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     else if (!bypassSwitch && st.stopAndClearAfterFadeOut) st.blackedOutInRelease = true;
     int32_t outside = 0;
     bool restored = false;
+    // Where its fade stands while it is dark: the same moment at B/O off
+    // means the playback has not moved since.
+    if (blackingOut) st.blackoutMoment = st.fadeMoment();
+    const bool stoodStill = !blackingOut && st.blackoutMoment == st.fadeMoment();
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
         const bool shutterOnly = size_t(f) < m.fixtureShutterChannel.size() && m.fixtureShutterChannel[size_t(f)] >= 1;
         for (const int32_t c : blackoutChannelsOf(m, f, outside)) {
             if (m.channelOwner[size_t(c)] != me) continue;
             if (blackingOut) {
-                if (!m.channelBlackoutHold[size_t(c)]) st.heldBeforeBlackout[size_t(c)] = m.channelHold[size_t(c)];
+                if (!m.channelBlackoutHold[size_t(c)]) {
+                    st.heldBeforeBlackout[size_t(c)] = m.channelHold[size_t(c)];
+                    st.levelsBeforeBlackout[size_t(c)] = st.currentLevels[size_t(c)];
+                }
                 // A shutter that something else holds (the strobe, say) stays as it is.
                 if (shutterOnly && m.channelHold[size_t(c)]) continue;
                 if (ownerPriority == 10) continue;
@@ -266,7 +273,11 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                     // the step's levels: mid-fade those are a look that
                     // never stood, and the fade resumed from them ends short
                     // of its step and cuts there.
-                    const float level = standingLevelOf(st, m, c);
+                    // Where the fade has not moved since, the level it had:
+                    // the share, worked out again, may lie a fraction from
+                    // the fade's own sum of steps, a level on the output.
+                    const float standing = standingLevelOf(st, m, c), had = st.levelsBeforeBlackout[size_t(c)];
+                    const float level = stoodStill && std::abs(had - standing) < 1.0f ? had : standing;
                     st.currentLevels[size_t(c)] = level;
                     const int32_t whole = int32_t(level);
                     // As the tick writes it; a release's levels go out as they are.
@@ -278,6 +289,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 }
                 m.channelBlackoutHold[size_t(c)] = 0;
                 m.channelHold[size_t(c)] = st.heldBeforeBlackout[size_t(c)];
+                if (!m.channelHold[size_t(c)]) shell().playbackTransport().blackoutFreedChannel(c, me);
             }
         }
     }
@@ -298,6 +310,17 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +
                     QStringLiteral(" fixture channel(s) lie outside the show and were left alone"));
+}
+
+void PlaybackEngine::catchUpFreedChannel(int32_t channel) {
+    ChannelModel& m = model();
+    if (channel < 1 || channel > std::min(m.totalChannels, state.channelSlots())) return;
+    const size_t c = size_t(channel);
+    if (m.channelHold[c] | m.channelTouched[c] || isNone(m, channel)) return;
+    // Only where a step of its own holds the channel (a playback with no
+    // steps, or never played, has no fade to catch up with).
+    if (state.stepCount < 1 || !state.stepValues.contains(channel, state.currentStep)) return;
+    state.currentLevels[c] = standingLevelOf(state, m, channel);
 }
 
 const uint8_t* PlaybackEngine::blackoutMask(const ChannelModel& m) const {

@@ -351,6 +351,17 @@ struct PlaybackState {
     // tick's own per-channel tables are above).
     StepLevels liveLook;                                // one slot (0): the look a fade from the live look starts from
     ChannelPages<uint8_t> heldBeforeBlackout;
+    // The levels its blackout put out, and the moment of its fade they
+    // stood at: B/O off on a playback that has not moved since gives them
+    // back as they were (the share of the fade's time, worked out again,
+    // may lie a level from the fade's own sum of steps).
+    ChannelPages<float> levelsBeforeBlackout;
+    struct FadeMoment {
+        int32_t step = -1, next = -1, up = -1, down = -1;
+        bool operator==(const FadeMoment&) const = default;
+    };
+    FadeMoment blackoutMoment;
+    FadeMoment fadeMoment() const { return {currentStep, nextStep, fadeUpCount, fadeDownCount}; }
 
     // ---- Flags and modes ------------------------------------------------------
     bool continuousRun = true;            // "Auto Trigger" and "Audio"; false in "Play Trigger"

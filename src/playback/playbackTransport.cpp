@@ -382,6 +382,7 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         // As its blackout took its own channels when it was pressed: dark
         // now, and back with the rest of the look when the blackout ends.
         state.heldBeforeBlackout[c] = m.channelHold[c];
+        state.levelsBeforeBlackout[c] = state.currentLevels[c];
         m.channelHold[c] = 1;
         m.channelBlackoutHold[c] = 1;
         state.currentLevels[c] = 0;
@@ -510,6 +511,7 @@ void PlaybackEngine::releasePlaybackChannels() {
         if (m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)] && !state.heldBeforeBlackout[size_t(c)]) {
             m.channelHold[size_t(c)] = 0;
             m.channelBlackoutHold[size_t(c)] = 0;
+            shell().playbackTransport().blackoutFreedChannel(c, me);
         }
         if (m.channelHold[size_t(c)]) continue;
         m.channelOwner[size_t(c)] = 0;

@@ -204,7 +204,7 @@ TEST(ConsoleBand, sceneListJumpsToTheChosenStepOnAutoTrigger) {
               QStringList({QStringLiteral("Look 1"), QStringLiteral("Look 2"), QStringLiteral("Look 3")}));
     d.pb.calls.clear();
     d.band->sceneMenu->actions().at(1)->trigger();
-    EXPECT_EQ(d.pb.calls, QStringList({QStringLiteral("fadeTo(2,2)"), QStringLiteral("mode(2,0)")}));
+    EXPECT_EQ(d.pb.calls, QStringList({QStringLiteral("goToStep(2,2)"), QStringLiteral("mode(2,0)")}));
 }
 
 TEST(ConsoleBand, saveMultiNeedsTwoActivePlaybacks) {

@@ -96,6 +96,7 @@ public:
     void fadeFromCurrentOverride(int32_t p, int32_t step, float) override {
         calls << QStringLiteral("fadeTo(%1,%2)").arg(p).arg(step);
     }
+    void goToStep(int32_t p, int32_t step) override { calls << QStringLiteral("goToStep(%1,%2)").arg(p).arg(step); }
     QString getSceneName(int32_t, int32_t step) const override { return QStringLiteral("  Look %1 ").arg(step); }
     std::map<int32_t, int32_t> dimmer; // playback -> percent
     int32_t getDimmerValue(int32_t p) const override { return dimmer.count(p) ? dimmer.at(p) : 100; }

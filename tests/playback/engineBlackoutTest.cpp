@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace engineTest;
 
@@ -59,6 +61,35 @@ TEST_F(BlackoutTest, shutterAloneGoesDarkAndComesBackToTheStepLevel) {
     EXPECT_TRUE(eng.returnMyBlackOutStatus());
     EXPECT_EQ(out(10), 110);
     EXPECT_FALSE(m.channelHold[10] || m.channelBlackoutHold[10]);
+}
+
+// B/O off on a playback paused mid-fade gives back the levels it had, at
+// every moment of the fade and at any dimmer: worked out again from the
+// share of the fade's time they came back a level off where the fade's own
+// sum of steps had drifted from it.
+TEST_F(BlackoutTest, bOOffOnAPausedFadeGivesBackTheLevelsItHadAtEveryMoment) {
+    m.channelIsIntensity[20] = m.channelIsIntensity[21] = 1;
+    m.channelFades[20] = m.channelFades[21] = 1;
+    for (const int32_t dimmer : {100, 50, 37}) {
+        for (int paused = 1; paused < 30; ++paused) {
+            SCOPED_TRACE("dimmer " + std::to_string(dimmer) + ", paused after " + std::to_string(paused) + " ticks");
+            std::vector<int32_t> from(21, 0), to(21, 0); // channels 1..21
+            to[19] = 20, to[20] = 35; // 0.667 and 1.167 a tick: sums that fall short of whole levels
+            load({from, to}, 1.5f, 1.5f);
+            m.channelOwner[20] = m.channelOwner[21] = 1;
+            eng.changeDimmerValue(dimmer);
+            eng.state.fadeUpCount = eng.state.fadeDownCount = 0;
+            startStep(1, 2);
+            ticks(paused);
+            eng.state.isRunning = false;
+            const int32_t red = out(20), green = out(21);
+            blackout(true);
+            ASSERT_EQ(out(20), 0);
+            blackout(false);
+            EXPECT_EQ(out(20), red);
+            EXPECT_EQ(out(21), green);
+        }
+    }
 }
 
 TEST_F(BlackoutTest, fixtureWithoutShutterKeepsPanAndStrobeChannels) {

@@ -2,6 +2,7 @@
 
 #include "engineFixture.h"
 
+#include <cstdlib>
 #include <map>
 
 using namespace engineTest;
@@ -78,6 +79,52 @@ TEST_F(CrossfadeTest, OverrideIntoAStepLandsOnIt) {
     ticks(5);
     EXPECT_EQ(eng.state.currentStep, 3);
     EXPECT_EQ(eng.state.stepValues(dim1, 2), 20);
+}
+
+// The band's go to step crossfades from the look on stage into the step over
+// the playback's own times, whatever the playback was doing: a playing one's
+// step ended at once made it a cut.
+TEST_F(CrossfadeTest, GoToStepCrossfadesFromTheLookOnStageWhetherPlayingOrNot) {
+    enum class Was { playingMidFade, pausedMidFade, fadingInFromTheLook, stoppedOnAStep };
+    const struct {
+        const char* what;
+        Was was;
+    } cases[] = {
+        {"playing, mid-fade from step 1 to 2", Was::playingMidFade},
+        {"paused mid-fade", Was::pausedMidFade},
+        {"fading in from the look on stage", Was::fadingInFromTheLook},
+        {"stopped on step 1", Was::stoppedOnAStep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load({{40, 0, 10}, {120, 0, 240}, {200, 0, 100}}, 1.0f, 1.0f);
+        eng.state.fadeFromCurrentFadeUpTime = eng.state.fadeFromCurrentFadeDownTime = 1.0f;
+        startStep(1, 2);
+        if (c.was == Was::fadingInFromTheLook) {
+            m.channelOutput[dim1] = 0;
+            m.channelOutput[pan] = 0;
+            eng.state.isRunning = false; // as a press starts it
+            eng.fadeFromCurrent(1, true, 0);
+        }
+        if (c.was == Was::stoppedOnAStep) eng.state.isRunning = false;
+        ticks(8);
+        if (c.was == Was::pausedMidFade) eng.state.isRunning = false;
+        const int32_t from = out(dim1), fromPan = out(pan);
+        eng.goToStep(3); // from step 2's slot, over step 2's second
+        EXPECT_TRUE(eng.state.isRunning);
+        int32_t last = from, lastPan = fromPan;
+        for (int i = 1; i <= 20; ++i) {
+            ticks(1);
+            const int32_t most = (std::abs(200 - from) + 19) / 20 + 1, mostPan = (std::abs(100 - fromPan) + 19) / 20 + 1;
+            ASSERT_LE(std::abs(out(dim1) - last), most) << "tick " << i << ": " << last << " -> " << out(dim1);
+            ASSERT_LE(std::abs(out(pan) - lastPan), mostPan) << "tick " << i << ": " << lastPan << " -> " << out(pan);
+            last = out(dim1);
+            lastPan = out(pan);
+        }
+        EXPECT_EQ(out(dim1), 200);
+        EXPECT_EQ(out(pan), 100);
+        EXPECT_EQ(eng.state.currentStep, 3);
+    }
 }
 
 class FadeOutTest : public EngineTest {

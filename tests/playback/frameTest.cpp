@@ -1338,6 +1338,89 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
     m.fixtureDimmerChannel[1] = 0;
 }
 
+// A playback whose channels another playback's blackout holds goes on with
+// its own fade underneath them: when they come back to it (the B/O undone
+// during the release above, or undone and the look above released after),
+// it stands where it would have stood alone, and its next step change lands
+// without a jump.
+TEST_F(Frame, aPlaybackBeneathAnotherOnesBlackoutGoesOnWithItsFade) {
+    enum class Road { blackoutInRelease, blackoutThenRelease };
+    const struct {
+        const char* what;
+        Road road;
+    } cases[] = {
+        {"B/O during the release above, undone later", Road::blackoutInRelease},
+        {"B/O on the look above, undone, then the look released", Road::blackoutThenRelease},
+    };
+    const std::array<std::array<int32_t, 3>, 3> looks{{{120, 200, 40}, {200, 60, 180}, {60, 140, 250}}};
+    ChannelModel& m = shell().state;
+    m.lightClass(1).ChannelsUsed = 3; // one fixture on channels 1..3, for the blackout
+    m.fixtureCount = 1;
+    m.fixtureLightClass[1] = 1;
+    m.fixtureStartChannel[1] = 1;
+    for (int32_t ch = 1; ch <= 3; ++ch) m.channelIsIntensity[size_t(ch)] = 1;
+    attachInterface();
+    constexpr int ticks = 150;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The levels sent tick by tick, and the tick the look above ended on.
+        auto road = [&](bool withAbove, int& endedOn) {
+            std::vector<std::array<int32_t, 3>> sent;
+            PlaybackEngine& below = add(1);
+            PlaybackEngine& above = add(2);
+            program(below, 1, 3);
+            for (int32_t s = 1; s <= 3; ++s) {
+                times(below, s, 0.7f, 0.7f);
+                for (int32_t ch = 1; ch <= 3; ++ch) {
+                    own(below, ch, s, looks[size_t(s - 1)][size_t(ch - 1)]);
+                    below.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+                }
+            }
+            below.setTriggerType(1);
+            below.cmdGo_Click();
+            for (int i = 0; i < 8; ++i) tick().fire();
+            if (withAbove) {
+                program(above, 2, 1);
+                for (int32_t ch = 1; ch <= 3; ++ch) {
+                    own(above, ch, 1, 230);
+                    m.channelOutput[size_t(ch)] = 230;
+                }
+                above.state.currentStep = above.state.nextStep = 1;
+                above.state.isRunning = true;
+                above.state.fadeFromCurrentScene = true;
+                above.state.fadeFromCurrentFadeDownTime = 1.0f;
+            }
+            const bool inRelease = c.road == Road::blackoutInRelease;
+            const int releaseAt = inRelease ? 0 : 50;
+            for (int i = 0; i < ticks; ++i) {
+                if (withAbove) {
+                    if (i == releaseAt) frame().fadeOutSequence(2);
+                    if (i == (inRelease ? 5 : 0)) frame().blackOutPlaybacks(2, true, false, false, false);
+                    if (i == (inRelease ? 63 : 47)) frame().blackOutPlaybacks(2, false, false, false, false);
+                }
+                tick().fire();
+                sent.push_back(sentLevels());
+                if (withAbove && endedOn < 0 && i >= releaseAt && !above.state.stopAndClearAfterFadeOut) endedOn = i;
+            }
+            frame().reDimAllPlaybackControls();
+            for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
+            return sent;
+        };
+        int alone = -1, endedOn = -1;
+        const std::vector<std::array<int32_t, 3>> beneath = road(false, alone);
+        const std::vector<std::array<int32_t, 3>> sent = road(true, endedOn);
+        ASSERT_GT(endedOn, 0) << "the look above ended";
+        ASSERT_LT(endedOn, ticks - 40);
+        // From the end on the stage is the playback beneath's, as it plays
+        // alone (a level for the rounding of where its fade stands).
+        for (int i = endedOn + 1; i < ticks; ++i)
+            for (size_t k = 0; k < 3; ++k)
+                ASSERT_LE(std::abs(sent[size_t(i)][k] - beneath[size_t(i)][k]), 1)
+                    << "tick " << i + 1 << ", channel " << k + 1 << ": " << sent[size_t(i)][k] << " where alone "
+                    << beneath[size_t(i)][k];
+    }
+}
+
 // A sequence's own preset events and movement macros write their levels into
 // its steps as it loads: that is the file, not work nobody saved, so a press
 // and its release leave nothing behind to keep.

@@ -80,7 +80,7 @@ void ConsoleBand::connectRunControls() {
     connect(sceneMenu, &QMenu::aboutToShow, this, [this] { fillSceneList(); });
     connect(sceneMenu, &QMenu::triggered, this, [](QAction* a) {
         PlaybackTransport& pb = shell().playbackTransport();
-        pb.fadeFromCurrentOverride(current(), a->data().toInt(), 0);
+        pb.goToStep(current(), a->data().toInt());
         pb.setChaseMode(current(), 0, false);
     });
     connect(cmdShowProperties, &QPushButton::clicked, this, [] { shell().playbackViews().ShowEditCommandDialog(current()); });

@@ -114,6 +114,9 @@ public:
     virtual void fadeFromCurrent(int32_t playBackNumber, int32_t fadeTo) {}
     // The same over crossFadeTime seconds.
     virtual void fadeFromCurrentOverride(int32_t playBackNumber, int32_t fadeTo, float crossFadeTime) {}
+    // The band's go to step: from the live output into the step over the
+    // playback's own times, whether it plays or not.
+    virtual void goToStep(int32_t playBackNumber, int32_t step) {}
     // The crossfade time of the fade from the live output.
     virtual void setCurrentCrossfadeTime(int32_t playBackNumber, float crossFadeTime) {}
     // Whether that crossfade time overrides the step times.
@@ -147,6 +150,9 @@ public:
     // playback its release read as the level below (returnValueforStep1), at
     // that playback's level; false when no playback that plays holds it.
     virtual bool handChannelBack(int32_t theChannel, int32_t callingPlayback) { return false; }
+    // The blackout of freeingPlayback let go of the channel: every other
+    // playback's fade catches up with it.
+    virtual void blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) {}
     // Re-claims for every playback that has this sequence loaded.
     virtual void refreshPlaybackUsingSequence(const QString& sequenceName) {}
     // Re-claims for every visible playback.
