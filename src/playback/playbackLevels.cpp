@@ -188,7 +188,14 @@ template <typename Take> void forEachBlackoutChannel(const ChannelModel& m, int3
 // mid-fade resumes from there with the fade's own slope, and lands on the
 // step at the fade's end). Without motion fade, or on a channel that does
 // not fade, only the step change moves it: the step's level.
+// Stopped dark before its first step (STOP, a clear, kept for its unsaved
+// steps, a release stopped) and not played since: nothing of its steps
+// stands, before its blackout or after it. The counts of the fade or
+// release it left would light the step it stood in.
+bool standsDark(const PlaybackState& st) { return st.stoppedDark && st.currentStep == 0 && !st.isRunning; }
+
 float standingLevelOf(const PlaybackState& st, const ChannelModel& m, int32_t c) {
+    if (standsDark(st)) return 0.0f;
     const int32_t from = st.fadeStartLevel(c);
     if (!st.useMotionfade || !m.channelFades[size_t(c)] || !st.stepValues.contains(c, st.nextStep)) return float(from);
     const int32_t to = std::as_const(st.stepValues)(c, st.nextStep);
@@ -298,7 +305,8 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // move would write them, not at full.
     if (restored) applyIntensityFactor();
     // A release's followed channels come back where what they follow stands.
-    if (restored && st.stopAndClearAfterFadeOut && st.useMotionfade && !releaseFollowers.channels.empty())
+    if (restored && st.stopAndClearAfterFadeOut && st.useMotionfade && !releaseFollowers.channels.empty() &&
+        !standsDark(st))
         followWhatPlaysBeneath(m);
     // The band's B/O reads the state the playback is in now (black: blacked
     // out): the window's face before the toggle gave the same on a plain

@@ -606,6 +606,64 @@ TEST_F(Frame, aKeptPlaybackPlayedAgainStartsDarkUnderTheGrandBlackoutAndItsOwnBO
     }
 }
 
+// B/O off gives back what would stand without the B/O: on a playback
+// stopped dark (STOP before the B/O or under it, playing or releasing)
+// nothing, where the counts of the fade or release it had left lit its look
+// again.
+TEST_F(Frame, bOOffOnAPlaybackStoppedDarkLeavesItDark) {
+    ChannelModel& m = shell().state;
+    m.lightClass(1).ChannelsUsed = 1;
+    m.fixtureCount = 1;
+    m.fixtureLightClass[1] = 1;
+    m.fixtureStartChannel[1] = 1;
+    attachInterface();
+    ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
+    writeSequence("Sequences/Look.YSQ", 200);
+    const QString file = shell().programPath(QStringLiteral("Sequences\\Look.YSQ"));
+    PlaybackEngine& one = add(1);
+    auto blackout = [&] { one.blackOutMyControlledShutters(false, false, false, false); };
+    auto stop = [&] { one.cmdClear_Click(); };
+    const struct {
+        const char* road;
+        std::function<void()> first, second;
+        int fadeTicks;    // into its fade when the first comes
+        int releaseTicks; // into its release (2 s, over nothing), or -1: none
+    } cases[] = {
+        {"STOP, then B/O", stop, blackout, 30, -1},
+        {"B/O mid-fade, then STOP", blackout, stop, 8, -1},
+        {"STOP in its release, then B/O", stop, blackout, 30, 10},
+        {"B/O in its release, then STOP", blackout, stop, 30, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        int32_t doc = 0;
+        ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
+        for (int i = 0; i < c.fadeTicks; ++i) tick().fire();
+        if (c.releaseTicks >= 0) {
+            one.state.fadeFromCurrentScene = true;
+            one.state.fadeFromCurrentFadeDownTime = 2.0f;
+            frame().fadeOutSequence(1);
+            for (int i = 0; i < c.releaseTicks; ++i) tick().fire();
+        }
+        ASSERT_GT(sentLevels()[0], 0);
+        c.first();
+        tick().fire();
+        c.second();
+        for (int i = 0; i < 5; ++i) tick().fire();
+        ASSERT_EQ(sentLevels()[0], 0);
+        blackout(); // off
+        ASSERT_FALSE(one.blackedOut());
+        for (int i = 0; i < 10; ++i) {
+            tick().fire();
+            const int32_t sent = sentLevels()[0];
+            if (sent != 0) {
+                ADD_FAILURE() << "lit at " << sent << " on tick " << i + 1 << " after B/O off";
+                break;
+            }
+        }
+    }
+}
+
 // A release fades each channel it owns to what the playback below holds
 // where that playback claimed the channel (its load, a tool's write into a
 // step), and out where nothing below claimed it. A look another playback
