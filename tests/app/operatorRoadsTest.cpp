@@ -609,6 +609,8 @@ struct Checker {
                             << backLook[size_t(ch)] << " where it stood. ";
         }
         // (c) a button that reads on plays; nothing plays once all are off.
+        const std::vector<int32_t> unsaved = s.playbackFiles().playbacksWithUnsavedSteps();
+        const auto unsavedSteps = [&unsaved](int32_t n) { return std::find(unsaved.begin(), unsaved.end(), n) != unsaved.end(); };
         bool anyOn = false;
         for (size_t i = 0; i < looks.size(); ++i) {
             QPushButton* face = d.button(i);
@@ -631,10 +633,13 @@ struct Checker {
                            // A look that waits for GO stays its button's once
                            // STOP has stopped and cleared it (step 0, dark):
                            // its button stays on, and GO plays it again.
-                           (s.playbackQueries().getChaserFlag(n) || s.playbackQueries().returnCurrentStep(n) > 0)) {
-                    // A look the operator recorded into may stand dark (it
-                    // recorded what stood), and so may one paused before it
-                    // had lit until it has run long enough to fade in again.
+                           (s.playbackQueries().getChaserFlag(n) || s.playbackQueries().returnCurrentStep(n) > 0) &&
+                           // REC and REC + rewrite the look: what a step holds
+                           // then is what the stage held (dark after a STOP).
+                           !unsavedSteps(n)) {
+                    // So may a look the operator recorded into and saved
+                    // since, and one paused before it had lit until it has
+                    // run long enough to fade in again.
                     const bool recorded = std::find(recordedInto.begin(), recordedInto.end(), n) != recordedInto.end();
                     const bool fadedIn = runFor[i] > 3 * ticksPerSecond;
                     for (int ch = 1; ch <= channels && !recorded && fadedIn; ++ch)
@@ -649,7 +654,7 @@ struct Checker {
         allOffFor = anyOn ? 0 : allOffFor + 1;
         // Every button off for longer than the longest release, and no
         // playback kept for steps nobody saved (GO plays those again): dark.
-        if (checks('c') && allOffFor > 3 * ticksPerSecond && s.playbackFiles().playbacksWithUnsavedSteps().empty())
+        if (checks('c') && allOffFor > 3 * ticksPerSecond && unsaved.empty())
             for (int ch = 1; ch <= channels; ++ch)
                 if (now[size_t(ch)] != 0)
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
