@@ -580,6 +580,13 @@ struct Checker {
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
                                     (jumpOwner > 0 && s.state.channelOwner[size_t(ch)] == jumpOwner)))
                     continue;
+                // A channel taken dark by a blackout that stands (a press of a
+                // look whose playback keeps its B/O, the grand blackout) goes
+                // out as the operator's blackout asks.
+                const int32_t owner = s.state.channelOwner[size_t(ch)];
+                const bool blackedOut = s.mastersLevels().returnGrandBlackoutState() ||
+                                        (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner));
+                if (now[size_t(ch)] == 0 && blackedOut) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)] + tempoStep(s.state.channelOwner[size_t(ch)]))
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
