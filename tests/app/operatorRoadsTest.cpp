@@ -429,8 +429,9 @@ struct Checker {
     std::array<bool, channels + 1> lookChannelsAtJump{};
     // The playbacks whose fades the Beat box has timed.
     std::vector<int32_t> tempoTimed;
-    // The playbacks the operator recorded into.
-    std::vector<int32_t> recordedInto;
+    // The playbacks the operator recorded into, and those the band or a
+    // window played by its own transport.
+    std::vector<int32_t> recordedInto, transportPlayed;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     // ... and how long it has read on with its playback not paused.
@@ -487,6 +488,10 @@ struct Checker {
         // REC and REC + record what stands, a blacked-out or dimmed look
         // included: the steps of that playback need not light any more.
         if ((a.act == Act::rec || a.act == Act::recPlus) && target > 0) recordedInto.push_back(target);
+        const bool transport = a.act == Act::go || a.act == Act::stepForward || a.act == Act::goToStep ||
+                               a.act == Act::beatRightClick || a.act == Act::pauseBand || a.act == Act::pauseWindow ||
+                               a.act == Act::rec || a.act == Act::recPlus;
+        if (transport && target > 0) transportPlayed.push_back(target);
         // A look without a release time goes at once when its button lets
         // it go; Release Page lets go of every button on the page.
         jumpLooks = {};
@@ -661,9 +666,12 @@ struct Checker {
         allOffFor = anyOn ? 0 : allOffFor + 1;
         // Every button off for longer than the longest release, and no
         // playback kept for steps nobody saved (GO plays those again): dark.
+        // A playback the band or its window played itself (GO, a step, the
+        // Beat) plays on the operator's word, whatever its button reads.
         if (checks('c') && allOffFor > 3 * ticksPerSecond && unsaved.empty())
             for (int ch = 1; ch <= channels; ++ch)
-                if (now[size_t(ch)] != 0)
+                if (now[size_t(ch)] != 0 && std::find(transportPlayed.begin(), transportPlayed.end(),
+                                                      s.state.channelOwner[size_t(ch)]) == transportPlayed.end())
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
         // (d) the band shows the playback GO acts on, and its state.
         const int32_t current = s.state.currentPlayback;
