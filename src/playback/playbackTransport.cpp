@@ -67,6 +67,10 @@ void PlaybackEngine::holdForBeat() { state.isRunning = false; }
 
 void PlaybackEngine::goOnWithBeat() {
     runAgain();
+    // The new step's fade starts from its first tick, as after Forward: kept
+    // from the step it left mid-fade, the counts ended that fade short and
+    // its end cut the rest (39 levels in a frame).
+    setPhaseCounts(state, 0);
     advanceToNextStep(false);
     cmbBeatSync_Click();
 }
