@@ -917,8 +917,9 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
 // The roads where releases and blackouts cut before: B/O off on a look
 // paused in its fade, GO and go to step during a release (over the chase and
 // over nothing), B/O from the band and from the window during a release, and
-// two stacked releases. Each keeps the stage without a cut and a blackout
-// dark (rules a and b).
+// two stacked releases; a kept look played again under the grand blackout,
+// and B/O on and off on a look stopped dark. Each keeps the stage without a
+// cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
@@ -940,6 +941,16 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"go to step in Over's release over Lower",
          {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
         {"go to step in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"Top kept for its REC, pressed again from the web under the grand blackout",
+         {{A::pressMouse, 2, 58},
+          {A::rec, 0, 51},
+          {A::releasePage, 0, 69},
+          {A::grandBlackout, 0, 42},
+          {A::pressMouse, 0, 39},
+          {A::pressWeb, 0, 0},
+          {A::pressWeb, 2, 2}}},
+        {"window B/O on and off on Lower stopped dark",
+         {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");
