@@ -351,6 +351,9 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     }
     takeOverHighPriorityChannels();
     if (wasHeld) shell().presetsEvents().restartMovementMacros(st.myPlaybackNumber);
+    // Back before its first step, as a load leaves it: the band naming it
+    // read the step a REC had left during its release.
+    showFadetimeOnMain();
 }
 
 void PlaybackEngine::clearsequence() {
