@@ -359,6 +359,9 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     // wire while the grand blackout or its B/O read on.
     sequenceFileIo::followGrandBlackout(*this);
     if (wasHeld) shell().presetsEvents().restartMovementMacros(st.myPlaybackNumber);
+    // Back before its first step, as a load leaves it: the band naming it
+    // read the step a REC had left during its release.
+    showFadetimeOnMain();
 }
 
 void PlaybackEngine::clearsequence() {
