@@ -644,8 +644,9 @@ struct Checker {
                 } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0 &&
                            // A look that waits for GO stays its button's once
                            // STOP has stopped and cleared it (step 0, dark):
-                           // its button stays on, and GO plays it again.
-                           (s.playbackQueries().getChaserFlag(n) || s.playbackQueries().returnCurrentStep(n) > 0) &&
+                           // its button stays on, and GO plays it again; GO or
+                           // PAUSE then fades it in from dark into its step.
+                           s.playbackQueries().returnCurrentStep(n) > 0 &&
                            // REC and REC + rewrite the look: what a step holds
                            // then is what the stage held (dark after a STOP).
                            !unsavedSteps(n)) {
