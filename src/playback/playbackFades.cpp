@@ -39,6 +39,7 @@ using namespace playbackEngineDetail;
 
 void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning) {
     PlaybackState& st = state;
+    st.crossfadeChosenStep = 0;
     if (st.stopAndClearAfterFadeOut && st.fadeFromLiveLook) {
         // A go to step during a release: the playback stands on that step,
         // and the release runs on to what stands beneath over what is left
@@ -118,20 +119,11 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
 }
 
 void PlaybackEngine::fadeFromCurrentOveride(int32_t stepToFadeTo) {
-    PlaybackState& st = state;
-    const bool releasing = st.stopAndClearAfterFadeOut && st.fadeFromLiveLook;
     fadeFromCurrent(stepToFadeTo, true, stepToFadeTo - 1);
-    // The band names the step chosen from the start of the crossfade, as it
-    // names the step every other fade goes into: the playback stands one
-    // below it until the fade lands, and the band kept the step it left
-    // (a go to step 2 from step 3 read "3:3" for the whole fade).
-    if (!releasing && st.fadeFromLiveLook && st.nextStep == stepToFadeTo && stepToFadeTo >= 1 &&
-        stepToFadeTo <= st.stepCount) {
-        const QString text = QString::number(stepToFadeTo) + QLatin1Char(':') + QString::number(st.stepCount);
-        st.stepNumberText = text;
-        if (isCurrentPlayback())
-            markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
-    }
+    state.crossfadeChosenStep = state.fadeFromLiveLook ? stepToFadeTo : 0;
+    // The band names the step chosen from the crossfade's start (see
+    // showFadetimeOnMain), not the step the playback is leaving.
+    showFadetimeOnMain();
 }
 
 void PlaybackEngine::goToStep(int32_t step) {

@@ -440,7 +440,14 @@ void PlaybackEngine::updateColorMixers() {
 void PlaybackEngine::showFadetimeOnMain() {
     PlaybackState& st = state;
     if (!isCurrentPlayback()) return;
-    st.stepNumberText = QString::number(st.currentStep) + QLatin1Char(':') + QString::number(st.stepCount);
+    // A go to step names the step chosen from its crossfade's start, as a
+    // fade into a step names that step: the playback stands one below it
+    // until the fade lands, so the band read the step it was leaving.
+    const int32_t chosen = st.crossfadeChosenStep;
+    const bool crossfading = st.fadeFromLiveLook && !st.stopAndClearAfterFadeOut && chosen >= 1 &&
+                             chosen <= st.stepCount && st.nextStep == chosen;
+    const int32_t named = crossfading ? chosen : st.currentStep;
+    st.stepNumberText = QString::number(named) + QLatin1Char(':') + QString::number(st.stepCount);
     markDisplay(Display::fadeTimes, [this] { showFadetimeNow(); });
 }
 

@@ -231,6 +231,9 @@ struct PlaybackState {
     // such fades overlap, and nothing is given back. It ends at the next
     // step advance, a clear, a load, or the stop that keeps unsaved steps.
     bool fadeFromLiveLook = false;
+    // The step a go to step crossfades into (0: none), which the band names
+    // from the crossfade's start while the playback stands one below it.
+    int32_t crossfadeChosenStep = 0;
     // The fade from the live look runs over times of its own (the crossfade's
     // or the release's), not over those of its step.
     bool liveLookTimes = false;
@@ -331,6 +334,7 @@ struct PlaybackState {
     // The fade from the live look is over: the next fade starts from its step.
     void endFadeFromLiveLook() {
         fadeFromLiveLook = false;
+        crossfadeChosenStep = 0;
         liveLookTimes = false;
     }
     // Step s's tables take the record, its fade times as both the played and

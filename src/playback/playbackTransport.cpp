@@ -67,6 +67,10 @@ void PlaybackEngine::holdForBeat() { state.isRunning = false; }
 
 void PlaybackEngine::goOnWithBeat() {
     runAgain();
+    // The new step's fade starts from its first tick, as after Forward: kept
+    // from the step it left mid-fade, the counts ended that fade short and
+    // its end cut the rest (39 levels in a frame).
+    setPhaseCounts(state, 0);
     advanceToNextStep(false);
     cmbBeatSync_Click();
 }
@@ -355,6 +359,9 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     // wire while the grand blackout or its B/O read on.
     sequenceFileIo::followGrandBlackout(*this);
     if (wasHeld) shell().presetsEvents().restartMovementMacros(st.myPlaybackNumber);
+    // Back before its first step, as a load leaves it: the band naming it
+    // read the step a REC had left during its release.
+    showFadetimeOnMain();
 }
 
 void PlaybackEngine::clearsequence() {

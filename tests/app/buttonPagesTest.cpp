@@ -665,6 +665,19 @@ bool bandFaceAgrees(Shell& s, ConsoleBand& band) {
     return (ConsoleBand::faceColour(band.cmdBlackOut) == 0) == dark;
 }
 
+// Lower and Over filed on page 1 of the running console (fileLowerAndOver).
+class LowerAndOverOnTheRunningConsole : public ButtonPagesOnTheRunningConsole {
+protected:
+    void SetUp() override {
+        ButtonPagesOnTheRunningConsole::SetUp();
+        band = ConsoleBand::shown();
+        ASSERT_NE(band, nullptr);
+        ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(*desk, *band));
+    }
+    ConsoleBand* band = nullptr;
+    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
+};
+
 } // namespace
 
 // A release's end never lights a playback in its own blackout, whichever
@@ -769,13 +782,9 @@ TEST_F(ButtonPagesOnTheRunningConsole, aReleasesEndNeverLightsAPlaybackInItsOwnB
 // "FADING OUT" and no playback behind it, for as long as the B/O held),
 // dimmers 1 and 2 stay dark, Lower's 3 and 4 play on. B/O off: Lower's look
 // stands on 1 and 2, Over stays off, and its next press plays it again.
-TEST_F(ButtonPagesOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOffWhenTheReleaseTimeIsOver) {
+TEST_F(LowerAndOverOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOffWhenTheReleaseTimeIsOver) {
     Desk& d = *desk;
     Shell& s = d.shell();
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
-    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
     for (const bool fromWindow : {false, true}) {
         SCOPED_TRACE(fromWindow ? "Over's window B/O" : "the band's B/O");
         d.press(lower);
@@ -836,13 +845,9 @@ TEST_F(ButtonPagesOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOf
 // and its next press only released it), and one press plays it again.
 // Over, a look that waits for GO, still counts as its button's, stopped or
 // not: its button stays on, GO plays it again, and a press releases it.
-TEST_F(ButtonPagesOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs) {
+TEST_F(LowerAndOverOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs) {
     Desk& d = *desk;
     Shell& s = d.shell();
-    ConsoleBand* band = ConsoleBand::shown();
-    ASSERT_NE(band, nullptr);
-    ASSERT_NO_FATAL_FAILURE(fileLowerAndOver(d, *band));
-    const QString lower = QStringLiteral("Lower"), over = QStringLiteral("Over");
     const struct {
         const char* road;
         const QString& name;

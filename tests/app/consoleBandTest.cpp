@@ -472,3 +472,40 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
     }
     running.reset();
 }
+
+// A step chosen from the band's scene list is named on the band from the
+// crossfade's first tick, as GO names the step it fades into: the band kept
+// the step the playback was leaving until the fade had landed.
+TEST_F(ConsoleBandRound, aStepChosenFromTheSceneListIsNamedAtOnce) {
+    Shell& s = running->shell();
+    ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
+    ASSERT_EQ(band->stepNumber->text(), QStringLiteral("3:3")) << "the last step recorded";
+    for (int step : {1, 2}) {
+        emit band->sceneMenu->aboutToShow();
+        ASSERT_EQ(band->sceneMenu->actions().size(), 3);
+        band->sceneMenu->actions()[step - 1]->trigger();
+        runningDesk::runTicks(s, 1);
+        EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:3").arg(step)) << "step " << step << " chosen";
+        runningDesk::runTicks(s, 20);
+        EXPECT_EQ(s.playbackQueries().returnCurrentStep(1), step);
+        EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:3").arg(step)) << "landed on step " << step;
+    }
+}
+
+// B/O pressed while the band names a playback not made (again) blacks nothing
+// out, and its face says so: it stayed black over the playback a step
+// forward then made under that number, lit.
+TEST_F(ConsoleBandRound, aBlackoutWithNoPlaybackLeavesTheFaceLit) {
+    Shell& s = running->shell();
+    // Every playback unloaded, as a show load does; the band still names one.
+    s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer);
+    const int32_t n = s.state.currentPlayback;
+    ASSERT_EQ(s.engine<PlaybackFrame>().playback(n), nullptr) << n;
+    band->cmdBlackOut->click();
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0xFFFFFF);
+    band->StepFoward->click();
+    runningDesk::runTicks(s, 2);
+    ASSERT_NE(s.engine<PlaybackFrame>().playback(n), nullptr);
+    EXPECT_FALSE(s.playbackQueries().playbackBlackedOut(n));
+    EXPECT_EQ(ConsoleBand::faceColour(band->cmdBlackOut), 0xFFFFFF);
+}

@@ -429,8 +429,9 @@ struct Checker {
     std::array<bool, channels + 1> lookChannelsAtJump{};
     // The playbacks whose fades the Beat box has timed.
     std::vector<int32_t> tempoTimed;
-    // The playbacks the operator recorded into.
-    std::vector<int32_t> recordedInto;
+    // The playbacks the operator recorded into, and those the band or a
+    // window played by its own transport.
+    std::vector<int32_t> recordedInto, transportPlayed;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     // ... and how long it has read on with its playback not paused.
@@ -487,6 +488,10 @@ struct Checker {
         // REC and REC + record what stands, a blacked-out or dimmed look
         // included: the steps of that playback need not light any more.
         if ((a.act == Act::rec || a.act == Act::recPlus) && target > 0) recordedInto.push_back(target);
+        const bool transport = a.act == Act::go || a.act == Act::stepForward || a.act == Act::goToStep ||
+                               a.act == Act::beatRightClick || a.act == Act::pauseBand || a.act == Act::pauseWindow ||
+                               a.act == Act::rec || a.act == Act::recPlus;
+        if (transport && target > 0) transportPlayed.push_back(target);
         // A look without a release time goes at once when its button lets
         // it go; Release Page lets go of every button on the page.
         jumpLooks = {};
@@ -580,6 +585,13 @@ struct Checker {
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
                                     (jumpOwner > 0 && s.state.channelOwner[size_t(ch)] == jumpOwner)))
                     continue;
+                // A channel taken dark by a blackout that stands (a press of a
+                // look whose playback keeps its B/O, the grand blackout) goes
+                // out as the operator's blackout asks.
+                const int32_t owner = s.state.channelOwner[size_t(ch)];
+                const bool blackedOut = s.mastersLevels().returnGrandBlackoutState() ||
+                                        (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner));
+                if (now[size_t(ch)] == 0 && blackedOut) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 if (moved > limit[size_t(ch)] + tempoStep(s.state.channelOwner[size_t(ch)]))
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
@@ -632,15 +644,16 @@ struct Checker {
                 } else if (!s.playbackQueries().playbackBlackedOut(n) && s.playbackQueries().getDimmerValue(n) > 0 &&
                            // A look that waits for GO stays its button's once
                            // STOP has stopped and cleared it (step 0, dark):
-                           // its button stays on, and GO plays it again.
-                           (s.playbackQueries().getChaserFlag(n) || s.playbackQueries().returnCurrentStep(n) > 0)) {
-                    // A look the operator recorded into may stand dark (it
-                    // recorded what stood), and so may one paused before it
-                    // had lit until it has run long enough to fade in again.
-                    // REC and REC + rewrite the look: what a step holds then
-                    // is what the stage held (dark after a STOP).
-                    const bool recorded =
-                        std::find(recordedInto.begin(), recordedInto.end(), n) != recordedInto.end() || unsavedSteps(n);
+                           // its button stays on, and GO plays it again; GO or
+                           // PAUSE then fades it in from dark into its step.
+                           s.playbackQueries().returnCurrentStep(n) > 0 &&
+                           // REC and REC + rewrite the look: what a step holds
+                           // then is what the stage held (dark after a STOP).
+                           !unsavedSteps(n)) {
+                    // So may a look the operator recorded into and saved
+                    // since, and one paused before it had lit until it has
+                    // run long enough to fade in again.
+                    const bool recorded = std::find(recordedInto.begin(), recordedInto.end(), n) != recordedInto.end();
                     const bool fadedIn = runFor[i] > 3 * ticksPerSecond;
                     for (int ch = 1; ch <= channels && !recorded && fadedIn; ++ch)
                         if (holds(looks[i], ch) && s.state.channelOwner[size_t(ch)] == n && now[size_t(ch)] == 0)
@@ -654,9 +667,12 @@ struct Checker {
         allOffFor = anyOn ? 0 : allOffFor + 1;
         // Every button off for longer than the longest release, and no
         // playback kept for steps nobody saved (GO plays those again): dark.
+        // A playback the band or its window played itself (GO, a step, the
+        // Beat) plays on the operator's word, whatever its button reads.
         if (checks('c') && allOffFor > 3 * ticksPerSecond && unsaved.empty())
             for (int ch = 1; ch <= channels; ++ch)
-                if (now[size_t(ch)] != 0)
+                if (now[size_t(ch)] != 0 && std::find(transportPlayed.begin(), transportPlayed.end(),
+                                                      s.state.channelOwner[size_t(ch)]) == transportPlayed.end())
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
         // (d) the band shows the playback GO acts on, and its state.
         const int32_t current = s.state.currentPlayback;
@@ -902,8 +918,9 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
 // The roads where releases and blackouts cut before: B/O off on a look
 // paused in its fade, GO and go to step during a release (over the chase and
 // over nothing), B/O from the band and from the window during a release, and
-// two stacked releases. Each keeps the stage without a cut and a blackout
-// dark (rules a and b).
+// two stacked releases; a kept look played again under the grand blackout,
+// and B/O on and off on a look stopped dark. Each keeps the stage without a
+// cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
@@ -925,6 +942,16 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"go to step in Over's release over Lower",
          {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
         {"go to step in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"Top kept for its REC, pressed again from the web under the grand blackout",
+         {{A::pressMouse, 2, 58},
+          {A::rec, 0, 51},
+          {A::releasePage, 0, 69},
+          {A::grandBlackout, 0, 42},
+          {A::pressMouse, 0, 39},
+          {A::pressWeb, 0, 0},
+          {A::pressWeb, 2, 2}}},
+        {"window B/O on and off on Lower stopped dark",
+         {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");

@@ -2,6 +2,10 @@
 
 #include "engineFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include <QStringList>
 
 using namespace engineTest;
@@ -84,6 +88,31 @@ TEST_F(TransportTest, AdvanceWritesTheNewStepAtOnce) {
     EXPECT_EQ(out(pan), 80);
     EXPECT_FLOAT_EQ(eng.state.currentLevels[dim1], 40.0f);
     EXPECT_EQ(eng.state.stepNumberText, QStringLiteral("4:5"));
+}
+
+// The Beat's right click steps on with the new step's levels at once (the
+// operator's step); the fade after it runs its whole time and lands without
+// a cut, however far the step it left had faded.
+TEST_F(TransportTest, TheBeatsRightClickMidFadeStartsTheNextFadeFromItsFirstTick) {
+    for (const int fadedFor : {0, 8, 15}) {
+        SCOPED_TRACE("right click after " + std::to_string(fadedFor) + " ticks of the fade");
+        load({{40}, {120}, {200}}, 1.0f, 1.0f);
+        eng.state.fadeUpCount = eng.state.fadeDownCount = 0;
+        startStep(1, 2);
+        ticks(fadedFor);
+        eng.holdForBeat();
+        eng.goOnWithBeat();
+        ASSERT_EQ(eng.state.currentStep, 2);
+        int32_t last = out(dim1), widest = 0;
+        for (int i = 0; i < 200 && eng.state.currentStep == 2; ++i) {
+            ticks(1);
+            const int32_t moved = std::abs(out(dim1) - last);
+            if (eng.state.currentStep == 2) widest = std::max(widest, moved);
+            else EXPECT_LE(moved, widest + 1) << "the step's end lands " << last << " -> " << out(dim1);
+            last = out(dim1);
+        }
+        EXPECT_EQ(eng.state.currentStep, 3);
+    }
 }
 
 TEST_F(TransportTest, AutoTriggerRunsRoundTheSequence) {

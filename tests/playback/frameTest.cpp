@@ -90,6 +90,22 @@ protected:
                           << (*apart.first)[1] << ", " << (*apart.first)[2] << " where the release sends "
                           << (*apart.second)[0] << ", " << (*apart.second)[1] << ", " << (*apart.second)[2];
     }
+    // A one-channel dimmer on channel 1 (which a blackout covers), the
+    // interface attached once, and a look of two steps at `level` on it
+    // filed in the show's sequence folder under `name`; its path as stored.
+    QString dimmerAndLook(const char* name, int level) {
+        ChannelModel& m = shell().state;
+        if (m.fixtureCount != 1) {
+            m.lightClass(1).ChannelsUsed = 1;
+            m.fixtureCount = 1;
+            m.fixtureLightClass[1] = 1;
+            m.fixtureStartChannel[1] = 1;
+            attachInterface();
+        }
+        QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences"));
+        writeSequence(QStringLiteral("Sequences/%1.YSQ").arg(QLatin1String(name)), level);
+        return shell().programPath(QStringLiteral("Sequences\\%1.YSQ").arg(QLatin1String(name)));
+    }
     FakeFtdiDevice* port = nullptr;
     size_t seenWrites = 0;
     std::array<int32_t, 3> lastSent{};
@@ -541,17 +557,8 @@ TEST_F(Frame, aKeptPlaybackPlayedAgainStartsDarkUnderTheGrandBlackoutAndItsOwnBO
     };
     Masters& masters = fake<MastersService, Masters>();
     ChannelModel& m = shell().state;
-    // A one-channel dimmer on channel 1, for the blackout.
-    m.lightClass(1).ChannelsUsed = 1;
-    m.fixtureCount = 1;
-    m.fixtureLightClass[1] = 1;
-    m.fixtureStartChannel[1] = 1;
-    attachInterface();
-    ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
-    writeSequence("Sequences/Kept.YSQ", 200);
-    const QString file = shell().programPath(QStringLiteral("Sequences\\Kept.YSQ"));
-    writeSequence("Sequences/Other.YSQ", 90);
-    const QString otherFile = shell().programPath(QStringLiteral("Sequences\\Other.YSQ"));
+    const QString file = dimmerAndLook("Kept", 200);
+    const QString otherFile = dimmerAndLook("Other", 90);
     PlaybackEngine& one = add(1);
     add(2);
     const struct {
@@ -611,15 +618,7 @@ TEST_F(Frame, aKeptPlaybackPlayedAgainStartsDarkUnderTheGrandBlackoutAndItsOwnBO
 // nothing, where the counts of the fade or release it had left lit its look
 // again.
 TEST_F(Frame, bOOffOnAPlaybackStoppedDarkLeavesItDark) {
-    ChannelModel& m = shell().state;
-    m.lightClass(1).ChannelsUsed = 1;
-    m.fixtureCount = 1;
-    m.fixtureLightClass[1] = 1;
-    m.fixtureStartChannel[1] = 1;
-    attachInterface();
-    ASSERT_TRUE(QDir().mkpath(QDir(shell().programFolder()).filePath("Sequences")));
-    writeSequence("Sequences/Look.YSQ", 200);
-    const QString file = shell().programPath(QStringLiteral("Sequences\\Look.YSQ"));
+    const QString file = dimmerAndLook("Look", 200);
     PlaybackEngine& one = add(1);
     auto blackout = [&] { one.blackOutMyControlledShutters(false, false, false, false); };
     auto stop = [&] { one.cmdClear_Click(); };
