@@ -842,7 +842,8 @@ TEST_F(LowerAndOverOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonO
 // window: the button's face follows what its playback now is. Lower, a
 // chase that steps by itself, no longer counts as its button's once
 // stopped: its button reads off at once (it read "on" over a dark stage,
-// and its next press only released it), and one press plays it again.
+// and its next press only released it), and one press plays it again, as
+// does its window's Pause, which turns its button on again.
 // Over, a look that waits for GO, still counts as its button's, stopped or
 // not: its button stays on, GO plays it again, and a press releases it.
 TEST_F(LowerAndOverOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs) {
@@ -877,7 +878,10 @@ TEST_F(LowerAndOverOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs)
         d.run(2);
         EXPECT_EQ(d.slot(1), 0);
         EXPECT_EQ(d.state(c.name), c.stopped);
-        if (d.state(c.name) == "off") {
+        if (d.state(c.name) == "off" && c.fromWindow) {
+            // Its window's Pause runs it again, and it is its button's again.
+            d.running->frame().playbackWindow(n)->cmdPause->click();
+        } else if (d.state(c.name) == "off") {
             d.press(c.name); // plays it again
         } else {
             ASSERT_EQ(s.state.currentPlayback, n);
