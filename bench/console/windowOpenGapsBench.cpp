@@ -27,8 +27,8 @@
 // "--window N --repeat K" then opens and closes that window K times more
 // (a second each) and prints on stderr the heap in use (glibc's mallinfo2,
 // less the wire log's own growth) and the resident memory after the second
-// opening and after the last: a window that keeps something at each opening
-// shows as a heap that grows.
+// opening, half way and after the last: a window that keeps something at
+// each opening shows as a heap that grows in the second half too.
 
 #include "app/console.h"
 #include "console/ui/ConsoleBand.h"
@@ -365,18 +365,22 @@ int runOne(int index, int repeat) {
             return Use{double(mallinfo2().uordblks) / 1024.0 - wireKb,
                        double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0};
         };
-        const Use before = use();
-        for (int i = 0; i < repeat; ++i) {
+        // At the start, half way and at the end: what the first openings
+        // kept (caches filling) shows in the first half only.
+        std::vector<Use> at{use()};
+        for (int i = 1; i <= repeat; ++i) {
             Clock::time_point pressed{};
             for (QWidget* w : openAndHold(all[size_t(index)], pressed, 1000))
                 if (w->isVisible()) w->close();
             waitMs(200);
+            if (i == repeat / 2 || i == repeat) {
+                waitMs(1000);
+                at.push_back(use());
+            }
         }
-        waitMs(1000);
-        const Use after = use();
-        std::fprintf(stderr, "%s: %d openings more: heap in use %.0f -> %.0f kB, resident %.0f -> %.0f kB\n",
-                     qPrintable(all[size_t(index)].name), repeat, before.heapKb, after.heapKb, before.residentKb,
-                     after.residentKb);
+        std::fprintf(stderr, "%s: %d openings more: heap in use %.0f, %.0f, %.0f kB; resident %.0f, %.0f, %.0f kB\n",
+                     qPrintable(all[size_t(index)].name), repeat, at.front().heapKb, at[1].heapKb, at.back().heapKb,
+                     at.front().residentKb, at[1].residentKb, at.back().residentKb);
     }
     std::printf("%d\t%s\t%.0f\t%d\t%.0f\t%d\t%.0f\t%d\t%d\n", index, qPrintable(all[size_t(index)].name),
                 opening[0].longestGapMs, opening[0].largestStep, opening[1].longestGapMs, opening[1].largestStep,
