@@ -223,8 +223,15 @@ void PlaybackEngine::recordScene(bool addscene) {
             blankStep(st.stepCount);
         }
         st.sceneJustRecorded = true;
-        if (releasing) moveOnUnderRelease();
-        else advanceToNextStep(true);
+        if (releasing) {
+            moveOnUnderRelease();
+        } else {
+            // The step it moves on to starts its fade from its first tick,
+            // as after Forward: the counts of a step left mid-fade would end
+            // the next fade short, and its end would cut.
+            setPhaseCounts(st, 0);
+            advanceToNextStep(true);
+        }
     }
     takeMainDeskTimes();
     ensureStepSlot(st.currentStep);
@@ -245,8 +252,17 @@ void PlaybackEngine::recordScene(bool addscene) {
     if (st.currentStep < st.stepCount) st.sceneJustRecorded = false;
     st.stepsUnsaved = true;
     if (!addscene) {
-        if (releasing) moveOnUnderRelease();
-        else advanceToNextStep(false);
+        if (releasing) {
+            moveOnUnderRelease();
+        } else {
+            setPhaseCounts(st, 0);
+            advanceToNextStep(false);
+        }
+    } else if (!releasing) {
+        // REC + recorded the look on stage into the step it moved on to
+        // after that step's fade was worked out from the levels it held
+        // before: the fade goes from what was recorded.
+        calculateStepFadeValues();
     }
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
