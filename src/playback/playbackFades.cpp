@@ -133,6 +133,9 @@ void PlaybackEngine::goToStep(int32_t step) {
     // the playback was doing.
     state.overRideCrossFadeTimes = false;
     fadeFromCurrent(step, true, step - 1, true);
+    // And the band names the step chosen from the crossfade's start.
+    state.crossfadeChosenStep = state.fadeFromLiveLook ? step : 0;
+    showFadetimeOnMain();
 }
 
 void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) {

@@ -178,9 +178,10 @@ TEST_F(FadeTest, OutputSaturatesWhileStoredLevelsStay) {
 
 // A level that leaves -1..256 is not written, and the step's increments are
 // computed again at once: the channels after it in the same tick move with
-// the new ones, those before it moved with the old. The road: REC + half way
-// through a rise records the live look over step 2, whose stored levels the
-// increments toward step 3 were computed from (2 s, 40 ticks). Dimmer 1
+// the new ones, those before it moved with the old. The road: half way
+// through a rise the playback moves on to step 2 without its levels, and a
+// live edit then records the look on stage over step 2, whose stored levels
+// the increments toward step 3 were computed from (2 s, 40 ticks). Dimmer 1
 // then falls past 0 on the 21st tick after the press; computed from the
 // recorded look, dimmer 2 rises from 150 by 50 / 40 and pan falls from 225
 // by 215 / 40 from that channel on.
@@ -212,7 +213,8 @@ TEST_F(FadeTest, ALevelLeavingTheRangeRecomputesTheIncrementsBeforeTheNextChanne
         eng.state.fadeUpCount = eng.state.fadeDownCount = 0; // the step starts afresh
         startStep(1, 2);
         ticks(10);
-        eng.recordScene(true);
+        eng.advanceToNextStep(true);
+        eng.updateCurrentSceneValues();
         ASSERT_EQ(eng.state.currentStep, 2);
         ASSERT_EQ(eng.state.stepValues(dim2, 2), c.steps[0][1] + (c.steps[1][1] - c.steps[0][1]) / 2);
         ticks(19);
