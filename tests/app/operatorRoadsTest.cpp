@@ -78,15 +78,8 @@ constexpr int ticksPerSecond = 20;
 // Over and Top are looks that fade in from what stands and are released
 // over their own time; Snap has no times at all (its channels jump, as the
 // operator asked).
-struct Look {
-    const char* name;
-    int playback;                        // the playback it is recorded on
-    std::vector<std::vector<int>> steps; // levels of channels 1.. per step
-    float fade;                          // step fade up and down, seconds
-    float fadeIn, release;               // from the properties window; < 0: none
-    int start;                           // 0 "Auto Start", 2 "Manual Start"
-    int note;                            // its learnt MIDI note
-};
+using Look = runningDesk::FiledLook;
+using runningDesk::holds;
 const std::array<Look, 4> looks = {{
     {"Lower", 1, {{40, 200, 100, 40, 200, 100, 40, 200, 100, 40, 200, 100},
                   {120, 120, 240, 120, 120, 240, 120, 120, 240, 120, 120, 240},
@@ -97,13 +90,6 @@ const std::array<Look, 4> looks = {{
     {"Snap", 4, {{0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 128, 64}}, 0.0f, -1, -1, 2, 63},
 }};
 constexpr size_t snapLook = 3;
-
-// The channels a look holds (a level above 0 in some step).
-bool holds(const Look& l, int ch) {
-    for (const auto& step : l.steps)
-        if (size_t(ch - 1) < step.size() && step[size_t(ch - 1)] > 0) return true;
-    return false;
-}
 
 // The most a fade of this look moves a channel in one tick: from anywhere
 // (0..255) to its level over its shortest time. Snap has no time: its
@@ -288,40 +274,7 @@ public:
         ChannelModel& m = s.state;
         // The dimmers fade (a channel that does not jumps at each step change).
         for (int ch = 1; ch <= channels; ++ch) m.channelFades[size_t(ch)] = 1;
-        for (const Look& l : looks) {
-            while (int(s.playback().visiblePlaybackCaptions().size()) < l.playback) band->cmdCreateNew[0]->click();
-            if (!runningDesk::choosePlayback(*band, l.playback)) return std::string("choose playback for ") + l.name;
-            const QString fade = QString::number(double(l.fade));
-            band->txtfadeTime[0]->setText(fade);
-            band->txtfadeTime[1]->setText(fade);
-            for (size_t i = 2; i < band->txtfadeTime.size(); ++i) band->txtfadeTime[i]->setText(QStringLiteral("0"));
-            for (QLineEdit* box : band->txtfadeTime) emit box->editingFinished();
-            for (const auto& step : l.steps) {
-                for (int ch = 1; ch <= channels; ++ch) {
-                    const int level = size_t(ch - 1) < step.size() ? step[size_t(ch - 1)] : 0;
-                    m.channelOwner[size_t(ch)] = int16_t(holds(l, ch) ? l.playback : 0);
-                    m.channelOutput[size_t(ch)] = holds(l, ch) ? level : 0;
-                }
-                band->cmdRecordAndAddScene->click();
-            }
-            band->cmdSaveChanges->click();
-            sequenceProperties* properties = loadedForm<sequenceProperties>();
-            if (!properties) return std::string("properties of ") + l.name;
-            properties->optPlayStart[size_t(l.start)]->click();
-            // Its steps fade into each other over their own times.
-            if (!properties->chkUseMotionfade->isChecked()) properties->chkUseMotionfade->click();
-            if (!properties->chkUseSeqqFadetime->isChecked()) properties->chkUseSeqqFadetime->click();
-            if (l.fadeIn >= 0) {
-                if (!properties->fadeInCheck->isChecked()) properties->fadeInCheck->click();
-                properties->txtFadeInTimeValue->setText(QString::number(double(l.fadeIn)));
-                properties->txtFadeOutTime->setText(QString::number(double(l.release)));
-            }
-            properties->txtButtonName->setText(QLatin1String(l.name));
-            properties->saveButton->click();
-            unloadForm<sequenceProperties>();
-        }
-        band->cmdCreateNew[2]->click(); // CLEAR ALL
-        runningDesk::runTicks(s, 20);
+        if (std::string failed = runningDesk::fileLooks(s, *band, looks, channels); !failed.empty()) return failed;
         s.shortcuts().showPage(1);
         for (size_t i = 0; i < looks.size(); ++i)
             if (!button(i)) return std::string("no button ") + looks[i].name + ": " + prompts().messages.join('|').toStdString();

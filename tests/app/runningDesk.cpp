@@ -416,6 +416,51 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
     return fileStepsAsButton(band, n, name, {levels}, 2); // "Manual Start": the look holds until released
 }
 
+bool holds(const FiledLook& l, int ch) {
+    for (const auto& step : l.steps)
+        if (size_t(ch - 1) < step.size() && step[size_t(ch - 1)] > 0) return true;
+    return false;
+}
+
+std::string fileLooks(Shell& s, ConsoleBand& band, std::span<const FiledLook> looks, int channels) {
+    ChannelModel& m = s.state;
+    for (const FiledLook& l : looks) {
+        while (int(s.playback().visiblePlaybackCaptions().size()) < l.playback) band.cmdCreateNew[0]->click();
+        if (!runningDesk::choosePlayback(band, l.playback)) return std::string("choose playback for ") + l.name;
+        const QString fade = QString::number(double(l.fade));
+        band.txtfadeTime[0]->setText(fade);
+        band.txtfadeTime[1]->setText(fade);
+        for (size_t i = 2; i < band.txtfadeTime.size(); ++i) band.txtfadeTime[i]->setText(QStringLiteral("0"));
+        for (QLineEdit* box : band.txtfadeTime) emit box->editingFinished();
+        for (const auto& step : l.steps) {
+            for (int ch = 1; ch <= channels; ++ch) {
+                const int level = size_t(ch - 1) < step.size() ? step[size_t(ch - 1)] : 0;
+                m.channelOwner[size_t(ch)] = int16_t(holds(l, ch) ? l.playback : 0);
+                m.channelOutput[size_t(ch)] = holds(l, ch) ? level : 0;
+            }
+            band.cmdRecordAndAddScene->click();
+        }
+        band.cmdSaveChanges->click();
+        sequenceProperties* properties = loadedForm<sequenceProperties>();
+        if (!properties) return std::string("properties of ") + l.name;
+        properties->optPlayStart[size_t(l.start)]->click();
+        // Its steps fade into each other over their own times.
+        if (!properties->chkUseMotionfade->isChecked()) properties->chkUseMotionfade->click();
+        if (!properties->chkUseSeqqFadetime->isChecked()) properties->chkUseSeqqFadetime->click();
+        if (l.fadeIn >= 0) {
+            if (!properties->fadeInCheck->isChecked()) properties->fadeInCheck->click();
+            properties->txtFadeInTimeValue->setText(QString::number(double(l.fadeIn)));
+            properties->txtFadeOutTime->setText(QString::number(double(l.release)));
+        }
+        properties->txtButtonName->setText(QLatin1String(l.name));
+        properties->saveButton->click();
+        unloadForm<sequenceProperties>();
+    }
+    band.cmdCreateNew[2]->click(); // CLEAR ALL
+    runTicks(s, 20);
+    return {};
+}
+
 bool fileStepsAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<std::vector<int>>& steps,
                        int start) {
     Shell& s = shell();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 class QAction;
@@ -130,6 +131,23 @@ bool fileLookAsButton(ConsoleBand& band, int n, const QString& name, const std::
 // properties window's start option `start` (0 "Auto Start", 2 "Manual Start").
 bool fileStepsAsButton(ConsoleBand& band, int n, const QString& name, const std::vector<std::vector<int>>& steps,
                        int start);
+
+// A look as the operator files it: its steps recorded on its playback with
+// the band, then its properties set and saved as a page button.
+struct FiledLook {
+    const char* name;
+    int playback;                        // the playback it is recorded on
+    std::vector<std::vector<int>> steps; // levels of dimmer channels 1.. per step
+    float fade;                          // step fade up and down, seconds
+    float fadeIn, release;               // from the properties window; < 0: none
+    int start;                           // 0 "Auto Start", 2 "Manual Start"
+    int note;                            // its learnt MIDI note
+};
+// The channels a look holds (a level above 0 in some step).
+bool holds(const FiledLook& l, int ch);
+// Records and files each look on dimmer channels 1..channels, then CLEAR
+// ALL; empty when all went, else the step that failed.
+std::string fileLooks(Shell& s, ConsoleBand& band, std::span<const FiledLook> looks, int channels);
 
 // The pages shown, a one-step look filed as the button `name` of page 1 (as
 // fileLookAsButton on playback 1), then CLEAR ALL and page 1 shown again;

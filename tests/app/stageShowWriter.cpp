@@ -41,15 +41,7 @@
 
 namespace {
 
-struct Look {
-    const char* name;
-    int playback;
-    std::vector<std::vector<int>> steps; // dimmers 1.. per step
-    float fade;                          // step fade up and down
-    float fadeIn, release;               // < 0: none
-    int start;                           // 0 "Auto Start", 2 "Manual Start"
-    int note;
-};
+using Look = runningDesk::FiledLook;
 
 const Look stageLooks[] = {
     {"Lower", 1, {{40, 200, 100, 40, 200, 100, 40, 200, 100, 40, 200, 100},
@@ -86,43 +78,7 @@ TEST(StageShow, DISABLED_writeTheStageShow) {
     ChannelModel& m = s.state;
     for (int ch = 1; ch <= 12; ++ch) m.channelFades[size_t(ch)] = 1;
 
-    for (const Look& l : stageLooks) {
-        auto holds = [&l](int ch) {
-            for (const auto& step : l.steps)
-                if (size_t(ch - 1) < step.size() && step[size_t(ch - 1)] > 0) return true;
-            return false;
-        };
-        while (int(s.playback().visiblePlaybackCaptions().size()) < l.playback) band->cmdCreateNew[0]->click();
-        ASSERT_TRUE(runningDesk::choosePlayback(*band, l.playback)) << l.name;
-        const QString fade = QString::number(double(l.fade));
-        band->txtfadeTime[0]->setText(fade);
-        band->txtfadeTime[1]->setText(fade);
-        for (size_t i = 2; i < band->txtfadeTime.size(); ++i) band->txtfadeTime[i]->setText(QStringLiteral("0"));
-        for (QLineEdit* box : band->txtfadeTime) emit box->editingFinished();
-        for (const auto& step : l.steps) {
-            for (int ch = 1; ch <= 12; ++ch) {
-                m.channelOwner[size_t(ch)] = int16_t(holds(ch) ? l.playback : 0);
-                m.channelOutput[size_t(ch)] = holds(ch) && size_t(ch - 1) < step.size() ? step[size_t(ch - 1)] : 0;
-            }
-            band->cmdRecordAndAddScene->click();
-        }
-        band->cmdSaveChanges->click();
-        sequenceProperties* properties = loadedForm<sequenceProperties>();
-        ASSERT_NE(properties, nullptr) << l.name;
-        properties->optPlayStart[size_t(l.start)]->click();
-        if (!properties->chkUseMotionfade->isChecked()) properties->chkUseMotionfade->click();
-        if (!properties->chkUseSeqqFadetime->isChecked()) properties->chkUseSeqqFadetime->click();
-        if (l.fadeIn >= 0) {
-            if (!properties->fadeInCheck->isChecked()) properties->fadeInCheck->click();
-            properties->txtFadeInTimeValue->setText(QString::number(double(l.fadeIn)));
-            properties->txtFadeOutTime->setText(QString::number(double(l.release)));
-        }
-        properties->txtButtonName->setText(QLatin1String(l.name));
-        properties->saveButton->click();
-        unloadForm<sequenceProperties>();
-    }
-    band->cmdCreateNew[2]->click(); // CLEAR ALL
-    runningDesk::runTicks(s, 20);
+    ASSERT_EQ(runningDesk::fileLooks(s, *band, stageLooks, 12), std::string());
     s.shortcuts().showPage(1);
     auto* pages = loadedForm<frmSequenceShortcuts>();
     ASSERT_NE(pages, nullptr);
