@@ -188,12 +188,11 @@ template <typename Take> void forEachBlackoutChannel(const ChannelModel& m, int3
 // mid-fade resumes from there with the fade's own slope, and lands on the
 // step at the fade's end). Without motion fade, or on a channel that does
 // not fade, only the step change moves it: the step's level.
-// Stopped dark (STOP, a clear, kept for its unsaved steps, a release
-// stopped) and not played since: nothing of its steps stands, before its
-// blackout or after it, whatever step it stands on (REC + moves it on
-// without playing it). The counts of the fade or release it left, or the
-// step it moved on to, would light a look the stop cleared.
-bool standsDark(const PlaybackState& st) { return st.stoppedDark && !st.isRunning; }
+// Stopped dark before its first step (STOP, a clear, kept for its unsaved
+// steps, a release stopped) and not played since: nothing of its steps
+// stands, before its blackout or after it. The counts of the fade or
+// release it left would light the step it stood in.
+bool standsDark(const PlaybackState& st) { return st.stoppedDark && st.currentStep == 0 && !st.isRunning; }
 
 float standingLevelOf(const PlaybackState& st, const ChannelModel& m, int32_t c) {
     if (standsDark(st)) return 0.0f;

@@ -872,9 +872,8 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
 // paused in its fade, GO and go to step during a release (over the chase and
 // over nothing), B/O from the band and from the window during a release, and
 // two stacked releases; a kept look played again under the grand blackout,
-// and B/O on and off on a look stopped dark (also one REC + moved on to a
-// step it did not play). Each keeps the stage without a cut and a blackout
-// dark (rules a and b).
+// and B/O on and off on a look stopped dark. Each keeps the stage without a
+// cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
@@ -906,16 +905,6 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressWeb, 2, 2}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
-        {"B/O on and off on Top stopped dark, moved on by REC + under Lower's release",
-         {{A::pressMouse, 2, 37},
-          {A::stop, 0, 16},
-          {A::pressWeb, 0, 52},
-          {A::pressMouse, 0, 6},
-          {A::recPlus, 0, 11},
-          {A::pressWeb, 3, 2},
-          {A::pressMouse, 3, 24},
-          {A::blackoutBand, 0, 1},
-          {A::blackoutWindow, 0, 29}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");

@@ -46,7 +46,6 @@ protected:
             m.channelOutput[size_t(c)] = 100 + c;
         }
         eng.state.currentStep = 1;
-        eng.state.stoppedDark = false; // its step 1 stands on stage
     }
     void blackout(bool on, bool byPass = false) { eng.blackOutMyControlledShutters(true, on, byPass, false); }
 };

@@ -28,7 +28,6 @@ protected:
         load({{255}});
         m.channelOwner[9] = 1;
         eng.state.currentStep = 1;
-        eng.state.stoppedDark = false; // its step 1 stands on stage
     }
     void levels(float dimmer, float r, float g, float b) {
         eng.state.currentLevels[1] = dimmer;

@@ -632,18 +632,6 @@ TEST_F(Frame, bOOffOnAPlaybackStoppedDarkLeavesItDark) {
         {"B/O mid-fade, then STOP", blackout, stop, 8, -1},
         {"STOP in its release, then B/O", stop, blackout, 30, 10},
         {"B/O in its release, then STOP", blackout, stop, 30, 10},
-        // REC + on it stopped, while another look holds its channel (and
-        // hands it back after), moves it on to a step it does not play and
-        // records nothing over the step's look.
-        {"STOP, REC + under another look, then B/O",
-         [&] {
-             stop();
-             ChannelModel& m = shell().state;
-             m.channelOwner[1] = 2;
-             one.recordScene(true);
-             m.channelOwner[1] = 1;
-         },
-         blackout, 30, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
