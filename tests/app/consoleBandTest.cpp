@@ -71,6 +71,19 @@ QAction* menuEntry(QMenu* menu, const QString& text) {
     return nullptr;
 }
 
+// Saves playback n's cue list from its window's menu as Sequences\Band\<name>
+// (the save dialog answers it, in a folder that exists); the file's path,
+// empty when the window is missing.
+QString saveFromWindow(console::Desk& c, FakePrompts& prompts, int n, const char* name) {
+    const QString file = c.shell().programPath(QStringLiteral("Sequences\\Band\\") + QLatin1String(name));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    prompts.files.push_back(file);
+    frmPlayBackControl* window = c.frame().playbackWindow(n);
+    if (!window) return {};
+    menuEntry(window->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
+    return file;
+}
+
 } // namespace
 
 // The running console on a fresh program folder, its band on the main window.
@@ -217,12 +230,7 @@ TEST_F(ConsoleBandRound, fadeScenesShowsTheCurrentPlaybacksMotionFade) {
     band->cmdRecordAndAddScene->click();
     if (!band->chkFade->isChecked()) band->chkFade->click();
     ASSERT_TRUE(queries.getUseMotionfade(1));
-    const QString file = s.programPath("Sequences\\Band\\Fading.YSQ");
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    prompts.files.push_back(file);
-    frmPlayBackControl* one = c.frame().playbackWindow(1);
-    ASSERT_NE(one, nullptr);
-    menuEntry(one->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
+    const QString file = saveFromWindow(c, prompts, 1, "Fading.YSQ");
     ASSERT_TRUE(QFile::exists(file));
     ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
     if (band->chkFade->isChecked()) band->chkFade->click();
@@ -436,13 +444,9 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
         Shell& s = c.shell();
         auto& prompts = static_cast<FakePrompts&>(s.prompts());
         ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
-        const QString file = s.programPath("Sequences\\Band\\Chase.YSQ");
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        prompts.files.push_back(file);
-        frmPlayBackControl* one = c.frame().playbackWindow(1);
-        ASSERT_NE(one, nullptr);
-        menuEntry(one->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
+        const QString file = saveFromWindow(c, prompts, 1, "Chase.YSQ");
         ASSERT_TRUE(QFile::exists(file));
+        frmPlayBackControl* one = c.frame().playbackWindow(1);
         band->BTON->click();
         runningDesk::runTicks(s, 10);
         ASSERT_TRUE(s.playbackQueries().getChaserFlag(1));
