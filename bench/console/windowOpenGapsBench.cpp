@@ -29,6 +29,9 @@
 // less the wire log's own growth) and the resident memory after the second
 // opening, half way and after the last: a window that keeps something at
 // each opening shows as a heap that grows in the second half too.
+//
+// "--idle S" is their control: the chase plays for S seconds and no window
+// opens; it prints the heap's growth per second over the second half.
 
 #include "app/console.h"
 #include "console/ui/ConsoleBand.h"
@@ -303,40 +306,102 @@ QSet<QWidget*> openAndHold(const Entry& e, Clock::time_point& pressed, int hold 
     return opened;
 }
 
+// The running console playing the chase, its Art-Net frames read on a
+// loopback port of the wire log's own.
+struct ChasingConsole {
+    WireLog wire;
+    QTemporaryDir dir;
+    std::unique_ptr<console::Desk> desk;
+    Shell* s = nullptr;
+    QString error; // empty once the chase plays
+
+    ChasingConsole() {
+        if (wire.port == 0) {
+            error = QStringLiteral("no loopback port for the Art-Net reader");
+            return;
+        }
+        const QString folder = benchProgramFolder(dir);
+        if (folder.isEmpty()) {
+            error = QStringLiteral("no program folder");
+            return;
+        }
+        const QString ini = folder + QStringLiteral("/ylc.ini");
+        miscGlobalFunctions::writeIniValue(ini, QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("True"));
+        miscGlobalFunctions::writeIniValue(ini, QStringLiteral("ArtNet"), QStringLiteral("Target"),
+                                           QStringLiteral("127.0.0.1"));
+        PlatformServices services = console::desktopServices();
+        services.prompts = std::make_unique<FakePrompts>();
+        services.placement = std::make_unique<FakePlacementStore>();
+        services.ftdi = std::make_unique<FakeFtdiDriver>();
+        services.portIo.reset();
+        services.power = std::make_unique<FakeSystemPower>();
+        auto art = std::make_unique<UdpArtNetLayer>();
+        art->setPort(wire.port);
+        services.artNet = std::move(art);
+        desk = std::make_unique<console::Desk>(folder, std::move(services));
+        desk->start();
+        s = &desk->shell();
+        ConsoleBand* band = nullptr;
+        runningDesk::pumpUntil([&] { return (band = ConsoleBand::shown()) != nullptr; }, 20000);
+        // The interfaces open (and Art-Net starts) a second after the windows.
+        runningDesk::pumpUntil([&] { return wire.frames().size() > 20; }, 20000);
+        if (!band || !startChase(*s, *band)) error = QStringLiteral("the chase could not be started");
+    }
+};
+
+struct Use {
+    double heapKb, residentKb;
+};
+
+// The heap in use (glibc's mallinfo2, every arena, less the wire log's own
+// growth) and the resident memory.
+Use use(const WireLog& wire) {
+    const double wireKb = double(wire.frames().capacity() * sizeof(WireLog::Frame)) / 1024.0;
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return Use{double(mallinfo2().uordblks) / 1024.0 - wireKb, double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0};
+}
+
+// The control of the windows' memory: the chase plays and nothing is opened
+// for `seconds`. Prints the heap in use every tenth of the run and its growth
+// per second over the run's second half (the first half fills what a
+// console fills once: caches, the wire log's first pages). Goal: 0 kB/s.
+int runIdle(int seconds) {
+    ChasingConsole c;
+    if (!c.error.isEmpty()) {
+        std::printf("error: %s\n", qPrintable(c.error));
+        return 1;
+    }
+    waitMs(2000);
+    std::vector<Use> at{use(c.wire)};
+    const int step = std::max(1, seconds / 10);
+    for (int t = step; t <= seconds; t += step) {
+        waitMs(step * 1000);
+        at.push_back(use(c.wire));
+        std::printf("%4d s: heap in use %.0f kB, resident %.0f kB\n", t, at.back().heapKb, at.back().residentKb);
+        std::fflush(stdout);
+    }
+    const size_t half = at.size() / 2;
+    const double halfSeconds = double((at.size() - 1 - half) * size_t(step));
+    std::printf("heap growth over the second half: %.2f kB/s (%.0f kB in %.0f s); resident %.2f kB/s\n",
+                (at.back().heapKb - at[half].heapKb) / halfSeconds, at.back().heapKb - at[half].heapKb, halfSeconds,
+                (at.back().residentKb - at[half].residentKb) / halfSeconds);
+    return 0;
+}
+
 int runOne(int index, int repeat) {
     const std::vector<Entry> all = entries();
     if (index < 0 || index >= int(all.size())) return 2;
-    WireLog wire;
-    if (wire.port == 0) {
-        std::puts("error: no loopback port for the Art-Net reader");
+    ChasingConsole c;
+    if (!c.error.isEmpty()) {
+        std::printf("error: %s: %s\n", qPrintable(all[size_t(index)].name), qPrintable(c.error));
         return 1;
     }
-    QTemporaryDir dir;
-    const QString folder = benchProgramFolder(dir);
-    if (folder.isEmpty()) return 1;
-    const QString ini = folder + QStringLiteral("/ylc.ini");
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("ArtNet"), QStringLiteral("Enabled"), QStringLiteral("True"));
-    miscGlobalFunctions::writeIniValue(ini, QStringLiteral("ArtNet"), QStringLiteral("Target"), QStringLiteral("127.0.0.1"));
-    PlatformServices services = console::desktopServices();
-    services.prompts = std::make_unique<FakePrompts>();
-    services.placement = std::make_unique<FakePlacementStore>();
-    services.ftdi = std::make_unique<FakeFtdiDriver>();
-    services.portIo.reset();
-    services.power = std::make_unique<FakeSystemPower>();
-    auto art = std::make_unique<UdpArtNetLayer>();
-    art->setPort(wire.port);
-    services.artNet = std::move(art);
-    console::Desk desk(folder, std::move(services));
-    desk.start();
-    Shell& s = desk.shell();
-    ConsoleBand* band = nullptr;
-    runningDesk::pumpUntil([&] { return (band = ConsoleBand::shown()) != nullptr; }, 20000);
-    // The interfaces open (and Art-Net starts) a second after the windows.
-    runningDesk::pumpUntil([&] { return wire.frames().size() > 20; }, 20000);
-    if (!band || !startChase(s, *band)) {
-        std::printf("error: %s: the chase could not be started\n", qPrintable(all[size_t(index)].name));
-        return 1;
-    }
+    WireLog& wire = c.wire;
+    Shell& s = *c.s;
     waitMs(2000);
     const Clock::time_point calmFrom = Clock::now();
     waitMs(3000);
@@ -352,22 +417,9 @@ int runOne(int index, int repeat) {
         waitMs(1500);
     }
     if (repeat > 0) {
-        struct Use {
-            double heapKb, residentKb;
-        };
-        const auto use = [&wire] {
-            const double wireKb = double(wire.frames().capacity() * sizeof(WireLog::Frame)) / 1024.0;
-            long pages = 0, resident = 0;
-            if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-                if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-                std::fclose(f);
-            }
-            return Use{double(mallinfo2().uordblks) / 1024.0 - wireKb,
-                       double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0};
-        };
         // At the start, half way and at the end: what the first openings
         // kept (caches filling) shows in the first half only.
-        std::vector<Use> at{use()};
+        std::vector<Use> at{use(wire)};
         for (int i = 1; i <= repeat; ++i) {
             Clock::time_point pressed{};
             for (QWidget* w : openAndHold(all[size_t(index)], pressed, 1000))
@@ -375,7 +427,7 @@ int runOne(int index, int repeat) {
             waitMs(200);
             if (i == repeat / 2 || i == repeat) {
                 waitMs(1000);
-                at.push_back(use());
+                at.push_back(use(wire));
             }
         }
         std::fprintf(stderr, "%s: %d openings more: heap in use %.0f, %.0f, %.0f kB; resident %.0f, %.0f, %.0f kB\n",
@@ -405,6 +457,8 @@ int main(int argc, char** argv) {
         for (const Entry& e : entries()) std::printf("%d\t%s\n", i++, qPrintable(e.name));
         return 0;
     }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--idle")); at > 0 && at + 1 < args.size())
+        return runIdle(args[at + 1].toInt());
     if (const qsizetype at = args.indexOf(QStringLiteral("--window")); at > 0 && at + 1 < args.size())
         return runOne(args[at + 1].toInt(), [&args] {
             const qsizetype r = args.indexOf(QStringLiteral("--repeat"));
