@@ -8,6 +8,7 @@
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
 #include "shortcuts/ui/shortcutsServiceImpl.h"
+#include "support/heapWatch.h"
 #include "support/layoutCheck.h"
 #include "support/scrollCheck.h"
 #include "shell/miscGlobalFunctions.h"
@@ -455,6 +456,65 @@ TEST(ShortcutWindows, TheFirstPressOnAButtonSavedAfterTheWindowLoadedWithoutItsF
     ASSERT_EQ(d.pb->loads.size(), 1u) << "the first press plays";
     EXPECT_EQ(d.pb->loads[0].path, d.t.showFolder() + "/Page 1/Intro.YSQ");
     EXPECT_EQ(w->pageButton(1)->property("state").toString(), "on");
+}
+
+// A button saved anew waits on the New Button Area, which flashes beneath
+// it until the operator places it: for hours, when the show plays on
+// without that. Each flash paints the face over it again, and a face keeps
+// nothing at a paint, waiting, playing or fading (a picture kept in Qt's
+// pixmap cache at each paint grew the console's heap by 45 kB a second).
+TEST(ShortcutWindows, AFaceOverTheFlashingNewButtonAreaKeepsNothingAtEachFlash) {
+    PressDesk d;
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    ShortcutPages& pages = d.t.get().engine<ShortcutPages>();
+    pages.loadPageButtons();
+    d.t.put(pages.currentPage, "Intro.YSQ");
+    pages.saveNewButtonPosition("Intro", false);
+    pages.refreshCurrentPage();
+    pages.setFlashButton();
+    QApplication::processEvents();
+    QPushButton* face = w->pageButton(pages.buttonIndex("Intro"));
+    ASSERT_TRUE(face && face->isVisible());
+    ASSERT_TRUE(face->geometry().intersects(w->lblNewButton->geometry()));
+
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    face->installEventFilter(&paints);
+    auto& lapse = static_cast<FakeTickTimer&>(pages.lapseTimer());
+    const auto flash = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            d.t.clock().ms += 150;
+            lapse.fire();
+            QApplication::processEvents();
+        }
+    };
+    struct Face {
+        const char* name;
+        const char* tag;
+        bool fading;
+        int fadePercent;
+    };
+    for (const Face& f : {Face{"waiting", "off", false, 0}, Face{"playing", "on", false, 0},
+                          Face{"fading", "off", true, 40}}) {
+        PageButton& b = pages.buttons[size_t(pages.buttonIndex("Intro"))];
+        b.tag = QString::fromLatin1(f.tag);
+        b.fading = f.fading;
+        b.fadePercent = f.fadePercent;
+        pages.onChanged();
+        flash(10); // what the first paints of a face fill once
+        paints.count = 0;
+        const long long before = heapInUse();
+        flash(200);
+        EXPECT_GE(paints.count, 200) << f.name << ": the flash paints the face";
+        EXPECT_LT(heapInUse() - before, 64 * 1024) << f.name << ": kept at 200 flashes";
+    }
 }
 
 TEST(ShortcutWindows, MasterWindowListsTheTableAndTheKeyListItsRows) {
