@@ -253,3 +253,21 @@ TEST(MasterWindow, ButtonsShowTheirStatesColourAndAChangeRepolishesNone) {
     EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
     EXPECT_TRUE(near(middle(11), QColor(255, 128, 0))) << qPrintable(middle(11).name());
 }
+
+// The window shown and hidden, or a face painted again (a hover, a press,
+// another window passing over it), keeps nothing: a coloured face handed to
+// the style in a palette made anew at each paint was kept in Qt's pixmap
+// cache once more each time.
+TEST(MasterWindow, AColouredFacePaintedAgainKeepsNothing) {
+    MasterWindow w;
+    w.t.get().state.masterShortcutFiles[8] = "Club\\Main\\Intro.YSQ"; // button 7: assigned
+    w.master().onChanged();
+    w.window->resize(900, 600);
+    w.window->show();
+    QApplication::processEvents();
+    QPushButton* face = w.window->ShortcutCommand(7);
+    for (int i = 0; i < 10; ++i) face->repaint();
+    const long long before = heapInUse();
+    for (int i = 0; i < 200; ++i) face->repaint();
+    EXPECT_LT(heapInUse() - before, 64 * 1024) << "kept at 200 paints";
+}

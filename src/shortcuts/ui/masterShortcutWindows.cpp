@@ -54,13 +54,24 @@ protected:
         if (faceColour != MasterShortcuts::clearedColour) {
             const QColor colour(faceColour & 0xFF, (faceColour >> 8) & 0xFF, (faceColour >> 16) & 0xFF);
             painter.fillRect(rect(), colour);
-            option.palette.setColor(QPalette::Button, colour);
+            // The style keeps the face it draws in Qt's pixmap cache under
+            // the palette's key: a palette coloured anew at each paint is a
+            // new key, and each paint kept one more picture. The coloured
+            // palette is made when the colour or the button's palette changes.
+            if (facePaletteOf != palette().cacheKey() || facePalette.color(QPalette::Button) != colour) {
+                facePalette = palette();
+                facePalette.setColor(QPalette::Button, colour);
+                facePaletteOf = palette().cacheKey();
+            }
+            option.palette = facePalette;
         }
         painter.drawControl(QStyle::CE_PushButton, option);
     }
 
 private:
     int32_t faceColour = MasterShortcuts::clearedColour;
+    QPalette facePalette;
+    qint64 facePaletteOf = 0;
 };
 } // namespace
 
