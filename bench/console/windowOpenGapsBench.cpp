@@ -367,8 +367,10 @@ Use use(const WireLog& wire) {
 
 // The control of the windows' memory: the chase plays and nothing is opened
 // for `seconds`. Prints the heap in use every tenth of the run and its growth
-// per second over the run's second half (the first half fills what a
-// console fills once: caches, the wire log's first pages). Goal: 0 kB/s.
+// per second over the whole run and over its second half. Goal: 0 kB/s for
+// both. A cache that Qt bounds fills at the first figure and stops: Qt's
+// pixmap cache takes up to 10 MB, so a run of 300 s or more shows it levelled
+// off in the second figure; live memory that grows with time shows in both.
 int runIdle(int seconds) {
     ChasingConsole c;
     if (!c.error.isEmpty()) {
@@ -384,11 +386,14 @@ int runIdle(int seconds) {
         std::printf("%4d s: heap in use %.0f kB, resident %.0f kB\n", t, at.back().heapKb, at.back().residentKb);
         std::fflush(stdout);
     }
-    const size_t half = at.size() / 2;
-    const double halfSeconds = double((at.size() - 1 - half) * size_t(step));
-    std::printf("heap growth over the second half: %.2f kB/s (%.0f kB in %.0f s); resident %.2f kB/s\n",
-                (at.back().heapKb - at[half].heapKb) / halfSeconds, at.back().heapKb - at[half].heapKb, halfSeconds,
-                (at.back().residentKb - at[half].residentKb) / halfSeconds);
+    const auto growth = [&at, step](const char* over, size_t from) {
+        const double seconds = double((at.size() - 1 - from) * size_t(step));
+        std::printf("heap growth over %s: %.2f kB/s (%.0f kB in %.0f s); resident %.2f kB/s\n", over,
+                    (at.back().heapKb - at[from].heapKb) / seconds, at.back().heapKb - at[from].heapKb, seconds,
+                    (at.back().residentKb - at[from].residentKb) / seconds);
+    };
+    growth("the whole run", 0);
+    growth("the second half", at.size() / 2);
     return 0;
 }
 
