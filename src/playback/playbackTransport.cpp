@@ -265,8 +265,13 @@ void PlaybackEngine::clearLoadedSequence() {
     st.blackoutOff = true;
     // The current playback's fade-time slider starts again from the main
     // window's, and the main window's delay, hold and next-scene boxes from 0.
+    // Only where the playback emptied is the current one: another's (a
+    // release ending, a look stopped) set the current playback's times from
+    // the main slider, its step's time on a paused one, and the fade it stood
+    // in ended at once when it ran again.
     MainWindowProgramming& main = shell().mainWindowProgramming();
-    if (const std::optional<int32_t> mainSlider = main.mainFadeTimeSlider())
+    if (const std::optional<int32_t> mainSlider = main.mainFadeTimeSlider();
+        mainSlider && m.currentPlayback == st.myPlaybackNumber)
         shell().playbackTransport().setFadeTimeSliderValue(m.currentPlayback, *mainSlider);
     for (int32_t box = 2; box <= 5; ++box) main.setMainFadeTimeText(box, QStringLiteral("0"));
     st.recordPlusLast = false;

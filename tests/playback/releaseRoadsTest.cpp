@@ -421,3 +421,41 @@ TEST(ReleaseRoads, theBandIsNamedAnewAtAReleasesEnd) {
     ASSERT_EQ(shell().state.currentPlayback, only);
     EXPECT_EQ(band.captions.back(), QStringLiteral("1 - "));
 }
+
+// The playback the band names keeps its times while another playback is
+// emptied (a look's release ending): the main window's fade-time slider
+// (at 0 s here) goes to a playback only where that one is emptied itself.
+// Taken by the chase, paused mid-fade, it set the step's time to 0 s (one
+// second of ticks) and the fade, already further on, ended on its first tick
+// when PAUSE ran it again; running with its step times off, it ended at once.
+TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) {
+    struct Slider final : FakeMainWindow {
+        std::optional<int32_t> mainFadeTimeSlider() override { return 0; }
+    };
+    struct Road {
+        const char* what;
+        bool paused;   // by its PAUSE; else running with its step times off
+    };
+    for (const Road r : {Road{"paused mid-fade", true}, Road{"running on the fade slider's time", false}}) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        shell().provide<MainWindowService>(std::make_unique<Slider>());
+        PlaybackEngine& lower = d.chaseBeneath();
+        if (!r.paused) lower.setUseSequenceFadetime(false);
+        const float seconds = lower.state.fadeUpTimes[1];
+        d.run(30); // three quarters into the fade from step 1 to 2
+        ASSERT_EQ(lower.state.currentStep, 1);
+        if (r.paused) lower.cmdPause_Click();
+        shell().state.currentPlayback = lowerNo;
+        d.lookOver(overNo, 7, {200}, 0.5f);
+        d.frame().fadeOutSequence(overNo);
+        shell().state.currentPlayback = lowerNo;
+        d.run(15); // the release ends
+        ASSERT_FALSE(d.frame().playback(overNo) && d.frame().playback(overNo)->state.stopAndClearAfterFadeOut);
+        EXPECT_EQ(lower.state.fadeUpTimes[1], seconds);
+        if (r.paused) lower.cmdPause_Click();
+        d.largestMove = 0;
+        d.run(60);
+        EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
