@@ -63,7 +63,10 @@ void PlaybackEngine::runAgain() {
     showPauseOnMain();
 }
 
-void PlaybackEngine::holdForBeat() { state.isRunning = false; }
+void PlaybackEngine::holdForBeat() {
+    state.isRunning = false;
+    holdReleaseFollowers();
+}
 
 void PlaybackEngine::goOnWithBeat() {
     runAgain();
@@ -117,6 +120,7 @@ void PlaybackEngine::cmdBack_Click() {
 void PlaybackEngine::setTimerStatus() {
     state.isRunning = !state.isRunning;
     state.pausedByToggle = !state.isRunning;
+    if (!state.isRunning) holdReleaseFollowers();
     // The band's PAUSE is the current playback's, lit as its window's is:
     // painted from any playback's toggle it read "paused" over the running
     // playback the band names, or over a stage this one never lit.

@@ -459,3 +459,38 @@ TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) 
         EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
     }
 }
+
+// A release paused halfway over the chase: its channels stand where PAUSE
+// found them while the chase beneath goes on, B/O off gives that look back,
+// and PAUSE again lets the release go on from there to what the chase then
+// writes over what is left of its time. It went on from the look it started
+// from, by the share of its time gone, toward where the chase had got to
+// meanwhile: 35-45 levels in the first tick.
+TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
+    for (const bool blackout : {false, true}) {
+        SCOPED_TRACE(blackout ? "B/O on and off while paused" : "paused, then PAUSE again");
+        Desk d;
+        d.chaseBeneath();
+        d.run(10);
+        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 2.0f);
+        shell().state.currentPlayback = overNo;
+        d.frame().fadeOutSequence(overNo);
+        d.run(20); // half its time
+        ASSERT_TRUE(over.state.stopAndClearAfterFadeOut);
+        d.frame().setPause(overNo, false);
+        const Levels stood = d.stage();
+        d.run(30); // the chase moves on beneath
+        for (size_t ch = 0; ch < 3; ++ch) EXPECT_EQ(d.stage()[ch], stood[ch]) << ch + 1;
+        if (blackout) {
+            d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+            d.run(5);
+            d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
+            for (size_t ch = 0; ch < 3; ++ch) EXPECT_EQ(d.stage()[ch], stood[ch]) << "B/O off, channel " << ch + 1;
+        }
+        d.largestMove = 0;
+        d.frame().setPause(overNo, false);
+        d.run(80); // the rest of the release, its end and the chase after it
+        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
