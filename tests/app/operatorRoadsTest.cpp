@@ -97,8 +97,11 @@ constexpr size_t snapLook = 3;
 // (PAUSE or GO starting it again from a stop), a time of 0 s lasts one
 // second, as every step's time of 0 does (there is no instant fade through
 // the times): up to 13 levels a tick on its channels, on every tick of it.
+// So does the start of a look with no fade in (Lower, Snap) that PAUSE runs
+// again after STOP: it fades from the dark into its first step over its
+// start's time, 0 s, so one second.
 double largestStep(const Look& l) {
-    float shortest = l.fade;
+    float shortest = l.fadeIn < 0 ? std::min(l.fade, 1.0f) : l.fade;
     for (const float t : {l.fadeIn, l.release})
         if (t >= 0) shortest = std::min(shortest, t);
     return 255.0 / (double(shortest > 0 ? shortest : 1.0f) * ticksPerSecond);
