@@ -178,6 +178,12 @@ void PlaybackEngine::cmdClear_Click() {
     shell().mainWindowDisplays().mainStepNumber(QStringLiteral("0"), 65280);
     st.currentStep = 0;
     st.nextStep = 1;
+    // The fade it stood in ends with it: PAUSE running it again fades from
+    // the dark into step 1 over its start's whole time. Kept, the counts of
+    // the fade it left ended that fade on its first tick (a cut into step 1)
+    // or short of its time, as far as the fade had gone.
+    setPhaseCounts(st, 0);
+    if (!st.stopAndClearAfterFadeOut) st.endFadeFromLiveLook();
     clearValues();
     calculateStepFadeValues();
     updateColorMixers();

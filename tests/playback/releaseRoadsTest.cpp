@@ -494,3 +494,27 @@ TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
     }
 }
+
+// STOP ends the fade the chase stood in: PAUSE then runs it again from the
+// dark into step 1 over its start's time, however far that fade had gone.
+// The counts kept from it ended the new fade on its first tick (0 -> 184 in
+// one frame) once they passed the start's ticks, or short of its time.
+TEST(ReleaseRoads, pauseAfterStopFadesTheChaseInFromTheDark) {
+    for (const int stoppedAt : {5, 30}) {
+        SCOPED_TRACE(stoppedAt);
+        Desk d;
+        PlaybackEngine& lower = d.chaseBeneath();
+        lower.state.fadeUpTimes[0] = lower.state.fadeDownTimes[0] = 1.0f; // its start's time
+        d.run(stoppedAt);
+        d.snap([&] { d.frame().stopLoadedSequence(lowerNo); });
+        d.run(10);
+        EXPECT_EQ(d.stage(), Levels{}) << "STOP leaves it dark";
+        d.largestMove = 0;
+        d.frame().setPause(lowerNo, false);
+        d.run(10);
+        EXPECT_EQ(lower.state.currentStep, 0) << "still on its way into step 1";
+        d.run(40);
+        EXPECT_GE(lower.state.currentStep, 1);
+        EXPECT_LE(d.largestMove, 250 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
