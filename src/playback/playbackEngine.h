@@ -439,6 +439,11 @@ private:
         std::vector<int32_t> beneath;   // the lookup's answers, -1: nothing beneath
     } releaseFollowers;
     void followWhatPlaysBeneath(ChannelModel& m);
+    // A release that stops moving (PAUSE) holds its followed channels where
+    // they stand: the follow goes on from there over what is left of its
+    // time (PlaybackState::followHeldUp), not from the look it started from
+    // by a share that meets what moved beneath meanwhile in one tick.
+    void holdReleaseFollowers();
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

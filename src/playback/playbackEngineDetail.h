@@ -76,6 +76,7 @@ inline bool countDelay(float ticks, int32_t& count, int32_t& progress) {
 // The four phase counters (delays and fades, up and down) all set to one value.
 inline void setPhaseCounts(PlaybackState& st, int32_t count) {
     st.fadeUpCount = st.fadeDownCount = st.delayUpCount = st.delayDownCount = count;
+    st.followHeldUp = st.followHeldDown = 0;
 }
 
 // The fade from the live look runs over the given times (by default those

@@ -226,6 +226,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         st.delayUpTicks = 0;
         st.fadeUpCount = 0;
         st.fadeDownCount = 0;
+        st.followHeldUp = st.followHeldDown = 0;
         if (!realFade) st.fadeUpCount = st.fadeDownCount = st.followCount = 10000;
         st.stopAndClearAfterFadeOut = true;
         runAgain();

@@ -242,6 +242,10 @@ struct PlaybackState {
     float fadeUpTicks = 0, fadeDownTicks = 0;
     float delayUpTicks = 0, delayDownTicks = 0, followTicks = 0;
     int32_t fadeUpCount = 0, fadeDownCount = 0, delayUpCount = 0, delayDownCount = 0, followCount = 0;
+    // The share of each direction's time a release had gone when it was last
+    // held (paused): its followed channels go on from the level they were
+    // held at (in `liveLook`) over the rest. 0: never held since it began.
+    double followHeldUp = 0, followHeldDown = 0;
     bool delayUpDone = false, delayDownDone = false, followDone = false;
     float intensityFactor = 1.0f;         // grand master % x dimmer % / 10000
     // The factors its levels on stage were last written with: by its tick or

@@ -616,9 +616,16 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     } else {
         shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());
     }
-    // The share of each direction's time gone: 1 from its last tick on.
-    auto share = [](float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; };
-    const double up = share(st.fadeUpTicks, st.fadeUpCount), down = share(st.fadeDownTicks, st.fadeDownCount);
+    // The share of each direction's time gone: 1 from its last tick on;
+    // once held, the share of what was left then (it starts from where it
+    // was held).
+    auto share = [](float ticks, int32_t count, double heldAt) {
+        const double gone = ticks > float(count) ? double(count) / double(ticks) : 1.0;
+        if (heldAt <= 0.0 || gone >= 1.0) return gone;
+        return gone <= heldAt ? 0.0 : (gone - heldAt) / (1.0 - heldAt);
+    };
+    const double up = share(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
+                 down = share(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const StepLevels::Row start = st.fadeStartLevels();
     const int16_t me = ownNumber();
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
@@ -671,6 +678,29 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
             }
         });
     });
+}
+
+void PlaybackEngine::holdReleaseFollowers() {
+    PlaybackState& st = state;
+    const ReleaseFollowers& f = releaseFollowers;
+    if (!st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade || f.channels.empty()) return;
+    const double upGone = st.fadeUpTicks > float(st.fadeUpCount) ? double(st.fadeUpCount) / double(st.fadeUpTicks) : 1.0;
+    const double downGone =
+        st.fadeDownTicks > float(st.fadeDownCount) ? double(st.fadeDownCount) / double(st.fadeDownTicks) : 1.0;
+    // Over at its last tick: nothing is left to go on over.
+    if (upGone >= 1.0 && downGone >= 1.0) return;
+    const ChannelModel& m = model();
+    for (const int32_t c : f.channels) {
+        // A channel its blackout holds dark stands, for the follow, at the
+        // level the blackout took from it (B/O off gives that back).
+        if (c > m.totalChannels || !st.liveLook.contains(c, 0)) continue;
+        const float level = m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)]
+                                ? st.levelsBeforeBlackout[size_t(c)]
+                                : st.currentLevels[size_t(c)];
+        st.liveLook.set(c, 0, clampLevel(int32_t(level)));
+    }
+    st.followHeldUp = upGone;
+    st.followHeldDown = downGone;
 }
 
 bool PlaybackEngine::writeSettledChannels(ChannelModel& m, bool fallingTargets, bool risingWrites, bool upFading,

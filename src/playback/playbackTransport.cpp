@@ -63,7 +63,10 @@ void PlaybackEngine::runAgain() {
     showPauseOnMain();
 }
 
-void PlaybackEngine::holdForBeat() { state.isRunning = false; }
+void PlaybackEngine::holdForBeat() {
+    state.isRunning = false;
+    holdReleaseFollowers();
+}
 
 void PlaybackEngine::goOnWithBeat() {
     runAgain();
@@ -117,6 +120,7 @@ void PlaybackEngine::cmdBack_Click() {
 void PlaybackEngine::setTimerStatus() {
     state.isRunning = !state.isRunning;
     state.pausedByToggle = !state.isRunning;
+    if (!state.isRunning) holdReleaseFollowers();
     // The band's PAUSE is the current playback's, lit as its window's is:
     // painted from any playback's toggle it read "paused" over the running
     // playback the band names, or over a stage this one never lit.
@@ -174,6 +178,12 @@ void PlaybackEngine::cmdClear_Click() {
     shell().mainWindowDisplays().mainStepNumber(QStringLiteral("0"), 65280);
     st.currentStep = 0;
     st.nextStep = 1;
+    // The fade it stood in ends with it: PAUSE running it again fades from
+    // the dark into step 1 over its start's whole time. Kept, the counts of
+    // the fade it left ended that fade on its first tick (a cut into step 1)
+    // or short of its time, as far as the fade had gone.
+    setPhaseCounts(st, 0);
+    if (!st.stopAndClearAfterFadeOut) st.endFadeFromLiveLook();
     clearValues();
     calculateStepFadeValues();
     updateColorMixers();
@@ -265,8 +275,13 @@ void PlaybackEngine::clearLoadedSequence() {
     st.blackoutOff = true;
     // The current playback's fade-time slider starts again from the main
     // window's, and the main window's delay, hold and next-scene boxes from 0.
+    // Only where the playback emptied is the current one: another's (a
+    // release ending, a look stopped) set the current playback's times from
+    // the main slider, its step's time on a paused one, and the fade it stood
+    // in ended at once when it ran again.
     MainWindowProgramming& main = shell().mainWindowProgramming();
-    if (const std::optional<int32_t> mainSlider = main.mainFadeTimeSlider())
+    if (const std::optional<int32_t> mainSlider = main.mainFadeTimeSlider();
+        mainSlider && m.currentPlayback == st.myPlaybackNumber)
         shell().playbackTransport().setFadeTimeSliderValue(m.currentPlayback, *mainSlider);
     for (int32_t box = 2; box <= 5; ++box) main.setMainFadeTimeText(box, QStringLiteral("0"));
     st.recordPlusLast = false;

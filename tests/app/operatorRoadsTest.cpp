@@ -93,12 +93,18 @@ constexpr size_t snapLook = 3;
 
 // The most a fade of this look moves a channel in one tick: from anywhere
 // (0..255) to its level over its shortest time. Snap has no time: its
-// channels may jump whenever it is touched.
+// channels may jump whenever it is touched; and where its own fade runs
+// (PAUSE or GO starting it again from a stop), a time of 0 s lasts one
+// second, as every step's time of 0 does (there is no instant fade through
+// the times): up to 13 levels a tick on its channels, on every tick of it.
+// So does the start of a look with no fade in (Lower, Snap) that PAUSE runs
+// again after STOP: it fades from the dark into its first step over its
+// start's time, 0 s, so one second.
 double largestStep(const Look& l) {
-    float shortest = l.fade;
+    float shortest = l.fadeIn < 0 ? std::min(l.fade, 1.0f) : l.fade;
     for (const float t : {l.fadeIn, l.release})
         if (t >= 0) shortest = std::min(shortest, t);
-    return shortest > 0 ? 255.0 / (double(shortest) * ticksPerSecond) : 255.0;
+    return 255.0 / (double(shortest > 0 ? shortest : 1.0f) * ticksPerSecond);
 }
 
 // What may move a channel in one tick when the operator asked for no jump:
@@ -111,7 +117,7 @@ std::array<int, channels + 1> allowedSteps() {
         double sum = 0;
         int layers = 0;
         for (size_t i = 0; i < looks.size(); ++i)
-            if (i != snapLook && holds(looks[i], ch)) {
+            if (holds(looks[i], ch)) {
                 sum += largestStep(looks[i]);
                 ++layers;
             }

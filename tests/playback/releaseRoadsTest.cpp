@@ -421,3 +421,100 @@ TEST(ReleaseRoads, theBandIsNamedAnewAtAReleasesEnd) {
     ASSERT_EQ(shell().state.currentPlayback, only);
     EXPECT_EQ(band.captions.back(), QStringLiteral("1 - "));
 }
+
+// The playback the band names keeps its times while another playback is
+// emptied (a look's release ending): the main window's fade-time slider
+// (at 0 s here) goes to a playback only where that one is emptied itself.
+// Taken by the chase, paused mid-fade, it set the step's time to 0 s (one
+// second of ticks) and the fade, already further on, ended on its first tick
+// when PAUSE ran it again; running with its step times off, it ended at once.
+TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) {
+    struct Slider final : FakeMainWindow {
+        std::optional<int32_t> mainFadeTimeSlider() override { return 0; }
+    };
+    struct Road {
+        const char* what;
+        bool paused;   // by its PAUSE; else running with its step times off
+    };
+    for (const Road r : {Road{"paused mid-fade", true}, Road{"running on the fade slider's time", false}}) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        shell().provide<MainWindowService>(std::make_unique<Slider>());
+        PlaybackEngine& lower = d.chaseBeneath();
+        if (!r.paused) lower.setUseSequenceFadetime(false);
+        const float seconds = lower.state.fadeUpTimes[1];
+        d.run(30); // three quarters into the fade from step 1 to 2
+        ASSERT_EQ(lower.state.currentStep, 1);
+        if (r.paused) lower.cmdPause_Click();
+        shell().state.currentPlayback = lowerNo;
+        d.lookOver(overNo, 7, {200}, 0.5f);
+        d.frame().fadeOutSequence(overNo);
+        shell().state.currentPlayback = lowerNo;
+        d.run(15); // the release ends
+        ASSERT_FALSE(d.frame().playback(overNo) && d.frame().playback(overNo)->state.stopAndClearAfterFadeOut);
+        EXPECT_EQ(lower.state.fadeUpTimes[1], seconds);
+        if (r.paused) lower.cmdPause_Click();
+        d.largestMove = 0;
+        d.run(60);
+        EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
+
+// A release paused halfway over the chase: its channels stand where PAUSE
+// found them while the chase beneath goes on, B/O off gives that look back,
+// and PAUSE again lets the release go on from there to what the chase then
+// writes over what is left of its time. It went on from the look it started
+// from, by the share of its time gone, toward where the chase had got to
+// meanwhile: 35-45 levels in the first tick.
+TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
+    for (const bool blackout : {false, true}) {
+        SCOPED_TRACE(blackout ? "B/O on and off while paused" : "paused, then PAUSE again");
+        Desk d;
+        d.chaseBeneath();
+        d.run(10);
+        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 2.0f);
+        shell().state.currentPlayback = overNo;
+        d.frame().fadeOutSequence(overNo);
+        d.run(20); // half its time
+        ASSERT_TRUE(over.state.stopAndClearAfterFadeOut);
+        d.frame().setPause(overNo, false);
+        const Levels stood = d.stage();
+        d.run(30); // the chase moves on beneath
+        for (size_t ch = 0; ch < 3; ++ch) EXPECT_EQ(d.stage()[ch], stood[ch]) << ch + 1;
+        if (blackout) {
+            d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+            d.run(5);
+            d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
+            for (size_t ch = 0; ch < 3; ++ch) EXPECT_EQ(d.stage()[ch], stood[ch]) << "B/O off, channel " << ch + 1;
+        }
+        d.largestMove = 0;
+        d.frame().setPause(overNo, false);
+        d.run(80); // the rest of the release, its end and the chase after it
+        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
+
+// STOP ends the fade the chase stood in: PAUSE then runs it again from the
+// dark into step 1 over its start's time, however far that fade had gone.
+// The counts kept from it ended the new fade on its first tick (0 -> 184 in
+// one frame) once they passed the start's ticks, or short of its time.
+TEST(ReleaseRoads, pauseAfterStopFadesTheChaseInFromTheDark) {
+    for (const int stoppedAt : {5, 30}) {
+        SCOPED_TRACE(stoppedAt);
+        Desk d;
+        PlaybackEngine& lower = d.chaseBeneath();
+        lower.state.fadeUpTimes[0] = lower.state.fadeDownTimes[0] = 1.0f; // its start's time
+        d.run(stoppedAt);
+        d.snap([&] { d.frame().stopLoadedSequence(lowerNo); });
+        d.run(10);
+        EXPECT_EQ(d.stage(), Levels{}) << "STOP leaves it dark";
+        d.largestMove = 0;
+        d.frame().setPause(lowerNo, false);
+        d.run(10);
+        EXPECT_EQ(lower.state.currentStep, 0) << "still on its way into step 1";
+        d.run(40);
+        EXPECT_GE(lower.state.currentStep, 1);
+        EXPECT_LE(d.largestMove, 250 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
