@@ -346,6 +346,12 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
                                      QStringLiteral("no playback numbered %1 could be made").arg(doc));
         return 0;
     }
+    // A look taken back in its own release starts afresh from the look on
+    // stage, over its own time: left running from the release, its fade
+    // from current ended at once and put the whole look up in one frame.
+    if (holder && holder->engine().myPlaybackNumber() == doc && holder->engine().state.stopAndClearAfterFadeOut &&
+        !doNotFadeCurrent)
+        holder->engine().state.isRunning = false;
     bool loaded = false;
     every(doc, [&](PlaybackWindowSlot& w) { loadInto(w, sequenceName, bytes, doNotFadeCurrent, crossFade, sentDimmerValue, loaded); });
     return loaded ? doc : 0;

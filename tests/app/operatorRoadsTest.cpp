@@ -905,6 +905,10 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressWeb, 2, 2}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
+        {"Over pressed again in the release Release Page began in its fade in",
+         {{A::pressMouse, 1, 2}, {A::releasePage, 0, 8}, {A::pressMouse, 1, 5}}},
+        {"Over pressed in the release its MIDI key's note-off began",
+         {{A::pressMidi, 1, 24}, {A::pressMidi, 3, 6}, {A::pressWeb, 1, 12}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");
