@@ -909,6 +909,8 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          {{A::pressMouse, 1, 2}, {A::releasePage, 0, 8}, {A::pressMouse, 1, 5}}},
         {"Over pressed in the release its MIDI key's note-off began",
          {{A::pressMidi, 1, 24}, {A::pressMidi, 3, 6}, {A::pressWeb, 1, 12}}},
+        {"Over pressed over Top blacked out on the band and Lower beneath",
+         {{A::pressWeb, 0, 0}, {A::pressWeb, 2, 2}, {A::blackoutBand, 0, 70}, {A::pressMouse, 1, 17}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");
