@@ -317,9 +317,11 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
     // either.
     if (doc != 0 && holdsUnsavedSteps(doc)) doc = holder ? holder->engine().myPlaybackNumber() : 0;
     if (doc == 0) {
+        // A release paused (PAUSE during it) is a look still on stage, not a
+        // free playback: loaded over, it was dropped and its channels cut.
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&
-                !w->engine().holdsUnsavedSteps()) {
+                !w->engine().holdsUnsavedSteps() && !w->engine().state.stopAndClearAfterFadeOut) {
                 doc = w->engine().myPlaybackNumber();
                 break;
             }
