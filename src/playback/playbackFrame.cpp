@@ -317,9 +317,11 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
     // either.
     if (doc != 0 && holdsUnsavedSteps(doc)) doc = holder ? holder->engine().myPlaybackNumber() : 0;
     if (doc == 0) {
+        // A release paused (PAUSE during it) is a look still on stage, not a
+        // free playback: loaded over, it was dropped and its channels cut.
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&
-                !w->engine().holdsUnsavedSteps()) {
+                !w->engine().holdsUnsavedSteps() && !w->engine().state.stopAndClearAfterFadeOut) {
                 doc = w->engine().myPlaybackNumber();
                 break;
             }
@@ -346,6 +348,12 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
                                      QStringLiteral("no playback numbered %1 could be made").arg(doc));
         return 0;
     }
+    // A look taken back in its own release starts afresh from the look on
+    // stage, over its own time: left running from the release, its fade
+    // from current ended at once and put the whole look up in one frame.
+    if (holder && holder->engine().myPlaybackNumber() == doc && holder->engine().state.stopAndClearAfterFadeOut &&
+        !doNotFadeCurrent)
+        holder->engine().state.isRunning = false;
     bool loaded = false;
     every(doc, [&](PlaybackWindowSlot& w) { loadInto(w, sequenceName, bytes, doNotFadeCurrent, crossFade, sentDimmerValue, loaded); });
     return loaded ? doc : 0;

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sequenceFileIo {
 
@@ -229,12 +230,22 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
 // reload, and the channels they took join that blackout, until its B/O ends
 // it. Its look lit there on the first release's end that followed.
 void followGrandBlackout(PlaybackEngine& w) {
+    // The playback has not played a tick since its load: the channels it
+    // took stand as the stage shows them until its fade starts from there.
+    // Letting go of channels another playback's B/O held rewrites every
+    // dimmed channel of this one from levels a load has not set yet, so a
+    // look pressed over a blacked-out look put the chase it took channels
+    // from out at 0 at once, and faded in from that dark.
+    ChannelModel& m = shell().state;
+    std::vector<std::pair<int32_t, int32_t>> standing;
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (m.channelOwner[size_t(c)] == w.myPlaybackNumber() && !m.channelBlackoutHold[size_t(c)])
+            standing.emplace_back(c, m.channelOutput[size_t(c)]);
     const bool grand = shell().mastersLevels().returnGrandBlackoutState();
-    if (!grand && w.blackedOut()) {
-        w.blackOutMyControlledShutters(false, false, false, true, false);
-        return;
-    }
-    w.blackOutMyControlledShutters(true, grand, false, false, false);
+    if (!grand && w.blackedOut()) w.blackOutMyControlledShutters(false, false, false, true, false);
+    else w.blackOutMyControlledShutters(true, grand, false, false, false);
+    for (const auto& [c, level] : standing)
+        if (!m.channelBlackoutHold[size_t(c)]) m.channelOutput[size_t(c)] = level;
 }
 
 QString showFolder() {

@@ -911,6 +911,14 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressWeb, 2, 2}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
+        {"Over pressed again in the release Release Page began in its fade in",
+         {{A::pressMouse, 1, 2}, {A::releasePage, 0, 8}, {A::pressMouse, 1, 5}}},
+        {"Over pressed in the release its MIDI key's note-off began",
+         {{A::pressMidi, 1, 24}, {A::pressMidi, 3, 6}, {A::pressWeb, 1, 12}}},
+        {"Over pressed over Top blacked out on the band and Lower beneath",
+         {{A::pressWeb, 0, 0}, {A::pressWeb, 2, 2}, {A::blackoutBand, 0, 70}, {A::pressMouse, 1, 17}}},
+        {"Snap pressed while Over's release over Top stands paused",
+         {{A::pressMouse, 2, 23}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 3}, {A::pressWeb, 3, 40}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");
