@@ -107,6 +107,9 @@ public:
     void cmdFoward_Click();
     void cmdPause_Click();
     void cmdClear_Click();
+    // STOP from the band or the window: Clear, but during the playback's own
+    // release the release ends at once, as its last tick ends it.
+    void stopOrEndRelease();
     // The window unloads: the playback stops and lets go of its channel
     // levels, with none of Clear's displays or recorded stop event.
     void unloadWindow();
@@ -120,13 +123,19 @@ public:
     // stage, a release, the beat box): whatever stopped it, the Pause
     // toggle's mark goes with it.
     void runAgain();
+    // A step the operator takes during the playback's own release (Forward,
+    // Back, the beat box's right click) takes it out of the release: true
+    // when it was releasing. Its button and the band's PAUSE are told once
+    // the step stands.
+    bool leaveOwnRelease();
+    void tellButtonsReleaseLeft();
     void clearLoadedSequence();
     // The channels the sequence's steps claimed (a load's, a recording's)
     // are no longer its own, held channels aside: for a sequence that goes
     // or another that comes in.
     void forgetStepClaims();
     // Window menu: "Stop" and "Clear Current Sequence/ Start New Sequence".
-    void clkStop_Click() { cmdClear_Click(); }
+    void clkStop_Click() { stopOrEndRelease(); }
     void clkStartnewSequence_Click();
     // "Hide Playback Control": stops, frees the playback's channels, clears
     // and hides the window (which stays loaded for reuse).

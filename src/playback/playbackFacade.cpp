@@ -68,7 +68,7 @@ void PlaybackFrame::stopLoadedSequence(int32_t playBackNumber) {
     for (const auto& w : snapshot) {
         if (w->unloaded || w->engine().myPlaybackNumber() != playBackNumber) continue;
         if (w->engine().returnMyPlayBackPriority() >= 10) continue;
-        w->engine().cmdClear_Click();
+        w->engine().stopOrEndRelease();
         // The button pages read their faces again, as after a start: a chase
         // stopped here no longer counts as its button's, and its button left
         // on would show a look that is gone and spend its next press on

@@ -63,12 +63,34 @@ void PlaybackEngine::runAgain() {
     showPauseOnMain();
 }
 
+bool PlaybackEngine::leaveOwnRelease() {
+    PlaybackState& st = state;
+    if (!st.stopAndClearAfterFadeOut) return false;
+    // The step's look comes up at once and the playback stands on it. Left
+    // marked as releasing, whatever ran next (GO, a go to step) ended as the
+    // release's end: the playback cleared itself and its look cut to black.
+    st.stopAndClearAfterFadeOut = false;
+    st.blackedOutInRelease = false;
+    st.heldReleaseTold = false;
+    return true;
+}
+
+void PlaybackEngine::tellButtonsReleaseLeft() {
+    // The band's PAUSE reads the look that now stands (a release's mark
+    // painted it off), and the button that read "FADING OUT" reads what its
+    // playback now plays.
+    showPauseOnMain();
+    otherSubsystemsMayRun();
+    shell().shortcutsPlaybackEvents().doneWithFade(false);
+}
+
 void PlaybackEngine::holdForBeat() {
     state.isRunning = false;
     holdReleaseFollowers();
 }
 
 void PlaybackEngine::goOnWithBeat() {
+    const bool leftRelease = leaveOwnRelease();
     runAgain();
     // The new step's fade starts from its first tick, as after Forward: kept
     // from the step it left mid-fade, the counts ended that fade short and
@@ -76,20 +98,31 @@ void PlaybackEngine::goOnWithBeat() {
     setPhaseCounts(state, 0);
     advanceToNextStep(false);
     cmbBeatSync_Click();
+    if (leftRelease) tellButtonsReleaseLeft();
 }
 
 void PlaybackEngine::cmdFoward_Click() {
     PlaybackState& st = state;
+    const bool leftRelease = leaveOwnRelease();
     st.isRunning = false;
     st.stopAtStepEnd = true;
     st.recordPlusLast = false;
     setPhaseCounts(st, 0);
     calculateStepFadeValues();
     advanceToNextStep(false);
+    if (leftRelease) tellButtonsReleaseLeft();
 }
 
 void PlaybackEngine::cmdBack_Click() {
     PlaybackState& st = state;
+    const bool leftRelease = leaveOwnRelease();
+    struct Tell {
+        PlaybackEngine& e;
+        bool left;
+        ~Tell() {
+            if (left) e.tellButtonsReleaseLeft();
+        }
+    } tell{*this, leftRelease};
     st.isRunning = false;
     st.stopAtStepEnd = true;
     st.recordPlusLast = false;
@@ -164,6 +197,22 @@ void PlaybackEngine::clkClosePlaybackControl_Click() {
     cmdClear_Click();
     state.wasIVisible = false;
     hideWindow();
+}
+
+void PlaybackEngine::stopOrEndRelease() {
+    PlaybackState& st = state;
+    if (!st.stopAndClearAfterFadeOut) {
+        cmdClear_Click();
+        return;
+    }
+    // Cleared during its release, the playback stood stopped dark still
+    // marked as releasing: the next GO faded its look in again and the
+    // release's end then cut it to black. The release ends on the next
+    // tick instead (its channels to what stands beneath, or dark, and the
+    // playback cleared or kept), paused or not.
+    st.fadeUpCount = st.fadeDownCount = st.delayUpCount = st.delayDownCount = 10000;
+    runAgain();
+    displayChanged();
 }
 
 void PlaybackEngine::cmdClear_Click() {

@@ -466,10 +466,22 @@ struct Checker {
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
                              (a.act == Act::rec && !releasing) || restart;
         for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = ownedAtJump[size_t(ch)] = false;
+        // A release crossfades from where it began to the live look of the
+        // playback beneath: where that playback's look jumps (its B/O on or
+        // off, its cut at Release Page, its dimmer), its share of the
+        // release's channels jumps with it, as the operator asked of it.
+        const auto showsThroughARelease = [&](int32_t n, int ch) {
+            const int32_t owner = s.state.channelOwner[size_t(ch)];
+            PlaybackEngine* beneath = engine(n);
+            PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
+            return beneath && releasing && releasing->state.stopAndClearAfterFadeOut &&
+                   releasing->state.fadeFromLiveLook && beneath->standsBeneathReleaseOf(releasing) &&
+                   beneath->answersReleaseOf(releasing, ch) && beneath->returnValueOfStep1(ch) >= 0;
+        };
         for (size_t i = 0; i < looks.size(); ++i) {
             const int32_t n = jumpLooks[i] ? s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)) : 0;
             for (int ch = 1; ch <= channels && n > 0; ++ch)
-                if (s.state.channelOwner[size_t(ch)] == n) {
+                if (s.state.channelOwner[size_t(ch)] == n || showsThroughARelease(n, ch)) {
                     lookChannelsAtJump[size_t(ch)] = true;
                     jumpOwn = 2;
                 }
@@ -477,7 +489,8 @@ struct Checker {
         if (ownSnap && target > 0) {
             jumpOwner = target;
             jumpOwn = 2;
-            for (int ch = 1; ch <= channels; ++ch) ownedAtJump[size_t(ch)] = s.state.channelOwner[size_t(ch)] == target;
+            for (int ch = 1; ch <= channels; ++ch)
+                ownedAtJump[size_t(ch)] = s.state.channelOwner[size_t(ch)] == target || showsThroughARelease(target, ch);
         }
         // A press that starts a look with no fade in puts its first step
         // up at once (its first step is played, not faded to).

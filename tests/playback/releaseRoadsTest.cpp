@@ -269,6 +269,69 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
     }
 }
 
+// A step taken during a look's own release (Forward, the beat box's right
+// click) puts the step up at once and the look stands on it; STOP ends the
+// release at once. Whatever the band does next (GO, a go to step) plays on
+// from there: left marked as releasing, the playback cleared itself at the
+// end of that next fade and its look cut to black (or to the chase).
+TEST(ReleaseRoads, aStepOrStopDuringAReleaseLeavesNothingToCutLater) {
+    enum class Step { forward, beat, stop };
+    enum class Then { go, goToStep };
+    struct Road {
+        const char* what;
+        Step step;
+        Then then;
+        bool chaseBeneath;
+    };
+    const Road roads[] = {
+        {"Forward, then GO, over nothing", Step::forward, Then::go, false},
+        {"Forward, then GO, over the chase", Step::forward, Then::go, true},
+        {"the beat's right click, then go to step 1, over nothing", Step::beat, Then::goToStep, false},
+        {"the beat's right click, then go to step 1, over the chase", Step::beat, Then::goToStep, true},
+        {"STOP, then GO, over nothing", Step::stop, Then::go, false},
+        {"STOP, then GO, over the chase", Step::stop, Then::go, true},
+    };
+    const Levels look{224, 50, 86, 131, 16, 0};
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        if (r.chaseBeneath) d.chaseBeneath();
+        d.run(10);
+        PlaybackEngine& over = d.lookOver(overNo, 1, {look.begin(), look.end()}, 2.0f);
+        over.state.currentStep = 2;
+        over.state.nextStep = 1;
+        shell().state.currentPlayback = overNo;
+        d.frame().fadeOutSequence(overNo);
+        d.run(10);
+        d.snap([&] {
+            switch (r.step) {
+            case Step::forward: d.frame().StepFoward(overNo); break;
+            case Step::beat:
+                over.holdForBeat();
+                over.goOnWithBeat();
+                break;
+            case Step::stop: d.frame().stopLoadedSequence(overNo); break;
+            }
+        });
+        d.run(1);
+        d.largestMove = 0;
+        d.run(20);
+        if (r.then == Then::go) d.frame().playLoadedSequence(overNo, false, false, false);
+        else d.frame().goToStep(overNo, 1);
+        d.run(200);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
+        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        const ChannelModel& m = shell().state;
+        if (r.step != Step::stop) {
+            // The look it was stepped back to stands, its own.
+            EXPECT_EQ(d.stage(), look);
+            for (int32_t ch = 1; ch <= 5; ++ch) EXPECT_EQ(m.channelOwner[size_t(ch)], overNo) << ch;
+        } else {
+            for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
+        }
+    }
+}
+
 TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
     struct Road {
         const char* what;

@@ -184,7 +184,7 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
         if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
     });
     connect(cmdClear, &QPushButton::clicked, this, [this] {
-        eng.cmdClear_Click();
+        eng.stopOrEndRelease();
         // The button pages read their faces again, as after the band's STOP.
         if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
     });
