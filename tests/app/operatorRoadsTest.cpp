@@ -939,3 +939,27 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     }
 }
 
+// The band names the playback GO acts on and the step it stands at on the
+// tick after the moments that turn it: a release's end that turns the band
+// away while a look pressed since is shown by the tick, and a release begun
+// in a go to step's crossfade.
+TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    using A = Act;
+    const struct {
+        const char* road;
+        std::vector<Action> actions;
+    } cases[] = {
+        {"Over on and off by MIDI, then Lower pressed", {{A::pressMidi, 1, 39}, {A::pressMouse, 0, 4}}},
+        {"Top released, then Over pressed", {{A::pressMouse, 2, 42}, {A::pressWeb, 2, 29}, {A::pressMouse, 1, 8}}},
+        {"Over released in its go to step", {{A::pressMouse, 1, 1}, {A::goToStep, 2, 1}, {A::pressMouse, 1, 8}}},
+    };
+    for (const auto& c : cases) {
+        const RoadResult r = playRoad(d, c.actions, "d");
+        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
+    }
+}
+

@@ -8,6 +8,7 @@
 #include "shell/libParsePath.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
+#include "shell/services/playbackService.h"
 #include "shell/shell.h"
 
 #include <QAction>
@@ -85,6 +86,11 @@ frmPlayBackManager::frmPlayBackManager(QWidget* parent) : QMainWindow(parent) {
             shell().state.currentPlayback = st.myPlaybackNumber;
             MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());
+            // The band's step, times and PAUSE are the playback it now names:
+            // a running playback's hidden window shown by the tick is
+            // activated after a release's end turned the band to another,
+            // and the band kept that one's step.
+            shell().playbackViews().UpdateMainDisplay(st.myPlaybackNumber);
             shell().mastersPlaybackFaders().showActivePlayback(st.myPlaybackNumber);
             resetBackColor();
             if (auto* w = qobject_cast<frmPlayBackControl*>(sub->widget())) w->setBackColour(activeColour);
