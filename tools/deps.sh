@@ -13,6 +13,8 @@ packages=(
   openbox x11-utils e2fsprogs
   # keys, clicks and screenshots on that desktop, for trying the console as an operator does
   xdotool imagemagick
+  # where the heap grows on the running console (heaptrack on the benches)
+  heaptrack
   libftdi1-dev librtmidi-dev libudev-dev udev
   jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -28,6 +28,7 @@
 #include "shell/services/showService.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/consoleStartup.h"
+#include "shell/ui/steadyPaletteStyle.h"
 #include "shell/settingsKeys.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/windowPlaces.h"
@@ -91,6 +92,7 @@ PlatformServices desktopServices() {
 
 Desk::Desk(const QString& folder, PlatformServices services)
     : scope(std::make_unique<Shell>(folder, std::move(services))) {
+    SteadyPaletteStyle::install();
     Shell& s = shell();
     wiring::startShell(s);
     wiring::startSupport(s);

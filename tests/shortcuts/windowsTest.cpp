@@ -14,6 +14,7 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/ui/windowPlaces.h"
+#include "shell/ui/steadyPaletteStyle.h"
 #include "shell/ui/windowRegistry.h"
 
 #include "shell/services/controlService.h"
@@ -463,7 +464,9 @@ TEST(ShortcutWindows, TheFirstPressOnAButtonSavedAfterTheWindowLoadedWithoutItsF
 // without that. Each flash paints the face over it again, and a face keeps
 // nothing at a paint, waiting, playing or fading (a picture kept in Qt's
 // pixmap cache at each paint grew the console's heap by 45 kB a second).
+// The console's style, as the running console installs it.
 TEST(ShortcutWindows, AFaceOverTheFlashingNewButtonAreaKeepsNothingAtEachFlash) {
+    SteadyPaletteStyle::install();
     PressDesk d;
     d.t.get().shortcuts().showShortcutPages();
     frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();

@@ -37,7 +37,6 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QContextMenuEvent>
-#include <QColor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -56,31 +55,22 @@
 namespace {
 QString faceStyle(const PageButton& b) {
     // Running buttons show green, fading ones grey with a bar growing along
-    // the top, auto/multi/timeline on blue. A face is flat, with a border of
-    // its own: a face drawn with the style's bevel under a sheet is kept in
-    // Qt's pixmap cache anew at every paint (the sheet hands the style a
-    // palette of its own each time), and a page button is painted for hours
-    // (the New Button Area flashing beneath a new button, a chase's fade
-    // bar), a picture kept per paint until the cache's limit.
+    // the top, auto/multi/timeline on blue.
     QString colour = QLatin1String(buttonFaces::off);
     if (b.fading) colour = QLatin1String(buttonFaces::fading);
     else if (b.tag == QLatin1String("on")) colour = QLatin1String(buttonFaces::sequenceOn);
     else if (b.tag.endsWith(QLatin1String(" on"))) colour = QLatin1String(buttonFaces::otherOn);
-    const QString edge = QStringLiteral("border: 1px solid %1; ").arg(QColor(colour).darker(160).name());
-    // Pressed, the face darkens as the style's bevel did.
-    const QString pressed =
-        QStringLiteral("QPushButton:pressed { background-color: %1; }").arg(QColor(colour).darker(130).name());
     if (b.fading && b.fadePercent > 0) {
         const double stop = std::clamp(b.fadePercent / 100.0, 0.0, 0.999);
-        return QStringLiteral("QPushButton { color: white; padding: 0px; %5"
+        return QStringLiteral("QPushButton { color: white; padding: 0px; "
                               "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                              "stop:0 %4, stop:%1 %4, stop:%2 %3, stop:1 %3); } %6")
+                              "stop:0 %4, stop:%1 %4, stop:%2 %3, stop:1 %3); }")
             .arg(stop)
             .arg(stop + 0.001)
-            .arg(colour, QLatin1String(buttonFaces::off), edge, pressed);
+            .arg(colour, QLatin1String(buttonFaces::off));
     }
     // No padding: a face is small, and its text may use the whole of it.
-    return QStringLiteral("QPushButton { background-color: %1; color: white; padding: 0px; %2} %3").arg(colour, edge, pressed);
+    return QStringLiteral("QPushButton { background-color: %1; color: white; padding: 0px; }").arg(colour);
 }
 
 // Qt keys to the arrow codes the buttons take.
