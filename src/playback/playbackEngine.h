@@ -115,9 +115,6 @@ public:
     // The beat box's right button: held, the playback stands still; let go,
     // it runs again, on to its next step with a beat tap.
     void holdForBeat();
-    // The end of its release: its channels go back to what stands beneath,
-    // the rest go dark, and it is cleared (or kept for steps nobody saved).
-    void endRelease();
     void goOnWithBeat();
     // The one place a playback runs again (GO, a fade from the look on
     // stage, a release, the beat box): whatever stopped it, the Pause

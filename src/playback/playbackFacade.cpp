@@ -68,13 +68,7 @@ void PlaybackFrame::stopLoadedSequence(int32_t playBackNumber) {
     for (const auto& w : snapshot) {
         if (w->unloaded || w->engine().myPlaybackNumber() != playBackNumber) continue;
         if (w->engine().returnMyPlayBackPriority() >= 10) continue;
-        // STOP during a release ends it now, as its time's end would: its
-        // channels go back to what stands beneath and its button goes off.
-        // Stopped and cleared in it, it stood as a release that nothing ran
-        // any more, its button fading out for ever; PAUSE then ran it toward
-        // its first step from the dark, and its end cut that to 0.
-        if (w->engine().state.stopAndClearAfterFadeOut) w->engine().endRelease();
-        else w->engine().cmdClear_Click();
+        w->engine().cmdClear_Click();
         // The button pages read their faces again, as after a start: a chase
         // stopped here no longer counts as its button's, and its button left
         // on would show a look that is gone and spend its next press on

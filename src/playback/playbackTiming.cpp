@@ -502,7 +502,26 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
                 shell().shortcutsPlaybackEvents().doneWithFade(false);
             }
         } else if (st.stopAndClearAfterFadeOut) {
-            endRelease();
+            // The channels it faded to another playback's look go back to
+            // that playback, before the end darkens the rest.
+            handChannelsBack();
+            // The button pages may load or patch anything.
+            otherSubsystemsMayRun();
+            shell().shortcutsPlaybackEvents().doneWithFade(false);
+            releaseEnding = true;
+            const bool kept = clearOrKeepUnsaved();
+            releaseEnding = false;
+            st.manualCrossfade = false;
+            st.overRideCrossFadeTimes = false;
+            st.stopAndClearAfterFadeOut = false;
+            st.myPriority = 5;
+            if (!kept) hideWindow();
+            model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
+            // The band names the playback now current and shows its step,
+            // times and PAUSE (this one's clear wrote its own step there),
+            // also when its number stays this one's.
+            showCurrentPlaybackOnBand();
+            displayChanged();
         } else {
             advanceToNextStep(false);
             setPhaseCounts(st, 0);
@@ -513,30 +532,6 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             displayChanged();
         }
     }
-}
-
-void PlaybackEngine::endRelease() {
-    PlaybackState& st = state;
-    // The channels it faded to another playback's look go back to
-    // that playback, before the end darkens the rest.
-    handChannelsBack();
-    // The button pages may load or patch anything.
-    otherSubsystemsMayRun();
-    shell().shortcutsPlaybackEvents().doneWithFade(false);
-    releaseEnding = true;
-    const bool kept = clearOrKeepUnsaved();
-    releaseEnding = false;
-    st.manualCrossfade = false;
-    st.overRideCrossFadeTimes = false;
-    st.stopAndClearAfterFadeOut = false;
-    st.myPriority = 5;
-    if (!kept) hideWindow();
-    model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
-    // The band names the playback now current and shows its step,
-    // times and PAUSE (this one's clear wrote its own step there),
-    // also when its number stays this one's.
-    showCurrentPlaybackOnBand();
-    displayChanged();
 }
 
 void PlaybackEngine::advanceChannelFades(ChannelModel& m) {

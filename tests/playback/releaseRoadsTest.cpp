@@ -518,30 +518,3 @@ TEST(ReleaseRoads, pauseAfterStopFadesTheChaseInFromTheDark) {
         EXPECT_LE(d.largestMove, 250 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
     }
 }
-
-// STOP during a look's release ends the release then and there: its
-// channels go to what stands beneath (the chase, or dark), and PAUSE after
-// it brings nothing of the look back. Stopped in its release, it stood as a
-// release nothing ran; PAUSE ran it toward its look from the dark and its
-// end cut that to 0 (126 -> 0 in one frame).
-TEST(ReleaseRoads, stopDuringAReleaseEndsIt) {
-    for (const bool chase : {true, false}) {
-        SCOPED_TRACE(chase ? "over the chase" : "over nothing");
-        Desk d;
-        if (chase) d.chaseBeneath();
-        d.run(10);
-        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 2.0f);
-        shell().state.currentPlayback = overNo;
-        d.frame().fadeOutSequence(overNo);
-        d.run(15);
-        d.snap([&] { d.frame().stopLoadedSequence(overNo); });
-        d.run(1);
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
-        const ChannelModel& m = shell().state;
-        for (int32_t ch = 1; ch <= 3; ++ch) EXPECT_EQ(m.channelOwner[size_t(ch)], chase ? lowerNo : 0) << ch;
-        d.largestMove = 0;
-        d.frame().setPause(overNo, false); // the band's PAUSE where it still named the look
-        d.run(60);
-        EXPECT_LE(d.largestMove, chase ? chaseStep : 0) << d.largestAt << ", tick " << d.largestTick;
-    }
-}
