@@ -391,6 +391,10 @@ struct Checker {
     // The playbacks the operator recorded into, and those the band or a
     // window played by its own transport.
     std::vector<int32_t> recordedInto, transportPlayed;
+    // The playbacks whose dimmer the operator moved while they were paused:
+    // a paused playback keeps its channels where they were written until it
+    // runs again, and the dimmer lands then, at once.
+    std::set<int32_t> dimmedPaused;
     // How long each button has read on, and how long every button has read off.
     std::array<int, looks.size()> onFor{};
     // ... and how long it has read on with its playback not paused.
@@ -462,9 +466,11 @@ struct Checker {
         const bool releasing = e && e->state.stopAndClearAfterFadeOut;
         const bool restart = a.act == Act::go && e && !releasing &&
                              (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount);
+        if (a.act == Act::dimmer && e && !e->state.isRunning) dimmedPaused.insert(target);
+        const bool dimmerLands = transport && e && !e->state.isRunning && dimmedPaused.erase(target) > 0;
         const bool ownSnap = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
-                             (a.act == Act::rec && !releasing) || restart;
+                             (a.act == Act::rec && !releasing) || restart || dimmerLands;
         for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = ownedAtJump[size_t(ch)] = false;
         // A release crossfades from where it began to the live look of the
         // playback beneath: where that playback's look jumps (its B/O on or
