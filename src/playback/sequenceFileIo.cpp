@@ -579,9 +579,13 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
 
     ChannelModel& m = shell().state;
     const int32_t P = s.myPlaybackNumber;
+    // Steps recorded since the load or the save are newer than the file:
+    // read back into them, the file's levels lost what was recorded and put
+    // the look from before the REC up at once (at another release's end).
+    const bool recorded = w.holdsUnsavedSteps();
     const int32_t N = d.stepCount;
     w.ensureChannelCapacity();
-    if (N > 0 && N != s.stepCount) {
+    if (N > 0 && N != s.stepCount && !recorded) {
         s.stepCount = N;
         int32_t stepSlots = N + 1;
         w.reDimForStepCount(N + 1, stepSlots);
@@ -591,8 +595,9 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
         return clampLevel(roundHalfEven(v));
     };
     const double scale = grandMasterScale(w);
+    const int32_t fileSteps = recorded ? 0 : N;
     for (int32_t u = 0; u < d.universes; ++u) {
-        for (int32_t j = 1; j <= N; ++j) {
+        for (int32_t j = 1; j <= fileSteps; ++j) {
             const char* levels = d.levels[size_t(j - 1)].constData() + qsizetype(u) * sequenceFile::channelsPerUniverse;
             for (int32_t k = 1; k <= sequenceFile::channelsPerUniverse; ++k) {
                 const int32_t c = sequenceFile::channelsPerUniverse * u + k;

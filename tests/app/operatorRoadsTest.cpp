@@ -938,6 +938,7 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          {{A::pressWeb, 0, 0}, {A::pressWeb, 2, 2}, {A::blackoutBand, 0, 70}, {A::pressMouse, 1, 17}}},
         {"Snap pressed while Over's release over Top stands paused",
          {{A::pressMouse, 2, 23}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 3}, {A::pressWeb, 3, 40}}},
+        {"Over REC'd in its fade in, then Snap's release ends", {{A::pressMouse, 1, 12}, {A::rec, 0, 22}, {A::pressMidi, 3, 23}}},
     };
     for (const auto& c : cases) {
         const RoadResult r = playRoad(d, c.actions, "ab");
