@@ -539,6 +539,19 @@ struct Checker {
         return shortest > 0 ? int(std::ceil(255.0 / (double(shortest) * ticksPerSecond))) + 1 : 255;
     }
 
+    // What a crossfade from the look on stage into a step (a go to step,
+    // PAUSE or GO starting a look again from dark) may add in a tick on a
+    // channel of this playback: a level at its quickest time. Its times are
+    // the crossfade's own, not the look's filed ones, and a time of 0 runs
+    // over a second: Snap's channels fade there too.
+    std::array<int, channels + 1> crossfadeBefore{};
+    int crossfadeStep(int32_t owner) {
+        PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
+        if (!e || !e->state.fadeFromLiveLook || e->state.stopAndClearAfterFadeOut) return 0;
+        const float shortest = std::min(e->state.fadeUpTicks, e->state.fadeDownTicks);
+        return shortest > 0 ? int(std::ceil(255.0 / double(shortest))) + 1 : 255;
+    }
+
     std::string check() {
         Shell& s = d.shell();
         const std::array<int, channels + 1> now = d.wire();
@@ -559,7 +572,10 @@ struct Checker {
                                         (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner));
                 if (now[size_t(ch)] == 0 && blackedOut) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
-                if (moved > limit[size_t(ch)] + tempoStep(s.state.channelOwner[size_t(ch)]))
+                // The crossfade's last tick lands after it has ended: its
+                // allowance holds for the tick after too.
+                const int crossfade = std::max(crossfadeStep(owner), crossfadeBefore[size_t(ch)]);
+                if (moved > limit[size_t(ch)] + tempoStep(owner) + crossfade)
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
                         << moved << " levels, at most " << limit[size_t(ch)] << " in a tick). ";
             }
@@ -673,6 +689,8 @@ struct Checker {
         }
         stillFor = now == before ? stillFor + 1 : 0;
         before = now;
+        for (int ch = 1; ch <= channels; ++ch)
+            crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
         first = false;
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
