@@ -903,7 +903,8 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
 // paused in its fade, GO and go to step during a release (over the chase and
 // over nothing), B/O from the band and from the window during a release, and
 // two stacked releases; a kept look played again under the grand blackout,
-// and B/O on and off on a look stopped dark. Each keeps the stage without a
+// B/O on and off on a look stopped dark, and a step forward in a release
+// followed by a go to step. Each keeps the stage without a
 // cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     QTemporaryDir dir;
@@ -934,6 +935,8 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 0, 39},
           {A::pressWeb, 0, 0},
           {A::pressWeb, 2, 2}}},
+        {"Over by MIDI, a step forward in its release, then go to step 1",
+         {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
     };
