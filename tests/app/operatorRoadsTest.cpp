@@ -946,3 +946,27 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     }
 }
 
+// A step forward in a look's release over the chase puts the look up again
+// and it stands there, its own: its button reads on over its look, not over
+// the chase's (the pages took the pressed chase's channels again when told
+// of the step, and the chase beneath lit them).
+TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    using A = Act;
+    const RoadResult r =
+        playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab");
+    EXPECT_TRUE(r.clean) << r.report;
+    Shell& s = d.shell();
+    const int32_t over = s.shortcuts().findPlaybackOfButton(QStringLiteral("Over"));
+    ASSERT_GT(over, 0) << "Over stands on its step, its button's";
+    EXPECT_EQ(d.button(1)->property("state").toString(), QStringLiteral("on"));
+    EXPECT_FALSE(d.button(1)->text().startsWith(QStringLiteral("FADING OUT")));
+    const std::array<int, channels + 1> wire = d.wire();
+    for (int ch = 1; ch <= 6; ++ch) {
+        EXPECT_EQ(s.state.channelOwner[size_t(ch)], over) << ch;
+        EXPECT_EQ(wire[size_t(ch)], looks[1].steps[0][size_t(ch - 1)]) << ch;
+    }
+}
