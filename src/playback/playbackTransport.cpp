@@ -78,10 +78,11 @@ bool PlaybackEngine::leaveOwnRelease() {
 void PlaybackEngine::tellButtonsReleaseLeft() {
     // The band's PAUSE reads the look that now stands (a release's mark
     // painted it off), and the button that read "FADING OUT" reads what its
-    // playback now plays.
+    // playback now plays. Only the faces: the pressed buttons' channels
+    // taken again as at a release's end gave this look's channels to the
+    // chase beneath, its button on over the chase's look.
     showPauseOnMain();
-    otherSubsystemsMayRun();
-    shell().shortcutsPlaybackEvents().doneWithFade(false);
+    if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
 }
 
 void PlaybackEngine::holdForBeat() {

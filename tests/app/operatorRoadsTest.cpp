@@ -551,6 +551,19 @@ struct Checker {
         return shortest > 0 ? int(std::ceil(255.0 / (double(shortest) * ticksPerSecond))) + 1 : 255;
     }
 
+    // What a crossfade from the look on stage into a step (a go to step,
+    // PAUSE or GO starting a look again from dark) may add in a tick on a
+    // channel of this playback: a level at its quickest time. Its times are
+    // the crossfade's own, not the look's filed ones, and a time of 0 runs
+    // over a second: Snap's channels fade there too.
+    std::array<int, channels + 1> crossfadeBefore{};
+    int crossfadeStep(int32_t owner) {
+        PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
+        if (!e || !e->state.fadeFromLiveLook || e->state.stopAndClearAfterFadeOut) return 0;
+        const float shortest = std::min(e->state.fadeUpTicks, e->state.fadeDownTicks);
+        return shortest > 0 ? int(std::ceil(255.0 / double(shortest))) + 1 : 255;
+    }
+
     std::string check() {
         Shell& s = d.shell();
         const std::array<int, channels + 1> now = d.wire();
@@ -571,7 +584,10 @@ struct Checker {
                                         (owner > 0 && engine(owner) && s.playbackQueries().playbackBlackedOut(owner));
                 if (now[size_t(ch)] == 0 && blackedOut) continue;
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
-                if (moved > limit[size_t(ch)] + tempoStep(s.state.channelOwner[size_t(ch)]))
+                // The crossfade's last tick lands after it has ended: its
+                // allowance holds for the tick after too.
+                const int crossfade = std::max(crossfadeStep(owner), crossfadeBefore[size_t(ch)]);
+                if (moved > limit[size_t(ch)] + tempoStep(owner) + crossfade)
                     out << "(a) channel " << ch << " jumped " << before[size_t(ch)] << " -> " << now[size_t(ch)] << " ("
                         << moved << " levels, at most " << limit[size_t(ch)] << " in a tick). ";
             }
@@ -685,6 +701,8 @@ struct Checker {
         }
         stillFor = now == before ? stillFor + 1 : 0;
         before = now;
+        for (int ch = 1; ch <= channels; ++ch)
+            crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
         first = false;
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
@@ -897,7 +915,8 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
 // paused in its fade, GO and go to step during a release (over the chase and
 // over nothing), B/O from the band and from the window during a release, and
 // two stacked releases; a kept look played again under the grand blackout,
-// and B/O on and off on a look stopped dark. Each keeps the stage without a
+// B/O on and off on a look stopped dark, and a step forward in a release
+// followed by a go to step. Each keeps the stage without a
 // cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     QTemporaryDir dir;
@@ -928,6 +947,8 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 0, 39},
           {A::pressWeb, 0, 0},
           {A::pressWeb, 2, 2}}},
+        {"Over by MIDI, a step forward in its release, then go to step 1",
+         {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
         {"Over pressed again in the release Release Page began in its fade in",
@@ -970,3 +991,27 @@ TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
     }
 }
 
+// A step forward in a look's release over the chase puts the look up again
+// and it stands there, its own: its button reads on over its look, not over
+// the chase's (the pages took the pressed chase's channels again when told
+// of the step, and the chase beneath lit them).
+TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    using A = Act;
+    const RoadResult r =
+        playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab");
+    EXPECT_TRUE(r.clean) << r.report;
+    Shell& s = d.shell();
+    const int32_t over = s.shortcuts().findPlaybackOfButton(QStringLiteral("Over"));
+    ASSERT_GT(over, 0) << "Over stands on its step, its button's";
+    EXPECT_EQ(d.button(1)->property("state").toString(), QStringLiteral("on"));
+    EXPECT_FALSE(d.button(1)->text().startsWith(QStringLiteral("FADING OUT")));
+    const std::array<int, channels + 1> wire = d.wire();
+    for (int ch = 1; ch <= 6; ++ch) {
+        EXPECT_EQ(s.state.channelOwner[size_t(ch)], over) << ch;
+        EXPECT_EQ(wire[size_t(ch)], looks[1].steps[0][size_t(ch - 1)]) << ch;
+    }
+}
