@@ -868,6 +868,27 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
     EXPECT_EQ(playRun(d, 1, 60, true), 60);
 }
 
+namespace {
+
+struct WrittenRoad {
+    const char* road;
+    std::vector<Action> actions;
+};
+
+// Plays each road once on one desk, held to the rules named.
+void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& roads) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    for (const WrittenRoad& c : roads) {
+        const RoadResult r = playRoad(d, c.actions, rules);
+        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
+    }
+}
+
+} // namespace
+
 // The roads where releases and blackouts cut before: B/O off on a look
 // paused in its fade, GO and go to step during a release (over the chase and
 // over nothing), B/O from the band and from the window during a release, and
@@ -875,15 +896,8 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
 // and B/O on and off on a look stopped dark. Each keeps the stage without a
 // cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path());
-    ASSERT_EQ(d.prepare(), "");
     using A = Act;
-    const struct {
-        const char* road;
-        std::vector<Action> actions;
-    } cases[] = {
+    expectWrittenRoadsClean("ab", {
         {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
         {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
         {"band B/O in Over's release over Lower",
@@ -928,11 +942,7 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::recPlus, 0, 57},
           {A::blackoutWindow, 1, 35},
           {A::blackoutWindow, 3, 31}}},
-    };
-    for (const auto& c : cases) {
-        const RoadResult r = playRoad(d, c.actions, "ab");
-        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
-    }
+    });
 }
 
 // The band names the playback GO acts on and the step it stands at on the
@@ -940,22 +950,11 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
 // away while a look pressed since is shown by the tick, and a release begun
 // in a go to step's crossfade.
 TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path());
-    ASSERT_EQ(d.prepare(), "");
     using A = Act;
-    const struct {
-        const char* road;
-        std::vector<Action> actions;
-    } cases[] = {
+    expectWrittenRoadsClean("d", {
         {"Over on and off by MIDI, then Lower pressed", {{A::pressMidi, 1, 39}, {A::pressMouse, 0, 4}}},
         {"Top released, then Over pressed", {{A::pressMouse, 2, 42}, {A::pressWeb, 2, 29}, {A::pressMouse, 1, 8}}},
         {"Over released in its go to step", {{A::pressMouse, 1, 1}, {A::goToStep, 2, 1}, {A::pressMouse, 1, 8}}},
-    };
-    for (const auto& c : cases) {
-        const RoadResult r = playRoad(d, c.actions, "d");
-        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
-    }
+    });
 }
 
