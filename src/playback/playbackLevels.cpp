@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 using namespace playbackEngineDetail;
@@ -256,6 +257,10 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // means the playback has not moved since.
     if (blackingOut) st.blackoutMoment = st.fadeMoment();
     const bool stoodStill = !blackingOut && st.blackoutMoment == st.fadeMoment();
+    const float factor = computeIntensityFactor();
+    if (blackingOut) st.blackoutFactor = factor;
+    // The channels given back as they went out (see outputsBeforeBlackout).
+    std::vector<int32_t> givenBackAsTheyWere;
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
         const bool shutterOnly = size_t(f) < m.fixtureShutterChannel.size() && m.fixtureShutterChannel[size_t(f)] >= 1;
@@ -265,6 +270,11 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 if (!m.channelBlackoutHold[size_t(c)]) {
                     st.heldBeforeBlackout[size_t(c)] = m.channelHold[size_t(c)];
                     st.levelsBeforeBlackout[size_t(c)] = st.currentLevels[size_t(c)];
+                    st.outputsBeforeBlackout[size_t(c)] = m.channelOutput[size_t(c)];
+                } else {
+                    // Dark already (another blackout's hold): no level of
+                    // this one's to give back; B/O off works it out.
+                    st.levelsBeforeBlackout[size_t(c)] = std::numeric_limits<float>::quiet_NaN();
                 }
                 // A shutter that something else holds (the strobe, say) stays as it is.
                 if (shutterOnly && m.channelHold[size_t(c)]) continue;
@@ -282,16 +292,22 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                     // of its step and cuts there.
                     // Where the fade has not moved since, the level it had:
                     // the share, worked out again, may lie a fraction from
-                    // the fade's own sum of steps, a level on the output.
+                    // the fade's own sum of steps, a level on the output; and
+                    // a playback that stood dark on a step it never played
+                    // (REC + or a go to step after STOP) stays dark, where
+                    // its step's levels would light a look it never had.
+                    // STOP under the blackout leaves it dark, whatever it had.
                     const float standing = standingLevelOf(st, m, c), had = st.levelsBeforeBlackout[size_t(c)];
-                    const float level = stoodStill && std::abs(had - standing) < 1.0f ? had : standing;
+                    const bool asItWas = stoodStill && !std::isnan(had) && !standsDark(st);
+                    const float level = asItWas ? had : standing;
                     st.currentLevels[size_t(c)] = level;
                     const int32_t whole = int32_t(level);
                     // As the tick writes it; a release's levels go out as they are.
                     m.channelOutput[size_t(c)] =
                         clampLevel(m.channelIsIntensity[size_t(c)] && !st.stopAndClearAfterFadeOut
-                                       ? roundHalfEven(double(whole) * double(computeIntensityFactor()))
+                                       ? roundHalfEven(double(whole) * double(factor))
                                        : whole);
+                    if (asItWas && factor == st.blackoutFactor) givenBackAsTheyWere.push_back(c);
                     restored = true;
                 }
                 m.channelBlackoutHold[size_t(c)] = 0;
@@ -308,6 +324,12 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     if (restored && st.stopAndClearAfterFadeOut && st.useMotionfade && !releaseFollowers.channels.empty() &&
         !standsDark(st))
         followWhatPlaysBeneath(m);
+    // A playback that stood still (paused, stopped on its step) stood as it
+    // went out, over what moved beneath it too.
+    for (const int32_t c : givenBackAsTheyWere) {
+        st.currentLevels[size_t(c)] = st.levelsBeforeBlackout[size_t(c)];
+        m.channelOutput[size_t(c)] = st.outputsBeforeBlackout[size_t(c)];
+    }
     // The band's B/O reads the state the playback is in now (black: blacked
     // out): the window's face before the toggle gave the same on a plain
     // toggle, but the opposite where a load, a re-claim or the grand

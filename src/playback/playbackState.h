@@ -364,6 +364,11 @@ struct PlaybackState {
     // back as they were (the share of the fade's time, worked out again,
     // may lie a level from the fade's own sum of steps).
     ChannelPages<float> levelsBeforeBlackout;
+    // What went out on them then, and the masters' factor it went out with:
+    // paused mid-fade the output is a tick behind the level, so the level
+    // written out again stood a level off the look the operator saw.
+    ChannelPages<int32_t> outputsBeforeBlackout;
+    float blackoutFactor = -1.0f;
     struct FadeMoment {
         int32_t step = -1, next = -1, up = -1, down = -1;
         bool operator==(const FadeMoment&) const = default;

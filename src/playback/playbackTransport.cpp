@@ -455,6 +455,7 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         // now, and back with the rest of the look when the blackout ends.
         state.heldBeforeBlackout[c] = m.channelHold[c];
         state.levelsBeforeBlackout[c] = state.currentLevels[c];
+        state.outputsBeforeBlackout[c] = levelWriter(false)(channel);
         m.channelHold[c] = 1;
         m.channelBlackoutHold[c] = 1;
         state.currentLevels[c] = 0;

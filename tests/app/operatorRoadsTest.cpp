@@ -911,23 +911,39 @@ TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
     EXPECT_EQ(playRun(d, 1, 60, true), 60);
 }
 
-// The roads where releases and blackouts cut before: B/O off on a look
-// paused in its fade, GO and go to step during a release (over the chase and
-// over nothing), B/O from the band and from the window during a release, and
-// two stacked releases; a kept look played again under the grand blackout,
-// B/O on and off on a look stopped dark, and a step forward in a release
-// followed by a go to step. Each keeps the stage without a
-// cut and a blackout dark (rules a and b).
-TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
+namespace {
+
+struct WrittenRoad {
+    const char* road;
+    std::vector<Action> actions;
+};
+
+// Plays each road once on one desk, held to the rules named.
+void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& roads) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
     RoadDesk d(dir.path());
     ASSERT_EQ(d.prepare(), "");
+    for (const WrittenRoad& c : roads) {
+        const RoadResult r = playRoad(d, c.actions, rules);
+        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
+    }
+}
+
+} // namespace
+
+// The roads where releases and blackouts cut before: B/O off on a look
+// paused in its fade, GO and go to step during a release (over the chase and
+// over nothing), B/O from the band and from the window during a release, and
+// two stacked releases; a kept look played again under the grand blackout,
+// B/O on and off on a look stopped dark, paused, or moved onto a step, and a
+// step forward in a release followed by a go to step; a look pressed again in
+// its own release, over a blacked-out look, or beside a paused release, and a
+// release ending after a REC. Each keeps the stage without a cut and a
+// blackout dark (rules a and b).
+TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
-    const struct {
-        const char* road;
-        std::vector<Action> actions;
-    } cases[] = {
+    expectWrittenRoadsClean("ab", {
         {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
         {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
         {"band B/O in Over's release over Lower",
@@ -960,11 +976,30 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"Snap pressed while Over's release over Top stands paused",
          {{A::pressMouse, 2, 23}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 3}, {A::pressWeb, 3, 40}}},
         {"Over REC'd in its fade in, then Snap's release ends", {{A::pressMouse, 1, 12}, {A::rec, 0, 22}, {A::pressMidi, 3, 23}}},
-    };
-    for (const auto& c : cases) {
-        const RoadResult r = playRoad(d, c.actions, "ab");
-        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
-    }
+        {"B/O on and off on Top paused in its fade in over Over",
+         {{A::pressWeb, 1, 28}, {A::pressMouse, 2, 22}, {A::pauseBand, 0, 30}, {A::blackoutBand, 0, 1}, {A::blackoutBand, 0, 4}}},
+        {"B/O on and off on Top stopped, then moved onto its step by a go to step",
+         {{A::pressMidi, 2, 28}, {A::stop, 0, 28}, {A::goToStep, 1, 29}, {A::blackoutBand, 0, 25}, {A::blackoutBand, 0, 36}}},
+        {"B/O on and off on Top stopped, then moved onto a step by REC + under Lower's release",
+         {{A::pressMouse, 2, 37},
+          {A::stop, 0, 16},
+          {A::pressWeb, 0, 52},
+          {A::pressMouse, 0, 6},
+          {A::recPlus, 0, 11},
+          {A::pressWeb, 3, 2},
+          {A::pressMouse, 3, 24},
+          {A::blackoutBand, 0, 1},
+          {A::blackoutWindow, 0, 29}}},
+        {"B/O on and off on Lower paused at 75 % after REC +",
+         {{A::pressMouse, 0, 31},
+          {A::pauseWindow, 2, 3},
+          {A::pauseWindow, 2, 50},
+          {A::pauseBand, 0, 11},
+          {A::dimmer, 3, 0},
+          {A::recPlus, 0, 57},
+          {A::blackoutWindow, 1, 35},
+          {A::blackoutWindow, 3, 31}}},
+    });
 }
 
 // The band names the playback GO acts on and the step it stands at on the
@@ -972,23 +1007,12 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
 // away while a look pressed since is shown by the tick, and a release begun
 // in a go to step's crossfade.
 TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path());
-    ASSERT_EQ(d.prepare(), "");
     using A = Act;
-    const struct {
-        const char* road;
-        std::vector<Action> actions;
-    } cases[] = {
+    expectWrittenRoadsClean("d", {
         {"Over on and off by MIDI, then Lower pressed", {{A::pressMidi, 1, 39}, {A::pressMouse, 0, 4}}},
         {"Top released, then Over pressed", {{A::pressMouse, 2, 42}, {A::pressWeb, 2, 29}, {A::pressMouse, 1, 8}}},
         {"Over released in its go to step", {{A::pressMouse, 1, 1}, {A::goToStep, 2, 1}, {A::pressMouse, 1, 8}}},
-    };
-    for (const auto& c : cases) {
-        const RoadResult r = playRoad(d, c.actions, "d");
-        EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
-    }
+    });
 }
 
 // A step forward in a look's release over the chase puts the look up again
