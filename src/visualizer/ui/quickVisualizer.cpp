@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -62,7 +63,36 @@ QString problemsOf(const QQmlComponent& scene) {
     return problems.join(QLatin1Char('\n'));
 }
 
+// The scene's QML engine and the scene compiled in it, made once a process
+// and shared by every view: making an engine (its JavaScript heap and global
+// objects) held the window thread 50 ms and more at each opening, and the
+// scene's types are then compiled only once. The application keeps them.
+struct SharedScene {
+    QPointer<QQmlEngine> engine;
+    QPointer<QQmlComponent> component;
+};
+
+SharedScene& sharedScene() {
+    static SharedScene shared;
+    return shared;
+}
+
 } // namespace
+
+void QuickVisualizer::prepare() {
+    SharedScene& s = sharedScene();
+    if (!s.engine) {
+        registerTypes();
+        s.engine = new QQmlEngine(QCoreApplication::instance());
+    }
+    // A scene that did not load is tried again: the notice asks the operator
+    // to install what is missing and open the view again.
+    if (s.component && s.component->isError()) {
+        delete s.component;
+        s.engine->clearComponentCache();
+    }
+    if (!s.component) s.component = new QQmlComponent(s.engine, sceneSource(), QQmlComponent::Asynchronous, s.engine);
+}
 
 QString QuickVisualizer::sceneLoadProblem() {
     registerTypes();
@@ -83,9 +113,7 @@ QuickVisualizer::QuickVisualizer(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     // The format Qt Quick 3D asks for is found with a context of its own,
     // once a process: on the probe's thread, before the view asks for it.
-    auto* probe = new OpenGlProbe([] { return QQuick3D::idealSurfaceFormat(); }, this);
-    connect(probe, &OpenGlProbe::answered, this, [this, probe](bool available) {
-        probe->deleteLater();
+    OpenGlProbe::ask([] { return QQuick3D::idealSurfaceFormat(); }, this, [this](bool available) {
         openGl = available;
         sceneReadyOrNot();
     });
@@ -97,20 +125,21 @@ QuickVisualizer::~QuickVisualizer() {
     // member that goes before the widget's children do.
     delete root;
     delete container; // and the window in it
-    delete component;
-    delete engine;
+    delete context;
     delete bridge;
 }
 
 void QuickVisualizer::loadScene() {
-    engine = new QQmlEngine(this);
-    engine->rootContext()->setContextProperty(QStringLiteral("sceneBridge"), bridge);
-    component = new QQmlComponent(engine, sceneSource(), QQmlComponent::Asynchronous, this);
+    prepare();
+    const SharedScene& shared = sharedScene();
+    component = shared.component;
+    context = new QQmlContext(shared.engine->rootContext());
+    context->setContextProperty(QStringLiteral("sceneBridge"), bridge);
     if (!component->isLoading()) {
         sceneReadyOrNot();
         return;
     }
-    connect(component, &QQmlComponent::statusChanged, this, [this] {
+    connect(component.data(), &QQmlComponent::statusChanged, this, [this] {
         if (!component->isLoading()) sceneReadyOrNot();
     });
 }
@@ -136,7 +165,7 @@ void QuickVisualizer::sceneReadyOrNot() {
 }
 
 void QuickVisualizer::makeScene() {
-    QObject* made = component->create();
+    QObject* made = component->create(context);
     root = qobject_cast<QQuickItem*>(made);
     if (!root) {
         delete made;
@@ -190,6 +219,9 @@ void QuickVisualizer::showNotice(const QString& text) {
     readable.setColor(QPalette::WindowText, Qt::white);
     noticeLabel->setPalette(readable);
     layout->addWidget(noticeLabel);
+    // Shown with the view now, not in a later turn as a child added to a
+    // shown widget would be: the notice may come in the turn the view opens.
+    if (isVisible()) noticeLabel->show();
 }
 
 bool QuickVisualizer::loading() const { return !noticeLabel && !bridge->drawing(); }
