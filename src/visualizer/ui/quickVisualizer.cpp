@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -161,7 +162,14 @@ void QuickVisualizer::sceneReadyOrNot() {
         showNotice(QStringLiteral("The 3D view needs OpenGL, which this display does not offer."));
         return;
     }
-    QTimer::singleShot(0, this, &QuickVisualizer::makeScene);
+    QTimer::singleShot(0, this, [this] {
+        // Whether OpenGL may draw on a thread of its own: the window
+        // system's answer, once a process, makes and drops a context on
+        // this thread (100 ms and more on a loaded machine). Asked here, in
+        // a turn of its own, rather than inside the scene window's making.
+        QOpenGLContext::supportsThreadedOpenGL();
+        QTimer::singleShot(0, this, &QuickVisualizer::makeScene);
+    });
 }
 
 void QuickVisualizer::makeScene() {
