@@ -74,6 +74,8 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <time.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -110,6 +112,12 @@ public:
             return;
         timeval wait{0, 100000};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        // Each frame's time is the kernel's, taken as it arrived: this
+        // reader, an ordinary thread beside the console's render and loader
+        // threads, may itself wait its turn for the processor on a busy
+        // machine, and would read the frames late, not the wire.
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
         port = ntohs(a.sin_port);
         reader = std::thread([this] { read(); });
     }
@@ -131,16 +139,37 @@ public:
 private:
     void read() {
         std::array<uint8_t, 1024> data{};
+        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(timespec))> control{};
         while (!stop) {
-            const ssize_t n = ::recv(fd, data.data(), data.size(), 0);
+            iovec part{data.data(), data.size()};
+            msghdr message{};
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            message.msg_control = control.data();
+            message.msg_controllen = control.size();
+            const ssize_t n = ::recvmsg(fd, &message, 0);
             if (n < 18 + watchedChannels || std::memcmp(data.data(), "Art-Net\0", 8) != 0 || data[8] != 0x00 ||
                 data[9] != 0x50 || data[14] != 0 || data[15] != 0)
                 continue;
-            Frame f{Clock::now(), data[12], {}};
+            Frame f{arrival(message), data[12], {}};
             std::copy_n(data.begin() + 18, watchedChannels, f.levels.begin());
             const std::lock_guard lock(mutex);
             log.push_back(f);
         }
+    }
+    // The kernel's time of arrival (wall clock) on the steady clock; now
+    // when the kernel gave none.
+    static Clock::time_point arrival(msghdr& message) {
+        const Clock::time_point now = Clock::now();
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+            timespec at{}, wall{};
+            std::memcpy(&at, CMSG_DATA(c), sizeof at);
+            ::clock_gettime(CLOCK_REALTIME, &wall);
+            const auto ago = std::chrono::seconds(wall.tv_sec - at.tv_sec) + std::chrono::nanoseconds(wall.tv_nsec - at.tv_nsec);
+            return now - std::chrono::duration_cast<Clock::duration>(ago);
+        }
+        return now;
     }
     int fd = -1;
     std::atomic<bool> stop{false};

@@ -14,6 +14,7 @@
 #include "platform/midiPorts.h"
 #include "platform/ui/qtMonitors.h"
 #include "platform/ftdiPort.h"
+#include "matrix/ui/matrixWindows.h"
 #include "platform/mediaPlayer.h"
 #include "platform/outputClock.h"
 #include "platform/paths.h"
@@ -33,6 +34,7 @@
 #include "shell/ui/Main.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
+#include "visualizer/ui/visualizerControls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,8 +44,44 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace console {
+
+namespace {
+
+using Steps = std::shared_ptr<std::vector<std::function<void()>>>;
+
+// Runs steps[i] and those after it, each in a turn of the event loop of its own.
+void runInTurns(const Steps& steps, size_t i, QObject* context) {
+    if (i >= steps->size()) return;
+    QTimer::singleShot(0, context, [steps, i, context] {
+        (*steps)[i]();
+        runInTurns(steps, i + 1, context);
+    });
+}
+
+// What the first opening of some windows would otherwise make on the window
+// thread while the stage runs: the 3D view's QML engine and scene, the media
+// back end's first player (the media window's, the scheduler's), the style's
+// icons the Brumal Matrix shows. Made as the console starts, in the second
+// it waits before the interfaces (and the refresh tick with them) open, one
+// piece a turn of the event loop so that the windows just shown paint
+// between them.
+void prepareAhead(Shell& s, QObject* context) {
+    const Steps steps = std::make_shared<std::vector<std::function<void()>>>(std::vector<std::function<void()>>{
+        [&s] { s.engine<VisualizerControls>().factory->prepare(); },
+        [&s] {
+            if (MediaPlayerFactory* media = s.media()) media->prepare();
+        },
+        [] { prepareMatrixWindows(); },
+    });
+    runInTurns(steps, 0, context);
+}
+
+} // namespace
 
 QString prepareProgramFolder(const QString& resources, const QString& folder) {
     const QString start = QStringLiteral("The program folder %1 cannot be used: ").arg(folder);
@@ -168,6 +206,7 @@ void Desk::start() {
                                                 &frame());
         else
             windowPlaces::screenArranged();
+        prepareAhead(s, &frame());
     });
 }
 

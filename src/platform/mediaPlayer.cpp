@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 
 #include <dlfcn.h>
@@ -92,7 +93,19 @@ QtMediaPlayerFactory::QtMediaPlayerFactory() {
     if (plugin.isEmpty()) return;
     // Loaded as Qt loads a plug-in (lazy, local) and never unloaded, as Qt
     // keeps its plug-ins: Qt's own load then only counts one more user.
-    backendLoad = std::thread([plugin] { dlopen(plugin.constData(), RTLD_LAZY | RTLD_LOCAL); });
+    backendLoad = std::thread([this, plugin] {
+        dlopen(plugin.constData(), RTLD_LAZY | RTLD_LOCAL);
+        backendLoaded = true;
+    });
+}
+
+void QtMediaPlayerFactory::prepare() {
+    // A player made while the linker loads the back end would wait for it.
+    if (backendLoad.joinable() && !backendLoaded) {
+        QTimer::singleShot(20, &waits, [this] { prepare(); });
+        return;
+    }
+    create();
 }
 
 QtMediaPlayerFactory::~QtMediaPlayerFactory() {

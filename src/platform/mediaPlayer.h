@@ -4,12 +4,12 @@
 // on. The Linux implementation is Qt Multimedia's QMediaPlayer with a
 // QAudioOutput; the window gives it its picture surface. Tests use a fake.
 
+#include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
-
-class QObject;
 
 class MediaPlayer {
 public:
@@ -47,6 +47,9 @@ class MediaPlayerFactory {
 public:
     virtual ~MediaPlayerFactory() = default;
     virtual std::unique_ptr<MediaPlayer> create() = 0;
+    // Makes ahead what the first player's making would otherwise start with
+    // (the console does so as it starts); nothing by default.
+    virtual void prepare() {}
 };
 
 // QMediaPlayer with a QAudioOutput, on the user-interface thread.
@@ -62,10 +65,19 @@ public:
     QtMediaPlayerFactory();
     ~QtMediaPlayerFactory() override;
     std::unique_ptr<MediaPlayer> create() override;
+    // Once the back end is loaded (on the load's thread; a later turn of the
+    // event loop when it is not yet), makes and drops one player: Qt
+    // Multimedia's integration (its formats, the video devices it watches)
+    // and the sound devices' list are made by the first player of a
+    // process, 20 to 60 ms of the window thread at the media window's or
+    // the scheduler's first opening.
+    void prepare() override;
     // The back end's plug-in file loaded ahead (empty when none is named or
     // found: Qt then finds its own when the first player is made).
     static QString backendPlugin();
 
 private:
     std::thread backendLoad;
+    std::atomic<bool> backendLoaded{false};
+    QObject waits; // the prepare's later turns, gone with the factory
 };

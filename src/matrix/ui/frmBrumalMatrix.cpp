@@ -4,6 +4,7 @@
 #include "matrix/modGradient.h"
 #include "matrix/ui/matrixGrid.h"
 #include "shell/shell.h"
+#include "shell/ui/standardIcons.h"
 #include "shell/ui/wholeCaptions.h"
 
 #include <QCheckBox>
@@ -39,7 +40,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 
 QPushButton* iconButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip) {
     QPushButton* b = button(parent, name, QString(), tip);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(standardIcons::icon(icon));
     return b;
 }
 
@@ -51,6 +52,11 @@ QLineEdit* box(QWidget* parent, const char* name, int chars = 5) {
 }
 
 } // namespace
+
+void frmBrumalMatrix::prepareIcons() {
+    standardIcons::prepare({QStyle::SP_MediaSkipBackward, QStyle::SP_MediaPlay, QStyle::SP_MediaStop,
+                            QStyle::SP_MediaSkipForward, QStyle::SP_DialogSaveButton});
+}
 
 frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     : QWidget(parent), e(shell().engine<MatrixEngine>().brumal()) {

@@ -27,6 +27,8 @@ class frmBrumalMatrix : public QWidget, private BrumalMatrixView {
     Q_OBJECT
 public:
     explicit frmBrumalMatrix(QWidget* parent = nullptr);
+    // Looks up ahead the style's icons its transport buttons show.
+    static void prepareIcons();
     ~frmBrumalMatrix() override;
 
     BrumalMatrixEngine& engine() const { return e; }

@@ -33,3 +33,5 @@ public:
 } // namespace
 
 void registerMatrix(Shell& s) { s.engine<MatrixEngine>().attachWindows(std::make_unique<MatrixWindowsUi>()); }
+
+void prepareMatrixWindows() { frmBrumalMatrix::prepareIcons(); }

@@ -1,7 +1,22 @@
 #include "platform/ui/openGlProbe.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QThread>
+#include <QTimer>
+
+QPointer<OpenGlProbe> OpenGlProbe::shared;
+
+void OpenGlProbe::ask(std::function<QSurfaceFormat()> format, QObject* receiver, std::function<void(bool)> told) {
+    // The application keeps the probe: a view closed while the driver loads
+    // neither waits for the thread nor starts another at its next opening.
+    if (!shared) shared = new OpenGlProbe(std::move(format), QCoreApplication::instance());
+    if (const std::optional<bool> known = shared->answer) {
+        QTimer::singleShot(0, receiver, [told = std::move(told), available = *known] { told(available); });
+        return;
+    }
+    connect(shared.data(), &OpenGlProbe::answered, receiver, std::move(told), Qt::SingleShotConnection);
+}
 
 OpenGlProbe::OpenGlProbe(std::function<QSurfaceFormat()> format, QObject* parent) : QObject(parent) {
     thread = QThread::create([this, format = std::move(format)] {
@@ -14,7 +29,13 @@ OpenGlProbe::OpenGlProbe(std::function<QSurfaceFormat()> format, QObject* parent
         made = context.create();
     });
     // Emitted on the thread; answered reaches the window thread queued.
-    connect(thread, &QThread::finished, this, [this] { emit answered(made.load()); }, Qt::QueuedConnection);
+    connect(
+        thread, &QThread::finished, this,
+        [this] {
+            answer = made.load();
+            emit answered(*answer);
+        },
+        Qt::QueuedConnection);
     thread->start();
 }
 

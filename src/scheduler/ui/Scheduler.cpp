@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -68,7 +69,10 @@ Scheduler::Scheduler() : engine(scheduler::schedule()) {
     setWindowTitle(QStringLiteral("Scheduler"));
     setWindowFlag(Qt::Tool);
     build();
-    setUp();
+    setUp(false);
+    // Listing the MIDI devices asks the sequencer and a JACK client (25 ms
+    // and more): in a turn of its own, not in the one that opens the window.
+    QTimer::singleShot(0, this, &Scheduler::listMidiDevices);
     engine.attach(this);
     mirror();
 }
@@ -138,7 +142,7 @@ void Scheduler::build() {
         Combo1->hide();
         DTPicker1->hide();
         engine.clearScheduler();
-        setUp();
+        setUp(true);
     });
 
     const QString captions[6] = {QStringLiteral("24:59:59.99"), QStringLiteral("Monday"), QStringLiteral("00:00:00:00"),
@@ -317,12 +321,13 @@ void Scheduler::ScheduleGrid_Click(int row, int column) {
 }
 
 // The window's set-up, at its load and again after Clear Scheduler: the
-// schedule ticks, no media player waits to be resumed, the devices listed.
-void Scheduler::setUp() {
+// schedule ticks, no media player waits to be resumed, the devices listed
+// (here, or by the caller).
+void Scheduler::setUp(bool listDevices) {
     engine.recordTrigger = QStringLiteral("Relative Time");
     engine.timer().setEnabled(true);
     engine.clearPauseMarks();
-    listMidiDevices();
+    if (listDevices) listMidiDevices();
 }
 
 void Scheduler::fillList(int row, int column) {

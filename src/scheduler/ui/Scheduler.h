@@ -71,7 +71,7 @@ private:
     void chooseScheduleFile(int row);
     void chooseMediaFile(int row);
     void listMidiDevices();
-    void setUp();
+    void setUp(bool listDevices);
     ScheduleEngine& engine;
     bool mirroring = false;
     int editRow = 0, editColumn = 0;

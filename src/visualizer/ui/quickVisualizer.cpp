@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -62,7 +64,36 @@ QString problemsOf(const QQmlComponent& scene) {
     return problems.join(QLatin1Char('\n'));
 }
 
+// The scene's QML engine and the scene compiled in it, made once a process
+// and shared by every view: making an engine (its JavaScript heap and global
+// objects) held the window thread 50 ms and more at each opening, and the
+// scene's types are then compiled only once. The application keeps them.
+struct SharedScene {
+    QPointer<QQmlEngine> engine;
+    QPointer<QQmlComponent> component;
+};
+
+SharedScene& sharedScene() {
+    static SharedScene shared;
+    return shared;
+}
+
 } // namespace
+
+void QuickVisualizer::prepare() {
+    SharedScene& s = sharedScene();
+    if (!s.engine) {
+        registerTypes();
+        s.engine = new QQmlEngine(QCoreApplication::instance());
+    }
+    // A scene that did not load is tried again: the notice asks the operator
+    // to install what is missing and open the view again.
+    if (s.component && s.component->isError()) {
+        delete s.component;
+        s.engine->clearComponentCache();
+    }
+    if (!s.component) s.component = new QQmlComponent(s.engine, sceneSource(), QQmlComponent::Asynchronous, s.engine);
+}
 
 QString QuickVisualizer::sceneLoadProblem() {
     registerTypes();
@@ -83,9 +114,7 @@ QuickVisualizer::QuickVisualizer(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     // The format Qt Quick 3D asks for is found with a context of its own,
     // once a process: on the probe's thread, before the view asks for it.
-    auto* probe = new OpenGlProbe([] { return QQuick3D::idealSurfaceFormat(); }, this);
-    connect(probe, &OpenGlProbe::answered, this, [this, probe](bool available) {
-        probe->deleteLater();
+    OpenGlProbe::ask([] { return QQuick3D::idealSurfaceFormat(); }, this, [this](bool available) {
         openGl = available;
         sceneReadyOrNot();
     });
@@ -97,20 +126,21 @@ QuickVisualizer::~QuickVisualizer() {
     // member that goes before the widget's children do.
     delete root;
     delete container; // and the window in it
-    delete component;
-    delete engine;
+    delete context;
     delete bridge;
 }
 
 void QuickVisualizer::loadScene() {
-    engine = new QQmlEngine(this);
-    engine->rootContext()->setContextProperty(QStringLiteral("sceneBridge"), bridge);
-    component = new QQmlComponent(engine, sceneSource(), QQmlComponent::Asynchronous, this);
+    prepare();
+    const SharedScene& shared = sharedScene();
+    component = shared.component;
+    context = new QQmlContext(shared.engine->rootContext());
+    context->setContextProperty(QStringLiteral("sceneBridge"), bridge);
     if (!component->isLoading()) {
         sceneReadyOrNot();
         return;
     }
-    connect(component, &QQmlComponent::statusChanged, this, [this] {
+    connect(component.data(), &QQmlComponent::statusChanged, this, [this] {
         if (!component->isLoading()) sceneReadyOrNot();
     });
 }
@@ -132,11 +162,18 @@ void QuickVisualizer::sceneReadyOrNot() {
         showNotice(QStringLiteral("The 3D view needs OpenGL, which this display does not offer."));
         return;
     }
-    QTimer::singleShot(0, this, &QuickVisualizer::makeScene);
+    QTimer::singleShot(0, this, [this] {
+        // Whether OpenGL may draw on a thread of its own: the window
+        // system's answer, once a process, makes and drops a context on
+        // this thread (100 ms and more on a loaded machine). Asked here, in
+        // a turn of its own, rather than inside the scene window's making.
+        QOpenGLContext::supportsThreadedOpenGL();
+        QTimer::singleShot(0, this, &QuickVisualizer::makeScene);
+    });
 }
 
 void QuickVisualizer::makeScene() {
-    QObject* made = component->create();
+    QObject* made = component->create(context);
     root = qobject_cast<QQuickItem*>(made);
     if (!root) {
         delete made;
@@ -190,6 +227,9 @@ void QuickVisualizer::showNotice(const QString& text) {
     readable.setColor(QPalette::WindowText, Qt::white);
     noticeLabel->setPalette(readable);
     layout->addWidget(noticeLabel);
+    // Shown with the view now, not in a later turn as a child added to a
+    // shown widget would be: the notice may come in the turn the view opens.
+    if (isVisible()) noticeLabel->show();
 }
 
 bool QuickVisualizer::loading() const { return !noticeLabel && !bridge->drawing(); }

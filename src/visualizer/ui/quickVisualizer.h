@@ -26,7 +26,7 @@
 class QLabel;
 class QMouseEvent;
 class QQmlComponent;
-class QQmlEngine;
+class QQmlContext;
 class QQuickItem;
 class QQuickWindow;
 class QVBoxLayout;
@@ -41,6 +41,10 @@ public:
     static QUrl sceneSource();
     // Makes our own QML types known to the QML engines of this process.
     static void registerTypes();
+    // Makes the QML engine every view of this process shares and starts
+    // loading the scene in it, ahead of the first view (the console does so
+    // as it starts); a view makes them itself when nothing did.
+    static void prepare();
     // Why the scene's QML cannot be loaded here (a Qt module that is not
     // installed, say), in the engine's words; empty when it loads. Compiles
     // the scene in an engine of its own: no display or OpenGL needed.
@@ -77,8 +81,8 @@ private:
     Control model{*this};
     SceneBridge* bridge;
     QVBoxLayout* layout;
-    QQmlEngine* engine = nullptr;
-    QQmlComponent* component = nullptr;
+    QPointer<QQmlComponent> component; // the shared scene
+    QQmlContext* context = nullptr;     // the view's, with its bridge
     QQuickItem* root = nullptr;
     QQuickWindow* window = nullptr;
     QWidget* container = nullptr;

@@ -21,6 +21,7 @@ public:
         });
         return {w, &w->scene()};
     }
+    void prepare() override { QuickVisualizer::prepare(); }
 
 private:
     bool reported = false;

@@ -16,6 +16,9 @@ public:
     // The control's widget, made inside parent, and the control it carries,
     // which lives as long as the widget.
     virtual std::pair<QWidget*, PellamVisualizer*> create(QWidget* parent) = 0;
+    // Makes ahead what every control's making would otherwise start with
+    // (the console does so as it starts); nothing by default.
+    virtual void prepare() {}
 };
 
 // The factory in use; a shell engine (shell().engine<VisualizerControls>()).

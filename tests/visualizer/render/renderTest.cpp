@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +195,26 @@ TEST(RenderFromShow, FixturesAtTheSideWallsStandInsideTheRoomDrawn) {
         for (int x = edge + outward * 12; x >= 0 && x < shown.width(); x += outward) surface += isRoom(shown.pixelColor(x, row));
         EXPECT_GT(surface, 5) << "nothing of the room drawn beyond the beam at row " << row;
     }
+}
+
+// A view closed and another opened: the second is drawn by the QML engine
+// and compiled scene the first was, which the process keeps.
+TEST(RenderViews, OneAfterAnotherShareOneEngineAndEachDrawsTheRoom) {
+    QQmlEngine* first = nullptr;
+    {
+        QuickVisualizer view;
+        view.resize(320, 240);
+        view.show();
+        ASSERT_TRUE(drawsTheRoom(view)) << view.notice().toStdString();
+        first = qmlEngine(view.rootObject());
+    }
+    QuickVisualizer view;
+    view.resize(320, 240);
+    view.show();
+    ASSERT_TRUE(drawsTheRoom(view)) << view.notice().toStdString();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(qmlEngine(view.rootObject()), first);
+    EXPECT_FALSE(frameOf(view).isNull());
 }
 
 } // namespace
