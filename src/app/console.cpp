@@ -27,6 +27,7 @@
 #include "playback/ui/frmPlayBackManager.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/showService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/consoleStartup.h"
 #include "shell/ui/steadyPaletteStyle.h"
@@ -181,6 +182,7 @@ void Desk::start() {
     QObject::connect(&consoleStartup::view(), &MainStartupView::startupFinished, &frameWindow, [&s] {
         s.engine<DmxOutput>().startArtNetIfEnabled();
         if (auto* f = loadedForm<frmPlayBackManager>()) f->updateToolbarStates();
+        s.shortcutsPages().makeMasterShortcutsAhead();
     });
     // It runs inside the event loop, so its dialogs and pause keep the
     // windows live. The windows it brings back by their own rules are placed

@@ -230,8 +230,10 @@ bool writeString(const QString& file, const QString& section,
     if (!d.load(file)) return false;
     const QStringList before = d.lines;
     if (!d.writeString(section, key, value)) return false;
-    // A removal of what is not there leaves the file as it is.
-    if (d.lines == before && !value) return true;
+    // A removal of what is not there, or a value that already stands,
+    // leaves the file as it is: the disk is not waited for when nothing
+    // would change (a window's opening records what it recorded before).
+    if (d.lines == before) return true;
     return d.save(file);
 }
 

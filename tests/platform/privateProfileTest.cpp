@@ -94,6 +94,7 @@ TEST_F(PrivateProfile, WriteRules) {
         {"removing a section takes its duplicates too", "[A]\r\nk=1\r\n[B]\r\ny=2\r\n[a]\r\nk=2\r\n", "A",
          std::nullopt, std::nullopt, "[B]\r\ny=2\r\n"},
         {"removing from a missing file creates nothing", "", "A", "k", std::nullopt, ""},
+        {"the value that stands leaves the file untouched", "[A]\nk=v\n", "a", "k", "v", "[A]\nk=v\n"},
         {"line breaks become blanks", "", "A", "k", QStringLiteral("a\r\nb"), "[A]\r\nk=a  b\r\n"},
         {"Windows-1252 on disk, undefined bytes kept", "[A]\r\nraw=\x81\x8d\r\n", "A", "k",
          QStringLiteral("\u00e9\u20ac"), "[A]\r\nraw=\x81\x8d\r\nk=\xe9\x80\r\n"},

@@ -19,7 +19,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -270,4 +273,63 @@ TEST(MasterWindow, AColouredFacePaintedAgainKeepsNothing) {
     const long long before = heapInUse();
     for (int i = 0; i < 200; ++i) face->repaint();
     EXPECT_LT(heapInUse() - before, 64 * 1024) << "kept at 200 paints";
+}
+
+// The grid made ahead of the first opening, wholly or in part, is the
+// window's: every button in its place and number, the captions the table
+// gives at the opening (not those of when the grid was made), the window's
+// own presses and filter; and nothing is made on once the window holds it.
+TEST(MasterWindow, AGridMadeAheadInWholeOrInPartIsTheWindowsOwn) {
+    const auto hiddenGrids = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->isVisible() && w->findChild<QPushButton*>(QStringLiteral("ShortcutCommand1"))) ++n;
+        return n;
+    };
+    for (const int slices : {1, 3, 100}) {
+        SCOPED_TRACE(slices);
+        PagesShell t;
+        registerShortcuts(t.get());
+        const QString intro = t.put("Main", "Intro.YSQ", PagesShell::sequenceBytes(1, 1, QStringLiteral(" 3")));
+        t.get().state.masterShortcutFiles = QStringList(513, QString());
+        MasterGridAhead ahead;
+        ahead.start();
+        for (int i = 0; i < slices && ahead.making(); ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(15, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        EXPECT_EQ(hiddenGrids(), 1);
+        t.get().state.masterShortcutFiles[13] = "Club\\Main\\Intro.YSQ"; // button 12, after the grid was begun
+        t.get().shortcuts().showMasterShortcuts();
+        Shortcuts* window = loadedForm<Shortcuts>();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(ahead.making());
+        EXPECT_EQ(hiddenGrids(), 0);
+        for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
+            QPushButton* b = window->ShortcutCommand(n);
+            ASSERT_NE(b, nullptr) << n;
+            ASSERT_EQ(b->objectName(), QStringLiteral("ShortcutCommand%1").arg(n));
+            ASSERT_EQ(b->window(), window) << n;
+        }
+        const QWidget* grid = window->ShortcutCommand(1)->parentWidget();
+        EXPECT_EQ(window->ShortcutCommand(9)->geometry().top(), window->ShortcutCommand(1)->geometry().bottom() + 1 +
+                                                                    grid->layout()->spacing())
+            << "eight buttons a row";
+        EXPECT_EQ(window->ShortcutCommand(12)->text(), "Intro");
+        EXPECT_EQ(window->ShortcutCommand(12)->toolTip(), "Club\\Main\\Intro.YSQ");
+        window->ShortcutCommand(12)->click();
+        ASSERT_EQ(t.playback->loads.size(), 1u);
+        EXPECT_EQ(t.playback->loads[0].playback, 3);
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window->ShortcutCommand(300), &right);
+        EXPECT_EQ(t.get().engine<MasterShortcuts>().selectedMasterShortcut, 300);
+        // A new show unloads the window: the next one's grid is made ahead again.
+        ahead.start();
+        EXPECT_FALSE(ahead.making()) << "the window holds its grid";
+        unloadForm<Shortcuts>();
+        ahead.start();
+        EXPECT_TRUE(ahead.making());
+    }
 }

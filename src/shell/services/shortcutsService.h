@@ -69,6 +69,9 @@ public:
     virtual void hideShortcutPages() {}
     // Unloads the MASTER shortcut window and the button-page window.
     virtual void unloadShortcutWindows() {}
+    // Makes the MASTER window's buttons ahead of its first opening, a few
+    // at a time beside the refresh tick (again after each unload).
+    virtual void makeMasterShortcutsAhead() {}
     // The pages' deleting and editing controls (delete group, page and button; group, reset, lock-or-stack).
     virtual void setProgrammingControlsEnabled(bool enabled) {}
     // The top bar's page commands: release the page (true) or release and

@@ -9,8 +9,11 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
 #include "shell/ui/wholeCaptions.h"
+#include "shell/ui/windowRegistry.h"
 #include "shell/ui/windowFunctions.h"
 #include "shortcuts/masterShortcuts.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -75,6 +78,74 @@ private:
 };
 } // namespace
 
+namespace {
+// The button of that number: a MASTER button with the number the window's
+// filter and the drag and drop read, placed in the grid's row and column.
+void addButton(QWidget* grid, int n) {
+    auto* b = new MasterButton(grid);
+    b->setObjectName(QStringLiteral("ShortcutCommand%1").arg(n));
+    b->setProperty("buttonNumber", n);
+    b->setAcceptDrops(true); // sequence files dropped on a button are assigned from it on
+    static_cast<QGridLayout*>(grid->layout())->addWidget(b, (n - 1) / columns, (n - 1) % columns);
+}
+
+int buttonsIn(const QWidget* grid) { return grid->layout()->count(); }
+
+std::unique_ptr<QWidget> newGrid() {
+    auto grid = std::make_unique<QWidget>();
+    new QGridLayout(grid.get());
+    return grid;
+}
+
+MasterGridAhead* consoleMaker = nullptr;
+constexpr int buttonsPerSlice = 24;
+constexpr int sliceIntervalMs = 10;
+} // namespace
+
+MasterGridAhead::MasterGridAhead() {
+    consoleMaker = this;
+    timer.setInterval(sliceIntervalMs);
+    QObject::connect(&timer, &QTimer::timeout, [this] { slice(); });
+}
+
+MasterGridAhead::~MasterGridAhead() {
+    if (consoleMaker == this) consoleMaker = nullptr;
+}
+
+void MasterGridAhead::start() {
+    if (grid || loadedForm<Shortcuts>()) return;
+    grid = newGrid();
+    timer.start();
+}
+
+// A slice of buttons, each with the caption, tip and colour the table gives
+// now, polished and measured as the window's first layout would: the window
+// then sets only what changed since, and its layout finds the sizes kept.
+void MasterGridAhead::slice() {
+    if (!grid) {
+        timer.stop();
+        return;
+    }
+    const MasterShortcuts& master = shell().engine<MasterShortcuts>();
+    const int upTo = std::min(buttonsIn(grid.get()) + buttonsPerSlice, int(MasterShortcuts::buttonCount));
+    for (int n = buttonsIn(grid.get()) + 1; n <= upTo; ++n) {
+        addButton(grid.get(), n);
+        auto* b = static_cast<MasterButton*>(grid->layout()->itemAt(n - 1)->widget());
+        b->setText(wholeCaptions::asWritten(master.caption(n)));
+        b->setToolTip(master.entry(n));
+        b->setFaceColour(master.colour(n));
+        b->ensurePolished();
+        b->sizeHint();
+    }
+    if (upTo == MasterShortcuts::buttonCount) timer.stop();
+}
+
+std::unique_ptr<QWidget> MasterGridAhead::take() {
+    if (!consoleMaker) return nullptr;
+    consoleMaker->timer.stop();
+    return std::move(consoleMaker->grid);
+}
+
 Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullptr) {
     setObjectName(QStringLiteral("Shortcuts"));
     setWindowTitle(QStringLiteral("MASTER Shortcuts"));
@@ -99,26 +170,26 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
             [&master] { master.clkDragDrop_Click(); });
     layout->setMenuBar(bar);
     auto* scroll = new QScrollArea(this);
-    auto* grid = new QWidget(scroll);
-    auto* gridLayout = new QGridLayout(grid);
+    // The grid made ahead, finished here; or made whole here.
+    std::unique_ptr<QWidget> made = MasterGridAhead::take();
+    if (!made) made = newGrid();
+    for (int n = buttonsIn(made.get()) + 1; n <= MasterShortcuts::buttonCount; ++n) addButton(made.get(), n);
+    QWidget* grid = made.release();
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
-        auto* b = new MasterButton(grid);
-        b->setObjectName(QStringLiteral("ShortcutCommand%1").arg(n));
-        b->setProperty("buttonNumber", n);
-        b->setAcceptDrops(true); // sequence files dropped on a button are assigned from it on
+        auto* b = static_cast<QPushButton*>(grid->layout()->itemAt(n - 1)->widget());
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [n, &master] {
             master.pressLeft(n, QGuiApplication::keyboardModifiers() == Qt::ShiftModifier);
         });
-        gridLayout->addWidget(b, (n - 1) / columns, (n - 1) % columns);
         buttons[size_t(n)] = b;
     }
+    // Captions and sizes first, so that the scroll area measures the grid once.
+    master.onChanged = [this] { mirror(); };
+    mirror();
     scroll->setWidget(grid);
     scroll->setWidgetResizable(true);
     layout->addWidget(scroll);
-    master.onChanged = [this] { mirror(); };
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
-    mirror();
 }
 
 Shortcuts::~Shortcuts() {

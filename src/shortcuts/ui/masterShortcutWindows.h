@@ -3,7 +3,9 @@
 // MASTER table, coloured by their sequence's state; and the built-in
 // keyboard shortcut list (ShortcutsDefined).
 
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QPushButton;
@@ -31,6 +33,29 @@ protected:
 private:
     std::vector<QPushButton*> buttons; // 1..511 (index 0 unused)
     QAction* showNumbersAction = nullptr;
+};
+
+// The MASTER window's grid of buttons made ahead of the window's first
+// opening, a slice of buttons at each turn of the timer, so that the
+// opening does not hold the refresh tick while 511 buttons are made,
+// polished and measured. The first window made takes the grid (whole or
+// finished by the window); once taken, nothing runs until start() again.
+class MasterGridAhead {
+public:
+    MasterGridAhead();
+    ~MasterGridAhead();
+    MasterGridAhead(const MasterGridAhead&) = delete;
+    MasterGridAhead& operator=(const MasterGridAhead&) = delete;
+    // Starts a grid when none waits; a window that is loaded needs none.
+    void start();
+    bool making() const { return timer.isActive(); }
+    // The grid of the console's maker with what it holds so far, or null.
+    static std::unique_ptr<QWidget> take();
+
+private:
+    void slice();
+    std::unique_ptr<QWidget> grid;
+    QTimer timer;
 };
 
 class ShortcutsDefined : public QWidget {

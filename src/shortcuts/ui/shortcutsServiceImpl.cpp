@@ -146,6 +146,11 @@ public:
     void unloadShortcutWindows() override {
         unloadForm<Shortcuts>();
         unloadForm<frmSequenceShortcuts>();
+        if (masterAhead) masterAhead->start();
+    }
+    void makeMasterShortcutsAhead() override {
+        if (!masterAhead) masterAhead = std::make_unique<MasterGridAhead>();
+        masterAhead->start();
     }
     void showShortcutPages() override { form<frmSequenceShortcuts>().open(); }
     void hideShortcutPages() override {
@@ -254,6 +259,9 @@ public:
         w.move(left, top);
         w.raise();
     }
+
+private:
+    std::unique_ptr<MasterGridAhead> masterAhead; // made by the console's start only
 };
 
 } // namespace
