@@ -901,9 +901,8 @@ TEST(OperatorRoads, DISABLED_everyRoadKeepsTheStageAsTheOperatorLeftIt) {
 }
 
 // A short run of random roads, the same on every machine: seeds 1 to 60 (the
-// long runs of tools/roads.sh start at 1000), about half a minute. Disabled
-// while the long runs still find faults not mended.
-TEST(OperatorRoads, DISABLED_aShortRunOfRandomRoadsKeepsTheStage) {
+// long runs of tools/roads.sh start at 1000), about half a minute.
+TEST(OperatorRoads, aShortRunOfRandomRoadsKeepsTheStage) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
     RoadDesk d(dir.path());
