@@ -129,6 +129,10 @@ public:
     // the step stands.
     bool leaveOwnRelease();
     void tellButtonsReleaseLeft();
+    // The button pages read their faces again (unless a schedule plays
+    // them), as after a start: a chase stopped, run again or stepped out of
+    // its release is its button's again, or no longer.
+    static void pagesReadFacesAgain();
     void clearLoadedSequence();
     // The channels the sequence's steps claimed (a load's, a recording's)
     // are no longer its own, held channels aside: for a sequence that goes

@@ -60,7 +60,7 @@ void PlaybackFrame::playLoadedSequence(int32_t playBackNumber, bool fadeFrom, bo
         clkAddPlaybackControl(current, false, false, false);
         first(current, [&](PlaybackWindowSlot& w) { start(w, false, false); });
     }
-    if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
+    PlaybackEngine::pagesReadFacesAgain();
 }
 
 void PlaybackFrame::stopLoadedSequence(int32_t playBackNumber) {
@@ -73,7 +73,7 @@ void PlaybackFrame::stopLoadedSequence(int32_t playBackNumber) {
         // stopped here no longer counts as its button's, and its button left
         // on would show a look that is gone and spend its next press on
         // releasing it.
-        if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
+        PlaybackEngine::pagesReadFacesAgain();
         return;
     }
 }
@@ -171,7 +171,7 @@ void PlaybackFrame::setPause(int32_t theplayback, bool allWindows) {
     if (allWindows) all([](PlaybackWindowSlot& w) { w.engine().setTimerStatus(); });
     else first(theplayback, [](PlaybackWindowSlot& w) { w.engine().setTimerStatus(); });
     // A stopped chase that PAUSE runs again is its button's again.
-    if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
+    PlaybackEngine::pagesReadFacesAgain();
 }
 
 void PlaybackFrame::setTimerStatus(int32_t theplayback, bool allWindows) {

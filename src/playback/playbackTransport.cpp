@@ -82,6 +82,10 @@ void PlaybackEngine::tellButtonsReleaseLeft() {
     // taken again as at a release's end gave this look's channels to the
     // chase beneath, its button on over the chase's look.
     showPauseOnMain();
+    pagesReadFacesAgain();
+}
+
+void PlaybackEngine::pagesReadFacesAgain() {
     if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
 }
 

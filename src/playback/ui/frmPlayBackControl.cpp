@@ -181,12 +181,12 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     connect(cmdPause, &QPushButton::clicked, this, [this] {
         eng.cmdPause_Click();
         // A stopped chase that Pause runs again is its button's again.
-        if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
+        PlaybackEngine::pagesReadFacesAgain();
     });
     connect(cmdClear, &QPushButton::clicked, this, [this] {
         eng.stopOrEndRelease();
         // The button pages read their faces again, as after the band's STOP.
-        if (!shell().scheduler().scheduleRunning()) shell().shortcutsPages().refreshPageOnly();
+        PlaybackEngine::pagesReadFacesAgain();
     });
     connect(cmbBeatSync, &QPushButton::clicked, this, [this] { eng.cmbBeatSync_Click(); });
     connect(cmdRecordScene, &QPushButton::clicked, this, [this] { cmdRecordScene_Click(); });
