@@ -7,7 +7,6 @@
 #include <QLibraryInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QTimer>
 #include <QUrl>
 
 #include <dlfcn.h>
@@ -96,13 +95,20 @@ QtMediaPlayerFactory::QtMediaPlayerFactory() {
     backendLoad = std::thread([this, plugin] {
         dlopen(plugin.constData(), RTLD_LAZY | RTLD_LOCAL);
         backendLoaded = true;
+        // A prepare asked meanwhile goes on in the window thread's next turn.
+        QMetaObject::invokeMethod(&waits, [this] {
+            if (!prepareWaits) return;
+            prepareWaits = false;
+            create();
+        }, Qt::QueuedConnection);
     });
 }
 
 void QtMediaPlayerFactory::prepare() {
-    // A player made while the linker loads the back end would wait for it.
+    // A player made while the linker loads the back end would wait for it:
+    // the load's end makes it.
     if (backendLoad.joinable() && !backendLoaded) {
-        QTimer::singleShot(20, &waits, [this] { prepare(); });
+        prepareWaits = true;
         return;
     }
     create();

@@ -65,8 +65,8 @@ public:
     QtMediaPlayerFactory();
     ~QtMediaPlayerFactory() override;
     std::unique_ptr<MediaPlayer> create() override;
-    // Once the back end is loaded (on the load's thread; a later turn of the
-    // event loop when it is not yet), makes and drops one player: Qt
+    // Once the back end is loaded (at once, or when the load's thread ends
+    // it, in the window thread's next turn), makes and drops one player: Qt
     // Multimedia's integration (its formats, the video devices it watches)
     // and the sound devices' list are made by the first player of a
     // process, 20 to 60 ms of the window thread at the media window's or
@@ -79,5 +79,6 @@ public:
 private:
     std::thread backendLoad;
     std::atomic<bool> backendLoaded{false};
-    QObject waits; // the prepare's later turns, gone with the factory
+    QObject waits;             // the load's end told on the window thread, gone with the factory
+    bool prepareWaits = false; // prepare() was asked before the load's end (window thread only)
 };
