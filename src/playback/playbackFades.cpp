@@ -191,7 +191,12 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // From here on a release begun later follows this one's look, and
         // this one follows none begun before it.
         st.releaseStartedAt = nextChangeStamp();
-        st.blackedOutInRelease = false;
+        // Released while its blackout holds it dark, it is held at its end as
+        // one blacked out during its release is, until the B/O is undone.
+        // Ended, it gave its dark channels to nobody: the looks beneath stayed
+        // dark with their buttons on, and the next release's end claimed
+        // them back in one frame.
+        st.blackedOutInRelease = blackedOut();
         st.heldReleaseTold = false;
         // The release ends where the playback beneath stands, with that
         // playback's own dimmer: what it writes there (-1: nothing beneath).

@@ -385,8 +385,8 @@ struct PlaybackState {
     // the band's PAUSE shows lit for it (a look that stands at its last step,
     // or at a stop, is stopped too, and not paused).
     bool pausedByToggle = false;
-    // Its blackout began during its release: the release does not end while
-    // that blackout holds its channels dark.
+    // Its blackout began before or during its release: the release does not
+    // end while that blackout holds its channels dark.
     bool blackedOutInRelease = false;
     // Such a held release's time is over and the button pages were told:
     // its button went off then, not when the blackout is undone.

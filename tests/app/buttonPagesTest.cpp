@@ -838,6 +838,66 @@ TEST_F(LowerAndOverOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonO
     }
 }
 
+// A look blacked out and then released, from the band or from its own
+// window: its release holds it dark at its end as a B/O pressed during the
+// release does. Over over Lower, B/O, 1 s, Over pressed again, then its 2 s
+// and 10 s: dimmers 1 and 2 stay dark, Over's button reads off, its B/O
+// still holds where it was pressed; B/O off there gives dimmers 1 and 2 to
+// Lower. Ended at its time, the release gave its dark channels to nobody:
+// Lower stayed dark there with its button on, the band's B/O then acted on
+// Lower, and the next release's end handed them to Lower in one frame.
+TEST_F(LowerAndOverOnTheRunningConsole, aLookReleasedInItsBlackoutStaysDarkUntilItsBOOff) {
+    Desk& d = *desk;
+    Shell& s = d.shell();
+    for (const bool fromWindow : {false, true}) {
+        SCOPED_TRACE(fromWindow ? "Over's window B/O" : "the band's B/O");
+        d.press(lower);
+        d.run(10);
+        d.press(over);
+        d.run(40);
+        const int32_t n = s.shortcuts().findPlaybackOfButton(over);
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(d.slot(1), 90);
+        const auto blackOut = [&] {
+            if (fromWindow) {
+                d.running->frame().playbackWindow(n)->cmdBlackOut->click();
+            } else {
+                ASSERT_EQ(s.state.currentPlayback, n) << "the band names Over";
+                band->cmdBlackOut->click();
+            }
+        };
+        blackOut();
+        d.run(20);
+        ASSERT_EQ(d.slot(1), 0);
+        d.press(over); // its 2 s release, in its blackout
+        d.run(40 + 200);
+        EXPECT_EQ(d.state(over), "off");
+        EXPECT_EQ(d.slot(1), 0);
+        EXPECT_EQ(d.slot(2), 0);
+        EXPECT_GT(d.slot(3), 0);
+        EXPECT_EQ(d.state(lower), "on");
+        EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its B/O holds";
+        EXPECT_TRUE(bandFaceAgrees(s, *band)) << "the band names playback " << s.state.currentPlayback;
+        ASSERT_NO_FATAL_FAILURE(blackOut());
+        d.run(10);
+        EXPECT_FALSE(s.playbackQueries().playbackBlackedOut(n));
+        const int32_t beneath = s.shortcuts().findPlaybackOfButton(lower);
+        for (int ch = 1; ch <= 2; ++ch) {
+            EXPECT_GT(d.slot(ch), 0) << "dimmer " << ch << " back to Lower";
+            EXPECT_EQ(s.state.channelOwner[size_t(ch)], beneath) << ch;
+        }
+        EXPECT_EQ(d.state(over), "off");
+        d.press(over);
+        d.run(40);
+        EXPECT_EQ(d.slot(1), 90);
+        for (const QString& name : {over, lower}) {
+            d.press(name);
+            ASSERT_TRUE(d.waitFor(name, "off")) << name.toStdString();
+        }
+        d.run(20);
+    }
+}
+
 // STOP on a playing button's playback, from the band or the playback's
 // window: the button's face follows what its playback now is. Lower, a
 // chase that steps by itself, no longer counts as its button's once

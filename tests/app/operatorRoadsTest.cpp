@@ -937,8 +937,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // two stacked releases; a kept look played again under the grand blackout,
 // B/O on and off on a look stopped dark, paused, or moved onto a step, and a
 // step forward in a release followed by a go to step; a look pressed again in
-// its own release, over a blacked-out look, or beside a paused release, and a
-// release ending after a REC. Each keeps the stage without a cut and a
+// its own release, over a blacked-out look, or beside a paused release, a
+// release ending after a REC, and a look released in its blackout followed
+// by another release's end. Each keeps the stage without a cut and a
 // blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -998,6 +999,14 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::recPlus, 0, 57},
           {A::blackoutWindow, 1, 35},
           {A::blackoutWindow, 3, 31}}},
+        {"Lower blacked out in its window and released over Over and Top, then Snap's release ends",
+         {{A::pressMouse, 2, 4},
+          {A::pressMouse, 1, 39},
+          {A::pressMouse, 0, 28},
+          {A::blackoutWindow, 2, 55},
+          {A::pressMouse, 0, 38},
+          {A::pressWeb, 3, 7},
+          {A::pressWeb, 3, 1}}},
     });
 }
 
