@@ -255,6 +255,10 @@ void PlaybackEngine::clearValues() {
         ChannelModel& m = sizedModel();
         const int16_t me = ownNumber();
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
+            // Where another playback holds a channel this one's look goes out
+            // too: kept, the level it had there came up in one frame when the
+            // pages claimed the channel back for it at a later release's end.
+            if (m.channelOwner[size_t(c)] != me && !isPanOrTilt(c) && !isNone(m, c)) state.currentLevels[size_t(c)] = 0;
             if (m.channelOwner[size_t(c)] != me || m.channelHold[size_t(c)]) continue;
             // A head is centred, except at a release's end (see
             // releasePlaybackChannels): it stays where the release left it.

@@ -938,9 +938,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // B/O on and off on a look stopped dark, paused, or moved onto a step, and a
 // step forward in a release followed by a go to step; a look pressed again in
 // its own release, over a blacked-out look, or beside a paused release, a
-// release ending after a REC, and a look released in its blackout followed
-// by another release's end. Each keeps the stage without a cut and a
-// blackout dark (rules a and b).
+// release ending after a REC, a look released in its blackout and a chase
+// stopped under a release, each followed by another release's end. Each
+// keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
     expectWrittenRoadsClean("ab", {
@@ -1007,6 +1007,18 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 0, 38},
           {A::pressWeb, 3, 7},
           {A::pressWeb, 3, 1}}},
+        {"Lower stopped under Over's release, then Snap's MIDI press",
+         {{A::pressMouse, 3, 0},
+          {A::pressMouse, 0, 30},
+          {A::pressMouse, 0, 15},
+          {A::pressWeb, 0, 7},
+          {A::pressWeb, 0, 1},
+          {A::pressWeb, 0, 7},
+          {A::pressWeb, 1, 30},
+          {A::pressWeb, 1, 12},
+          {A::pressMouse, 3, 10},
+          {A::stop, 0, 32},
+          {A::pressMidi, 3, 17}}},
     });
 }
 

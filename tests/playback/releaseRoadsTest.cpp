@@ -581,3 +581,28 @@ TEST(ReleaseRoads, pauseAfterStopFadesTheChaseInFromTheDark) {
         EXPECT_LE(d.largestMove, 250 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
     }
 }
+
+// A chase stopped while a look over it holds some of its channels goes out
+// on those too: when the look's release has ended and the pages claim the
+// chase's channels back for its button (at some later release's end), they
+// stay dark. The chase kept the levels it last had there, and the claim put
+// them up in one frame (0 -> 156 on a stage left dark).
+TEST(ReleaseRoads, aChaseStoppedUnderALookGivesBackDarkWhereTheLookHeldItsChannels) {
+    Desk d;
+    PlaybackEngine& lower = d.chaseBeneath();
+    d.run(30);
+    PlaybackEngine& over = d.lookOver(overNo, 1, {220, 60, 90}, 1.0f);
+    d.run(10);
+    d.snap([&] { d.frame().stopLoadedSequence(lowerNo); });
+    d.run(2);
+    EXPECT_EQ(d.stage(), (Levels{220, 60, 90, 0, 0, 0}));
+    d.frame().fadeOutSequence(overNo);
+    d.run(40); // its release over nothing, and its end
+    ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
+    ASSERT_EQ(d.stage(), Levels{});
+    for (int32_t ch = 1; ch <= 3; ++ch) EXPECT_EQ(lower.state.currentLevels[size_t(ch)], 0.0f) << ch;
+    // The pages' claim for the chase's button, as at another release's end.
+    lower.refreshPlaybackChannels();
+    d.run(5);
+    EXPECT_EQ(d.stage(), Levels{});
+}
