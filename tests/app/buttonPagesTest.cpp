@@ -774,128 +774,87 @@ TEST_F(ButtonPagesOnTheRunningConsole, aReleasesEndNeverLightsAPlaybackInItsOwnB
     }
 }
 
-// A look blacked out during its own release: the release's time runs out
-// while its B/O holds it dark (it ends when the B/O is undone), and its
-// button goes off with that time as every released button does. Over
-// released over Lower, B/O from the band or from Over's own window 1 s into
-// the release, then 10 s: Over's button reads off (it read "on" with no
-// "FADING OUT" and no playback behind it, for as long as the B/O held),
-// dimmers 1 and 2 stay dark, Lower's 3 and 4 play on. B/O off: Lower's look
-// stands on 1 and 2, Over stays off, and its next press plays it again.
+// A look blacked out during its own release, or before it: the release's
+// time runs out while its B/O holds it dark (it ends when the B/O is
+// undone), and its button goes off with that time as every released button
+// does. Over released over Lower, B/O from the band or from Over's own
+// window 1 s into the release or 1 s before it, then 10 s: Over's button
+// reads off (it read "on" with no "FADING OUT" and no playback behind it,
+// for as long as the B/O held), dimmers 1 and 2 stay dark, Lower's 3 and 4
+// play on. B/O off: Lower's look stands on 1 and 2, Over stays off, and its
+// next press plays it again. Blacked out before its release, the release
+// ended at its time and gave its dark channels to nobody: Lower stayed dark
+// there with its button on, and the next release's end, any button's, put
+// its look up there in one frame.
 TEST_F(LowerAndOverOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonOffWhenTheReleaseTimeIsOver) {
     Desk& d = *desk;
     Shell& s = d.shell();
-    for (const bool fromWindow : {false, true}) {
-        SCOPED_TRACE(fromWindow ? "Over's window B/O" : "the band's B/O");
-        d.press(lower);
-        d.run(10);
-        d.press(over);
-        d.run(40);
-        const int32_t n = s.shortcuts().findPlaybackOfButton(over);
-        ASSERT_GT(n, 0);
-        ASSERT_EQ(d.slot(1), 90);
-        d.press(over); // its 2 s release
-        d.run(20);
-        ASSERT_TRUE(d.button(over)->text().startsWith("FADING OUT"));
-        if (fromWindow) {
-            frmPlayBackControl* window = d.running->frame().playbackWindow(n);
-            ASSERT_NE(window, nullptr);
-            window->cmdBlackOut->click();
-        } else {
-            ASSERT_EQ(s.state.currentPlayback, n) << "the band names Over";
-            band->cmdBlackOut->click();
-        }
-        ASSERT_TRUE(s.playbackQueries().playbackBlackedOut(n));
-        d.run(20 + 200); // the rest of the release and 10 s
-        EXPECT_EQ(d.state(over), "off");
-        EXPECT_FALSE(d.button(over)->text().startsWith("FADING OUT"));
-        EXPECT_EQ(d.slot(1), 0);
-        EXPECT_EQ(d.slot(2), 0);
-        EXPECT_GT(d.slot(3), 0);
-        EXPECT_EQ(d.state(lower), "on");
-        EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its B/O holds";
-        // B/O off where it was made: the release ends on what stands beneath.
-        if (fromWindow) {
-            d.running->frame().playbackWindow(n)->cmdBlackOut->click();
-        } else {
-            EXPECT_EQ(s.state.currentPlayback, n) << "the band still names Over";
-            band->cmdBlackOut->click();
-        }
-        d.run(10);
-        EXPECT_GT(d.slot(1), 0);
-        EXPECT_GT(d.slot(2), 0);
-        EXPECT_EQ(d.state(over), "off");
-        d.press(over);
-        d.run(40);
-        EXPECT_EQ(d.state(over), "on");
-        EXPECT_EQ(d.slot(1), 90);
-        EXPECT_EQ(d.slot(2), 150);
-        for (const QString& name : {over, lower}) {
-            d.press(name);
-            ASSERT_TRUE(d.waitFor(name, "off")) << name.toStdString();
-        }
-        d.run(20);
-    }
-}
-
-// A look blacked out and then released, from the band or from its own
-// window: its release holds it dark at its end as a B/O pressed during the
-// release does. Over over Lower, B/O, 1 s, Over pressed again, then its 2 s
-// and 10 s: dimmers 1 and 2 stay dark, Over's button reads off, its B/O
-// still holds where it was pressed; B/O off there gives dimmers 1 and 2 to
-// Lower. Ended at its time, the release gave its dark channels to nobody:
-// Lower stayed dark there with its button on, the band's B/O then acted on
-// Lower, and the next release's end handed them to Lower in one frame.
-TEST_F(LowerAndOverOnTheRunningConsole, aLookReleasedInItsBlackoutStaysDarkUntilItsBOOff) {
-    Desk& d = *desk;
-    Shell& s = d.shell();
-    for (const bool fromWindow : {false, true}) {
-        SCOPED_TRACE(fromWindow ? "Over's window B/O" : "the band's B/O");
-        d.press(lower);
-        d.run(10);
-        d.press(over);
-        d.run(40);
-        const int32_t n = s.shortcuts().findPlaybackOfButton(over);
-        ASSERT_GT(n, 0);
-        ASSERT_EQ(d.slot(1), 90);
-        const auto blackOut = [&] {
-            if (fromWindow) {
-                d.running->frame().playbackWindow(n)->cmdBlackOut->click();
-            } else {
-                ASSERT_EQ(s.state.currentPlayback, n) << "the band names Over";
-                band->cmdBlackOut->click();
+    for (const bool before : {false, true})
+        for (const bool fromWindow : {false, true}) {
+            SCOPED_TRACE(std::string(fromWindow ? "Over's window B/O" : "the band's B/O") +
+                         (before ? " before its release" : " in its release"));
+            d.press(lower);
+            d.run(10);
+            d.press(over);
+            d.run(40);
+            const int32_t n = s.shortcuts().findPlaybackOfButton(over);
+            ASSERT_GT(n, 0);
+            ASSERT_EQ(d.slot(1), 90);
+            const auto blackOut = [&] {
+                if (fromWindow) {
+                    frmPlayBackControl* window = d.running->frame().playbackWindow(n);
+                    ASSERT_NE(window, nullptr);
+                    window->cmdBlackOut->click();
+                } else {
+                    ASSERT_EQ(s.state.currentPlayback, n) << "the band names Over";
+                    band->cmdBlackOut->click();
+                }
+            };
+            if (before) {
+                ASSERT_NO_FATAL_FAILURE(blackOut());
+                d.run(20);
+                ASSERT_EQ(d.slot(1), 0);
             }
-        };
-        blackOut();
-        d.run(20);
-        ASSERT_EQ(d.slot(1), 0);
-        d.press(over); // its 2 s release, in its blackout
-        d.run(40 + 200);
-        EXPECT_EQ(d.state(over), "off");
-        EXPECT_EQ(d.slot(1), 0);
-        EXPECT_EQ(d.slot(2), 0);
-        EXPECT_GT(d.slot(3), 0);
-        EXPECT_EQ(d.state(lower), "on");
-        EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its B/O holds";
-        EXPECT_TRUE(bandFaceAgrees(s, *band)) << "the band names playback " << s.state.currentPlayback;
-        ASSERT_NO_FATAL_FAILURE(blackOut());
-        d.run(10);
-        EXPECT_FALSE(s.playbackQueries().playbackBlackedOut(n));
-        const int32_t beneath = s.shortcuts().findPlaybackOfButton(lower);
-        for (int ch = 1; ch <= 2; ++ch) {
-            EXPECT_GT(d.slot(ch), 0) << "dimmer " << ch << " back to Lower";
-            EXPECT_EQ(s.state.channelOwner[size_t(ch)], beneath) << ch;
+            d.press(over); // its 2 s release
+            d.run(20);
+            ASSERT_TRUE(d.button(over)->text().startsWith("FADING OUT"));
+            if (!before) {
+                ASSERT_NO_FATAL_FAILURE(blackOut());
+            }
+            ASSERT_TRUE(s.playbackQueries().playbackBlackedOut(n));
+            d.run(20 + 200); // the rest of the release and 10 s
+            EXPECT_EQ(d.state(over), "off");
+            EXPECT_FALSE(d.button(over)->text().startsWith("FADING OUT"));
+            EXPECT_EQ(d.slot(1), 0);
+            EXPECT_EQ(d.slot(2), 0);
+            EXPECT_GT(d.slot(3), 0);
+            EXPECT_EQ(d.state(lower), "on");
+            EXPECT_TRUE(s.playbackQueries().playbackBlackedOut(n)) << "its B/O holds";
+            EXPECT_TRUE(bandFaceAgrees(s, *band)) << "the band names playback " << s.state.currentPlayback;
+            // B/O off where it was made: the release ends on what stands beneath.
+            if (!fromWindow) {
+                EXPECT_EQ(s.state.currentPlayback, n) << "the band still names Over";
+            }
+            ASSERT_NO_FATAL_FAILURE(blackOut());
+            d.run(10);
+            EXPECT_FALSE(s.playbackQueries().playbackBlackedOut(n));
+            const int32_t beneath = s.shortcuts().findPlaybackOfButton(lower);
+            for (int ch = 1; ch <= 2; ++ch) {
+                EXPECT_GT(d.slot(ch), 0) << "dimmer " << ch << " back to Lower";
+                EXPECT_EQ(s.state.channelOwner[size_t(ch)], beneath) << ch;
+            }
+            EXPECT_EQ(d.state(over), "off");
+            d.press(over);
+            d.run(40);
+            EXPECT_EQ(d.state(over), "on");
+            EXPECT_EQ(d.slot(1), 90);
+            EXPECT_EQ(d.slot(2), 150);
+            for (const QString& name : {over, lower}) {
+                d.press(name);
+                ASSERT_TRUE(d.waitFor(name, "off")) << name.toStdString();
+            }
+            d.run(20);
         }
-        EXPECT_EQ(d.state(over), "off");
-        d.press(over);
-        d.run(40);
-        EXPECT_EQ(d.slot(1), 90);
-        for (const QString& name : {over, lower}) {
-            d.press(name);
-            ASSERT_TRUE(d.waitFor(name, "off")) << name.toStdString();
-        }
-        d.run(20);
-    }
 }
 
 // STOP on a playing button's playback, from the band or the playback's
