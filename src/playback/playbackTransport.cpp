@@ -423,6 +423,7 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
         }
     }
     takeOverHighPriorityChannels();
+    st.tookStageAt = nextChangeStamp();
     // As a load does, it starts dark under the grand blackout, and the
     // channels taken again join a blackout of its own: they were lit on the
     // wire while the grand blackout or its B/O read on.

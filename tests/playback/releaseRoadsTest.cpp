@@ -377,6 +377,45 @@ TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
     }
 }
 
+// A look pressed again after another took its channels plays in the window
+// it had, before the other's: a release above both fades to the look
+// pressed last, not to the one of the later window, and lands on it.
+TEST(ReleaseRoads, aReleaseFadesToTheLookPressedLastWhicheverWindowItPlaysIn) {
+    constexpr int topWindow = 1, lowerWindow = 2, overWindow = 3;
+    Desk d;
+    // Top first, then Lower over it on channels 1..6, in the next window.
+    d.lookOver(topWindow, 1, {10, 250, 130}, 1.0f);
+    d.lookOver(lowerWindow, 1, {40, 200, 100, 40, 200, 100}, 1.0f);
+    d.run(5);
+    // Top pressed again: its file loaded into its own window takes channels
+    // 1..3 back, and plays.
+    sequenceFile::SequenceFileData file = sequenceFile::SequenceFileData::sized(1, 1);
+    const Levels topLook{10, 250, 130, 0, 0, 0};
+    for (int32_t ch = 1; ch <= 3; ++ch) {
+        file.levels[0][ch - 1] = char(topLook[size_t(ch - 1)]);
+        file.masks[0].bytes[ch - 1] = char(255);
+    }
+    file.useSequenceFadeTime = true;
+    file.steps[0].fadeUp = file.steps[0].fadeDown = 0.5f;
+    const QString path = QDir(shell().programFolder()).filePath(QStringLiteral("Top.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(path, sequenceFile::encode(file)));
+    int32_t doc = topWindow;
+    ASSERT_EQ(d.frame().loadSequenceInDoc(doc, path, true, false, 100), topWindow);
+    d.frame().playLoadedSequence(topWindow, false, false, false);
+    d.run(30);
+    ASSERT_EQ(shell().state.channelOwner[1], topWindow);
+    // Over on channels 1..6, in a window of its own, released over 2 s.
+    d.lookOver(overWindow, 1, {220, 60, 90, 180, 30, 250}, 2.0f);
+    d.run(5);
+    d.largestMove = 0;
+    d.frame().fadeOutSequence(overWindow);
+    d.run(80);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " on tick " << d.largestTick;
+    const Levels wanted{10, 250, 130, 40, 200, 100};
+    EXPECT_EQ(Desk::stage(), wanted);
+    for (int32_t ch = 1; ch <= 3; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], topWindow) << ch;
+}
+
 // A look beneath that begins its own long release just before the one
 // above: the upper release fades to where the lower one stands, tick by
 // tick, and hands the channel back to it, which fades on to its own end.
