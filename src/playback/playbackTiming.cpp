@@ -452,6 +452,7 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
+    if (st.stoppedDark) takeBackUnheldChannels();
     st.stoppedDark = false;
     ChannelModel& m = model();
     ensureChannelCapacity(m); // the show may have grown since the last tick
@@ -979,6 +980,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
+            if (st.stoppedDark) takeBackUnheldChannels();
             st.stoppedDark = false;
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;

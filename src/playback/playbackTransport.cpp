@@ -470,6 +470,21 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
     m.channelOutput[c] = levelWriter(false)(channel);
 }
 
+void PlaybackEngine::takeBackUnheldChannels() {
+    if (state.stopAndClearAfterFadeOut) return; // a release takes nothing
+    ChannelModel& m = sizedModel();
+    const int32_t last = std::min(m.totalChannels, int32_t(state.sequenceChannels.size()) - 1);
+    for (int32_t c = 1; c <= last; ++c) {
+        if (!std::as_const(state.sequenceChannels)[size_t(c)] || m.channelOwner[size_t(c)] != 0 || m.channelHold[size_t(c)] ||
+            isNone(m, c))
+            continue;
+        // Where it stands (dark, or a head where it was left) is where its
+        // fade starts: only the owner changes, or its blackout takes it.
+        if (blackedOut() && blackoutCovers(m, c)) takeChannelBack(c);
+        else m.channelOwner[size_t(c)] = ownNumber();
+    }
+}
+
 PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const {
     const PlaybackState& st = state;
     LevelWriter w;

@@ -377,6 +377,43 @@ TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
     }
 }
 
+// A look stopped dark whose channels another look took and gave up to
+// nobody at its release's end (nothing on stage beneath it): GO or a go to
+// step or a step forward plays it again, and it takes back those channels
+// and lights them, the go to step with a fade from the dark.
+TEST(ReleaseRoads, aLookStoppedDarkPlaysAgainOnTheChannelsAReleaseGaveUp) {
+    enum class Then { go, goToStep, forward };
+    const struct {
+        const char* what;
+        Then then;
+    } roads[] = {{"GO", Then::go}, {"go to step 1", Then::goToStep}, {"step forward", Then::forward}};
+    const Levels look{224, 50, 86, 131, 16, 40};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        d.lookOver(overNo, 1, {look.begin(), look.end()}, 2.0f);
+        shell().state.currentPlayback = overNo;
+        d.run(5);
+        d.frame().stopLoadedSequence(overNo);
+        d.run(5);
+        d.lookOver(topNo, 1, {100, 100, 100}, 0.5f);
+        d.run(5);
+        d.frame().fadeOutSequence(topNo);
+        d.run(40);
+        ASSERT_EQ(shell().state.channelOwner[1], 0) << "the release gave channel 1 up";
+        d.largestMove = 0;
+        switch (r.then) {
+        case Then::go: d.snap([&] { d.frame().playLoadedSequence(overNo, false, false, false); }); break;
+        case Then::goToStep: d.frame().goToStep(overNo, 1); break;
+        case Then::forward: d.snap([&] { d.frame().StepFoward(overNo); }); break;
+        }
+        d.run(60);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
+        EXPECT_EQ(Desk::stage(), look);
+        for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], overNo) << ch;
+    }
+}
+
 // A look pressed again after another took its channels plays in the window
 // it had, before the other's: a release above both fades to the look
 // pressed last, not to the one of the later window, and lands on it.
