@@ -414,6 +414,29 @@ TEST(ReleaseRoads, aLookStoppedDarkPlaysAgainOnTheChannelsAReleaseGaveUp) {
     }
 }
 
+// GO on a playback emptied of its steps (a Clear All) while a blackout held
+// some of its channels, whose levels the clear leaves in its step slots: it
+// stands on step 1 and the stage holds still, not fading toward step 2's
+// levels past its count and cutting back to step 1 at each fade's end.
+TEST(ReleaseRoads, goOnAPlaybackEmptiedOfItsStepsStandsStill) {
+    Desk d;
+    PlaybackEngine& lower = d.chaseBeneath();
+    d.run(10);
+    ChannelModel& m = shell().state;
+    for (int32_t ch = 4; ch <= 6; ++ch) m.channelHold[size_t(ch)] = 1;
+    lower.clearLoadedSequence();
+    for (int32_t ch = 4; ch <= 6; ++ch) m.channelHold[size_t(ch)] = 0;
+    ASSERT_EQ(lower.state.stepCount, 0);
+    ASSERT_NE(lower.state.stepValues(4, 2), lower.state.stepValues(4, 1)) << "step 2's levels are left";
+    d.snap([&] { d.frame().playLoadedSequence(lowerNo, false, false, false); });
+    d.run(2);
+    d.largestMove = 0;
+    const Levels standing = Desk::stage();
+    d.run(200);
+    EXPECT_EQ(d.largestMove, 0) << d.largestAt << ", tick " << d.largestTick;
+    EXPECT_EQ(Desk::stage(), standing);
+}
+
 // A look pressed again after another took its channels plays in the window
 // it had, before the other's: a release above both fades to the look
 // pressed last, not to the one of the later window, and lands on it.
