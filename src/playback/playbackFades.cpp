@@ -191,7 +191,12 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // From here on a release begun later follows this one's look, and
         // this one follows none begun before it.
         st.releaseStartedAt = nextChangeStamp();
-        st.blackedOutInRelease = false;
+        // Released while its own B/O holds it dark: as one blacked out in
+        // its release, it stays dark until the B/O is undone. Ended at its
+        // time, it handed its held channels to no one: the look beneath
+        // took them back at the pages' re-claim and stood dark under its
+        // button, for good.
+        st.blackedOutInRelease = !st.blackoutOff && blackedOut();
         st.heldReleaseTold = false;
         // The release ends where the playback beneath stands, with that
         // playback's own dimmer: what it writes there (-1: nothing beneath).

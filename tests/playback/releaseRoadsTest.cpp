@@ -203,7 +203,7 @@ TEST(ReleaseRoads, blackoutOffOnAPlaybackPausedMidFadeBringsBackItsLookAndItsFad
 }
 
 TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
-    enum class Act { none, go, goToStep, blackout };
+    enum class Act { none, go, goToStep, blackout, blackoutBefore };
     struct Road {
         const char* what;
         Act act;
@@ -218,6 +218,8 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         {"a go to step over 1 s, over nothing", Act::goToStep, false},
         {"B/O, over the chase", Act::blackout, true},
         {"B/O, over nothing", Act::blackout, false},
+        {"B/O before the release, over the chase", Act::blackoutBefore, true},
+        {"B/O before the release, over nothing", Act::blackoutBefore, false},
     };
     constexpr int releaseTicks = 80, actAt = 38;
     for (const Road& r : roads) {
@@ -230,10 +232,16 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         over.state.currentStep = 2; // on its last step, as a look of one step stands
         over.state.nextStep = 1;
         shell().state.currentPlayback = overNo;
+        const bool blackout = r.act == Act::blackout || r.act == Act::blackoutBefore;
+        if (r.act == Act::blackoutBefore) {
+            d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+            d.run(1);
+        }
         d.frame().fadeOutSequence(overNo);
         d.run(actAt);
         switch (r.act) {
-        case Act::none: break;
+        case Act::none:
+        case Act::blackoutBefore: break;
         case Act::go: d.frame().playLoadedSequence(overNo, false, false, false); break;
         case Act::goToStep: d.frame().fadeFromCurrentOverride(overNo, 1, 1.0f); break;
         case Act::blackout: d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); }); break;
@@ -242,14 +250,15 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         d.run(releaseTicks - actAt + 200);
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
         const ChannelModel& m = shell().state;
-        if (r.act != Act::blackout) {
+        if (!blackout) {
             EXPECT_FALSE(over.state.stopAndClearAfterFadeOut) << "the release ended over its own time";
             for (int32_t ch = 1; ch <= 6; ++ch)
                 EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
             continue;
         }
-        // Blacked out during its release: dark, and still the band's, until
-        // its B/O is undone; then what stands beneath, and the release ends.
+        // Blacked out before or during its release: dark, and still the
+        // band's, until its B/O is undone; then what stands beneath, and the
+        // release ends.
         EXPECT_TRUE(over.state.stopAndClearAfterFadeOut);
         EXPECT_EQ(m.currentPlayback, overNo);
         EXPECT_TRUE(d.frame().playbackBlackedOut(overNo));
