@@ -472,6 +472,10 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
 
 void PlaybackEngine::takeBackUnheldChannels() {
     if (state.stopAndClearAfterFadeOut) return; // a release takes nothing
+    // An emptied playback has no look to light: a clear keeps the claims of
+    // channels a blackout held then, which are no look of its own. Under
+    // the grand blackout nothing is lit anew.
+    if (state.stepCount <= 0 || shell().mastersLevels().returnGrandBlackoutState()) return;
     ChannelModel& m = sizedModel();
     const int32_t last = std::min(m.totalChannels, int32_t(state.sequenceChannels.size()) - 1);
     for (int32_t c = 1; c <= last; ++c) {
