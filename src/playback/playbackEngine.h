@@ -195,6 +195,12 @@ public:
     // where the fade has gone meanwhile (else the fade lands short of its
     // step and the step change jumps).
     void catchUpFreedChannel(int32_t channel);
+    // Stopped dark, it may have lost channels meanwhile: another playback
+    // took them and gave them up to nobody (its release found nothing on
+    // stage beneath, as a playback stopped dark is not). Playing again, it
+    // takes back each channel of its own that nobody holds, as its press
+    // took it; one another playback holds stays that one's.
+    void takeBackUnheldChannels();
     // The level this playback puts on the output for a channel as its own,
     // now (a LevelWriter's answer), with what it reads of the playback taken
     // once for many channels (a release asks it for every channel it holds

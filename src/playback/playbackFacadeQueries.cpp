@@ -193,6 +193,18 @@ std::vector<clsLivePlayback> PlaybackFrame::returnLivePlaybacks() const {
     return out;
 }
 
+const std::vector<PlaybackWindowSlot*>& PlaybackFrame::stackedFromTop() const {
+    stackOrder.clear();
+    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) stackOrder.push_back(it->get());
+    // Sorted by insertion, in place (a few windows, nearly in order): windows
+    // that took the stage together keep the later one first.
+    const auto took = [](const PlaybackWindowSlot* w) { return w->engine().state.tookStageAt; };
+    for (size_t i = 1; i < stackOrder.size(); ++i)
+        for (size_t j = i; j > 0 && took(stackOrder[j - 1]) < took(stackOrder[j]); --j)
+            std::swap(stackOrder[j - 1], stackOrder[j]);
+    return stackOrder;
+}
+
 PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t callingPlayback) const {
     // A release fades to what stands beneath it, and hands the channel back
     // to that playback at its end. A playback that puts nothing on stage
@@ -202,9 +214,9 @@ PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t calli
     // the look of a playback that plays further down if there is one. One
     // released after the caller still fades its look on stage: it holds it.
     const PlaybackEngine* caller = playback(callingPlayback);
-    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
-        PlaybackEngine& e = (*it)->engine();
-        if (!(*it)->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
+    for (PlaybackWindowSlot* w : stackedFromTop()) {
+        PlaybackEngine& e = w->engine();
+        if (!w->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
         if (e.standsBeneathReleaseOf(caller) && e.answersReleaseOf(caller, theChannel) &&
             e.returnValueOfStep1(theChannel) >= 0)
             return &e;
@@ -240,9 +252,9 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
         return nullptr; // nothing beneath any channel
     std::vector<int32_t>& table = beneathTable;
     table.assign(size_t(std::max(upTo, 0)) + 1, -1); // the same size again allocates nothing
-    for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
-        if (!beneath(**it)) continue;
-        const PlaybackEngine& e = (*it)->engine();
+    for (const PlaybackWindowSlot* w : stackedFromTop()) {
+        if (!beneath(*w)) continue;
+        const PlaybackEngine& e = w->engine();
         if (!e.state.stopAndClearAfterFadeOut) {
             e.levelWriter().answerUnanswered(table.data(), upTo);
             continue;

@@ -342,6 +342,12 @@ private:
     // so that a release's tick allocates nothing.
     mutable std::vector<int32_t> beneathTable;
     mutable std::vector<int32_t> releaseAnswers; // another release's answers, before they are sorted out
+    // The windows from the one whose playback took its channels on stage
+    // last down to the first (PlaybackState::tookStageAt; the later window
+    // first where they took them together): the order a release looks for
+    // what stands beneath it. Kept so that a release's tick allocates nothing.
+    const std::vector<PlaybackWindowSlot*>& stackedFromTop() const;
+    mutable std::vector<PlaybackWindowSlot*> stackOrder;
     using SlotList = PlaybackList::Slots;
     PlaybackWindowSlot& createWindow(int32_t number, const QString& heading);
     void applyLiveMarks(PlaybackWindowSlot& w, bool livePlayback, const QString& liveHeading);

@@ -218,6 +218,12 @@ struct PlaybackState {
     // When its last release began (a change stamp): a release follows one
     // begun after it beneath it, never one begun before (which it stands on).
     uint64_t releaseStartedAt = 0;
+    // When it last took its channels on stage (a load, its unsaved steps
+    // readied to play): another playback's release looks beneath it from
+    // the one that took its channels last, whichever window it plays in (a
+    // look pressed again plays in the window it had, before those of looks
+    // pressed since).
+    uint64_t tookStageAt = 0;
     int16_t sliderDimmer = 100;           // playback dimmer, 0..100
     // Timing state of the current step.
     int32_t stepCount = 0;

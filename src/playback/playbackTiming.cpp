@@ -452,6 +452,7 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
+    if (st.stoppedDark) takeBackUnheldChannels();
     st.stoppedDark = false;
     ChannelModel& m = model();
     ensureChannelCapacity(m); // the show may have grown since the last tick
@@ -932,7 +933,12 @@ void PlaybackEngine::chooseNextStep(int32_t& cs, int32_t& nx) const {
                 nx = after > 0 ? after : 1;
             }
         }
-    } else if (n == 1) {
+    } else if (n <= 1) {
+        // One step, or none counted (a REC into an empty playback writes
+        // step 1 and counts none; a cleared one keeps its old levels in
+        // the slots past its count): it stands on step 1. Left on its way
+        // to step 2, it faded to levels no step of its holds and cut back
+        // to step 1 at the fade's end, over and over.
         cs = 1;
         nx = 1;
     } else if (cs == n && !st.sceneJustRecorded) {
@@ -979,6 +985,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
+            if (st.stoppedDark) takeBackUnheldChannels();
             st.stoppedDark = false;
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;

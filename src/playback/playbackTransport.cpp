@@ -427,6 +427,7 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
         }
     }
     takeOverHighPriorityChannels();
+    st.tookStageAt = nextChangeStamp();
     // As a load does, it starts dark under the grand blackout, and the
     // channels taken again join a blackout of its own: they were lit on the
     // wire while the grand blackout or its B/O read on.
@@ -471,6 +472,25 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         return;
     }
     m.channelOutput[c] = levelWriter(false)(channel);
+}
+
+void PlaybackEngine::takeBackUnheldChannels() {
+    if (state.stopAndClearAfterFadeOut) return; // a release takes nothing
+    // An emptied playback has no look to light: a clear keeps the claims of
+    // channels a blackout held then, which are no look of its own. Under
+    // the grand blackout nothing is lit anew.
+    if (state.stepCount <= 0 || shell().mastersLevels().returnGrandBlackoutState()) return;
+    ChannelModel& m = sizedModel();
+    const int32_t last = std::min(m.totalChannels, int32_t(state.sequenceChannels.size()) - 1);
+    for (int32_t c = 1; c <= last; ++c) {
+        if (!std::as_const(state.sequenceChannels)[size_t(c)] || m.channelOwner[size_t(c)] != 0 || m.channelHold[size_t(c)] ||
+            isNone(m, c))
+            continue;
+        // Where it stands (dark, or a head where it was left) is where its
+        // fade starts: only the owner changes, or its blackout takes it.
+        if (blackedOut() && blackoutCovers(m, c)) takeChannelBack(c);
+        else m.channelOwner[size_t(c)] = ownNumber();
+    }
 }
 
 PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const {

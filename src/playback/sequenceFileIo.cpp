@@ -353,6 +353,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     w.setTriggerType(sequenceFile::triggerFromText(d.triggerText()));
     s.currentStep = 0;
     w.takeOverHighPriorityChannels();
+    s.tookStageAt = nextChangeStamp();
 
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(fileNameSeq, 7) + QStringLiteral(".UQF"), P);
     // The file's own preset events and movement macros wrote their levels

@@ -203,7 +203,7 @@ TEST(ReleaseRoads, blackoutOffOnAPlaybackPausedMidFadeBringsBackItsLookAndItsFad
 }
 
 TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
-    enum class Act { none, go, goToStep, blackout };
+    enum class Act { none, go, goToStep, blackout, blackoutBefore };
     struct Road {
         const char* what;
         Act act;
@@ -218,6 +218,8 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         {"a go to step over 1 s, over nothing", Act::goToStep, false},
         {"B/O, over the chase", Act::blackout, true},
         {"B/O, over nothing", Act::blackout, false},
+        {"B/O before the release, over the chase", Act::blackoutBefore, true},
+        {"B/O before the release, over nothing", Act::blackoutBefore, false},
     };
     constexpr int releaseTicks = 80, actAt = 38;
     for (const Road& r : roads) {
@@ -230,10 +232,16 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         over.state.currentStep = 2; // on its last step, as a look of one step stands
         over.state.nextStep = 1;
         shell().state.currentPlayback = overNo;
+        const bool blackout = r.act == Act::blackout || r.act == Act::blackoutBefore;
+        if (r.act == Act::blackoutBefore) {
+            d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+            d.run(1);
+        }
         d.frame().fadeOutSequence(overNo);
         d.run(actAt);
         switch (r.act) {
-        case Act::none: break;
+        case Act::none:
+        case Act::blackoutBefore: break;
         case Act::go: d.frame().playLoadedSequence(overNo, false, false, false); break;
         case Act::goToStep: d.frame().fadeFromCurrentOverride(overNo, 1, 1.0f); break;
         case Act::blackout: d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); }); break;
@@ -242,14 +250,15 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         d.run(releaseTicks - actAt + 200);
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
         const ChannelModel& m = shell().state;
-        if (r.act != Act::blackout) {
+        if (!blackout) {
             EXPECT_FALSE(over.state.stopAndClearAfterFadeOut) << "the release ended over its own time";
             for (int32_t ch = 1; ch <= 6; ++ch)
                 EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
             continue;
         }
-        // Blacked out during its release: dark, and still the band's, until
-        // its B/O is undone; then what stands beneath, and the release ends.
+        // Blacked out before or during its release: dark, and still the
+        // band's, until its B/O is undone; then what stands beneath, and the
+        // release ends.
         EXPECT_TRUE(over.state.stopAndClearAfterFadeOut);
         EXPECT_EQ(m.currentPlayback, overNo);
         EXPECT_TRUE(d.frame().playbackBlackedOut(overNo));
@@ -375,6 +384,105 @@ TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
         EXPECT_NEAR(secondEnd, 18 + 61, 2) << "the later release ran its own time";
         for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], lowerNo) << ch;
     }
+}
+
+// A look stopped dark whose channels another look took and gave up to
+// nobody at its release's end (nothing on stage beneath it): GO or a go to
+// step or a step forward plays it again, and it takes back those channels
+// and lights them, the go to step with a fade from the dark.
+TEST(ReleaseRoads, aLookStoppedDarkPlaysAgainOnTheChannelsAReleaseGaveUp) {
+    enum class Then { go, goToStep, forward };
+    const struct {
+        const char* what;
+        Then then;
+    } roads[] = {{"GO", Then::go}, {"go to step 1", Then::goToStep}, {"step forward", Then::forward}};
+    const Levels look{224, 50, 86, 131, 16, 40};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        d.lookOver(overNo, 1, {look.begin(), look.end()}, 2.0f);
+        shell().state.currentPlayback = overNo;
+        d.run(5);
+        d.frame().stopLoadedSequence(overNo);
+        d.run(5);
+        d.lookOver(topNo, 1, {100, 100, 100}, 0.5f);
+        d.run(5);
+        d.frame().fadeOutSequence(topNo);
+        d.run(40);
+        ASSERT_EQ(shell().state.channelOwner[1], 0) << "the release gave channel 1 up";
+        d.largestMove = 0;
+        switch (r.then) {
+        case Then::go: d.snap([&] { d.frame().playLoadedSequence(overNo, false, false, false); }); break;
+        case Then::goToStep: d.frame().goToStep(overNo, 1); break;
+        case Then::forward: d.snap([&] { d.frame().StepFoward(overNo); }); break;
+        }
+        d.run(60);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
+        EXPECT_EQ(Desk::stage(), look);
+        for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], overNo) << ch;
+    }
+}
+
+// GO on a playback emptied of its steps (a Clear All) while a blackout held
+// some of its channels, whose levels the clear leaves in its step slots: it
+// stands on step 1 and the stage holds still, not fading toward step 2's
+// levels past its count and cutting back to step 1 at each fade's end.
+TEST(ReleaseRoads, goOnAPlaybackEmptiedOfItsStepsStandsStill) {
+    Desk d;
+    PlaybackEngine& lower = d.chaseBeneath();
+    d.run(10);
+    ChannelModel& m = shell().state;
+    for (int32_t ch = 4; ch <= 6; ++ch) m.channelHold[size_t(ch)] = 1;
+    lower.clearLoadedSequence();
+    for (int32_t ch = 4; ch <= 6; ++ch) m.channelHold[size_t(ch)] = 0;
+    ASSERT_EQ(lower.state.stepCount, 0);
+    ASSERT_NE(lower.state.stepValues(4, 2), lower.state.stepValues(4, 1)) << "step 2's levels are left";
+    d.snap([&] { d.frame().playLoadedSequence(lowerNo, false, false, false); });
+    d.run(2);
+    d.largestMove = 0;
+    const Levels standing = Desk::stage();
+    d.run(200);
+    EXPECT_EQ(d.largestMove, 0) << d.largestAt << ", tick " << d.largestTick;
+    EXPECT_EQ(Desk::stage(), standing);
+}
+
+// A look pressed again after another took its channels plays in the window
+// it had, before the other's: a release above both fades to the look
+// pressed last, not to the one of the later window, and lands on it.
+TEST(ReleaseRoads, aReleaseFadesToTheLookPressedLastWhicheverWindowItPlaysIn) {
+    constexpr int topWindow = 1, lowerWindow = 2, overWindow = 3;
+    Desk d;
+    // Top first, then Lower over it on channels 1..6, in the next window.
+    d.lookOver(topWindow, 1, {10, 250, 130}, 1.0f);
+    d.lookOver(lowerWindow, 1, {40, 200, 100, 40, 200, 100}, 1.0f);
+    d.run(5);
+    // Top pressed again: its file loaded into its own window takes channels
+    // 1..3 back, and plays.
+    sequenceFile::SequenceFileData file = sequenceFile::SequenceFileData::sized(1, 1);
+    const Levels topLook{10, 250, 130, 0, 0, 0};
+    for (int32_t ch = 1; ch <= 3; ++ch) {
+        file.levels[0][ch - 1] = char(topLook[size_t(ch - 1)]);
+        file.masks[0].bytes[ch - 1] = char(255);
+    }
+    file.useSequenceFadeTime = true;
+    file.steps[0].fadeUp = file.steps[0].fadeDown = 0.5f;
+    const QString path = QDir(shell().programFolder()).filePath(QStringLiteral("Top.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(path, sequenceFile::encode(file)));
+    int32_t doc = topWindow;
+    ASSERT_EQ(d.frame().loadSequenceInDoc(doc, path, true, false, 100), topWindow);
+    d.frame().playLoadedSequence(topWindow, false, false, false);
+    d.run(30);
+    ASSERT_EQ(shell().state.channelOwner[1], topWindow);
+    // Over on channels 1..6, in a window of its own, released over 2 s.
+    d.lookOver(overWindow, 1, {220, 60, 90, 180, 30, 250}, 2.0f);
+    d.run(5);
+    d.largestMove = 0;
+    d.frame().fadeOutSequence(overWindow);
+    d.run(80);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " on tick " << d.largestTick;
+    const Levels wanted{10, 250, 130, 40, 200, 100};
+    EXPECT_EQ(Desk::stage(), wanted);
+    for (int32_t ch = 1; ch <= 3; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], topWindow) << ch;
 }
 
 // A look beneath that begins its own long release just before the one
