@@ -410,6 +410,31 @@ TEST(ReleaseRoads, aReleaseOverALookThatIsItselfReleasedFollowsItAsItFades) {
     for (size_t i = 23; i < under.size(); ++i) EXPECT_NEAR(under[i], alone[i], 1) << "tick " << i;
 }
 
+// A look's button hides its window as it begins its release, and the tick
+// shows a running one again before stepping it. A release ticked before it
+// (an earlier window, the look above) fades toward it on that same tick: it
+// finds it beneath, not nothing, and moves no further than its own fade.
+TEST(ReleaseRoads, aLookReleasedByItsButtonStaysBeneathTheReleaseAboveIt) {
+    constexpr int aboveNo = 1, beneathNo = 2; // the one above ticks first
+    Desk d;
+    PlaybackEngine& above = d.lookOver(aboveNo, 1, {10, 250}, 1.5f);
+    PlaybackEngine& beneath = d.lookOver(beneathNo, 1, {220, 60}, 2.0f);
+    ChannelModel& m = shell().state;
+    for (const auto& [ch, level] : {std::pair{1, 10}, std::pair{2, 250}}) {
+        m.channelOwner[size_t(ch)] = aboveNo;
+        m.channelOutput[size_t(ch)] = level;
+    }
+    d.frame().fadeOutSequence(aboveNo);
+    d.run(60, [&](int i) {
+        if (i != 24) return;
+        d.frame().fadeOutSequence(beneathNo);
+        d.frame().hidePlayback(beneathNo);
+    });
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
+    EXPECT_FALSE(above.state.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(beneath.state.stopAndClearAfterFadeOut) << "its own 2 s run on";
+}
+
 // A release's followed channel rises over its up time and falls over its
 // down time, each share taken for the direction of that tick, also where the
 // look it started from is held in wide cells (a level above 255 in the same
