@@ -435,6 +435,29 @@ TEST(ReleaseRoads, aLookReleasedByItsButtonStaysBeneathTheReleaseAboveIt) {
     EXPECT_TRUE(beneath.state.stopAndClearAfterFadeOut) << "its own 2 s run on";
 }
 
+// A release paused beneath another release still holds its look where it
+// stands: the one above goes on toward it (not toward nothing, a cut to
+// dark), hands the channel back to it at its end, and the paused release
+// goes on from there once it runs again.
+TEST(ReleaseRoads, aReleaseOverAPausedReleaseGoesOnTowardWhereItStands) {
+    Desk d;
+    PlaybackEngine& lower = d.lookOver(overNo, 1, {250}, 10.0f);
+    PlaybackEngine& upper = d.lookOver(topNo, 1, {10}, 2.0f);
+    d.frame().fadeOutSequence(overNo);
+    d.frame().fadeOutSequence(topNo);
+    d.run(20);
+    lower.setTimerStatus(); // PAUSE
+    const int32_t held = lower.levelWriter()(1);
+    d.run(30);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
+    EXPECT_FALSE(upper.state.stopAndClearAfterFadeOut);
+    EXPECT_EQ(shell().state.channelOutput[1], held) << "the paused release's look, handed back";
+    lower.setTimerStatus(); // PAUSE off
+    d.run(220);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
+    EXPECT_EQ(shell().state.channelOutput[1], 0);
+}
+
 // A release's followed channel rises over its up time and falls over its
 // down time, each share taken for the direction of that tick, also where the
 // look it started from is held in wide cells (a level above 255 in the same
