@@ -369,7 +369,9 @@ bool PlaybackEngine::playsOnStage() const {
 bool PlaybackEngine::standsBeneathReleaseOf(const PlaybackEngine* caller) const {
     if (caller == this) return false;
     if (!state.stopAndClearAfterFadeOut) return playsOnStage();
-    return state.isRunning && caller;
+    // A release held (PAUSE, the beat) still holds its look where it
+    // stands: one above it goes on toward that, not toward nothing.
+    return caller && (state.isRunning || (!state.stoppedDark && !state.heldForUnsavedSteps));
 }
 
 bool PlaybackEngine::answersReleaseOf(const PlaybackEngine* caller, int32_t c) const {

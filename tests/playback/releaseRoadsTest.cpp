@@ -518,6 +518,54 @@ TEST(ReleaseRoads, aReleaseOverALookThatIsItselfReleasedFollowsItAsItFades) {
     for (size_t i = 23; i < under.size(); ++i) EXPECT_NEAR(under[i], alone[i], 1) << "tick " << i;
 }
 
+// A look's button hides its window as it begins its release, and the tick
+// shows a running one again before stepping it. A release ticked before it
+// (an earlier window, the look above) fades toward it on that same tick: it
+// finds it beneath, not nothing, and moves no further than its own fade.
+TEST(ReleaseRoads, aLookReleasedByItsButtonStaysBeneathTheReleaseAboveIt) {
+    constexpr int aboveNo = 1, beneathNo = 2; // the one above ticks first
+    Desk d;
+    PlaybackEngine& above = d.lookOver(aboveNo, 1, {10, 250}, 1.5f);
+    PlaybackEngine& beneath = d.lookOver(beneathNo, 1, {220, 60}, 2.0f);
+    ChannelModel& m = shell().state;
+    for (const auto& [ch, level] : {std::pair{1, 10}, std::pair{2, 250}}) {
+        m.channelOwner[size_t(ch)] = aboveNo;
+        m.channelOutput[size_t(ch)] = level;
+    }
+    d.frame().fadeOutSequence(aboveNo);
+    d.run(60, [&](int i) {
+        if (i != 24) return;
+        d.frame().fadeOutSequence(beneathNo);
+        d.frame().hidePlayback(beneathNo);
+    });
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
+    EXPECT_FALSE(above.state.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(beneath.state.stopAndClearAfterFadeOut) << "its own 2 s run on";
+}
+
+// A release paused beneath another release still holds its look where it
+// stands: the one above goes on toward it (not toward nothing, a cut to
+// dark), hands the channel back to it at its end, and the paused release
+// goes on from there once it runs again.
+TEST(ReleaseRoads, aReleaseOverAPausedReleaseGoesOnTowardWhereItStands) {
+    Desk d;
+    PlaybackEngine& lower = d.lookOver(overNo, 1, {250}, 10.0f);
+    PlaybackEngine& upper = d.lookOver(topNo, 1, {10}, 2.0f);
+    d.frame().fadeOutSequence(overNo);
+    d.frame().fadeOutSequence(topNo);
+    d.run(20);
+    lower.setTimerStatus(); // PAUSE
+    const int32_t held = lower.levelWriter()(1);
+    d.run(30);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
+    EXPECT_FALSE(upper.state.stopAndClearAfterFadeOut);
+    EXPECT_EQ(shell().state.channelOutput[1], held) << "the paused release's look, handed back";
+    lower.setTimerStatus(); // PAUSE off
+    d.run(220);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
+    EXPECT_EQ(shell().state.channelOutput[1], 0);
+}
+
 // A release's followed channel rises over its up time and falls over its
 // down time, each share taken for the direction of that tick, also where the
 // look it started from is held in wide cells (a level above 255 in the same
