@@ -938,7 +938,8 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // B/O on and off on a look stopped dark, paused, or moved onto a step, and a
 // step forward in a release followed by a go to step; a look pressed again in
 // its own release, over a blacked-out look, or beside a paused release, and a
-// release ending after a REC. Each keeps the stage without a cut and a
+// release ending after a REC; a look lit by its own B/O under the grand
+// blackout while another look's release ends. Each keeps the stage without a cut and a
 // blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -998,6 +999,16 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::recPlus, 0, 57},
           {A::blackoutWindow, 1, 35},
           {A::blackoutWindow, 3, 31}}},
+        {"Lower lit by its B/O under the grand blackout, then Top's release ends",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 55},
+          {A::pressMouse, 0, 1},
+          {A::pressMouse, 2, 0},
+          {A::pressWeb, 2, 17},
+          {A::pressWeb, 3, 2},
+          {A::pressWeb, 3, 3},
+          {A::pressMouse, 0, 3},
+          {A::blackoutBand, 0, 37}}},
     });
 }
 
