@@ -193,6 +193,10 @@ std::vector<clsLivePlayback> PlaybackFrame::returnLivePlaybacks() const {
     return out;
 }
 
+bool PlaybackFrame::standsOnStage(const PlaybackWindowSlot& w) {
+    return w.isVisible || w.engine().getTimerStatus();
+}
+
 PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t callingPlayback) const {
     // A release fades to what stands beneath it, and hands the channel back
     // to that playback at its end. A playback that puts nothing on stage
@@ -204,7 +208,7 @@ PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t calli
     const PlaybackEngine* caller = playback(callingPlayback);
     for (auto it = playbackWindows.rbegin(); it != playbackWindows.rend(); ++it) {
         PlaybackEngine& e = (*it)->engine();
-        if (!(*it)->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
+        if (!standsOnStage(**it) || e.myPlaybackNumber() == callingPlayback) continue;
         if (e.standsBeneathReleaseOf(caller) && e.answersReleaseOf(caller, theChannel) &&
             e.returnValueOfStep1(theChannel) >= 0)
             return &e;
@@ -234,7 +238,7 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     const PlaybackEngine* caller = playback(callingPlayback);
     auto beneath = [&](const PlaybackWindowSlot& w) {
         const PlaybackEngine& e = w.engine();
-        return w.isVisible && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
+        return standsOnStage(w) && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
     };
     if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
         return nullptr; // nothing beneath any channel
