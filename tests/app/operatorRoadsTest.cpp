@@ -8,7 +8,8 @@
 //       move it, unless the operator asked for a jump on that tick;
 //   (b) a blacked-out playback lights nothing, nor does the grand blackout
 //       but for a playback whose own B/O the operator turned off under it,
-//       and B/O off on a playback that stood still brings back the look it had;
+//       and B/O off on a playback that stood still and did not run on in
+//       the dark brings back the look it had;
 //   (c) a button that reads on has its look on stage, and nothing plays
 //       once every button is off;
 //   (d) the band shows the playback GO acts on: its number, its step, its
@@ -406,6 +407,9 @@ struct Checker {
         std::array<int, channels + 1> look{};
         std::array<bool, channels + 1> owned{};
         bool still = false;
+        // Where its fade stood: a chase that waited on its step may run on
+        // in the dark, and B/O off then gives back where it has got to.
+        PlaybackState::FadeMoment moment;
     };
     std::optional<Held> held;
     bool backFromBlackout = false;
@@ -521,8 +525,10 @@ struct Checker {
                 // second (a held look, a chase at a step that waits).
                 PlaybackEngine* e = engine(target);
                 h.still = e && (e->state.pausedByToggle || stillFor >= ticksPerSecond);
+                if (e) h.moment = e->state.fadeMoment();
                 held = h;
-            } else if (held && held->playback == target && held->still) {
+            } else if (held && held->playback == target && held->still && engine(target) &&
+                       engine(target)->state.fadeMoment() == held->moment) {
                 backFromBlackout = true;
                 backPlayback = target;
                 backLook = held->look;
