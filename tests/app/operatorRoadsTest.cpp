@@ -424,6 +424,20 @@ struct Checker {
 
     PlaybackEngine* engine(int32_t n) { return d.shell().engine<PlaybackFrame>().playback(n); }
 
+    // A release crossfades from where it began to the live look of the
+    // playback beneath: where that playback's look jumps (its B/O on or
+    // off, its cut at Release Page, its dimmer, GO starting it again), its
+    // share of the release's channels jumps with it, as the operator asked
+    // of it.
+    bool showsThroughARelease(int32_t n, int ch) {
+        const int32_t owner = d.shell().state.channelOwner[size_t(ch)];
+        PlaybackEngine* beneath = engine(n);
+        PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
+        return beneath && releasing && releasing->state.stopAndClearAfterFadeOut && releasing->state.fadeFromLiveLook &&
+               beneath->standsBeneathReleaseOf(releasing) && beneath->answersReleaseOf(releasing, ch) &&
+               beneath->returnValueOfStep1(ch) >= 0;
+    }
+
     // Before an action: what the rules must know of the moment.
     void before_(const Action& a, int32_t target) {
         Shell& s = d.shell();
@@ -476,18 +490,6 @@ struct Checker {
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
                              (a.act == Act::rec && !releasing) || restart || dimmerLands;
         for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = ownedAtJump[size_t(ch)] = false;
-        // A release crossfades from where it began to the live look of the
-        // playback beneath: where that playback's look jumps (its B/O on or
-        // off, its cut at Release Page, its dimmer), its share of the
-        // release's channels jumps with it, as the operator asked of it.
-        const auto showsThroughARelease = [&](int32_t n, int ch) {
-            const int32_t owner = s.state.channelOwner[size_t(ch)];
-            PlaybackEngine* beneath = engine(n);
-            PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
-            return beneath && releasing && releasing->state.stopAndClearAfterFadeOut &&
-                   releasing->state.fadeFromLiveLook && beneath->standsBeneathReleaseOf(releasing) &&
-                   beneath->answersReleaseOf(releasing, ch) && beneath->returnValueOfStep1(ch) >= 0;
-        };
         for (size_t i = 0; i < looks.size(); ++i) {
             const int32_t n = jumpLooks[i] ? s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)) : 0;
             for (int ch = 1; ch <= channels && n > 0; ++ch)
@@ -579,8 +581,11 @@ struct Checker {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
+                // A playback stopped dark stands beneath no release until GO
+                // starts it again: its share shows through from then on.
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
-                                    (jumpOwner > 0 && s.state.channelOwner[size_t(ch)] == jumpOwner)))
+                                    (jumpOwner > 0 && (s.state.channelOwner[size_t(ch)] == jumpOwner ||
+                                                       showsThroughARelease(jumpOwner, ch)))))
                     continue;
                 // A channel taken dark by a blackout that stands (a press of a
                 // look whose playback keeps its B/O, the grand blackout) goes
