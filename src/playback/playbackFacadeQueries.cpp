@@ -205,6 +205,10 @@ const std::vector<PlaybackWindowSlot*>& PlaybackFrame::stackedFromTop() const {
     return stackOrder;
 }
 
+bool PlaybackFrame::standsOnStage(const PlaybackWindowSlot& w) {
+    return w.isVisible || w.engine().getTimerStatus();
+}
+
 PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t callingPlayback) const {
     // A release fades to what stands beneath it, and hands the channel back
     // to that playback at its end. A playback that puts nothing on stage
@@ -216,7 +220,7 @@ PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t calli
     const PlaybackEngine* caller = playback(callingPlayback);
     for (PlaybackWindowSlot* w : stackedFromTop()) {
         PlaybackEngine& e = w->engine();
-        if (!w->isVisible || e.myPlaybackNumber() == callingPlayback) continue;
+        if (!standsOnStage(*w) || e.myPlaybackNumber() == callingPlayback) continue;
         if (e.standsBeneathReleaseOf(caller) && e.answersReleaseOf(caller, theChannel) &&
             e.returnValueOfStep1(theChannel) >= 0)
             return &e;
@@ -246,7 +250,7 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     const PlaybackEngine* caller = playback(callingPlayback);
     auto beneath = [&](const PlaybackWindowSlot& w) {
         const PlaybackEngine& e = w.engine();
-        return w.isVisible && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
+        return standsOnStage(w) && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
     };
     if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
         return nullptr; // nothing beneath any channel

@@ -335,7 +335,13 @@ public:
     bool playsOnStage(int32_t n) const override;
 
 private:
-    // The last other visible playback that claimed the channel and puts its
+    // A playback that runs is on stage, its window shown or not: the tick
+    // shows a running playback's hidden window (a press loads into a hidden
+    // window, a button's release hides its own) only when its turn comes,
+    // and a release that steps before it in the same tick saw nothing
+    // beneath it there.
+    static bool standsOnStage(const PlaybackWindowSlot& w);
+    // The last other playback on stage that claimed the channel and puts its
     // look on stage; none when no such playback holds it.
     PlaybackEngine* playbackBeneath(int32_t theChannel, int32_t callingPlayback) const;
     // What stands beneath each channel, as levelsBeneath works it out, kept

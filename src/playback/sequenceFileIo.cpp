@@ -229,7 +229,7 @@ SequenceFileData buildFileData(PlaybackEngine& w, int32_t saveMode, const QStrin
 // re-claim every pressed button's channels at each release's end) and a
 // reload, and the channels they took join that blackout, until its B/O ends
 // it. Its look lit there on the first release's end that followed.
-void followGrandBlackout(PlaybackEngine& w) {
+void followGrandBlackout(PlaybackEngine& w, bool reclaim) {
     // The playback has not played a tick since its load: the channels it
     // took stand as the stage shows them until its fade starts from there.
     // Letting go of channels another playback's B/O held rewrites every
@@ -241,7 +241,11 @@ void followGrandBlackout(PlaybackEngine& w) {
     for (int32_t c = 1; c <= m.totalChannels; ++c)
         if (m.channelOwner[size_t(c)] == w.myPlaybackNumber() && !m.channelBlackoutHold[size_t(c)])
             standing.emplace_back(c, m.channelOutput[size_t(c)]);
-    const bool grand = shell().mastersLevels().returnGrandBlackoutState();
+    // A playback re-claimed under the grand blackout has stood under it
+    // since it came on: lit there, the operator's B/O lit it (or the grand
+    // blackout left it alone, hidden), and another playback's release
+    // ending is no reason to put it out.
+    const bool grand = shell().mastersLevels().returnGrandBlackoutState() && !(reclaim && !w.blackedOut());
     if (!grand && w.blackedOut()) w.blackOutMyControlledShutters(false, false, false, true, false);
     else w.blackOutMyControlledShutters(true, grand, false, false, false);
     for (const auto& [c, level] : standing)
@@ -632,7 +636,7 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
         }
     }
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);
-    followGrandBlackout(w);
+    followGrandBlackout(w, true);
     return true;
 }
 

@@ -68,8 +68,10 @@ bool getFadeStatus(PlaybackEngine& w, bool setStatus);
 // claims from its own levels).
 bool oldrefreshPlaybackChannels(PlaybackEngine& w);
 // The playback's blackout follows the grand blackout, as every load does:
-// it darkens, and never lights a playback in a blackout of its own.
-void followGrandBlackout(PlaybackEngine& w);
+// it darkens, and never lights a playback in a blackout of its own. A
+// re-claim (`reclaim`) is no load: the playback stays in the blackout state
+// it stands in, and the channels it takes again join it.
+void followGrandBlackout(PlaybackEngine& w, bool reclaim = false);
 
 // The folder program folder\Sequences\SHOW\PAGE (real path, created).
 QString pageFolder();

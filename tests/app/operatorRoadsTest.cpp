@@ -8,7 +8,8 @@
 //       move it, unless the operator asked for a jump on that tick;
 //   (b) a blacked-out playback lights nothing, nor does the grand blackout
 //       but for a playback whose own B/O the operator turned off under it,
-//       and B/O off on a playback that stood still brings back the look it had;
+//       and B/O off on a playback that stood still and did not run on in
+//       the dark brings back the look it had;
 //   (c) a button that reads on has its look on stage, and nothing plays
 //       once every button is off;
 //   (d) the band shows the playback GO acts on: its number, its step, its
@@ -406,6 +407,9 @@ struct Checker {
         std::array<int, channels + 1> look{};
         std::array<bool, channels + 1> owned{};
         bool still = false;
+        // Where its fade stood: a chase that waited on its step may run on
+        // in the dark, and B/O off then gives back where it has got to.
+        PlaybackState::FadeMoment moment;
     };
     std::optional<Held> held;
     bool backFromBlackout = false;
@@ -419,6 +423,20 @@ struct Checker {
     std::set<int32_t> litUnderGrand;
 
     PlaybackEngine* engine(int32_t n) { return d.shell().engine<PlaybackFrame>().playback(n); }
+
+    // A release crossfades from where it began to the live look of the
+    // playback beneath: where that playback's look jumps (its B/O on or
+    // off, its cut at Release Page, its dimmer, GO starting it again), its
+    // share of the release's channels jumps with it, as the operator asked
+    // of it.
+    bool showsThroughARelease(int32_t n, int ch) {
+        const int32_t owner = d.shell().state.channelOwner[size_t(ch)];
+        PlaybackEngine* beneath = engine(n);
+        PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
+        return beneath && releasing && releasing->state.stopAndClearAfterFadeOut && releasing->state.fadeFromLiveLook &&
+               beneath->standsBeneathReleaseOf(releasing) && beneath->answersReleaseOf(releasing, ch) &&
+               beneath->returnValueOfStep1(ch) >= 0;
+    }
 
     // Before an action: what the rules must know of the moment.
     void before_(const Action& a, int32_t target) {
@@ -472,18 +490,6 @@ struct Checker {
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
                              (a.act == Act::rec && !releasing) || restart || dimmerLands;
         for (int ch = 1; ch <= channels; ++ch) lookChannelsAtJump[size_t(ch)] = ownedAtJump[size_t(ch)] = false;
-        // A release crossfades from where it began to the live look of the
-        // playback beneath: where that playback's look jumps (its B/O on or
-        // off, its cut at Release Page, its dimmer), its share of the
-        // release's channels jumps with it, as the operator asked of it.
-        const auto showsThroughARelease = [&](int32_t n, int ch) {
-            const int32_t owner = s.state.channelOwner[size_t(ch)];
-            PlaybackEngine* beneath = engine(n);
-            PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
-            return beneath && releasing && releasing->state.stopAndClearAfterFadeOut &&
-                   releasing->state.fadeFromLiveLook && beneath->standsBeneathReleaseOf(releasing) &&
-                   beneath->answersReleaseOf(releasing, ch) && beneath->returnValueOfStep1(ch) >= 0;
-        };
         for (size_t i = 0; i < looks.size(); ++i) {
             const int32_t n = jumpLooks[i] ? s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)) : 0;
             for (int ch = 1; ch <= channels && n > 0; ++ch)
@@ -521,8 +527,10 @@ struct Checker {
                 // second (a held look, a chase at a step that waits).
                 PlaybackEngine* e = engine(target);
                 h.still = e && (e->state.pausedByToggle || stillFor >= ticksPerSecond);
+                if (e) h.moment = e->state.fadeMoment();
                 held = h;
-            } else if (held && held->playback == target && held->still) {
+            } else if (held && held->playback == target && held->still && engine(target) &&
+                       engine(target)->state.fadeMoment() == held->moment) {
                 backFromBlackout = true;
                 backPlayback = target;
                 backLook = held->look;
@@ -573,8 +581,11 @@ struct Checker {
             for (int ch = 1; ch <= channels; ++ch) {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
+                // A playback stopped dark stands beneath no release until GO
+                // starts it again: its share shows through from then on.
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
-                                    (jumpOwner > 0 && s.state.channelOwner[size_t(ch)] == jumpOwner)))
+                                    (jumpOwner > 0 && (s.state.channelOwner[size_t(ch)] == jumpOwner ||
+                                                       showsThroughARelease(jumpOwner, ch)))))
                     continue;
                 // A channel taken dark by a blackout that stands (a press of a
                 // look whose playback keeps its B/O, the grand blackout) goes
@@ -939,8 +950,10 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // step forward in a release followed by a go to step; a look pressed again in
 // its own release, over a blacked-out look, or beside a paused release, a
 // release ending after a REC, a look released in its blackout and a chase
-// stopped under a release, each followed by another release's end. Each
-// keeps the stage without a cut and a blackout dark (rules a and b).
+// stopped under a release, each followed by another release's end; a look
+// lit by its own B/O under the grand blackout while another look's release
+// ends. Each keeps the stage without a cut and a blackout dark (rules a and
+// b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
     expectWrittenRoadsClean("ab", {
@@ -1037,6 +1050,16 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 3, 10},
           {A::stop, 0, 32},
           {A::pressMidi, 3, 17}}},
+        {"Lower lit by its B/O under the grand blackout, then Top's release ends",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 55},
+          {A::pressMouse, 0, 1},
+          {A::pressMouse, 2, 0},
+          {A::pressWeb, 2, 17},
+          {A::pressWeb, 3, 2},
+          {A::pressWeb, 3, 3},
+          {A::pressMouse, 0, 3},
+          {A::blackoutBand, 0, 37}}},
     });
 }
 

@@ -49,6 +49,8 @@ struct FakeFrame : PlaybackService {
 struct FakeMasters : MastersService {
     int32_t level = 100;
     int32_t grandMaster() override { return level; }
+    bool grandBlackout = false;
+    bool returnGrandBlackoutState() override { return grandBlackout; }
     // The last step's value memories, as channel -> level (unlisted channels are 0).
     std::map<int32_t, int16_t> stepMemories;
     int32_t stepMemoryTotal = 0;

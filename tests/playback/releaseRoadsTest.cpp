@@ -566,6 +566,31 @@ TEST(ReleaseRoads, aReleaseOverAPausedReleaseGoesOnTowardWhereItStands) {
     EXPECT_EQ(shell().state.channelOutput[1], 0);
 }
 
+// A look released over a look whose own button then lets it go: the pages
+// hide a released button's window, and the tick shows it again only when
+// that playback's turn comes. The upper release follows the look beneath as
+// it fades from the first tick on, also where it steps first in the tick.
+TEST(ReleaseRoads, aReleaseFollowsTheLookBeneathThroughThatLooksOwnReleaseWindowShownOrNot) {
+    constexpr int upperNo = 1, beneathNo = 2; // the upper release steps first
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "its window hidden by its button's release" : "its window shown");
+        Desk d;
+        d.lookOver(upperNo, 1, {100}, 1.5f);
+        d.lookOver(beneathNo, 1, {200}, 2.0f);
+        // The upper look was pressed last: the channel is its own.
+        shell().state.channelOwner[1] = int16_t(upperNo);
+        shell().state.channelOutput[1] = 100;
+        d.frame().fadeOutSequence(upperNo);
+        d.run(9);
+        ASSERT_GT(shell().state.channelOutput[1], 120) << "it follows the look beneath";
+        d.frame().fadeOutSequence(beneathNo);
+        if (hidden) d.frame().hidePlayback(beneathNo);
+        d.run(40);
+        EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " on tick " << d.largestTick;
+        EXPECT_EQ(shell().state.channelOutput[1], 0);
+    }
+}
+
 // A release's followed channel rises over its up time and falls over its
 // down time, each share taken for the direction of that tick, also where the
 // look it started from is held in wide cells (a level above 255 in the same

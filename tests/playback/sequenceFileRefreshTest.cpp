@@ -5,6 +5,7 @@
 #include "playback/playbackEngine.h"
 #include "fakeServices.h"
 #include "playbackTestSupport.h"
+#include "profiles/ClsFixture.h"
 #include "support/fakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ protected:
         playbackTest::fake<ShortcutsService, playbackTest::FakeShortcuts>();
     }
     TestShell t;
-    int32_t& grandMaster = playbackTest::fake<MastersService, playbackTest::FakeMasters>().level;
+    playbackTest::FakeMasters& masters = playbackTest::fake<MastersService, playbackTest::FakeMasters>();
+    int32_t& grandMaster = masters.level;
 };
 
 // The file's levels come back into the current step and reach the output
@@ -62,6 +64,46 @@ TEST_F(SequenceFileRefresh, ReclaimedLevelsAreScaledAsTheFadeEngineScalesThem) {
     e.advanceToNextStep(false);
     EXPECT_EQ(m.channelOutput[1], 77);
     EXPECT_EQ(m.channelOutput[2], 53);
+}
+
+// The pages re-claim every pressed playback's channels at each release's
+// end. Under the grand blackout a playback stays in the blackout it stands
+// in: one the operator's B/O lit there stays lit (another playback's release
+// ending put it out again, with no press of the operator's), one in its
+// blackout stays dark, the channels it takes again with it.
+TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBlackoutAsItStands) {
+    ChannelModel& m = shell().state;
+    // Channels 1 and 2 are a fixture's, which a blackout puts out.
+    m.lightClass(1).ChannelsUsed = 2;
+    m.lightClassCount = m.fixtureCount = 1;
+    m.fixtureLightClass[1] = 1;
+    m.fixtureStartChannel[1] = 1;
+    for (const bool litByTheOperator : {true, false}) {
+        SCOPED_TRACE(litByTheOperator ? "lit by its B/O under the grand blackout" : "in its blackout");
+        masters.grandBlackout = false;
+        for (int c = 1; c <= 2; ++c) m.channelHold[size_t(c)] = m.channelBlackoutHold[size_t(c)] = 0;
+        PlaybackEngine e;
+        program(e, 3, 1);
+        own(e, 1, 1, 200);
+        own(e, 2, 1, 150);
+        ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, litByTheOperator ? "lit" : "dark"));
+        e.state.currentStep = 1;
+        e.state.isRunning = false;
+        for (int c = 1; c <= 2; ++c) {
+            e.state.currentLevels[size_t(c)] = float(e.state.stepValues(c, 1));
+            m.channelOutput[size_t(c)] = e.state.stepValues(c, 1);
+        }
+        masters.grandBlackout = true;
+        e.blackOutMyControlledShutters(true, true, false, false); // as the grand blackout does
+        ASSERT_EQ(m.channelOutput[1], 0);
+        if (litByTheOperator) e.blackOutMyControlledShutters(true, false, false, false); // its B/O turned off
+        m.channelOwner[2] = 0; // let go meanwhile, taken again by the re-claim
+        ASSERT_TRUE(sequenceFileIo::oldrefreshPlaybackChannels(e));
+        EXPECT_EQ(e.blackedOut(), !litByTheOperator);
+        EXPECT_EQ(m.channelOwner[2], 3);
+        EXPECT_EQ(m.channelOutput[1], litByTheOperator ? 200 : 0);
+        EXPECT_EQ(m.channelOutput[2], litByTheOperator ? 150 : 0);
+    }
 }
 
 // A sequence longer than the 16-bit step count of the records is refused
