@@ -4,6 +4,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
+#include "shell/ui/firstPaint.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
@@ -203,7 +204,7 @@ void frmPageSubmasters::mastersChanged() {
 }
 
 void frmPageSubmasters::open() {
-    show();
+    firstPaint::show(this);
     raise();
 }
 

@@ -4,6 +4,7 @@
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/frmShowPresetData.h"
 #include "shell/shell.h"
+#include "shell/ui/firstPaint.h"
 #include "shell/ui/windowRegistry.h"
 
 frmPalettes* PaletteWindowService::loadedWindow() { return loadedForm<frmPalettes>(); }
@@ -12,7 +13,7 @@ void PaletteWindowService::showPalettes() {
     const bool first = loadedWindow() == nullptr;
     frmPalettes& w = form<frmPalettes>();
     if (first) w.placeBelowTopBar();
-    w.show();
+    firstPaint::show(&w);
     // Made after the top bar placed the windows: it takes that place now,
     // once shown (the height asked for includes the frame).
     if (first && placedHeight > 0) w.changeTODualView(placedHeight);

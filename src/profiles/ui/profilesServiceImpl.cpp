@@ -5,15 +5,16 @@
 #include "profiles/ui/Light_Editor.h"
 #include "shell/services/visualizerService.h"
 #include "shell/shell.h"
+#include "shell/ui/firstPaint.h"
 #include "shell/ui/windowRegistry.h"
 
 // The 3D window goes first; the editor is enabled, shown and focused, not put
-// on top.
+// on top. Each opening makes the editor anew, so each paints it first.
 void ProfilesServiceImpl::showProfileEditor() {
     shell().visualizer().unloadVisualizer();
     Light_Editor& editor = form<Light_Editor>();
     editor.setEnabled(true);
-    editor.show();
+    firstPaint::show(&editor);
     editor.raise();
     editor.activateWindow();
 }

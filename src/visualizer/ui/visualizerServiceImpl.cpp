@@ -2,6 +2,7 @@
 
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
+#include "shell/ui/firstPaint.h"
 #include "shell/ui/windowRegistry.h"
 #include "visualizer/ui/pellamVisualizerForm.h"
 
@@ -16,7 +17,7 @@ void VisualizerServiceImpl::showVisualizer() {
     // On top before it is shown: a shown window whose flags change is made
     // anew by the window system, as another window placed afresh.
     Formontop::setFormOnTop(&w, -1);
-    w.show();
+    firstPaint::show(&w);
 }
 
 void registerVisualizer(Shell& s) { s.provide<VisualizerService>(std::make_unique<VisualizerServiceImpl>()); }
