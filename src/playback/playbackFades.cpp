@@ -159,6 +159,15 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         if (!st.overRideCrossFadeTimes)
             useOwnFadeTimes(st, st.fadeFromCurrentFadeDownTime, st.fadeFromCurrentFadeDownTime);
 
+        // A look blacked out before its release goes out from the dark it
+        // stands in: its blackout ends with its channels left dark, and the
+        // release fades them to what stands beneath over its time. Kept on,
+        // the blackout held them dark to the release's end, where nothing
+        // took them back: the look beneath stood dark under a button that
+        // read on, until a later refresh of the pages cut it in.
+        if (blackedOut() && !st.stopAndClearAfterFadeOut && !shell().mastersLevels().returnGrandBlackoutState())
+            blackOutMyControlledShutters(true, false, true, false, false);
+
         // The fade starts from the look on stage for the channels this
         // playback owns, and from where its fade stands for the others, as
         // it would write them (a release over this one follows that level
