@@ -159,13 +159,14 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         if (!st.overRideCrossFadeTimes)
             useOwnFadeTimes(st, st.fadeFromCurrentFadeDownTime, st.fadeFromCurrentFadeDownTime);
 
-        // A look blacked out before its release goes out from the dark it
-        // stands in: its blackout ends with its channels left dark, and the
-        // release fades them to what stands beneath over its time. Kept on,
-        // the blackout held them dark to the release's end, where nothing
-        // took them back: the look beneath stood dark under a button that
-        // read on, until a later refresh of the pages cut it in.
-        if (blackedOut() && !st.stopAndClearAfterFadeOut && !shell().mastersLevels().returnGrandBlackoutState())
+        // A look without a release time, blacked out, goes at once and its
+        // blackout with it: its channels, left dark, go back to what stands
+        // beneath on the next tick. Kept on, the blackout held them to that
+        // end, where nothing took them back: the look beneath stood dark
+        // under a button that read on, until a later refresh of the pages
+        // cut it in. (A timed release keeps its blackout to its end.)
+        if (!realFade && blackedOut() && !st.stopAndClearAfterFadeOut &&
+            !shell().mastersLevels().returnGrandBlackoutState())
             blackOutMyControlledShutters(true, false, true, false, false);
 
         // The fade starts from the look on stage for the channels this
