@@ -938,8 +938,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // B/O on and off on a look stopped dark, paused, or moved onto a step, and a
 // step forward in a release followed by a go to step; a look pressed again in
 // its own release, over a blacked-out look, or beside a paused release, and a
-// release ending after a REC. Each keeps the stage without a cut and a
-// blackout dark (rules a and b).
+// release ending after a REC, over a look played again by a window's Pause,
+// or over two looks stacked in playbacks older than their presses. Each
+// keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
     expectWrittenRoadsClean("ab", {
@@ -998,6 +999,23 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::recPlus, 0, 57},
           {A::blackoutWindow, 1, 35},
           {A::blackoutWindow, 3, 31}}},
+        {"Lower over Snap blacked out, REC +, let go, played again by a window's Pause, then Top's release ends",
+         {{A::pressMouse, 3, 2},
+          {A::blackoutWindow, 3, 39},
+          {A::pressMouse, 0, 11},
+          {A::recPlus, 0, 1},
+          {A::pressMouse, 0, 16},
+          {A::pauseWindow, 3, 4},
+          {A::pressMidi, 2, 12},
+          {A::go, 0, 43}}},
+        {"Top, then Lower in an older playback over it, then Over's release over both ends",
+         {{A::rec, 0, 0},
+          {A::pauseBand, 0, 0},
+          {A::pressWeb, 2, 1},
+          {A::pauseWindow, 2, 12},
+          {A::pressMouse, 0, 8},
+          {A::pressMidi, 1, 17},
+          {A::rec, 0, 76}}},
     });
 }
 
