@@ -261,8 +261,20 @@ void PlaybackEngine::recordScene(bool addscene) {
     } else if (!releasing) {
         // REC + recorded the look on stage into the step it moved on to
         // after that step's fade was worked out from the levels it held
-        // before: the fade goes from what was recorded.
+        // before: the fade goes from what was recorded. The step holds the
+        // output as it stands, dimmer and grand master in it; the fade runs
+        // on the undimmed levels, which stand where they were: it starts
+        // from those, or under a dimmer its increments would carry the
+        // levels off the stage's look and its end would cut back to it.
+        std::vector<std::pair<int32_t, int32_t>> recorded;
+        for (int32_t c = 1; c <= m.totalChannels; ++c) {
+            if (m.channelOwner[size_t(c)] != me) continue;
+            const float level = st.currentLevels[size_t(c)];
+            recorded.emplace_back(c, st.stepValues(c, st.currentStep));
+            st.stepValues.set(c, st.currentStep, std::isfinite(level) ? int32_t(level) : 0);
+        }
         calculateStepFadeValues();
+        for (const auto& [c, level] : recorded) st.stepValues.set(c, st.currentStep, level);
     }
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();

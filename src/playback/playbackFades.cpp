@@ -159,6 +159,16 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         if (!st.overRideCrossFadeTimes)
             useOwnFadeTimes(st, st.fadeFromCurrentFadeDownTime, st.fadeFromCurrentFadeDownTime);
 
+        // A look without a release time, blacked out, goes at once and its
+        // blackout with it: its channels, left dark, go back to what stands
+        // beneath on the next tick. Kept on, the blackout held them to that
+        // end, where nothing took them back: the look beneath stood dark
+        // under a button that read on, until a later refresh of the pages
+        // cut it in. (A timed release keeps its blackout to its end.)
+        if (!realFade && blackedOut() && !st.stopAndClearAfterFadeOut &&
+            !shell().mastersLevels().returnGrandBlackoutState())
+            blackOutMyControlledShutters(true, false, true, false, false);
+
         // The fade starts from the look on stage for the channels this
         // playback owns, and from where its fade stands for the others, as
         // it would write them (a release over this one follows that level

@@ -118,29 +118,33 @@ TEST_F(TransportTest, TheBeatsRightClickMidFadeStartsTheNextFadeFromItsFirstTick
 // REC records and moves on with the next step's levels at once (the
 // operator's step); REC + moves on and records the look on stage there. The
 // fade after either runs its whole time from what stands and lands without a
-// cut, however far the step it left had faded.
+// cut, however far the step it left had faded, and under a playback dimmer
+// too (the step holds the dimmed output; the fade runs from the undimmed
+// levels that stand).
 TEST_F(TransportTest, RecordingMidFadeStartsTheNextFadeFromItsFirstTick) {
-    for (const bool add : {false, true})
-        for (const int fadedFor : {8, 15}) {
-            SCOPED_TRACE(std::string(add ? "REC +" : "REC") + " after " + std::to_string(fadedFor) +
-                         " ticks of the fade");
-            load({{40}, {120}, {200}}, 1.0f, 1.0f);
-            eng.state.fadeUpCount = eng.state.fadeDownCount = 0;
-            startStep(1, 2);
-            ticks(fadedFor);
-            eng.recordScene(add);
-            const int32_t step = eng.state.currentStep;
-            ASSERT_EQ(step, 2);
-            int32_t last = out(dim1), widest = 0;
-            for (int i = 0; i < 200 && eng.state.currentStep == step; ++i) {
-                ticks(1);
-                const int32_t moved = std::abs(out(dim1) - last);
-                if (eng.state.currentStep == step) widest = std::max(widest, moved);
-                else EXPECT_LE(moved, widest + 1) << "the step's end lands " << last << " -> " << out(dim1);
-                last = out(dim1);
+    for (const int dimmer : {100, 79})
+        for (const bool add : {false, true})
+            for (const int fadedFor : {8, 15}) {
+                SCOPED_TRACE(std::string(add ? "REC +" : "REC") + " after " + std::to_string(fadedFor) +
+                             " ticks of the fade at dimmer " + std::to_string(dimmer));
+                load({{40}, {120}, {200}}, 1.0f, 1.0f);
+                eng.setTheSliderValue(dimmer);
+                eng.state.fadeUpCount = eng.state.fadeDownCount = 0;
+                startStep(1, 2);
+                ticks(fadedFor);
+                eng.recordScene(add);
+                const int32_t step = eng.state.currentStep;
+                ASSERT_EQ(step, 2);
+                int32_t last = out(dim1), widest = 0;
+                for (int i = 0; i < 200 && eng.state.currentStep == step; ++i) {
+                    ticks(1);
+                    const int32_t moved = std::abs(out(dim1) - last);
+                    if (eng.state.currentStep == step) widest = std::max(widest, moved);
+                    else EXPECT_LE(moved, widest + 1) << "the step's end lands " << last << " -> " << out(dim1);
+                    last = out(dim1);
+                }
+                EXPECT_EQ(eng.state.currentStep, 3);
             }
-            EXPECT_EQ(eng.state.currentStep, 3);
-        }
 }
 
 TEST_F(TransportTest, AutoTriggerRunsRoundTheSequence) {

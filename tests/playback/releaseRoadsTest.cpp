@@ -787,3 +787,34 @@ TEST(ReleaseRoads, aChaseStoppedUnderALookGivesBackDarkWhereTheLookHeldItsChanne
     d.run(5);
     EXPECT_EQ(d.stage(), Levels{});
 }
+
+// A look without a release time blacked out over the chase, then let go:
+// it goes at once, and the chase's look stands again on its channels, the
+// chase's own. Its blackout held the channels dark to the release's end and
+// nothing took them back: the chase stood dark under its button until a
+// later refresh of the pages cut it in.
+TEST(ReleaseRoads, aLookBlackedOutThenLetGoAtOnceGivesItsChannelsBackToTheChase) {
+    Desk d;
+    d.chaseBeneath();
+    d.run(10);
+    PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86, 131, 16, 0}, 0.0f);
+    over.state.fadeFromCurrentScene = false; // no release time
+    over.state.currentStep = 2;
+    over.state.nextStep = 1;
+    shell().state.currentPlayback = overNo;
+    d.run(5);
+    d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+    d.run(20);
+    d.frame().fadeOutSequence(overNo);
+    d.run(2);
+    EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+    const ChannelModel& m = shell().state;
+    for (int32_t ch = 1; ch <= 6; ++ch) {
+        EXPECT_EQ(m.channelOwner[size_t(ch)], lowerNo) << ch;
+        EXPECT_GT(m.channelOutput[size_t(ch)], 0) << ch;
+    }
+    // And the chase goes on from there with its own fades.
+    d.largestMove = 0;
+    d.run(80);
+    EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
+}
