@@ -629,14 +629,8 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // A channel another playback is releasing stays with it: its
             // release fades it to this look and hands it back at its own end.
             // Taken at another release's end, it cut to this look then.
-            // So does one another playback puts on stage: a release that
-            // ended handed it there and faded to that look, and a look the
-            // band or a window played again (its button turned on with it)
-            // took only what it held; taken here, it cut to this look.
             const int16_t holder = m.channelOwner[size_t(c)];
-            if (holder > 0 && holder != P &&
-                (shell().playbackQueries().returnFadeOutStatus(holder) || shell().playbackQueries().playsOnStage(holder)))
-                continue;
+            if (holder > 0 && holder != P && shell().playbackQueries().returnFadeOutStatus(holder)) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
             m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], scale);
         }

@@ -949,12 +949,11 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // B/O on and off on a look stopped dark, paused, or moved onto a step, and a
 // step forward in a release followed by a go to step; a look pressed again in
 // its own release, over a blacked-out look, or beside a paused release, a
-// release ending after a REC, over a look played again by a window's Pause,
-// or over two looks stacked in playbacks older than their presses, a look
-// released in its blackout and a chase stopped under a release, each
-// followed by another release's end; a look lit by its own B/O under the
-// grand blackout while another look's release ends. Each keeps the stage
-// without a cut and a blackout dark (rules a and b).
+// release ending after a REC or over two looks stacked in playbacks older
+// than their presses, a look released in its blackout and a chase stopped
+// under a release, each followed by another release's end; a look lit by
+// its own B/O under the grand blackout while another look's release ends.
+// Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
     expectWrittenRoadsClean("ab", {
@@ -1061,15 +1060,6 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressWeb, 3, 3},
           {A::pressMouse, 0, 3},
           {A::blackoutBand, 0, 37}}},
-        {"Lower over Snap blacked out, REC +, let go, played again by a window's Pause, then Top's release ends",
-         {{A::pressMouse, 3, 2},
-          {A::blackoutWindow, 3, 39},
-          {A::pressMouse, 0, 11},
-          {A::recPlus, 0, 1},
-          {A::pressMouse, 0, 16},
-          {A::pauseWindow, 3, 4},
-          {A::pressMidi, 2, 12},
-          {A::go, 0, 43}}},
         {"Top, then Lower in an older playback over it, then Over's release over both ends",
          {{A::rec, 0, 0},
           {A::pauseBand, 0, 0},
