@@ -9,7 +9,9 @@
 # (band B/O 2.1 s into Over's release over Lower, B/O off 14 s on),
 # stacked-releases (Top released, Over 0.9 s later), step-in-release (Scene
 # List, scene 1, in Over's release), beat (Beat's right click on Lower paused
-# mid-fade), grand-blackout-in-release, web-stack (web presses stacking).
+# mid-fade), grand-blackout-in-release, web-stack (web presses stacking),
+# blackout-before-release (band B/O on Over, then Over released, B/O off
+# 8 s after the release's time).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,6 +67,12 @@ case $road in
     A web "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1" "web press Lower"; sleep 3
     A web "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=2" "web press Over"; sleep 6
     A web "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=2" "web press Over again (release)"; sleep 10 ;;
+  blackout-before-release)
+    A click $LOWER "press Lower"; sleep 3
+    A click $OVER "press Over"; sleep 5
+    A click $BO "band B/O (on Over)"; sleep 2
+    A click $OVER "press Over again (release, blacked out)"; sleep 10
+    A click $BO "band B/O off"; sleep 10 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
