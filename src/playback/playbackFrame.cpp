@@ -2,6 +2,7 @@
 
 #include "profiles/ClsFixture.h"
 #include "playback/playbackEngine.h"
+#include "playback/playbackEngineDetail.h"
 #include "playback/sequenceFileIo.h"
 #include "platform/prompts.h"
 #include "platform/outputClock.h"
@@ -244,6 +245,12 @@ void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bo
 void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent,
                              bool crossFade, int32_t sentDimmerValue, bool& loaded) {
     PlaybackEngine& e = w.engine();
+    // A stopped playback's counts are those of a fade that is over (a GO on
+    // it while empty ran them on): read with the new look's steps, they put
+    // that look up part-way on the channels it takes (a B/O's dark channels
+    // included) before its fade from the stage reads where the stage stands,
+    // so the fade began there, 0 -> 164 in one frame.
+    if (!doNotFadeCurrent && !e.state.isRunning) playbackEngineDetail::setPhaseCounts(e.state, 0);
     if (!sequenceFileIo::loadSeqenceIntoMemory(e, sequenceName, crossFade ? 1 : 0, bytes)) return;
     loaded = true;
     const int32_t number = e.myPlaybackNumber();
