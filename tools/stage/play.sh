@@ -11,7 +11,8 @@
 # List, scene 1, in Over's release), beat (Beat's right click on Lower paused
 # mid-fade), grand-blackout-in-release, web-stack (web presses stacking),
 # blackout-before-release (band B/O on Over, then Over released, B/O off
-# 8 s after the release's time).
+# 8 s after the release's time), top-after-empty-go (band GO on the empty
+# playback, Lower paused in its window and blacked out on the band, Top).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -73,6 +74,12 @@ case $road in
     A click $BO "band B/O (on Over)"; sleep 2
     A click $OVER "press Over again (release, blacked out)"; sleep 10
     A click $BO "band B/O off"; sleep 10 ;;
+  top-after-empty-go)
+    A click $GO "band GO (nothing loaded)"; sleep 0.1
+    A click $LOWER "press Lower"; sleep 1.7
+    A click $WIN_PAUSE "window Pause (Lower)"; sleep 0.9
+    A click $BO "band B/O (Lower)"; sleep 2.4
+    A click $TOP "press Top"; sleep 8 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
