@@ -86,14 +86,6 @@ void PlaybackFrame::HiResTimer1_Timer() {
     std::vector<TickEntry>& walk = tickWalks == 1 ? tickWalk : nested;
     for (int32_t period = 0; period < periods; ++period) {
         walk.assign(playbackWindows.tickEntries().begin(), playbackWindows.tickEntries().end());
-        // Every running one is shown before any steps: a release ticked
-        // earlier in the walk looks beneath it only among the shown ones, and
-        // one a button press hid as it began its own release (shown again at
-        // its own step) counted as nothing beneath for that tick, a cut to
-        // dark and back.
-        for (const TickEntry& entry : walk)
-            if (!entry.slot->unloaded && entry.engine->getTimerStatus() && !entry.slot->isVisible)
-                setVisible(*entry.slot, true);
         for (const TickEntry& entry : walk) {
             PlaybackWindowSlot* w = entry.slot;
             PlaybackEngine& e = *entry.engine;
