@@ -626,11 +626,16 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             const int32_t c = sequenceFile::channelsPerUniverse * u + k;
             if (c > m.totalChannels) break;
             if (uint8_t(mask.bytes[k - 1]) != 255 || !channelClaim::priorityAllows(s.myPriority, c)) continue;
-            // A channel another playback is releasing stays with it: its
-            // release fades it to this look and hands it back at its own end.
-            // Taken at another release's end, it cut to this look then.
+            // A channel another playback holds stays with it. One it is
+            // releasing: its release fades it to this look and hands it back
+            // at its own end. One it stands on (lit, stopped dark, blacked
+            // out): a release that ended faded it to that look and handed it
+            // there, or that look took it since, and the stage shows it so.
+            // Taken here, at some other release's end, it cut to this look
+            // (a look stopped dark put out what it took, one run again over
+            // a blacked-out look lit the channels that blackout held).
             const int16_t holder = m.channelOwner[size_t(c)];
-            if (holder > 0 && holder != P && shell().playbackQueries().returnFadeOutStatus(holder)) continue;
+            if (holder > 0 && holder != P) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
             m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], scale);
         }

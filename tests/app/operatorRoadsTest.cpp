@@ -952,7 +952,10 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // release ending after a REC or over two looks stacked in playbacks older
 // than their presses, a look released in its blackout and a chase stopped
 // under a release, each followed by another release's end; a look lit by
-// its own B/O under the grand blackout while another look's release ends.
+// its own B/O under the grand blackout while another look's release ends;
+// a look played again by a window's Pause over a blacked-out look, and a
+// look stopped dark over or under the look a release ends onto, each at
+// another release's end.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1074,6 +1077,25 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 0, 8},
           {A::pressMidi, 1, 17},
           {A::rec, 0, 76}}},
+        {"Lower over Snap blacked out, REC +, let go, played again by a window's Pause, then Top's release ends",
+         {{A::pressMouse, 3, 2},
+          {A::blackoutWindow, 3, 39},
+          {A::pressMouse, 0, 11},
+          {A::recPlus, 0, 1},
+          {A::pressMouse, 0, 16},
+          {A::pauseWindow, 3, 4},
+          {A::pressMidi, 2, 12},
+          {A::go, 0, 43}}},
+        {"Lower pressed over Top and stopped dark, then Over's release ends onto Top",
+         {{A::pressMouse, 2, 33},
+          {A::blackoutBand, 0, 67},
+          {A::blackoutBand, 0, 41},
+          {A::pressWeb, 0, 0},
+          {A::stop, 0, 32},
+          {A::pressMidi, 1, 1},
+          {A::go, 0, 65}}},
+        {"Top stopped dark over Over and Lower, then Over's release ends",
+         {{A::pressMouse, 0, 14}, {A::pressMidi, 1, 29}, {A::pressMouse, 2, 1}, {A::stop, 0, 21}}},
     });
 }
 

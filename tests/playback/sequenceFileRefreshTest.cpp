@@ -106,6 +106,41 @@ TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBl
     }
 }
 
+// The re-claim takes the mask's channels nobody holds and keeps its own,
+// but leaves one another playback holds with it: the stage shows that
+// playback's level there (a release handed it over, or that look took it
+// since), and taken at some other release's end it cut to this look.
+TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
+    ChannelModel& m = shell().state;
+    struct Case {
+        const char* holder;
+        int16_t ownerBefore;
+        int outputBefore, level, ownerAfter, outputAfter;
+    };
+    const Case cases[] = {
+        {"nobody (let go meanwhile)", 0, 0, 200, 3, 200},
+        {"itself", 3, 0, 150, 3, 150},
+        {"another playback, on stage at 40", 7, 40, 100, 7, 40},
+    };
+    PlaybackEngine e;
+    program(e, 3, 1);
+    for (int c = 1; c <= 3; ++c) own(e, c, 1, cases[c - 1].level);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, "mine"));
+    e.state.currentStep = 1;
+    e.state.isRunning = false;
+    for (int c = 1; c <= 3; ++c) {
+        e.state.currentLevels[size_t(c)] = float(cases[c - 1].level);
+        m.channelOwner[size_t(c)] = cases[c - 1].ownerBefore;
+        m.channelOutput[size_t(c)] = cases[c - 1].outputBefore;
+    }
+    ASSERT_TRUE(sequenceFileIo::oldrefreshPlaybackChannels(e));
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(cases[c - 1].holder);
+        EXPECT_EQ(m.channelOwner[size_t(c)], cases[c - 1].ownerAfter);
+        EXPECT_EQ(m.channelOutput[size_t(c)], cases[c - 1].outputAfter);
+    }
+}
+
 // A sequence longer than the 16-bit step count of the records is refused
 // with a message instead of being written as a file no loader accepts.
 TEST_F(SequenceFileRefresh, SequenceBeyondTheStoredStepCountIsNotSaved) {
