@@ -354,9 +354,15 @@ void PlaybackEngine::clearLoadedSequence() {
 
 void PlaybackEngine::forgetStepClaims() {
     const ChannelModel& m = model();
+    const int16_t me = ownNumber();
     const size_t last = std::min(state.sequenceChannels.size(), m.channelHold.size());
-    for (size_t c = 1; c < last; ++c)
-        if (!m.channelHold[c]) state.sequenceChannels[c] = 0;
+    for (size_t c = 1; c < last; ++c) {
+        // Another playback's blackout holds a channel for that playback, not
+        // for this one: kept, the claim of an emptied playback took the
+        // channel back at a later release's end and lit its old step there.
+        const bool heldForAnother = m.channelBlackoutHold[c] && m.channelOwner[c] != me;
+        if (!m.channelHold[c] || heldForAnother) state.sequenceChannels[c] = 0;
+    }
 }
 
 bool PlaybackEngine::playsOnStage() const {

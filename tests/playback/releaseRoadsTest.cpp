@@ -446,6 +446,52 @@ TEST(ReleaseRoads, goOnAPlaybackEmptiedOfItsStepsStandsStill) {
     EXPECT_EQ(Desk::stage(), standing);
 }
 
+// A playback emptied (Clear All) while another's blackout held some of the
+// channels its steps had used holds none of them: a look that takes them
+// and is let go gives them to nobody, and they stay dark, though the
+// emptied playback runs again (PAUSE) and keeps those channels' old levels
+// in its step slots. The emptied chase took them back and lit its old
+// step 1 on them, a cut from the dark.
+TEST(ReleaseRoads, aPlaybackEmptiedWhileAnotherBlackoutHeldItsChannelsTakesNoneOfThemBack) {
+    Desk d;
+    PlaybackEngine& lower = d.chaseBeneath();
+    d.run(10);
+    d.lookOver(overNo, 4, {255, 128, 64}, 0.0f);
+    d.run(5);
+    d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+    d.run(5);
+    ChannelModel& m = shell().state;
+    ASSERT_EQ(m.channelOwner[4], overNo);
+    // Clear All: the chase emptied, the look stopped dark in its blackout
+    // (as one kept for steps nobody saved).
+    d.snap([&] {
+        lower.clearsequence();
+        d.frame().stopLoadedSequence(overNo);
+    });
+    ASSERT_TRUE(m.channelBlackoutHold[4]);
+    d.frame().setPause(lowerNo, false);
+    d.run(5);
+    ASSERT_TRUE(lower.getTimerStatus()) << "PAUSE runs the emptied chase again";
+    // Top on channels 4..6, loaded from its file, played, then let go.
+    sequenceFile::SequenceFileData file = sequenceFile::SequenceFileData::sized(1, 1);
+    for (int32_t ch = 4; ch <= 6; ++ch) {
+        file.levels[0][ch - 1] = char(90);
+        file.masks[0].bytes[ch - 1] = char(255);
+    }
+    file.useSequenceFadeTime = true;
+    const QString path = QDir(shell().programFolder()).filePath(QStringLiteral("Top.YSQ"));
+    ASSERT_TRUE(safeFile::writeWhole(path, sequenceFile::encode(file)));
+    int32_t doc = topNo;
+    ASSERT_EQ(d.frame().loadSequenceInDoc(doc, path, true, false, 100), topNo);
+    d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
+    d.run(30);
+    ASSERT_EQ(m.channelOwner[4], topNo);
+    d.snap([&] { d.frame().fadeOutSequence(topNo); });
+    d.run(80);
+    for (int32_t ch = 4; ch <= 6; ++ch) EXPECT_NE(m.channelOwner[size_t(ch)], lowerNo) << ch;
+    EXPECT_EQ(Desk::stage(), Levels{});
+}
+
 // A look pressed again after another took its channels plays in the window
 // it had, before the other's: a release above both fades to the look
 // pressed last, not to the one of the later window, and lands on it.
