@@ -1079,14 +1079,25 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
 
 // The band names the playback GO acts on and the step it stands at on the
 // tick after the moments that turn it: a release's end that turns the band
-// away while a look pressed since is shown by the tick, and a release begun
-// in a go to step's crossfade.
+// away while a look pressed since is shown by the tick, a release begun in a
+// go to step's crossfade, and a choice from the band's list of the playback
+// the frame named before a window's activation turned the band away.
 TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
     using A = Act;
     expectWrittenRoadsClean("d", {
         {"Over on and off by MIDI, then Lower pressed", {{A::pressMidi, 1, 39}, {A::pressMouse, 0, 4}}},
         {"Top released, then Over pressed", {{A::pressMouse, 2, 42}, {A::pressWeb, 2, 29}, {A::pressMouse, 1, 8}}},
         {"Over released in its go to step", {{A::pressMouse, 1, 1}, {A::goToStep, 2, 1}, {A::pressMouse, 1, 8}}},
+        {"Lower kept for its REC + and released as Top came in, then Top chosen from the band's list",
+         {{A::pressMouse, 1, 10},
+          {A::pressMouse, 1, 11},
+          {A::pressWeb, 0, 34},
+          {A::pressMidi, 0, 20},
+          {A::pressMouse, 0, 26},
+          {A::recPlus, 0, 27},
+          {A::pressMidi, 2, 0},
+          {A::pressWeb, 0, 1},
+          {A::choosePlayback, 3, 72}}},
     });
 }
 
