@@ -952,7 +952,8 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // release ending after a REC or over two looks stacked in playbacks older
 // than their presses, a look released in its blackout and a chase stopped
 // under a release, each followed by another release's end; a look lit by
-// its own B/O under the grand blackout while another look's release ends.
+// its own B/O under the grand blackout while another look's release ends; a
+// look kept for its steps pressed again over a chase blacked out on the band.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1074,6 +1075,15 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 0, 8},
           {A::pressMidi, 1, 17},
           {A::rec, 0, 76}}},
+        {"Top kept for its REC +, moved onto its step under Lower's band B/O, then pressed again",
+         {{A::pressMouse, 2, 41},
+          {A::pressMidi, 2, 20},
+          {A::recPlus, 0, 34},
+          {A::pressMouse, 0, 0},
+          {A::blackoutBand, 0, 21},
+          {A::choosePlayback, 0, 36},
+          {A::goToStep, 0, 7},
+          {A::pressMouse, 2, 12}}},
     });
 }
 
