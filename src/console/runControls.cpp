@@ -5,6 +5,7 @@
 #include "shell/services/audioService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
+#include "shell/services/outputService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/presetsService.h"
@@ -65,6 +66,9 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
         shell().playbackFrameControl().clkAddPlaybackControl(0, false, true, false);
         shell().playbackViews().UpdateMainDisplay(current());
         allPlaybacksCaption = QStringLiteral("New Sequence");
+        // That names no playback: the frame names the new one, current now
+        // (its window's activation named it before this caption).
+        shell().output().playbacksButtonNamed(0);
         break;
     case 1:
         shell().playbackTransport().fadeOutSequence(current());
@@ -85,7 +89,7 @@ void RunControls::cmdCreateNew_Click(int32_t index) {
         // faces the cleared ones left (a B/O latched black over a playback
         // that is lit reverses the next press's meaning for the operator).
         shell().playbackViews().UpdateMainDisplay(current());
-        allPlaybacksCaption = QStringLiteral("Empty Playback");
+        allPlaybacksCaption = QLatin1String(emptyPlaybackCaption);
         shell().patchSelection().clearSelection();
         shell().audio().stopBeatEmulation();
         lockLatched = false;

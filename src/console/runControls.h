@@ -44,6 +44,8 @@ public:
     int32_t autoGoColour = darkGrey;
     int32_t stepNumberColour = darkGrey;
     QString allPlaybacksCaption = QStringLiteral("1");
+    // CLEAR ALL's caption: it names no playback.
+    static constexpr const char* emptyPlaybackCaption = "Empty Playback";
     QString sequenceDetails;
     QString releaseTooltip;
 };

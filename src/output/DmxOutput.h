@@ -35,6 +35,7 @@ public:
     bool artNetEnabled = false;
     // currentPlayback as last shown on the main window's playbacks button.
     int32_t lastShownPlayback = 0;
+    void playbacksButtonNamed(int32_t playback) override { lastShownPlayback = playback; }
 
     // Finds and opens every connected interface (the refresh tick is off
     // meanwhile). A device that will not open is tried a few times and then

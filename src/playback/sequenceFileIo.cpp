@@ -235,11 +235,15 @@ void followGrandBlackout(PlaybackEngine& w, bool reclaim) {
     // Letting go of channels another playback's B/O held rewrites every
     // dimmed channel of this one from levels a load has not set yet, so a
     // look pressed over a blacked-out look put the chase it took channels
-    // from out at 0 at once, and faded in from that dark.
+    // from out at 0 at once, and faded in from that dark. A channel taken
+    // from another playback's B/O stands dark too, and the fade starts from
+    // that dark: rewritten, it lit at once at this playback's own levels (a
+    // go to step's crossfade run on under that B/O, 0 -> 64). A re-claim
+    // starts no fade, and its playback may stand paused: it lights them.
     ChannelModel& m = shell().state;
     std::vector<std::pair<int32_t, int32_t>> standing;
     for (int32_t c = 1; c <= m.totalChannels; ++c)
-        if (m.channelOwner[size_t(c)] == w.myPlaybackNumber() && !m.channelBlackoutHold[size_t(c)])
+        if (m.channelOwner[size_t(c)] == w.myPlaybackNumber() && (!reclaim || !m.channelBlackoutHold[size_t(c)]))
             standing.emplace_back(c, m.channelOutput[size_t(c)]);
     // A playback re-claimed under the grand blackout has stood under it
     // since it came on: lit there, the operator's B/O lit it (or the grand

@@ -51,6 +51,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -494,6 +495,34 @@ TEST_F(ConsoleBandRound, aStepChosenFromTheSceneListIsNamedAtOnce) {
         EXPECT_EQ(s.playbackQueries().returnCurrentStep(1), step);
         EXPECT_EQ(band->stepNumber->text(), QStringLiteral("%1:3").arg(step)) << "landed on step " << step;
     }
+}
+
+// The band names the playback GO acts on once the operator turns it back
+// to the playback the last frame named, after another road turned the band
+// away between two frames: the frame area's activation of another window,
+// which a release's end hides a window into after the frame went out (the
+// area activates the next window and the band names that one). The frame
+// took the playback it last captioned itself for the one the band named,
+// and left the band on the other.
+TEST_F(ConsoleBandRound, theBandNamesThePlaybackChosenAfterAWindowTurnedItBetweenFrames) {
+    Shell& s = running->shell();
+    showPlaybacks(2);
+    frmPlayBackManager& frame = running->frame();
+    const auto named = [&] { return band->cmdAllPlaybacks->text(); };
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+    runningDesk::runTicks(s, 2);
+    const QString two = named();
+    ASSERT_TRUE(two.contains(QLatin1Char('2'))) << two.toStdString();
+    // Playback 1's window activated after the frame, no frame since.
+    frame.mdiArea()->setActiveSubWindow(frame.subWindowOf(1));
+    ASSERT_EQ(s.state.currentPlayback, 1);
+    ASSERT_NE(named(), two);
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
+    ASSERT_EQ(s.state.currentPlayback, 2);
+    runningDesk::runTicks(s, 1);
+    EXPECT_EQ(named().toStdString(), two.toStdString()) << "GO acts on playback 2";
+    runningDesk::runTicks(s, 20);
+    EXPECT_EQ(named().toStdString(), two.toStdString());
 }
 
 // B/O pressed while the band names a playback not made (again) blacks nothing

@@ -955,7 +955,8 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // its own B/O under the grand blackout while another look's release ends;
 // a look played again by a window's Pause over a blacked-out look, and a
 // look stopped dark over or under the look a release ends onto, each at
-// another release's end.
+// another release's end; a look kept for its steps pressed again over a
+// chase blacked out on the band.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1104,19 +1105,39 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::go, 0, 65}}},
         {"Top stopped dark over Over and Lower, then Over's release ends",
          {{A::pressMouse, 0, 14}, {A::pressMidi, 1, 29}, {A::pressMouse, 2, 1}, {A::stop, 0, 21}}},
+        {"Top kept for its REC +, moved onto its step under Lower's band B/O, then pressed again",
+         {{A::pressMouse, 2, 41},
+          {A::pressMidi, 2, 20},
+          {A::recPlus, 0, 34},
+          {A::pressMouse, 0, 0},
+          {A::blackoutBand, 0, 21},
+          {A::choosePlayback, 0, 36},
+          {A::goToStep, 0, 7},
+          {A::pressMouse, 2, 12}}},
     });
 }
 
 // The band names the playback GO acts on and the step it stands at on the
 // tick after the moments that turn it: a release's end that turns the band
-// away while a look pressed since is shown by the tick, and a release begun
-// in a go to step's crossfade.
+// away while a look pressed since is shown by the tick, a release begun in a
+// go to step's crossfade, and a choice from the band's list of the playback
+// the frame named before a window's activation turned the band away.
 TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
     using A = Act;
     expectWrittenRoadsClean("d", {
         {"Over on and off by MIDI, then Lower pressed", {{A::pressMidi, 1, 39}, {A::pressMouse, 0, 4}}},
         {"Top released, then Over pressed", {{A::pressMouse, 2, 42}, {A::pressWeb, 2, 29}, {A::pressMouse, 1, 8}}},
         {"Over released in its go to step", {{A::pressMouse, 1, 1}, {A::goToStep, 2, 1}, {A::pressMouse, 1, 8}}},
+        {"Lower kept for its REC + and released as Top came in, then Top chosen from the band's list",
+         {{A::pressMouse, 1, 10},
+          {A::pressMouse, 1, 11},
+          {A::pressWeb, 0, 34},
+          {A::pressMidi, 0, 20},
+          {A::pressMouse, 0, 26},
+          {A::recPlus, 0, 27},
+          {A::pressMidi, 2, 0},
+          {A::pressWeb, 0, 1},
+          {A::choosePlayback, 3, 72}}},
     });
 }
 

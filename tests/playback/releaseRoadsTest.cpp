@@ -10,6 +10,7 @@
 #include "profiles/ClsFixture.h"
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFile.h"
+#include "playback/sequenceFileIo.h"
 #include "fakeServices.h"
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
@@ -863,4 +864,45 @@ TEST(ReleaseRoads, aLookBlackedOutThenLetGoAtOnceGivesItsChannelsBackToTheChase)
     d.largestMove = 0;
     d.run(80);
     EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
+}
+
+// A look played again over a chase the operator blacked out takes the
+// chase's channels dark, as the stage shows them, and fades in from that
+// dark over its own time: its own levels (where a go to step's crossfade
+// had run on while the chase's B/O held those channels) stayed off stage,
+// and following the grand blackout at its load put them up at once.
+TEST(ReleaseRoads, aLookPlayedOverABlackedOutChaseFadesInFromTheDark) {
+    Desk d;
+    d.chaseBeneath();
+    d.run(10);
+    d.snap([&] { d.frame().blackOutPlaybacks(lowerNo, true, false, false, false); });
+    d.run(5);
+    ASSERT_EQ(Desk::stage(), Levels{});
+    PlaybackEngine& top = d.add(topNo);
+    program(top, topNo, 1);
+    times(top, 1, 1.5f, 1.5f);
+    const Levels look{10, 250, 130, 0, 0, 0};
+    ChannelModel& m = shell().state;
+    for (int32_t ch = 1; ch <= 3; ++ch) {
+        own(top, ch, 1, look[size_t(ch - 1)]);
+        top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+        m.channelFades[size_t(ch)] = 1;
+    }
+    ASSERT_TRUE(m.channelBlackoutHold[2]) << "the chase's B/O holds the channels it took";
+    // Its fade into step 1 stood part-way (a go to step run on under that B/O).
+    top.state.currentStep = 0;
+    top.state.nextStep = 1;
+    top.state.useMotionfade = true;
+    top.state.stoppedDark = false;
+    top.state.fadeUpTicks = top.state.fadeDownTicks = 30;
+    top.state.fadeUpCount = top.state.fadeDownCount = 7;
+    top.state.fadeFromCurrentScene = true;
+    top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.5f;
+    sequenceFileIo::followGrandBlackout(top);
+    EXPECT_EQ(Desk::stage(), Levels{}) << "the channels it took stand dark, as the chase's B/O left them";
+    top.fadeFromCurrent(1, true, 0);
+    d.largestMove = 0;
+    d.run(40);
+    EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
+    EXPECT_EQ(Desk::stage(), look);
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/ui/ConsoleBand.h"
 #include "console/ui/consoleMenus.h"
+#include "shell/services/outputService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
@@ -42,6 +43,13 @@ QString ConsoleMainWindowService::returnSequenceNameForCurrentChaser() {
 
 void ConsoleMainWindowService::setAllPlaybacksCaption(const QString& caption) {
     if (Console* c = ConsoleBand::engine()) c->run.allPlaybacksCaption = caption;
+    // Every other caption names the current playback, whichever road made
+    // it (a window activated or a release's end after the tick's frame went
+    // out): the frame, which captions the button anew when another playback
+    // is current, must know which one it names, or the operator's turning
+    // back to the one the frame named last leaves the band on this one.
+    if (caption != QLatin1String(RunControls::emptyPlaybackCaption))
+        shell().output().playbacksButtonNamed(shell().state.currentPlayback);
     if (ConsoleBand* b = band()) b->refresh();
 }
 

@@ -48,6 +48,11 @@ public:
     // The show in force changed (loaded, saved under a name, or started
     // new): the main window's caption, which names it, names the new one.
     virtual void showNameChanged() {}
+    // The main window's playbacks button was captioned with this playback's
+    // name, by whatever road (the send stage's own, a window activated or a
+    // release's end after the frame went out): the send stage captions it
+    // again once another playback is current, not while this one is.
+    virtual void playbacksButtonNamed(int32_t playback) {}
 
     // ---- Windows opened from the main window ----
     // Whether the output's windows can be opened (its window library is attached).
