@@ -952,7 +952,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // release ending after a REC or over two looks stacked in playbacks older
 // than their presses, a look released in its blackout and a chase stopped
 // under a release, each followed by another release's end; a look lit by
-// its own B/O under the grand blackout while another look's release ends.
+// its own B/O under the grand blackout while another look's release ends;
+// a release paused near its end while the chase beneath moves on, run
+// again by PAUSE.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1074,6 +1076,9 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMouse, 0, 8},
           {A::pressMidi, 1, 17},
           {A::rec, 0, 76}}},
+        {"Top's release paused near its end while Lower chases on, then PAUSE again",
+         {{A::pressMouse, 0, 0}, {A::beatRightClick, 0, 1}, {A::pressMidi, 2, 16}, {A::go, 0, 12}, {A::pauseBand, 0, 54},
+          {A::pauseBand, 0, 20}}},
     });
 }
 

@@ -704,28 +704,41 @@ TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) 
     }
 }
 
-// A release paused halfway over the chase: its channels stand where PAUSE
-// found them while the chase beneath goes on, B/O off gives that look back,
-// and PAUSE again lets the release go on from there to what the chase then
-// writes over what is left of its time. It went on from the look it started
-// from, by the share of its time gone, toward where the chase had got to
-// meanwhile: 35-45 levels in the first tick.
+// A release paused over the chase: its channels stand where PAUSE found
+// them while the chase beneath goes on, B/O off gives that look back, and
+// PAUSE again lets the release go on from there to what the chase then
+// writes. It went on from the look it started from, by the share of its
+// time gone, toward where the chase had got to meanwhile: 35-45 levels in
+// the first tick. Paused two ticks before its end, what is left of its time
+// is lengthened as far as the chase moved away meanwhile: over the two
+// ticks left it covered that way in two steps (up to 40 levels a tick).
 TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
-    for (const bool blackout : {false, true}) {
-        SCOPED_TRACE(blackout ? "B/O on and off while paused" : "paused, then PAUSE again");
+    struct Case {
+        const char* road;
+        int pausedAt; // ticks into its 40
+        bool blackout;
+    };
+    const Case cases[] = {
+        {"paused halfway, then PAUSE again", 20, false},
+        {"paused halfway, B/O on and off while paused", 20, true},
+        {"paused two ticks before its end, then PAUSE again", 38, false},
+        {"paused two ticks before its end, B/O on and off while paused", 38, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
         Desk d;
         d.chaseBeneath();
         d.run(10);
         PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 2.0f);
         shell().state.currentPlayback = overNo;
         d.frame().fadeOutSequence(overNo);
-        d.run(20); // half its time
+        d.run(c.pausedAt);
         ASSERT_TRUE(over.state.stopAndClearAfterFadeOut);
         d.frame().setPause(overNo, false);
         const Levels stood = d.stage();
         d.run(30); // the chase moves on beneath
         for (size_t ch = 0; ch < 3; ++ch) EXPECT_EQ(d.stage()[ch], stood[ch]) << ch + 1;
-        if (blackout) {
+        if (c.blackout) {
             d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
             d.run(5);
             d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
