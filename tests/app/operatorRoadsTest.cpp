@@ -953,8 +953,8 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // than their presses, a look released in its blackout and a chase stopped
 // under a release, each followed by another release's end; a look lit by
 // its own B/O under the grand blackout while another look's release ends;
-// a release paused near its end while the chase beneath moves on, run
-// again by PAUSE.
+// a release paused near its end while the chase beneath moves on, and REC +
+// on a look paused under another look's release, each run again by PAUSE.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1079,6 +1079,16 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"Top's release paused near its end while Lower chases on, then PAUSE again",
          {{A::pressMouse, 0, 0}, {A::beatRightClick, 0, 1}, {A::pressMidi, 2, 16}, {A::go, 0, 12}, {A::pauseBand, 0, 54},
           {A::pauseBand, 0, 20}}},
+        {"Top paused on its way from the dark after STOP, REC + under Over's release, then its window's Pause",
+         {{A::pressWeb, 2, 0},
+          {A::stop, 0, 2},
+          {A::pauseBand, 0, 0},
+          {A::pauseBand, 0, 3},
+          {A::pressWeb, 1, 22},
+          {A::pressWeb, 1, 20},
+          {A::pressMidi, 0, 1},
+          {A::recPlus, 0, 27},
+          {A::pauseWindow, 2, 67}}},
     });
 }
 
