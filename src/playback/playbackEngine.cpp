@@ -261,20 +261,24 @@ void PlaybackEngine::recordScene(bool addscene) {
     } else if (!releasing) {
         // REC + recorded the look on stage into the step it moved on to
         // after that step's fade was worked out from the levels it held
-        // before: the fade goes from what was recorded. The step holds the
+        // before: the fade goes from where the levels stand, as a fade from
+        // the live look does, over the step's own times. The step holds the
         // output as it stands, dimmer and grand master in it; the fade runs
         // on the undimmed levels, which stand where they were: it starts
         // from those, or under a dimmer its increments would carry the
-        // levels off the stage's look and its end would cut back to it.
-        std::vector<std::pair<int32_t, int32_t>> recorded;
-        for (int32_t c = 1; c <= m.totalChannels; ++c) {
-            if (m.channelOwner[size_t(c)] != me) continue;
+        // levels off the stage's look and its end would cut back to it. So
+        // does a channel of its own that another playback holds now (a
+        // release over it), where nothing was recorded, and a step that
+        // follows itself (a one-step sequence): faded from the step's
+        // recorded levels it moved nothing and the step's end cut.
+        StepLevels& look = st.liveLook;
+        for (int32_t c = 1; c <= m.totalChannels && look.contains(c, 0); ++c) {
             const float level = st.currentLevels[size_t(c)];
-            recorded.emplace_back(c, st.stepValues(c, st.currentStep));
-            st.stepValues.set(c, st.currentStep, std::isfinite(level) ? int32_t(level) : 0);
+            look.set(c, 0, std::isfinite(level) ? int32_t(level) : 0);
         }
+        st.fadeFromLiveLook = true;
+        st.liveLookTimes = false;
         calculateStepFadeValues();
-        for (const auto& [c, level] : recorded) st.stepValues.set(c, st.currentStep, level);
     }
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();

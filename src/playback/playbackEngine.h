@@ -463,6 +463,11 @@ private:
     // time (PlaybackState::followHeldUp), not from the look it started from
     // by a share that meets what moved beneath meanwhile in one tick.
     void holdReleaseFollowers();
+    // A held release that runs again goes on from where it was held toward
+    // what stands beneath now, which may have moved far meanwhile: what is
+    // left of its time is lengthened where it would move a channel faster
+    // than the release's own slope (the whole range over its whole time).
+    void retimeHeldRelease();
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

@@ -252,6 +252,9 @@ struct PlaybackState {
     // held (paused): its followed channels go on from the level they were
     // held at (in `liveLook`) over the rest. 0: never held since it began.
     double followHeldUp = 0, followHeldDown = 0;
+    // Each direction's whole time in ticks, taken when the release was first
+    // held (what is left of it may be lengthened when it runs again).
+    float followWholeUpTicks = 0, followWholeDownTicks = 0;
     bool delayUpDone = false, delayDownDone = false, followDone = false;
     float intensityFactor = 1.0f;         // grand master % x dimmer % / 10000
     // The factors its levels on stage were last written with: by its tick or

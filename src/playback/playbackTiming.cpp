@@ -700,8 +700,47 @@ void PlaybackEngine::holdReleaseFollowers() {
                                 : st.currentLevels[size_t(c)];
         st.liveLook.set(c, 0, clampLevel(int32_t(level)));
     }
+    if (st.followHeldUp <= 0.0) st.followWholeUpTicks = st.fadeUpTicks;
+    if (st.followHeldDown <= 0.0) st.followWholeDownTicks = st.fadeDownTicks;
     st.followHeldUp = upGone;
     st.followHeldDown = downGone;
+}
+
+void PlaybackEngine::retimeHeldRelease() {
+    PlaybackState& st = state;
+    ReleaseFollowers& f = releaseFollowers;
+    if (st.isRunning || !st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade ||
+        f.channels.empty() || (st.followHeldUp <= 0.0 && st.followHeldDown <= 0.0))
+        return;
+    const size_t n = f.channels.size();
+    f.beneath.resize(n);
+    shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());
+    int32_t rise = 0, fall = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t c = f.channels[i];
+        if (!st.liveLook.contains(c, 0)) continue;
+        int32_t to = f.beneath[i];
+        if (to < 0) {
+            if (f.staysAlone[i]) continue;
+            to = 0;
+        }
+        const int32_t from = std::as_const(st.liveLook)(c, 0);
+        rise = std::max(rise, to - from);
+        fall = std::max(fall, from - to);
+    }
+    // The rest of a direction's time: at least what moves its widest gap at
+    // the release's own slope. The share gone stays where it was held.
+    auto lengthen = [](float& ticks, int32_t count, double& heldAt, float whole, int32_t gap) {
+        if (heldAt <= 0.0 || !(whole > 0.0f)) return;
+        const float rest = std::ceil(float(gap) * whole / 255.0f);
+        if (float(count) + rest <= ticks) return;
+        ticks = float(count) + rest;
+        heldAt = double(count) / double(ticks);
+    };
+    lengthen(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp, st.followWholeUpTicks, rise);
+    lengthen(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown, st.followWholeDownTicks, fall);
+    st.pbFadeInMax = st.fadeUpTicks;
+    st.pbFadeOutMax = st.fadeDownTicks;
 }
 
 bool PlaybackEngine::writeSettledChannels(ChannelModel& m, bool fallingTargets, bool risingWrites, bool upFading,

@@ -42,6 +42,7 @@ void PlaybackEngine::cmdGo_Click() {
         // time (a paused one goes on): from the last step or none, GO's cut
         // into step 1 would end the release in one frame, dropping the
         // stage to what stands beneath, or to black.
+        retimeHeldRelease();
         runAgain();
         state.recordPlusLast = false;
         displayChanged();
@@ -156,6 +157,7 @@ void PlaybackEngine::cmdBack_Click() {
 }
 
 void PlaybackEngine::setTimerStatus() {
+    retimeHeldRelease();
     state.isRunning = !state.isRunning;
     state.pausedByToggle = !state.isRunning;
     if (!state.isRunning) holdReleaseFollowers();

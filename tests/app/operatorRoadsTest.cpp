@@ -956,7 +956,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // a look played again by a window's Pause over a blacked-out look, and a
 // look stopped dark over or under the look a release ends onto, each at
 // another release's end; a look kept for its steps pressed again over a
-// chase blacked out on the band.
+// chase blacked out on the band; a release paused near its end while the
+// chase beneath moves on, and REC + on a look paused under another look's
+// release, each run again by PAUSE.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1114,6 +1116,19 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::choosePlayback, 0, 36},
           {A::goToStep, 0, 7},
           {A::pressMouse, 2, 12}}},
+        {"Top's release paused near its end while Lower chases on, then PAUSE again",
+         {{A::pressMouse, 0, 0}, {A::beatRightClick, 0, 1}, {A::pressMidi, 2, 16}, {A::go, 0, 12}, {A::pauseBand, 0, 54},
+          {A::pauseBand, 0, 20}}},
+        {"Top paused on its way from the dark after STOP, REC + under Over's release, then its window's Pause",
+         {{A::pressWeb, 2, 0},
+          {A::stop, 0, 2},
+          {A::pauseBand, 0, 0},
+          {A::pauseBand, 0, 3},
+          {A::pressWeb, 1, 22},
+          {A::pressWeb, 1, 20},
+          {A::pressMidi, 0, 1},
+          {A::recPlus, 0, 27},
+          {A::pauseWindow, 2, 67}}},
     });
 }
 

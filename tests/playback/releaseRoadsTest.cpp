@@ -751,28 +751,41 @@ TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) 
     }
 }
 
-// A release paused halfway over the chase: its channels stand where PAUSE
-// found them while the chase beneath goes on, B/O off gives that look back,
-// and PAUSE again lets the release go on from there to what the chase then
-// writes over what is left of its time. It went on from the look it started
-// from, by the share of its time gone, toward where the chase had got to
-// meanwhile: 35-45 levels in the first tick.
+// A release paused over the chase: its channels stand where PAUSE found
+// them while the chase beneath goes on, B/O off gives that look back, and
+// PAUSE again lets the release go on from there to what the chase then
+// writes. It went on from the look it started from, by the share of its
+// time gone, toward where the chase had got to meanwhile: 35-45 levels in
+// the first tick. Paused two ticks before its end, what is left of its time
+// is lengthened as far as the chase moved away meanwhile: over the two
+// ticks left it covered that way in two steps (up to 40 levels a tick).
 TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
-    for (const bool blackout : {false, true}) {
-        SCOPED_TRACE(blackout ? "B/O on and off while paused" : "paused, then PAUSE again");
+    struct Case {
+        const char* road;
+        int pausedAt; // ticks into its 40
+        bool blackout;
+    };
+    const Case cases[] = {
+        {"paused halfway, then PAUSE again", 20, false},
+        {"paused halfway, B/O on and off while paused", 20, true},
+        {"paused two ticks before its end, then PAUSE again", 38, false},
+        {"paused two ticks before its end, B/O on and off while paused", 38, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
         Desk d;
         d.chaseBeneath();
         d.run(10);
         PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 2.0f);
         shell().state.currentPlayback = overNo;
         d.frame().fadeOutSequence(overNo);
-        d.run(20); // half its time
+        d.run(c.pausedAt);
         ASSERT_TRUE(over.state.stopAndClearAfterFadeOut);
         d.frame().setPause(overNo, false);
         const Levels stood = d.stage();
         d.run(30); // the chase moves on beneath
         for (size_t ch = 0; ch < 3; ++ch) EXPECT_EQ(d.stage()[ch], stood[ch]) << ch + 1;
-        if (blackout) {
+        if (c.blackout) {
             d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
             d.run(5);
             d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
@@ -807,6 +820,61 @@ TEST(ReleaseRoads, pauseAfterStopFadesTheChaseInFromTheDark) {
         d.run(40);
         EXPECT_GE(lower.state.currentStep, 1);
         EXPECT_LE(d.largestMove, 250 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
+    }
+}
+
+// REC + on a playback paused in its fade while a look over it holds its
+// channels: it moves on to the next step and records nothing there, and once
+// the look's release has ended PAUSE runs the new step's fade on from where
+// the playback's levels stand. Faded from the step's own levels, a one-step
+// look paused on its way from the dark (PAUSE after STOP) moved nothing and
+// the step's end cut to its look (8 -> 250 in one frame); a chase paused
+// between two steps ended its fade that far off the next step and cut to it.
+TEST(ReleaseRoads, recPlusUnderAnotherLookFadesOnFromWhereTheLevelsStand) {
+    for (const bool oneStep : {true, false}) {
+        SCOPED_TRACE(oneStep ? "a one-step look paused on its way from the dark" : "a chase paused between steps");
+        Desk d;
+        PlaybackEngine* e = nullptr;
+        if (oneStep) {
+            e = &d.add(lowerNo);
+            program(*e, lowerNo, 1);
+            times(*e, 0, 1.5f, 1.5f);
+            times(*e, 1, 1.5f, 1.5f);
+            const Levels look{10, 250, 130, 0, 0, 0};
+            for (int32_t ch = 1; ch <= 3; ++ch) {
+                own(*e, ch, 1, look[size_t(ch - 1)]);
+                e->state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+            }
+            e->setTriggerType(1);
+            e->blackOutMyControlledShutters(true, false, false, false);
+            e->cmdGo_Click();
+            d.run(10);
+            d.snap([&] { d.frame().stopLoadedSequence(lowerNo); });
+            d.run(2);
+            d.frame().setPause(lowerNo, false); // runs it again from the dark
+            d.run(1);
+        } else {
+            e = &d.chaseBeneath();
+            d.run(20); // halfway from step 1 to step 2
+        }
+        d.frame().setPause(lowerNo, false);
+        d.run(2);
+        const int32_t step = e->state.currentStep;
+        const Levels stood = d.stage();
+        d.lookOver(overNo, 1, {220, 60, 90}, 1.0f);
+        e->recordScene(true);
+        ASSERT_EQ(e->state.currentStep, oneStep ? 1 : step + 1);
+        EXPECT_NE(e->state.stepValues(2, e->state.currentStep), stood[1]) << "recorded nothing it does not hold";
+        d.frame().fadeOutSequence(overNo);
+        d.run(30); // the look's release back to where the playback stands, and its end
+        for (size_t ch = 0; ch < 3; ++ch) EXPECT_NEAR(d.stage()[ch], stood[ch], 1) << ch + 1;
+        d.largestMove = 0;
+        d.frame().setPause(lowerNo, false);
+        d.run(100);
+        EXPECT_LE(d.largestMove, 255 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
+        if (oneStep) {
+            EXPECT_EQ(d.stage()[1], 250) << "its look is up";
+        }
     }
 }
 
