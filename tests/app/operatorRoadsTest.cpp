@@ -1077,6 +1077,27 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     });
 }
 
+// Between two roads the desk is emptied: CLEAR ALL keeps a look that REC +
+// wrote steps into, and every playback is let go of, those steps given up,
+// as before a show changes. The next road then finds none of its channels
+// left to the playback number it had: GO opens a new playback under it,
+// and REC on Snap's playback took them as a look set live there, recorded
+// dark, so that Snap pressed over Over put Over's channels out (220 -> 0).
+// With the look blacked out on the band before its REC +, its B/O's hold
+// on them stayed too.
+TEST(OperatorRoads, aLookLetGoOfBetweenTwoRoadsLeavesTheNextItsChannels) {
+    using A = Act;
+    const std::vector<Action> next = {{A::go, 10, 47},        {A::pressWeb, 15, 52},  {A::rec, 21, 0},
+                                      {A::pressWeb, 77, 31},  {A::pressMouse, 61, 43}, {A::pressMouse, 61, 16},
+                                      {A::choosePlayback, 87, 3}, {A::pressMidi, 11, 15}, {A::pressMouse, 11, 2}};
+    expectWrittenRoadsClean("abcd", {
+        {"Top pressed, REC + in its fade in", {{A::pressMouse, 2, 9}, {A::recPlus, 0, 22}}},
+        {"GO, Snap, REC, Over on, off and on, then Snap by MIDI and mouse", next},
+        {"Top pressed, B/O on the band, REC +", {{A::pressMouse, 2, 9}, {A::blackoutBand, 0, 50}, {A::recPlus, 0, 22}}},
+        {"the same road after it", next},
+    });
+}
+
 // The band names the playback GO acts on and the step it stands at on the
 // tick after the moments that turn it: a release's end that turns the band
 // away while a look pressed since is shown by the tick, and a release begun
