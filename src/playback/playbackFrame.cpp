@@ -166,6 +166,12 @@ void PlaybackFrame::unloadPlayback(PlaybackWindowSlot& w) {
     // (the tick's walk holds it as a plain pointer: until the walk is over).
     std::shared_ptr<PlaybackWindowSlot> keep = playbackWindows.remove(w);
     if (keep && tickWalks > 0) unloadedInWalk.push_back(keep);
+    // Its channels go to nobody, and its B/O's hold on them with it, as a
+    // clear lets them go: left under its number, a playback opened later
+    // under that number found them its own, and REC on another playback took
+    // them from it as a look set live there, recording them dark into a step
+    // that then put them out.
+    if (!numberExists(w.engine().myPlaybackNumber())) w.engine().releasePlaybackChannels();
     view().windowUnloaded(w);
 }
 

@@ -19,7 +19,11 @@
 //   VARNEL_ROADS_SEED=<first road> VARNEL_ROADS_COUNT=<roads> appRoadsTests
 // Every road after the first starts on the same desk, emptied: the roads of
 // one run are played again exactly by the same seed and count, and one road
-// alone by its own seed with count 1. tools/roads.sh runs many.
+// alone by its own seed with count 1. A road that breaks a rule only after
+// the roads before it found something the emptying (CLEAR ALL, every
+// playback let go of) left behind: its report also gives the road before
+// it, written out, to play the two again (VARNEL_ROADS_ROAD, below).
+// tools/roads.sh runs many.
 
 #include "app/console.h"
 #include "runningDesk.h"
@@ -232,6 +236,14 @@ std::string describe(const Action& a) {
     }
     out << ", then " << a.wait << " ticks";
     return out.str();
+}
+
+// The road as VARNEL_ROADS_ROAD takes it: action:argument:wait,...
+std::string writtenOut(const std::vector<Action>& road) {
+    std::string out;
+    for (const Action& a : road)
+        out += (out.empty() ? "" : ",") + std::to_string(int(a.act)) + ":" + std::to_string(a.arg) + ":" + std::to_string(a.wait);
+    return out;
 }
 
 std::string describe(const std::vector<Action>& road) {
@@ -873,8 +885,15 @@ int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten) {
         }
         std::string shortest;
         if (shorten) shortest = "\nthe shortest road that breaks it too " + shortestRoad(d, roadOf(road), r.rule).report;
+        // The roads before it on this desk may have left something behind:
+        // the run up to it plays it as it failed here.
+        std::string before;
+        if (i > 0)
+            before = "\nplayed again after the roads before it with VARNEL_ROADS_SEED=" + std::to_string(seed) +
+                     " VARNEL_ROADS_COUNT=" + std::to_string(i + 1) + ", after the one before it with VARNEL_ROADS_ROAD=\"" +
+                     writtenOut(roadOf(road - 1)) + ";" + writtenOut(roadOf(road)) + "\"";
         ADD_FAILURE() << "road " << road << " " << r.report << shortest << "\nplayed again with VARNEL_ROADS_SEED=" << road
-                      << " VARNEL_ROADS_COUNT=1";
+                      << " VARNEL_ROADS_COUNT=1" << before;
     }
     return clean;
 }
@@ -898,13 +917,17 @@ TEST(OperatorRoads, DISABLED_everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     if (const char* written = std::getenv("VARNEL_ROADS_ROAD"); written && *written) {
         // A road written out as action:argument:wait,... (the actions by
         // their number in Act), played once: a shortest road played again.
-        std::vector<Action> road;
-        for (const QString& part : QString::fromLatin1(written).split(QLatin1Char(','))) {
-            const QStringList f = part.split(QLatin1Char(':'));
-            if (f.size() == 3) road.push_back({Act(f[0].toInt()), f[1].toInt(), f[2].toInt()});
+        // Roads separated by ';' are played one after the other on the
+        // same desk, as a run plays them.
+        for (const QString& one : QString::fromLatin1(written).split(QLatin1Char(';'))) {
+            std::vector<Action> road;
+            for (const QString& part : one.split(QLatin1Char(','))) {
+                const QStringList f = part.split(QLatin1Char(':'));
+                if (f.size() == 3) road.push_back({Act(f[0].toInt()), f[1].toInt(), f[2].toInt()});
+            }
+            const RoadResult r = playRoad(d, road);
+            EXPECT_TRUE(r.clean) << r.report;
         }
-        const RoadResult r = playRoad(d, road);
-        EXPECT_TRUE(r.clean) << r.report;
         return;
     }
     const int clean = playRun(d, seed, count, shorten);
@@ -1129,6 +1152,27 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMidi, 0, 1},
           {A::recPlus, 0, 27},
           {A::pauseWindow, 2, 67}}},
+    });
+}
+
+// Between two roads the desk is emptied: CLEAR ALL keeps a look that REC +
+// wrote steps into, and every playback is let go of, those steps given up,
+// as before a show changes. The next road then finds none of its channels
+// left to the playback number it had: GO opens a new playback under it,
+// and REC on Snap's playback took them as a look set live there, recorded
+// dark, so that Snap pressed over Over put Over's channels out (220 -> 0).
+// With the look blacked out on the band before its REC +, its B/O's hold
+// on them stayed too.
+TEST(OperatorRoads, aLookLetGoOfBetweenTwoRoadsLeavesTheNextItsChannels) {
+    using A = Act;
+    const std::vector<Action> next = {{A::go, 10, 47},        {A::pressWeb, 15, 52},  {A::rec, 21, 0},
+                                      {A::pressWeb, 77, 31},  {A::pressMouse, 61, 43}, {A::pressMouse, 61, 16},
+                                      {A::choosePlayback, 87, 3}, {A::pressMidi, 11, 15}, {A::pressMouse, 11, 2}};
+    expectWrittenRoadsClean("abcd", {
+        {"Top pressed, REC + in its fade in", {{A::pressMouse, 2, 9}, {A::recPlus, 0, 22}}},
+        {"GO, Snap, REC, Over on, off and on, then Snap by MIDI and mouse", next},
+        {"Top pressed, B/O on the band, REC +", {{A::pressMouse, 2, 9}, {A::blackoutBand, 0, 50}, {A::recPlus, 0, 22}}},
+        {"the same road after it", next},
     });
 }
 

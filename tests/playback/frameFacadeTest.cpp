@@ -341,6 +341,60 @@ TEST_F(FrameFacade, thePlaybacksWithUnsavedStepsAreThoseWrittenSinceTheirLoadOrS
 }
 
 
+// A playback let go of for good (its window closed, every playback let go
+// of before a show changes), its recorded steps given up, leaves no channel
+// under its number, nor its B/O's hold on one: a playback opened later
+// under that number holds nothing, so REC on another playback takes none
+// of those channels as a look set live there (recorded dark, they put that
+// look out when it played again).
+TEST_F(FrameFacade, aPlaybackLetGoOfLeavesNoChannelUnderItsNumber) {
+    struct Road {
+        const char* name;
+        int32_t letGo;   // the playback let go of, 0 for every one
+        bool blackedOut; // its B/O on when it went
+    };
+    for (const Road& r : {Road{"its window closed", 1, false}, Road{"every playback", 0, false},
+                          Road{"its window closed in its B/O", 1, true}}) {
+        SCOPED_TRACE(r.name);
+        ChannelModel& m = shell().state;
+        PlaybackEngine& gone = add(1);
+        m.currentPlayback = 1;
+        for (const int c : {1, 2, 3}) {
+            m.channelOwner[size_t(c)] = 1;
+            m.channelOutput[size_t(c)] = 120;
+        }
+        frame().pressRecord(1, true);
+        ASSERT_EQ(gone.giveMeMaxStep(), 1);
+        // As its B/O leaves its channels: dark and held, nothing held before.
+        for (const int c : {1, 2, 3})
+            if (r.blackedOut) {
+                gone.state.heldBeforeBlackout[size_t(c)] = 0;
+                m.channelHold[size_t(c)] = m.channelBlackoutHold[size_t(c)] = 1;
+                m.channelOutput[size_t(c)] = 0;
+            }
+        t.prompts().answers.push_back(msgBox::No);
+        ASSERT_TRUE(frame().letGoOfPlaybacks(r.letGo, UnsavedSteps::offer, PlaybackFrame::LetGo::unload));
+        ASSERT_EQ(frame().playback(1), nullptr);
+        for (const int c : {1, 2, 3}) {
+            EXPECT_EQ(m.channelOwner[size_t(c)], 0) << c;
+            EXPECT_FALSE(m.channelHold[size_t(c)] || m.channelBlackoutHold[size_t(c)]) << c;
+        }
+
+        add(1);
+        PlaybackEngine& recorder = add(2);
+        m.channelOwner[10] = 2;
+        m.channelOutput[10] = 200;
+        m.currentPlayback = 2;
+        frame().pressRecord(2, true);
+        EXPECT_EQ(recorder.state.stepValues(10, 1), 200);
+        for (const int c : {1, 2, 3}) EXPECT_EQ(m.channelOwner[size_t(c)], 0) << "REC took channel " << c;
+        // The next road starts with no playback.
+        t.prompts().answers.push_back(msgBox::No);
+        ASSERT_TRUE(frame().letGoOfPlaybacks(0, UnsavedSteps::offer, PlaybackFrame::LetGo::unload));
+        ASSERT_EQ(frame().DocumentCount(), 0);
+    }
+}
+
 // REC + records the look the programmer gave the playback; once the playback
 // is kept for those steps (CLEAR ALL), a button's load takes one of its
 // channels. The save still writes that channel as recorded, in every step
