@@ -266,15 +266,19 @@ void PlaybackEngine::recordScene(bool addscene) {
         // on the undimmed levels, which stand where they were: it starts
         // from those, or under a dimmer its increments would carry the
         // levels off the stage's look and its end would cut back to it.
-        std::vector<std::pair<int32_t, int32_t>> recorded;
+        // They are the fade's own start (the live look), not the step's: a
+        // step that fades into itself (a look of one step) had its start
+        // and its target in one row, no fade at all, and its end cut from
+        // the undimmed levels to the step (90 -> 45 at 50 %).
+        const StepLevels::Row step = st.stepValues.row(st.currentStep);
+        StepLevels& look = st.liveLook;
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
-            if (m.channelOwner[size_t(c)] != me) continue;
             const float level = st.currentLevels[size_t(c)];
-            recorded.emplace_back(c, st.stepValues(c, st.currentStep));
-            st.stepValues.set(c, st.currentStep, std::isfinite(level) ? int32_t(level) : 0);
+            if (m.channelOwner[size_t(c)] != me) look.set(c, 0, step[c]);
+            else look.set(c, 0, std::isfinite(level) ? int32_t(level) : 0);
         }
+        st.fadeFromLiveLook = true;
         calculateStepFadeValues();
-        for (const auto& [c, level] : recorded) st.stepValues.set(c, st.currentStep, level);
     }
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
