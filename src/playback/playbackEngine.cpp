@@ -270,7 +270,9 @@ void PlaybackEngine::recordScene(bool addscene) {
         // does a channel of its own that another playback holds now (a
         // release over it), where nothing was recorded, and a step that
         // follows itself (a one-step sequence): faded from the step's
-        // recorded levels it moved nothing and the step's end cut.
+        // recorded levels it moved nothing and the step's end cut (90 -> 45
+        // at 50 %, the start and the target in one row). The recorded step
+        // stays as it is.
         StepLevels& look = st.liveLook;
         for (int32_t c = 1; c <= m.totalChannels && look.contains(c, 0); ++c) {
             const float level = st.currentLevels[size_t(c)];

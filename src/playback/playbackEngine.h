@@ -223,6 +223,8 @@ public:
         bool claims(int32_t channel) const {
             return channel >= 1 && channel <= claimsUpTo && mask[size_t(channel)] == PlaybackState::claimedChannel;
         }
+        // The factor channel c's level on stage was last written with.
+        double writtenFactor(int32_t c) const { return factorOf(size_t(c)); }
 
     private:
         friend class PlaybackEngine;

@@ -604,6 +604,14 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
         return clampLevel(roundHalfEven(v));
     };
     const double scale = grandMasterScale(w);
+    // A paused playback keeps the levels it wrote until it runs again (a
+    // dimmer moved meanwhile rewrites at most its fixtures' dimmer channels,
+    // none before its first step): the levels that stand are claimed again
+    // at the factor each was written with, or another look's press or
+    // release end put the new dimmer up at once, on a playback the operator
+    // had not touched since (183 -> 137 at 75 %).
+    const bool paused = !s.isRunning && !s.stoppedDark;
+    const PlaybackEngine::LevelWriter written = w.levelWriter(false);
     const int32_t fileSteps = recorded ? 0 : N;
     for (int32_t u = 0; u < d.universes; ++u) {
         for (int32_t j = 1; j <= fileSteps; ++j) {
@@ -641,7 +649,7 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             const int16_t holder = m.channelOwner[size_t(c)];
             if (holder > 0 && holder != P) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
-            m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], scale);
+            m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], paused ? written.writtenFactor(c) : scale);
         }
     }
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);

@@ -1176,6 +1176,37 @@ TEST(OperatorRoads, aLookLetGoOfBetweenTwoRoadsLeavesTheNextItsChannels) {
     });
 }
 
+// The Playback Dimmer scales what a playback puts out once, whatever comes
+// after it: moved on a look paused in its fade in, it lands when the look
+// runs again, not at another look's press (the pages' re-claim there) nor
+// at a Release Page; REC + under it on a look of one step fades the look
+// on to the recorded step when it plays again; moved during a release,
+// paused or playing, it leaves the release going out as it was, through a
+// go to step, GO and a B/O. Each keeps the stage without a cut (rules a
+// and b).
+TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
+    using A = Act;
+    expectWrittenRoadsClean("ab", {
+        {"Top paused in its window at 75 %, then Snap's MIDI press",
+         {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 3, 18}, {A::pressMidi, 3, 7}}},
+        {"Top paused in its window at 75 %, then Over pressed and PAUSE",
+         {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 3, 18}, {A::pressMouse, 1, 30}, {A::pauseBand, 0, 30}}},
+        {"Top paused in its window at 50 %, then Release Page",
+         {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 2, 18}, {A::releasePage, 0, 60}}},
+        {"Over at 50 %, REC + in its fade in, then its window's Pause",
+         {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
+        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}}},
+        {"Over at 50 %, REC + in its fade in, then a step forward",
+         {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::stepForward, 0, 40}}},
+        {"Top's release paused, 0 %, a go to step, then GO",
+         {{A::pressMouse, 2, 54}, {A::pressMouse, 2, 2}, {A::pauseWindow, 2, 4}, {A::dimmer, 0, 1}, {A::goToStep, 1, 28}, {A::go, 0, 32}}},
+        {"Top's release playing, 0 %, then GO", {{A::pressMouse, 2, 54}, {A::pressMouse, 2, 2}, {A::dimmer, 0, 5}, {A::go, 0, 40}}},
+        {"Over's release over Lower at 0 %", {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::dimmer, 0, 40}}},
+        {"Over at 50 % released, B/O on and off in its release",
+         {{A::pressMouse, 1, 45}, {A::dimmer, 2, 5}, {A::pressMouse, 1, 10}, {A::blackoutBand, 0, 5}, {A::blackoutBand, 0, 40}}},
+    });
+}
+
 // The band names the playback GO acts on and the step it stands at on the
 // tick after the moments that turn it: a release's end that turns the band
 // away while a look pressed since is shown by the tick, a release begun in a

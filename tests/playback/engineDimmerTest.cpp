@@ -136,4 +136,46 @@ TEST_F(DimmerTest, BlackoutRestoreGivesTheMastersLevels) {
     }
 }
 
+// A release goes out from the look on stage as it stands, the dimmer it was
+// released under in it, and its tick writes it unscaled: a dimmer moved
+// during it leaves its dimmer and colour channels where they stand, playing
+// or paused, and the release goes on from there with its own slope. (They
+// were rewritten at the new factor and the release's next tick wrote them
+// back in one frame: 0 -> 224.)
+TEST_F(DimmerTest, aDimmerMovedDuringAReleaseLeavesItsLevelsAsTheyGoOut) {
+    struct Row {
+        const char* what;
+        int32_t dimmer;
+        bool paused;
+    };
+    const Row rows[] = {
+        {"to 0 %, paused", 0, true},
+        {"to 0 %, playing", 0, false},
+        {"to 50 %, paused", 50, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        load({{255}});
+        eng.state.currentStep = 1;
+        eng.setTheSliderValue(100);
+        levels(255, 255, 255, 255);
+        for (const int ch : {1, 7, 8, 9}) m.channelOutput[size_t(ch)] = 255;
+        eng.state.fadeFromCurrentScene = true;
+        eng.state.fadeFromCurrentFadeDownTime = 1.0f;
+        bool realFade = true;
+        eng.fadeOutFromCurrent(realFade, 0);
+        ticks(5);
+        if (r.paused) eng.setTimerStatus();
+        // The dimmer fixture's channel and the dimmerless fixture's red and
+        // green, the channels the dimmer rewrites.
+        const std::vector<int32_t> before{out(1), out(7), out(8)};
+        ASSERT_EQ(before, std::vector<int32_t>(3, 191)); // a quarter of the way to nothing
+        eng.setTheSliderValue(r.dimmer);
+        EXPECT_EQ((std::vector<int32_t>{out(1), out(7), out(8)}), before);
+        if (r.paused) eng.setTimerStatus();
+        ticks(1);
+        for (const int ch : {1, 7, 8}) EXPECT_NEAR(out(ch), 191 - 13, 1) << "channel " << ch;
+    }
+}
+
 } // namespace

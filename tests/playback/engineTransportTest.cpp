@@ -3,6 +3,7 @@
 #include "engineFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -145,6 +146,40 @@ TEST_F(TransportTest, RecordingMidFadeStartsTheNextFadeFromItsFirstTick) {
                 }
                 EXPECT_EQ(eng.state.currentStep, 3);
             }
+}
+
+// REC + on a look of one step, in its fade in from the dark, moves onto that
+// step and records the look on stage into it: the step fades into itself.
+// Under a dimmer the step holds the dimmed output, which the dimmer scales
+// again when it plays; played on (PAUSE), the look goes there from the
+// undimmed levels that stand over the step's time, not in one tick at its
+// end.
+TEST_F(TransportTest, RecordingAndAddingOnALookOfOneStepFadesOnFromWhatStands) {
+    for (const int dimmer : {100, 50})
+        for (const int fadedFor : {8, 15}) {
+            SCOPED_TRACE("REC + after " + std::to_string(fadedFor) + " ticks of the fade in at dimmer " +
+                         std::to_string(dimmer));
+            load({{200}}, 1.0f, 1.0f);
+            for (int32_t c = 1; c <= m.totalChannels; ++c) m.channelOutput[size_t(c)] = 0;
+            eng.setTheSliderValue(dimmer);
+            eng.fadeFromCurrent(1, true, 0, true);
+            eng.state.isRunning = true;
+            ticks(fadedFor);
+            const int32_t recorded = out(dim1);
+            eng.recordScene(true);
+            ASSERT_EQ(eng.state.currentStep, 1);
+            ASSERT_EQ(eng.state.stepValues(dim1, 1), recorded);
+            if (!eng.state.isRunning) eng.setTimerStatus();
+            int32_t last = out(dim1), widest = 0;
+            for (int i = 0; i < 40; ++i) {
+                ticks(1);
+                widest = std::max(widest, std::abs(out(dim1) - last));
+                last = out(dim1);
+            }
+            EXPECT_EQ(last, int32_t(std::nearbyint(recorded * dimmer / 100.0))); // half to even
+            // The step's 20 ticks, each moving about a twentieth of the way.
+            EXPECT_LE(widest, std::max(1, (recorded - last) / 10)) << "a cut of " << widest;
+        }
 }
 
 TEST_F(TransportTest, AutoTriggerRunsRoundTheSequence) {

@@ -67,6 +67,43 @@ TEST_F(SequenceFileRefresh, ReclaimedLevelsAreScaledAsTheFadeEngineScalesThem) {
 }
 
 // The pages re-claim every pressed playback's channels at each release's
+// end and at a press. A paused playback whose dimmer moved keeps the level
+// it wrote until it runs again (its fixtures' dimmer channels aside, which
+// the move rewrites on a step): the re-claim leaves it as it stands, where
+// it put the new dimmer up at once on a look nobody had touched. A running
+// playback takes it there as its next pass would.
+TEST_F(SequenceFileRefresh, aReclaimLeavesAPausedPlaybacksLevelsAtTheDimmerTheyWereWrittenWith) {
+    struct Row {
+        const char* what;
+        int32_t step;
+        bool running;
+        int expected;
+    };
+    const Row rows[] = {
+        {"paused fading toward its first step", 0, false, 150},
+        {"paused on its step", 1, false, 150},
+        {"running", 1, true, 112}, // 112.5, half to even
+    };
+    ChannelModel& m = shell().state;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlaybackEngine e;
+        program(e, 3, 1);
+        own(e, 1, 1, 200);
+        ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, row.what));
+        e.state.stoppedDark = false;
+        e.state.currentStep = row.step;
+        e.state.isRunning = row.running;
+        e.state.currentLevels[1] = 150.0f;
+        m.channelOutput[1] = 150; // written at full
+        e.setTheSliderValue(75);  // the band's Playback Dimmer
+        ASSERT_EQ(m.channelOutput[1], 150);
+        ASSERT_TRUE(sequenceFileIo::oldrefreshPlaybackChannels(e));
+        EXPECT_EQ(m.channelOutput[1], row.expected);
+    }
+}
+
+// The pages re-claim every pressed playback's channels at each release's
 // end. Under the grand blackout a playback stays in the blackout it stands
 // in: one the operator's B/O lit there stays lit (another playback's release
 // ending put it out again, with no press of the operator's), one in its
