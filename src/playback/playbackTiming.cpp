@@ -710,8 +710,24 @@ void PlaybackEngine::retimeHeldRelease() {
     PlaybackState& st = state;
     ReleaseFollowers& f = releaseFollowers;
     if (st.isRunning || !st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade ||
-        f.channels.empty() || (st.followHeldUp <= 0.0 && st.followHeldDown <= 0.0))
+        f.channels.empty())
         return;
+    if (st.followHeldUp <= 0.0 && st.followHeldDown <= 0.0) {
+        // A release whose time ran out while its blackout held it, paused
+        // and then lit by B/O off, stands where the look beneath stood when
+        // it was paused: run again, it ends, and a look beneath that moved
+        // meanwhile would cut in one frame. It goes on from what stands,
+        // over what its own slope needs, as a release held mid-time does.
+        const bool over = float(st.fadeUpCount) >= st.fadeUpTicks && float(st.fadeDownCount) >= st.fadeDownTicks;
+        if (!over || blackedOut()) return;
+        const ChannelModel& m = model();
+        for (const int32_t c : f.channels)
+            if (c <= m.totalChannels && st.liveLook.contains(c, 0))
+                st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
+        st.followWholeUpTicks = st.fadeUpTicks;
+        st.followWholeDownTicks = st.fadeDownTicks;
+        st.followHeldUp = st.followHeldDown = 1.0;
+    }
     const size_t n = f.channels.size();
     f.beneath.resize(n);
     shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());

@@ -981,7 +981,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // another release's end; a look kept for its steps pressed again over a
 // chase blacked out on the band; a release paused near its end while the
 // chase beneath moves on, and REC + on a look paused under another look's
-// release, each run again by PAUSE.
+// release, each run again by PAUSE; a release held in the dark by its B/O
+// under the grand blackout past its time, paused, lit by B/O and run again
+// by PAUSE or GO while the chase beneath moved on.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1152,6 +1154,24 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressMidi, 0, 1},
           {A::recPlus, 0, 27},
           {A::pauseWindow, 2, 67}}},
+        {"Top released under the grand blackout past its time, paused, lit by B/O, then PAUSE again",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 1},
+          {A::blackoutBand, 0, 12},
+          {A::pressMouse, 2, 37},
+          {A::pressMouse, 2, 60},
+          {A::pauseBand, 0, 0},
+          {A::blackoutBand, 0, 41},
+          {A::pauseBand, 0, 10}}},
+        {"Top released under the grand blackout past its time, paused, lit by B/O, then GO",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 1},
+          {A::blackoutBand, 0, 12},
+          {A::pressMouse, 2, 37},
+          {A::pressMouse, 2, 60},
+          {A::pauseBand, 0, 0},
+          {A::blackoutBand, 0, 41},
+          {A::go, 0, 30}}},
     });
 }
 
