@@ -143,6 +143,10 @@ void PlaybackEngine::goToStep(int32_t step) {
     // the playback was doing.
     state.overRideCrossFadeTimes = false;
     fadeFromCurrent(step, true, step - 1, true);
+    // A playback kept for its unsaved steps and moved onto one plays its look
+    // again: still counted as kept, it stood beneath nothing once its fade
+    // ended, and a release over it went out to dark over the look it lit.
+    if (state.fadeFromLiveLook && !state.stopAndClearAfterFadeOut) state.heldForUnsavedSteps = false;
     // And the band names the step chosen from the crossfade's start.
     state.crossfadeChosenStep = state.fadeFromLiveLook ? step : 0;
     showFadetimeOnMain();
