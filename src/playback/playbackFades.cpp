@@ -56,6 +56,10 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
     }
     try {
         ChannelModel& m = sizedModel();
+        // Where this playback's fade stands, as it would write it, taken
+        // before the step moves: the start of a channel another playback
+        // holds (see below).
+        const LevelWriter standing = levelWriter(false);
         // The crossfade's times are its own: before the first step always, on
         // a step when they override the step's, which keeps its own times.
         if (thecurrentStep >= 1) {
@@ -85,7 +89,13 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                     look.set(c, 0, step[c]);
                     continue;
                 }
-                const int32_t out = m.channelOutput[size_t(c)];
+                // A channel another playback holds shows that one's level,
+                // not this one's: started from it, this playback's level
+                // jumped to it, and a release over this one, following it
+                // down to what stands beneath, cut with it.
+                const int16_t owner = m.channelOwner[size_t(c)];
+                const int32_t out =
+                    owner > 0 && owner != int16_t(st.myPlaybackNumber) ? standing(c) : m.channelOutput[size_t(c)];
                 if (!m.channelIsIntensity[size_t(c)]) {
                     look.set(c, 0, out);
                     st.currentLevels[size_t(c)] = float(out);
@@ -133,6 +143,10 @@ void PlaybackEngine::goToStep(int32_t step) {
     // the playback was doing.
     state.overRideCrossFadeTimes = false;
     fadeFromCurrent(step, true, step - 1, true);
+    // A playback kept for its unsaved steps and moved onto one plays its look
+    // again: still counted as kept, it stood beneath nothing once its fade
+    // ended, and a release over it went out to dark over the look it lit.
+    if (state.fadeFromLiveLook && !state.stopAndClearAfterFadeOut) state.heldForUnsavedSteps = false;
     // And the band names the step chosen from the crossfade's start.
     state.crossfadeChosenStep = state.fadeFromLiveLook ? step : 0;
     showFadetimeOnMain();

@@ -967,8 +967,10 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 
 // The roads where releases and blackouts cut before: B/O off on a look
 // paused in its fade, GO and go to step during a release (over the chase and
-// over nothing), B/O from the band and from the window during a release, and
-// two stacked releases; a kept look played again under the grand blackout,
+// over nothing, and on the look beneath a release, and on a look kept for
+// its REC beneath one), B/O from the band and from the window during a
+// release, and two stacked releases; a kept look played again under the
+// grand blackout,
 // B/O on and off on a look stopped dark, paused, or moved onto a step, and a
 // step forward in a release followed by a go to step; a look pressed again in
 // its own release, over a blacked-out look, or beside a paused release, a
@@ -999,6 +1001,11 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"go to step in Over's release over Lower",
          {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
         {"go to step in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"go to step on Over beneath Top's release, Snap's release going out",
+         {{A::pressWeb, 3, 15}, {A::pressMouse, 1, 24}, {A::pressMouse, 2, 1}, {A::pressMouse, 3, 51}, {A::pressWeb, 2, 12},
+          {A::goToStep, 2, 40}}},
+        {"Lower kept for its REC and let go by Release Page, moved onto step 3, then Over by MIDI",
+         {{A::pressMouse, 0, 4}, {A::rec, 0, 27}, {A::releasePage, 0, 16}, {A::goToStep, 2, 29}, {A::pressMidi, 1, 60}}},
         {"Top kept for its REC, pressed again from the web under the grand blackout",
          {{A::pressMouse, 2, 58},
           {A::rec, 0, 51},
