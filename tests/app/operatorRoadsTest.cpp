@@ -1234,6 +1234,61 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
     });
 }
 
+// REC on a look blacked out records the stage as it stands, dark, into the
+// step it stands on, and moves onto that step as REC does: B/O off brings
+// back that step, dark, and nothing cuts when the look runs again. Given
+// back as it stood before the B/O, the look came back lit over a step
+// recorded dark, and its step's fade, run again by PAUSE, moved nothing for
+// its time and then cut 255 -> 0 (rule a). The same with a window's B/O, a
+// window's Pause, GO, REC +, a look with fade times and under a Playback
+// Dimmer.
+TEST(OperatorRoads, aLookRecordedUnderItsBlackoutComesBackAsItsRecordedStep) {
+    using A = Act;
+    expectWrittenRoadsClean("ab", {
+        {"Snap (web), band B/O, REC, B/O off, band PAUSE",
+         {{A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap, window B/O, REC, window B/O off, band PAUSE",
+         {{A::pressWeb, 63, 30}, {A::blackoutWindow, 68, 56}, {A::rec, 74, 40}, {A::blackoutWindow, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap, band B/O, REC, B/O off, window Pause",
+         {{A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseWindow, 9, 61}}},
+        {"Snap, band B/O, REC, B/O off, GO",
+         {{A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::go, 9, 61}}},
+        {"Snap, band B/O, REC, PAUSE under the B/O, B/O off",
+         {{A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::pauseBand, 9, 10}, {A::blackoutBand, 12, 61}}},
+        {"Snap, band B/O, REC +, B/O off, band PAUSE",
+         {{A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::recPlus, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Top, band B/O, REC, B/O off, band PAUSE",
+         {{A::pressWeb, 2, 50}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap at 50 %, band B/O, REC, B/O off, band PAUSE",
+         {{A::pressWeb, 63, 30}, {A::dimmer, 2, 10}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap, band B/O, REC, a dimmer to 50 %, B/O off, band PAUSE",
+         {{A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::dimmer, 2, 10}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+    });
+}
+
+// What the operator sees at B/O off after that REC: the look's recorded
+// step, dark, on the first tick and after PAUSE runs it again, and its
+// button still on (the look stands, recorded dark).
+TEST(OperatorRoads, bOOffAfterRecUnderTheBlackoutShowsTheRecordedStep) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    using A = Act;
+    const std::vector<Action> upToBlackoutOff = {
+        {A::pressWeb, 63, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 1}};
+    RoadResult r = playRoad(d, upToBlackoutOff, "ab");
+    ASSERT_TRUE(r.clean) << r.report;
+    for (int ch = 10; ch <= 12; ++ch) EXPECT_EQ(d.wire()[size_t(ch)], 0) << "after B/O off, channel " << ch;
+    std::vector<Action> thenPause = upToBlackoutOff;
+    thenPause.back().wait = 79;
+    thenPause.push_back({A::pauseBand, 9, 61});
+    r = playRoad(d, thenPause, "ab");
+    ASSERT_TRUE(r.clean) << r.report;
+    for (int ch = 10; ch <= 12; ++ch) EXPECT_EQ(d.wire()[size_t(ch)], 0) << "after PAUSE, channel " << ch;
+    EXPECT_EQ(d.button(snapLook)->property("state").toString(), QStringLiteral("on"));
+}
+
 // The band names the playback GO acts on and the step it stands at on the
 // tick after the moments that turn it: a release's end that turns the band
 // away while a look pressed since is shown by the tick, a release begun in a
