@@ -12,14 +12,15 @@
 # mid-fade), grand-blackout-in-release, web-stack (web presses stacking),
 # blackout-before-release (band B/O on Over, then Over released, B/O off
 # 8 s after the release's time), top-after-empty-go (band GO on the empty
-# playback, Lower paused in its window and blacked out on the band, Top).
+# playback, Lower paused in its window and blacked out on the band, Top),
+# rec-under-blackout (Top blacked out on the band, REC, B/O off, PAUSE).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 S=$(realpath "$1"); road=$2
 A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
-GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"
+GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"
 rm -f "$S/marks.log"
@@ -80,6 +81,12 @@ case $road in
     A click $WIN_PAUSE "window Pause (Lower)"; sleep 0.9
     A click $BO "band B/O (Lower)"; sleep 2.4
     A click $TOP "press Top"; sleep 8 ;;
+  rec-under-blackout)
+    A click $TOP "press Top"; sleep 4
+    A click $BO "band B/O (Top)"; sleep 2
+    A click $REC "band REC (under the B/O)"; sleep 2
+    A click $BO "band B/O off"; sleep 4
+    A click $PAUSE "band PAUSE"; sleep 10 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
