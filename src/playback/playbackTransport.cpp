@@ -73,6 +73,12 @@ bool PlaybackEngine::leaveOwnRelease() {
     st.stopAndClearAfterFadeOut = false;
     st.blackedOutInRelease = false;
     st.heldReleaseTold = false;
+    // Under its B/O the playback has moved, out of its release onto the
+    // step: B/O off brings back that step. The fade may stand at the very
+    // moment the B/O began (a look of one step, stepped on from where it
+    // stood), which would read as never having moved and give back the
+    // release's dark.
+    if (blackedOut()) st.blackoutMoment = {};
     return true;
 }
 

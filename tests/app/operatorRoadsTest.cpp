@@ -1266,6 +1266,42 @@ TEST(OperatorRoads, aLookRecordedUnderItsBlackoutComesBackAsItsRecordedStep) {
     });
 }
 
+// A look stepped out of its release in the dark of its own B/O stands on its
+// step, its button on again: B/O off brings that step back. Over, pressed by
+// MIDI (its note-off begins its release at once), blacked out, stepped on,
+// lit and blacked out again by its window, let go by Release Page; Lower,
+// pressed and let go, hands Over's channels back to its dark release; the
+// Beat's right click (or a step forward) then lands Over on its one step at
+// the very moment its B/O began. That read as a look that never moved, and
+// B/O off gave back the release's dark: Over's button read on over channels
+// 1-6 at 0 for good (rule c). Then the same with window B/O off and PAUSE,
+// and, as guards, with GO, the dimmer, a go to step, or the grand blackout
+// between.
+TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsStep) {
+    using A = Act;
+    const std::vector<Action> upToTheStep = {{A::pressMidi, 1, 2},       {A::blackoutBand, 0, 0}, {A::stepForward, 0, 1},
+                                             {A::blackoutWindow, 0, 7},  {A::blackoutWindow, 0, 2}, {A::releasePage, 0, 0},
+                                             {A::pressWeb, 0, 6},        {A::pressMouse, 0, 1}};
+    const auto road = [&upToTheStep](std::vector<Action> then) {
+        std::vector<Action> all = upToTheStep;
+        all.insert(all.end(), then.begin(), then.end());
+        return all;
+    };
+    expectWrittenRoadsClean("abcd", {
+        {"the Beat's right click, band B/O off", road({{A::beatRightClick, 0, 19}, {A::blackoutBand, 0, 54}})},
+        {"the Beat's right click, window B/O off, band PAUSE",
+         road({{A::beatRightClick, 0, 19}, {A::blackoutWindow, 0, 20}, {A::pauseBand, 0, 60}})},
+        {"a step forward, band B/O off", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 54}})},
+        {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
+        {"the Beat's right click, dimmer at 50 %, band B/O off",
+         road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
+        {"the Beat's right click, go to step 1, band B/O off",
+         road({{A::beatRightClick, 0, 19}, {A::goToStep, 0, 19}, {A::blackoutBand, 0, 60}})},
+        {"the Beat's right click, band B/O off under the grand blackout",
+         road({{A::beatRightClick, 0, 19}, {A::grandBlackout, 0, 20}, {A::blackoutBand, 0, 20}, {A::grandBlackout, 0, 60}})},
+    });
+}
+
 // What the operator sees at B/O off after that REC: the look's recorded
 // step, dark, on the first tick and after PAUSE runs it again, and its
 // button still on (the look stands, recorded dark).
