@@ -1302,6 +1302,46 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
     });
 }
 
+// Lower, recorded into and let go by its MIDI key's note-off, is kept
+// stopped for its unsaved steps; the operator runs it again from its window
+// (or the band's PAUSE, or GO) while Over's release goes out over it, and
+// pauses it in its fade in. Paused, it still counted as kept: its button
+// went off and Over's release went on toward nothing (channels 1-6 at 0)
+// until Lower ran again, when the release's share of it came in at once
+// (0 -> 33); with GO, the release's share fell at the pause (61 -> 0). As a
+// guard, Lower pressed while it stands paused.
+TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
+    using A = Act;
+    const std::vector<Action> keptUnderOversRelease = {
+        {A::pressMouse, 0, 29}, {A::rec, 0, 28},        {A::pressWeb, 1, 11}, {A::stop, 0, 29},
+        {A::pressMidi, 0, 17},  {A::pressMouse, 1, 2}, {A::stop, 0, 2},      {A::releasePage, 0, 1}};
+    const auto road = [&keptUnderOversRelease](std::vector<Action> then) {
+        std::vector<Action> all = keptUnderOversRelease;
+        all.insert(all.end(), then.begin(), then.end());
+        return all;
+    };
+    expectWrittenRoadsClean("abcd", {
+        {"its window's Pause three times",
+         road({{A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 4}, {A::pauseWindow, 0, 38}})},
+        {"the band's PAUSE three times", road({{A::pauseBand, 0, 7}, {A::pauseBand, 0, 4}, {A::pauseBand, 0, 38}})},
+        {"GO, then the band's PAUSE twice", road({{A::go, 0, 7}, {A::pauseBand, 0, 4}, {A::pauseBand, 0, 38}})},
+        {"its window's Pause twice, then Lower pressed",
+         road({{A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 4}, {A::pressMouse, 0, 40}})},
+    });
+    // And what the operator sees: Lower paused in its fade in stands lit,
+    // its button on.
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    const RoadResult r = playRoad(
+        d, {{A::pressMouse, 0, 29}, {A::rec, 0, 28}, {A::pressMidi, 0, 17}, {A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 30}},
+        "ab");
+    ASSERT_TRUE(r.clean) << r.report;
+    EXPECT_EQ(d.button(0)->property("state").toString(), QStringLiteral("on"));
+    for (int ch = 7; ch <= 12; ++ch) EXPECT_GT(d.wire()[size_t(ch)], 0) << "channel " << ch;
+}
+
 // What the operator sees at B/O off after that REC: the look's recorded
 // step, dark, on the first tick and after PAUSE runs it again, and its
 // button still on (the look stands, recorded dark).
