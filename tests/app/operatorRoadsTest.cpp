@@ -1309,7 +1309,11 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
 // went off and Over's release went on toward nothing (channels 1-6 at 0)
 // until Lower ran again, when the release's share of it came in at once
 // (0 -> 33); with GO, the release's share fell at the pause (61 -> 0). As a
-// guard, Lower pressed while it stands paused.
+// guard, Lower pressed while it stands paused. The same with Over, kept for
+// the steps REC + wrote into it and run again by its window's Pause: standing
+// lit on its step, it counted as standing nowhere, so Top's release (MIDI)
+// went out toward dark over it, and jumped back up to it (57 -> 214) when
+// Over's own press began its release.
 TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
     using A = Act;
     const std::vector<Action> keptUnderOversRelease = {
@@ -1327,6 +1331,18 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
         {"GO, then the band's PAUSE twice", road({{A::go, 0, 7}, {A::pauseBand, 0, 4}, {A::pauseBand, 0, 38}})},
         {"its window's Pause twice, then Lower pressed",
          road({{A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 4}, {A::pressMouse, 0, 40}})},
+        {"Over kept for its REC + steps, run again by its window's Pause, Top's release over it, Over pressed",
+         {{A::pressMouse, 1, 31},
+          {A::pressMouse, 2, 10},
+          {A::pressMouse, 2, 2},
+          {A::pauseWindow, 3, 16},
+          {A::pauseWindow, 3, 49},
+          {A::recPlus, 0, 7},
+          {A::releasePage, 0, 12},
+          {A::choosePlayback, 3, 37},
+          {A::pauseWindow, 0, 39},
+          {A::pressMidi, 2, 22},
+          {A::pressMouse, 1, 28}}},
     });
     // And what the operator sees: Lower paused in its fade in stands lit,
     // its button on.
