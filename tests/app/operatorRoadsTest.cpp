@@ -1275,8 +1275,9 @@ TEST(OperatorRoads, aLookRecordedUnderItsBlackoutComesBackAsItsRecordedStep) {
 // the very moment its B/O began. That read as a look that never moved, and
 // B/O off gave back the release's dark: Over's button read on over channels
 // 1-6 at 0 for good (rule c). Then the same with window B/O off and PAUSE,
-// and, as guards, with GO, the dimmer, a go to step, or the grand blackout
-// between.
+// and on a road with no MIDI key (Top blacked out, let go by Release Page,
+// run by PAUSE and stepped on); as guards, with GO, the dimmer, a go to
+// step, or the grand blackout between.
 TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsStep) {
     using A = Act;
     const std::vector<Action> upToTheStep = {{A::pressMidi, 1, 2},       {A::blackoutBand, 0, 0}, {A::stepForward, 0, 1},
@@ -1292,6 +1293,19 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
         {"the Beat's right click, window B/O off, band PAUSE",
          road({{A::beatRightClick, 0, 19}, {A::blackoutWindow, 0, 20}, {A::pauseBand, 0, 60}})},
         {"a step forward, band B/O off", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 54}})},
+        {"Top blacked out on the band, let go by Release Page, PAUSE, a step forward, its window's B/O off",
+         {{A::go, 0, 61},
+          {A::pressMouse, 2, 15},
+          {A::beatRightClick, 0, 7},
+          {A::blackoutBand, 0, 51},
+          {A::pressMouse, 1, 77},
+          {A::choosePlayback, 3, 2},
+          {A::releasePage, 0, 38},
+          {A::pauseBand, 0, 51},
+          {A::stepForward, 0, 43},
+          {A::pressMidi, 3, 41},
+          {A::beatRightClick, 0, 50},
+          {A::blackoutWindow, 1, 57}}},
         {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
         {"the Beat's right click, dimmer at 50 %, band B/O off",
          road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
