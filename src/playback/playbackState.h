@@ -378,12 +378,17 @@ struct PlaybackState {
     // written out again stood a level off the look the operator saw.
     ChannelPages<int32_t> outputsBeforeBlackout;
     float blackoutFactor = -1.0f;
+    // Where the fade stands, and how many ticks have run it: a chase that
+    // runs on comes round to the same step and count again, and only the
+    // ticks tell that it moved meanwhile.
     struct FadeMoment {
         int32_t step = -1, next = -1, up = -1, down = -1;
+        int64_t ran = -1;
         bool operator==(const FadeMoment&) const = default;
     };
     FadeMoment blackoutMoment;
-    FadeMoment fadeMoment() const { return {currentStep, nextStep, fadeUpCount, fadeDownCount}; }
+    int64_t ticksRun = 0; // ticks that ran this playback, paused ones not
+    FadeMoment fadeMoment() const { return {currentStep, nextStep, fadeUpCount, fadeDownCount, ticksRun}; }
 
     // ---- Flags and modes ------------------------------------------------------
     bool continuousRun = true;            // "Auto Trigger" and "Audio"; false in "Play Trigger"

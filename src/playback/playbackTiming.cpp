@@ -452,6 +452,7 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.isRunning || st.manualCrossfade) return;
+    ++st.ticksRun;
     if (st.stoppedDark) takeBackUnheldChannels();
     st.stoppedDark = false;
     // A playback kept for its unsaved steps that the operator runs again

@@ -1372,6 +1372,29 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
     for (int ch = 7; ch <= 12; ++ch) EXPECT_GT(d.wire()[size_t(ch)], 0) << "channel " << ch;
 }
 
+// B/O off gives back the levels a playback had when it went dark only where
+// it has not moved since. A chase that ran on in the dark can come round to
+// the same step and count again, here after the Beat retimed its fades: the
+// levels it had at the grand blackout (55, 4 s fades) were given back 5
+// ticks into a 0.57 s fade, which went on from them and cut at its end
+// (199 -> 240). Lower is pressed on a desk that a road before it (Lower and
+// Over from the web, the Beat) left with an emptied playback running, which
+// GO takes first: that is what lines the chase up with its old moment.
+TEST(OperatorRoads, aChaseComingRoundToTheMomentOfItsBlackoutHasMoved) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Lower and Over from the web, the Beat's right click",
+         {{A::pressWeb, 60, 30}, {A::pressWeb, 13, 44}, {A::beatRightClick, 28, 40}}},
+        {"GO, Lower, the grand blackout, GO, the Beat's right click, Lower's window B/O off",
+         {{A::go, 58, 47},
+          {A::pressMouse, 16, 5},
+          {A::grandBlackout, 92, 23},
+          {A::go, 34, 37},
+          {A::beatRightClick, 82, 16},
+          {A::blackoutWindow, 49, 31}}},
+    });
+}
+
 // What the operator sees at B/O off after that REC: the look's recorded
 // step, dark, on the first tick and after PAUSE runs it again, and its
 // button still on (the look stands, recorded dark).
