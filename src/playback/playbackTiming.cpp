@@ -478,7 +478,9 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
         ++st.followCount;
         if (isCurrentPlayback()) {
             const int32_t percent = roundHalfEven(double(st.followCount) / double(st.followTicks) * 100.0);
-            markDisplay(Display::follow, [percent] { shell().mainWindowDisplays().mainFollowProgress(percent); });
+            markDisplay(Display::follow, [this, percent] {
+                if (isCurrentPlayback()) shell().mainWindowDisplays().mainFollowProgress(percent);
+            });
         }
         st.followDone = false;
     } else {
@@ -1019,8 +1021,12 @@ void PlaybackEngine::chooseNextStep(int32_t& cs, int32_t& nx) const {
 void PlaybackEngine::showStepMovedTo(int32_t step, int32_t stepCount) {
     PlaybackState& st = state;
     const QString text = QString::number(step) + QLatin1Char(':') + QString::number(stepCount);
+    // Asked again when it is painted: the band may name another playback by
+    // then (a press between the tick and the paint), whose step it shows.
     if (isCurrentPlayback())
-        markDisplay(Display::stepNumber, [text] { shell().mainWindowDisplays().mainStepNumber(text, 65280); });
+        markDisplay(Display::stepNumber, [this, text] {
+            if (isCurrentPlayback()) shell().mainWindowDisplays().mainStepNumber(text, 65280);
+        });
     // A step just recorded keeps the main window's times as they are.
     if (st.sceneJustRecorded) {
         st.sceneJustRecorded = false;

@@ -1439,6 +1439,18 @@ TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
           {A::pressMidi, 2, 0},
           {A::pressWeb, 0, 1},
           {A::choosePlayback, 3, 72}}},
+        // The emptied playback GO runs moved its step on the tick the MIDI
+        // key's note-on and note-off played Snap's kept look and let it go:
+        // its step ("1:0") was painted after Snap's, over the band naming Snap.
+        {"Snap kept for its REC, GO on the playback Clear All emptied, Snap on and off by MIDI",
+         {{A::pressWeb, 3, 29},
+          {A::rec, 0, 32},
+          {A::pressWeb, 1, 71},
+          {A::clearAllBand, 0, 23},
+          {A::go, 0, 41},
+          {A::dimmer, 2, 6},
+          {A::go, 0, 33},
+          {A::pressMidi, 3, 6}}},
     });
 }
 
