@@ -38,10 +38,10 @@ RELEASE_PAGE="141 99"; BAND_PLAYBACK="545 253"
 # The front playback window's View menu: its list of loaded playbacks (the
 # first entry is the lowest playback number) and its system menu's Close.
 WIN_VIEW="29 462"; WIN_LOADED="110 483"; LOADED1="375 483"; LOADED2="375 505"; WIN_MENU="14 441"; WIN_CLOSE="49 598"
-front() { # bring playback window $1 (an entry of the View menu's list) to the front
-  A click $WIN_VIEW "window View menu"; sleep 0.3
-  A click $WIN_LOADED "Show Loaded Playbacks"; sleep 0.4
-  A click $1 "$2"; sleep 0.3
+front() { # bring playback window $1 (an entry of the View menu's list) to the front, in one go
+  A mark "$2"
+  (source "$S/env"; xdotool mousemove $WIN_VIEW click 1 sleep 0.15 mousemove $WIN_LOADED sleep 0.25 click 1 sleep 0.15 \
+    mousemove $1 click 1)
 }
 rm -f "$S/marks.log"
 A click $CLEAR "top bar Clear All"; sleep 3
@@ -113,9 +113,9 @@ case $road in
     A click $LOWER "press Lower again (let go, kept for its unsaved steps)"; sleep 3
     A shot kept-1-kept
     A click $OVER "press Over"; sleep 5
-    A click $OVER "press Over again (release)"; sleep 0.3
+    A click $OVER "press Over again (release)"
     front "$LOADED1" "Lower's window to the front"
-    A click $WIN_PAUSE "window Pause (Lower runs again)"; sleep 0.8
+    A click $WIN_PAUSE "window Pause (Lower runs again)"
     A click $WIN_PAUSE "window Pause (Lower paused in its fade in)"; sleep 1
     A shot kept-2-paused; sleep 9
     A shot kept-3-after ;;
