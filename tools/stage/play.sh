@@ -5,26 +5,28 @@
 # reads the wire beside its marks:
 #   tools/stage/play.sh STATE ROAD
 # ROAD: pause-blackout (band PAUSE mid-fade, B/O, B/O off, resume),
-# go-in-release (GO 1.9 s into Over's release over Lower), blackout-in-release
-# (band B/O 2.1 s into Over's release over Lower, B/O off 14 s on),
-# stacked-releases (Top released, Over 0.9 s later), step-in-release (Scene
-# List, scene 1, in Over's release), beat (Beat's right click on Lower paused
-# mid-fade), grand-blackout-in-release, web-stack (web presses stacking),
-# blackout-before-release (band B/O on Over, then Over released, B/O off
-# 8 s after the release's time), top-after-empty-go (band GO on the empty
-# playback, Lower paused in its window and blacked out on the band, Top),
-# rec-under-blackout (Top blacked out on the band, REC, B/O off, PAUSE),
-# kept-paused-in-release (Lower recorded into and let go, so kept for its
-# unsaved steps, run again and paused in its fade in by its window's Pause
-# during Over's release), stepped-out-of-release (Over blacked out on the
+# go-in-release (GO 1.9 s into Over's release over Lower),
+# blackout-in-release (band B/O 2.1 s into Over's release over Lower, B/O
+# off 14 s on), stacked-releases (Top released, Over 0.9 s later),
+# step-in-release (Scene List, scene 1, in Over's release), beat (Beat's
+# right click on Lower paused mid-fade), grand-blackout-in-release,
+# web-stack (web presses stacking), blackout-before-release (band B/O on
+# Over, then Over released, B/O off 8 s after the release's time),
+# top-after-empty-go (band GO on the empty playback, Lower paused in its
+# window and blacked out on the band, Top), rec-under-blackout (Top blacked
+# out on the band, REC, B/O off, PAUSE), kept-paused-in-release (Lower
+# recorded into and let go, so kept for its unsaved steps, run again and
+# paused in its fade in by its window's Pause during Over's release, then
+# resumed and let go again), stepped-out-of-release (Over blacked out on the
 # band, Release Page, its window's Forward in the dark release, B/O off),
 # stepped-out-after-lower (the same with Lower pressed and let go before the
-# Forward), step-beneath-release (Top under Over, Over released, Top's window
-# brought forward, Scene List step 1 on Top during the release),
+# Forward), step-beneath-release (Top under Over, Over released, Top's
+# window brought forward, Scene List step 1 on Top during the release),
 # held-release-grand (the grand blackout, Lower blacked out on the band, Top
 # pressed and released, PAUSE, B/O, PAUSE), held-release-grand-go (the same,
-# GO at the end), closed-then-rec (Over's window closed while it plays, Lower
-# and Top opened after it, REC on Top, Top let go, Over and Top pressed).
+# GO at the end), closed-then-rec (Over's window closed while it plays,
+# Lower and Top opened after it, REC on Top, Top let go, Over and Top
+# pressed).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +36,7 @@ A() { "$here/act.sh" "$S" "$@"; }
 GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"
-RELEASE_PAGE="141 99"; BAND_PLAYBACK="545 253"
+RELEASE_PAGE="141 99"
 # The front playback window's View menu: its list of loaded playbacks (the
 # first entry is the lowest playback number) and its system menu's Close.
 WIN_VIEW="29 462"; WIN_LOADED="110 483"; LOADED1="375 483"; LOADED2="375 505"; WIN_MENU="14 441"; WIN_CLOSE="49 598"
@@ -118,7 +120,9 @@ case $road in
     A click $WIN_PAUSE "window Pause (Lower runs again)"
     A click $WIN_PAUSE "window Pause (Lower paused in its fade in)"; sleep 1
     A shot kept-2-paused; sleep 9
-    A shot kept-3-after ;;
+    A shot kept-3-after
+    A click $WIN_PAUSE "window Pause (Lower resumes)"; sleep 6
+    A click $LOWER "press Lower (let go again)"; sleep 3 ;;
   stepped-out-of-release|stepped-out-after-lower)
     A click $OVER "press Over"; sleep 5
     A click $BO "band B/O (Over)"; sleep 1.5
