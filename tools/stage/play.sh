@@ -17,10 +17,12 @@
 # out on the band, REC, B/O off, PAUSE), kept-paused-in-release (Lower
 # recorded into and let go, so kept for its unsaved steps, run again and
 # paused in its fade in by its window's Pause during Over's release, then
-# resumed and let go again), stepped-out-of-release (Over blacked out on the
+# resumed and let go again), kept-go-in-release (the same, run again by its
+# window's GO), stepped-out-of-release (Over blacked out on the
 # band, Release Page, its window's Forward in the dark release, B/O off),
 # stepped-out-after-lower (the same with Lower pressed and let go before the
-# Forward), step-beneath-release (Top under Over, Over released, Top's
+# Forward), stepped-out-by-beat (the same with the Beat's right click for
+# the Forward), step-beneath-release (Top under Over, Over released, Top's
 # window brought forward, Scene List step 1 on Top during the release),
 # held-release-grand (the grand blackout, Lower blacked out on the band, Top
 # pressed and released, PAUSE, B/O, PAUSE), held-release-grand-go (the same,
@@ -35,7 +37,7 @@ A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
 GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"
-WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"
+WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
 RELEASE_PAGE="141 99"
 # The front playback window's View menu: its list of loaded playbacks (the
 # first entry is the lowest playback number) and its system menu's Close.
@@ -109,7 +111,7 @@ case $road in
     A click $REC "band REC (under the B/O)"; sleep 2
     A click $BO "band B/O off"; sleep 4
     A click $PAUSE "band PAUSE"; sleep 10 ;;
-  kept-paused-in-release)
+  kept-paused-in-release|kept-go-in-release)
     A click $LOWER "press Lower"; sleep 5
     A click $REC "band REC (Lower)"; sleep 1.5
     A click $LOWER "press Lower again (let go, kept for its unsaved steps)"; sleep 3
@@ -117,22 +119,25 @@ case $road in
     A click $OVER "press Over"; sleep 5
     A click $OVER "press Over again (release)"
     front "$LOADED1" "Lower's window to the front"
-    A click $WIN_PAUSE "window Pause (Lower runs again)"
+    if [ "$road" = kept-go-in-release ]; then A click $WIN_GO "window GO (Lower runs again)"
+    else A click $WIN_PAUSE "window Pause (Lower runs again)"; fi
     A click $WIN_PAUSE "window Pause (Lower paused in its fade in)"; sleep 1
     A shot kept-2-paused; sleep 9
     A shot kept-3-after
     A click $WIN_PAUSE "window Pause (Lower resumes)"; sleep 6
     A click $LOWER "press Lower (let go again)"; sleep 3 ;;
-  stepped-out-of-release|stepped-out-after-lower)
+  stepped-out-of-release|stepped-out-after-lower|stepped-out-by-beat)
     A click $OVER "press Over"; sleep 5
     A click $BO "band B/O (Over)"; sleep 1.5
     A click $RELEASE_PAGE "Release Page (Over releases dark)"; sleep 0.5
-    if [ "$road" = stepped-out-after-lower ]; then
+    if [ "$road" != stepped-out-of-release ]; then
       A click $LOWER "press Lower"; sleep 0.5
       A click $LOWER "press Lower again"; sleep 0.3
       front "$LOADED1" "Over's window to the front"
     fi
-    A click $WIN_FORWARD "window Forward (Over, in its dark release)"; sleep 2
+    if [ "$road" = stepped-out-by-beat ]; then A rclick $WIN_BEAT "window Beat right click (Over, in its dark release)"
+    else A click $WIN_FORWARD "window Forward (Over, in its dark release)"; fi
+    sleep 2
     A shot "$road-1-stepped"
     A click $BO "band B/O off"; sleep 1
     A shot "$road-2-bo-off"; sleep 9 ;;
