@@ -5,15 +5,30 @@
 # reads the wire beside its marks:
 #   tools/stage/play.sh STATE ROAD
 # ROAD: pause-blackout (band PAUSE mid-fade, B/O, B/O off, resume),
-# go-in-release (GO 1.9 s into Over's release over Lower), blackout-in-release
-# (band B/O 2.1 s into Over's release over Lower, B/O off 14 s on),
-# stacked-releases (Top released, Over 0.9 s later), step-in-release (Scene
-# List, scene 1, in Over's release), beat (Beat's right click on Lower paused
-# mid-fade), grand-blackout-in-release, web-stack (web presses stacking),
-# blackout-before-release (band B/O on Over, then Over released, B/O off
-# 8 s after the release's time), top-after-empty-go (band GO on the empty
-# playback, Lower paused in its window and blacked out on the band, Top),
-# rec-under-blackout (Top blacked out on the band, REC, B/O off, PAUSE).
+# go-in-release (GO 1.9 s into Over's release over Lower),
+# blackout-in-release (band B/O 2.1 s into Over's release over Lower, B/O
+# off 14 s on), stacked-releases (Top released, Over 0.9 s later),
+# step-in-release (Scene List, scene 1, in Over's release), beat (Beat's
+# right click on Lower paused mid-fade), grand-blackout-in-release,
+# web-stack (web presses stacking), blackout-before-release (band B/O on
+# Over, then Over released, B/O off 8 s after the release's time),
+# top-after-empty-go (band GO on the empty playback, Lower paused in its
+# window and blacked out on the band, Top), rec-under-blackout (Top blacked
+# out on the band, REC, B/O off, PAUSE), kept-paused-in-release (Lower
+# recorded into and let go, so kept for its unsaved steps, run again and
+# paused in its fade in by its window's Pause during Over's release, then
+# resumed and let go again), kept-go-in-release (the same, run again by its
+# window's GO), stepped-out-of-release (Over blacked out on the
+# band, Release Page, its window's Forward in the dark release, B/O off),
+# stepped-out-after-lower (the same with Lower pressed and let go before the
+# Forward), stepped-out-by-beat (the same with the Beat's right click for
+# the Forward), step-beneath-release (Top under Over, Over released, Top's
+# window brought forward, Scene List step 1 on Top during the release),
+# held-release-grand (the grand blackout, Lower blacked out on the band, Top
+# pressed and released, PAUSE, B/O, PAUSE), held-release-grand-go (the same,
+# GO at the end), closed-then-rec (Over's window closed while it plays,
+# Lower and Top opened after it, REC on Top, Top let go, Over and Top
+# pressed).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +37,16 @@ A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
 GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"
-WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"
+WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
+RELEASE_PAGE="141 99"
+# The front playback window's View menu: its list of loaded playbacks (the
+# first entry is the lowest playback number) and its system menu's Close.
+WIN_VIEW="29 462"; WIN_LOADED="110 483"; LOADED1="375 483"; LOADED2="375 505"; WIN_MENU="14 441"; WIN_CLOSE="49 598"
+front() { # bring playback window $1 (an entry of the View menu's list) to the front, in one go
+  A mark "$2"
+  (source "$S/env"; xdotool mousemove $WIN_VIEW click 1 sleep 0.15 mousemove $WIN_LOADED sleep 0.25 click 1 sleep 0.15 \
+    mousemove $1 click 1)
+}
 rm -f "$S/marks.log"
 A click $CLEAR "top bar Clear All"; sleep 3
 case $road in
@@ -87,6 +111,68 @@ case $road in
     A click $REC "band REC (under the B/O)"; sleep 2
     A click $BO "band B/O off"; sleep 4
     A click $PAUSE "band PAUSE"; sleep 10 ;;
+  kept-paused-in-release|kept-go-in-release)
+    A click $LOWER "press Lower"; sleep 5
+    A click $REC "band REC (Lower)"; sleep 1.5
+    A click $LOWER "press Lower again (let go, kept for its unsaved steps)"; sleep 3
+    A shot kept-1-kept
+    A click $OVER "press Over"; sleep 5
+    A click $OVER "press Over again (release)"
+    front "$LOADED1" "Lower's window to the front"
+    if [ "$road" = kept-go-in-release ]; then A click $WIN_GO "window GO (Lower runs again)"
+    else A click $WIN_PAUSE "window Pause (Lower runs again)"; fi
+    A click $WIN_PAUSE "window Pause (Lower paused in its fade in)"; sleep 1
+    A shot kept-2-paused; sleep 9
+    A shot kept-3-after
+    A click $WIN_PAUSE "window Pause (Lower resumes)"; sleep 6
+    A click $LOWER "press Lower (let go again)"; sleep 3 ;;
+  stepped-out-of-release|stepped-out-after-lower|stepped-out-by-beat)
+    A click $OVER "press Over"; sleep 5
+    A click $BO "band B/O (Over)"; sleep 1.5
+    A click $RELEASE_PAGE "Release Page (Over releases dark)"; sleep 0.5
+    if [ "$road" != stepped-out-of-release ]; then
+      A click $LOWER "press Lower"; sleep 0.5
+      A click $LOWER "press Lower again"; sleep 0.3
+      front "$LOADED1" "Over's window to the front"
+    fi
+    if [ "$road" = stepped-out-by-beat ]; then A rclick $WIN_BEAT "window Beat right click (Over, in its dark release)"
+    else A click $WIN_FORWARD "window Forward (Over, in its dark release)"; fi
+    sleep 2
+    A shot "$road-1-stepped"
+    A click $BO "band B/O off"; sleep 1
+    A shot "$road-2-bo-off"; sleep 9 ;;
+  step-beneath-release)
+    A click $TOP "press Top"; sleep 4
+    A click $OVER "press Over"; sleep 5
+    A click $OVER "press Over again (release)"; sleep 0.2
+    front "$LOADED1" "Top's window to the front"
+    A click $SCENES "band Scene List"; sleep 0.3
+    A click $SCENE1 "scene 1 on Top (in Over's release)"; sleep 1
+    A shot step-1-stepped; sleep 11 ;;
+  held-release-grand|held-release-grand-go)
+    # The generator's shortest form, at its own pace.
+    A click $GRAND "grand BlackOut"; sleep 0.05
+    A web "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonID=1" "web press Lower"; sleep 0.05
+    A click $BO "band B/O (Lower)"; sleep 0.6
+    A click $TOP "press Top (dark under the grand BlackOut)"; sleep 1.85
+    A click $TOP "press Top again (release)"; sleep 3
+    A click $PAUSE "band PAUSE"
+    A click $BO "band B/O"; sleep 2.05
+    A shot "$road-1-lit"
+    if [ "$road" = held-release-grand ]; then A click $PAUSE "band PAUSE (runs again)"; else A click $GO "band GO"; fi
+    sleep 0.5; A shot "$road-2-run"; sleep 10 ;;
+  closed-then-rec)
+    A click $OVER "press Over"; sleep 5
+    A click $WIN_MENU "Over's window menu"; sleep 0.4
+    A click $WIN_CLOSE "Close (Over's window, Over playing)"; sleep 2
+    A shot closed-1-closed
+    A click $LOWER "press Lower"; sleep 3
+    A click $TOP "press Top"; sleep 4
+    A click $REC "band REC (Top)"; sleep 1
+    A click $TOP "press Top again (let go)"; sleep 4
+    A click $OVER "press Over"; sleep 5
+    A click $TOP "press Top (over Over)"; sleep 1
+    A shot closed-2-top; sleep 9 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
