@@ -54,6 +54,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -700,6 +701,15 @@ struct Checker {
             const int named = dash > 0 ? caption.left(dash).toInt(&numbered) : 0;
             if (numbered && named != current)
                 out << "(d) the band names " << caption.toStdString() << ", GO acts on playback " << current << ". ";
+            // "Programmer - n" names playback n as holding no file (a
+            // release's playback reads so too): not one that plays its file.
+            if (caption.startsWith(QStringLiteral("Programmer - "))) {
+                int32_t number = current;
+                const QString file = s.playbackQueries().getCurrentSequence(current, number);
+                if (caption.mid(13).toInt() != current || !file.isEmpty())
+                    out << "(d) the band reads " << caption.toStdString() << ", playback " << current << " holds "
+                        << QFileInfo(file).fileName().toStdString() << ". ";
+            }
             const int32_t steps = s.playback().getMaxSteps(current);
             const int32_t at = s.playbackQueries().returnCurrentStep(current);
             const QString step = QStringLiteral("%1:%2").arg(at).arg(steps);
