@@ -90,6 +90,9 @@ void PlaybackEngine::tellButtonsReleaseLeft() {
     // chase beneath, its button on over the chase's look.
     showPauseOnMain();
     pagesReadFacesAgain();
+    // And the band names it by its file again: in its release it read
+    // "Programmer - n", as over a playback with no file, and kept that.
+    if (isCurrentPlayback()) showCurrentPlaybackOnBand();
 }
 
 void PlaybackEngine::pagesReadFacesAgain() {
