@@ -84,6 +84,7 @@ keep() {
       for _ in $(seq 1 200); do
         if [ -n "$(find /dev/shm -maxdepth 1 -name "jack_${name}_*" -newer "$dir/starting" 2>/dev/null)" ]; then
           cat "$dir/start.log" >>"$dir/server.log"
+          wc -l <"$dir/start.log" >"$dir/startLines"
           return 0
         fi
         kill -0 "$pid" 2>/dev/null || break
@@ -158,5 +159,7 @@ status=0
 if [ "$status" -ne 0 ]; then
   echo "--- the log of JACK server $name" >&2
   cat "$dir/server.log" >&2
+  # And what the running server said after it started.
+  [ -s "$dir/startLines" ] && tail -n +"$(($(cat "$dir/startLines") + 1))" "$dir/start.log" >&2
 fi
 exit "$status"
