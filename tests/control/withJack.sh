@@ -68,7 +68,14 @@ keep() {
     case "${JACK_TEST_MODE:-sync}" in
       sync) kind=(--no-realtime -S -t 5000) ;;
       async) kind=(--no-realtime) ;;
-      realtime) kind=(-R -P 70) ;;
+      # Given no client timeout, a server that does not wait for late
+      # clients takes two periods (about 11 ms here) as its timeout, and
+      # gives a client's activation ten of them to be taken into the graph
+      # at a cycle's start: on a loaded machine the real-time server often
+      # takes longer, and refused the activation. A second lets a late
+      # cycle come; a client that never ends its cycle still holds the
+      # graph's changes back for only that long.
+      realtime) kind=(-R -P 70 -t 1000) ;;
       *) echo "JACK_TEST_MODE must be sync, async or realtime" >&2; return 1 ;;
     esac
     # Where JACK's places for servers are all taken by others' servers, it
