@@ -68,7 +68,14 @@ keep() {
     case "${JACK_TEST_MODE:-sync}" in
       sync) kind=(--no-realtime -S -t 5000) ;;
       async) kind=(--no-realtime) ;;
-      realtime) kind=(-R -P 70) ;;
+      # Given no client timeout, a server that does not wait for late
+      # clients takes two periods (about 11 ms here) as its timeout, and
+      # gives a client's activation ten of them to be taken into the graph
+      # at a cycle's start: on a loaded machine the real-time server often
+      # takes longer, and refused the activation. A second lets a late
+      # cycle come; a client that never ends its cycle still holds the
+      # graph's changes back for only that long.
+      realtime) kind=(-R -P 70 -t 1000) ;;
       *) echo "JACK_TEST_MODE must be sync, async or realtime" >&2; return 1 ;;
     esac
     # Where JACK's places for servers are all taken by others' servers, it
@@ -84,6 +91,7 @@ keep() {
       for _ in $(seq 1 200); do
         if [ -n "$(find /dev/shm -maxdepth 1 -name "jack_${name}_*" -newer "$dir/starting" 2>/dev/null)" ]; then
           cat "$dir/start.log" >>"$dir/server.log"
+          wc -l <"$dir/start.log" >"$dir/startLines"
           return 0
         fi
         kill -0 "$pid" 2>/dev/null || break
@@ -158,5 +166,7 @@ status=0
 if [ "$status" -ne 0 ]; then
   echo "--- the log of JACK server $name" >&2
   cat "$dir/server.log" >&2
+  # And what the running server said after it started.
+  [ -s "$dir/startLines" ] && tail -n +"$(($(cat "$dir/startLines") + 1))" "$dir/start.log" >&2
 fi
 exit "$status"

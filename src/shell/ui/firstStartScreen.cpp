@@ -35,13 +35,15 @@ std::vector<QMargins> barFrames() {
 // of it.
 int rowHeight(QWidget* w, int most) {
     const int wanted = std::max(w->minimumSizeHint().height(), w->sizeHint().height());
-    const int frameExtra = w->frameGeometry().height() - w->geometry().height();
+    const QMargins frame = windowPlaces::frameMargins(w);
+    const int frameExtra = frame.top() + frame.bottom();
     return std::min(wanted + frameExtra, most);
 }
 
 // The narrowest a window's frame can be.
 int leastFrameWidth(const QWidget* w) {
-    return std::max(w->minimumWidth(), w->minimumSizeHint().width()) + w->frameGeometry().width() - w->geometry().width();
+    const QMargins frame = windowPlaces::frameMargins(w);
+    return std::max(w->minimumWidth(), w->minimumSizeHint().width()) + frame.left() + frame.right();
 }
 
 struct ToolWindow {

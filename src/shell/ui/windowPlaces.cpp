@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -205,7 +206,13 @@ FrameReading::FrameReading(std::function<QRect(const QWidget*)> read) { frameRea
 FrameReading::~FrameReading() { frameReadInstead = nullptr; }
 
 QMargins ownFrameMargins(const QWidget* w) {
-    return marginsAround(frameReadInstead ? frameReadInstead(w) : w->frameGeometry(), w->geometry());
+    if (frameReadInstead) return marginsAround(frameReadInstead(w), w->geometry());
+    // Read from the window itself, which takes the frame anew whenever the
+    // window manager tells it changed. The widget keeps what it read at its
+    // last move: on a busy machine that may be a frame read halfway through
+    // the framing, and a window that stays put would never show its frame.
+    if (const QWindow* window = w->windowHandle()) return marginsAround(window->frameGeometry(), window->geometry());
+    return marginsAround(w->frameGeometry(), w->geometry());
 }
 
 QMargins frameMargins(const QWidget* w) {

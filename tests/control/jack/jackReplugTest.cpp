@@ -121,6 +121,32 @@ void openCollecting(SystemMidiPorts& ports, std::vector<MidiMessage>& got) {
     })) << ports.lastError().toStdString();
 }
 
+// The notes numbered from `first` came, each once and in order. On a
+// server that does not wait for late clients a loaded machine may keep the
+// console from whole cycles, as it keeps any client: then, and only then,
+// notes may be missing, and the console told the operator its input ran
+// late (its report's time moved on from `lateBefore`). The synchronous
+// server waits for every client: there every note comes.
+testing::AssertionResult everyNoteOrToldLate(SystemMidiPorts& ports, const std::vector<MidiMessage>& got, int first,
+                                             int notes, int64_t lateBefore) {
+    if (got.empty()) return testing::AssertionFailure() << "the console read nothing";
+    for (size_t i = 1; i < got.size(); ++i)
+        if (numberOf(got[i]) <= numberOf(got[i - 1]))
+            return testing::AssertionFailure() << "out of order or repeated at " << i;
+    const MidiInputReport r = ports.inputReport();
+    const bool waits = qEnvironmentVariable("JACK_TEST_MODE", QStringLiteral("sync")) == QLatin1String("sync");
+    if (got.size() == size_t(notes) || (!waits && r.ranLate != lateBefore)) return testing::AssertionSuccess();
+    std::vector<int> counted(notes, 0);
+    for (const MidiMessage& m : got)
+        if (const int k = numberOf(m) - first; k >= 0 && k < notes) ++counted[size_t(k)];
+    std::string missing;
+    for (int k = 0; k < notes; ++k)
+        if (counted[size_t(k)] != 1) missing += ' ' + std::to_string(k) + 'x' + std::to_string(counted[size_t(k)]);
+    return testing::AssertionFailure() << got.size() << " of " << notes << " notes came; not once:" << missing
+                                       << "; the console counted " << r.lost << " lost, " << r.repeated
+                                       << " repeated, ran late " << (r.ranLate ? "yes" : "no");
+}
+
 TEST(JackReplug, anInputWhosePortGoesAndComesBackIsConnectedAgainAndLosesNoNoteSentAfter) {
     Warnings warnings;
     ReplugSender sender;
@@ -181,28 +207,8 @@ TEST(JackReplug, anInputWhosePortGoesAndComesBackIsConnectedAgainAndLosesNoNoteS
         std::printf("[ figures  ] %s: %d notes sent, the console received %zu, the plain reader %zu\n",
                     round == 0 ? "before the port went" : ("return " + std::to_string(round)).c_str(), notes,
                     got.size(), plain.heardCount());
-        // On a server that does not wait for late clients, a loaded machine
-        // may keep the console from whole cycles, as it keeps any client:
-        // then, and only then, notes may be missing, and the console told
-        // the operator its input ran late. The synchronous server waits for
-        // every client: there every note comes.
-        const bool ranLate = ports.inputReport().ranLate != lateBefore;
-        const bool waits = qEnvironmentVariable("JACK_TEST_MODE", QStringLiteral("sync")) == QLatin1String("sync");
-        ASSERT_FALSE(got.empty()) << "the console read nothing";
-        if (got.size() != size_t(notes) && (waits || !ranLate)) {
-            std::vector<int> counted(notes, 0);
-            for (const MidiMessage& m : got)
-                if (const int k = numberOf(m) - first; k >= 0 && k < notes) ++counted[size_t(k)];
-            std::string missing;
-            for (int k = 0; k < notes; ++k)
-                if (counted[size_t(k)] != 1) missing += ' ' + std::to_string(k) + 'x' + std::to_string(counted[size_t(k)]);
-            const MidiInputReport r = ports.inputReport();
-            FAIL() << got.size() << " of " << notes << " notes came (the plain reader got " << plain.heardCount()
-                   << "); not once:" << missing << "; the console counted " << r.lost << " lost, " << r.repeated
-                   << " repeated, ran late " << (r.ranLate ? "yes" : "no");
-        }
-        for (size_t i = 1; i < got.size(); ++i)
-            ASSERT_GT(numberOf(got[i]), numberOf(got[i - 1])) << "out of order or repeated at " << i;
+        ASSERT_TRUE(everyNoteOrToldLate(ports, got, first, notes, lateBefore))
+            << "(the plain reader got " << plain.heardCount() << ")";
         if (got.size() != size_t(notes))
             std::printf("[ figures  ] the machine kept the console from cycles: it told its input ran late\n");
         first += notes;
@@ -233,8 +239,10 @@ TEST(JackReplug, aConnectionTakenAwayIsToldAsSuchAndMadeAgain) {
         << Warnings::containing(QStringLiteral("JACK MIDI")).join('\n').toStdString();
     EXPECT_FALSE(ports.inputReport().inputGone);
     waitUntilFor(100, [] { return false; });
+    const int64_t lateBefore = ports.inputReport().ranLate;
     for (int i = 0; i < 20; ++i) sender.send(numberedNote(i));
-    EXPECT_TRUE(waitUntilFor(5000, [&] { return got.size() >= 20; })) << got.size() << " of 20 notes came";
+    waitUntilFor(5000, [&] { return got.size() >= 20; });
+    EXPECT_TRUE(everyNoteOrToldLate(ports, got, 0, 20, lateBefore));
     ports.closeInput();
 }
 
