@@ -1449,13 +1449,13 @@ TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
           {A::pressMidi, 2, 0},
           {A::pressWeb, 0, 1},
           {A::choosePlayback, 3, 72}}},
-        // The emptied playback GO runs moved its step on the tick the MIDI
-        // key's note-on and note-off played Snap's kept look and let it go:
-        // its step ("1:0") was painted after Snap's, over the band naming Snap.
         // A step forward took Over out of its release: the band kept the
         // "Programmer - 1" its release had read, over Over standing lit.
         {"Over by MIDI, the Beat's right click, Lower from the web, Release Page, a step forward",
          {{A::pressMidi, 1, 21}, {A::beatRightClick, 0, 5}, {A::pressWeb, 0, 22}, {A::releasePage, 0, 25}, {A::stepForward, 0, 2}}},
+        // The emptied playback GO runs moved its step on the tick the MIDI
+        // key's note-on and note-off played Snap's kept look and let it go:
+        // its step ("1:0") was painted after Snap's, over the band naming Snap.
         {"Snap kept for its REC, GO on the playback Clear All emptied, Snap on and off by MIDI",
          {{A::pressWeb, 3, 29},
           {A::rec, 0, 32},
