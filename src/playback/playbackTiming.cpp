@@ -698,8 +698,15 @@ void PlaybackEngine::holdReleaseFollowers() {
     const double upGone = st.fadeUpTicks > float(st.fadeUpCount) ? double(st.fadeUpCount) / double(st.fadeUpTicks) : 1.0;
     const double downGone =
         st.fadeDownTicks > float(st.fadeDownCount) ? double(st.fadeDownCount) / double(st.fadeDownTicks) : 1.0;
-    // Over at its last tick: nothing is left to go on over.
-    if (upGone >= 1.0 && downGone >= 1.0) return;
+    // Over at its last tick: nothing is left to go on over. An earlier hold
+    // is forgotten: run again, the release goes on from what stands then,
+    // not from where that hold left it (paused in the dark, run on past its
+    // time, paused again and lit by B/O off at its end, 0, it came back at
+    // its look of before the blackout, 0 -> 214 in one frame).
+    if (upGone >= 1.0 && downGone >= 1.0) {
+        st.followHeldUp = st.followHeldDown = 0.0;
+        return;
+    }
     const ChannelModel& m = model();
     for (const int32_t c : f.channels) {
         // A channel its blackout holds dark stands, for the follow, at the

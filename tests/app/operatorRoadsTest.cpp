@@ -995,7 +995,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // chase beneath moves on, and REC + on a look paused under another look's
 // release, each run again by PAUSE; a release held in the dark by its B/O
 // under the grand blackout past its time, paused, lit by B/O and run again
-// by PAUSE or GO while the chase beneath moved on.
+// by PAUSE or GO while the chase beneath moved on; and one held before it
+// ran past its time in the dark, held again there, lit by B/O at its end and
+// run again (it came back at its look of before the blackout).
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -1189,6 +1191,34 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pauseBand, 0, 0},
           {A::blackoutBand, 0, 41},
           {A::go, 0, 30}}},
+        {"Over released in its B/O, paused, run past its time, paused, lit by B/O, then its window's Pause",
+         {{A::pressMouse, 1, 17},
+          {A::blackoutBand, 0, 16},
+          {A::pressMouse, 1, 3},
+          {A::pauseWindow, 0, 56},
+          {A::pauseWindow, 0, 41},
+          {A::pauseBand, 0, 63},
+          {A::blackoutBand, 0, 55},
+          {A::pauseWindow, 0, 33}}},
+        {"the same, faded in, then GO",
+         {{A::pressMouse, 1, 40},
+          {A::blackoutBand, 0, 16},
+          {A::pressMouse, 1, 3},
+          {A::pauseWindow, 0, 56},
+          {A::pauseWindow, 0, 41},
+          {A::pauseBand, 0, 63},
+          {A::blackoutBand, 0, 55},
+          {A::go, 0, 33}}},
+        {"the same over Lower, by the band's PAUSE",
+         {{A::pressMouse, 0, 20},
+          {A::pressMouse, 1, 40},
+          {A::blackoutBand, 0, 16},
+          {A::pressMouse, 1, 3},
+          {A::pauseBand, 0, 56},
+          {A::pauseBand, 0, 41},
+          {A::pauseBand, 0, 63},
+          {A::blackoutBand, 0, 55},
+          {A::pauseBand, 0, 60}}},
     });
 }
 
