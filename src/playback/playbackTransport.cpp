@@ -455,6 +455,9 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     // Back before its first step, as a load leaves it: the band naming it
     // read the step a REC had left during its release.
     showFadetimeOnMain();
+    // And named by its file again: kept, it read "Programmer - n", as a
+    // playback with no file does, and kept that once it played again.
+    if (isCurrentPlayback()) showCurrentPlaybackOnBand();
 }
 
 void PlaybackEngine::clearsequence() {

@@ -1483,6 +1483,11 @@ TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
         // "Programmer - 1" its release had read, over Over standing lit.
         {"Over by MIDI, the Beat's right click, Lower from the web, Release Page, a step forward",
          {{A::pressMidi, 1, 21}, {A::beatRightClick, 0, 5}, {A::pressWeb, 0, 22}, {A::releasePage, 0, 25}, {A::stepForward, 0, 2}}},
+        // Over kept for its REC, released by its MIDI key and pressed again
+        // from the web: played again, it kept the "Programmer - 1" it read
+        // while kept.
+        {"Over kept for its REC, Top on and off, Over by MIDI, then from the web",
+         {{A::pressWeb, 1, 41}, {A::rec, 0, 63}, {A::pressWeb, 2, 16}, {A::pressWeb, 2, 26}, {A::pressMidi, 1, 34}, {A::pressWeb, 1, 15}}},
         // The emptied playback GO runs moved its step on the tick the MIDI
         // key's note-on and note-off played Snap's kept look and let it go:
         // its step ("1:0") was painted after Snap's, over the band naming Snap.
