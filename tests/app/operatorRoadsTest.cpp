@@ -495,8 +495,14 @@ struct Checker {
         // from its velocity (key down, then 0 at key up), as a fader would.
         if (a.act == Act::pressMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
         const bool releasing = e && e->state.stopAndClearAfterFadeOut;
-        const bool restart = a.act == Act::go && e && !releasing &&
-                             (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount);
+        // PAUSE (the band's or the window's) on a playback stopped dark runs
+        // it again as GO does: it stands beneath a release from then on, and
+        // the release's share of it shows through at once.
+        const bool pause = a.act == Act::pauseBand || a.act == Act::pauseWindow;
+        const bool restart =
+            e && !releasing &&
+            ((a.act == Act::go && (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount)) ||
+             (pause && e->state.stoppedDark && !e->state.isRunning));
         if (a.act == Act::dimmer && e && !e->state.isRunning) dimmedPaused.insert(target);
         const bool dimmerLands = transport && e && !e->state.isRunning && dimmedPaused.erase(target) > 0;
         const bool ownSnap = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
