@@ -1007,6 +1007,20 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
+    // Over released in its B/O (after what stands before), held, run on
+    // past its time in the dark, held again, lit by B/O off, then `last`.
+    const auto heldTwice = [](std::vector<Action> road, int fadeIn, Act hold, Action last) {
+        for (const Action& a : std::vector<Action>{{A::pressMouse, 1, fadeIn},
+                                                   {A::blackoutBand, 0, 16},
+                                                   {A::pressMouse, 1, 3},
+                                                   {hold, 0, 56},
+                                                   {hold, 0, 41},
+                                                   {A::pauseBand, 0, 63},
+                                                   {A::blackoutBand, 0, 55},
+                                                   last})
+            road.push_back(a);
+        return road;
+    };
     expectWrittenRoadsClean("ab", {
         {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
         {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
@@ -1198,33 +1212,10 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::blackoutBand, 0, 41},
           {A::go, 0, 30}}},
         {"Over released in its B/O, paused, run past its time, paused, lit by B/O, then its window's Pause",
-         {{A::pressMouse, 1, 17},
-          {A::blackoutBand, 0, 16},
-          {A::pressMouse, 1, 3},
-          {A::pauseWindow, 0, 56},
-          {A::pauseWindow, 0, 41},
-          {A::pauseBand, 0, 63},
-          {A::blackoutBand, 0, 55},
-          {A::pauseWindow, 0, 33}}},
-        {"the same, faded in, then GO",
-         {{A::pressMouse, 1, 40},
-          {A::blackoutBand, 0, 16},
-          {A::pressMouse, 1, 3},
-          {A::pauseWindow, 0, 56},
-          {A::pauseWindow, 0, 41},
-          {A::pauseBand, 0, 63},
-          {A::blackoutBand, 0, 55},
-          {A::go, 0, 33}}},
+         heldTwice({}, 17, A::pauseWindow, {A::pauseWindow, 0, 33})},
+        {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
         {"the same over Lower, by the band's PAUSE",
-         {{A::pressMouse, 0, 20},
-          {A::pressMouse, 1, 40},
-          {A::blackoutBand, 0, 16},
-          {A::pressMouse, 1, 3},
-          {A::pauseBand, 0, 56},
-          {A::pauseBand, 0, 41},
-          {A::pauseBand, 0, 63},
-          {A::blackoutBand, 0, 55},
-          {A::pauseBand, 0, 60}}},
+         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60})},
     });
 }
 
