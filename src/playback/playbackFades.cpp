@@ -96,11 +96,17 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 const int16_t owner = m.channelOwner[size_t(c)];
                 const int32_t out =
                     owner > 0 && owner != int16_t(st.myPlaybackNumber) ? standing(c) : m.channelOutput[size_t(c)];
+                // An intensity level comes back from the output by the factor
+                // it was written with: paused while the dimmer moved, that is
+                // the old one, and taken back by the new one the look came to
+                // stand above full (250 at 75 % read as 314), stood still on
+                // the wire until the fade had come down to full, and cut there.
+                const double written = standing.writtenFactor(c);
                 if (!m.channelIsIntensity[size_t(c)]) {
                     look.set(c, 0, out);
                     st.currentLevels[size_t(c)] = float(out);
-                } else if (factor > 0) {
-                    const float live = float(double(out) / double(factor));
+                } else if (factor > 0 && written > 0) {
+                    const float live = float(double(out) / written);
                     st.currentLevels[size_t(c)] = live;
                     look.set(c, 0, roundHalfEven(live));
                 } else {
@@ -212,6 +218,11 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
+        // A release writes its levels unscaled (see levelWriter): pressed
+        // again before its end, its look on stage comes back through these,
+        // not through the dimmer it played at before (a MIDI key's velocity
+        // read 138 as 174 under the press's crossfade, a jump of 36).
+        st.passFactor = st.rewriteFactor = 1.0f;
         // From here on a release begun later follows this one's look, and
         // this one follows none begun before it.
         st.releaseStartedAt = nextChangeStamp();

@@ -1260,6 +1260,25 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
         {"Over at 50 %, REC + in its fade in, then its window's Pause",
          {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
         {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}}},
+        // A go to step on a look paused before its dimmer moved: its levels
+        // on stage were taken back by the new factor and stood above full.
+        {"Over paused in its window, at 75 %, then go to step",
+         {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::goToStep, 1, 40}}},
+        {"Over paused on the band, at 75 %, then go to step",
+         {{A::pressMouse, 1, 38}, {A::pauseBand, 0, 28}, {A::dimmer, 3, 6}, {A::goToStep, 1, 40}}},
+        {"Over over Lower, paused in its window, at 75 %, then go to step",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::goToStep, 1, 40}}},
+        {"Over paused in its window, at 25 %, then go to step",
+         {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 1, 6}, {A::goToStep, 1, 40}}},
+        {"Over at 75 %, then paused in its window, then go to step",
+         {{A::pressMouse, 1, 38}, {A::dimmer, 3, 6}, {A::pauseWindow, 3, 28}, {A::goToStep, 1, 40}}},
+        // A guard: a press before the first step takes over levels its own
+        // tick did not write, and goes on from them at the dimmer it has now
+        // (a MIDI key left it at the key's velocity before).
+        {"Over by MIDI, Lower, then Over pressed again",
+         {{A::pressMidi, 1, 13}, {A::pressMouse, 0, 50}, {A::pressMouse, 1, 29}}},
+        {"Over paused in its window, at 75 %, then GO",
+         {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::go, 0, 40}}},
         {"Over at 50 %, REC + in its fade in, then a step forward",
          {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::stepForward, 0, 40}}},
         {"Top's release paused, 0 %, a go to step, then GO",
