@@ -88,8 +88,10 @@ public:
     float computeIntensityFactor() const;
 
     // ---- Fade from current and fade out ----------------------------------------------
-    // evenRunning: a running step is not ended at once (which makes the
-    // crossfade a cut); the crossfade starts from its first tick all the same.
+    // evenRunning (a go to step): a running step is not ended at once (which
+    // makes the crossfade a cut); the crossfade starts from its first tick
+    // all the same. A paused look's levels come back by the factor they were
+    // written with, and its dimmer lands on that first tick.
     void fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning = false);
     void fadeFromCurrentOveride(int32_t stepToFadeTo);
     // The band's go to step: from the look on stage into the step over the

@@ -60,6 +60,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
         // before the step moves: the start of a channel another playback
         // holds (see below).
         const LevelWriter standing = levelWriter(false);
+        const bool fromWrittenFactor = evenRunning && !st.isRunning;
         // The crossfade's times are its own: before the first step always, on
         // a step when they override the step's, which keeps its own times.
         if (thecurrentStep >= 1) {
@@ -96,12 +97,15 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 const int16_t owner = m.channelOwner[size_t(c)];
                 const int32_t out =
                     owner > 0 && owner != int16_t(st.myPlaybackNumber) ? standing(c) : m.channelOutput[size_t(c)];
-                // An intensity level comes back from the output by the factor
-                // it was written with: paused while the dimmer moved, that is
-                // the old one, and taken back by the new one the look came to
-                // stand above full (250 at 75 % read as 314), stood still on
-                // the wire until the fade had come down to full, and cut there.
-                const double written = standing.writtenFactor(c);
+                // A go to step on a paused look takes its levels back by the
+                // factor they were written with: with the dimmer moved since,
+                // the new one read 250 at 75 % as 314, the look stood still
+                // on the wire until the fade had come down to full, and cut
+                // there. A press or a start goes on from what the wire shows
+                // at the factor it has now: the channels it takes over were
+                // not all written by its own tick (a release's, another
+                // look's), and its old factor is no measure of them.
+                const double written = fromWrittenFactor ? standing.writtenFactor(c) : double(factor);
                 if (!m.channelIsIntensity[size_t(c)]) {
                     look.set(c, 0, out);
                     st.currentLevels[size_t(c)] = float(out);
@@ -218,11 +222,6 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
-        // A release writes its levels unscaled (see levelWriter): pressed
-        // again before its end, its look on stage comes back through these,
-        // not through the dimmer it played at before (a MIDI key's velocity
-        // read 138 as 174 under the press's crossfade, a jump of 36).
-        st.passFactor = st.rewriteFactor = 1.0f;
         // From here on a release begun later follows this one's look, and
         // this one follows none begun before it.
         st.releaseStartedAt = nextChangeStamp();

@@ -549,9 +549,6 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
         st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
-        // A release writes its levels unscaled: what it leaves on stage was
-        // written at full, whatever its dimmer reads.
-        if (st.stopAndClearAfterFadeOut) st.passFactor = st.rewriteFactor = 1.0f;
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)

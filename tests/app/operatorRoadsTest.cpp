@@ -1272,11 +1272,18 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
          {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 1, 6}, {A::goToStep, 1, 40}}},
         {"Over at 75 %, then paused in its window, then go to step",
          {{A::pressMouse, 1, 38}, {A::dimmer, 3, 6}, {A::pauseWindow, 3, 28}, {A::goToStep, 1, 40}}},
-        // A guard: a press before the first step takes over levels its own
-        // tick did not write, and goes on from them at the dimmer it has now
-        // (a MIDI key left it at the key's velocity before).
+        // Guards: a press takes over levels its own tick did not write (a
+        // release's, the look it loads over), and goes on from them at the
+        // dimmer it has now, whatever it played at before: a MIDI key's
+        // velocity, 25 % on a playback left paused, 0 %.
         {"Over by MIDI, Lower, then Over pressed again",
          {{A::pressMidi, 1, 13}, {A::pressMouse, 0, 50}, {A::pressMouse, 1, 29}}},
+        {"GO on nothing, Lower, Snap on and off, 25 %, PAUSE, window B/O twice, then Top",
+         {{A::go, 0, 42}, {A::pressMouse, 0, 51}, {A::pressMouse, 3, 11}, {A::pressMouse, 3, 0}, {A::dimmer, 1, 36},
+          {A::pauseBand, 0, 8}, {A::blackoutWindow, 1, 34}, {A::blackoutWindow, 1, 7}, {A::pressMouse, 2, 40}}},
+        {"GO on nothing at 0 % under the grand blackout, Top, Snap, the grand blackout off, a step, then Over",
+         {{A::grandBlackout, 0, 22}, {A::go, 0, 0}, {A::dimmer, 0, 72}, {A::pressMouse, 2, 19}, {A::pressMidi, 3, 16},
+          {A::grandBlackout, 0, 2}, {A::stepForward, 0, 0}, {A::pressMouse, 1, 10}}},
         {"Over paused in its window, at 75 %, then GO",
          {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::go, 0, 40}}},
         {"Over at 50 %, REC + in its fade in, then a step forward",

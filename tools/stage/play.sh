@@ -28,7 +28,11 @@
 # pressed and released, PAUSE, B/O, PAUSE), held-release-grand-go (the same,
 # GO at the end), closed-then-rec (Over's window closed while it plays,
 # Lower and Top opened after it, REC on Top, Top let go, Over and Top
-# pressed).
+# pressed), dimmed-paused-step (Over paused in its window near the end of
+# its fade in, the band's Playback Dimmer dragged to 75 %, then Scene List
+# step 1 on Over), dimmed-paused-resume (the same, resumed by the band's
+# PAUSE), dimmed-release-pressed (Over over Lower, its dimmer dragged to
+# about 75 %, released, and pressed again during its release).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,6 +43,8 @@ GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; 
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
 RELEASE_PAGE="141 99"
+# The band's Playback Dimmer: its handle at 100 %, and where 75 % lies.
+DIMMER_FULL="350 335"; DIMMER_75="316 335"
 # The front playback window's View menu: its list of loaded playbacks (the
 # first entry is the lowest playback number) and its system menu's Close.
 WIN_VIEW="29 462"; WIN_LOADED="110 483"; LOADED1="375 483"; LOADED2="375 505"; WIN_MENU="14 441"; WIN_CLOSE="49 598"
@@ -173,6 +179,28 @@ case $road in
     A click $OVER "press Over"; sleep 5
     A click $TOP "press Top (over Over)"; sleep 1
     A shot closed-2-top; sleep 9 ;;
+  dimmed-paused-step|dimmed-paused-resume)
+    A click $OVER "press Over"; sleep 3.4
+    A click $WIN_PAUSE "Over's window Pause (near the end of its fade in)"; sleep 1.5
+    A mark "band Playback Dimmer dragged to about 75 %"
+    (source "$S/env"; xdotool mousemove $DIMMER_FULL mousedown 1 sleep 0.1 mousemove $DIMMER_75 sleep 0.1 mouseup 1)
+    sleep 1.5; A shot dimmed-1-dimmed
+    if [ "$road" = dimmed-paused-step ]; then
+      A click $SCENES "band Scene List"; sleep 0.3
+      A click $SCENE1 "scene 1 on Over (go to step, dimmer at about 75 %)"
+    else
+      A click $PAUSE "band PAUSE (resume, dimmer at about 75 %)"
+    fi
+    sleep 4; A shot dimmed-2-stepped; sleep 6 ;;
+  dimmed-release-pressed)
+    A click $LOWER "press Lower"; sleep 2
+    A click $OVER "press Over"; sleep 5
+    A mark "band Playback Dimmer (Over) dragged to about 75 %"
+    (source "$S/env"; xdotool mousemove $DIMMER_FULL mousedown 1 sleep 0.1 mousemove $DIMMER_75 sleep 0.1 mouseup 1)
+    sleep 1.5
+    A click $OVER "press Over again (release)"; sleep 1.5
+    A click $OVER "press Over (in its release over Lower)"; sleep 4
+    A shot dimmed-release-1-pressed; sleep 6 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
