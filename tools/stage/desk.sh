@@ -8,6 +8,9 @@
 # the Art-Net wire log (STATE/wire.log) and the console on PROGRAM-FOLDER.
 # STATE/env holds DISPLAY and the JACK server's name, STATE/pids the
 # processes started. Everything stops, by process id, once STATE/stop exists.
+# The show names the writer's MIDI input ("Keys"): before a road with MIDI
+# keys, choose "stage-keys:out" in Settings, MIDI Settings, as an operator
+# chooses a keyboard.
 set -euo pipefail
 state=$(realpath -m "$1"); folder=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd); root=$(cd "$here/../.." && pwd)
