@@ -472,6 +472,13 @@ private:
     // left of its time is lengthened where it would move a channel faster
     // than the release's own slope (the whole range over its whole time).
     void retimeHeldRelease();
+    // And once it runs again, where what stands beneath jumps (a look let go
+    // at once, Release Page) the gap it is left to close grows: the rest of
+    // its time is lengthened again from the levels its tick just wrote, as
+    // at the run again. Kept as it was, a release held late and run again
+    // closed the whole new gap in the few ticks it had left (150 to 0 in
+    // six, 25 levels a tick where its own slope is 23).
+    void keepHeldReleaseSlope(const int32_t* byChannel, const int32_t* byEntry);
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

@@ -689,6 +689,46 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
             }
         });
     });
+    if (st.followHeldUp > 0.0 || st.followHeldDown > 0.0) keepHeldReleaseSlope(byChannel, byEntry);
+}
+
+void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_t* byEntry) {
+    PlaybackState& st = state;
+    const ReleaseFollowers& f = releaseFollowers;
+    const ChannelModel& m = model();
+    // The widest gap each direction has left to close, from where the tick
+    // left each channel to what stands beneath it now.
+    int32_t rise = 0, fall = 0;
+    for (size_t i = 0; i < f.channels.size(); ++i) {
+        const int32_t c = f.channels[i];
+        if (c > m.totalChannels || m.channelHold[size_t(c)] || m.channelTouched[size_t(c)] || !st.liveLook.contains(c, 0))
+            continue;
+        int32_t to = byChannel ? byChannel[c] : byEntry[i];
+        if (to < 0) {
+            if (f.staysAlone[i]) continue;
+            to = 0;
+        }
+        const int32_t level = clampLevel(int32_t(st.currentLevels[size_t(c)]));
+        rise = std::max(rise, to - level);
+        fall = std::max(fall, level - to);
+    }
+    auto need = [](float whole, int32_t gap) { return whole > 0.0f ? std::ceil(float(gap) * whole / 255.0f) : 0.0f; };
+    const float upRest = need(st.followWholeUpTicks, rise), downRest = need(st.followWholeDownTicks, fall);
+    const bool upShort = float(st.fadeUpCount) + upRest > st.fadeUpTicks;
+    const bool downShort = float(st.fadeDownCount) + downRest > st.fadeDownTicks;
+    if (!upShort && !downShort) return;
+    // From the levels just written, over at least what the release's own
+    // slope needs: the share gone starts again from this tick.
+    for (const int32_t c : f.channels)
+        if (c <= m.totalChannels && !m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && st.liveLook.contains(c, 0))
+            st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
+    if (upShort) st.fadeUpTicks = float(st.fadeUpCount) + upRest;
+    if (downShort) st.fadeDownTicks = float(st.fadeDownCount) + downRest;
+    auto heldAt = [](float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; };
+    st.followHeldUp = heldAt(st.fadeUpTicks, st.fadeUpCount);
+    st.followHeldDown = heldAt(st.fadeDownTicks, st.fadeDownCount);
+    st.pbFadeInMax = st.fadeUpTicks;
+    st.pbFadeOutMax = st.fadeDownTicks;
 }
 
 void PlaybackEngine::holdReleaseFollowers() {

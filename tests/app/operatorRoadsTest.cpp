@@ -1216,6 +1216,18 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
         {"the same over Lower, by the band's PAUSE",
          heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60})},
+        // Over's release held late and run again, then the look beneath it
+        // let go at once: the gap grew, and the few ticks left closed it
+        // faster than the release's own slope.
+        {"Over's release over Lower held late by MIDI's road, run again, then Release Page",
+         {{A::pressWeb, 0, 3}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 20}, {A::pauseBand, 0, 0}, {A::releasePage, 0, 57}}},
+        {"the same, run again by GO", {{A::pressWeb, 0, 3}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 20}, {A::go, 0, 0}, {A::releasePage, 0, 57}}},
+        {"the same, Over pressed and let go with the mouse",
+         {{A::pressWeb, 0, 3}, {A::pressMouse, 1, 3}, {A::pressMouse, 1, 33}, {A::pauseBand, 0, 20}, {A::pauseBand, 0, 0},
+          {A::releasePage, 0, 57}}},
+        {"Over's release from its whole look held late, run again by GO, then Lower let go by its button",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 36}, {A::pauseBand, 0, 20}, {A::go, 0, 0},
+          {A::pressMouse, 0, 60}}},
     });
 }
 
