@@ -32,7 +32,9 @@
 # its fade in, the band's Playback Dimmer dragged to 75 %, then Scene List
 # step 1 on Over), dimmed-paused-resume (the same, resumed by the band's
 # PAUSE), dimmed-release-pressed (Over over Lower, its dimmer dragged to
-# about 75 %, released, and pressed again during its release).
+# about 75 %, released, and pressed again during its release),
+# held-late-release-page (Over pressed over Lower and let go, its release
+# held by the band's PAUSE near its end and run again, then Release Page).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -201,6 +203,14 @@ case $road in
     A click $OVER "press Over again (release)"; sleep 1.5
     A click $OVER "press Over (in its release over Lower)"; sleep 4
     A shot dimmed-release-1-pressed; sleep 6 ;;
+  held-late-release-page)
+    A click $LOWER "press Lower"; sleep 2
+    A click $OVER "press Over"; sleep 0.2
+    A click $OVER "press Over again (release)"; sleep 3.2
+    A click $PAUSE "band PAUSE (Over's release held late)"; sleep 1
+    A click $PAUSE "band PAUSE (run again)"; sleep 0.1
+    A click $RELEASE_PAGE "Release Page (Lower goes at once)"; sleep 4
+    A shot held-late-1-released; sleep 6 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
