@@ -41,6 +41,13 @@ using namespace playbackEngineDetail;
 
 namespace {
 
+// The share of a direction's time gone: 1 from its last tick on.
+double shareGone(float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; }
+
+// The ticks a held release needs to close a gap at its own slope: the
+// whole range over its whole time.
+float restAtOwnSlope(float whole, int32_t gap) { return whole > 0.0f ? std::ceil(float(gap) * whole / 255.0f) : 0.0f; }
+
 // The channel model's tables the fade step and the settled writes read and
 // write, from channel 0.
 fadeRuns::ChannelTables channelTablesOf(ChannelModel& m) {
@@ -631,7 +638,7 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     // once held, the share of what was left then (it starts from where it
     // was held).
     auto share = [](float ticks, int32_t count, double heldAt) {
-        const double gone = ticks > float(count) ? double(count) / double(ticks) : 1.0;
+        const double gone = shareGone(ticks, count);
         if (heldAt <= 0.0 || gone >= 1.0) return gone;
         return gone <= heldAt ? 0.0 : (gone - heldAt) / (1.0 - heldAt);
     };
@@ -698,11 +705,13 @@ void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_
     const ChannelModel& m = model();
     // The widest gap each direction has left to close, from where the tick
     // left each channel to what stands beneath it now.
+    const auto follows = [&](int32_t c) {
+        return c <= m.totalChannels && !m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && st.liveLook.contains(c, 0);
+    };
     int32_t rise = 0, fall = 0;
     for (size_t i = 0; i < f.channels.size(); ++i) {
         const int32_t c = f.channels[i];
-        if (c > m.totalChannels || m.channelHold[size_t(c)] || m.channelTouched[size_t(c)] || !st.liveLook.contains(c, 0))
-            continue;
+        if (!follows(c)) continue;
         int32_t to = byChannel ? byChannel[c] : byEntry[i];
         if (to < 0) {
             if (f.staysAlone[i]) continue;
@@ -712,21 +721,18 @@ void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_
         rise = std::max(rise, to - level);
         fall = std::max(fall, level - to);
     }
-    auto need = [](float whole, int32_t gap) { return whole > 0.0f ? std::ceil(float(gap) * whole / 255.0f) : 0.0f; };
-    const float upRest = need(st.followWholeUpTicks, rise), downRest = need(st.followWholeDownTicks, fall);
+    const float upRest = restAtOwnSlope(st.followWholeUpTicks, rise), downRest = restAtOwnSlope(st.followWholeDownTicks, fall);
     const bool upShort = float(st.fadeUpCount) + upRest > st.fadeUpTicks;
     const bool downShort = float(st.fadeDownCount) + downRest > st.fadeDownTicks;
     if (!upShort && !downShort) return;
     // From the levels just written, over at least what the release's own
     // slope needs: the share gone starts again from this tick.
     for (const int32_t c : f.channels)
-        if (c <= m.totalChannels && !m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && st.liveLook.contains(c, 0))
-            st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
+        if (follows(c)) st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     if (upShort) st.fadeUpTicks = float(st.fadeUpCount) + upRest;
     if (downShort) st.fadeDownTicks = float(st.fadeDownCount) + downRest;
-    auto heldAt = [](float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; };
-    st.followHeldUp = heldAt(st.fadeUpTicks, st.fadeUpCount);
-    st.followHeldDown = heldAt(st.fadeDownTicks, st.fadeDownCount);
+    st.followHeldUp = shareGone(st.fadeUpTicks, st.fadeUpCount);
+    st.followHeldDown = shareGone(st.fadeDownTicks, st.fadeDownCount);
     st.pbFadeInMax = st.fadeUpTicks;
     st.pbFadeOutMax = st.fadeDownTicks;
 }
@@ -735,9 +741,7 @@ void PlaybackEngine::holdReleaseFollowers() {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
     if (!st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade || f.channels.empty()) return;
-    const double upGone = st.fadeUpTicks > float(st.fadeUpCount) ? double(st.fadeUpCount) / double(st.fadeUpTicks) : 1.0;
-    const double downGone =
-        st.fadeDownTicks > float(st.fadeDownCount) ? double(st.fadeDownCount) / double(st.fadeDownTicks) : 1.0;
+    const double upGone = shareGone(st.fadeUpTicks, st.fadeUpCount), downGone = shareGone(st.fadeDownTicks, st.fadeDownCount);
     // Over at its last tick: nothing is left to go on over. An earlier hold
     // is forgotten: run again, the release goes on from what stands then,
     // not from where that hold left it (paused in the dark, run on past its
@@ -805,7 +809,7 @@ void PlaybackEngine::retimeHeldRelease() {
     // the release's own slope. The share gone stays where it was held.
     auto lengthen = [](float& ticks, int32_t count, double& heldAt, float whole, int32_t gap) {
         if (heldAt <= 0.0 || !(whole > 0.0f)) return;
-        const float rest = std::ceil(float(gap) * whole / 255.0f);
+        const float rest = restAtOwnSlope(whole, gap);
         if (float(count) + rest <= ticks) return;
         ticks = float(count) + rest;
         heldAt = double(count) / double(ticks);
