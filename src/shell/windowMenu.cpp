@@ -4,6 +4,7 @@
 #include "shell/services/audioService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/effectsService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/matrixService.h"
 #include "shell/services/outputService.h"
@@ -22,6 +23,8 @@ namespace windowMenu {
 
 namespace {
 void opened(const settingsKeys::Key& key) { settingsKeys::write(key, QStringLiteral("True")); }
+// The window a command opened stands above the others from then on.
+void onTop(const char* windowName) { shell().mainWindowFrame().keepWindowOnTop(QString::fromLatin1(windowName)); }
 } // namespace
 
 void pellamVisualizer_Click() {
@@ -36,6 +39,7 @@ void showAudioTrigger() {
 
 void showPlaybackFaders() {
     shell().mastersPlaybackFaders().showPlaybackFaders();
+    onTop("Submaster");
     opened(settingsKeys::windowsSubMaster);
 }
 
@@ -48,6 +52,7 @@ void showFogControl() {
 
 void showPalettes() {
     shell().presetsPaletteWindow().showPalettes();
+    onTop("frmPalettes");
     opened(settingsKeys::windowsPalettes);
 }
 
@@ -81,15 +86,20 @@ void Fixture_Editor_Click() {
 
 void showFixtureList() {
     shell().patchLayout().showFixtureList();
+    onTop("FixtureList");
     opened(settingsKeys::windowsFixtureList);
 }
 
-void lblMaster_Click() { shell().mastersLevels().showGrandMaster(); }
+void lblMaster_Click() {
+    shell().mastersLevels().showGrandMaster();
+    onTop("MasterFader");
+}
 void mediaplayermain_Click() { shell().scheduler().showMediaPlayer(); }
 void clkTimeLineEditor_Click() { shell().scheduler().showTimeLine(); }
 
 void showMasterShortcuts() {
     shell().shortcutsPages().showMasterShortcuts();
+    onTop("Shortcuts");
     opened(settingsKeys::windowsShortcuts);
 }
 

@@ -698,6 +698,32 @@ TEST(Console, toolbarButtonsHavePicturesAndOpenTheirWindows) {
     EXPECT_TRUE(frame.toolbarButton(17)->isEnabled());
 }
 
+// The tool windows the toolbar opens stand above the others from then on;
+// the fixture editor, opened to work in beside them, does not.
+TEST(Console, theToolbarsToolWindowsStayAboveTheOthers) {
+    RunningConsole r;
+    frmPlayBackManager& frame = r.c->frame();
+    const struct {
+        int button;
+        const char* window;
+        bool onTop;
+    } cases[] = {{6, "FixtureList", true}, {8, "frmPalettes", true}, {9, "Shortcuts", true},
+                 {10, "Submaster", true},  {11, "frmFogControl", true}, {16, "BeatDetect", true},
+                 {20, "MasterFader", true}, {4, "Light_Editor", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QAction* button = frame.toolbarButton(c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->trigger();
+        QApplication::processEvents();
+        const QWidget* w = miscGlobalFunctions::topLevelWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+    }
+}
+
 // On the first start's new show, opening a window from the toolbar and
 // closing it again changes nothing of the show, so the quit asks no save
 // question for it; the fixture editor alone marks the show as changed when

@@ -102,6 +102,22 @@ TEST_F(MasterWindows, topBarSwitchesModesAndLayers) {
     EXPECT_EQ(top->cmdBlackOut->text(), QStringLiteral("BLACKOUT"));
 }
 
+// The status line a one-console start writes on the bar is printed in grey
+// and bold, apart from the bar's own captions.
+TEST_F(MasterWindows, theStatusLineOnTheTopBarIsGreyAndBold) {
+    shell().masters().showTopBar();
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+    m.showTopBarText(QStringLiteral("VarnelDMX Software 0.1.0 || Show Name: Club"));
+    QApplication::processEvents();
+    const auto* line = top->findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisibleTo(top));
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_TRUE(line->font().bold());
+    EXPECT_FALSE(top->cmdBlackOut->font().bold()) << "only the status line";
+}
+
 // The top bar's close box is its Exit button: the frame is asked to close,
 // with the quit's questions, and the bar stays, whatever their answer. Hidden,
 // nothing could show the bar again.

@@ -118,7 +118,15 @@ protected:
 // the whole line in its tooltip when it is cut.
 class frmTop::StatusLine final : public CutLabel {
 public:
-    explicit StatusLine(QWidget* parent) : CutLabel(parent) {}
+    // Printed in grey and bold, as the bar's one line of status.
+    explicit StatusLine(QWidget* parent) : CutLabel(parent) {
+        QPalette grey = palette();
+        grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        setPalette(grey);
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
     QSize sizeHint() const override { return {wholeWidth(wholeText()), QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 

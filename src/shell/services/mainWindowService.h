@@ -46,6 +46,9 @@ public:
     virtual void Keyshortcuts(int /*keyCode*/, int /*shift*/) {}
     virtual void keyshortcutsup(int /*keyCode*/, int /*shift*/) {}
     virtual void checkGroupSelected(int /*group*/) {}              // mark the chosen fixture group (0 = none)
+    // Keeps the shown top-level window of this name above the others (the
+    // window commands that open a tool window so); nothing when none is loaded.
+    virtual void keepWindowOnTop(const QString& windowName) {}
 };
 
 // The main window's displays of the current playback and its progress window.

@@ -190,20 +190,14 @@ void run(Command c) {
     case C::DmxTiming: s.output().showDmxTiming(); break;
     case C::ChannelConfiguration: s.patchWindowCommands().showDmxConfiguration(); break;
     case C::PatchList: s.patchWindowCommands().showPatchList(); break;
-    case C::FixtureList:
-        s.patchLayout().showFixtureList();
-        recordOpened(QStringLiteral("fixtureList"));
-        break;
+    case C::FixtureList: windowMenu::showFixtureList(); break;
     case C::LayoutWindow: s.patchLayout().showLayoutWindow(); break;
     case C::ProfileEditor: s.profiles().showProfileEditor(); break;
     case C::ShortcutPages: s.shortcutsPages().showShortcutPages(); break;
-    case C::MasterShortcuts:
-        s.shortcutsPages().showMasterShortcuts();
-        recordOpened(QStringLiteral("Shortcuts"));
-        break;
+    case C::MasterShortcuts: windowMenu::showMasterShortcuts(); break;
     case C::KeyList: s.shortcutsPages().showKeyList(); break;
     case C::SequenceWizard: s.shortcutsWizards().showSequenceWizard(); break;
-    case C::GrandMaster: s.mastersLevels().showGrandMaster(); break;
+    case C::GrandMaster: windowMenu::lblMaster_Click(); break;
     case C::PlaybackFaders: windowMenu::showPlaybackFaders(); break;
     case C::GrandBlackout: s.mastersLevels().lblBlackout_Click(); break;
     case C::Preferences: s.show().showOptions(false); break;

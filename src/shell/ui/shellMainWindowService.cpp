@@ -5,9 +5,11 @@
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/ui/Formontop.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/programWindows.h"
 #include "shell/ui/mainCommands.h"
+#include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shell/userModes.h"
 
@@ -59,4 +61,8 @@ std::optional<QString> ShellMainWindowService::playbackNames(int32_t index) {
     const QStringList& names = shell().state.tables.playbackNames;
     if (index < 0 || index >= names.size() || names[index].isEmpty()) return std::nullopt;
     return names[index];
+}
+
+void ShellMainWindowService::keepWindowOnTop(const QString& windowName) {
+    if (QWidget* window = miscGlobalFunctions::topLevelWindow(windowName)) Formontop::setFormOnTop(window, -1);
 }

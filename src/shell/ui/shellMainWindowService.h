@@ -29,6 +29,7 @@ public:
     void applyUserMode(const QString& mode) override;
     // The show's name for playback 1..8 (index 0..7); none when it has none.
     std::optional<QString> playbackNames(int32_t index) override;
+    void keepWindowOnTop(const QString& windowName) override;
 
 private:
     bool removalOffered = true;
