@@ -1,4 +1,6 @@
+#include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/showService.h"
 #include "shell/settingsKeys.h"
 #include "shell/ui/windowRegistry.h"
 #include "show/ui/Options.h"
@@ -14,6 +16,7 @@
 #include <QStackedWidget>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -107,6 +110,44 @@ TEST(DriveWindow, RestoreTurnsReadyOnlyOnAShowFolderInsideTheBackupRoot) {
     w.cmdDrive_Click(1);
     EXPECT_EQ(w.markOf(w.cmdOK), frmDriveDir::chosenMark);
     EXPECT_TRUE(w.Dir1->isEnabled());
+}
+
+struct ClubShow : ShowService {
+    QString showFileName() const override { return QStringLiteral("Club.YCF"); }
+    QString showName() const override { return QStringLiteral("Club"); }
+};
+
+// What the please-wait window was told.
+struct WorkingWindow : MainWindowService {
+    QStringList events;
+    void showWorkingDialog(const QString& caption) override { events << QStringLiteral("show ") + caption; }
+    void closeWorkingDialog() override { events << QStringLiteral("close"); }
+    void keepWindowOnTop(const QString& name) override { events << QStringLiteral("on top ") + name; }
+};
+
+// The drive backup tells its stages in the please-wait window, kept above
+// the others, and closes it when it is done.
+TEST(DriveWindow, TheBackupShowsItsStagesInThePleaseWaitWindowAboveTheOthers) {
+    TestShell t;
+    t.get().provide<ShowService>(std::make_unique<ClubShow>());
+    auto& working = t.get().provide<MainWindowService>(std::make_unique<WorkingWindow>());
+    auto& files = static_cast<FakeFileSystem&>(t.get().files());
+    const QString drive = files.addDrive(QStringLiteral("E"));
+    QDir().mkpath(t.folder() + "/Configurations");
+    ASSERT_TRUE(writeWholeFile(t.folder() + "/Configurations/Club.YCF", "club show"));
+    frmDriveDir& w = form<frmDriveDir>();
+    w.myMode = QStringLiteral("Backup");
+    w.Form_Load();
+    w.cmdDrive_Click(1);
+    w.cmdOK_Click();
+    const QString onTop = QStringLiteral("on top frmWorkingDialog");
+    EXPECT_EQ(working.events,
+              (QStringList{QStringLiteral("show Working....... Please Wait."), onTop,
+                           QStringLiteral("show Backing up Sequence files Please Wait..."), onTop,
+                           QStringLiteral("show Backing up Palettes Files Please Wait..."), onTop,
+                           QStringLiteral("show Backing up Images Files Please Wait..."), onTop, QStringLiteral("close")}));
+    EXPECT_EQ(static_cast<FakePrompts&>(t.get().prompts()).messages, QStringList{QStringLiteral("Backup was successful.")});
+    EXPECT_TRUE(QFileInfo::exists(drive + "/VarnelDMXBackup/Club/Configurations/Club.YCF"));
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "output/ui/unloadOnClose.h"
 #include "platform/fileSystem.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/shell.h"
 #include "show/ui/colourMark.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,13 +30,10 @@ frmDriveDir::frmDriveDir(QWidget* parent) : QWidget(parent) {
     Dir1->setObjectName(QStringLiteral("Dir1"));
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    lblWorking = new QLabel;
-    lblWorking->setWordWrap(true);
 
     auto* right = new QVBoxLayout;
     right->addWidget(Dir1, 1);
     right->addWidget(cmdOK);
-    right->addWidget(lblWorking);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(driveColumn);
     layout->addLayout(right, 1);
@@ -128,8 +125,15 @@ void frmDriveDir::cmdOK_Click() {
 }
 
 void frmDriveDir::backupStage(const QString& text) {
-    lblWorking->setText(text);
-    lblWorking->repaint();
+    // The please-wait window, above the others, tells the stage; it goes
+    // when the work is done.
+    MainWindowDisplays& displays = shell().mainWindowDisplays();
+    if (text.isEmpty()) {
+        displays.closeWorkingDialog();
+        return;
+    }
+    displays.showWorkingDialog(text);
+    shell().mainWindowFrame().keepWindowOnTop(QStringLiteral("frmWorkingDialog"));
 }
 
 void frmDriveDir::closeEvent(QCloseEvent* event) {

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <vector>
 
-class QLabel;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -35,7 +34,6 @@ public:
     QPushButton* cmdOK;
     std::vector<QPushButton*> cmdDrive; // element 0 is the heading "Select Drive"
     QListWidget* Dir1;
-    QLabel* lblWorking;
     QString folderPath; // the folder list's path
 
     void backupStage(const QString& text) override;
