@@ -2,6 +2,7 @@
 
 #include "output/clsCorvellDongle.h"
 #include "output/outputViews.h"
+#include "output/sentFrameCopy.h"
 #include "platform/artNetSender.h"
 #include "platform/deviceArrival.h"
 #include "platform/ftdiPort.h"
@@ -255,7 +256,7 @@ void DmxOutput::sendOutputFrame() {
             }
         }
         if (st.channelLastSent.size() != st.channelOutput.size()) st.channelLastSent.resize(st.channelOutput.size());
-        std::copy(st.channelOutput.begin(), st.channelOutput.end(), st.channelLastSent.begin());
+        sentFrameCopy::copyLevels(st.channelLastSent.data(), st.channelOutput.data(), st.channelOutput.size());
     } catch (const std::exception& e) {
         reportTickError(QString::fromLocal8Bit(e.what()));
     }

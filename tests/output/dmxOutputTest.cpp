@@ -1,4 +1,5 @@
 #include "output/DmxOutput.h"
+#include "output/sentFrameCopy.h"
 #include "output/clsCorvellDongle.h"
 #include "outputTestSupport.h"
 #include "platform/privateProfile.h"
@@ -444,3 +445,16 @@ TEST(OutputTickErrors, AFailureEndsThatTickAndIsReportedOnce) {
     EXPECT_EQ(shell().state.channelLastSent[1], 5);
 }
 } // namespace
+
+// The kept copy moves a universe at a time with a tail after the last whole
+// one: every length, whole universes or not, arrives level for level and
+// writes nothing past its end.
+TEST(SentFrameCopy, CopiesEveryLevelOfAnyLengthAndNothingBeyond) {
+    for (const size_t count : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(8193)}) {
+        std::vector<int32_t> from(count), to(count + 1, -7);
+        for (size_t k = 0; k < count; ++k) from[k] = int32_t(k * 37 % 1000) - 200;
+        sentFrameCopy::copyLevels(to.data(), from.data(), count);
+        EXPECT_TRUE(std::equal(from.begin(), from.end(), to.begin())) << count;
+        EXPECT_EQ(to[count], -7) << count;
+    }
+}
