@@ -204,14 +204,19 @@ void Scheduler::build() {
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
 }
 
-// The engine's tick goes on while the window is closed (a running schedule
-// still fires its rows); a closed window shows nothing and follows it again
-// when it is shown.
+// A hidden window (minimised, or on its way out) shows nothing and follows
+// the engine again when it is shown.
 void Scheduler::scheduleChanged() {
     if (isVisible()) mirror();
 }
 
 void Scheduler::showEvent(QShowEvent* event) {
+    // Shown again after it was closed, the window is set up as at its load.
+    if (loadAgain && !event->spontaneous()) {
+        loadAgain = false;
+        setUp(false);
+        QTimer::singleShot(0, this, &Scheduler::listMidiDevices);
+    }
     mirror();
     QWidget::showEvent(event);
 }
@@ -405,10 +410,12 @@ void Scheduler::DTPicker1_KeyDown(int key) {
     }
 }
 
+// A cancelled file dialog keeps the row's file.
 void Scheduler::chooseScheduleFile(int row) {
     Combo1->hide();
     const QString path = shell().prompts().openFileName(
         {QStringLiteral("Select Schedule File"), shell().programFolder(), QString(), QStringLiteral("Schedule files (*.ysc *.YSC)")});
+    if (path.isEmpty()) return;
     shell().state.currentFileName = path;
     engine.setCell(row, eventToExecute, path);
     ScheduleGrid->setToolTip(path);
@@ -419,12 +426,13 @@ void Scheduler::chooseMediaFile(int row) {
     const QString path = shell().prompts().openFileName(
         {QStringLiteral("Select Media File"), shell().programFolder(), QString(),
          QStringLiteral("Media files (*.mp3 *.mpg *.avi *.wav *.mid);;WAVE files (*.wav);;MP3 Files (*.mp3);;All Files (*)")});
+    if (path.isEmpty()) return;
     shell().state.currentFileName = path;
     engine.setCell(row, eventToExecute, path);
     MediaWindowEngine& media = scheduler::mediaWindow();
     MediaPlayer* one = media.player(1);
     MediaPlayer* two = media.player(2);
-    if (!one || path.isEmpty()) return;
+    if (!one) return;
     MediaPlayer* p = one->playState() == MediaPlayer::playing && two && two->playState() != MediaPlayer::playing ? two : one;
     p->setUrl(path);
     p->stop();
@@ -466,9 +474,7 @@ void Scheduler::cmdOpenTimeLine_Click() {
     w.raise();
 }
 
-void Scheduler::savescheduleclick_Click() {
-    const bool edited = engine.scheduleEdited;
-    engine.scheduleEdited = false;
+bool Scheduler::savescheduleclick_Click() {
     const QString title = libParsePath::ParsePath(shell().state.showFileName, 4);
     const QString folder = shell().programPath(QStringLiteral("Sequences\\") + title + QLatin1Char('\\') +
                                                shell().shortcutsPages().currentPage());
@@ -479,14 +485,14 @@ void Scheduler::savescheduleclick_Click() {
     if (const QString problem = miscGlobalFunctions::iniNameProblem(libParsePath::ParsePath(path, 4));
         !path.isEmpty() && !problem.isEmpty()) {
         shell().prompts().messageBox(QStringLiteral("Error saving file ") + problem);
-        engine.scheduleEdited = edited; // nothing was saved
-        return;
+        return false;
     }
-    if (!engine.saveSchedule(path)) return;
+    if (!engine.saveSchedule(path)) return false;
     ShortcutsPages& pages = shell().shortcutsPages();
     pages.saveNewButtonPosition(libParsePath::ParsePath(path, 4), false);
     pages.setFlashButton();
     pages.refreshCurrentPage();
+    return true;
 }
 
 void Scheduler::listMidiDevices() {
@@ -508,16 +514,20 @@ void Scheduler::listMidiDevices() {
 
 // ---- Leaving and keys -----------------------------------------------------------------------------
 
+// Closing unloads the window and ends its schedule. The question about
+// unsaved changes comes first: its Cancel, or a save that writes nothing,
+// keeps the window, the schedule and its media as they were.
 void Scheduler::closeEvent(QCloseEvent* event) {
-    scheduler::mediaWindow().unload();
-    if (engine.timeCodeChecked) engine.selectTimeCodeSource(engine.timeCodeDevice);
     if (engine.scheduleEdited) {
-        if (shell().prompts().messageBox(QStringLiteral("Changes have been made to the schedule, Would you like to save them?"),
-                                         msgBox::YesNo) == msgBox::Yes)
-            savescheduleclick_Click();
-        else
-            engine.scheduleEdited = false;
+        const int answer = shell().prompts().messageBox(
+            QStringLiteral("Changes have been made to the schedule, Would you like to save them?"), msgBox::YesNoCancel);
+        if (answer == msgBox::Cancel || (answer == msgBox::Yes && !savescheduleclick_Click())) return event->ignore();
+        if (answer == msgBox::No) engine.scheduleEdited = false;
     }
+    Combo1->hide();
+    DTPicker1->hide();
+    engine.unload();
+    loadAgain = true;
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"));
     event->accept();
 }

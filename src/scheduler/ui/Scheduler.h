@@ -32,8 +32,9 @@ public:
     void listButtonsForCurrentPage();
     // Rows of dropped files (media rows for .mp3 files).
     void dropFiles(const QStringList& paths);
-    // Save Schedule: asks for a name in the page's folder and registers the button.
-    void savescheduleclick_Click();
+    // Save Schedule: asks for a name in the page's folder and registers the
+    // button; false when nothing was written (cancelled, refused or failed).
+    bool savescheduleclick_Click();
     // Shows the timeline view as it stands; only the console's menu entry
     // keeps it above the other windows.
     void cmdOpenTimeLine_Click();
@@ -74,6 +75,7 @@ private:
     void setUp(bool listDevices);
     ScheduleEngine& engine;
     bool mirroring = false;
+    bool loadAgain = false; // closed: the next showing sets the window up again
     int editRow = 0, editColumn = 0;
 };
 
