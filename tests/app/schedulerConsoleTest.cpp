@@ -9,6 +9,7 @@
 #include "console/ui/ConsoleBand.h"
 #include "platform/clock.h"
 #include "platform/tickTimer.h"
+#include "scheduler/mediaWindowEngine.h"
 #include "scheduler/scheduleEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/Scheduler.h"
@@ -35,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -471,5 +473,111 @@ TEST(SchedulerOnTheRunningConsole, clearSchedulerSetsTheWindowUpAgain) {
     EXPECT_TRUE(schedule.cell(1, 0).isEmpty());
     EXPECT_TRUE(schedule.timer().enabled());
     EXPECT_EQ(schedule.recordTrigger, QStringLiteral("Relative Time"));
+    w->close();
+}
+
+// Closing the scheduler (its close box, or "Exit Scheduler") ends the
+// schedule it runs: a row due a second later never fires, the media window
+// is unloaded, and the window opened again ticks with the rows it had. The
+// question about unsaved changes comes first: its Cancel, or a save whose
+// dialog is cancelled, leaves the window open and the schedule running.
+TEST(SchedulerOnTheRunningConsole, closingEndsTheScheduleAndACancelAtItsQuestionChangesNothing) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    MediaWindowEngine& media = scheduler::mediaWindow();
+    pick(*w, 1, 0, QStringLiteral("Stop All Playbacks"));
+    pick(*w, 1, 2, QStringLiteral("Relative Time"));
+    time(*w, 1, QStringLiteral("00:00:01.00"));
+    ASSERT_TRUE(schedule.scheduleEdited);
+    w->startButton->click();
+    ASSERT_TRUE(media.loaded);
+    QAction* save = nullptr;
+    QAction* exit = nullptr;
+    for (QAction* a : w->fileMenu->actions()) {
+        if (a->text() == QStringLiteral("Save Schedule")) save = a;
+        if (a->text() == QStringLiteral("Exit Scheduler")) exit = a;
+    }
+    ASSERT_TRUE(save && exit);
+
+    // Save Schedule with its dialog cancelled: nothing said, the edits still unsaved.
+    save->trigger();
+    EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
+    EXPECT_TRUE(schedule.scheduleEdited);
+
+    struct Answer {
+        const char* name;
+        std::deque<int> answers;
+    };
+    for (const Answer& a : {Answer{"Cancel at the question", {msgBox::Cancel}},
+                            Answer{"Yes, then the save dialog cancelled", {msgBox::Yes}}}) {
+        SCOPED_TRACE(a.name);
+        d.prompts().messages.clear();
+        d.prompts().answers = a.answers;
+        w->close();
+        ASSERT_EQ(d.prompts().messages.size(), 1) << d.prompts().messages.join('|').toStdString();
+        EXPECT_EQ(d.prompts().messages[0],
+                  QStringLiteral("Changes have been made to the schedule, Would you like to save them?"));
+        EXPECT_EQ(d.prompts().messageButtons.back() & 7, msgBox::YesNoCancel);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(schedule.relativetimego);
+        EXPECT_TRUE(media.loaded);
+        EXPECT_TRUE(schedule.scheduleEdited);
+    }
+
+    // "Exit Scheduler", the changes not kept: the window goes and the
+    // schedule with it; the row due at +1 s never fires.
+    d.prompts().messages.clear();
+    d.prompts().answers = {msgBox::No};
+    exit->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(schedule.scheduleRunning);
+    EXPECT_FALSE(media.loaded);
+    d.run(2000);
+    EXPECT_FALSE(schedule.fired(1));
+    EXPECT_EQ(schedule.statusLabel, QStringLiteral("No Events Active"));
+    EXPECT_EQ(d.prompts().messages.size(), 1);
+
+    // Opened again, the window ticks and keeps the rows; a start runs them.
+    mainCommands::run(mainCommands::Command::Scheduler);
+    w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(schedule.timer().enabled());
+    EXPECT_EQ(w->ScheduleGrid->item(0, 0)->text(), QStringLiteral("Stop All Playbacks"));
+    w->startButton->click();
+    d.run(1500);
+    EXPECT_TRUE(schedule.fired(1));
+    w->stopButton->click();
+    schedule.clearScheduler();
+    w->close();
+}
+
+// A file dialog of a Load Schedule or Start Media File row that is cancelled
+// keeps the row's file.
+TEST(SchedulerOnTheRunningConsole, aCancelledFileDialogKeepsTheRowsFile) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    for (const char* type : {"Load Schedule", "Start Media File"}) {
+        SCOPED_TRACE(type);
+        const QString file = dir.filePath(QStringLiteral("kept.file"));
+        schedule.setCell(1, 0, QLatin1String(type));
+        schedule.setCell(1, 1, file);
+        const size_t asked = d.prompts().fileRequests.size();
+        w->ScheduleGrid_Click(1, 1);
+        ASSERT_EQ(d.prompts().fileRequests.size(), asked + 1) << "the row's file dialog opened";
+        EXPECT_EQ(schedule.cell(1, 1), file);
+        EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), file);
+    }
+    schedule.clearScheduler();
     w->close();
 }

@@ -243,9 +243,40 @@ TEST(ScheduleClock, aScheduleThatCannotBeTimedIsRefusedAndNothingStarts) {
         EXPECT_FALSE(f.engine.scheduleRunning);
         EXPECT_FALSE(f.engine.relativetimego);
         f.run(2'000);
-        EXPECT_TRUE(f.playbacks.calls.isEmpty()) << f.playbacks.calls.join('|').toStdString();
+        EXPECT_TRUE(f.playbacks.calls.isEmpty()) << f.playbacks.calls.size() << " rows fired";
         EXPECT_EQ(f.engine.rows() - 1, c.rows) << "the rows stay to be mended";
     }
     EXPECT_EQ(ScheduleEngine::startMilliseconds(QStringLiteral("01:02:03.45")), 3'723'450.0);
     EXPECT_EQ(ScheduleEngine::startMilliseconds(QStringLiteral("00:00")), std::nullopt);
+}
+
+// The window's unload ends the schedule: the media window unloaded, the time
+// code switched off, recording over and the tick at rest; no row fires after
+// it, not even from a tick. The rows stay, and what they started plays on.
+TEST(ScheduleClock, theWindowsUnloadEndsTheSchedule) {
+    Fixture f;
+    f.rows({{stop, "", relative, "00:00:01.00", "1"}, {stop, "", "MIDI Time", "00:00:02.00", "2"}});
+    f.media.one.setUrl(QStringLiteral("/media/song.wav"));
+    f.media.one.play();
+    ASSERT_TRUE(f.engine.selectTimeCodeSource(3));
+    f.start();
+    f.engine.cmdRealTimeRecord_Click();
+    f.tick();
+    ASSERT_TRUE(f.engine.relativetimego);
+
+    f.engine.unload();
+    EXPECT_EQ(f.media.unloads, 1);
+    EXPECT_EQ(f.control.opened, -1) << "the time-code input is closed";
+    EXPECT_FALSE(f.engine.timeCodeChecked);
+    EXPECT_FALSE(f.engine.myRecordMode);
+    EXPECT_FALSE(f.engine.scheduleRunning);
+    EXPECT_FALSE(f.engine.timer().enabled());
+    f.control.code = QStringLiteral("00:00:05.00");
+    for (int i = 0; i < 40; ++i) {
+        f.t.clock().ms += 71;
+        static_cast<FakeTickTimer&>(f.engine.timer()).fire(true);
+    }
+    EXPECT_TRUE(f.playbacks.calls.isEmpty()) << f.playbacks.calls.join('|').toStdString();
+    EXPECT_EQ(f.engine.rows(), 3);
+    EXPECT_EQ(f.engine.statusLabel, QStringLiteral("No Events Active"));
 }
