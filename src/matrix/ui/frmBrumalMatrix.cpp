@@ -408,7 +408,7 @@ void frmBrumalMatrix::stateChanged() {
         highlight(b, e.colourMode == mode ? BrumalMatrixEngine::selected : colourModeBrown);
     for (const auto& [d, b] : directionButtons)
         highlight(b, e.direction == d ? BrumalMatrixEngine::selected : directionBlue);
-    highlight(cmdSwing, e.swing ? BrumalMatrixEngine::selected : directionBlue);
+    highlight(cmdSwing, e.text.swing ? BrumalMatrixEngine::selected : directionBlue);
 
     // The pages that go are hidden before the chosen ones show: showing a
     // page lays the window out at once, and with the old page still shown
