@@ -177,7 +177,8 @@ frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     colourPage->addWidget(txtGradAngle, 1, 1);
     upDownAngle = new QSpinBox(frmImage1Matrix);
     upDownAngle->setObjectName(QStringLiteral("upDownAngle"));
-    upDownAngle->setRange(0, 359);
+    upDownAngle->setRange(0, 360);
+    upDownAngle->setSingleStep(45);
     connect(upDownAngle, &QSpinBox::valueChanged, this, [this](int v) {
         if (refreshing) return;
         readBoxes();
