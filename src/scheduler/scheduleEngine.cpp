@@ -219,6 +219,7 @@ void ScheduleEngine::Command2_Click(int index) {
     }
     if (myRecordMode) cmdRealTimeRecord_Click();
     scheduleStartMoment = timeOfDay();
+    if (view) view->hideCellEditors();
     if (index == 0) {
         startColour = 65280;
         stopColour = 0;
@@ -382,11 +383,13 @@ void ScheduleEngine::callTheTrigger(int clickArg, int direction) {
     if (clickArg != -1) return; // beats of the audio trigger step nothing
     int row = rowSel + direction;
     if (row >= rows()) row = 1;
-    if (row < 1) {
+    if (row < 0) {
         shell().prompts().messageBox(QStringLiteral(" Error in CalletheTrigger:") +
-                                     QStringLiteral(" there is no row before the first."));
+                                     QStringLiteral(" there is no row before the headings."));
         return;
     }
+    // The headings' row (a step back from row 1) names no trigger: nothing runs.
+    if (row == 0) return;
     setFired(row, false);
     if (row + 1 < rows()) setFired(row + 1, false);
     if (cell(row, eventType).trimmed() == QStringLiteral("Restart Relative Time")) row = 1;

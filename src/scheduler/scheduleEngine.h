@@ -54,6 +54,8 @@ public:
     virtual void scheduleChanged() = 0;
     // The grid scrolled so that row is its top row.
     virtual void scrollTo(int row) { (void)row; }
+    // A start or stop hides the cell editors (the list and the time box).
+    virtual void hideCellEditors() {}
 };
 
 class ScheduleEngine {

@@ -16,6 +16,7 @@
 #include "scheduler/ui/frmTimeLine.h"
 #include "shell/ui/Main.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
@@ -579,5 +580,58 @@ TEST(SchedulerOnTheRunningConsole, aCancelledFileDialogKeepsTheRowsFile) {
         EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), file);
     }
     schedule.clearScheduler();
+    w->close();
+}
+
+// The cell editor's list writes only an item chosen from it: text typed into
+// its field and entered is not written. The console's keys come first, also
+// while the list's field has the focus (Delete is the grand blackout). A
+// start or a stop of the schedule hides the list and the time box.
+TEST(SchedulerOnTheRunningConsole, theListWritesOnlyChosenItemsTheConsolesKeysComeFirstAndAStartHidesTheEditors) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    Desk d(dir.path());
+    Shell& s = d.shell();
+    mainCommands::run(mainCommands::Command::Scheduler);
+    Scheduler* w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ScheduleEngine& schedule = scheduler::schedule();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+
+    w->ScheduleGrid_Click(1, 0);
+    ASSERT_TRUE(w->Combo1->isVisible());
+    QLineEdit* field = w->Combo1->lineEdit();
+    ASSERT_NE(field, nullptr);
+    // Typing goes to the list, which hands it to its field.
+    w->Combo1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo1);
+    auto key = [&](int code) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent k(type, code, Qt::NoModifier);
+            QApplication::sendEvent(w->Combo1, &k);
+        }
+    };
+    field->setText(QStringLiteral("Nonsense"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(schedule.cell(1, 0).isEmpty()) << schedule.cell(1, 0).toStdString();
+    EXPECT_FALSE(schedule.scheduleEdited);
+
+    const bool dark = s.mastersLevels().returnGrandBlackoutState();
+    key(Qt::Key_Delete);
+    EXPECT_NE(s.mastersLevels().returnGrandBlackoutState(), dark) << "Delete reached the console";
+    s.mastersLevels().cmdBlackOut_Click();
+    ASSERT_EQ(s.mastersLevels().returnGrandBlackoutState(), dark);
+
+    ASSERT_TRUE(w->Combo1->isVisible());
+    w->startButton->click();
+    EXPECT_FALSE(w->Combo1->isVisible());
+    w->stopButton->click();
+    w->ScheduleGrid_Click(1, 4);
+    ASSERT_TRUE(w->DTPicker1->isVisible());
+    w->startButton->click();
+    EXPECT_FALSE(w->DTPicker1->isVisible());
+    w->stopButton->click();
     w->close();
 }

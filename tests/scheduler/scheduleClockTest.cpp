@@ -137,6 +137,16 @@ TEST(ScheduleClock, manualStepsJumpTheClockOrRunTheRow) {
     EXPECT_EQ(f.playbacks.calls.size(), 3);
     f.engine.callTheTrigger(0, 1); // a beat of the audio trigger: nothing
     EXPECT_EQ(f.playbacks.calls.size(), 3);
+    // A step back from row 1 lands on the headings, which name no trigger:
+    // nothing runs and nothing is said. Before the headings there is no row.
+    f.engine.rowSel = 1;
+    f.engine.callTheTrigger(-1, -1);
+    EXPECT_EQ(f.playbacks.calls.size(), 3);
+    EXPECT_TRUE(f.t.prompts().messages.isEmpty()) << f.t.prompts().messages.join('|').toStdString();
+    f.engine.rowSel = 0;
+    f.engine.callTheTrigger(-1, -1);
+    ASSERT_EQ(f.t.prompts().messages.size(), 1);
+    EXPECT_TRUE(f.t.prompts().messages[0].startsWith(QStringLiteral(" Error in CalletheTrigger:")));
 }
 
 TEST(ScheduleClock, playlistRowsFollowTheEndOfTheActiveMedia) {

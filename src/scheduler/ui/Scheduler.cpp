@@ -21,6 +21,7 @@
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
@@ -97,6 +98,8 @@ void Scheduler::build() {
     Combo1 = new QComboBox(ScheduleGrid->viewport());
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    // What is typed into its field is never written: only a chosen item is.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->hide();
     Combo1->installEventFilter(this);
     DTPicker1 = new QLineEdit(ScheduleGrid->viewport());
@@ -202,6 +205,10 @@ void Scheduler::build() {
     connect(cmdFIle, &QPushButton::clicked, this, [this] { fileMenu->popup(QCursor::pos()); });
     resize(900, 400);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
+    // The window sees every key before its controls do (the grid's own keys,
+    // the list's field and the time box included).
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QMenu*>(w)) w->installEventFilter(this);
 }
 
 // A hidden window (minimised, or on its way out) shows nothing and follows
@@ -253,6 +260,11 @@ void Scheduler::mirror() {
     if (engine.rowSel >= 1 && engine.rowSel <= events && ScheduleGrid->currentRow() != engine.rowSel - 1)
         ScheduleGrid->setCurrentCell(engine.rowSel - 1, 0);
     mirroring = false;
+}
+
+void Scheduler::hideCellEditors() {
+    Combo1->hide();
+    DTPicker1->hide();
 }
 
 void Scheduler::scrollTo(int row) {
@@ -532,19 +544,31 @@ void Scheduler::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Scheduler::passKey(const QKeyEvent& key) {
+    // A held key repeats as release-press pairs: one release, when it is let go.
+    if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return;
+    const int code = keyCodes::keyCode(key), shift = keyCodes::shiftState(key);
+    if (key.type() == QEvent::KeyPress) shell().mainWindowFrame().Keyshortcuts(code, shift);
+    else shell().mainWindowFrame().keyshortcutsup(code, shift);
+}
+
+// A key a control did not take goes on to the window: it was passed already.
 void Scheduler::keyPressEvent(QKeyEvent* event) {
-    shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
+    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f)) passKey(*event);
 }
 
 void Scheduler::keyReleaseEvent(QKeyEvent* event) {
-    shell().mainWindowFrame().keyshortcutsup(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
+    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f)) passKey(*event);
 }
 
 bool Scheduler::eventFilter(QObject* watched, QEvent* event) {
+    // Keys come to the focused control first; on their way up to the window
+    // they are not passed again.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this &&
+        watched == QApplication::focusWidget())
+        passKey(*static_cast<QKeyEvent*>(event));
     if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*key), keyCodes::shiftState(*key));
-        DTPicker1_KeyDown(key->key());
+        DTPicker1_KeyDown(static_cast<QKeyEvent*>(event)->key());
     } else if (watched == Combo1 && event->type() == QEvent::FocusOut) {
         if (editRow >= 1 && editRow < engine.rows() && engine.cell(editRow, eventType).trimmed() == QStringLiteral("Loop"))
             engine.setCell(editRow, trigger, QStringLiteral("Loop"));

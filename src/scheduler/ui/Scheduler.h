@@ -23,6 +23,7 @@ public:
 
     void scheduleChanged() override;
     void scrollTo(int row) override;
+    void hideCellEditors() override;
 
     // The cell editor: a click on a grid cell (row 1.., column 0..6).
     void ScheduleGrid_Click(int row, int column);
@@ -73,6 +74,8 @@ private:
     void chooseMediaFile(int row);
     void listMidiDevices();
     void setUp(bool listDevices);
+    // A key reaches the console's keys before the control it is meant for.
+    void passKey(const QKeyEvent& key);
     ScheduleEngine& engine;
     bool mirroring = false;
     bool loadAgain = false; // closed: the next showing sets the window up again
