@@ -86,6 +86,24 @@ void time(Scheduler& w, int row, const QString& text) {
     w.DTPicker1_Change(w.DTPicker1->text());
 }
 
+// A console on a fresh program folder with the scheduler opened from its menu entry.
+class SchedulerWindowOnTheRunningConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(prepared);
+        ASSERT_NE(w, nullptr);
+    }
+    static Scheduler* open() {
+        mainCommands::run(mainCommands::Command::Scheduler);
+        return loadedForm<Scheduler>();
+    }
+    QTemporaryDir dir;
+    bool prepared = console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()).isEmpty();
+    Desk d{dir.path()};
+    Scheduler* w = open();
+    ScheduleEngine& schedule = scheduler::schedule();
+};
+
 } // namespace
 
 TEST(SchedulerOnTheRunningConsole, aScheduleBuiltInTheEditorRunsTheLightsAndItsTimeLineButtonRunsItAgain) {
@@ -482,14 +500,7 @@ TEST(SchedulerOnTheRunningConsole, clearSchedulerSetsTheWindowUpAgain) {
 // is unloaded, and the window opened again ticks with the rows it had. The
 // question about unsaved changes comes first: its Cancel, or a save whose
 // dialog is cancelled, leaves the window open and the schedule running.
-TEST(SchedulerOnTheRunningConsole, closingEndsTheScheduleAndACancelAtItsQuestionChangesNothing) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
-    mainCommands::run(mainCommands::Command::Scheduler);
-    Scheduler* w = loadedForm<Scheduler>();
-    ASSERT_NE(w, nullptr);
-    ScheduleEngine& schedule = scheduler::schedule();
+TEST_F(SchedulerWindowOnTheRunningConsole, closingEndsTheScheduleAndACancelAtItsQuestionChangesNothing) {
     MediaWindowEngine& media = scheduler::mediaWindow();
     pick(*w, 1, 0, QStringLiteral("Stop All Playbacks"));
     pick(*w, 1, 2, QStringLiteral("Relative Time"));
@@ -560,14 +571,7 @@ TEST(SchedulerOnTheRunningConsole, closingEndsTheScheduleAndACancelAtItsQuestion
 
 // A file dialog of a Load Schedule or Start Media File row that is cancelled
 // keeps the row's file.
-TEST(SchedulerOnTheRunningConsole, aCancelledFileDialogKeepsTheRowsFile) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
-    mainCommands::run(mainCommands::Command::Scheduler);
-    Scheduler* w = loadedForm<Scheduler>();
-    ASSERT_NE(w, nullptr);
-    ScheduleEngine& schedule = scheduler::schedule();
+TEST_F(SchedulerWindowOnTheRunningConsole, aCancelledFileDialogKeepsTheRowsFile) {
     for (const char* type : {"Load Schedule", "Start Media File"}) {
         SCOPED_TRACE(type);
         const QString file = dir.filePath(QStringLiteral("kept.file"));
@@ -587,15 +591,8 @@ TEST(SchedulerOnTheRunningConsole, aCancelledFileDialogKeepsTheRowsFile) {
 // its field and entered is not written. The console's keys come first, also
 // while the list's field has the focus (Delete is the grand blackout). A
 // start or a stop of the schedule hides the list and the time box.
-TEST(SchedulerOnTheRunningConsole, theListWritesOnlyChosenItemsTheConsolesKeysComeFirstAndAStartHidesTheEditors) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    Desk d(dir.path());
+TEST_F(SchedulerWindowOnTheRunningConsole, theListWritesOnlyChosenItemsTheConsolesKeysComeFirstAndAStartHidesTheEditors) {
     Shell& s = d.shell();
-    mainCommands::run(mainCommands::Command::Scheduler);
-    Scheduler* w = loadedForm<Scheduler>();
-    ASSERT_NE(w, nullptr);
-    ScheduleEngine& schedule = scheduler::schedule();
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
 
