@@ -22,6 +22,7 @@
 #include "shell/services/showService.h"
 #include "shell/ui/mainCommands.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutFiles.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/stepCommands.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -630,5 +631,38 @@ TEST_F(SchedulerWindowOnTheRunningConsole, theListWritesOnlyChosenItemsTheConsol
     w->startButton->click();
     EXPECT_FALSE(w->DTPicker1->isVisible());
     w->stopButton->click();
+    w->close();
+}
+
+// Another page shown while the scheduler is up: its list offers that page's
+// buttons, and the row being edited takes playback 1 when it names none (a
+// playback given to the row stays).
+TEST_F(SchedulerWindowOnTheRunningConsole, anotherPageShownFillsTheListWithItsButtons) {
+    Shell& s = d.shell();
+    const QString first = runningDesk::showFirstPage(s);
+    ASSERT_FALSE(first.isEmpty());
+    const QString two = QDir(shortcutFiles::showFolder()).filePath(QStringLiteral("Two"));
+    ASSERT_TRUE(QDir().mkpath(two));
+    ASSERT_TRUE(writeWholeFile(two + QStringLiteral("/Look.YSQ"), QByteArray()));
+    s.shortcuts().loadPageButtons();
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    const int32_t tab = int32_t(pages.pages.indexOf(QStringLiteral("Two"))) + 1;
+    ASSERT_GT(tab, 0);
+    schedule.addEvent();
+    schedule.setCell(1, 6, QStringLiteral("5"));
+    w->ScheduleGrid_Click(1, 3); // the Day of row 1: the row being edited
+    const bool edited = schedule.scheduleEdited;
+    pages.cmdPages_Click(tab);
+    const QString look = s.state.showName + QStringLiteral("\\Two\\Look.YSQ");
+    ASSERT_EQ(w->Combo1->count(), 1);
+    EXPECT_EQ(w->Combo1->itemText(0), look);
+    EXPECT_EQ(w->Combo1->currentText(), look);
+    EXPECT_EQ(schedule.cell(1, 6), QStringLiteral("5")) << "the row's playback stays";
+    w->ScheduleGrid_Click(2, 3);
+    pages.cmdPages_Click(int32_t(pages.pages.indexOf(first)) + 1);
+    EXPECT_EQ(w->Combo1->count(), 0) << "the first page holds no button";
+    EXPECT_EQ(schedule.cell(2, 6), QStringLiteral("1"));
+    EXPECT_EQ(schedule.scheduleEdited, edited) << "a default the editor writes is no edit";
+    schedule.clearScheduler();
     w->close();
 }

@@ -461,7 +461,10 @@ void Scheduler::listButtonsForCurrentPage() {
     for (const QString& name : shell().shortcutsPages().pageFiles(QStringLiteral("*.YSQ")))
         Combo1->addItem(prefix + name);
     Combo1->setEditText(Combo1->count() ? Combo1->itemText(0) : QString());
-    if (editRow >= 1 && editRow < engine.rows()) engine.setCell(editRow, playback, QStringLiteral("1"));
+    // The row being edited takes playback 1 when it names none; a playback
+    // the operator gave it stays.
+    if (editRow >= 1 && editRow < engine.rows() && engine.cell(editRow, playback).trimmed().isEmpty())
+        engine.setCell(editRow, playback, QStringLiteral("1"));
 }
 
 void Scheduler::dropFiles(const QStringList& paths) {

@@ -32,6 +32,9 @@ public:
         // A close the operator cancels at the unsaved-changes question keeps the window.
         if (Scheduler* w = loadedForm<Scheduler>(); w && w->close()) unloadForm<Scheduler>();
     }
+    void listButtonsForCurrentPage() override {
+        if (Scheduler* w = loadedForm<Scheduler>(); w && w->isVisible()) w->listButtonsForCurrentPage();
+    }
     void showMediaPlayer() override {
         frmMediaPlayer& w = form<frmMediaPlayer>();
         w.show();
