@@ -258,11 +258,14 @@ int32_t BrumalMatrixEngine::boxColour(ColourBox box) const {
 }
 
 void BrumalMatrixEngine::chooseBoxColour(ColourBox box) {
+    // One dialog serves every box and opens on the colour chosen last in
+    // any of them. A Cancel leaves the box, the sound-to-matrix output and
+    // the current step as they were.
+    const int32_t chosen = prompts().chooseColour(sharedDialogColour);
+    if (chosen < 0) return;
+    sharedDialogColour = chosen;
     const bool sound = box == ColourBox::FrontColour || box == ColourBox::BackColour;
     if (sound) shell().playbackViews().stopAudioMatrix(current());
-    // One dialog serves every box: after Cancel it still holds the colour last chosen.
-    const int32_t chosen = prompts().chooseColour(sharedDialogColour);
-    if (chosen >= 0) sharedDialogColour = chosen;
     switch (box) {
     case ColourBox::FontColour: text.textColour = sharedDialogColour; break;
     case ColourBox::TextBackground: text.backgroundColour = sharedDialogColour; break;

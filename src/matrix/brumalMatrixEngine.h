@@ -97,7 +97,8 @@ public:
     void cmdCircle_Click();
     void cmdStepColor_Click();
     void advanceCircleGradient();
-    void cmdSwing_Click() { swing = !swing; }
+    // The text effect's Swing: its next build scrolls there and back.
+    void cmdSwing_Click() { text.swing = !text.swing; }
     void selectDirection(Direction d);
     void cmdEditMatrix_Click();
     void cmdCreateNew_Click();
@@ -201,7 +202,6 @@ public:
     Effect effect = Effect::Image;
     ColourMode colourMode = ColourMode::None;
     Direction direction = Direction::None;
-    bool swing = false;
 
     // The gradient editor's stops (the last one is the spare) and the circle step's copy.
     std::vector<GradientStop> gradientStops, workingStops;

@@ -80,6 +80,10 @@ void MatrixEngine::showMatrixAddressing() {
 
 bool MatrixEngine::pickFirstMatrix(const QString& theMatrixLayer) { return brumal().pickFirstMatrix(theMatrixLayer); }
 
-void MatrixEngine::showBrumalMatrix() {
-    if (windows) windows->showBrumalMatrix();
+void MatrixEngine::showBrumalMatrix(bool keepOnTop) {
+    if (windows) windows->showBrumalMatrix(keepOnTop);
+}
+
+void MatrixEngine::hideBrumalMatrix() {
+    if (windows) windows->hideBrumalMatrix();
 }

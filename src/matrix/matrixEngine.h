@@ -16,7 +16,8 @@ class clsSoundToMatrix;
 class MatrixWindows {
 public:
     virtual ~MatrixWindows() = default;
-    virtual void showBrumalMatrix() = 0;
+    virtual void showBrumalMatrix(bool keepOnTop) = 0;
+    virtual void hideBrumalMatrix() = 0;
     virtual bool brumalVisible() const = 0;
     virtual void showMatrixAddressing() = 0;
 };
@@ -43,7 +44,8 @@ public:
     void drawSoundToMatrix() override;
     void setMatrixName(const QString& name) override;
     void showMatrixAddressing() override;
-    void showBrumalMatrix() override;
+    void showBrumalMatrix(bool keepOnTop) override;
+    void hideBrumalMatrix() override;
     bool pickFirstMatrix(const QString& theMatrixLayer) override;
 
 private:

@@ -50,8 +50,9 @@ public:
     // request says its caller asks.
     virtual QString openFileName(const FileDialogRequest& request) = 0;
     virtual QString saveFileName(const FileDialogRequest& request) = 0;
-    // Colour dialog in blue-green-red order; -1 when cancelled.
-    virtual int chooseColour(int initialBgr) = 0;
+    // Colour dialog in blue-green-red order, titled `title` (the toolkit's
+    // own title when empty); -1 when cancelled.
+    virtual int chooseColour(int initialBgr, const QString& title = {}) = 0;
     // Font dialog over `choice`; false when cancelled (the choice is then unchanged).
     virtual bool chooseFont(FontChoice&) { return false; }
     // A short beep.

@@ -169,6 +169,10 @@ void EventEngine::stopSchedule() {
     if (ScheduleEngine* s = shell().loadedEngine<ScheduleEngine>(); s && s->relativetimego) s->Command2_Click(1);
 }
 
+void EventEngine::listButtonsForCurrentPage() {
+    if (windows) windows->listButtonsForCurrentPage();
+}
+
 // The window opens as the menu opens it, then the button's file loads and
 // starts. Opening the window refreshes the page while the schedule is not yet
 // running, which would show the pressed button off: the page is refreshed again.

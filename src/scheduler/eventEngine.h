@@ -31,6 +31,7 @@ public:
     QString currentScheduleFile() const override;
     void callTheTrigger(int32_t triggerType, int32_t triggerValue) override;
     void stopSchedule() override;
+    void listButtonsForCurrentPage() override;
     void startTimeline(const QString& path) override;
     void stopTimeline() override;
 

@@ -165,13 +165,17 @@ void ScheduleEngine::loadschedule(const QString& whichone) {
     changed();
 }
 
+// Only a written file clears the unsaved mark: a save with no file name
+// (its dialog cancelled) writes nothing and says nothing, a write that fails
+// says why.
 bool ScheduleEngine::saveSchedule(const QString& path) {
-    scheduleEdited = false;
+    if (path.isEmpty()) return false;
     QString why;
-    if (path.isEmpty() || !scheduleFile::write(path, eventRows(), &why)) {
-        shell().prompts().messageBox(QStringLiteral("Error saving file ") + (path.isEmpty() ? QStringLiteral("no file name") : why));
+    if (!scheduleFile::write(path, eventRows(), &why)) {
+        shell().prompts().messageBox(QStringLiteral("Error saving file ") + why);
         return false;
     }
+    scheduleEdited = false;
     shell().state.currentFileName = path;
     shell().state.sequenceChanged = false;
     return true;
@@ -188,9 +192,34 @@ std::optional<double> ScheduleEngine::startMilliseconds(const QString& text) {
     return double(*h) * 3'600'000 + double(*m) * 60'000 + double(*s) * 1'000 + double(*f) * 10;
 }
 
+// The start reads every row's start before it changes anything: a schedule
+// it cannot time (more rows than the row state holds, a start that is no
+// time) is refused whole, with the reason, and nothing starts.
+std::optional<QString> ScheduleEngine::startProblem(std::vector<std::optional<double>>& starts) const {
+    if (rows() - 1 > maxRows)
+        return QStringLiteral("The schedule has %1 rows; at most %2 can be started.").arg(rows() - 1).arg(maxRows);
+    starts.assign(size_t(rows() - 1), std::nullopt);
+    for (int r = 1; r < rows(); ++r) {
+        const QString text = cell(r, start).trimmed();
+        if (text.size() < 6) continue; // keeps the start it had
+        starts[size_t(r - 1)] = startMilliseconds(text);
+        if (!starts[size_t(r - 1)]) return QStringLiteral("Row %1: the start \"%2\" is not a time.").arg(r).arg(text);
+    }
+    return std::nullopt;
+}
+
 void ScheduleEngine::Command2_Click(int index) {
+    std::vector<std::optional<double>> starts;
+    if (index == 0) {
+        if (const auto problem = startProblem(starts)) {
+            shell().prompts().messageBox(
+                QStringLiteral("Error starting or stopping schedule, please check format and try again ") + *problem);
+            return changed();
+        }
+    }
     if (myRecordMode) cmdRealTimeRecord_Click();
     scheduleStartMoment = timeOfDay();
+    if (view) view->hideCellEditors();
     if (index == 0) {
         startColour = 65280;
         stopColour = 0;
@@ -198,24 +227,9 @@ void ScheduleEngine::Command2_Click(int index) {
         statusLabel = QStringLiteral("No Events Active");
         relativetimego = true;
         if (media) media->load();
-        if (rows() - 1 > maxRows) {
-            shell().prompts().messageBox(
-                QStringLiteral("Error starting or stopping schedule, please check format and try again ") +
-                QStringLiteral("The schedule has more than %1 rows.").arg(maxRows));
-            return changed();
-        }
         for (int r = 1; r < rows(); ++r) {
-            const QString text = cell(r, start).trimmed();
-            rowStartText[size_t(r - 1)] = text;
-            if (text.size() < 6) continue;
-            const auto ms = startMilliseconds(text);
-            if (!ms) {
-                shell().prompts().messageBox(
-                    QStringLiteral("Error starting or stopping schedule, please check format and try again ") +
-                    QStringLiteral("Row %1: the start \"%2\" is not a time.").arg(r).arg(text));
-                return changed();
-            }
-            rowStartMs[size_t(r - 1)] = *ms;
+            rowStartText[size_t(r - 1)] = cell(r, start).trimmed();
+            if (const auto& ms = starts[size_t(r - 1)]) rowStartMs[size_t(r - 1)] = *ms;
         }
         relativeBase = now();
         return changed();
@@ -238,6 +252,25 @@ void ScheduleEngine::Command2_Click(int index) {
     myRecordMode = false;
     relativeBase = 0;
     scheduleRunning = false;
+    changed();
+}
+
+void ScheduleEngine::unload() {
+    if (media) media->unload();
+    if (timeCodeChecked) selectTimeCodeSource(timeCodeDevice);
+    const bool wasRunning = scheduleRunning;
+    Scheduletimer->setEnabled(false);
+    relativetimego = scheduleRunning = myRecordMode = false;
+    relativeBase = 0;
+    elapsedMs = 0;
+    clearFired();
+    startColour = stopColour = pauseColour = -1;
+    relativeClockLabel = QStringLiteral("00:00:00:00");
+    statusLabel = QStringLiteral("No Events Active");
+    mediaClockLabel = QStringLiteral("00:00");
+    mediaFractionLabel = QStringLiteral(".00");
+    // A time-line button shows the schedule it started as ended.
+    if (wasRunning) shell().shortcutsPages().refreshPageOnly();
     changed();
 }
 
@@ -350,11 +383,13 @@ void ScheduleEngine::callTheTrigger(int clickArg, int direction) {
     if (clickArg != -1) return; // beats of the audio trigger step nothing
     int row = rowSel + direction;
     if (row >= rows()) row = 1;
-    if (row < 1) {
+    if (row < 0) {
         shell().prompts().messageBox(QStringLiteral(" Error in CalletheTrigger:") +
-                                     QStringLiteral(" there is no row before the first."));
+                                     QStringLiteral(" there is no row before the headings."));
         return;
     }
+    // The headings' row (a step back from row 1) names no trigger: nothing runs.
+    if (row == 0) return;
     setFired(row, false);
     if (row + 1 < rows()) setFired(row + 1, false);
     if (cell(row, eventType).trimmed() == QStringLiteral("Restart Relative Time")) row = 1;

@@ -54,6 +54,8 @@ public:
     virtual void scheduleChanged() = 0;
     // The grid scrolled so that row is its top row.
     virtual void scrollTo(int row) { (void)row; }
+    // A start or stop hides the cell editors (the list and the time box).
+    virtual void hideCellEditors() {}
 };
 
 class ScheduleEngine {
@@ -88,13 +90,20 @@ public:
     // Reads a schedule into the grid (the tick stops meanwhile); nothing
     // changes when the file is missing or refused (the reason is shown).
     void loadschedule(const QString& whichone);
-    // Writes the grid to a file; false with the message shown when it cannot.
+    // Writes the grid to a file and clears the unsaved mark; false when
+    // there is no file name (nothing said) or the write fails (the reason
+    // shown), the mark kept.
     bool saveSchedule(const QString& path);
     QString currentScheduleFile;
     bool scheduleEdited = false; // scheduleChanged: edits not yet saved
 
     // ---- The clock ----
     void Command2_Click(int index); // 0 start, 1 stop
+    // The window's unload: the schedule ends. The media window is unloaded,
+    // the time-code source switched off, recording stops and no row fires
+    // any more; the tick rests until the window is loaded again. What the
+    // rows started on stage plays on, and the rows stay.
+    void unload();
     void callTheTrigger(int clickArg, int direction);
     void pauseSchedule();
     // Forgets the media players a pause stopped, so a resume plays neither.
@@ -142,6 +151,9 @@ public:
 
 private:
     void changed();
+    // Why the rows cannot be started (nothing when they can), and each
+    // row's start in milliseconds (none: the row keeps the one it had).
+    std::optional<QString> startProblem(std::vector<std::optional<double>>& starts) const;
     void rowPass();
     bool due(int row);
     void showMediaTime();

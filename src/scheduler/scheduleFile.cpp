@@ -13,16 +13,12 @@ struct Field { int width; int column; };
 constexpr Field fields[] = {{25, 0}, {255, 1}, {25, 2}, {13, 4}, {13, 5}, {15, 6}, {10, 3}};
 } // namespace
 
-std::optional<std::vector<Row>> decode(const QByteArray& bytes, QString* error) {
+std::vector<Row> decode(const QByteArray& bytes) {
     std::vector<Row> rows;
     const qsizetype records = bytes.size() / recordSize;
     if (records == 0) return rows; // an empty schedule
     ByteReader count(bytes, recordSize - 2);
     const int stated = count.i16();
-    if (stated > maxRows) {
-        if (error) *error = QStringLiteral("The schedule has %1 rows; at most %2 can be loaded.").arg(stated).arg(maxRows);
-        return std::nullopt;
-    }
     const qsizetype n = std::clamp<qsizetype>(stated, 0, records);
     rows.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
@@ -47,7 +43,7 @@ QByteArray encode(const std::vector<Row>& rows) {
 std::optional<std::vector<Row>> read(const QString& path, QString* error) {
     QByteArray bytes;
     if (!safeFile::readWhole(path, bytes, error)) return std::nullopt;
-    return decode(bytes, error);
+    return decode(bytes);
 }
 
 bool write(const QString& path, const std::vector<Row>& rows, QString* error) {

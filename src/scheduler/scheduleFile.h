@@ -16,7 +16,8 @@
 namespace scheduleFile {
 
 constexpr int recordSize = 358;
-// The rows a schedule can hold: the row state has this many slots.
+// The rows a schedule can time: the row state has this many slots. A
+// longer schedule loads, and its start is refused.
 constexpr int maxRows = 1024;
 
 // One event row as the grid's seven columns: Event Type, Event To Execute,
@@ -24,12 +25,11 @@ constexpr int maxRows = 1024;
 using Row = std::array<QString, 7>;
 
 // The rows stored in bytes. The row count of record 1 is kept within the
-// records the bytes hold (a negative count reads none); a count above
-// maxRows is refused with the reason in *error (nothing returned).
-std::optional<std::vector<Row>> decode(const QByteArray& bytes, QString* error = nullptr);
+// records the bytes hold (a negative count reads none).
+std::vector<Row> decode(const QByteArray& bytes);
 QByteArray encode(const std::vector<Row>& rows);
 
-// Reads a file; nothing (and the reason) when it cannot be read or is refused.
+// Reads a file; nothing (and the reason) when it cannot be read.
 std::optional<std::vector<Row>> read(const QString& path, QString* error = nullptr);
 // Writes beside the file and renames over it, so the old file stays whole
 // until the new one is; false with the reason when it cannot.

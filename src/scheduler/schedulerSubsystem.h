@@ -16,6 +16,8 @@ public:
     // The scheduler window opened as its menu entry opens it (placed under the pages).
     virtual void openFromMenu() = 0;
     virtual void closeScheduler() = 0;
+    // The shown scheduler's list takes the current page's buttons.
+    virtual void listButtonsForCurrentPage() = 0;
     virtual void showMediaPlayer() = 0;
     virtual void showTimeLine() = 0;
     virtual void videoOptions() = 0;

@@ -213,7 +213,7 @@ namespace {
 
 // The colour and name questions of a group; false when nothing was chosen.
 bool askColour(GroupRect& rect) {
-    const int colour = shell().prompts().chooseColour(rect.color);
+    const int colour = shell().prompts().chooseColour(rect.color, QStringLiteral("Please Select Color For Group"));
     if (colour < 0) return false;
     rect.color = colour;
     return true;

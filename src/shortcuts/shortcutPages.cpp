@@ -141,6 +141,7 @@ void ShortcutPages::cmdPages_Click(int32_t index) {
         // start), the page the new one's load showed is the one marked.
         const QString shown = marked.isEmpty() ? currentPage : marked;
         selectedTab = int32_t(pages.indexOf(shown)) + 1;
+        shell().scheduler().listButtonsForCurrentPage();
         changed();
         return;
     }
@@ -150,6 +151,7 @@ void ShortcutPages::cmdPages_Click(int32_t index) {
     currentPage = pages[index - 1];
     loadPageButtonsFromFolder(currentPage);
     selectedTab = index;
+    shell().scheduler().listButtonsForCurrentPage();
     changed();
 }
 

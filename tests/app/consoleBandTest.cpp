@@ -497,6 +497,29 @@ TEST_F(ConsoleBandRound, aStepChosenFromTheSceneListIsNamedAtOnce) {
     }
 }
 
+// A step chosen from the scene list of a running chase is crossfaded into
+// and the chase then waits on it for GO: the list sets the trigger code 0,
+// which is Play Trigger (reported as 3). GO plays on from there.
+TEST_F(ConsoleBandRound, aStepChosenFromTheSceneListOfARunningChaseWaitsForGo) {
+    Shell& s = running->shell();
+    ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, true));
+    runningDesk::runTicks(s, 10);
+    ASSERT_TRUE(s.playbackQueries().getChaserFlag(1));
+    ASSERT_EQ(s.playbackQueries().returnChaseType(1), 1) << "GO runs the chase on Auto Trigger";
+    emit band->sceneMenu->aboutToShow();
+    ASSERT_EQ(band->sceneMenu->actions().size(), 3);
+    band->sceneMenu->actions()[0]->trigger();
+    EXPECT_EQ(s.playbackQueries().returnChaseType(1), 3) << "Play Trigger";
+    runningDesk::runTicks(s, 60);
+    EXPECT_FALSE(s.playbackQueries().getChaserFlag(1)) << "waiting for GO";
+    EXPECT_EQ(s.playbackQueries().returnCurrentStep(1), 1) << "on the chosen step";
+    runningDesk::runTicks(s, 60);
+    EXPECT_EQ(s.playbackQueries().returnCurrentStep(1), 1) << "still waiting";
+    band->BTON->click();
+    runningDesk::runTicks(s, 10);
+    EXPECT_TRUE(s.playbackQueries().getChaserFlag(1)) << "GO plays on";
+}
+
 // The band names the playback GO acts on once the operator turns it back
 // to the playback the last frame named, after another road turned the band
 // away between two frames: the frame area's activation of another window,

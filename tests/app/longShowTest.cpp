@@ -9,6 +9,7 @@
 #include "console/ui/ConsoleBand.h"
 #include "effects/ui/frmFogControl.h"
 #include "runningDesk.h"
+#include "platform/tickTimer.h"
 #include "scheduler/scheduleEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/Scheduler.h"
@@ -122,9 +123,10 @@ TEST_F(LongShow, withEveryWindowATimerRepaintsOpenTheHeapStaysFlat) {
 }
 
 // The scheduler and the fog controller closed and the audio trigger hidden
-// (as the pages' trigger settings button hides it) while their engines tick
-// on, the beat still emulated and timed fog on: no window changes; shown
-// again, each shows its engine's state.
+// (as the pages' trigger settings button hides it), the beat still emulated
+// and timed fog on while their engines tick on (closing the scheduler ends
+// its schedule and rests its tick): no window changes; shown again, each
+// shows its engine's state.
 TEST_F(LongShow, aClosedWindowStaysStillWhileItsEngineTicksOn) {
     Scheduler* scheduler = openFromMenu<Scheduler>("TimeLine Button Scheduler");
     ASSERT_NE(scheduler, nullptr);
@@ -150,9 +152,10 @@ TEST_F(LongShow, aClosedWindowStaysStillWhileItsEngineTicksOn) {
         ASSERT_TRUE(runningDesk::playStepChanges(*s, 30, Ticking::everyTimer));
         EXPECT_EQ(counter.count, 0) << "re-polished: " << counter.widgets().toStdString();
     }
-    const ScheduleEngine& schedule = scheduler::schedule();
-    ASSERT_NE(schedule.relativeClockLabel, clockShown) << "the schedule's clock stood still";
-    EXPECT_EQ(scheduler->clockLabels[2]->text(), clockShown) << "the closed scheduler's clock went on";
+    ScheduleEngine& schedule = scheduler::schedule();
+    EXPECT_FALSE(schedule.scheduleRunning) << "closing the scheduler ended its schedule";
+    EXPECT_FALSE(schedule.timer().enabled());
+    EXPECT_EQ(scheduler->clockLabels[2]->text(), clockShown) << "the closed scheduler changed";
 
     ASSERT_NE(openFromMenu<Scheduler>("TimeLine Button Scheduler"), nullptr);
     EXPECT_EQ(scheduler->clockLabels[2]->text(), schedule.relativeClockLabel);

@@ -38,6 +38,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,4 +381,44 @@ TEST(MatrixConsole, thePalettesMatrixTabOpensTheWindowOnTheLayoutsMatrix) {
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     auto& prompts = static_cast<FakePrompts&>(s.prompts());
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
+}
+
+// The gradient's angle steps by 45 degrees up to 360, each step drawing the
+// gradient again; the picture options' background box and the sound-to-matrix
+// colour boxes ask for a colour on a click, not on a press let go elsewhere.
+TEST(MatrixConsole, theAngleStepsByFortyFiveAndTheColourBoxesAskOnAClick) {
+    QTemporaryDir dir;
+    const auto running = runningDesk::startFresh(dir.path());
+    console::Desk& c = *running;
+    frmBrumalMatrix* window = openColourPageOnStage(c);
+    ASSERT_NE(window, nullptr);
+    BrumalMatrixEngine& e = c.shell().engine<MatrixEngine>().brumal();
+    for (const char* angle : {"45", "90", "135", "180", "225", "270", "315", "360", "360"}) {
+        window->upDownAngle->stepUp();
+        EXPECT_EQ(e.txtGradAngle, QLatin1String(angle));
+        EXPECT_EQ(e.colourMode, BrumalMatrixEngine::ColourMode::Gradient);
+    }
+
+    auto& prompts = static_cast<FakePrompts&>(c.shell().prompts());
+    window->cmdImage->click();
+    QApplication::processEvents();
+    window->cmdAudio->click();
+    QApplication::processEvents();
+    auto pressAndLetGo = [](QWidget* box, QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), box->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    };
+    for (QWidget* box : {static_cast<QWidget*>(window->PictureBackGroundColor), static_cast<QWidget*>(window->pctFrontColor),
+                         static_cast<QWidget*>(window->pctBackColor)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const qsizetype asked = prompts.colourTitles.size();
+        pressAndLetGo(box, QPoint(box->width() + 40, box->height() + 40));
+        EXPECT_EQ(prompts.colourTitles.size(), asked) << "let go beside the box: no dialog";
+        pressAndLetGo(box, QPoint(2, 2));
+        EXPECT_EQ(prompts.colourTitles.size(), asked + 1) << "a click: the dialog";
+    }
 }

@@ -9,17 +9,20 @@
 #include "console/ui/ConsoleBand.h"
 #include "platform/clock.h"
 #include "platform/tickTimer.h"
+#include "scheduler/mediaWindowEngine.h"
 #include "scheduler/scheduleEngine.h"
 #include "scheduler/schedulerSubsystem.h"
 #include "scheduler/ui/Scheduler.h"
 #include "scheduler/ui/frmTimeLine.h"
 #include "shell/ui/Main.h"
 #include "shortcuts/ui/masterShortcutWindows.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/services/showService.h"
 #include "shell/ui/mainCommands.h"
 #include "shell/ui/windowRegistry.h"
+#include "shortcuts/shortcutFiles.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/stepCommands.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
@@ -35,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -82,6 +86,24 @@ void time(Scheduler& w, int row, const QString& text) {
     w.DTPicker1->setText(text);
     w.DTPicker1_Change(w.DTPicker1->text());
 }
+
+// A console on a fresh program folder with the scheduler opened from its menu entry.
+class SchedulerWindowOnTheRunningConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(prepared);
+        ASSERT_NE(w, nullptr);
+    }
+    static Scheduler* open() {
+        mainCommands::run(mainCommands::Command::Scheduler);
+        return loadedForm<Scheduler>();
+    }
+    QTemporaryDir dir;
+    bool prepared = console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()).isEmpty();
+    Desk d{dir.path()};
+    Scheduler* w = open();
+    ScheduleEngine& schedule = scheduler::schedule();
+};
 
 } // namespace
 
@@ -471,5 +493,176 @@ TEST(SchedulerOnTheRunningConsole, clearSchedulerSetsTheWindowUpAgain) {
     EXPECT_TRUE(schedule.cell(1, 0).isEmpty());
     EXPECT_TRUE(schedule.timer().enabled());
     EXPECT_EQ(schedule.recordTrigger, QStringLiteral("Relative Time"));
+    w->close();
+}
+
+// Closing the scheduler (its close box, or "Exit Scheduler") ends the
+// schedule it runs: a row due a second later never fires, the media window
+// is unloaded, and the window opened again ticks with the rows it had. The
+// question about unsaved changes comes first: its Cancel, or a save whose
+// dialog is cancelled, leaves the window open and the schedule running.
+TEST_F(SchedulerWindowOnTheRunningConsole, closingEndsTheScheduleAndACancelAtItsQuestionChangesNothing) {
+    MediaWindowEngine& media = scheduler::mediaWindow();
+    pick(*w, 1, 0, QStringLiteral("Stop All Playbacks"));
+    pick(*w, 1, 2, QStringLiteral("Relative Time"));
+    time(*w, 1, QStringLiteral("00:00:01.00"));
+    ASSERT_TRUE(schedule.scheduleEdited);
+    w->startButton->click();
+    ASSERT_TRUE(media.loaded);
+    QAction* save = nullptr;
+    QAction* exit = nullptr;
+    for (QAction* a : w->fileMenu->actions()) {
+        if (a->text() == QStringLiteral("Save Schedule")) save = a;
+        if (a->text() == QStringLiteral("Exit Scheduler")) exit = a;
+    }
+    ASSERT_TRUE(save && exit);
+
+    // Save Schedule with its dialog cancelled: nothing said, the edits still unsaved.
+    save->trigger();
+    EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
+    EXPECT_TRUE(schedule.scheduleEdited);
+
+    struct Answer {
+        const char* name;
+        std::deque<int> answers;
+    };
+    for (const Answer& a : {Answer{"Cancel at the question", {msgBox::Cancel}},
+                            Answer{"Yes, then the save dialog cancelled", {msgBox::Yes}}}) {
+        SCOPED_TRACE(a.name);
+        d.prompts().messages.clear();
+        d.prompts().answers = a.answers;
+        w->close();
+        ASSERT_EQ(d.prompts().messages.size(), 1) << d.prompts().messages.join('|').toStdString();
+        EXPECT_EQ(d.prompts().messages[0],
+                  QStringLiteral("Changes have been made to the schedule, Would you like to save them?"));
+        EXPECT_EQ(d.prompts().messageButtons.back() & 7, msgBox::YesNoCancel);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(schedule.relativetimego);
+        EXPECT_TRUE(media.loaded);
+        EXPECT_TRUE(schedule.scheduleEdited);
+    }
+
+    // "Exit Scheduler", the changes not kept: the window goes and the
+    // schedule with it; the row due at +1 s never fires.
+    d.prompts().messages.clear();
+    d.prompts().answers = {msgBox::No};
+    exit->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(schedule.scheduleRunning);
+    EXPECT_FALSE(media.loaded);
+    d.run(2000);
+    EXPECT_FALSE(schedule.fired(1));
+    EXPECT_EQ(schedule.statusLabel, QStringLiteral("No Events Active"));
+    EXPECT_EQ(d.prompts().messages.size(), 1);
+
+    // Opened again, the window ticks and keeps the rows; a start runs them.
+    mainCommands::run(mainCommands::Command::Scheduler);
+    w = loadedForm<Scheduler>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(schedule.timer().enabled());
+    EXPECT_EQ(w->ScheduleGrid->item(0, 0)->text(), QStringLiteral("Stop All Playbacks"));
+    w->startButton->click();
+    d.run(1500);
+    EXPECT_TRUE(schedule.fired(1));
+    w->stopButton->click();
+    schedule.clearScheduler();
+    w->close();
+}
+
+// A file dialog of a Load Schedule or Start Media File row that is cancelled
+// keeps the row's file.
+TEST_F(SchedulerWindowOnTheRunningConsole, aCancelledFileDialogKeepsTheRowsFile) {
+    for (const char* type : {"Load Schedule", "Start Media File"}) {
+        SCOPED_TRACE(type);
+        const QString file = dir.filePath(QStringLiteral("kept.file"));
+        schedule.setCell(1, 0, QLatin1String(type));
+        schedule.setCell(1, 1, file);
+        const size_t asked = d.prompts().fileRequests.size();
+        w->ScheduleGrid_Click(1, 1);
+        ASSERT_EQ(d.prompts().fileRequests.size(), asked + 1) << "the row's file dialog opened";
+        EXPECT_EQ(schedule.cell(1, 1), file);
+        EXPECT_EQ(w->ScheduleGrid->item(0, 1)->text(), file);
+    }
+    schedule.clearScheduler();
+    w->close();
+}
+
+// The cell editor's list writes only an item chosen from it: text typed into
+// its field and entered is not written. The console's keys come first, also
+// while the list's field has the focus (Delete is the grand blackout). A
+// start or a stop of the schedule hides the list and the time box.
+TEST_F(SchedulerWindowOnTheRunningConsole, theListWritesOnlyChosenItemsTheConsolesKeysComeFirstAndAStartHidesTheEditors) {
+    Shell& s = d.shell();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+
+    w->ScheduleGrid_Click(1, 0);
+    ASSERT_TRUE(w->Combo1->isVisible());
+    QLineEdit* field = w->Combo1->lineEdit();
+    ASSERT_NE(field, nullptr);
+    // Typing goes to the list, which hands it to its field.
+    w->Combo1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->Combo1);
+    auto key = [&](int code) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent k(type, code, Qt::NoModifier);
+            QApplication::sendEvent(w->Combo1, &k);
+        }
+    };
+    field->setText(QStringLiteral("Nonsense"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(schedule.cell(1, 0).isEmpty()) << schedule.cell(1, 0).toStdString();
+    EXPECT_FALSE(schedule.scheduleEdited);
+
+    const bool dark = s.mastersLevels().returnGrandBlackoutState();
+    key(Qt::Key_Delete);
+    EXPECT_NE(s.mastersLevels().returnGrandBlackoutState(), dark) << "Delete reached the console";
+    s.mastersLevels().cmdBlackOut_Click();
+    ASSERT_EQ(s.mastersLevels().returnGrandBlackoutState(), dark);
+
+    ASSERT_TRUE(w->Combo1->isVisible());
+    w->startButton->click();
+    EXPECT_FALSE(w->Combo1->isVisible());
+    w->stopButton->click();
+    w->ScheduleGrid_Click(1, 4);
+    ASSERT_TRUE(w->DTPicker1->isVisible());
+    w->startButton->click();
+    EXPECT_FALSE(w->DTPicker1->isVisible());
+    w->stopButton->click();
+    w->close();
+}
+
+// Another page shown while the scheduler is up: its list offers that page's
+// buttons, and the row being edited takes playback 1 when it names none (a
+// playback given to the row stays).
+TEST_F(SchedulerWindowOnTheRunningConsole, anotherPageShownFillsTheListWithItsButtons) {
+    Shell& s = d.shell();
+    const QString first = runningDesk::showFirstPage(s);
+    ASSERT_FALSE(first.isEmpty());
+    const QString two = QDir(shortcutFiles::showFolder()).filePath(QStringLiteral("Two"));
+    ASSERT_TRUE(QDir().mkpath(two));
+    ASSERT_TRUE(writeWholeFile(two + QStringLiteral("/Look.YSQ"), QByteArray()));
+    s.shortcuts().loadPageButtons();
+    ShortcutPages& pages = s.engine<ShortcutPages>();
+    const int32_t tab = int32_t(pages.pages.indexOf(QStringLiteral("Two"))) + 1;
+    ASSERT_GT(tab, 0);
+    schedule.addEvent();
+    schedule.setCell(1, 6, QStringLiteral("5"));
+    w->ScheduleGrid_Click(1, 3); // the Day of row 1: the row being edited
+    const bool edited = schedule.scheduleEdited;
+    pages.cmdPages_Click(tab);
+    const QString look = s.state.showName + QStringLiteral("\\Two\\Look.YSQ");
+    ASSERT_EQ(w->Combo1->count(), 1);
+    EXPECT_EQ(w->Combo1->itemText(0), look);
+    EXPECT_EQ(w->Combo1->currentText(), look);
+    EXPECT_EQ(schedule.cell(1, 6), QStringLiteral("5")) << "the row's playback stays";
+    w->ScheduleGrid_Click(2, 3);
+    pages.cmdPages_Click(int32_t(pages.pages.indexOf(first)) + 1);
+    EXPECT_EQ(w->Combo1->count(), 0) << "the first page holds no button";
+    EXPECT_EQ(schedule.cell(2, 6), QStringLiteral("1"));
+    EXPECT_EQ(schedule.scheduleEdited, edited) << "a default the editor writes is no edit";
+    schedule.clearScheduler();
     w->close();
 }

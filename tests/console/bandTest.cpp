@@ -196,7 +196,9 @@ TEST(ConsoleBand, buttonsReachTheCurrentPlaybackAndShowTheEnginesState) {
     EXPECT_EQ(d.band->cmdSaveChanges->text(), QStringLiteral("Save Changes As Button"));
 }
 
-TEST(ConsoleBand, sceneListJumpsToTheChosenStepOnAutoTrigger) {
+// The trigger code 0 is Play Trigger (the playback's own codes, as sequence
+// files store them): the chosen step waits for GO once it has played.
+TEST(ConsoleBand, sceneListJumpsToTheChosenStepOnPlayTrigger) {
     BandDesk d;
     d.pb.steps[2] = 3;
     emit d.band->sceneMenu->aboutToShow();

@@ -170,17 +170,41 @@ TEST(ColourPickers, screenPicksAndTheSwatchsDialog) {
     EXPECT_EQ(w.engine->pickerColour, blue);
 }
 
-TEST(ColourPickers, theSharedDialogKeepsItsLastColourAfterCancel) {
-    Window w;
+// Every colour box takes the colour the dialog answers; a cancelled dialog
+// leaves the box, the sound-to-matrix output and the current step as they
+// were, although the shared dialog still holds the colour chosen last.
+TEST(ColourPickers, aCancelledColourDialogChangesNothing) {
     using Box = BrumalMatrixEngine::ColourBox;
-    w.t.prompts().colours.push_back(red);
-    w.engine->chooseBoxColour(Box::FontColour);
-    EXPECT_EQ(w.engine->text.textColour, red);
-    w.engine->chooseBoxColour(Box::BackColour); // cancelled
-    EXPECT_EQ(w.engine->backColor, red);
-    w.t.prompts().colours.push_back(white);
-    w.engine->chooseBoxColour(Box::EffectBackground);
-    EXPECT_EQ(w.engine->boxColour(Box::EffectBackground), white);
+    struct Case {
+        Box box;
+        bool sound;
+    };
+    for (const Case c : {Case{Box::FontColour, false}, Case{Box::TextBackground, false},
+                         Case{Box::EffectBackground, false}, Case{Box::FrontColour, true},
+                         Case{Box::BackColour, true}}) {
+        SCOPED_TRACE(int(c.box));
+        Window w;
+        struct Stops : RecordingPlayback {
+            int audioStops = 0;
+            void stopAudioMatrix(int32_t) override { ++audioStops; }
+        };
+        Stops& playback = w.t.get().provide<PlaybackService>(std::make_unique<Stops>());
+        w.engine->myMatrixName = QStringLiteral("Stage");
+        w.engine->soundModeCaption = QStringLiteral("Normal EQ");
+        w.t.prompts().colours.push_back(blue);
+        w.engine->chooseBoxColour(c.box);
+        ASSERT_EQ(w.engine->boxColour(c.box), blue);
+        w.t.prompts().colours.push_back(red);
+        w.engine->chooseBoxColour(c.box == Box::FontColour ? Box::TextBackground : Box::FontColour);
+        const auto step = playback.commands;
+        const int stops = playback.audioStops;
+        EXPECT_EQ(stops, c.sound ? 1 : 0) << "a chosen colour restarts the output in it";
+
+        w.engine->chooseBoxColour(c.box); // cancelled
+        EXPECT_EQ(w.engine->boxColour(c.box), blue) << "the box keeps its colour";
+        EXPECT_EQ(playback.commands, step) << "the current step keeps its command";
+        EXPECT_EQ(playback.audioStops, stops) << "the sound-to-matrix output runs on";
+    }
 }
 
 TEST(ColourPickers, rotationOptionsSetTheAnglesAndFrameCount) {

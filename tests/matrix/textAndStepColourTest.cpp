@@ -67,6 +67,27 @@ TEST(TextEffect, anEmptyTextGivesWPlusOneBackgroundFrames) {
     for (int32_t k = 0; k < 11; ++k) EXPECT_TRUE(blank(a, k, 10, 5)) << k;
 }
 
+// The window's Swing button is the text effect's own: pressed, the preview
+// scrolls the text there and back; pressed again, one way.
+TEST(TextEffect, theSwingButtonGivesTheTextsReturnPass) {
+    TestShell t;
+    t.get().provide<PlaybackService>(std::make_unique<RecordingPlayback>());
+    makeShow(t.get().state);
+    BrumalMatrixEngine& e = t.get().engine<MatrixEngine>().brumal();
+    e.load();
+    e.selectEffect(BrumalMatrixEngine::Effect::Text);
+    e.text.TxtMsg = QString();
+    e.cmdPreview_Click();
+    const int32_t oneWay = e.workingAnimation->Count();
+    ASSERT_EQ(oneWay, e.currentAnimation->Width() + 1);
+    e.cmdSwing_Click();
+    e.cmdPreview_Click();
+    EXPECT_EQ(e.workingAnimation->Count(), 2 * oneWay) << "there and back";
+    e.cmdSwing_Click();
+    e.cmdPreview_Click();
+    EXPECT_EQ(e.workingAnimation->Count(), oneWay);
+}
+
 TEST(TextEffect, horizontalScrollSlidesOnePixelPerFrameAndSwingReturns) {
     TextPage p = page(QStringLiteral("HELLO"));
     const int32_t W = 10, H = 5, tw = textWidth(p);

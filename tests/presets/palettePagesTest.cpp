@@ -365,13 +365,17 @@ TEST(PalettePages, PickingAShapeOrAColourChaseMovesTheSequenceWizardToItsPreview
 
 // The pixel matrix side: the matrices of the show, the view asked for, the window shown.
 struct Matrices : MatrixService {
-    QStringList names, asked;
+    QStringList names, asked, window; // what the matrix window was told, in order
     int shows = 0;
     bool pickFirstMatrix(const QString& view) override {
         asked << view;
         return !names.isEmpty();
     }
-    void showBrumalMatrix() override { ++shows; }
+    void showBrumalMatrix(bool keepOnTop) override {
+        ++shows;
+        window << (keepOnTop ? QStringLiteral("shown on top") : QStringLiteral("shown"));
+    }
+    void hideBrumalMatrix() override { window << QStringLiteral("hidden"); }
 };
 struct MatrixLayout : Layout {
     QString currentFixtureLayer() override { return QStringLiteral("Wall"); }
@@ -393,6 +397,29 @@ TEST(PalettePages, TheMatrixTabOpensTheMatrixWindowOnTheLayoutsViewOrSaysThereIs
         EXPECT_EQ(d.ts.prompts().messages.count("This show has no pixel matrix: patch fixtures as a matrix first."),
                   withMatrix ? 0 : 1);
     }
+}
+
+// The matrix window is the Matrix tab's page: another tab hides it, and the
+// Matrix tab shows it again, above the others. The RGB page's menu shows it
+// as it is, not kept above the others.
+TEST(PalettePages, AnotherPageHidesTheMatrixWindowAndTheRgbMenuShowsItAsItIs) {
+    PagesDesk d;
+    auto& matrices = d.ts.get().provide<MatrixService>(std::make_unique<Matrices>());
+    d.ts.get().provide<PatchService>(std::make_unique<MatrixLayout>());
+    matrices.names = {QStringLiteral("Wall")};
+    frmPalettes& w = d.window();
+    d.press(w.tabButtons[13]);
+    EXPECT_EQ(matrices.window.mid(matrices.window.size() - 2), (QStringList{"hidden", "shown on top"}));
+    matrices.window.clear();
+    d.press(w.tabButtons[10]);
+    EXPECT_EQ(matrices.window, QStringList{"hidden"});
+    matrices.window.clear();
+    QAction* entry = nullptr;
+    for (QAction* a : w.clkRGBMenu->actions())
+        if (a->text() == QStringLiteral("Brumal Matrix")) entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(matrices.window, QStringList{"shown"});
 }
 
 TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {

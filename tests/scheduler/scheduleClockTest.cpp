@@ -40,7 +40,7 @@ TEST(ScheduleClock, timeOfDayAndWeekdayRows) {
             {stop, "", "System Time", "10:00:30.00", "2"},
             {stop, "", "System Day/Time", "09:00:00.00", "3"},
             {stop, "", "System Day/Time", "09:00:00.00", "4"},
-            {stop, "", "System Time", "not a time", "5"}});
+            {stop, "", "System Time", "09:00", "5"}}); // no time of day: never runs
     f.engine.setCell(3, scheduleText::day, QStringLiteral("Friday"));
     f.engine.setCell(4, scheduleText::day, QStringLiteral("Monday"));
     f.start();
@@ -137,6 +137,16 @@ TEST(ScheduleClock, manualStepsJumpTheClockOrRunTheRow) {
     EXPECT_EQ(f.playbacks.calls.size(), 3);
     f.engine.callTheTrigger(0, 1); // a beat of the audio trigger: nothing
     EXPECT_EQ(f.playbacks.calls.size(), 3);
+    // A step back from row 1 lands on the headings, which name no trigger:
+    // nothing runs and nothing is said. Before the headings there is no row.
+    f.engine.rowSel = 1;
+    f.engine.callTheTrigger(-1, -1);
+    EXPECT_EQ(f.playbacks.calls.size(), 3);
+    EXPECT_TRUE(f.t.prompts().messages.isEmpty()) << f.t.prompts().messages.join('|').toStdString();
+    f.engine.rowSel = 0;
+    f.engine.callTheTrigger(-1, -1);
+    ASSERT_EQ(f.t.prompts().messages.size(), 1);
+    EXPECT_TRUE(f.t.prompts().messages[0].startsWith(QStringLiteral(" Error in CalletheTrigger:")));
 }
 
 TEST(ScheduleClock, playlistRowsFollowTheEndOfTheActiveMedia) {
@@ -218,13 +228,65 @@ TEST(ScheduleClock, pauseHoldsTheTickAndTheRunningPlaybacksAndPlayers) {
     EXPECT_EQ(f.playbacks.calls.back(), QStringLiteral("stop 1")) << "due meanwhile: runs at the first tick";
 }
 
-TEST(ScheduleClock, aStartThatIsNoTimeStopsTheStartWithAMessage) {
-    Fixture f;
-    f.rows({{stop, "", relative, "00:xx:01.00", "1"}});
-    f.start();
-    ASSERT_EQ(f.t.prompts().messages.size(), 1);
-    EXPECT_TRUE(f.t.prompts().messages[0].startsWith(
-        QStringLiteral("Error starting or stopping schedule, please check format and try again ")));
+// A schedule the start cannot time is refused whole, with the reason, and
+// nothing of it starts: no row fires however long the clock runs.
+TEST(ScheduleClock, aScheduleThatCannotBeTimedIsRefusedAndNothingStarts) {
+    struct Case {
+        const char* name;
+        int rows;
+        const char* badStart; // the last row's start
+        const char* reason;
+    };
+    for (const Case c : {Case{"a start that is no time", 3, "00:xx:01.00", "Row 3: the start \"00:xx:01.00\" is not a time."},
+                         Case{"more rows than the row state", ScheduleEngine::maxRows + 1, "00:00:01.00",
+                              "The schedule has 1025 rows; at most 1024 can be started."}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        std::vector<scheduleFile::Row> rows(size_t(c.rows), scheduleFile::Row{stop, "", relative, "", "00:00:01.00", "", "1"});
+        rows.back()[scheduleText::start] = QLatin1String(c.badStart);
+        f.engine.setEventRows(rows);
+        f.start();
+        ASSERT_EQ(f.t.prompts().messages.size(), 1);
+        EXPECT_EQ(f.t.prompts().messages[0],
+                  QStringLiteral("Error starting or stopping schedule, please check format and try again ") +
+                      QLatin1String(c.reason));
+        EXPECT_FALSE(f.engine.scheduleRunning);
+        EXPECT_FALSE(f.engine.relativetimego);
+        f.run(2'000);
+        EXPECT_TRUE(f.playbacks.calls.isEmpty()) << f.playbacks.calls.size() << " rows fired";
+        EXPECT_EQ(f.engine.rows() - 1, c.rows) << "the rows stay to be mended";
+    }
     EXPECT_EQ(ScheduleEngine::startMilliseconds(QStringLiteral("01:02:03.45")), 3'723'450.0);
     EXPECT_EQ(ScheduleEngine::startMilliseconds(QStringLiteral("00:00")), std::nullopt);
+}
+
+// The window's unload ends the schedule: the media window unloaded, the time
+// code switched off, recording over and the tick at rest; no row fires after
+// it, not even from a tick. The rows stay, and what they started plays on.
+TEST(ScheduleClock, theWindowsUnloadEndsTheSchedule) {
+    Fixture f;
+    f.rows({{stop, "", relative, "00:00:01.00", "1"}, {stop, "", "MIDI Time", "00:00:02.00", "2"}});
+    f.media.one.setUrl(QStringLiteral("/media/song.wav"));
+    f.media.one.play();
+    ASSERT_TRUE(f.engine.selectTimeCodeSource(3));
+    f.start();
+    f.engine.cmdRealTimeRecord_Click();
+    f.tick();
+    ASSERT_TRUE(f.engine.relativetimego);
+
+    f.engine.unload();
+    EXPECT_EQ(f.media.unloads, 1);
+    EXPECT_EQ(f.control.opened, -1) << "the time-code input is closed";
+    EXPECT_FALSE(f.engine.timeCodeChecked);
+    EXPECT_FALSE(f.engine.myRecordMode);
+    EXPECT_FALSE(f.engine.scheduleRunning);
+    EXPECT_FALSE(f.engine.timer().enabled());
+    f.control.code = QStringLiteral("00:00:05.00");
+    for (int i = 0; i < 40; ++i) {
+        f.t.clock().ms += 71;
+        static_cast<FakeTickTimer&>(f.engine.timer()).fire(true);
+    }
+    EXPECT_TRUE(f.playbacks.calls.isEmpty()) << f.playbacks.calls.join('|').toStdString();
+    EXPECT_EQ(f.engine.rows(), 3);
+    EXPECT_EQ(f.engine.statusLabel, QStringLiteral("No Events Active"));
 }

@@ -27,35 +27,33 @@ TEST(ScheduleFile, roundTripsTrimmedAndCutToTheFieldWidths) {
     EXPECT_EQ(r.i16(), 2);
     ByteReader second(bytes, 358 + 356);
     EXPECT_EQ(second.i16(), 2) << "every record carries the count";
-    const auto back = scheduleFile::decode(bytes);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->size(), 2u);
-    EXPECT_EQ((*back)[0][0], QStringLiteral("Sequence Button"));
-    EXPECT_EQ((*back)[0][3], QStringLiteral("Friday"));
-    EXPECT_EQ((*back)[0][5], QStringLiteral("02:06"));
-    EXPECT_EQ((*back)[1][0], QString(25, 'T'));
-    EXPECT_EQ((*back)[1][1], QString(255, 'E'));
-    EXPECT_EQ((*back)[1][3], QStringLiteral("Wednesday!"));
-    EXPECT_EQ((*back)[1][6], QStringLiteral("All Playbacks"));
+    const Rows back = scheduleFile::decode(bytes);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0][0], QStringLiteral("Sequence Button"));
+    EXPECT_EQ(back[0][3], QStringLiteral("Friday"));
+    EXPECT_EQ(back[0][5], QStringLiteral("02:06"));
+    EXPECT_EQ(back[1][0], QString(25, 'T'));
+    EXPECT_EQ(back[1][1], QString(255, 'E'));
+    EXPECT_EQ(back[1][3], QStringLiteral("Wednesday!"));
+    EXPECT_EQ(back[1][6], QStringLiteral("All Playbacks"));
 }
 
 TEST(ScheduleFile, theRowCountOfRecordOneIsCheckedAgainstTheFile) {
-    struct Case { QByteArray bytes; int rows; bool refused; };
+    struct Case { QByteArray bytes; int rows; };
+    QByteArray long1030;
+    for (int i = 0; i < 1030; ++i) long1030 += record(QStringLiteral("R%1").arg(i), 1030);
     const Case cases[] = {
-        {QByteArray(), 0, false},                                         // an empty schedule
-        {record("A", 3) + record("B", 3) + record("C", 3), 3, false},
-        {record("A", 1) + record("B", 7), 1, false},                      // later counts do not matter
-        {record("A", 9) + record("B", 9), 2, false},                      // more than the file holds
-        {record("A", -4) + record("B", -4), 0, false},                    // negative
-        {record("A", 2) + QByteArray(100, 'x'), 1, false},                // a torn last record
-        {record("A", 1025), 0, true},                                     // beyond the row slots
+        {QByteArray(), 0},                                         // an empty schedule
+        {record("A", 3) + record("B", 3) + record("C", 3), 3},
+        {record("A", 1) + record("B", 7), 1},                      // later counts do not matter
+        {record("A", 9) + record("B", 9), 2},                      // more than the file holds
+        {record("A", -4) + record("B", -4), 0},                    // negative
+        {record("A", 2) + QByteArray(100, 'x'), 1},                // a torn last record
+        {long1030, 1030},                                          // more rows than a start can time
     };
     for (const Case& c : cases) {
-        QString why;
-        const auto rows = scheduleFile::decode(c.bytes, &why);
-        EXPECT_EQ(!rows, c.refused) << c.rows;
-        if (rows) EXPECT_EQ(int(rows->size()), c.rows);
-        else EXPECT_TRUE(why.contains(QStringLiteral("1025")));
+        const Rows rows = scheduleFile::decode(c.bytes);
+        EXPECT_EQ(int(rows.size()), c.rows);
     }
 }
 
@@ -78,12 +76,25 @@ TEST(ScheduleFile, theEngineLoadsAndSavesThroughTheFile) {
     EXPECT_EQ(e.currentScheduleFile, path);
     EXPECT_TRUE(e.timer().enabled());
 
-    ASSERT_TRUE(writeWholeFile(path, record("A", 2000)));
-    e.loadschedule(path);
-    EXPECT_EQ(e.rows(), 2) << "a refused file changes nothing";
-    EXPECT_EQ(t.prompts().messages.size(), 1);
     e.loadschedule(t.folder() + QStringLiteral("/missing.YSC"));
-    EXPECT_EQ(t.prompts().messages.size(), 1) << "a missing file: silently nothing";
+    EXPECT_EQ(e.rows(), 2) << "a missing file: silently nothing";
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+}
+
+// Only a written file clears the unsaved mark: a save with no file name (its
+// dialog cancelled) says nothing, a write that fails says why.
+TEST(ScheduleFile, aSaveThatWritesNothingKeepsTheUnsavedMark) {
+    TestShell t;
+    ScheduleEngine e;
+    e.addEvent();
+    ASSERT_TRUE(e.scheduleEdited);
     EXPECT_FALSE(e.saveSchedule(QString()));
-    EXPECT_TRUE(t.prompts().messages.back().startsWith(QStringLiteral("Error saving file ")));
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    EXPECT_TRUE(e.scheduleEdited);
+    EXPECT_FALSE(e.saveSchedule(t.folder() + QStringLiteral("/no such folder/night.YSC")));
+    ASSERT_EQ(t.prompts().messages.size(), 1);
+    EXPECT_TRUE(t.prompts().messages[0].startsWith(QStringLiteral("Error saving file ")));
+    EXPECT_TRUE(e.scheduleEdited);
+    EXPECT_TRUE(e.saveSchedule(t.folder() + QStringLiteral("/night.YSC")));
+    EXPECT_FALSE(e.scheduleEdited);
 }

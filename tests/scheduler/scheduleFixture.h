@@ -65,9 +65,10 @@ struct TimeCode : ControlService {
 };
 struct Media : ScheduleMedia {
     FakeMediaPlayer one, two;
-    int shows = 0;
+    int shows = 0, unloads = 0;
     MediaPlayer* player(int n) override { return n == 1 ? &one : n == 2 ? &two : nullptr; }
     void show() override { ++shows; }
+    void unload() override { ++unloads; }
 };
 
 struct Fixture {

@@ -71,6 +71,7 @@ TEST(GroupDrawing, TheTopBarsGroupButtonArmsTheNextPressWhichDrawsAGroupByDraggi
     EXPECT_EQ(d.stored("D", "group"), "0");
 
     EXPECT_EQ(d.t.prompts().messages, QStringList{"Please Enter Button Group Name"});
+    EXPECT_EQ(d.t.prompts().colourTitles, QStringList{"Please Select Color For Group"});
 
     // A second click on the button cancels the mode: a press then draws nothing.
     service.setGroupCreate(false);
@@ -101,6 +102,21 @@ TEST(GroupDrawing, ADragShorterThanAButtonKeepsThatSideAtTheRectanglesLastSize) 
         // The colour question was cancelled: the group keeps the grey it was drawn in.
         EXPECT_EQ(d.stored("2", "color"), QString::number(0x808080));
     }
+}
+
+// "Edit Group Color" asks under the group's own title and stores the colour
+// chosen; a Cancel leaves the group's colour as it was.
+TEST(GroupDrawing, EditGroupColorTakesTheChosenColourAndACancelKeepsIt) {
+    DrawingPage d;
+    const QString before = d.stored("1", "color");
+    d.pages->recolourGroup(1); // cancelled
+    EXPECT_EQ(d.stored("1", "color"), before);
+    d.t.prompts().colours.push_back(0x0000FF);
+    d.pages->recolourGroup(1);
+    EXPECT_EQ(d.stored("1", "color"), QString::number(0x0000FF));
+    EXPECT_EQ(d.pages->groups[0].color, 0x0000FF);
+    EXPECT_EQ(d.t.prompts().colourTitles,
+              (QStringList{"Please Select Color For Group", "Please Select Color For Group"}));
 }
 
 TEST(GroupDrawing, EdgesWidenAndHeightenAndTheCornerMovesTheGroupWithItsButtons) {

@@ -63,7 +63,8 @@ QString FakePrompts::saveFileName(const FileDialogRequest& request) {
     return takeOr(files, QString());
 }
 
-int FakePrompts::chooseColour(int) {
+int FakePrompts::chooseColour(int, const QString& title) {
+    colourTitles << title;
     waitForAnswer();
     return takeOr(colours, -1);
 }

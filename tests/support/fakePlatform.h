@@ -28,7 +28,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
-    int chooseColour(int initialBgr) override;
+    int chooseColour(int initialBgr, const QString& title) override;
     bool chooseFont(FontChoice& choice) override;
     void beep() override { ++beeps; }
     void openInDesktop(const QUrl& address, std::function<void()> refused) override {
@@ -44,6 +44,7 @@ public:
     std::deque<QString> files;     // file-dialog answers; default the empty text (cancel)
     bool saveAsProposed = false;   // with no answer left, a save dialog answers the name it proposed in its folder
     std::deque<int> colours;       // colour answers; default -1 (cancel)
+    QStringList colourTitles;      // the title of each colour dialog, in order
     std::deque<FontChoice> fonts;  // font answers; cancel when empty
     std::vector<FileDialogRequest> fileRequests;
     int beeps = 0;

@@ -177,7 +177,8 @@ frmBrumalMatrix::frmBrumalMatrix(QWidget* parent)
     colourPage->addWidget(txtGradAngle, 1, 1);
     upDownAngle = new QSpinBox(frmImage1Matrix);
     upDownAngle->setObjectName(QStringLiteral("upDownAngle"));
-    upDownAngle->setRange(0, 359);
+    upDownAngle->setRange(0, 360);
+    upDownAngle->setSingleStep(45);
     connect(upDownAngle, &QSpinBox::valueChanged, this, [this](int v) {
         if (refreshing) return;
         readBoxes();
@@ -408,7 +409,7 @@ void frmBrumalMatrix::stateChanged() {
         highlight(b, e.colourMode == mode ? BrumalMatrixEngine::selected : colourModeBrown);
     for (const auto& [d, b] : directionButtons)
         highlight(b, e.direction == d ? BrumalMatrixEngine::selected : directionBlue);
-    highlight(cmdSwing, e.swing ? BrumalMatrixEngine::selected : directionBlue);
+    highlight(cmdSwing, e.text.swing ? BrumalMatrixEngine::selected : directionBlue);
 
     // The pages that go are hidden before the chosen ones show: showing a
     // page lays the window out at once, and with the old page still shown

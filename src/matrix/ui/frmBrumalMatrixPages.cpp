@@ -280,9 +280,9 @@ void frmBrumalMatrix::buildColourPage(QWidget* page) {
     PicColorPicker->released = [this](QMouseEvent* ev) {
         PicColorPicker->unsetCursor();
         e.pickReleased(buttonOf(ev->button()));
-        // A release over the swatch completes a click: its own colour dialog.
-        if (PicColorPicker->rect().contains(ev->position().toPoint())) e.PicColorPicker_Click();
     };
+    // A release over the swatch completes a click: its own colour dialog.
+    PicColorPicker->clicked = [this](QMouseEvent*) { e.PicColorPicker_Click(); };
     p->addWidget(PicColorPicker, 0, 3, 3, 1);
     pctColorPalette = new ColourBox(pickers, "pctColorPalette");
     pctColorPalette->setMouseTracking(true);
@@ -315,7 +315,7 @@ void frmBrumalMatrix::buildPictureOptions(QWidget* frames) {
     auto* layout = static_cast<QGridLayout*>(frames->layout());
     layout->addWidget(new QLabel(QStringLiteral("Background Color"), frames), 2, 0);
     PictureBackGroundColor = new ColourBox(frames, "PictureBackGroundColor", shadesTip);
-    PictureBackGroundColor->released = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::EffectBackground); };
+    PictureBackGroundColor->clicked = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::EffectBackground); };
     layout->addWidget(PictureBackGroundColor, 2, 1);
     const char* captions[] = {"Rotate Clockwise", "Rotate Anti-Clockwise", "No Rotation"};
     for (int i = 0; i < 3; ++i) {
@@ -350,11 +350,11 @@ void frmBrumalMatrix::connectPainting() {
     auto* soundColours = static_cast<QHBoxLayout*>(frmSoundToMatrix->layout());
     soundColours->addWidget(new QLabel(QStringLiteral("Front Color"), frmSoundToMatrix));
     pctFrontColor = new ColourBox(frmSoundToMatrix, "pctFrontColor", shadesTip);
-    pctFrontColor->released = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::FrontColour); };
+    pctFrontColor->clicked = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::FrontColour); };
     soundColours->addWidget(pctFrontColor);
     soundColours->addWidget(new QLabel(QStringLiteral("BackGround Color"), frmSoundToMatrix));
     pctBackColor = new ColourBox(frmSoundToMatrix, "pctBackColor", shadesTip);
-    pctBackColor->released = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::BackColour); };
+    pctBackColor->clicked = [this](QMouseEvent*) { e.chooseBoxColour(ColourBoxId::BackColour); };
     soundColours->addWidget(pctBackColor);
 }
 

@@ -66,6 +66,7 @@ void ColourBox::mouseMoveEvent(QMouseEvent* e) {
 
 void ColourBox::mouseReleaseEvent(QMouseEvent* e) {
     if (released) released(e);
+    if (clicked && rect().contains(e->position().toPoint())) clicked(e);
 }
 
 PictureList::PictureList(QWidget* parent, const char* name) : QListWidget(parent) {

@@ -21,7 +21,8 @@ public:
     void setPicture(const QImage& p);
     bool hasPicture() const { return !picture.isNull(); }
 
-    std::function<void(QMouseEvent*)> pressed, moved, released;
+    // `clicked` follows `released` when the button is let go over the box.
+    std::function<void(QMouseEvent*)> pressed, moved, released, clicked;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -11,11 +11,14 @@ namespace {
 
 class MatrixWindowsUi final : public MatrixWindows {
 public:
-    void showBrumalMatrix() override {
+    void showBrumalMatrix(bool keepOnTop) override {
         frmBrumalMatrix& w = form<frmBrumalMatrix>();
-        Formontop::setFormOnTop(&w, -1);
+        if (keepOnTop) Formontop::setFormOnTop(&w, -1);
         w.show();
         w.raise();
+    }
+    void hideBrumalMatrix() override {
+        if (frmBrumalMatrix* w = loadedForm<frmBrumalMatrix>()) w->hide();
     }
     bool brumalVisible() const override {
         const frmBrumalMatrix* w = loadedForm<frmBrumalMatrix>();

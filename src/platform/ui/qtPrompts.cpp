@@ -156,10 +156,11 @@ QString QtPrompts::saveFileName(const FileDialogRequest& r) {
     return askFileName(r, QFileDialog::AcceptSave);
 }
 
-int QtPrompts::chooseColour(int initialBgr) {
+int QtPrompts::chooseColour(int initialBgr, const QString& title) {
     const Asking asking(*this);
     const QColor initial(initialBgr & 0xFF, (initialBgr >> 8) & 0xFF, (initialBgr >> 16) & 0xFF);
     QColorDialog d(initial);
+    if (!title.isEmpty()) d.setWindowTitle(title);
     if (askAbove(d) != QDialog::Accepted) return -1;
     const QColor c = d.selectedColor();
     if (!c.isValid()) return -1;

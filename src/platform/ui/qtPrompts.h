@@ -17,7 +17,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
-    int chooseColour(int initialBgr) override;
+    int chooseColour(int initialBgr, const QString& title) override;
     bool chooseFont(FontChoice& choice) override;
     void beep() override;
     void openInDesktop(const QUrl& address, std::function<void()> refused) override;

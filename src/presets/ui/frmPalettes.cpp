@@ -347,6 +347,9 @@ void frmPalettes::markTab(int index) {
 
 void frmPalettes::openTab(int index) {
     const palettePage::Tab& tab = palettePage::tabs()[size_t(index)];
+    // Another page takes the page area: the matrix window, the Matrix tab's
+    // page, goes (the Matrix tab shows it again once its page is built).
+    shell().matrix().hideBrumalMatrix();
     markTab(index);
     turnMidiDisplay(16 + index);
     paletteCurrentlyActive = QLatin1String(tab.pageName);

@@ -55,7 +55,7 @@ void frmPalettes::makePageMenus() {
     connect(clkRGBMenu->addAction(QStringLiteral("Edit RGB Profile")), &QAction::triggered, this,
             [this] { clkEditRGBProfile_Click(); });
     connect(clkRGBMenu->addAction(QStringLiteral("Brumal Matrix")), &QAction::triggered, this,
-            [] { shell().matrix().showBrumalMatrix(); });
+            [] { shell().matrix().showBrumalMatrix(false); });
     connect(clkRGBMenu->addAction(QStringLiteral("View RGD Editor")), &QAction::triggered, this,
             [] { shell().effectsRgbChases().showRgbEditor(); });
 }

@@ -21,6 +21,7 @@
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
@@ -97,6 +98,8 @@ void Scheduler::build() {
     Combo1 = new QComboBox(ScheduleGrid->viewport());
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    // What is typed into its field is never written: only a chosen item is.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->hide();
     Combo1->installEventFilter(this);
     DTPicker1 = new QLineEdit(ScheduleGrid->viewport());
@@ -202,16 +205,25 @@ void Scheduler::build() {
     connect(cmdFIle, &QPushButton::clicked, this, [this] { fileMenu->popup(QCursor::pos()); });
     resize(900, 400);
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
+    // The window sees every key before its controls do (the grid's own keys,
+    // the list's field and the time box included).
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QMenu*>(w)) w->installEventFilter(this);
 }
 
-// The engine's tick goes on while the window is closed (a running schedule
-// still fires its rows); a closed window shows nothing and follows it again
-// when it is shown.
+// A hidden window (minimised, or on its way out) shows nothing and follows
+// the engine again when it is shown.
 void Scheduler::scheduleChanged() {
     if (isVisible()) mirror();
 }
 
 void Scheduler::showEvent(QShowEvent* event) {
+    // Shown again after it was closed, the window is set up as at its load.
+    if (loadAgain && !event->spontaneous()) {
+        loadAgain = false;
+        setUp(false);
+        QTimer::singleShot(0, this, &Scheduler::listMidiDevices);
+    }
     mirror();
     QWidget::showEvent(event);
 }
@@ -248,6 +260,11 @@ void Scheduler::mirror() {
     if (engine.rowSel >= 1 && engine.rowSel <= events && ScheduleGrid->currentRow() != engine.rowSel - 1)
         ScheduleGrid->setCurrentCell(engine.rowSel - 1, 0);
     mirroring = false;
+}
+
+void Scheduler::hideCellEditors() {
+    Combo1->hide();
+    DTPicker1->hide();
 }
 
 void Scheduler::scrollTo(int row) {
@@ -405,10 +422,12 @@ void Scheduler::DTPicker1_KeyDown(int key) {
     }
 }
 
+// A cancelled file dialog keeps the row's file.
 void Scheduler::chooseScheduleFile(int row) {
     Combo1->hide();
     const QString path = shell().prompts().openFileName(
         {QStringLiteral("Select Schedule File"), shell().programFolder(), QString(), QStringLiteral("Schedule files (*.ysc *.YSC)")});
+    if (path.isEmpty()) return;
     shell().state.currentFileName = path;
     engine.setCell(row, eventToExecute, path);
     ScheduleGrid->setToolTip(path);
@@ -419,12 +438,13 @@ void Scheduler::chooseMediaFile(int row) {
     const QString path = shell().prompts().openFileName(
         {QStringLiteral("Select Media File"), shell().programFolder(), QString(),
          QStringLiteral("Media files (*.mp3 *.mpg *.avi *.wav *.mid);;WAVE files (*.wav);;MP3 Files (*.mp3);;All Files (*)")});
+    if (path.isEmpty()) return;
     shell().state.currentFileName = path;
     engine.setCell(row, eventToExecute, path);
     MediaWindowEngine& media = scheduler::mediaWindow();
     MediaPlayer* one = media.player(1);
     MediaPlayer* two = media.player(2);
-    if (!one || path.isEmpty()) return;
+    if (!one) return;
     MediaPlayer* p = one->playState() == MediaPlayer::playing && two && two->playState() != MediaPlayer::playing ? two : one;
     p->setUrl(path);
     p->stop();
@@ -441,7 +461,10 @@ void Scheduler::listButtonsForCurrentPage() {
     for (const QString& name : shell().shortcutsPages().pageFiles(QStringLiteral("*.YSQ")))
         Combo1->addItem(prefix + name);
     Combo1->setEditText(Combo1->count() ? Combo1->itemText(0) : QString());
-    if (editRow >= 1 && editRow < engine.rows()) engine.setCell(editRow, playback, QStringLiteral("1"));
+    // The row being edited takes playback 1 when it names none; a playback
+    // the operator gave it stays.
+    if (editRow >= 1 && editRow < engine.rows() && engine.cell(editRow, playback).trimmed().isEmpty())
+        engine.setCell(editRow, playback, QStringLiteral("1"));
 }
 
 void Scheduler::dropFiles(const QStringList& paths) {
@@ -466,9 +489,7 @@ void Scheduler::cmdOpenTimeLine_Click() {
     w.raise();
 }
 
-void Scheduler::savescheduleclick_Click() {
-    const bool edited = engine.scheduleEdited;
-    engine.scheduleEdited = false;
+bool Scheduler::savescheduleclick_Click() {
     const QString title = libParsePath::ParsePath(shell().state.showFileName, 4);
     const QString folder = shell().programPath(QStringLiteral("Sequences\\") + title + QLatin1Char('\\') +
                                                shell().shortcutsPages().currentPage());
@@ -479,14 +500,14 @@ void Scheduler::savescheduleclick_Click() {
     if (const QString problem = miscGlobalFunctions::iniNameProblem(libParsePath::ParsePath(path, 4));
         !path.isEmpty() && !problem.isEmpty()) {
         shell().prompts().messageBox(QStringLiteral("Error saving file ") + problem);
-        engine.scheduleEdited = edited; // nothing was saved
-        return;
+        return false;
     }
-    if (!engine.saveSchedule(path)) return;
+    if (!engine.saveSchedule(path)) return false;
     ShortcutsPages& pages = shell().shortcutsPages();
     pages.saveNewButtonPosition(libParsePath::ParsePath(path, 4), false);
     pages.setFlashButton();
     pages.refreshCurrentPage();
+    return true;
 }
 
 void Scheduler::listMidiDevices() {
@@ -508,33 +529,49 @@ void Scheduler::listMidiDevices() {
 
 // ---- Leaving and keys -----------------------------------------------------------------------------
 
+// Closing unloads the window and ends its schedule. The question about
+// unsaved changes comes first: its Cancel, or a save that writes nothing,
+// keeps the window, the schedule and its media as they were.
 void Scheduler::closeEvent(QCloseEvent* event) {
-    scheduler::mediaWindow().unload();
-    if (engine.timeCodeChecked) engine.selectTimeCodeSource(engine.timeCodeDevice);
     if (engine.scheduleEdited) {
-        if (shell().prompts().messageBox(QStringLiteral("Changes have been made to the schedule, Would you like to save them?"),
-                                         msgBox::YesNo) == msgBox::Yes)
-            savescheduleclick_Click();
-        else
-            engine.scheduleEdited = false;
+        const int answer = shell().prompts().messageBox(
+            QStringLiteral("Changes have been made to the schedule, Would you like to save them?"), msgBox::YesNoCancel);
+        if (answer == msgBox::Cancel || (answer == msgBox::Yes && !savescheduleclick_Click())) return event->ignore();
+        if (answer == msgBox::No) engine.scheduleEdited = false;
     }
+    Combo1->hide();
+    DTPicker1->hide();
+    engine.unload();
+    loadAgain = true;
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"));
     event->accept();
 }
 
+void Scheduler::passKey(const QKeyEvent& key) {
+    // A held key repeats as release-press pairs: one release, when it is let go.
+    if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return;
+    const int code = keyCodes::keyCode(key), shift = keyCodes::shiftState(key);
+    if (key.type() == QEvent::KeyPress) shell().mainWindowFrame().Keyshortcuts(code, shift);
+    else shell().mainWindowFrame().keyshortcutsup(code, shift);
+}
+
+// A key a control did not take goes on to the window: it was passed already.
 void Scheduler::keyPressEvent(QKeyEvent* event) {
-    shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
+    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f)) passKey(*event);
 }
 
 void Scheduler::keyReleaseEvent(QKeyEvent* event) {
-    shell().mainWindowFrame().keyshortcutsup(keyCodes::keyCode(*event), keyCodes::shiftState(*event));
+    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f)) passKey(*event);
 }
 
 bool Scheduler::eventFilter(QObject* watched, QEvent* event) {
+    // Keys come to the focused control first; on their way up to the window
+    // they are not passed again.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this &&
+        watched == QApplication::focusWidget())
+        passKey(*static_cast<QKeyEvent*>(event));
     if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        shell().mainWindowFrame().Keyshortcuts(keyCodes::keyCode(*key), keyCodes::shiftState(*key));
-        DTPicker1_KeyDown(key->key());
+        DTPicker1_KeyDown(static_cast<QKeyEvent*>(event)->key());
     } else if (watched == Combo1 && event->type() == QEvent::FocusOut) {
         if (editRow >= 1 && editRow < engine.rows() && engine.cell(editRow, eventType).trimmed() == QStringLiteral("Loop"))
             engine.setCell(editRow, trigger, QStringLiteral("Loop"));

@@ -23,6 +23,7 @@ public:
 
     void scheduleChanged() override;
     void scrollTo(int row) override;
+    void hideCellEditors() override;
 
     // The cell editor: a click on a grid cell (row 1.., column 0..6).
     void ScheduleGrid_Click(int row, int column);
@@ -32,8 +33,9 @@ public:
     void listButtonsForCurrentPage();
     // Rows of dropped files (media rows for .mp3 files).
     void dropFiles(const QStringList& paths);
-    // Save Schedule: asks for a name in the page's folder and registers the button.
-    void savescheduleclick_Click();
+    // Save Schedule: asks for a name in the page's folder and registers the
+    // button; false when nothing was written (cancelled, refused or failed).
+    bool savescheduleclick_Click();
     // Shows the timeline view as it stands; only the console's menu entry
     // keeps it above the other windows.
     void cmdOpenTimeLine_Click();
@@ -72,8 +74,11 @@ private:
     void chooseMediaFile(int row);
     void listMidiDevices();
     void setUp(bool listDevices);
+    // A key reaches the console's keys before the control it is meant for.
+    void passKey(const QKeyEvent& key);
     ScheduleEngine& engine;
     bool mirroring = false;
+    bool loadAgain = false; // closed: the next showing sets the window up again
     int editRow = 0, editColumn = 0;
 };
 

@@ -29,10 +29,11 @@ public:
     }
     void openFromMenu() override { windowMenuUi::openScheduler(); }
     void closeScheduler() override {
-        if (Scheduler* w = loadedForm<Scheduler>()) {
-            w->close();
-            unloadForm<Scheduler>();
-        }
+        // A close the operator cancels at the unsaved-changes question keeps the window.
+        if (Scheduler* w = loadedForm<Scheduler>(); w && w->close()) unloadForm<Scheduler>();
+    }
+    void listButtonsForCurrentPage() override {
+        if (Scheduler* w = loadedForm<Scheduler>(); w && w->isVisible()) w->listButtonsForCurrentPage();
     }
     void showMediaPlayer() override {
         frmMediaPlayer& w = form<frmMediaPlayer>();

@@ -31,8 +31,11 @@ public:
     virtual void showMatrixAddressing() {}                 // show that window modeless and on top
 
     // ---- Windows opened from the main window ----
-    // Shows the pixel matrix window above the others.
-    virtual void showBrumalMatrix() {}
+    // Shows the pixel matrix window, kept above the others (the palette's
+    // menu shows it as it is).
+    virtual void showBrumalMatrix(bool keepOnTop = true) {}
+    // Hides it, as the palette does when it shows another page.
+    virtual void hideBrumalMatrix() {}
     // The matrix window works on the matrix named theMatrixLayer (a layout
     // view), else on the show's first; false when the show has no matrix.
     virtual bool pickFirstMatrix(const QString& theMatrixLayer) { return false; }

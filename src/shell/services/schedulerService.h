@@ -39,6 +39,9 @@ public:
     virtual void callTheTrigger(int32_t triggerType, int32_t triggerValue) {}
     // Stops the schedule when it is timing its rows (the console's release button).
     virtual void stopSchedule() {}
+    // Another page was shown: the scheduler, when it is shown, offers that
+    // page's buttons in its list.
+    virtual void listButtonsForCurrentPage() {}
     // Asks on which monitor the media player shows its video.
     virtual void clkVideoOptions_Click() {}
 
