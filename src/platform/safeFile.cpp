@@ -96,6 +96,23 @@ QString stagedName(const QString& target) { return hiddenBeside(target, temporar
 
 QString asideName(const QString& target) { return hiddenBeside(target, asideMark); }
 
+int createWhole(const QString& path, const QByteArray& bytes, unsigned mode) {
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int why = 0;
+    for (qsizetype done = 0; done < bytes.size() && why == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) done += n;
+        else if (n == 0) why = ENOSPC; // nothing taken: no room
+        else if (errno != EINTR) why = errno;
+    }
+    if (why == 0 && ::fchmod(fd, mode_t(mode)) != 0) why = errno;
+    if (::close(fd) != 0 && why == 0) why = errno;
+    if (why != 0) ::unlink(encoded.constData());
+    return why;
+}
+
 namespace {
 // A temporary beside `target` holding the bytes, with the target's
 // permissions; empty, with the system's error number in `why`, when it
@@ -106,25 +123,9 @@ QString makeTemporary(const QString& target, const QByteArray& bytes, int& why) 
     const mode_t mode = ::stat(QFile::encodeName(target).constData(), &held) == 0 ? held.st_mode & 07777 : 0644;
     for (;;) {
         const QString name = hiddenBeside(target, temporaryMark);
-        const QByteArray encoded = QFile::encodeName(name);
-        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue; // taken since it was found free
-        if (fd < 0) {
-            why = errno;
-            return {};
-        }
-        why = 0;
-        for (qsizetype done = 0; done < bytes.size() && why == 0;) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n > 0) done += n;
-            else if (n == 0) why = ENOSPC; // nothing taken: no room
-            else if (errno != EINTR) why = errno;
-        }
-        if (why == 0 && ::fchmod(fd, mode) != 0) why = errno;
-        if (::close(fd) != 0 && why == 0) why = errno;
-        if (why == 0) return name;
-        ::unlink(encoded.constData());
-        return {};
+        why = createWhole(name, bytes, mode);
+        if (why == EEXIST) continue; // taken since it was found free
+        return why == 0 ? name : QString();
     }
 }
 } // namespace

@@ -39,6 +39,10 @@ QString asideName(const QString& target);
 // folders only right in Sequences and Palettes. Nothing else is touched,
 // and no link is followed.
 int removeStaleTemporaries(const QString& folder);
+// Makes the new file `path` (none may be there) holding the bytes, with the
+// permission bits `mode`; 0, or the system's error number when it could
+// not be made whole, and then it is not left.
+int createWhole(const QString& path, const QByteArray& bytes, unsigned mode = 0644);
 // Why the disk refused, in the operator's words ("the disk is full", "the
 // folder is read-only"), for the system's error number.
 QString diskWords(int error);

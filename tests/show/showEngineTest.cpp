@@ -822,7 +822,7 @@ TEST(ShowEngine, WritesWaitingForTheReplacedShowAreDroppedBeforeItGoes) {
 // A name whose pages and presets would lie outside their folders is refused
 // before any question, and asked again; a Cancel then saves nothing.
 TEST(ShowEngine, ANameThatIsNoFolderOfItsOwnIsRefusedBeforeAnyQuestion) {
-    for (const char* typed : {"..YCF", "...YCF", ".YCF", "x\\..\\..\\Gone.YCF", "Club.~vdmxsave.abcdef.YCF"}) {
+    for (const char* typed : {"..YCF", "...YCF", ".YCF", "x\\..\\..\\Gone.YCF", ".Club.~vdmxsave.abcdef.YCF"}) {
         for (const SaveRoad& road : saveRoads) {
             SCOPED_TRACE(std::string(road.what) + ", typed " + typed);
             TwoShows two;
