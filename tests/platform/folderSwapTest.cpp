@@ -25,17 +25,6 @@ std::string shown(const Files& files) {
     return out;
 }
 
-// Every file below `folder`, hidden ones included, by its path there.
-Files filesBelow(const QString& folder) {
-    Files files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = readWholeFile(path);
-    }
-    return files;
-}
-
 // Everything below `folder` as it stands: files with their bytes, folders,
 // and links with where they point (never followed).
 Files everythingBelow(const QString& folder) {

@@ -10,7 +10,6 @@
 #include "support/fullDisk.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,17 +17,6 @@
 #include <string>
 
 namespace {
-
-// Every file below `folder`, hidden ones included, by its path there.
-std::map<QString, QByteArray> filesBelow(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = readWholeFile(path);
-    }
-    return files;
-}
 
 struct Filled {
     const QString filler = QDir::tempPath() + QStringLiteral("/filler");
