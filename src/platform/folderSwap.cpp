@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace folderSwap {
@@ -295,7 +294,10 @@ bool apply(const QString& journal, const Change& change, const Trash& trash, QSt
     QString why;
     if (!safeFile::syncFileSystem(folder, &why) || !safeFile::writeWhole(journal, encode(folder, j), &why)) {
         // Named as the operator knows it: the program folder, not the journal.
-        if (error) *error = QStringLiteral("the program folder %1 could not be written: %2").arg(folder, why.section(QStringLiteral(": "), -1));
+        // (What failed reads "<path>: <why>".)
+        if (error)
+            *error = QStringLiteral("the program folder %1 could not be written: %2")
+                         .arg(folder, why.section(QStringLiteral(": "), -1));
         return undo();
     }
     for (const Step& s : j.steps) {
@@ -345,7 +347,8 @@ Recovery recover(const QString& journal, const Trash& trash) {
     // there, the change was not made. The start only looks at it: it is
     // removed when it lies in the program folder, with no link on the way.
     const bool made = !there(j.stagedFile);
-    const bool fileInside = paths::isInside(j.stagedFile, folder) && insideProblem(folder, stored(folder, j.stagedFile)).isEmpty();
+    const bool fileInside =
+        paths::isInside(j.stagedFile, folder) && insideProblem(folder, stored(folder, j.stagedFile)).isEmpty();
     QString error;
     const bool done = made ? moveForward(j, &error) : moveBack(journal, j, &error, fileInside);
     if (!done) {

@@ -143,7 +143,8 @@ QString writeTemporary(const QString& target, const QByteArray& bytes, QString* 
 
 QString writeProblem(const QString& folder) {
     int why = 0;
-    const QString probe = makeTemporary(QDir(folder).filePath(QStringLiteral("write-test")), "a file of the console's own\n", why);
+    const QString probe =
+        makeTemporary(QDir(folder).filePath(QStringLiteral("write-test")), "a file of the console's own\n", why);
     if (probe.isEmpty()) return diskWords(why);
     QFile::remove(probe);
     return {};

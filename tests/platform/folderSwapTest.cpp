@@ -331,6 +331,32 @@ TEST(FolderSwap, FoldersTheTrashRefusesAreKeptAsideAndNamed) {
     }
 }
 
+// A start that cannot take a step of a change cut off (a folder made where
+// the new pages go) keeps the journal for the next start and tells why.
+TEST(FolderSwap, AStepTheStartCannotTakeKeepsTheJournalAndIsTold) {
+    Stage stage(layouts[2]);
+    const QString journal = folderSwap::journalIn(stage.root);
+    int step = 0;
+    QString error;
+    // Cut once the journal stands; the show file's rename is then made by
+    // hand, and a folder stands where the new pages go.
+    EXPECT_FALSE(folderSwap::apply(journal, stage.change, stage.trash(), &error, nullptr, [&] { return step++ < 1; }));
+    ASSERT_TRUE(safeFile::renameOver(stage.change.stagedFile, stage.change.file));
+    const QString pages = stage.change.folders[0].target;
+    ASSERT_TRUE(QDir().mkpath(pages));
+    const QByteArray text = readWholeFile(journal);
+
+    const folderSwap::Recovery r = folderSwap::recover(journal, stage.trash());
+
+    EXPECT_FALSE(r.settled);
+    EXPECT_EQ(r.message.toStdString(),
+              QStringLiteral("A save cut off at the last run could not be finished: %1 is in the way. Its record %2 "
+                             "is kept, and the next start tries again.")
+                  .arg(pages, journal)
+                  .toStdString());
+    EXPECT_EQ(readWholeFile(journal), text);
+}
+
 namespace {
 
 // A program folder with two shows, Club and Gig, each with pages and
