@@ -45,10 +45,26 @@ QString journalIn(const QString& folder);
 bool apply(const QString& journal, const Change& change, const Trash& trash, QString* error, QStringList* kept,
            const std::function<bool()>& goOn = {});
 
+// What a start's recovery did.
+struct Recovery {
+    // False when the journal is kept: it names what no save of the console
+    // writes (then nothing was touched), or a step could not be taken.
+    bool settled = true;
+    // Folders moved aside that the trash refused, where they are kept.
+    QStringList kept;
+    // What the operator is told, in full; empty when nothing is to tell.
+    QString message;
+};
+
 // At a start, before anything reads the targets: finishes or moves back a
 // change a kill cut off, as `apply` would have. Nothing is done without a
-// journal. Returns false when a step could not be taken (the journal is then
-// kept for the next start).
-bool recover(const QString& journal, const Trash& trash);
+// journal. The journal's paths are relative to the program folder that
+// holds it (a show file kept elsewhere excepted), so a folder moved or
+// copied since recovers itself. Only names a save of the console makes are
+// acted on (the show's pages and presets in Sequences and Palettes, under
+// the names the save gives them), inside the program folder and through no
+// link: a journal naming anything else is kept and nothing is touched. The
+// show file is only looked at.
+Recovery recover(const QString& journal, const Trash& trash);
 
 } // namespace folderSwap

@@ -7,32 +7,34 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace safeFile {
 
 namespace {
-// Our own temporaries carry this mark and six random characters after it,
-// so a start after a kill mid-save can find and remove them without touching
-// anything else in the folder: no operator names a file that way by chance.
+// Our own temporaries are hidden and carry this mark and six random letters
+// or digits after the name they stand beside, so a start after a kill
+// mid-save can find and remove them without touching anything else in the
+// folder: no operator names a file that way by chance.
 const QString temporaryMark = QStringLiteral(".~vdmxsave.");
 // A show's pages and presets moved aside while a save puts the new ones in
 // their place: they are the replaced show's, headed for the trash, and a
 // start never deletes them.
 const QString asideMark = QStringLiteral(".~vdmxold.");
 constexpr int markedLength = 6;
+constexpr char tailLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 QString randomTail() {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString tail;
     for (int i = 0; i < markedLength; ++i)
-        tail += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        tail += QLatin1Char(tailLetters[QRandomGenerator::global()->bounded(int(sizeof tailLetters) - 1)]);
     return tail;
 }
 
@@ -45,41 +47,107 @@ QString hiddenBeside(const QString& target, const QString& mark) {
     }
 }
 
+// True when `name` is ".<beside><mark>" and six of the tail's letters;
+// an empty `beside` stands for any name.
+bool markedName(const QString& name, const QString& mark, const QString& beside = {}) {
+    const qsizetype stem = name.size() - mark.size() - markedLength;
+    if (stem < 2 || !name.startsWith(QLatin1Char('.')) || name.mid(stem, mark.size()) != mark) return false;
+    if (!beside.isEmpty() && name.mid(1, stem - 1) != beside) return false;
+    for (qsizetype i = name.size() - markedLength; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (!letter) return false;
+    }
+    return true;
+}
+
 bool fail(QString* error, const QString& why) {
     if (error) *error = why;
     return false;
 }
 
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString errnoText() { return diskWords(errno); }
 } // namespace
 
-bool isOwnTemporary(const QString& fileName) {
-    const qsizetype at = fileName.lastIndexOf(temporaryMark);
-    return at > 0 && fileName.size() - at - temporaryMark.size() == markedLength;
+QString diskWords(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("the disk is full");
+    case EROFS: return QStringLiteral("the disk is read-only");
+    case EACCES:
+    case EPERM: return QStringLiteral("the folder is read-only");
+    case ENAMETOOLONG: return QStringLiteral("the name is too long");
+    case EIO: return QStringLiteral("the disk reported a failure");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+bool isOwnTemporary(const QString& fileName) { return markedName(fileName, temporaryMark); }
+
+bool isStagedNameOf(const QString& fileName, const QString& targetName) {
+    return !targetName.isEmpty() && markedName(fileName, temporaryMark, targetName);
+}
+
+bool isAsideNameOf(const QString& fileName, const QString& targetName) {
+    return !targetName.isEmpty() && markedName(fileName, asideMark, targetName);
 }
 
 QString stagedName(const QString& target) { return hiddenBeside(target, temporaryMark); }
 
 QString asideName(const QString& target) { return hiddenBeside(target, asideMark); }
 
+int createWhole(const QString& path, const QByteArray& bytes, unsigned mode) {
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int why = 0;
+    for (qsizetype done = 0; done < bytes.size() && why == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) done += n;
+        else if (n == 0) why = ENOSPC; // nothing taken: no room
+        else if (errno != EINTR) why = errno;
+    }
+    if (why == 0 && ::fchmod(fd, mode_t(mode)) != 0) why = errno;
+    if (::close(fd) != 0 && why == 0) why = errno;
+    if (why != 0) ::unlink(encoded.constData());
+    return why;
+}
+
+namespace {
+// A temporary beside `target` holding the bytes, with the target's
+// permissions; empty, with the system's error number in `why`, when it
+// could not be made, and then nothing is left behind.
+QString makeTemporary(const QString& target, const QByteArray& bytes, int& why) {
+    // Keep the target's permissions (a new file gets the usual ones).
+    struct stat held {};
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &held) == 0 ? held.st_mode & 07777 : 0644;
+    for (;;) {
+        const QString name = hiddenBeside(target, temporaryMark);
+        why = createWhole(name, bytes, mode);
+        if (why == EEXIST) continue; // taken since it was found free
+        return why == 0 ? name : QString();
+    }
+}
+} // namespace
+
 QString writeTemporary(const QString& target, const QByteArray& bytes, QString* error) {
-    const QFileInfo info(target);
-    if (info.isDir()) {
+    if (QFileInfo(target).isDir()) {
         fail(error, QStringLiteral("%1 is a folder").arg(target));
         return {};
     }
-    QTemporaryFile file(target + temporaryMark + QStringLiteral("XXXXXX"));
-    file.setAutoRemove(true);
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-        fail(error, QStringLiteral("%1: %2").arg(target, file.errorString()));
-        return {};
-    }
-    // Keep the target's permissions (a new file gets the usual ones).
-    file.setPermissions(info.exists() ? info.permissions()
-                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther);
-    file.setAutoRemove(false);
-    return file.fileName();
+    int why = 0;
+    const QString made = makeTemporary(target, bytes, why);
+    if (made.isEmpty()) fail(error, QStringLiteral("%1: %2").arg(target, diskWords(why)));
+    return made;
+}
+
+QString writeProblem(const QString& folder) {
+    int why = 0;
+    const QString probe =
+        makeTemporary(QDir(folder).filePath(QStringLiteral("write-test")), "a file of the console's own\n", why);
+    if (probe.isEmpty()) return diskWords(why);
+    QFile::remove(probe);
+    return {};
 }
 
 bool syncFile(const QString& path, QString* error) {
@@ -152,28 +220,60 @@ bool moveToTrash(const QString& path, QString* error) {
     return true;
 }
 
-int removeStaleTemporaries(const QString& folder) {
+namespace {
+// The program folder's own folders, where the console writes its files (in
+// any letter case, as every look-up of them is); any other folder there is
+// the operator's.
+const char* const ownFolders[] = {"Configurations", "Sequences", "Palettes", "Shapes", "RGB", "Images",
+                                  "3dObjects", "Fixtures", "Backup", "Web", "Help"};
+// Those below which a save stages a show's pages or presets, one level down.
+const char* const stagingFolders[] = {"Sequences", "Palettes"};
+
+bool namedAmong(const QString& name, const auto& names) {
+    return std::any_of(std::begin(names), std::end(names),
+                       [&name](const char* own) { return name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0; });
+}
+
+// Where a folder lies: the program folder itself, one below which a save
+// stages a show's folders, or another of the console's own.
+enum class Place { program, staging, own };
+
+// Removes the temporary files below `folder`, and in a staging folder the
+// staged folders right in it. A link is followed nowhere, nor removed: what
+// it points at is not this folder's.
+int removeTemporariesIn(const QString& folder, Place place) {
     int removed = 0;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        // A link is followed nowhere: what it points at is not this folder's.
         if (entry.isSymLink()) continue;
-        if (isOwnTemporary(entry.fileName())) {
-            // A staged folder goes with what was copied into it.
-            const bool gone = entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
-            if (gone) ++removed;
-        } else if (entry.isDir()) {
-            removed += removeStaleTemporaries(entry.filePath());
+        const QString name = entry.fileName();
+        if (entry.isDir()) {
+            // A staged folder goes with what was copied into it; any other
+            // folder of that name is not the console's.
+            if (place == Place::program) {
+                if (namedAmong(name, ownFolders))
+                    removed += removeTemporariesIn(entry.filePath(),
+                                                   namedAmong(name, stagingFolders) ? Place::staging : Place::own);
+            } else if (!isOwnTemporary(name)) {
+                removed += removeTemporariesIn(entry.filePath(), Place::own);
+            } else if (place == Place::staging && QDir(entry.filePath()).removeRecursively()) {
+                ++removed;
+            }
+        } else if (entry.isFile() && isOwnTemporary(name) && QFile::remove(entry.filePath())) {
+            ++removed;
         }
     }
     return removed;
 }
+} // namespace
+
+int removeStaleTemporaries(const QString& folder) { return removeTemporariesIn(folder, Place::program); }
 
 bool syncFileSystem(const QString& folder, QString* error) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::syncfs(fd) != 0) {
-        if (error) *error = QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        if (error) *error = QStringLiteral("%1: %2").arg(folder, errnoText());
         if (fd >= 0) ::close(fd);
         return false;
     }
@@ -194,7 +294,7 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error) {
 bool syncFolder(const QString& folder, QString* error) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        if (error) *error = QStringLiteral("%1: %2").arg(folder, errnoText());
         return false;
     }
     int rc = 0;
@@ -206,7 +306,7 @@ bool syncFolder(const QString& folder, QString* error) {
     // File systems that cannot sync a folder say so with EINVAL; there the
     // rename is as durable as that file system makes it.
     if (syncError != 0 && syncError != EINVAL && syncError != ENOTSUP) {
-        if (error) *error = QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(syncError)));
+        if (error) *error = QStringLiteral("%1: %2").arg(folder, diskWords(syncError));
         return false;
     }
     return true;

@@ -15,10 +15,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = n
 bool writeWholeUnsynced(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Flushes everything written to the file system that holds `folder`.
 bool syncFileSystem(const QString& folder, QString* error = nullptr);
-// True for the name of a temporary of the console's own: one that
-// writeWhole made ("<target>" plus its mark and six characters), or a
-// stagedName.
+// True for the name of a temporary of the console's own, exactly as it
+// makes them: hidden, the name it stands beside, the mark and six random
+// letters or digits (".ylc.ini.~vdmxsave.a1B2c3"), whether writeWhole made
+// it or it is a stagedName.
 bool isOwnTemporary(const QString& fileName);
+// True when `fileName` is a stagedName (or a temporary) of `targetName`,
+// made beside it.
+bool isStagedNameOf(const QString& fileName, const QString& targetName);
+// True when `fileName` is an asideName of `targetName`, made beside it.
+bool isAsideNameOf(const QString& fileName, const QString& targetName);
 // A free hidden name beside `target` (".<name>" plus the mark and six random
 // characters) that a copy or a save builds its file or folder under before
 // renaming it into place, so that nothing half made ever bears the name.
@@ -26,10 +32,23 @@ QString stagedName(const QString& target);
 // A free hidden name beside `target` for the folder that holds what a save
 // replaces until the new one stands; a start never deletes such a folder.
 QString asideName(const QString& target);
-// Removes the temporaries and staged folders a killed save or copy left
-// anywhere below folder; returns how many. Nothing else is touched, and no
-// link is followed.
+// Removes the temporaries and staged folders a killed save or copy left in
+// the program folder `folder`; returns how many. Only where the console
+// makes them: temporary files in the folder itself and below its own
+// folders (Configurations, Sequences, ...; never in the operator's), staged
+// folders only right in Sequences and Palettes. Nothing else is touched,
+// and no link is followed.
 int removeStaleTemporaries(const QString& folder);
+// Makes the new file `path` (none may be there) holding the bytes, with the
+// permission bits `mode`; 0, or the system's error number when it could
+// not be made whole, and then it is not left.
+int createWhole(const QString& path, const QByteArray& bytes, unsigned mode = 0644);
+// Why the disk refused, in the operator's words ("the disk is full", "the
+// folder is read-only"), for the system's error number.
+QString diskWords(int error);
+// Why a small file cannot be written in `folder`, in the operator's words;
+// empty when one can (it is removed again).
+QString writeProblem(const QString& folder);
 // Moves a file or folder to the desktop's trash, where the operator can
 // take it back. The user's data folder, which holds the trash, is made
 // first when missing: without it the trash was made in the working folder

@@ -16,6 +16,8 @@ struct ProgramSession {
 
 namespace programSession {
 // Takes the program folder's instance lock; false when another running
-// console holds it. A lock left by a console that crashed is taken over.
-bool acquireInstanceLock(ProgramSession& session, const QString& programFolder);
+// console holds it, or when the folder refused the lock file (a full disk):
+// then `folderProblem` says why, in the operator's words. A lock left by a
+// console that crashed is taken over.
+bool acquireInstanceLock(ProgramSession& session, const QString& programFolder, QString* folderProblem = nullptr);
 } // namespace programSession

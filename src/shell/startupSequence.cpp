@@ -41,18 +41,27 @@ StartupSequence::Outcome StartupSequence::start() {
     ProgramSession& session = s.engine<ProgramSession>();
     session.oneConsole = settingsKeys::readTruth(settingsKeys::oneConsole, &problems);
 
-    if (!programSession::acquireInstanceLock(session, s.programFolder())) {
-        s.prompts().messageBox(instanceMessage, msgBox::OKOnly, QStringLiteral("VarnelDMX"));
+    QString folderProblem;
+    if (!programSession::acquireInstanceLock(session, s.programFolder(), &folderProblem)) {
+        // A folder that refuses the lock (a full disk) is told as such: no
+        // other console runs there.
+        s.prompts().messageBox(folderProblem.isEmpty() ? instanceMessage
+                                                       : QStringLiteral("VarnelDMX cannot start: the program folder %1 "
+                                                                        "cannot be written: %2.")
+                                                             .arg(s.programFolder(), folderProblem),
+                               msgBox::OKOnly, QStringLiteral("VarnelDMX"));
         done = true;
-        return Outcome::SecondInstance;
+        return folderProblem.isEmpty() ? Outcome::SecondInstance : Outcome::FolderRefused;
     }
 
     // Only now that no other console runs here: a save killed half-way is
     // finished or taken back, whichever its show file says, and then what
-    // it left under the console's own temporary names goes.
-    folderSwap::recover(folderSwap::journalIn(s.programFolder()), [](const QString& path) {
-        return safeFile::moveToTrash(path);
-    });
+    // it left under the console's own temporary names goes. A journal the
+    // start cannot follow, and old pages the trash refused, are told.
+    const folderSwap::Recovery recovery =
+        folderSwap::recover(folderSwap::journalIn(s.programFolder()),
+                            [](const QString& path) { return safeFile::moveToTrash(path); });
+    if (!recovery.message.isEmpty()) s.prompts().messageBox(recovery.message, msgBox::OKOnly);
     safeFile::removeStaleTemporaries(s.programFolder());
 
     ChannelModel& m = s.state;

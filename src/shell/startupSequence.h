@@ -25,7 +25,7 @@ public:
 
 class StartupSequence {
 public:
-    enum class Outcome { Running, SecondInstance, Finished };
+    enum class Outcome { Running, SecondInstance, FolderRefused, Finished };
 
     StartupSequence();
     ~StartupSequence();
@@ -34,7 +34,8 @@ public:
 
     // Runs the road up to the pause before the interfaces; the rest follows
     // from the timer. SecondInstance: the instance message was shown and
-    // nothing else was done; the caller ends the program.
+    // nothing else was done; the caller ends the program. FolderRefused
+    // the same, where the program folder could not be written (a full disk).
     Outcome start();
     // The steps after the pause (the timer's tick; tests call it directly).
     void afterPause();

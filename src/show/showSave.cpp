@@ -41,13 +41,18 @@ const QString nothingChanged =
 // Copies a folder's files and, below it, its folders into `to`, a staged
 // folder made here: a file the console handed to its file writer is copied
 // in its newest content, and the console's own temporaries are passed over.
-// False, with what failed, at the first file or folder that could not be
-// made.
+// False at the first file or folder that could not be made, with why, in
+// the operator's words, in `problem`.
+bool makeFolder(const QString& folder, QString& problem) {
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec);
+    if (ec) problem = safeFile::diskWords(ec.value());
+    return !ec;
+}
+
 bool copyTree(const QString& from, const QString& to, QString& problem) {
-    if (!QDir().mkpath(to)) {
-        problem = QStringLiteral("cannot make the folder ") + to;
-        return false;
-    }
+    if (!makeFolder(to, problem)) return false;
+    std::error_code ec;
     const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
@@ -57,21 +62,16 @@ bool copyTree(const QString& from, const QString& to, QString& problem) {
         }
         if (safeFile::isOwnTemporary(entry.fileName())) continue;
         const std::optional<QByteArray> newest = shell().fileWriter().unwritten(entry.absoluteFilePath());
-        QString why;
-        bool copied = false;
+        int why = 0;
         if (newest) {
-            QFile file(target);
-            copied = file.open(QIODevice::WriteOnly) && file.write(*newest) == newest->size() && file.flush();
-            why = file.errorString();
+            why = safeFile::createWhole(target, *newest);
         } else {
-            std::error_code ec;
-            copied = std::filesystem::copy_file(QFile::encodeName(entry.absoluteFilePath()).toStdString(),
-                                                QFile::encodeName(target).toStdString(), ec) &&
-                     !ec;
-            why = QString::fromStdString(ec.message());
+            std::filesystem::copy_file(QFile::encodeName(entry.absoluteFilePath()).toStdString(),
+                                       QFile::encodeName(target).toStdString(), ec);
+            why = ec.value();
         }
-        if (!copied) {
-            problem = QStringLiteral("cannot copy the file ") + entry.absoluteFilePath() + QStringLiteral(": ") + why;
+        if (why != 0) {
+            problem = safeFile::diskWords(why);
             return false;
         }
         newDoEvents::doEventsIfPending();
@@ -372,18 +372,15 @@ bool ShowEngine::resaveShow(const QString& newConfigName, std::vector<folderSwap
             continue;
         const folderSwap::Folder f{to, safeFile::stagedName(to)};
         staged.push_back(f);
-        bool ok = true;
-        if (!QFileInfo(from).isDir()) {
-            // The new show gets an empty folder of that kind.
-            if (tellMissing) s.prompts().messageBox(failed + QStringLiteral("cannot find the folder ") + from);
-            ok = QDir().mkpath(f.staged) || (problem = QStringLiteral("cannot make the folder ") + f.staged, false);
-        } else {
-            ok = copyTree(from, f.staged, problem);
-        }
-        if (!ok) {
+        // The new show gets an empty folder of that kind when the show had none.
+        const bool missing = !QFileInfo(from).isDir();
+        if (missing && tellMissing) s.prompts().messageBox(failed + QStringLiteral("cannot find the folder ") + from);
+        if (missing ? !makeFolder(f.staged, problem) : !copyTree(from, f.staged, problem)) {
             for (const folderSwap::Folder& made : staged) QDir(made.staged).removeRecursively();
             staged.clear();
-            problem = failed + problem;
+            // Named as the operator knows them, never by the staged name.
+            problem = failed + (missing ? QStringLiteral(" %1 could not be made: %2").arg(to, problem)
+                                        : QStringLiteral(" %1 could not be copied to %2: %3").arg(from, to, problem));
             return false;
         }
     }

@@ -34,39 +34,92 @@ TEST(SafeFile, FolderSyncSucceedsOnAFolderAndNamesAMissingOne) {
     EXPECT_TRUE(error.contains(missing)) << error.toStdString();
 }
 
+// What a killed save or copy leaves goes at the next start, and only that:
+// the exact names the console makes, where it makes them. Names like them
+// that are not hidden, end in other characters, lie in the operator's own
+// folders, or are folders where the console stages none, are the
+// operator's; a link is followed nowhere and stays.
 TEST(SafeFile, AStartAfterAKilledSaveRemovesOnlyTheSavesOwnTemporaries) {
-    QTemporaryDir dir;
-    QDir root(dir.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("Sequences/Club")));
-    ASSERT_TRUE(root.mkpath(QStringLiteral("Sequences/S2/Page 1")));
-    ASSERT_TRUE(root.mkpath(QStringLiteral("Palettes/S2/Shutter")));
-    // What a save killed between writing and renaming leaves, what a copy of
-    // a file or of a show's pages killed the same way leaves, and look-alikes
-    // that belong to the operator (an operator's ".notes.copying" among them).
-    const QString stagedPages = QDir(dir.path()).relativeFilePath(safeFile::stagedName(root.filePath(QStringLiteral("Sequences/Gig"))));
+    QTemporaryDir disk;
+    const QString program = disk.filePath(QStringLiteral("VarnelDMX"));
+    QDir root(program);
+    auto inProgram = [&](const QString& target) { return root.relativeFilePath(safeFile::stagedName(root.filePath(target))); };
+    // What a save killed between writing and renaming leaves (writeWhole's
+    // temporaries, beside the settings, a page, a preset, the save's
+    // journal), what a copy of a file or of a show's pages killed the same
+    // way leaves.
+    const QString stagedPages = inProgram(QStringLiteral("Sequences/Gig"));
+    const QString stagedPresets = inProgram(QStringLiteral("palettes/Gig"));
     const QStringList stale = {
+        QStringLiteral(".ylc.ini.~vdmxsave.a1B2c3"),
+        QStringLiteral("..~vdmxswap.~vdmxsave.Zz09aA"),
+        QStringLiteral("Sequences/Club/Page 1/.Intro.YSQ.~vdmxsave.ZZZZZZ"),
+        inProgram(QStringLiteral("Palettes/S2/Shutter/Open.USF")),
+        inProgram(QStringLiteral("Backup/Club/Configurations/Club.YCF")),
+        inProgram(QStringLiteral("Configurations/Club.YCF")),
+        stagedPages + QStringLiteral("/Page 1/Look.YSQ"),
+        stagedPages + QStringLiteral("/keys.ini"),
+        stagedPresets + QStringLiteral("/Color/Red.USF"),
+    };
+    const QString aside = root.relativeFilePath(safeFile::asideName(root.filePath(QStringLiteral("Sequences/Old"))));
+    const QStringList kept = {
+        QStringLiteral("ylc.ini"), QStringLiteral("Sequences/Club/Page 1/Intro.YSQ"),
+        // not hidden, as an earlier build named them
         QStringLiteral("ylc.ini.~vdmxsave.a1B2c3"), QStringLiteral("Sequences/Club/Intro.YSQ.~vdmxsave.ZZZZZZ"),
-        QDir(dir.path()).relativeFilePath(safeFile::stagedName(root.filePath(QStringLiteral("Sequences/S2/Page 1/Look 17.YSQ")))),
-        QDir(dir.path()).relativeFilePath(safeFile::stagedName(root.filePath(QStringLiteral("Palettes/S2/Shutter/Open.USF")))),
-        stagedPages + QStringLiteral("/Page 1/Look.YSQ"), stagedPages + QStringLiteral("/keys.ini")};
-    const QString aside = QDir(dir.path()).relativeFilePath(safeFile::asideName(root.filePath(QStringLiteral("Sequences/Old"))));
-    const QStringList kept = {QStringLiteral("ylc.ini"), QStringLiteral("Sequences/Club/Intro.YSQ"),
-                              QStringLiteral("Sequences/Club/Intro.YSQ.a1B2c3"),
-                              QStringLiteral("notes.~vdmxsave.toolongname"), QStringLiteral(".~vdmxsave.abcdef"),
-                              QStringLiteral(".notes.copying"), QStringLiteral("Sequences/.notes.copying"),
-                              QStringLiteral("Sequences/S2/Page 1/.Look 17.YSQ.copying"), QStringLiteral(".copying"),
-                              aside + QStringLiteral("/Page 1/Look.YSQ")};
-    EXPECT_TRUE(stale[2].startsWith(QStringLiteral("Sequences/S2/Page 1/.Look 17.YSQ.~vdmxsave."))) << stale[2].toStdString();
+        // other characters, or more or fewer of them
+        QStringLiteral(".notes.~vdmxsave.ab cd!"), QStringLiteral(".notes.~vdmxsave.abcdefg"),
+        QStringLiteral(".notes.~vdmxsave.abcde"), QStringLiteral(".~vdmxsave.abcdef"),
+        QStringLiteral(".notes.copying"), QStringLiteral("Sequences/.notes.copying"),
+        // the operator's own folders, in the program folder and beside it
+        QStringLiteral("My Notes/.setlist.txt.~vdmxsave.abcdef"),
+        QStringLiteral("My Notes/.Archive.~vdmxsave.abcdef/old.YSQ"),
+        QStringLiteral("Sequences/Club/.Page 2.~vdmxsave.abcdef/Look.YSQ"),
+        QStringLiteral("Images/.Stars.~vdmxsave.abcdef/star.png"),
+        QStringLiteral("../Documents/.setlist.txt.~vdmxsave.abcdef"),
+        QStringLiteral("../Documents/.Archive.~vdmxsave.abcdef/old.YSQ"),
+        // what a save moved aside
+        aside + QStringLiteral("/Page 1/Look.YSQ"),
+    };
     for (const QString& name : stale + kept) {
         ASSERT_TRUE(root.mkpath(QFileInfo(name).path()));
         ASSERT_TRUE(writeWholeFile(root.filePath(name), "x")) << name.toStdString();
     }
-    // Each staged name is free when it is given.
-    EXPECT_NE(safeFile::stagedName(root.filePath(QStringLiteral("Sequences/Gig"))), root.filePath(stagedPages));
-    EXPECT_EQ(safeFile::removeStaleTemporaries(dir.path()), 5);
+    // Links into the operator's folder: one of the program folder's own, and
+    // one named like a staged folder.
+    const QString documents = disk.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QFile::link(documents, root.filePath(QStringLiteral("Shapes"))));
+    ASSERT_TRUE(QFile::link(documents, root.filePath(QStringLiteral("Sequences/.Linked.~vdmxsave.abcdef"))));
+    ASSERT_TRUE(QFile::link(documents + QStringLiteral("/.setlist.txt.~vdmxsave.abcdef"),
+                            root.filePath(QStringLiteral(".linked.~vdmxsave.abcdef"))));
+
+    EXPECT_EQ(safeFile::removeStaleTemporaries(program), 8); // six files, two staged folders
     for (const QString& name : stale) EXPECT_FALSE(QFile::exists(root.filePath(name))) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(root.filePath(stagedPages)));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(stagedPresets)));
     for (const QString& name : kept) EXPECT_TRUE(QFile::exists(root.filePath(name))) << name.toStdString();
+    for (const char* link : {"Shapes", "Sequences/.Linked.~vdmxsave.abcdef", ".linked.~vdmxsave.abcdef"})
+        EXPECT_TRUE(QFileInfo(root.filePath(QLatin1String(link))).isSymLink()) << link;
+}
+
+// The console's own temporaries are hidden and bear the mark and six
+// letters or digits; the names a save gives a show's folders are told from
+// any other.
+TEST(SafeFile, TheConsolesOwnNamesAreExact) {
+    const QString target = QStringLiteral("/f/Sequences/Club");
+    const QString staged = QFileInfo(safeFile::stagedName(target)).fileName();
+    const QString aside = QFileInfo(safeFile::asideName(target)).fileName();
+    EXPECT_TRUE(safeFile::isOwnTemporary(staged)) << staged.toStdString();
+    EXPECT_TRUE(safeFile::isStagedNameOf(staged, QStringLiteral("Club")));
+    EXPECT_FALSE(safeFile::isStagedNameOf(staged, QStringLiteral("Gig")));
+    EXPECT_FALSE(safeFile::isStagedNameOf(aside, QStringLiteral("Club")));
+    EXPECT_TRUE(safeFile::isAsideNameOf(aside, QStringLiteral("Club"))) << aside.toStdString();
+    EXPECT_FALSE(safeFile::isAsideNameOf(staged, QStringLiteral("Club")));
+    EXPECT_FALSE(safeFile::isOwnTemporary(aside));
+    // A write's temporary is one of them, hidden beside its target.
+    QTemporaryDir dir;
+    const QString temporary = safeFile::writeTemporary(dir.filePath(QStringLiteral("ylc.ini")), "x");
+    EXPECT_TRUE(safeFile::isStagedNameOf(QFileInfo(temporary).fileName(), QStringLiteral("ylc.ini")))
+        << temporary.toStdString();
 }
 
 TEST(SafeFile, AWriteKeepsTheTargetsPermissionsAndRefusesAFolder) {

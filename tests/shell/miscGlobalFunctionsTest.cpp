@@ -227,7 +227,7 @@ TEST(CopyFolderFiles, TakesWhatTheFileWriterHoldsAndSkipsItsTemporaries) {
     ASSERT_TRUE(root.mkpath(QStringLiteral("Dst")));
     const QString states = root.filePath(QStringLiteral("Src/shortcutsStatus.ini"));
     ASSERT_TRUE(writeWholeFile(states, "[Look]\nState=off\n"));
-    ASSERT_TRUE(writeWholeFile(states + QStringLiteral(".~vdmxsave.AbC123"), "[Look]\nSta"));
+    ASSERT_TRUE(writeWholeFile(root.filePath(QStringLiteral("Src/.shortcutsStatus.ini.~vdmxsave.AbC123")), "[Look]\nSta"));
     ASSERT_TRUE(writeWholeFile(root.filePath(QStringLiteral("Src/a.YSQ")), "a"));
     writer.write(states, "[Look]\nState=on\n");
     int copied = -1;

@@ -1,3 +1,5 @@
+#include "platform/folderSwap.h"
+#include "platform/safeFile.h"
 #include "shell/programSession.h"
 #include "shell/services/effectsService.h"
 #include "shell/settingsKeys.h"
@@ -7,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,4 +214,116 @@ TEST(StartupSequence, ALockLeftByACrashedConsoleDoesNotBlockTheStart) {
     const QByteArray stale = "2147480000\nvarneldmx\n\n";
     ASSERT_TRUE(writeWholeFile(r.t.folder() + QStringLiteral("/varneldmx.lock"), stale));
     EXPECT_EQ(r.road.start(), StartupSequence::Outcome::Running);
+}
+
+namespace {
+
+// A save of the show Club over its pages, cut off before step `cutAt` (the
+// journal, the pages aside, the new ones in place, the show file's rename,
+// the trash): the program folder as the kill left it.
+void saveCutOff(const QString& folder, int cutAt) {
+    QDir root(folder);
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Configurations")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Sequences/Club")));
+    ASSERT_TRUE(writeWholeFile(root.filePath(QStringLiteral("Configurations/Club.YCF")), "old show"));
+    ASSERT_TRUE(writeWholeFile(root.filePath(QStringLiteral("Sequences/Club/Over.YSQ")), "old pages"));
+    const folderSwap::Folder pages{root.filePath(QStringLiteral("Sequences/Club")),
+                                   safeFile::stagedName(root.filePath(QStringLiteral("Sequences/Club")))};
+    ASSERT_TRUE(root.mkpath(pages.staged));
+    ASSERT_TRUE(writeWholeFile(pages.staged + QStringLiteral("/Over.YSQ"), "new pages"));
+    const folderSwap::Change change{root.filePath(QStringLiteral("Configurations/Club.YCF")),
+                                    safeFile::stagedName(root.filePath(QStringLiteral("Configurations/Club.YCF"))),
+                                    {pages}};
+    ASSERT_TRUE(writeWholeFile(change.stagedFile, "new show"));
+    int step = 0;
+    QString error;
+    ASSERT_FALSE(folderSwap::apply(folderSwap::journalIn(folder), change, [](const QString&) { return true; }, &error,
+                                   nullptr, [&] { return step++ < cutAt; }));
+}
+
+} // namespace
+
+// What a save cut off left is settled as the console starts, before the
+// show loads: the show is the old one or the new one whole, what the console
+// left under its own names is gone (nothing else is), and the operator is
+// told of what could not be settled: old pages the trash refused, with
+// where they are, or a journal naming what no save writes, which is kept
+// with everything it names.
+TEST(StartupSequence, WhatASaveCutOffLeftIsSettledAndWhatCannotBeIsTold) {
+    const struct {
+        const char* what;
+        int cutAt;          // -1: a journal naming the operator's music instead
+        bool trashRefuses;
+        const char* show;   // the show file and its pages after the start
+        const char* told;   // the message's start, when there is one
+    } cases[] = {
+        {"cut before the show file's rename", 3, false, "old", nullptr},
+        {"cut after it", 4, false, "new", nullptr},
+        {"cut after it, the trash refusing", 4, true, "new",
+         "A save cut off at the last run was finished, but the button pages and presets of the show it replaced "
+         "could not be moved to the trash; they are kept in:\n"},
+        {"a journal naming the operator's music", -1, false, "old",
+         "A save was cut off at the last run, and its record "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Road r;
+        r.writeIni(lastRun);
+        r.startupShow();
+        const QString folder = r.t.folder();
+        QTemporaryDir home, trashHome;
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Music")));
+        ASSERT_TRUE(writeWholeFile(home.filePath(QStringLiteral("Music/song.mp3")), "song"));
+        if (c.cutAt >= 0) {
+            ASSERT_NO_FATAL_FAILURE(saveCutOff(folder, c.cutAt));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(saveCutOff(folder, 0));
+            ASSERT_TRUE(writeWholeFile(folderSwap::journalIn(folder),
+                                       "VarnelDMX swap 2\nfile\tConfigurations/Club.YCF\tConfigurations/.Club.YCF.~vdmxsave.abcdef\n"
+                                       "folder\t" + QFile::encodeName(home.filePath(QStringLiteral("Music"))) +
+                                           "\tSequences/.Club.~vdmxsave.abcdef\tSequences/.Club.~vdmxold.abcdef/Club\t1\t0\n"));
+        }
+        const QByteArray journal = readWholeFile(folderSwap::journalIn(folder));
+        // What a kill left under the console's names, and the operator's look-alike.
+        const QStringList stale = {QStringLiteral(".ylc.ini.~vdmxsave.abcdef"),
+                                   QStringLiteral("Sequences/.Gig.~vdmxsave.abcdef/Page 1/Warm.YSQ")};
+        const QString operators = QStringLiteral("My Notes/.setlist.txt.~vdmxsave.abcdef");
+        for (const QString& name : stale + QStringList{operators}) {
+            ASSERT_TRUE(QDir(folder).mkpath(QFileInfo(name).path()));
+            ASSERT_TRUE(writeWholeFile(QDir(folder).filePath(name), "x"));
+        }
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const QString oldWork = QDir::currentPath();
+        // A trash below the working folder (a temporary one) is refused.
+        QDir::setCurrent(trashHome.path());
+        qputenv("XDG_DATA_HOME", c.trashRefuses ? "relative-data" : QFile::encodeName(trashHome.path()));
+
+        const StartupSequence::Outcome outcome = r.road.start();
+
+        qputenv("XDG_DATA_HOME", dataHome);
+        QDir::setCurrent(oldWork);
+        EXPECT_EQ(outcome, StartupSequence::Outcome::Running);
+        EXPECT_EQ(r.show.startupLoadCalls, 1);
+        EXPECT_EQ(readWholeFile(folder + QStringLiteral("/Configurations/Club.YCF")), QByteArray(c.show) + " show");
+        EXPECT_EQ(readWholeFile(folder + QStringLiteral("/Sequences/Club/Over.YSQ")), QByteArray(c.show) + " pages");
+        for (const QString& name : stale) EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(operators)));
+        EXPECT_EQ(readWholeFile(home.filePath(QStringLiteral("Music/song.mp3"))), QByteArray("song"));
+        if (!c.told) {
+            EXPECT_TRUE(r.t.prompts().messages.isEmpty()) << r.t.prompts().messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folderSwap::journalIn(folder)));
+            continue;
+        }
+        ASSERT_EQ(r.t.prompts().messages.size(), 1);
+        const QString told = r.t.prompts().messages[0];
+        EXPECT_TRUE(told.startsWith(QLatin1String(c.told))) << told.toStdString();
+        if (c.trashRefuses) {
+            // Where the old pages are kept, whole.
+            const QString kept = told.section(QLatin1Char('\n'), 1);
+            EXPECT_EQ(readWholeFile(kept + QStringLiteral("/Over.YSQ")), QByteArray("old pages")) << told.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folderSwap::journalIn(folder)));
+        } else {
+            EXPECT_EQ(readWholeFile(folderSwap::journalIn(folder)), journal);
+        }
+    }
 }

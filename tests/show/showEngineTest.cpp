@@ -9,7 +9,6 @@
 #include "support/fakePlatform.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -570,17 +569,6 @@ TEST(ShowEngine, NewShowEmptiesPagesOnlyUnderTheNameGivenToIt) {
 }
 
 namespace {
-// Every file below `folder`, by its path there, with its bytes.
-std::map<QString, QByteArray> filesBelow(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = readWholeFile(path);
-    }
-    return files;
-}
-
 // Two shows in one program folder: Club (its file, pages, keys and presets)
 // and Gig, the show loaded, with pages and presets of its own.
 struct TwoShows {
@@ -822,7 +810,7 @@ TEST(ShowEngine, WritesWaitingForTheReplacedShowAreDroppedBeforeItGoes) {
 // A name whose pages and presets would lie outside their folders is refused
 // before any question, and asked again; a Cancel then saves nothing.
 TEST(ShowEngine, ANameThatIsNoFolderOfItsOwnIsRefusedBeforeAnyQuestion) {
-    for (const char* typed : {"..YCF", "...YCF", ".YCF", "x\\..\\..\\Gone.YCF", "Club.~vdmxsave.abcdef.YCF"}) {
+    for (const char* typed : {"..YCF", "...YCF", ".YCF", "x\\..\\..\\Gone.YCF", ".Club.~vdmxsave.abcdef.YCF"}) {
         for (const SaveRoad& road : saveRoads) {
             SCOPED_TRACE(std::string(road.what) + ", typed " + typed);
             TwoShows two;

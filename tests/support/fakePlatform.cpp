@@ -10,6 +10,8 @@
 #include "support/fakeSystemPower.h"
 #include "platform/httpDownload.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace {
@@ -29,6 +31,16 @@ QByteArray readWholeFile(const QString& path) {
 bool writeWholeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+std::map<QString, QByteArray> filesBelow(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = readWholeFile(path);
+    }
+    return files;
 }
 
 void FakePrompts::waitForAnswer() {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,9 @@
 QByteArray readWholeFile(const QString& path);
 // Replaces the file's content with bytes; false when it cannot be written.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
+// Every file below `folder`, hidden ones included, by its path there, with
+// its bytes.
+std::map<QString, QByteArray> filesBelow(const QString& folder);
 
 // Scripted prompts: every message is recorded; answers are taken from the
 // queues in order, with a default when a queue is empty.

@@ -39,7 +39,7 @@ bool run() {
     MainStartupView& v = view(); // made first, so it goes after the road
     StartupSequence& road = shell().engine<StartupSequence>();
     road.setView(&v);
-    return road.start() != StartupSequence::Outcome::SecondInstance;
+    return road.start() == StartupSequence::Outcome::Running;
 }
 
 } // namespace consoleStartup

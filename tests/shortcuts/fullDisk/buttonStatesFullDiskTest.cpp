@@ -6,35 +6,14 @@
 
 #include "platform/fileWriter.h"
 #include "shortcuts/pressDesk.h"
+#include "support/fullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <sys/statvfs.h>
-
-namespace {
-
-// Fills the file system of `path` with it until the disk refuses more.
-bool fillTheDisk(const QString& path) {
-    QFile filler(path);
-    if (!filler.open(QIODevice::WriteOnly)) return false;
-    const QByteArray block(64 * 1024, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-    // The last few blocks, smaller than a chunk.
-    while (filler.write("x", 1) == 1 && filler.flush()) {
-    }
-    return true;
-}
-
-} // namespace
-
 TEST(ButtonStatesOnAFullDisk, AStateTheDiskRefusedIsWrittenWithTheNextPressOnceThereIsRoom) {
-    struct statvfs disk {};
-    ASSERT_EQ(statvfs(QFile::encodeName(QDir::tempPath()).constData(), &disk), 0);
-    // Filling a disk that is no test's own would stop everything else on it.
-    ASSERT_LT(uint64_t(disk.f_blocks) * disk.f_frsize, uint64_t(64) << 20)
+    ASSERT_TRUE(fullDisk::temporaryFolderOnASmallDisk())
         << "the temporary folder " << qPrintable(QDir::tempPath()) << " is not on a small file system of its own";
 
     GroupedPage d;
@@ -44,7 +23,7 @@ TEST(ButtonStatesOnAFullDisk, AStateTheDiskRefusedIsWrittenWithTheNextPressOnceT
         *(d.t.get().platform().fileWriter = std::make_unique<ThreadedFileWriter>()));
 
     const QString filler = QDir::tempPath() + QStringLiteral("/filler");
-    ASSERT_TRUE(fillTheDisk(filler));
+    ASSERT_TRUE(fullDisk::fill(filler));
     d.press("A", 700);
     d.press("A", 900, 900); // its lock
     writer.flush();
