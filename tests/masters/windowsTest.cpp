@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSpinBox>
+#include <functional>
 
 namespace {
 
@@ -211,6 +212,46 @@ TEST_F(MasterWindows, dualViewPutsTheSubmastersOnTheSecondMonitor) {
     EXPECT_EQ(w->geometry().x(), 1920);
     EXPECT_EQ(w->width(), int(1280 * 0.98));
     EXPECT_FALSE(loadedForm<frmTop>()->cmdPlaybackMode->isEnabled());
+}
+
+// Every road into programming mode places the windows for the second
+// monitor: the top bar's button, the wing's programming controllers, its
+// layer keys and "Delete View" alike.
+TEST_F(MasterWindows, everyRoadIntoProgrammingModePlacesTheWindowsForDualView) {
+    static_cast<FakeMonitors&>(*shell().monitors()).rects.push_back(QRect(1920, 0, 1280, 1024));
+    miscGlobalFunctions::writeIniValue(shell().iniFile(), "DualView", "Enabled", QStringLiteral("True"));
+    ControlEngine& control = shell().provide<ControlService>(std::make_unique<ControlEngine>());
+    auto& ports = static_cast<FakeMidiPorts&>(*shell().midi());
+    ports.inputs = ports.outputs = QStringList{QStringLiteral("Tessaly Control Wing")};
+    miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Midi Input Device"),
+                                       QStringLiteral("Device Name"), QStringLiteral("Tessaly Control Wing"));
+    control.initMidi();
+    ASSERT_TRUE(control.controlWingAttached());
+    shell().state.viewNames[1] = QStringLiteral("Stage");
+    shell().masters().showTopBar();
+    shell().masters().showPageSubmasters();
+    frmPageSubmasters* w = loadedForm<frmPageSubmasters>();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* road;
+        std::function<void()> enter;
+    } roads[] = {
+        {"wing controller 20", [&ports] { ports.receive(176, 20, 64); }},
+        {"wing layer key 107", [&ports] { ports.receive(144, 107, 100); }},
+        {"Delete View", [this] {
+             m.top.menuLayer = 1;
+             m.top.clkDeleterLayer_Click();
+         }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        m.top.programingMode = false;
+        w->setGeometry(0, 0, 400, 200);
+        r.enter();
+        EXPECT_TRUE(shell().masters().programingMode());
+        EXPECT_EQ(w->geometry().x(), 1920) << "on the second monitor";
+        EXPECT_EQ(w->width(), int(1280 * 0.98));
+    }
 }
 
 // A group strip's buttons take the colour of its group's button, any the
