@@ -254,6 +254,38 @@ TEST_F(MasterWindows, everyRoadIntoProgrammingModePlacesTheWindowsForDualView) {
     }
 }
 
+// A strip's GO, previous and next are white while held and take the group's
+// colour back when let go; its group fader is grey by its level, black at 0,
+// as the grand master is.
+TEST_F(MasterWindows, aStripsButtonsAreWhiteWhileHeldAndItsFaderGreyByItsLevel) {
+    shell().masters().showPageSubmasters();
+    frmPageSubmasters* w = loadedForm<frmPageSubmasters>();
+    ASSERT_NE(w, nullptr);
+    shell().masters().loadNewSubmaster(1, 0x00FF00, QStringLiteral("Front"));
+    shell().masters().showAllSubmasters();
+    frmPageSubmasters::Strip& s = w->strips[1];
+    const QPoint inside(3, 3);
+    for (QPushButton* b : {s.go, s.previous, s.next}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QMouseEvent press(QEvent::MouseButtonPress, inside, b->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+        QApplication::processEvents(); // the window follows the engine after the press
+        EXPECT_TRUE(b->styleSheet().contains(QStringLiteral("background-color: #ffffff"))) << b->styleSheet().toStdString();
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, b->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(b, &release);
+        QApplication::processEvents();
+        EXPECT_TRUE(b->styleSheet().contains(QStringLiteral("background-color: #00ff00"))) << b->styleSheet().toStdString();
+    }
+    for (const auto& [level, grey] : {std::pair{40, "#646464"}, {0, "#000000"}, {100, "#fafafa"}}) {
+        shell().masters().setGroupSubmaster(1, level);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.fader->styleSheet().contains(QStringLiteral("background-color: ") + QLatin1String(grey)))
+            << level << " " << s.fader->styleSheet().toStdString();
+    }
+}
+
 // A group strip's buttons take the colour of its group's button, any the
 // operator chose: the captions read on it (black on yellow, white on blue).
 TEST_F(MasterWindows, aGroupStripsCaptionsReadOnItsColour) {

@@ -116,6 +116,14 @@ void frmPageSubmasters::makeStrip(int k) {
     });
     connect(s.fader, &QSlider::sliderPressed, this,
             [this, k] { engine.submasters.learnKey = QStringLiteral("Sub,") + QString::number(k); });
+    // GO, previous and next are white while held and take the group's
+    // colour back when let go (a window update during the press leaves a
+    // held button white).
+    for (QPushButton* b : {s.go, s.previous, s.next}) {
+        connect(b, &QPushButton::pressed, this, [b] { mastersUi::paintFace(b, 0xFFFFFF); });
+        connect(b, &QPushButton::released, this,
+                [this, b, k] { mastersUi::paintFace(b, engine.submasters.strip(k).colour); });
+    }
     connect(s.go, &QPushButton::pressed, this, [this, k] {
         engine.submasters.cmdGo_MouseDown(k);
         engine.changed();
@@ -191,13 +199,19 @@ void frmPageSubmasters::mastersChanged() {
                            static_cast<QWidget*>(s.crossFader), static_cast<QWidget*>(s.current)})
             w->setVisible(d.visible);
         s.fader->setValue(d.groupFader);
+        // Grey by the group's level, as the grand master is.
+        miscGlobalFunctions::setStyleSheetIfChanged(
+            s.fader, QStringLiteral("QSlider#sldrGroupSubMaster%1 { background-color: %2; }")
+                         .arg(k)
+                         .arg(mastersUi::bgr(MastersEngine::faderGrey(d.groupFader)).name()));
         s.crossFader->setValue(d.crossFader);
         s.sequence->setText(d.next);
         miscGlobalFunctions::setStyleSheetIfChanged(
             s.sequence,
             QStringLiteral("QLineEdit#txtSequence%1 { background-color: %2; }").arg(k).arg(mastersUi::bgr(d.colour).name()));
         s.current->setText(d.current);
-        for (QPushButton* b : {s.go, s.previous, s.next}) mastersUi::paintFace(b, d.colour);
+        for (QPushButton* b : {s.go, s.previous, s.next})
+            if (!b->isDown()) mastersUi::paintFace(b, d.colour);
         s.name->set(d.groupName, d.secondCaption, d.colour);
     }
     mirroring = false;
