@@ -9,6 +9,7 @@
 #include "masters/ui/frmPageSubmasters.h"
 #include "masters/ui/frmTop.h"
 #include "masters/ui/mastersConsole.h"
+#include "masters/ui/mastersWidgets.h"
 #include "output/DmxOutput.h"
 #include "platform/safeFile.h"
 #include "playback/playbackFrame.h"
@@ -284,6 +285,27 @@ TEST_F(MasterWindows, aStripsButtonsAreWhiteWhileHeldAndItsFaderGreyByItsLevel) 
         EXPECT_TRUE(s.fader->styleSheet().contains(QStringLiteral("background-color: ") + QLatin1String(grey)))
             << level << " " << s.fader->styleSheet().toStdString();
     }
+}
+
+// A click on a strip's group picture opens the time keypad for that strip's
+// crossfade time at the strip's place: at the picture's left, at the
+// window's top.
+TEST_F(MasterWindows, theCrossfadeKeypadOpensAtTheStripsPictureAtTheWindowsTop) {
+    auto& pages = shell().provide<ShortcutsService>(std::make_unique<RecordingPages>());
+    shell().masters().showPageSubmasters();
+    frmPageSubmasters* w = loadedForm<frmPageSubmasters>();
+    ASSERT_NE(w, nullptr);
+    w->move(30, 400);
+    for (int k = 1; k <= 3; ++k) shell().masters().loadNewSubmaster(k, 0x00FF00, QStringLiteral("G%1").arg(k));
+    shell().masters().showAllSubmasters();
+    QApplication::processEvents();
+    QWidget* picture = w->strips[3].name;
+    ASSERT_TRUE(picture->isVisible());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), picture->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &release);
+    EXPECT_EQ(pages.calls.value(0), QStringLiteral("keypad crossFade 3"));
+    EXPECT_EQ(pages.keypadAt, QPoint(picture->mapToGlobal(QPoint(0, 0)).x(), w->frameGeometry().top()));
 }
 
 // A group strip's buttons take the colour of its group's button, any the

@@ -151,10 +151,12 @@ bool frmPageSubmasters::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-// The "Enter Time" keypad beside the window; its Enter writes the strip's crossfade time.
+// The "Enter Time" keypad at the strip: at its group picture's left, at the
+// window's top (on whichever monitor the window stands); its Enter writes
+// the strip's crossfade time.
 void frmPageSubmasters::enterCrossFadeTime(int k) {
-    const QRect frame = frameGeometry();
-    shell().shortcutsWizards().showTimeKeypadAt(QStringLiteral("crossFade"), k, frame.right() + 1, frame.top());
+    const int left = strips[size_t(k)].name->mapToGlobal(QPoint(0, 0)).x();
+    shell().shortcutsWizards().showTimeKeypadAt(QStringLiteral("crossFade"), k, left, frameGeometry().top());
 }
 
 void frmPageSubmasters::resizeEvent(QResizeEvent*) {
