@@ -15,10 +15,13 @@
 #include "playback/playbackFrame.h"
 #include "playback/sequenceFile.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/services/consoleService.h"
+#include "shell/services/patchService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakeFtdiPort.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -150,9 +153,13 @@ TEST_F(MasterWindows, playbackFaderSetsThePlaybacksDimmer) {
     Submaster* w = loadedForm<Submaster>();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->strips.count(1));
+    // The strip's caption until its fader moves, then the value and " %".
+    EXPECT_EQ(w->strips[1].percent->text(), QStringLiteral("100%"));
     w->strips[1].fader->setValue(25);
     EXPECT_EQ(sent(), 50);
     EXPECT_EQ(w->strips[1].percent->text(), QStringLiteral("25 %"));
+    w->strips[1].fader->setValue(100);
+    EXPECT_EQ(w->strips[1].percent->text(), QStringLiteral("100 %"));
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(loadedForm<Submaster>(), w); // closing only hides it
@@ -306,6 +313,61 @@ TEST_F(MasterWindows, theCrossfadeKeypadOpensAtTheStripsPictureAtTheWindowsTop) 
     QApplication::sendEvent(picture, &release);
     EXPECT_EQ(pages.calls.value(0), QStringLiteral("keypad crossFade 3"));
     EXPECT_EQ(pages.keypadAt, QPoint(picture->mapToGlobal(QPoint(0, 0)).x(), w->frameGeometry().top()));
+}
+
+// Keys typed in the playback faders window and the master fade-out window
+// go to the console's own keys (Delete, Space, Pause ...), press and
+// release, whichever of their controls has the focus.
+TEST_F(MasterWindows, keysOfTheFaderWindowsGoToTheConsolesKeys) {
+    struct ConsoleKeys final : ConsoleService {
+        void Keyshortcuts(int32_t code, int32_t shift) override { keys << QStringLiteral("down %1 %2").arg(code).arg(shift); }
+        void keyshortcutsup(int32_t code, int32_t shift) override { keys << QStringLiteral("up %1 %2").arg(code).arg(shift); }
+        QStringList keys;
+    };
+    auto& console = shell().provide<ConsoleService>(std::make_unique<ConsoleKeys>());
+    runPlayback();
+    shell().masters().showPlaybackFaders();
+    shell().masters().showMasterFadeOut();
+    const struct {
+        const char* window;
+        QWidget* control;
+    } rows[] = {{"Submaster", loadedForm<Submaster>()->strips[1].go},
+                {"MasterFader", loadedForm<MasterFader>()->cmdFadeOut}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.window);
+        console.keys.clear();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Delete, Qt::ShiftModifier);
+            QApplication::sendEvent(r.control, &key);
+        }
+        EXPECT_EQ(console.keys, (QStringList{"down 46 1", "up 46 1"}));
+    }
+}
+
+// A right press on the master fade-out window's ground pops up the fixture
+// groups' menu; with Shift held, or with the left button, nothing.
+TEST_F(MasterWindows, aRightPressOnTheFadeOutWindowsGroundPopsUpTheGroupMenu) {
+    struct Groups final : PatchService {
+        void popupGroupMenuAtPointer() override { ++popups; }
+        int popups = 0;
+    };
+    auto& groups = shell().provide<PatchService>(std::make_unique<Groups>());
+    shell().masters().showMasterFadeOut();
+    MasterFader* w = loadedForm<MasterFader>();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        int popups;
+    } cases[] = {{Qt::RightButton, Qt::NoModifier, 1}, {Qt::RightButton, Qt::ShiftModifier, 0}, {Qt::LeftButton, Qt::NoModifier, 0}};
+    for (const auto& c : cases) {
+        groups.popups = 0;
+        const QPoint ground(w->width() - 2, w->height() - 2);
+        ASSERT_EQ(w->childAt(ground), nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, ground, w->mapToGlobal(ground), c.button, c.button, c.modifiers);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(groups.popups, c.popups) << int(c.button) << " " << int(c.modifiers);
+    }
 }
 
 // A group strip's buttons take the colour of its group's button, any the
