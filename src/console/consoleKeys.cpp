@@ -113,7 +113,8 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
         if (!press) run.go();
         return press;
     case 35: return onPress([&] { run.pause(); });
-    case 36: return onPress([&] { run.release(); });
+    // The band's STOP pressed with the left button: a schedule timing its rows stops too.
+    case 36: return onPress([&] { shell().console().BT_OFf_MouseDown(1); });
     case 37: return onPress([&] { run.stepBack(); });
     case 38: return onPress([&] { run.stepForward(); });
     case 39: return onPress([&] { wingSave(); });
