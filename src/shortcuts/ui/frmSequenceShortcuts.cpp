@@ -562,7 +562,7 @@ void frmSequenceShortcuts::mirrorAutoPilot() {
     const QString marked = QStringLiteral("QPushButton { background-color: #ff0000; color: white; }");
     setStyleSheetIfChanged(cmdTime, e.beatsMode ? QString() : marked);
     setStyleSheetIfChanged(cmdBeats, e.beatsMode ? marked : QString());
-    cmdBeats->setText(e.beatCount > 0 ? QStringLiteral("Beats:%1").arg(e.beatCount) : QStringLiteral("Beats"));
+    cmdBeats->setText(e.beatsCaption);
     if (!txtTime->hasFocus()) txtTime->setText(e.txtTime);
     if (!txtBeats->hasFocus()) txtBeats->setText(e.txtBeats);
     cmdSettings->setText(e.settingsCaption);
