@@ -240,6 +240,19 @@ TEST(ButtonPress, AMissingSequenceFileLeavesTheButtonOffAndSaysSo) {
 // A button left on after its playback let the file go (a clear elsewhere):
 // the press has nothing to fade and turns the button off at once, not into
 // a "fading" state that no fade end would ever take back.
+// A failure inside a press is said with its description alone; what was
+// done before it stays done.
+TEST(ButtonPress, AFailureInAPressIsSaidWithItsDescription) {
+    PressDesk d;
+    d.button("Main", "A", 585, 30);
+    d.open();
+    d.pb->loadFailure = QStringLiteral("the playback window could not be made");
+    d.press("A");
+    EXPECT_EQ(d.t.prompts().messages,
+              QStringList{" Error in Sequence Button Event. Error Description:the playback window could not be made"});
+    EXPECT_EQ(d.at("A").tag, "on") << "the state set before the load stays";
+}
+
 TEST(ButtonPress, APressOnAnOnButtonWhoseFileNoPlaybackHoldsTurnsItOff) {
     GroupedPage d;
     d.press("A");
