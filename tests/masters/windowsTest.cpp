@@ -209,16 +209,24 @@ TEST_F(MasterWindows, masterFadeOutFadesTheDimmerToBlackAndBack) {
     EXPECT_EQ(shell().state.channelOutput[1], 200);
 }
 
-TEST_F(MasterWindows, dualViewPutsTheSubmastersOnTheSecondMonitor) {
+// Dual view puts the button pages on the second monitor under the top bar,
+// 0.98 of its width and 0.675 of the height below the bar, and the
+// submasters under them.
+TEST_F(MasterWindows, dualViewPutsThePagesAndTheSubmastersOnTheSecondMonitor) {
+    auto& pages = shell().provide<ShortcutsService>(std::make_unique<RecordingPages>());
     static_cast<FakeMonitors&>(*shell().monitors()).rects.push_back(QRect(1920, 0, 1280, 1024));
     miscGlobalFunctions::writeIniValue(shell().iniFile(), "DualView", "Enabled", QStringLiteral("True"));
     shell().masters().showTopBar();
+    const int bar = loadedForm<frmTop>()->frameGeometry().height();
     shell().masters().cmdProgramingMode_Click();
     frmPageSubmasters* w = loadedForm<frmPageSubmasters>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->geometry().x(), 1920);
     EXPECT_EQ(w->width(), int(1280 * 0.98));
+    const int pagesHeight = int(std::nearbyint((1024.0 * 15 - bar * 15) * 0.675)) / 15;
+    EXPECT_EQ(pages.pagesPlaced, QRect(1920, bar, int(1280 * 0.98), pagesHeight));
+    EXPECT_GE(w->geometry().y(), pages.pagesPlaced.bottom()) << "the submasters under the pages";
     EXPECT_FALSE(loadedForm<frmTop>()->cmdPlaybackMode->isEnabled());
 }
 

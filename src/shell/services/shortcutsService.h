@@ -5,6 +5,7 @@
 // playbacks tell the pages, button groups, multi buttons, wizards and
 // dialogs); ShortcutsService is all of them.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -67,6 +68,9 @@ public:
     virtual void showKeyList();
     // Hides the page window (programming mode on one monitor).
     virtual void hideShortcutPages() {}
+    // Dual view: the page window takes this place (pixels, the window's
+    // client area) on the second monitor and is shown.
+    virtual void placeShortcutPages(const QRect& /*geometry*/) {}
     // Unloads the MASTER shortcut window and the button-page window.
     virtual void unloadShortcutWindows() {}
     // Makes the MASTER window's buttons ahead of its first opening, a few
