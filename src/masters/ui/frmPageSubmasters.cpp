@@ -2,11 +2,13 @@
 
 #include "masters/ui/mastersWidgets.h"
 #include "shell/services/controlService.h"
+#include "shell/services/effectsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/firstPaint.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 
 #include <QGuiApplication>
 #include <QContextMenuEvent>
@@ -54,10 +56,18 @@ frmPageSubmasters::frmPageSubmasters() : engine(mastersEngine()) {
     for (int k = 1; k <= stripLayout::maxStrips; ++k) makeStrip(k);
     // Only the grand master and the blackout button are recorded: the strips
     // are laid out from the window's height by their own rule.
-    resize(int(QGuiApplication::primaryScreen()->geometry().width() * 0.995),
-           int(QGuiApplication::primaryScreen()->geometry().height() * 0.21));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    resize(int(screen.width() * 0.995), int(screen.height() * 0.21));
     resizer.GetLocation(sizedControls(), width() * 15, height() * 15);
-    miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
+    // Where the operator left it; else at the screen's left edge, as high as
+    // the strobe window stands.
+    if (miscGlobalFunctions::hasStoredPlacement(objectName()))
+        miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
+    else
+        windowPlaces::placeByRule(this, [this, screen] {
+            windowPlaces::moveFrame(
+                this, QPoint(screen.left(), shell().effectsStrobeAndFog().strobeRowTop(windowPlaces::toolArea().top())));
+        });
     engine.attach(this);
     mastersChanged();
 }
