@@ -60,7 +60,8 @@ public:
     virtual void deleteAllPages();
     // A device arrived: when it added a drive, the restore window is offered.
     virtual void checkForDrive();
-    // Restores the pressed, stacked and locked buttons of every page, then starts Art-Net when enabled.
+    // Restores the pressed, stacked and locked buttons of every page (Art-Net
+    // starts with the interfaces at the end of the start-up, not here).
     virtual void startUpSequencesFromIniFile() {}
     // Opening the windows: the page window, the MASTER window, the key list.
     virtual void showShortcutPages();
