@@ -7,6 +7,7 @@
 #include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/services/effectsService.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
@@ -19,6 +20,21 @@
 namespace {
 enum Key : int32_t { Pause = 19, Esc = 27, Space = 32, End = 35, Insert = 45, Delete = 46 };
 constexpr int32_t shiftAlone = 1;
+
+const char* bandButtonOfWingKey(int32_t note) {
+    switch (note) {
+    case 34: return "BTON";
+    case 35: return "cmdPause";
+    case 36: return "BT_OFf";
+    case 37: return "StepPrevious";
+    case 38: return "StepFoward";
+    case 40: return "cmdCreateNew_2";
+    case 42: return "cmdRecordAndAddScene";
+    case 43: return "cmdCreateNew_0";
+    case 44: return "cmdCreateNew_1";
+    default: return nullptr;
+    }
+}
 } // namespace
 
 void ConsoleKeys::Keyshortcuts(int32_t keyCode, int32_t shift) {
@@ -103,6 +119,11 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
     if (!shell().mastersTopBar().programingMode() && note > 15 && note < 46 && note != 39 && note != 40)
         shell().mastersTopBar().cmdProgramingMode_Click();
     PatchSelection& patch = shell().patchSelection();
+    // The band's button a key stands for is pressed as by the mouse: white
+    // while the key is down (not the record key while it saves a preset).
+    if (const char* button = bandButtonOfWingKey(note);
+        button && !(note == 42 && shell().presetsPaletteWindow().addPresetVisible()))
+        shell().mainWindowDisplays().showPressedFace(QLatin1String(button), press);
     // Most buttons act on the press and leave the release to the next receiver.
     auto onPress = [&](auto&& action) {
         if (press) action();
@@ -113,7 +134,8 @@ bool ConsoleKeys::recieveMidiNote(const QString& theNote, const QString& theChan
         if (!press) run.go();
         return press;
     case 35: return onPress([&] { run.pause(); });
-    case 36: return onPress([&] { run.release(); });
+    // The band's STOP pressed with the left button: a schedule timing its rows stops too.
+    case 36: return onPress([&] { shell().console().BT_OFf_MouseDown(1); });
     case 37: return onPress([&] { run.stepBack(); });
     case 38: return onPress([&] { run.stepForward(); });
     case 39: return onPress([&] { wingSave(); });

@@ -4,6 +4,7 @@
 #include "shell/libParsePath.h"
 #include "shell/services/audioService.h"
 #include "shell/services/controlService.h"
+#include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/outputService.h"
 #include "shell/services/patchService.h"
@@ -33,6 +34,8 @@ void RunControls::play(int32_t chaserToPlay, bool fromChaser) {
         shell().playbackTransport().setChaseMode(current(), 1, false);
     }
     if (chaserToPlay == current()) stepNumberColour = green;
+    // The FX tool's step range becomes the whole of the current playback.
+    shell().effectsFxTool().activateShapeTool();
 }
 
 void RunControls::release() {

@@ -23,4 +23,6 @@ std::vector<Band> bands(int32_t h, int32_t start, int32_t end) {
     return out;
 }
 
+TextRows textRows(int32_t h) { return {h - 8, int32_t(std::lround(h / 6.0))}; }
+
 } // namespace gradientCaption

@@ -16,4 +16,12 @@ struct Band {
 // Bands for a picture h pixels high from start (bottom) to end (top).
 std::vector<Band> bands(int32_t h, int32_t startColour, int32_t endColour);
 
+// Where the picture's two texts start, written upwards at x = 5: the caption
+// 8 pixels above the bottom, the second caption at a sixth of the height,
+// rounded to a whole pixel.
+struct TextRows {
+    int32_t caption, second;
+};
+TextRows textRows(int32_t h);
+
 } // namespace gradientCaption

@@ -113,6 +113,7 @@ void MastersEngine::playbackFaderMoved(int32_t number, int32_t value, bool dragg
     if (it == playbackFaders.end()) return;
     PlaybackFaderStrip& s = it->second;
     s.fader = std::clamp(value, 0, 100);
+    s.percentText = QString::number(s.fader) + QStringLiteral(" %");
     PlaybackQueries& queries = shell().playbackQueries();
     PlaybackTransport& transport = shell().playbackTransport();
     transport.setDimmerValue(s.fader, number);

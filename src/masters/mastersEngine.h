@@ -30,6 +30,7 @@ public:
 struct PlaybackFaderStrip {
     QString name, numberText;
     int32_t fader = 100;
+    QString percentText = QStringLiteral("100%"); // the strip's caption until its fader moves
     int32_t left = 0;
     bool stoppedByFader = false;
     bool restartedByFader = false;

@@ -206,8 +206,9 @@ bool PageSubmasters::recieveMidiNote(int32_t note, int32_t channelCode, int32_t 
     bool handled = false;
     try {
         if (channelCode == 33) {
+            // The whole switch, the windows placed for one or two monitors included.
             if (note >= 16 && note <= 45 && note != 39 && note != 40 && !masters.top.programingMode)
-                masters.top.cmdProgramingMode_Click();
+                masters.cmdProgramingMode_Click();
             if (note == 2) {
                 if (wingCrossFaderHeld) {
                     for (int32_t k = 1; k <= pageSubmasterCount; ++k) {

@@ -253,7 +253,7 @@ void TopBar::clkDeleterLayer_Click() {
             names[menuLayer].clear();
             for (int j = menuLayer; j <= layerButtons - 1 && j + 1 < names.size(); ++j) names[j] = names[j + 1];
         }
-        cmdProgramingMode_Click();
+        masters.cmdProgramingMode_Click();
     }
     cmdLayers_MouseUp(0, 0);
 }
@@ -261,7 +261,7 @@ void TopBar::clkDeleterLayer_Click() {
 bool TopBar::recieveMidiNote(int channel, int note, int velocity) {
     if (!shell().control().controlWingAttached() || channel != 1) return false;
     if (note < 105 || note > 112) return false;
-    if (!programingMode) cmdProgramingMode_Click();
+    if (!programingMode) masters.cmdProgramingMode_Click();
     if (velocity != 0) return false;
     if (note == 105) {
         stepLayer(false);

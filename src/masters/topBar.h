@@ -26,6 +26,8 @@ public:
     explicit TopBar(MastersEngine& m);
 
     void cmdPlaybackMode_Click();
+    // The bar's share of the switch. Every road into programming mode goes
+    // through the masters service's switch, which also places the windows.
     void cmdProgramingMode_Click();
     bool getDualMode();
     void showTime();

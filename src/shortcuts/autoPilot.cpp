@@ -99,6 +99,7 @@ void ShortcutPages::recieveBeat() {
         tmrLapse->setInterval(1000);
         if (!runningAutoPilotName.isEmpty()) pressNextAutoPilotStep(0);
     }
+    beatsCaption = QStringLiteral("Beats:") + QString::number(beatCount);
     changed();
 }
 

@@ -51,9 +51,10 @@ void ShortcutPages::cmdSequence_MouseUp(int32_t index, int32_t button, int32_t s
     try {
         dispatch(index, button, shift, x, y);
     } catch (const std::exception& e) {
-        // What was done before the failure stays done.
+        // What was done before the failure stays done. The description
+        // alone: this system's errors carry no number.
         shell().prompts().messageBox(QStringLiteral(" Error in Sequence Button Event. Error Description:") +
-                                     QString::fromStdString(e.what()) + QStringLiteral(" Error Number:13"));
+                                     QString::fromStdString(e.what()));
     }
 }
 

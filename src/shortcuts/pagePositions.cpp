@@ -196,14 +196,24 @@ void ShortcutPages::loadPageGroups() {
             QStringLiteral("Error in Load Page Groups, Press the Reset Positon Button to clear all groups") +
             QString::fromStdString(e.what()));
     }
+    // Each group has its strip on the page submasters window, which the
+    // page shows, a page without groups too (its strips none).
+    MastersPageSubmasters& strips = shell().mastersPageSubmasters();
     for (int32_t g = 1; g <= pageGroupCount(); ++g) {
-        groupShapeSizes[size_t(g)] = {groups[size_t(g) - 1].width, groups[size_t(g) - 1].height};
+        const pageSettings::GroupRect& r = groups[size_t(g) - 1];
+        strips.loadNewSubmaster(g, r.color, r.name);
+        groupShapeSizes[size_t(g)] = {r.width, r.height};
         getGroupSubMaster(g);
     }
+    if (pageGroupCount() == 0) strips.setPageSubmasterCount(0);
+    strips.showAllSubmasters();
+    strips.showPageSubmasters();
     changed();
 }
 
 void ShortcutPages::hideAllGroups() {
+    // The strips of the page being left go with its groups.
+    for (int32_t g = 1; g <= pageGroupCount(); ++g) shell().mastersPageSubmasters().unloadNewSubmaster(g);
     groups.clear();
     std::fill(groupCursor.begin(), groupCursor.end(), 0);
     std::fill(groupHighlightHidden.begin(), groupHighlightHidden.end(), false);

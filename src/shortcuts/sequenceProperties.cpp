@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "shell/libParsePath.h"
 #include "shell/numberText.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/showService.h"
 #include "shell/shell.h"
@@ -54,6 +55,11 @@ QString SequencePropertiesEngine::save() {
     // playback may be another one, and its sequence would overwrite this button).
     shell().playbackFiles().saveSequence(playback, playback, start,
                                     saveOption >= 0 && saveOption <= 2 ? saveOption : 0, name);
+    // On one monitor the desk goes back to playback mode, where the new
+    // button flashes on its page; in dual view the pages stand on the second
+    // monitor whatever the mode.
+    MastersTopBar& top = shell().mastersTopBar();
+    if (!top.getDualMode()) top.cmdPlaybackMode_Click();
     pages.refreshCurrentPage();
     if (isExistingButton) isExistingButton = false;
     else pages.setFlashButton();

@@ -364,6 +364,9 @@ public:
     bool autoPilotRunning = false;
     int32_t currentStep = 0; // from 1; 0 before the first step
     int32_t beatCount = 0;
+    // The Beats tool's caption: the count each beat leaves ("Beats:0" after
+    // a beat that moved the auto pilot on), kept until the next beat.
+    QString beatsCaption = QStringLiteral("Beats");
     // Reads the auto-pilot file of button index into the steps and starts stepping.
     bool loadAutoPilotButton(int32_t index);
     void switchAutoPilotOff();

@@ -529,7 +529,7 @@ TEST_F(ButtonPagesOnTheRunningConsole, tapSyncTapsATempoWhoseBeatsStepAnAutoPilo
     EXPECT_EQ(d.state(names[1]), "off") << "the fifth beat is not there yet";
     fire(1);
     EXPECT_EQ(d.state(names[1]), "on");
-    EXPECT_EQ(w.cmdBeats->text(), "Beats");
+    EXPECT_EQ(w.cmdBeats->text(), "Beats:0") << "the count the beat that moved it on left";
     ASSERT_TRUE(d.waitFor(names[0], "off"));
     d.run(20);
     EXPECT_EQ(d.slot(2), 150);

@@ -362,7 +362,7 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<frmSequenceShortcuts>("Sequence Shortcuts", "Add New Page"),
         opens<Shortcuts>("Master Sequence Shortcuts", "Sequence 1"),
         opens<ShortcutsDefined>("Keyboard Shortcut List", "A = Strobe All"),
-        opens<Submaster>("Playback Submasters", "100 %"),
+        opens<Submaster>("Playback Submasters", "100%"),
         opens<MasterFader>("Grand Master", "Fade Out"),
         opens<frmFogControl>("Fog Controller", "Fog/Haze Controller"),
         opens<frmStrobe>("Strobe Controller", "Strobe Control"),
@@ -373,8 +373,8 @@ TEST(Console, everyMenuEntryOpensItsOwnWindow) {
         opens<pellamVisualizerForm>("3D Viewer", "Room View and Fixture Positions"),
         opens<frmSequenceWizard>("Sequence Wizard", "~Sequence Wizard~"),
         // Sequence
-        says("Clear Sequence / New Sequence ",
-             "Are you sure you want to clear Loaded Sequence and Release Current Playback?"),
+        opens<DialogConfirm>("Clear Sequence / New Sequence ",
+                             "Are you sure you want to clear Loaded Sequence and Release Current Playback?"),
         opens<sequenceProperties>("Save Sequence", "~Save Sequence Button~"),
         opens<sequenceProperties>("Save Sequence and View Sequence Information", "~Save Sequence Button~"),
         // Shapes

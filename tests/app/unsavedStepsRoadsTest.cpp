@@ -14,6 +14,7 @@
 #include "console/ui/ConsoleBand.h"
 #include "patch/ui/NewWhat.h"
 #include "playback/playbackFrame.h"
+#include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
 #include "presets/ui/frmPalettes.h"
 #include "shell/services/mastersService.h"
@@ -261,6 +262,23 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
              ASSERT_NO_FATAL_FAILURE(clickToolbarButton(1));
              DialogConfirm* confirm = loadedForm<DialogConfirm>();
              ASSERT_NE(confirm, nullptr);
+             confirm->OKButton->click();
+         },
+         [&] { return !playbackShown(s, kept); }},
+        {"a playback window's Clear Current Sequence",
+         [&] { ASSERT_TRUE(runningDesk::choosePlayback(*band, kept)); },
+         [&] {
+             frmPlayBackControl* w = c->frame().playbackWindow(kept);
+             ASSERT_NE(w, nullptr);
+             QAction* entry = nullptr;
+             for (QAction* a : w->clkMenu->actions())
+                 if (a->text() == QStringLiteral("Clear Current Sequence/ Start New Sequence")) entry = a;
+             ASSERT_NE(entry, nullptr);
+             entry->trigger();
+             // The confirmation window of the toolbar's button, named after the playback.
+             DialogConfirm* confirm = loadedForm<DialogConfirm>();
+             ASSERT_NE(confirm, nullptr);
+             EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Playback %1").arg(kept));
              confirm->OKButton->click();
          },
          [&] { return !playbackShown(s, kept); }},

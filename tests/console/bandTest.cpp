@@ -8,6 +8,7 @@
 #include "console/ui/consoleMainWindowService.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/wholeCaptions.h"
@@ -179,6 +180,38 @@ TEST(ConsoleBand, aPressedButtonIsWhiteUntilLetGo) {
     emit d.band->cmdCreateNew[1]->clicked();
     EXPECT_EQ(ConsoleBand::faceColour(d.band->cmdCreateNew[1]), 0x404040);
     EXPECT_EQ(d.pb.calls.filter(QStringLiteral("fadeOut(2)")).size(), 1);
+}
+
+// The wing's console keys press the band's buttons as the mouse does:
+// white while the key is down, the face it had once let go.
+TEST(ConsoleBand, aWingKeyHoldsItsBandButtonWhiteWhileItIsDown) {
+    struct Wing final : MastersService {
+        bool tessalyControlWing() override { return true; }
+        bool programingMode() override { return true; }
+    };
+    BandDesk d;
+    d.ts.get().provide<MastersService>(std::make_unique<Wing>());
+    const struct {
+        int note;
+        QPushButton* button;
+    } keys[] = {{34, d.band->BTON},           {35, d.band->cmdPause},        {36, d.band->BT_OFf},
+                {37, d.band->StepPrevious},   {38, d.band->StepFoward},      {40, d.band->cmdCreateNew[2]},
+                {42, d.band->cmdRecordAndAddScene}, {43, d.band->cmdCreateNew[0]}, {44, d.band->cmdCreateNew[1]}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.note);
+        ConsoleBand::paint(k.button, 0x404040);
+        d.console.recieveMidiNote(QString::number(k.note), QStringLiteral("1"), QStringLiteral("127"));
+        EXPECT_EQ(ConsoleBand::faceColour(k.button), 0xFFFFFF);
+        d.console.recieveMidiNote(QString::number(k.note), QStringLiteral("1"), QStringLiteral("0"));
+        EXPECT_EQ(ConsoleBand::faceColour(k.button), 0x404040);
+    }
+    // A face the key's own action painted while it was down (the pause's red)
+    // is the one kept.
+    ConsoleBand::paint(d.band->cmdPause, 8421504);
+    d.console.recieveMidiNote(QStringLiteral("35"), QStringLiteral("1"), QStringLiteral("127"));
+    d.main().mainPauseColour(255);
+    d.console.recieveMidiNote(QStringLiteral("35"), QStringLiteral("1"), QStringLiteral("0"));
+    EXPECT_EQ(ConsoleBand::faceColour(d.band->cmdPause), 255);
 }
 
 TEST(ConsoleBand, buttonsReachTheCurrentPlaybackAndShowTheEnginesState) {

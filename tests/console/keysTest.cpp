@@ -6,6 +6,7 @@
 #include "shell/services/effectsService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/presetsService.h"
+#include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ struct Fader : FakePlaybacks {
     void setFadeTimeSliderValue(int32_t p, int32_t v) override { note(QStringLiteral("fade %1=%2").arg(p).arg(v)); }
     void pressRecord(int32_t p, bool add) override { note(QStringLiteral("record(%1,%2)").arg(p).arg(add)); }
 };
+struct Schedules : SchedulerService {
+    void stopSchedule() override { note("schedule stopped"); }
+};
 struct Presets : PresetsService {
     bool addPresetShown = false;
     bool addPresetVisible() override { return addPresetShown; }
@@ -70,6 +74,7 @@ struct KeyDesk {
         ts.get().provide<EffectsService>(std::make_unique<Effects>());
         ts.get().provide<AudioService>(std::make_unique<Audio>());
         ts.get().provide<ControlService>(std::make_unique<Control>());
+        ts.get().provide<SchedulerService>(std::make_unique<Schedules>());
         ts.get().state.resize(16);
         pb.documents = 3;
         ts.get().state.currentPlayback = 2;
@@ -144,6 +149,17 @@ TEST(ControlWing, NotesMapOntoTheConsole) {
         d.pb.calls.removeAll("updateDisplayData(2)");
         EXPECT_EQ(d.pb.calls.join(","), c.calls);
     }
+}
+
+// The wing's release key is the band's STOP pressed with the left button:
+// the current playback stops and a schedule timing its rows stops too.
+TEST(ControlWing, TheReleaseKeyStopsTheCurrentPlaybackAndARunningSchedule) {
+    KeyDesk d;
+    EXPECT_TRUE(d.wing(36, 127));
+    EXPECT_TRUE(d.pb.calls.contains("stop(2)")) << d.pb.calls.join(",").toStdString();
+    EXPECT_EQ(d.log.filter("schedule stopped").size(), 1);
+    EXPECT_FALSE(d.wing(36, 0));
+    EXPECT_EQ(d.log.filter("schedule stopped").size(), 1) << "the release does nothing";
 }
 
 TEST(ControlWing, PlaybackSelectionStopsAtTheEnds) {

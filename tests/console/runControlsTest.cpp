@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "console/consoleFakes.h"
+#include "shell/services/effectsService.h"
 #include "shell/services/presetsService.h"
 #include "support/fakePlatform.h"
 
@@ -34,6 +35,21 @@ TEST(RunControls, GoStartsTheCurrentPlaybackOnPlayTriggerEightTimesWhenLocked) {
         EXPECT_EQ(d.pb.calls.filter("mode(2,1)").size(), locked ? 8 : 1);
         EXPECT_EQ(d.run.stepNumberColour, RunControls::green);
     }
+}
+
+// GO gives the FX tool's step range the whole of the current playback,
+// every time the playback is played.
+TEST(RunControls, GoSetsTheFxToolsStepRangeToTheWholePlayback) {
+    struct FxTool final : EffectsService {
+        void activateShapeTool() override { ++ranges; }
+        int ranges = 0;
+    };
+    RunDesk d;
+    auto& fx = d.ts.get().provide<EffectsService>(std::make_unique<FxTool>());
+    d.run.go();
+    EXPECT_EQ(fx.ranges, 1);
+    d.console.play(2, false); // a playback window's own GO: the step display and the range
+    EXPECT_EQ(fx.ranges, 2);
 }
 
 TEST(RunControls, ReleaseStopsTheCurrentUnlessLockedAndWithTheLockEveryRunningOne) {

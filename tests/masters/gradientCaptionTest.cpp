@@ -26,3 +26,16 @@ TEST(GradientCaption, bandHeightAndColoursFollowThePictureHeight) {
     }
     EXPECT_TRUE(gradientCaption::bands(0, 0, 0xFF).empty());
 }
+
+// The second caption (the crossfade time) starts a sixth of the way down,
+// to the nearest pixel; the group name 8 pixels above the bottom.
+TEST(GradientCaption, theTextsStartAtTheirRowsOfThePicture) {
+    const struct {
+        int h, caption, second;
+    } cases[] = {{221, 213, 37}, {100, 92, 17}, {533, 525, 89}, {60, 52, 10}};
+    for (const auto& c : cases) {
+        const gradientCaption::TextRows rows = gradientCaption::textRows(c.h);
+        EXPECT_EQ(rows.caption, c.caption) << c.h;
+        EXPECT_EQ(rows.second, c.second) << c.h;
+    }
+}

@@ -10,6 +10,8 @@
 #include "support/fakeMidiPorts.h"
 #include "support/fakePlatform.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -33,9 +35,16 @@ public:
     int32_t returnButtonIndexForGroup(int32_t group) override { return 100 + group; }
     void releaseAllOnPage(int32_t index) override { calls << QStringLiteral("release %1").arg(index); }
     QString currentPage() override { return QStringLiteral("Page1"); }
+    void placeShortcutPages(const QRect& geometry) override { pagesPlaced = geometry; }
+    void showTimeKeypadAt(const QString& target, int32_t index, int32_t left, int32_t top) override {
+        calls << QStringLiteral("keypad %1 %2").arg(target).arg(index);
+        keypadAt = QPoint(left, top);
+    }
 
     QStringList buttons;
     int cursor = 0;
+    QPoint keypadAt;
+    QRect pagesPlaced; // the page window's place in dual view
     QStringList calls;
 };
 

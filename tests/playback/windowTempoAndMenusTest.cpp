@@ -7,6 +7,7 @@
 #include "playbackTestSupport.h"
 #include "windowTestSupport.h"
 #include "scheduler/eventEngine.h"
+#include "shell/services/supportService.h"
 #include "shell/ui/shellMainWindowService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
@@ -131,37 +132,20 @@ TEST(PlaybackWindowMenus, entriesAndTheirCommands) {
     EXPECT_EQ(shell().state.channelOwner[1], 0);
     EXPECT_EQ(shell().state.channelOutput[2], 128);
 
-    // The operator answers OK to the clear question: the current playback is emptied.
+    // The clear asks in the confirmation window, whose OK clears (the
+    // console's road, tests/app/unsavedStepsRoadsTest): nothing is cleared
+    // before it is answered.
+    struct Confirmation final : SupportService {
+        void confirmClearSequence() override { ++asked; }
+        int asked = 0;
+    };
+    auto& confirmation = shell().provide<SupportService>(std::make_unique<Confirmation>());
     shell().provide<MainWindowService>(std::make_unique<ShellMainWindowService>());
     shell().state.currentPlayback = 3;
-    t.prompts().answers.push_back(msgBox::Cancel);
     entry(w->clkMenu, "Clear Current Sequence/ Start New Sequence")->trigger();
+    EXPECT_EQ(confirmation.asked, 1);
     EXPECT_EQ(e.state.stepCount, 2);
-    entry(w->clkMenu, "Clear Current Sequence/ Start New Sequence")->trigger();
-    EXPECT_EQ(e.state.stepCount, 0);
-    EXPECT_EQ(t.prompts().messages.last(),
-              QString("Are you sure you want to clear Loaded Sequence and Release Current Playback?"));
-}
-
-TEST(PlaybackWindowMenus, clearingStepsNobodySavedOffersThemFirstAndCancelKeepsThem) {
-    TestShell t;
-    frmPlayBackControl* w = shownWindow(3);
-    PlaybackEngine& e = w->engine();
-    program(e, 3, 2);
-    e.state.stepCount = 2;
-    own(e, 1, 1, 200);
-    e.state.stepsUnsaved = true;
-    shell().provide<MainWindowService>(std::make_unique<ShellMainWindowService>());
-    shell().state.currentPlayback = 3;
-    t.prompts().answers = {msgBox::OK, msgBox::Cancel};
-    entry(w->clkMenu, "Clear Current Sequence/ Start New Sequence")->trigger();
-    EXPECT_EQ(e.state.stepCount, 2);
-    EXPECT_EQ(t.prompts().messages,
-              (QStringList{QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"),
-                           PlaybackFiles::unsavedStepsQuestion}));
-    t.prompts().answers = {msgBox::OK, msgBox::No};
-    entry(w->clkMenu, "Clear Current Sequence/ Start New Sequence")->trigger();
-    EXPECT_EQ(e.state.stepCount, 0);
+    EXPECT_TRUE(t.prompts().messages.isEmpty()) << t.prompts().messages.join('|').toStdString();
 }
 
 TEST(PlaybackWindowMenus, saveChangesAsksForTheFileAndKeepsTheTrigger) {

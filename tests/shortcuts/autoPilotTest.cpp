@@ -4,6 +4,7 @@
 
 #include "shortcuts/pressDesk.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +264,35 @@ TEST(AutoPilot, BuiltStepsAreWrittenAndReadBackWithTheirWaits) {
 #include "support/mouseInput.h"
 
 namespace {
+
+// The Beats tool shows the beats counted, written by each beat: a beat
+// that moves the auto pilot on shows 0, and a step the clock presses leaves
+// the count shown until the next beat.
+TEST(AutoPilot, TheBeatsToolShowsTheCountEachBeatLeaves) {
+    TourPage d(true, 2);
+    d.t.get().shortcuts().showShortcutPages();
+    frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>();
+    ASSERT_NE(w, nullptr);
+    auto caption = [&] {
+        QApplication::processEvents();
+        return w->cmdBeats->text();
+    };
+    EXPECT_EQ(caption(), "Beats");
+    d.press("Tour");
+    d.t.get().shortcuts().recieveBeat();
+    d.t.get().shortcuts().recieveBeat();
+    EXPECT_EQ(caption(), "Beats:2");
+    d.t.get().shortcuts().recieveBeat(); // the third beat moves the auto pilot on
+    EXPECT_EQ(d.pages->currentStep, 2);
+    EXPECT_EQ(caption(), "Beats:0");
+    d.t.get().shortcuts().recieveBeat();
+    d.t.get().shortcuts().recieveBeat();
+    d.pages->tmrLapse_Timer(); // due: the lapse tick presses the next step
+    EXPECT_EQ(d.pages->currentStep, 3);
+    EXPECT_EQ(caption(), "Beats:2") << "until the next beat";
+    d.t.get().shortcuts().recieveBeat();
+    EXPECT_EQ(caption(), "Beats:1");
+}
 
 TEST(AutoPilot, ThePanelShowsTheStepsAndItsStartToolStops) {
     TourPage d(false, 1);

@@ -118,7 +118,7 @@ TEST(ButtonTimers, DailyOnAndOffFireOnceInTheirMinuteAndAgainTheNextDay) {
     EXPECT_FALSE(d.on("A"));
     d.at(12, 7, 0, 40);
     EXPECT_FALSE(d.on("A"));
-    // The next evening again, though no other action came in between.
+    // The next evening again.
     d.at(12, 20, 0, 3);
     EXPECT_TRUE(d.on("A"));
     EXPECT_EQ(d.pb->loads.size(), loads + 2);
@@ -126,6 +126,20 @@ TEST(ButtonTimers, DailyOnAndOffFireOnceInTheirMinuteAndAgainTheNextDay) {
     d.at(13, 20, 0, 3);
     EXPECT_TRUE(d.on("A"));
     EXPECT_EQ(d.pb->loads.size(), loads + 2);
+}
+
+// An ON time with no other timer in the show presses its button on every
+// day it is due, not only the first after the start.
+TEST(ButtonTimers, AnOnTimeAloneFiresOnEveryDayItIsDue) {
+    TimedPages d;
+    d.setTimers("Main", "A", {0}, {});
+    for (int day : {11, 12, 13}) {
+        SCOPED_TRACE(day);
+        d.at(day, 20, 0, 2);
+        EXPECT_TRUE(d.on("A"));
+        d.press("A"); // switched off by hand at night
+        EXPECT_FALSE(d.on("A"));
+    }
 }
 
 TEST(ButtonTimers, WeekdayTimersFireOnTheirDayAndDailyHidesTheWeekday) {

@@ -9,6 +9,7 @@
 #include "shortcuts/shortcutsTestSupport.h"
 
 #include <map>
+#include <stdexcept>
 
 struct FakeRun {
     QString path; // real path of the loaded sequence; empty when none
@@ -21,6 +22,7 @@ struct FakeRun {
 class PressPlaybacks final : public PlaybackService {
 public:
     int32_t loadSequenceInDoc(int32_t& doc, const QString& path, bool, bool crossFade, int32_t dimmer) override {
+        if (!loadFailure.isEmpty()) throw std::runtime_error(loadFailure.toStdString());
         if (doc == 0)
             for (const auto& [n, r] : runs)
                 if (r.path.isEmpty() && !r.running) {
@@ -91,6 +93,7 @@ public:
         return it == runs.end() ? none : it->second;
     }
     std::map<int32_t, FakeRun> runs;
+    QString loadFailure; // a load fails with this description when set
     std::vector<LoadCall> loads;
     std::vector<int32_t> fadedOut, refreshed, saved;
     QStringList crossfades;

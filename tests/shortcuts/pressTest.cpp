@@ -240,6 +240,19 @@ TEST(ButtonPress, AMissingSequenceFileLeavesTheButtonOffAndSaysSo) {
 // A button left on after its playback let the file go (a clear elsewhere):
 // the press has nothing to fade and turns the button off at once, not into
 // a "fading" state that no fade end would ever take back.
+// A failure inside a press is said with its description alone; what was
+// done before it stays done.
+TEST(ButtonPress, AFailureInAPressIsSaidWithItsDescription) {
+    PressDesk d;
+    d.button("Main", "A", 585, 30);
+    d.open();
+    d.pb->loadFailure = QStringLiteral("the playback window could not be made");
+    d.press("A");
+    EXPECT_EQ(d.t.prompts().messages,
+              QStringList{" Error in Sequence Button Event. Error Description:the playback window could not be made"});
+    EXPECT_EQ(d.at("A").tag, "on") << "the state set before the load stays";
+}
+
 TEST(ButtonPress, APressOnAnOnButtonWhoseFileNoPlaybackHoldsTurnsItOff) {
     GroupedPage d;
     d.press("A");
@@ -305,6 +318,44 @@ TEST(ButtonGroups, DimmersReachTheGroupsPlaybacksAndAreStored) {
     // The page's group dimmer shows that level as 0 too.
     EXPECT_EQ(d.pages->getGroupSubMaster(1), 0);
     EXPECT_EQ(d.pages->groupDimmer[1], 0);
+}
+
+// Every page shown fills the page submasters window: the strips of the page
+// left are hidden, one strip per group of the new page is laid out with the
+// group's colour and name, the strips are shown and so is the window; a
+// page without groups leaves it no strip, and shows it all the same.
+TEST(ButtonGroups, EveryPageShownGivesEachGroupAStripOfThePageSubmasters) {
+    struct Strips final : MastersService {
+        void loadNewSubmaster(int32_t k, int32_t colour, const QString& name) override {
+            calls << QStringLiteral("load %1 %2 %3").arg(k).arg(colour).arg(name);
+        }
+        void unloadNewSubmaster(int32_t k) override { calls << QStringLiteral("unload %1").arg(k); }
+        void setPageSubmasterCount(int32_t count) override { calls << QStringLiteral("count %1").arg(count); }
+        void showAllSubmasters() override { calls << QStringLiteral("show strips"); }
+        void showPageSubmasters() override { calls << QStringLiteral("show window"); }
+        QStringList calls;
+    };
+    PressDesk d;
+    auto& strips = d.t.get().provide<MastersService>(std::make_unique<Strips>());
+    d.group("Main", 1, 500, 0, 4000, 1500);
+    d.ini("Main", "1", "color", "65280");
+    d.ini("Main", "1", "name", "Looks");
+    d.group("Main", 2, 2500, 0, 4000, 1500);
+    d.ini("Main", "2", "color", "255");
+    d.ini("Main", "2", "name", "Wash");
+    d.button("Main", "A", 585, 30, 1);
+    d.button("Other", "B", 585, 30, 0);
+    d.open();
+    d.pages->cmdPages_Click(int32_t(d.pages->pages.indexOf("Main")) + 1);
+    ASSERT_EQ(d.pages->currentPage, "Main");
+    const qsizetype first = strips.calls.lastIndexOf("load 1 65280 Looks");
+    ASSERT_GE(first, 0) << strips.calls.join('|').toStdString();
+    EXPECT_EQ(strips.calls.mid(first, 4),
+              (QStringList{"load 1 65280 Looks", "load 2 255 Wash", "show strips", "show window"}));
+    strips.calls.clear();
+    d.pages->cmdPages_Click(int32_t(d.pages->pages.indexOf("Other")) + 1);
+    ASSERT_EQ(d.pages->currentPage, "Other");
+    EXPECT_EQ(strips.calls, (QStringList{"unload 1", "unload 2", "count 0", "show strips", "show window"}));
 }
 
 TEST(ButtonGroups, CursorWalksRightThenDownWrapsAndPreviousDoesNotWrap) {

@@ -1,6 +1,7 @@
 // The Sequence Properties dialog offscreen, opened and saved through the
 // pages' service as the console and the wing reach it.
 
+#include "shell/services/mastersService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/shortcutPages.h"
@@ -274,6 +275,30 @@ TEST(SequenceProperties, SavesThePlaybackItWasOpenedForAndRefusesNamesThatCannot
         EXPECT_TRUE(d.t.prompts().messages.last().contains(bad)) << bad;
     }
     EXPECT_EQ(d.t.playback->saved.size(), 1);
+}
+
+// A save on one monitor returns the desk to playback mode, where the new
+// button flashes on its page; in dual view the pages stand on the second
+// monitor in programming mode too, and the mode stays.
+TEST(SequenceProperties, ASaveShowsThePagesInPlaybackModeUnlessTheyStandOnASecondMonitor) {
+    struct Modes final : MastersService {
+        bool getDualMode() override { return dual; }
+        void cmdPlaybackMode_Click() override { ++playbackModes; }
+        bool dual = false;
+        int playbackModes = 0;
+    };
+    for (const bool dual : {false, true}) {
+        SCOPED_TRACE(dual);
+        PropertiesDesk d;
+        auto& modes = d.t.get().provide<MastersService>(std::make_unique<Modes>());
+        modes.dual = dual;
+        sequenceProperties* w = d.open();
+        ASSERT_NE(w, nullptr);
+        w->txtButtonName->setText(QStringLiteral("Warm"));
+        w->saveButton->click();
+        ASSERT_EQ(d.t.playback->saved.size(), 1u);
+        EXPECT_EQ(modes.playbackModes, dual ? 0 : 1);
+    }
 }
 
 TEST(SequenceProperties, TheFadeEditorShowsTheCrossFadeAloneAndClosingWritesTheFadeSettings) {

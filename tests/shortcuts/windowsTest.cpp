@@ -18,6 +18,7 @@
 #include "shell/ui/windowRegistry.h"
 
 #include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -244,6 +246,31 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
     EXPECT_TRUE(p.dimmer->isEnabled());
     EXPECT_EQ(QCursor::pos(), p.added->mapToGlobal(QPoint(0, 0)));
     EXPECT_EQ(p.added->pos(), QPoint(162, 38)); // (2436, 580) twips
+}
+
+// A group's dimmer on the page is grey by its level, and let go it hands
+// its level to the group's fader on the page submasters window.
+TEST(ShortcutWindows, AGroupDimmerIsGreyByItsLevelAndLetGoMovesTheGroupsSubmasterFader) {
+    struct StripFaders final : MastersService {
+        void setGroupSubmaster(int32_t group, int32_t value) override { faders[group] = value; }
+        std::map<int32_t, int32_t> faders;
+    };
+    MovePage p;
+    ASSERT_NE(p.window, nullptr);
+    auto& strips = p.d.t.get().provide<MastersService>(std::make_unique<StripFaders>());
+    p.dimmer->setSliderDown(true);
+    p.dimmer->setSliderPosition(40);
+    QApplication::processEvents();
+    EXPECT_EQ(p.pages->groupDimmer[1], 40);
+    EXPECT_TRUE(p.dimmer->styleSheet().contains(QStringLiteral("background-color: #646464")))
+        << p.dimmer->styleSheet().toStdString();
+    EXPECT_TRUE(strips.faders.empty()) << "the strip's fader follows when the dimmer is let go";
+    p.dimmer->setSliderDown(false);
+    EXPECT_EQ(strips.faders, (std::map<int32_t, int32_t>{{1, 40}}));
+    p.pages->adjustCurrentPageGroup(1, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(p.dimmer->styleSheet().contains(QStringLiteral("background-color: #000000")))
+        << p.dimmer->styleSheet().toStdString();
 }
 
 // Started from the button menu, a move holds no mouse button: the page

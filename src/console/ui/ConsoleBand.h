@@ -70,6 +70,10 @@ public:
     // The pop-ups of the drop-down buttons.
     QMenu *playbackMenu, *sceneMenu, *editMenu;
 
+    // White while held down (the mouse or the wing), the face it had once let
+    // go, unless something painted it meanwhile.
+    void holdFace(QPushButton* button, bool down);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -35,15 +35,23 @@ template <typename F> void act(ConsoleBand* band, F&& f) {
 }
 } // namespace
 
-void ConsoleBand::pressedFace(QPushButton* b) {
-    connect(b, &QPushButton::pressed, this, [this, b] {
+void ConsoleBand::holdFace(QPushButton* b, bool down) {
+    if (!b) return;
+    if (down) {
         pressedFaceMemory = faceColour(b);
         paint(b, 0xFFFFFF);
-    });
-    connect(b, &QPushButton::released, this, [this, b] {
-        if (pressedFaceMemory >= 0) paint(b, pressedFaceMemory);
-        else b->setStyleSheet(QString());
-    });
+    } else if (faceColour(b) != 0xFFFFFF) {
+        // Painted while held (a wing key acts on its press): that face stays.
+    } else if (pressedFaceMemory >= 0) {
+        paint(b, pressedFaceMemory);
+    } else {
+        b->setStyleSheet(QString());
+    }
+}
+
+void ConsoleBand::pressedFace(QPushButton* b) {
+    connect(b, &QPushButton::pressed, this, [this, b] { holdFace(b, true); });
+    connect(b, &QPushButton::released, this, [this, b] { holdFace(b, false); });
 }
 
 void ConsoleBand::connectRunControls() {

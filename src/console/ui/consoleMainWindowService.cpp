@@ -144,6 +144,10 @@ void ConsoleMainWindowService::mainFadeScenes(bool on) {
     if (ConsoleBand* b = band()) b->showFadeScenes(on);
 }
 
+void ConsoleMainWindowService::showPressedFace(const QString& button, bool down) {
+    if (ConsoleBand* b = band()) b->holdFace(b->findChild<QPushButton*>(button), down);
+}
+
 bool ConsoleMainWindowService::hasFadeTimeBoxes() { return band() != nullptr; }
 
 QString ConsoleMainWindowService::mainFadeTimeText(int32_t box) {

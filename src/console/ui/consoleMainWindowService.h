@@ -38,6 +38,7 @@ public:
     void advanceProgressWindow(const QString& label) override;
     void closeProgressWindow() override;
     void mainFadeScenes(bool on) override;
+    void showPressedFace(const QString& button, bool down) override;
 
     bool hasFadeTimeBoxes() override;
     QString mainFadeTimeText(int32_t box) override;

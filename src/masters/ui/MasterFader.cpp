@@ -1,7 +1,9 @@
 #include "masters/ui/MasterFader.h"
 
 #include "platform/prompts.h"
+#include "shell/services/patchService.h"
 #include "shell/shell.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -16,6 +19,8 @@
 MasterFader::MasterFader() : engine(mastersEngine()) {
     setObjectName(QStringLiteral("MasterFader"));
     setWindowTitle(QStringLiteral("Grand Master"));
+    // Its keys are the console's own (Space strobes, Delete blacks out ...).
+    shortcutKeys::passKeysToConsoleOf(*this);
     auto* grid = new QGridLayout(this);
     sldrDimmer = new QSlider(Qt::Vertical, this);
     sldrDimmer->setObjectName(QStringLiteral("sldrDimmer"));
@@ -82,6 +87,12 @@ void MasterFader::mastersChanged() {
 void MasterFader::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) engine.fadeOut.activate();
     QWidget::changeEvent(e);
+}
+
+void MasterFader::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton && !(e->modifiers() & Qt::ShiftModifier))
+        shell().patchGroups().popupGroupMenuAtPointer();
+    QWidget::mousePressEvent(e);
 }
 
 void MasterFader::closeEvent(QCloseEvent* e) {

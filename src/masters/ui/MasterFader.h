@@ -29,6 +29,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // A right press on the window's ground (without Shift): the fixture groups' menu.
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     MastersEngine& engine;

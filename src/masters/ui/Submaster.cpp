@@ -3,6 +3,7 @@
 #include "masters/ui/mastersWidgets.h"
 #include "shell/services/playbackService.h"
 #include "shell/shell.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,8 @@ using mastersUi::px;
 Submaster::Submaster() : engine(mastersEngine()) {
     setObjectName(QStringLiteral("Submaster"));
     setWindowTitle(QStringLiteral("Playback Sub-Master Panel"));
+    // Its keys are the console's own (Space strobes, Delete blacks out ...).
+    shortcutKeys::passKeysToConsoleOf(*this);
     auto* layout = new QVBoxLayout(this);
     scroll = new QScrollArea(this);
     area = new QWidget;
@@ -141,7 +144,7 @@ void Submaster::mastersChanged() {
         if (!strips.count(n)) makeStrip(n, d);
         Strip& s = strips[n];
         s.fader->setValue(d.fader);
-        s.percent->setText(QString::number(d.fader) + QStringLiteral(" %"));
+        s.percent->setText(d.percentText);
         // The strip is lit through its palette: a style sheet would keep its
         // captions from following the window's font.
         const int32_t fill = n == engine.activePlayback ? 0x40C0 : 0x808080;

@@ -2,11 +2,13 @@
 
 #include "masters/ui/mastersWidgets.h"
 #include "shell/services/controlService.h"
+#include "shell/services/effectsService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 #include "shell/ui/firstPaint.h"
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/windowPlaces.h"
 
 #include <QGuiApplication>
 #include <QContextMenuEvent>
@@ -54,10 +56,18 @@ frmPageSubmasters::frmPageSubmasters() : engine(mastersEngine()) {
     for (int k = 1; k <= stripLayout::maxStrips; ++k) makeStrip(k);
     // Only the grand master and the blackout button are recorded: the strips
     // are laid out from the window's height by their own rule.
-    resize(int(QGuiApplication::primaryScreen()->geometry().width() * 0.995),
-           int(QGuiApplication::primaryScreen()->geometry().height() * 0.21));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    resize(int(screen.width() * 0.995), int(screen.height() * 0.21));
     resizer.GetLocation(sizedControls(), width() * 15, height() * 15);
-    miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
+    // Where the operator left it; else at the screen's left edge, as high as
+    // the strobe window stands.
+    if (miscGlobalFunctions::hasStoredPlacement(objectName()))
+        miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
+    else
+        windowPlaces::placeByRule(this, [this, screen] {
+            windowPlaces::moveFrame(
+                this, QPoint(screen.left(), shell().effectsStrobeAndFog().strobeRowTop(windowPlaces::toolArea().top())));
+        });
     engine.attach(this);
     mastersChanged();
 }
@@ -116,6 +126,14 @@ void frmPageSubmasters::makeStrip(int k) {
     });
     connect(s.fader, &QSlider::sliderPressed, this,
             [this, k] { engine.submasters.learnKey = QStringLiteral("Sub,") + QString::number(k); });
+    // GO, previous and next are white while held and take the group's
+    // colour back when let go (a window update during the press leaves a
+    // held button white).
+    for (QPushButton* b : {s.go, s.previous, s.next}) {
+        connect(b, &QPushButton::pressed, this, [b] { mastersUi::paintFace(b, 0xFFFFFF); });
+        connect(b, &QPushButton::released, this,
+                [this, b, k] { mastersUi::paintFace(b, engine.submasters.strip(k).colour); });
+    }
     connect(s.go, &QPushButton::pressed, this, [this, k] {
         engine.submasters.cmdGo_MouseDown(k);
         engine.changed();
@@ -143,10 +161,12 @@ bool frmPageSubmasters::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-// The "Enter Time" keypad beside the window; its Enter writes the strip's crossfade time.
+// The "Enter Time" keypad at the strip: at its group picture's left, at the
+// window's top (on whichever monitor the window stands); its Enter writes
+// the strip's crossfade time.
 void frmPageSubmasters::enterCrossFadeTime(int k) {
-    const QRect frame = frameGeometry();
-    shell().shortcutsWizards().showTimeKeypadAt(QStringLiteral("crossFade"), k, frame.right() + 1, frame.top());
+    const int left = strips[size_t(k)].name->mapToGlobal(QPoint(0, 0)).x();
+    shell().shortcutsWizards().showTimeKeypadAt(QStringLiteral("crossFade"), k, left, frameGeometry().top());
 }
 
 void frmPageSubmasters::resizeEvent(QResizeEvent*) {
@@ -191,13 +211,19 @@ void frmPageSubmasters::mastersChanged() {
                            static_cast<QWidget*>(s.crossFader), static_cast<QWidget*>(s.current)})
             w->setVisible(d.visible);
         s.fader->setValue(d.groupFader);
+        // Grey by the group's level, as the grand master is.
+        miscGlobalFunctions::setStyleSheetIfChanged(
+            s.fader, QStringLiteral("QSlider#sldrGroupSubMaster%1 { background-color: %2; }")
+                         .arg(k)
+                         .arg(mastersUi::bgr(MastersEngine::faderGrey(d.groupFader)).name()));
         s.crossFader->setValue(d.crossFader);
         s.sequence->setText(d.next);
         miscGlobalFunctions::setStyleSheetIfChanged(
             s.sequence,
             QStringLiteral("QLineEdit#txtSequence%1 { background-color: %2; }").arg(k).arg(mastersUi::bgr(d.colour).name()));
         s.current->setText(d.current);
-        for (QPushButton* b : {s.go, s.previous, s.next}) mastersUi::paintFace(b, d.colour);
+        for (QPushButton* b : {s.go, s.previous, s.next})
+            if (!b->isDown()) mastersUi::paintFace(b, d.colour);
         s.name->set(d.groupName, d.secondCaption, d.colour);
     }
     mirroring = false;

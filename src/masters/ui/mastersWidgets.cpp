@@ -42,8 +42,9 @@ void GroupCaption::paintEvent(QPaintEvent*) {
         p.drawText(0, 0, text);
         p.restore();
     };
-    upwards(5, h - 8, first);
-    upwards(5, h / 6, secondText);
+    const gradientCaption::TextRows rows = gradientCaption::textRows(h);
+    upwards(5, rows.caption, first);
+    upwards(5, rows.second, secondText);
 }
 
 void GroupCaption::mouseReleaseEvent(QMouseEvent*) {

@@ -90,6 +90,9 @@ public:
     virtual void closeWorkingDialog() {}
     // The "  Fade Scenes" box.
     virtual void mainFadeScenes(bool on) {}
+    // A console button (by its name) pressed or let go from the wing: white
+    // while held, its face back when let go, as the mouse presses it.
+    virtual void showPressedFace(const QString& button, bool down) { (void)button, (void)down; }
 };
 
 // Programming from the main window: its time boxes, the lock and user modes, GO, clearing and removal.

@@ -5,6 +5,7 @@
 // playbacks tell the pages, button groups, multi buttons, wizards and
 // dialogs); ShortcutsService is all of them.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -59,7 +60,8 @@ public:
     virtual void deleteAllPages();
     // A device arrived: when it added a drive, the restore window is offered.
     virtual void checkForDrive();
-    // Restores the pressed, stacked and locked buttons of every page, then starts Art-Net when enabled.
+    // Restores the pressed, stacked and locked buttons of every page (Art-Net
+    // starts with the interfaces at the end of the start-up, not here).
     virtual void startUpSequencesFromIniFile() {}
     // Opening the windows: the page window, the MASTER window, the key list.
     virtual void showShortcutPages();
@@ -67,6 +69,9 @@ public:
     virtual void showKeyList();
     // Hides the page window (programming mode on one monitor).
     virtual void hideShortcutPages() {}
+    // Dual view: the page window takes this place (pixels, the window's
+    // client area) on the second monitor and is shown.
+    virtual void placeShortcutPages(const QRect& /*geometry*/) {}
     // Unloads the MASTER shortcut window and the button-page window.
     virtual void unloadShortcutWindows() {}
     // Makes the MASTER window's buttons ahead of its first opening, a few

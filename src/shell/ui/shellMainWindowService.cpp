@@ -4,6 +4,7 @@
 #include "platform/ui/qtPrompts.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/supportService.h"
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/Main.h"
@@ -22,12 +23,9 @@ void ShellMainWindowService::setMainCaption(const QString& caption) {
     if (Main* main = loadedForm<Main>()) main->setWindowTitle(caption);
 }
 
-void ShellMainWindowService::clearsequence_Click() {
-    const int answer = shell().prompts().messageBox(
-        QStringLiteral("Are you sure you want to clear Loaded Sequence and Release Current Playback?"), msgBox::OKCancel);
-    const int32_t current = shell().state.currentPlayback;
-    if (answer == msgBox::OK) shell().playbackTransport().letGoOfPlaybacks(current, UnsavedSteps::offer);
-}
+// The confirmation window "Playback n", as the toolbar's button opens it:
+// its OK clears the playback, hides it and makes playback 1 current.
+void ShellMainWindowService::clearsequence_Click() { shell().support().confirmClearSequence(); }
 void ShellMainWindowService::showAbout() {
     // Above the stay-on-top tool windows too, as a question stands.
     showAboveEveryWindow(form<About>());

@@ -1,6 +1,7 @@
 #include "shell/ui/shortcutKeys.h"
 
 #include "platform/ui/keyCodes.h"
+#include "shell/services/consoleService.h"
 #include "shell/services/controlService.h"
 #include "shell/shell.h"
 
@@ -40,13 +41,35 @@ bool movesAControl(const QKeyEvent& key) {
     }
 }
 
+// A press or release handed to the button pages' bindings, or straight to
+// the console's own keys; true when it was handed on.
+bool hand(const QKeyEvent& key, bool toConsole) {
+    if (!hasShell()) return false;
+    // A held key repeats as release-press pairs; the handlers expect repeated
+    // presses and one release, when the key is let go.
+    if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return false;
+    const int code = keyCodes::keyCode(key);
+    if (!code) return false;
+    const int shift = keyCodes::shiftState(key);
+    if (key.type() == QEvent::KeyPress) {
+        if (toConsole) shell().console().Keyshortcuts(code, shift);
+        else shell().control().shortcutKeyDown(code, shift);
+    } else if (key.type() == QEvent::KeyRelease) {
+        if (toConsole) shell().console().keyshortcutsup(code, shift);
+        else shell().control().shortcutKeyUp(code, shift);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Looks at the keys of the whole application and takes those meant for one
 // window (the window itself or a control in it): a key goes to the focused
 // control first, so a filter on the window alone would only see what the
 // controls leave over.
 class WindowKeys final : public QObject {
 public:
-    explicit WindowKeys(QWidget& w) : QObject(&w), window(w) {
+    WindowKeys(QWidget& w, bool toConsole) : QObject(&w), window(w), toConsole(toConsole) {
         setObjectName(QLatin1String(name));
         qApp->installEventFilter(this);
     }
@@ -63,32 +86,26 @@ public:
         // a scroll area, stay with the control; what it leaves over goes on
         // to the window, and is passed there.
         if (target != &window && (typesText(target) || movesAControl(*key))) return false;
-        pass(*key);
+        hand(*key, toConsole);
         return true; // a held key's repeated releases are swallowed too, not left to the control
     }
 
 private:
     QWidget& window;
+    const bool toConsole;
 };
+
 
 } // namespace
 
-bool pass(const QKeyEvent& key) {
-    if (!hasShell()) return false;
-    // A held key repeats as release-press pairs; the handlers expect repeated
-    // presses and one release, when the key is let go.
-    if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return false;
-    const int code = keyCodes::keyCode(key);
-    if (!code) return false;
-    const int shift = keyCodes::shiftState(key);
-    if (key.type() == QEvent::KeyPress) shell().control().shortcutKeyDown(code, shift);
-    else if (key.type() == QEvent::KeyRelease) shell().control().shortcutKeyUp(code, shift);
-    else return false;
-    return true;
-}
+bool pass(const QKeyEvent& key) { return hand(key, false); }
 
 void passKeysOf(QWidget& window) {
-    if (!window.findChild<QObject*>(QLatin1String(WindowKeys::name), Qt::FindDirectChildrenOnly)) new WindowKeys(window);
+    if (!window.findChild<QObject*>(QLatin1String(WindowKeys::name), Qt::FindDirectChildrenOnly)) new WindowKeys(window, false);
+}
+
+void passKeysToConsoleOf(QWidget& window) {
+    if (!window.findChild<QObject*>(QLatin1String(WindowKeys::name), Qt::FindDirectChildrenOnly)) new WindowKeys(window, true);
 }
 
 } // namespace shortcutKeys

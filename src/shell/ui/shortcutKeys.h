@@ -23,4 +23,9 @@ bool pass(const QKeyEvent& key);
 // them. For as long as the window lives.
 void passKeysOf(QWidget& window);
 
+// The same, but the keys go straight to the console's own keys
+// (ConsoleService::Keyshortcuts and keyshortcutsup), not to the button
+// pages' bindings: the fader windows' keys.
+void passKeysToConsoleOf(QWidget& window);
+
 } // namespace shortcutKeys

@@ -304,6 +304,9 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         dimmer->setValue(100);
         dimmer->hide();
         connect(dimmer, &QSlider::sliderMoved, this, [this, g](int v) { engine().adjustCurrentPageGroup(g + 1, v); });
+        // Let go, the group's fader on the page submasters window takes its level.
+        connect(dimmer, &QSlider::sliderReleased, this,
+                [g, dimmer] { shell().mastersPageSubmasters().setGroupSubmaster(g + 1, dimmer->value()); });
         dimmers.push_back(dimmer);
         auto* outline = new QFrame(area);
         outline->setObjectName(QStringLiteral("shpHighLightSequence%1").arg(g + 1));
@@ -559,7 +562,7 @@ void frmSequenceShortcuts::mirrorAutoPilot() {
     const QString marked = QStringLiteral("QPushButton { background-color: #ff0000; color: white; }");
     setStyleSheetIfChanged(cmdTime, e.beatsMode ? QString() : marked);
     setStyleSheetIfChanged(cmdBeats, e.beatsMode ? marked : QString());
-    cmdBeats->setText(e.beatCount > 0 ? QStringLiteral("Beats:%1").arg(e.beatCount) : QStringLiteral("Beats"));
+    cmdBeats->setText(e.beatsCaption);
     if (!txtTime->hasFocus()) txtTime->setText(e.txtTime);
     if (!txtBeats->hasFocus()) txtBeats->setText(e.txtBeats);
     cmdSettings->setText(e.settingsCaption);
@@ -666,6 +669,11 @@ void frmSequenceShortcuts::mirror() {
             dimmer->setGeometry(px(pageSettings::onPage(r.left) + 450), px(pageSettings::onPage(r.top) + r.height - 150),
                                 std::max(20, px(r.width - 800)), dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
+            // Grey by the group's level, black at 0, as the master dimmer is.
+            const int grey = int(std::nearbyint(e.groupDimmer[size_t(g) + 1] * 2.5));
+            setStyleSheetIfChanged(dimmer, QStringLiteral("QSlider#sldrDimmer%1 { background-color: %2; }")
+                                               .arg(g + 1)
+                                               .arg(QColor(grey, grey, grey).name()));
             // While a button moves, a press on a dimmer drops the button
             // rather than changing the group's level.
             const bool controls = e.groupControlsEnabled && e.movingButtonIndex == 0;

@@ -153,6 +153,11 @@ public:
         masterAhead->start();
     }
     void showShortcutPages() override { form<frmSequenceShortcuts>().open(); }
+    void placeShortcutPages(const QRect& geometry) override {
+        frmSequenceShortcuts& w = form<frmSequenceShortcuts>();
+        w.setGeometry(geometry);
+        w.open();
+    }
     void hideShortcutPages() override {
         if (frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>()) w->hide();
     }
