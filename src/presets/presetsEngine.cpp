@@ -9,7 +9,6 @@
 #include "shell/services/effectsService.h"
 #include "shell/shell.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 PresetsEngine::PresetsEngine() = default;
@@ -40,18 +39,20 @@ bool PresetsEngine::saveEventFile(const QString& path, const EventCollection& ev
 }
 
 void PresetsEngine::loadEventFile(QString& path, SharedEvents& into) {
+    // The list is renewed before anything is read: a file that cannot be
+    // read leaves it empty, never holding the events of the sequence before.
+    into = std::make_shared<EventCollection>();
     path = presetEventFile::eventFilePath(path);
-    auto events = std::make_shared<EventCollection>();
     if (QFileInfo(path).isFile()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            shell().prompts().messageBox(QStringLiteral("Sequence Not Recognized ") + file.errorString());
+        QByteArray bytes;
+        QString error;
+        if (!safeFile::readWhole(path, bytes, &error)) {
+            shell().prompts().messageBox(QStringLiteral("Sequence Not Recognized ") + error);
             return;
         }
-        *events = presetEventFile::decode(file.readAll());
+        *into = presetEventFile::decode(bytes);
     }
-    into = events;
-    mainEvents = events;
+    mainEvents = into;
 }
 
 void PresetsEngine::savePresetEvents(const QString& eventsFile, int32_t playbackNumber) {

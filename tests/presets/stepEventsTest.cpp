@@ -149,6 +149,27 @@ TEST(PresetEvents, ALoadedSequenceGetsItsPresetsLevelsOnTheChannelsItOwns) {
     EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
 }
 
+// An event file that is there but cannot be read (a link to the process's
+// own memory, whose first page no read reaches, root included) is told, and
+// the playback loading its sequence holds no events: not the events of the
+// sequence it held before, which would be written into the new one's steps.
+TEST(PresetEvents, AnEventFileThatCannotBeReadIsToldAndLeavesThePlaybackWithoutEvents) {
+    StepDesk d;
+    d.presets.sendEventToPlayback(1, event("Color", "Full", "1,", 2));
+    const SharedEvents before = d.presets.eventCollection();
+    const QString failing = d.ts.folder() + "/Failing.UQF";
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), failing));
+    d.playbacks.stored.clear();
+    d.m.channelOwner[1] = 1;
+
+    d.presets.loadPresetEvents(d.ts.folder() + "/Failing.YSQ", 1);
+    ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
+    EXPECT_TRUE(d.ts.prompts().messages[0].startsWith("Sequence Not Recognized ")) << d.ts.prompts().messages[0].toStdString();
+    EXPECT_TRUE(d.presets.playbackInstance(1).myEventCollection->empty());
+    EXPECT_TRUE(d.playbacks.stored.empty()) << "no event of the sequence before reaches the steps";
+    EXPECT_EQ(d.presets.eventCollection(), before) << "the programmed events stay as they were";
+}
+
 TEST(PresetEvents, RegeneratingAStoredSequenceWritesEveryEventIntoItsStepAndSaves) {
     StepDesk d;
     const QString sequence = d.ts.folder() + "/Show.YSQ";
