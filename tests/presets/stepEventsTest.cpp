@@ -184,3 +184,32 @@ TEST(PresetEvents, RegeneratingAStoredSequenceWritesEveryEventIntoItsStepAndSave
     EXPECT_EQ(d.m.channelOwner[7], 0) << "every channel is freed first";
     EXPECT_EQ(d.layout.selected, (std::set<int32_t>{2}));
 }
+
+// A sequence that is gone, or that its playback cannot load, is left as it
+// is: no event goes into whatever that playback holds, nothing is saved over
+// that playback's own file, and the current playback stays.
+TEST(PresetEvents, RegeneratingASequenceThatCannotBeLoadedWritesAndSavesNothing) {
+    struct Case {
+        const char* what;
+        bool present;
+        const char* calls;
+        bool told;
+    };
+    for (const Case& c : {Case{"gone", false, "", true}, Case{"not loaded", true, "load(1,Show.YSQ)", false}}) {
+        StepDesk d;
+        const QString sequence = d.ts.folder() + "/Show.YSQ";
+        if (c.present) QFile(sequence).open(QIODevice::WriteOnly);
+        d.playbacks.unloadable = {"Show.YSQ"}; // the load says why itself
+        ASSERT_TRUE(d.presets.saveEventFile(d.ts.folder() + "/Show.UQF", {event("Color", "Full", "2,", 4)}, 9));
+        d.m.currentPlayback = 2;
+        d.m.channelOwner[7] = 2;
+        d.presets.alterSequenceFileUsingPresetData(d.ts.folder() + "/Show.UQF");
+        EXPECT_EQ(d.playbacks.calls.join(' '), c.calls) << c.what;
+        EXPECT_TRUE(d.playbacks.stored.empty()) << c.what;
+        EXPECT_EQ(d.ts.prompts().messages.size(), c.told ? 1u : 0u) << c.what;
+        if (!c.present) {
+            EXPECT_EQ(d.m.currentPlayback, 2) << c.what;
+            EXPECT_EQ(d.m.channelOwner[7], 2) << c.what;
+        }
+    }
+}
