@@ -139,7 +139,7 @@ TEST(PanTiltPad, ADragAimsEverySelectedHeadWithAndWithoutFineChannels) {
     EXPECT_EQ(d.level(102), t.coarse);
     EXPECT_EQ(d.m.channelOwner[1], 1);
     EXPECT_EQ(d.pad.lblPan, "253 :PAN: 65006");
-    EXPECT_TRUE(d.pad.pointerHidden);
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::hidden);
     EXPECT_EQ(d.playCalls("alias"), QStringList{"alias(JoyStick,1,Joystick)"});
 
     // Pan locked: pan and its readout stay, tilt follows; past the far corner gives 0.
@@ -253,6 +253,7 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     EXPECT_TRUE(d.fx.moving);
     d.pad.padMouseMove(PanTiltPad::rightButton, 600, 600);
     EXPECT_TRUE(d.fx.calls.isEmpty());
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::crosshair) << "the centre does not move";
     d.pad.padMouseUp(PanTiltPad::rightButton, 600, 600);
     EXPECT_FALSE(d.fx.moving);
 
@@ -263,6 +264,7 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     d.pad.padMouseMove(PanTiltPad::rightButton, 150, 150); // the cross's corner at the origin
     EXPECT_EQ(d.pad.padCenterX, 256);
     EXPECT_EQ(d.pad.padCenterY, 256);
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::sizeAll) << "the moving centre's pointer";
     EXPECT_EQ(d.fx.calls.first(), "centre(256,256)");
     EXPECT_TRUE(d.fx.calls.contains("make(makeCircle)"));
     EXPECT_TRUE(d.fx.calls.contains("shift"));
@@ -278,6 +280,7 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     d.ts.clock().ms = 1151;
     d.shapes.tmrRelease_Timer();
     EXPECT_FALSE(d.fx.moving);
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::crosshair) << "the crosshair again";
 
     // The centre button puts it back in the middle.
     d.fx.calls.clear();
