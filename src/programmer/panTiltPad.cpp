@@ -110,7 +110,10 @@ void PanTiltPad::padMouseDown(int button, double x, double y) {
         padMouseMove(leftButton, x, y);
         pointer = hidden;
     }
-    if (button == rightButton) s.effectsFxTool().setMovingCenter(true);
+    if (button == rightButton) {
+        s.effectsFxTool().setMovingCenter(true);
+        if (shapes_) shapes_->watchDrag();
+    }
     dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
 }
 

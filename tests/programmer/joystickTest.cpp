@@ -248,9 +248,12 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     d.head(1, 1, 1);
     d.select({1});
     d.plays.current[1] = 4;
+    auto& watchdog = static_cast<FakeTickTimer&>(d.shapes.tmrRelease());
+    EXPECT_FALSE(watchdog.enabled()) << "no drag, no watchdog: an idle console wakes for nothing";
     // Stopped playback: a right drag moves nothing.
     d.pad.padMouseDown(PanTiltPad::rightButton, 600, 600);
     EXPECT_TRUE(d.fx.moving);
+    EXPECT_TRUE(watchdog.enabled());
     d.pad.padMouseMove(PanTiltPad::rightButton, 600, 600);
     EXPECT_TRUE(d.fx.calls.isEmpty());
     EXPECT_EQ(d.pad.pointer, PanTiltPad::crosshair) << "the centre does not move";
@@ -273,14 +276,17 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     EXPECT_EQ(d.pad.padCenterX, 0);
     EXPECT_EQ(d.pad.padCenterY, 0);
 
-    // No release arrives: the watchdog ends the drag once 150 ms passed.
+    // No release arrives: the watchdog ends the drag once 150 ms passed, and
+    // stops with no drag left.
     d.ts.clock().ms = 1150;
-    d.shapes.tmrRelease_Timer();
+    watchdog.fire();
     EXPECT_TRUE(d.fx.moving);
+    EXPECT_TRUE(watchdog.enabled());
     d.ts.clock().ms = 1151;
-    d.shapes.tmrRelease_Timer();
+    watchdog.fire();
     EXPECT_FALSE(d.fx.moving);
     EXPECT_EQ(d.pad.pointer, PanTiltPad::crosshair) << "the crosshair again";
+    EXPECT_FALSE(watchdog.enabled());
 
     // The centre button puts it back in the middle.
     d.fx.calls.clear();
@@ -517,8 +523,11 @@ TEST(ShapePanel, AShapeIsPlacedSizedOffsetAndRecordedOnTwoHeads) {
     // The dialog takes the moved axis alone.
     EXPECT_EQ(d.fx.calls, (QStringList{"sizeY(50)", "make(makeSine)", "shift"}));
     EXPECT_TRUE(d.playCalls("fadeOverride").contains("fadeOverride(1,0)"));
+    EXPECT_TRUE(d.shapes.tmrRelease().enabled()) << "a size drag is watched";
     d.shapes.sizeMouseUp(ShapePanel::axisY);
     EXPECT_FALSE(d.fx.sizing);
+    static_cast<FakeTickTimer&>(d.shapes.tmrRelease()).fire();
+    EXPECT_FALSE(d.shapes.tmrRelease().enabled()) << "released: the watchdog stops at its next tick";
 
     // The fixture offset re-applies without a rebuild.
     d.fx.calls.clear();
