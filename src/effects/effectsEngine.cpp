@@ -82,6 +82,9 @@ void EffectsEngine::stopMovementMacros(int32_t playback) {
 void EffectsEngine::showShapeGenerator() {
     if (shapeTool) shapeTool->show();
 }
+void EffectsEngine::reloadShapeGenerator() {
+    if (shapeTool) shapeTool->reload();
+}
 bool EffectsEngine::shapeWindowVisible() { return shapeTool && shapeTool->visible(); }
 void EffectsEngine::refreshShape() {
     if (shapeTool && shapeTool->visible()) shapeTool->refreshShape();

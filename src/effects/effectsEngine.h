@@ -45,6 +45,7 @@ class ShapeToolWindow {
 public:
     virtual ~ShapeToolWindow() = default;
     virtual void show() = 0;          // the Advanced FX Tool, on top
+    virtual void reload() = 0;        // unloaded, loaded anew (its defaults) and shown
     virtual bool visible() = 0;
     virtual void refreshShape() = 0;  // its step preview
 };
@@ -99,6 +100,7 @@ public:
 
     // The FX tool.
     void showShapeGenerator() override;
+    void reloadShapeGenerator() override;
     bool hasShapeGenerator() override { return shapeTool != nullptr; }
     bool shapeWindowVisible() override;
     void refreshShape() override;

@@ -288,6 +288,12 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error) {
         return false;
     }
     bytes = file.readAll();
+    // A read that fails part way is no shorter file.
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        bytes.clear();
+        return false;
+    }
     return true;
 }
 

@@ -55,7 +55,8 @@ QString writeProblem(const QString& folder);
 // and the move still answered true. False, with an error text, when the
 // file did not reach the trash.
 bool moveToTrash(const QString& path, QString* error = nullptr);
-// Reads a whole file; false (and an error text) when it cannot be opened.
+// Reads a whole file; false (and an error text) when it cannot be opened or
+// its reading fails part way.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error = nullptr);
 // Syncs the folder's entries (a rename in it) to disk. False with an error
 // text when the folder cannot be opened or the disk reports a failure.

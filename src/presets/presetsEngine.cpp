@@ -9,7 +9,6 @@
 #include "shell/services/effectsService.h"
 #include "shell/shell.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 PresetsEngine::PresetsEngine() = default;
@@ -40,18 +39,20 @@ bool PresetsEngine::saveEventFile(const QString& path, const EventCollection& ev
 }
 
 void PresetsEngine::loadEventFile(QString& path, SharedEvents& into) {
+    // The list is renewed before anything is read: a file that cannot be
+    // read leaves it empty, never holding the events of the sequence before.
+    into = std::make_shared<EventCollection>();
     path = presetEventFile::eventFilePath(path);
-    auto events = std::make_shared<EventCollection>();
     if (QFileInfo(path).isFile()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            shell().prompts().messageBox(QStringLiteral("Sequence Not Recognized ") + file.errorString());
+        QByteArray bytes;
+        QString error;
+        if (!safeFile::readWhole(path, bytes, &error)) {
+            shell().prompts().messageBox(QStringLiteral("Sequence Not Recognized ") + error);
             return;
         }
-        *events = presetEventFile::decode(file.readAll());
+        *into = presetEventFile::decode(bytes);
     }
-    into = events;
-    mainEvents = events;
+    mainEvents = into;
 }
 
 void PresetsEngine::savePresetEvents(const QString& eventsFile, int32_t playbackNumber) {
@@ -129,11 +130,19 @@ void PresetsEngine::alterSequenceFileUsingPresetData(const QString& presetEventF
     QString path = presetEventFile;
     loadEventFile(path, myPaletteCls.myEventCollection);
     const QString sequence = libParsePath::ParsePath(path, 7) + QStringLiteral(".YSQ");
-    m.currentPlayback = sequenceFile::readSequenceHeader(sequence);
-    if (m.currentPlayback < 1) return;
+    // A sequence that is not there, or that its playback cannot load, is left
+    // as it is: the events would go into whatever that playback held, and the
+    // save would write them into that other sequence's file.
+    const int32_t home = sequenceFile::readSequenceHeader(sequence);
+    if (home < 1) {
+        s.prompts().messageBox(QStringLiteral("error in loadSequenceInDoc: ") + sequence +
+                               QStringLiteral(" cannot be read; its preset events were not applied."));
+        return;
+    }
+    m.currentPlayback = home;
     for (int32_t c = 1; c <= m.totalChannels; ++c) m.channelOwner[size_t(c)] = 0;
     int32_t doc = m.currentPlayback;
-    s.playbackFiles().loadSequenceInDoc(doc, sequence, true, false, 0);
+    if (s.playbackFiles().loadSequenceInDoc(doc, sequence, true, false, 0) == 0) return; // the load said why
     const EventCollection events = *myPaletteCls.myEventCollection;
     for (const clsEvent& e : events)
         myPaletteCls.executePresetOnChaser(e.eventName.trimmed() + QStringLiteral(".UQF"), e.eventFixtureNumbers.trimmed(),

@@ -108,9 +108,12 @@ void PanTiltPad::padMouseDown(int button, double x, double y) {
             lblFixtureName = QStringLiteral("   ") + s.state.fixtureName.value(grabbedFixture);
         }
         padMouseMove(leftButton, x, y);
-        pointerHidden = true;
+        pointer = hidden;
     }
-    if (button == rightButton) s.effectsFxTool().setMovingCenter(true);
+    if (button == rightButton) {
+        s.effectsFxTool().setMovingCenter(true);
+        if (shapes_) shapes_->watchDrag();
+    }
     dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
 }
 
@@ -124,6 +127,7 @@ void PanTiltPad::padMouseMove(int button, double x, double y) {
         applyJoystickPanTilt(ax, ay);
     } else if (button == rightButton && s.playbackQueries().getChaserFlag(s.state.currentPlayback)) {
         lastCenterMoveMs = s.clock().monotonicMs();
+        pointer = sizeAll;
         crossLeft = x - crossWidth / 2;
         crossTop = y - crossHeight / 2;
         padCenterX = roundEven(levelAt(x - crossWidth / 2, spanX).value);
@@ -163,7 +167,7 @@ int PanTiltPad::padMouseUp(int button, double x, double y) {
         s.console().autoRecord();
     }
     if (button == rightButton) s.effectsFxTool().setMovingCenter(false);
-    pointerHidden = false;
+    pointer = crosshair;
     grabbedFixture = 0;
     grabbedMarker = 0;
     return back;

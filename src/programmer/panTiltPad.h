@@ -74,8 +74,10 @@ public:
     int32_t dragStartStep = 0;
     int32_t padCenterX = 0, padCenterY = 0;
     int64_t lastCenterMoveMs = 0; // monotonic
-    // The pointer is hidden during a left drag.
-    bool pointerHidden = false;
+    // The pad's pointer: hidden during a left drag, the size-all arrow while
+    // the centre moves, else the crosshair.
+    enum Pointer { crosshair, hidden, sizeAll };
+    Pointer pointer = crosshair;
     QString lblPan = QStringLiteral("000:PAN:000"), lblTilt = QStringLiteral("000:TILT:000"),
             lblFixtureName = QStringLiteral("Move over Fixture");
     std::vector<Marker> markers;

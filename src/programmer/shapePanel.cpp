@@ -50,7 +50,11 @@ bool running() {
 ShapePanel::ShapePanel(PanTiltPad& pad) : pad_(pad), tmrRelease_(shell().timers().create()) {
     tmrRelease_->setInterval(250);
     tmrRelease_->onTick = [this] { tmrRelease_Timer(); };
-    tmrRelease_->setEnabled(true);
+    tmrRelease_->setEnabled(false);
+}
+
+void ShapePanel::watchDrag() {
+    if (!tmrRelease_->enabled()) tmrRelease_->setEnabled(true);
 }
 
 ShapePanel::~ShapePanel() {
@@ -158,6 +162,7 @@ void ShapePanel::sizeMouseDown(Axis) {
     pad_.dragStartStep = s.playbackQueries().returnCurrentStep(s.state.currentPlayback);
     s.effectsFxTool().setCenterForAllSelected();
     s.effectsFxTool().setSizingShape(true);
+    watchDrag();
 }
 
 void ShapePanel::sizeScroll(Axis axis, int32_t value) {
@@ -230,4 +235,5 @@ void ShapePanel::tmrRelease_Timer() {
     if (s.effectsFxTool().sizingShape() && now - lastShapeUpdateMs > dragTimeoutMs) s.effectsFxTool().setSizingShape(false);
     if (s.effectsFxTool().movingCenter() && now - pad_.lastCenterMoveMs > dragTimeoutMs)
         pad_.padMouseUp(PanTiltPad::rightButton, 0, 0);
+    if (!s.effectsFxTool().sizingShape() && !s.effectsFxTool().movingCenter()) tmrRelease_->setEnabled(false);
 }

@@ -59,9 +59,12 @@ public:
     void txtFixtureOffset_Change(const QString& text);
     void txtRotation_Change(const QString& text);
 
-    // The 250 ms drag watchdog (tests fire it).
+    // The 250 ms drag watchdog (tests fire it). It runs from the start of a
+    // size or centre drag until no drag is left, so an idle console wakes
+    // for nothing.
     TickTimer& tmrRelease() { return *tmrRelease_; }
     void tmrRelease_Timer();
+    void watchDrag();
 
 private:
     PanTiltPad& pad_;

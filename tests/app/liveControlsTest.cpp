@@ -3,6 +3,7 @@
 // Faders tab's wheels set levels that reach a USB-to-DMX interface.
 
 #include "app/console.h"
+#include "effects/ui/ShapeGeneratorWin.h"
 #include "runningDesk.h"
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteWindowService.h"
@@ -10,7 +11,9 @@
 #include "programmer/ui/Wheel.h"
 #include "programmer/ui/colourPicture.h"
 #include "programmer/ui/encoderStrip.h"
+#include "programmer/ui/frmProperties.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "shell/services/effectsService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/playbackService.h"
@@ -22,6 +25,8 @@
 #include "support/fakePlatform.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QComboBox>
 #include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -249,4 +254,48 @@ TEST_F(LiveControls, ASelectionChangedInPlaybackModeIsThePalettesWhenProgramming
         EXPECT_NE(forTheHeads, forThePar) << "tab " << tab << ": the par and the heads have presets of their own";
         EXPECT_EQ(shown, forTheHeads) << "tab " << tab;
     }
+}
+
+// The FX item of a wheel's range picker opens the Advanced FX Tool loaded
+// anew, from its defaults (what was typed into it before is gone), working
+// on the wheel's channel type.
+TEST_F(LiveControls, ThePickersFxItemOpensTheFxToolAnewOnTheWheelsChannelType) {
+    Shell& s = c->shell();
+    s.effectsFxTool().showShapeGenerator();
+    ShapeGeneratorWin* before = loadedForm<ShapeGeneratorWin>();
+    ASSERT_NE(before, nullptr);
+    // The operator types a step offset and a rotation into the tool.
+    for (const auto& [field, key, text] :
+         {std::tuple{before->ShiftTxt, Qt::Key_7, "7"}, std::tuple{before->RotateTXT, Qt::Key_9, "9"}}) {
+        field->setFocus();
+        field->selectAll();
+        QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(field, &typed);
+    }
+    ASSERT_EQ(before->engine.fields.ShiftTxt, "7");
+    before->hide();
+
+    frmPalettes& palette = openPalette();
+    palette.tabButtons[frmPalettes::fadersTab]->click();
+    int dimmer = 0;
+    for (int i = 1; i <= live().bank().count(); ++i)
+        if (live().bank().wheel(i)->myFixtureNumber == head && live().bank().wheel(i)->channelName == "dimmer") dimmer = i;
+    ASSERT_GT(dimmer, 0);
+    QWidget* property = live().wheelWidget(dimmer)->ButtonPlus1;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), property->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(property, &press);
+    frmProperties* picker = loadedForm<frmProperties>();
+    ASSERT_TRUE(picker && picker->isVisible());
+    ASSERT_FALSE(picker->items.empty());
+    ASSERT_EQ(picker->items.back().tag, rangePicker::fxItem);
+    runningDesk::click(picker->imgProperty.back(), QPoint(2, 2));
+    EXPECT_FALSE(picker->isVisible());
+
+    ShapeGeneratorWin* tool = loadedForm<ShapeGeneratorWin>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->ShiftTxt->text(), "1") << "the step offset typed before is back at its default";
+    EXPECT_EQ(tool->RotateTXT->text(), "45");
+    EXPECT_EQ(tool->Combo1->currentText(), "dimmer");
 }

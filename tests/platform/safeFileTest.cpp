@@ -18,6 +18,20 @@ TEST(SafeFile, WriteReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("show.ini")});
 }
 
+// A file that opens but whose bytes fail to come (a link to the process's
+// own memory, whose first page is never mapped, root included) is no empty
+// file: the read fails with a reason.
+TEST(SafeFile, AReadThatFailsPartWayIsAFailureNotAShorterFile) {
+    QTemporaryDir dir;
+    const QString failing = dir.filePath(QStringLiteral("failing.UQF"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), failing));
+    QByteArray read("left over");
+    QString error;
+    EXPECT_FALSE(safeFile::readWhole(failing, read, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(read.isEmpty());
+}
+
 TEST(SafeFile, WriteIntoAMissingFolderFailsWithAReason) {
     QTemporaryDir dir;
     QString error;

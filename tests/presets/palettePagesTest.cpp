@@ -434,11 +434,17 @@ TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {
     EXPECT_EQ(w.presetButtons[1]->face->text(), "Intro");
     EXPECT_EQ(w.presetButtons[1]->leftTwips() - w.presetButtons[0]->leftTwips(), 900);
     EXPECT_EQ(w.createNew->face->text(), "LIVE OFF");
+    // The switch is a sign: red while live mode is off, green while on.
+    auto ground = [&] { return w.createNew->face->grab().toImage().pixelColor(3, 3); };
+    EXPECT_GT(ground().red(), 150);
+    EXPECT_LT(ground().green(), 60);
 
     d.press(w.createNew);
     EXPECT_TRUE(w.liveMode);
     EXPECT_TRUE(d.service.paletteLiveMode());
     EXPECT_EQ(w.createNew->face->text(), "LIVE ON");
+    EXPECT_GT(ground().green(), 120);
+    EXPECT_LT(ground().red(), 60);
     // The tooltip says what the button does, in either state.
     EXPECT_EQ(w.createNew->toolTip(),
               "Turns on live mode to keep track of live changes, and allows to go back to original look");
@@ -479,6 +485,7 @@ TEST(PalettePages, TheCreateButtonTakesThePresetCaptionBackAfterASpecialPage) {
         EXPECT_EQ(w.createNew->face->text(), p.caption);
         w.tabButtons[1]->click(); // Gobo
         EXPECT_EQ(w.createNew->face->text(), "Create New  Preset") << p.caption;
+        EXPECT_TRUE(w.createNew->face->styleSheet().isEmpty()) << p.caption << ": no sign's colour is left";
         EXPECT_EQ(w.createNew->toolTip(), "Create New  Preset") << p.caption;
     }
 }

@@ -51,9 +51,12 @@ public:
         stored[{p, step, ch}] = v;
         return true;
     }
+    // Files whose load fails (damaged, or of more universes than the show).
+    std::set<QString> unloadable;
     int32_t loadSequenceInDoc(int32_t& doc, const QString& file, bool, bool, int32_t) override {
-        calls << QStringLiteral("load(%1,%2)").arg(doc).arg(file.section(QLatin1Char('/'), -1));
-        return doc;
+        const QString name = file.section(QLatin1Char('/'), -1);
+        calls << QStringLiteral("load(%1,%2)").arg(doc).arg(name);
+        return unloadable.count(name) ? 0 : doc;
     }
     bool saveTheSequence(int32_t p, bool) override {
         calls << QStringLiteral("save(%1)").arg(p);

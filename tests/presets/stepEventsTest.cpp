@@ -149,6 +149,27 @@ TEST(PresetEvents, ALoadedSequenceGetsItsPresetsLevelsOnTheChannelsItOwns) {
     EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
 }
 
+// An event file that is there but cannot be read (a link to the process's
+// own memory, whose first page no read reaches, root included) is told, and
+// the playback loading its sequence holds no events: not the events of the
+// sequence it held before, which would be written into the new one's steps.
+TEST(PresetEvents, AnEventFileThatCannotBeReadIsToldAndLeavesThePlaybackWithoutEvents) {
+    StepDesk d;
+    d.presets.sendEventToPlayback(1, event("Color", "Full", "1,", 2));
+    const SharedEvents before = d.presets.eventCollection();
+    const QString failing = d.ts.folder() + "/Failing.UQF";
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), failing));
+    d.playbacks.stored.clear();
+    d.m.channelOwner[1] = 1;
+
+    d.presets.loadPresetEvents(d.ts.folder() + "/Failing.YSQ", 1);
+    ASSERT_EQ(d.ts.prompts().messages.size(), 1u);
+    EXPECT_TRUE(d.ts.prompts().messages[0].startsWith("Sequence Not Recognized ")) << d.ts.prompts().messages[0].toStdString();
+    EXPECT_TRUE(d.presets.playbackInstance(1).myEventCollection->empty());
+    EXPECT_TRUE(d.playbacks.stored.empty()) << "no event of the sequence before reaches the steps";
+    EXPECT_EQ(d.presets.eventCollection(), before) << "the programmed events stay as they were";
+}
+
 TEST(PresetEvents, RegeneratingAStoredSequenceWritesEveryEventIntoItsStepAndSaves) {
     StepDesk d;
     const QString sequence = d.ts.folder() + "/Show.YSQ";
@@ -162,4 +183,33 @@ TEST(PresetEvents, RegeneratingAStoredSequenceWritesEveryEventIntoItsStepAndSave
     EXPECT_EQ(d.playbacks.stored.at({1, 4, 5}), 210);
     EXPECT_EQ(d.m.channelOwner[7], 0) << "every channel is freed first";
     EXPECT_EQ(d.layout.selected, (std::set<int32_t>{2}));
+}
+
+// A sequence that is gone, or that its playback cannot load, is left as it
+// is: no event goes into whatever that playback holds, nothing is saved over
+// that playback's own file, and the current playback stays.
+TEST(PresetEvents, RegeneratingASequenceThatCannotBeLoadedWritesAndSavesNothing) {
+    struct Case {
+        const char* what;
+        bool present;
+        const char* calls;
+        bool told;
+    };
+    for (const Case& c : {Case{"gone", false, "", true}, Case{"not loaded", true, "load(1,Show.YSQ)", false}}) {
+        StepDesk d;
+        const QString sequence = d.ts.folder() + "/Show.YSQ";
+        if (c.present) QFile(sequence).open(QIODevice::WriteOnly);
+        d.playbacks.unloadable = {"Show.YSQ"}; // the load says why itself
+        ASSERT_TRUE(d.presets.saveEventFile(d.ts.folder() + "/Show.UQF", {event("Color", "Full", "2,", 4)}, 9));
+        d.m.currentPlayback = 2;
+        d.m.channelOwner[7] = 2;
+        d.presets.alterSequenceFileUsingPresetData(d.ts.folder() + "/Show.UQF");
+        EXPECT_EQ(d.playbacks.calls.join(' '), c.calls) << c.what;
+        EXPECT_TRUE(d.playbacks.stored.empty()) << c.what;
+        EXPECT_EQ(d.ts.prompts().messages.size(), c.told ? 1u : 0u) << c.what;
+        if (!c.present) {
+            EXPECT_EQ(d.m.currentPlayback, 2) << c.what;
+            EXPECT_EQ(d.m.channelOwner[7], 2) << c.what;
+        }
+    }
 }

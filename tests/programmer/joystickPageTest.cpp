@@ -75,9 +75,12 @@ TEST(JoystickPage, TheTabShowsAMarkerPerHeadAndADragAimsThem) {
 
     // A left drag to the pad's upper left corner, then the release.
     JoystickPad* pad = page->frmJoystick;
+    EXPECT_EQ(pad->cursor().shape(), Qt::CrossCursor);
     send(pad, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
+    EXPECT_EQ(pad->cursor().shape(), Qt::BlankCursor) << "the pointer is hidden while aiming";
     send(pad, QEvent::MouseMove, Qt::LeftButton, QPoint(-5, -5));
     send(pad, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(-5, -5));
+    EXPECT_EQ(pad->cursor().shape(), Qt::CrossCursor);
     // Past the left edge the pad takes 20 twips in.
     const int edge = PanTiltPad::levelAt(20, pad->width() * JoystickPad::twipsPerPixel - 300).coarse;
     EXPECT_EQ(d.level(1), edge);

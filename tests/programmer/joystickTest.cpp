@@ -139,7 +139,7 @@ TEST(PanTiltPad, ADragAimsEverySelectedHeadWithAndWithoutFineChannels) {
     EXPECT_EQ(d.level(102), t.coarse);
     EXPECT_EQ(d.m.channelOwner[1], 1);
     EXPECT_EQ(d.pad.lblPan, "253 :PAN: 65006");
-    EXPECT_TRUE(d.pad.pointerHidden);
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::hidden);
     EXPECT_EQ(d.playCalls("alias"), QStringList{"alias(JoyStick,1,Joystick)"});
 
     // Pan locked: pan and its readout stay, tilt follows; past the far corner gives 0.
@@ -248,11 +248,15 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     d.head(1, 1, 1);
     d.select({1});
     d.plays.current[1] = 4;
+    auto& watchdog = static_cast<FakeTickTimer&>(d.shapes.tmrRelease());
+    EXPECT_FALSE(watchdog.enabled()) << "no drag, no watchdog: an idle console wakes for nothing";
     // Stopped playback: a right drag moves nothing.
     d.pad.padMouseDown(PanTiltPad::rightButton, 600, 600);
     EXPECT_TRUE(d.fx.moving);
+    EXPECT_TRUE(watchdog.enabled());
     d.pad.padMouseMove(PanTiltPad::rightButton, 600, 600);
     EXPECT_TRUE(d.fx.calls.isEmpty());
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::crosshair) << "the centre does not move";
     d.pad.padMouseUp(PanTiltPad::rightButton, 600, 600);
     EXPECT_FALSE(d.fx.moving);
 
@@ -263,6 +267,7 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     d.pad.padMouseMove(PanTiltPad::rightButton, 150, 150); // the cross's corner at the origin
     EXPECT_EQ(d.pad.padCenterX, 256);
     EXPECT_EQ(d.pad.padCenterY, 256);
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::sizeAll) << "the moving centre's pointer";
     EXPECT_EQ(d.fx.calls.first(), "centre(256,256)");
     EXPECT_TRUE(d.fx.calls.contains("make(makeCircle)"));
     EXPECT_TRUE(d.fx.calls.contains("shift"));
@@ -271,13 +276,17 @@ TEST(PanTiltPad, TheCentreCrossMovesTheRunningShapeAndTheWatchdogEndsALostDrag) 
     EXPECT_EQ(d.pad.padCenterX, 0);
     EXPECT_EQ(d.pad.padCenterY, 0);
 
-    // No release arrives: the watchdog ends the drag once 150 ms passed.
+    // No release arrives: the watchdog ends the drag once 150 ms passed, and
+    // stops with no drag left.
     d.ts.clock().ms = 1150;
-    d.shapes.tmrRelease_Timer();
+    watchdog.fire();
     EXPECT_TRUE(d.fx.moving);
+    EXPECT_TRUE(watchdog.enabled());
     d.ts.clock().ms = 1151;
-    d.shapes.tmrRelease_Timer();
+    watchdog.fire();
     EXPECT_FALSE(d.fx.moving);
+    EXPECT_EQ(d.pad.pointer, PanTiltPad::crosshair) << "the crosshair again";
+    EXPECT_FALSE(watchdog.enabled());
 
     // The centre button puts it back in the middle.
     d.fx.calls.clear();
@@ -514,8 +523,11 @@ TEST(ShapePanel, AShapeIsPlacedSizedOffsetAndRecordedOnTwoHeads) {
     // The dialog takes the moved axis alone.
     EXPECT_EQ(d.fx.calls, (QStringList{"sizeY(50)", "make(makeSine)", "shift"}));
     EXPECT_TRUE(d.playCalls("fadeOverride").contains("fadeOverride(1,0)"));
+    EXPECT_TRUE(d.shapes.tmrRelease().enabled()) << "a size drag is watched";
     d.shapes.sizeMouseUp(ShapePanel::axisY);
     EXPECT_FALSE(d.fx.sizing);
+    static_cast<FakeTickTimer&>(d.shapes.tmrRelease()).fire();
+    EXPECT_FALSE(d.shapes.tmrRelease().enabled()) << "released: the watchdog stops at its next tick";
 
     // The fixture offset re-applies without a rebuild.
     d.fx.calls.clear();

@@ -648,6 +648,10 @@ public:
         w.raise();
         w.Form_Activate();
     }
+    void reload() override {
+        unloadForm<ShapeGeneratorWin>();
+        show();
+    }
     bool visible() override {
         const ShapeGeneratorWin* w = loadedForm<ShapeGeneratorWin>();
         return w && w->isVisible();

@@ -460,6 +460,7 @@ void frmPalettes::clearPalettePage() {
     // other page starts from the preset one again.
     createNew->showCaption(QStringLiteral("Create New  Preset"));
     createNew->setToolTip(QStringLiteral("Create New  Preset"));
+    createNew->face->setStyleSheet(QString()); // the Live page's sign colours it
     // A press on a button may rebuild its own page: the old buttons go once it has returned.
     for (PaletteButton* b : presetButtons) {
         b->hide();

@@ -180,7 +180,11 @@ void frmPalettes::buildLivePage() {
 void frmPalettes::setLiveMode(bool on) {
     liveMode = on;
     if (marked != 15) return;
+    // The switch is a sign: green with LIVE ON, red with LIVE OFF.
     createNew->showCaption(on ? QStringLiteral("LIVE ON") : QStringLiteral("LIVE OFF"));
+    createNew->face->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: %2; font-weight: bold; }")
+                                       .arg(createNew->face->objectName(),
+                                            on ? QStringLiteral("#00a000") : QStringLiteral("#d00000")));
     createNew->setToolTip(
         QStringLiteral("Turns on live mode to keep track of live changes, and allows to go back to original look"));
     createNew->show();

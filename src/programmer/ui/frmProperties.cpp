@@ -96,10 +96,10 @@ void frmProperties::imgProperty_Click(int index) {
     if (index < 1 || size_t(index) > items.size() || !bank) return;
     const rangePicker::Item item = items[size_t(index) - 1];
     if (item.tag == rangePicker::fxItem) {
-        // The FX tool works on this channel type.
+        // The FX tool, loaded anew from its defaults, works on this channel type.
         const AttributeWheel* w = bank->wheel(myChannelIndexNumber);
         Shell& s = shell();
-        s.effectsFxTool().showShapeGenerator();
+        s.effectsFxTool().reloadShapeGenerator();
         if (w) s.effectsFxTool().setFX(w->channelName);
         bank->refreshTimerActive = 0;
     } else {

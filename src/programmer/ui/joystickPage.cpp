@@ -66,6 +66,11 @@ QRect JoystickPad::markerRect(int k) const {
 QRect JoystickPad::crossRect() const { return cross_; }
 
 void JoystickPad::sync() {
+    // The pointer follows the engine, also when the watchdog ends a centre move.
+    const Qt::CursorShape shape = pad_.pointer == PanTiltPad::hidden    ? Qt::BlankCursor
+                                  : pad_.pointer == PanTiltPad::sizeAll ? Qt::SizeAllCursor
+                                                                        : Qt::CrossCursor;
+    if (cursor().shape() != shape) setCursor(shape);
     const auto& markers = pad_.markers;
     if (drawn_.size() > markers.size()) {
         for (size_t k = markers.size(); k < drawn_.size(); ++k) update(drawn_[k].rect);
@@ -144,7 +149,7 @@ void JoystickPad::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void JoystickPad::afterGesture() {
-    setCursor(pad_.pointerHidden ? Qt::BlankCursor : Qt::CrossCursor);
+    sync();
     if (auto* page = dynamic_cast<JoystickPage*>(parentWidget())) page->refresh();
 }
 

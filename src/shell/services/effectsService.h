@@ -21,6 +21,9 @@ public:
 
     // Shows the shape generator above the others; whether there is one to show.
     virtual void showShapeGenerator() {}
+    // Loads the shape generator anew, so that it starts from its defaults,
+    // and shows it above the others.
+    virtual void reloadShapeGenerator() {}
     virtual bool hasShapeGenerator() { return false; }
     virtual bool shapeWindowVisible() { return false; }                 // the effects window is shown
     virtual void refreshShape() {}                                      // redraw the shape for the first selected fixture

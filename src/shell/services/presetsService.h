@@ -72,7 +72,8 @@ public:
     // The event file beside a sequence (`path`, any extension, comes back as
     // the event file's path): its events, none for a missing file, become
     // `into` and the programmed ones. A file that cannot be read leaves
-    // `into` as it was, after telling the operator.
+    // `into` empty and the programmed ones as they were, after telling the
+    // operator.
     virtual void loadEventFile(QString& path, SharedEvents& into) {}
     // Writes events as the event file at `path`, steps limited to stepCount;
     // false (after telling the operator) when it cannot be written.
