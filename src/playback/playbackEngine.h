@@ -162,18 +162,11 @@ public:
     // stopped dark (whatever step it stands on since) or loaded or written
     // into and never played, nor one fading out.
     bool playsOnStage() const;
-    // What a release of `caller` fades toward and hands its channels back
-    // to: a playback that plays on stage, or one in its own release (its
-    // look still fades on stage beneath the caller's), nor the caller
-    // itself. Between two releases each channel is asked of one of them
-    // only (`answersReleaseOf`).
-    bool standsBeneathReleaseOf(const PlaybackEngine* caller) const;
-    // Whether this playback, in its own release, answers channel c beneath
-    // the release of `caller`: the one that owns the channel stands above
-    // it, so the other answers (a release fades to the look beneath it as
-    // that look fades out, whichever began first); a channel neither owns
-    // is answered by the one released later, beneath the earlier one.
-    bool answersReleaseOf(const PlaybackEngine* caller, int32_t c) const;
+    // It puts a look on stage: it plays, stands paused with its look lit, or
+    // is in its own release (running or held), its look still fading on
+    // stage. What a release beneath it fades toward and hands its channels
+    // back to is found among these (PlaybackFrame::liesBeneath).
+    bool putsLookOnStage() const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.

@@ -222,9 +222,6 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
-        // From here on a release begun later follows this one's look, and
-        // this one follows none begun before it.
-        st.releaseStartedAt = nextChangeStamp();
         // Released while its blackout holds it dark, it is held at its end as
         // one blacked out during its release is, until the B/O is undone.
         // Ended, it gave its dark channels to nobody: the looks beneath stayed

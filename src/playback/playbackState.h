@@ -215,9 +215,6 @@ struct PlaybackState {
     // on (REC + moves on without writing levels), nothing of its steps is on
     // stage.
     bool stoppedDark = true;
-    // When its last release began (a change stamp): a release follows one
-    // begun after it beneath it, never one begun before (which it stands on).
-    uint64_t releaseStartedAt = 0;
     // When it last took its channels on stage (a load, its unsaved steps
     // readied to play): another playback's release looks beneath it from
     // the one that took its channels last, whichever window it plays in (a

@@ -383,24 +383,10 @@ bool PlaybackEngine::playsOnStage() const {
     return !st.stoppedDark && !st.heldForUnsavedSteps;
 }
 
-bool PlaybackEngine::standsBeneathReleaseOf(const PlaybackEngine* caller) const {
-    if (caller == this) return false;
+bool PlaybackEngine::putsLookOnStage() const {
     if (!state.stopAndClearAfterFadeOut) return playsOnStage();
-    // A release held (PAUSE, the beat) still holds its look where it
-    // stands: one above it goes on toward that, not toward nothing.
-    return caller && (state.isRunning || (!state.stoppedDark && !state.heldForUnsavedSteps));
-}
-
-bool PlaybackEngine::answersReleaseOf(const PlaybackEngine* caller, int32_t c) const {
-    if (!state.stopAndClearAfterFadeOut) return true;
-    if (!caller) return false;
-    const ChannelModel& m = model();
-    if (c < 1 || c > m.totalChannels) return false;
-    // Each channel is answered one way only: the two never follow each other.
-    const int16_t owner = std::as_const(m.channelOwner)[size_t(c)];
-    if (owner == ownNumber()) return false;
-    if (owner == caller->ownNumber()) return true;
-    return state.releaseStartedAt > caller->state.releaseStartedAt;
+    // A release held (PAUSE, the beat) still holds its look where it stands.
+    return state.isRunning || (!state.stoppedDark && !state.heldForUnsavedSteps);
 }
 
 bool PlaybackEngine::clearOrKeepUnsaved() {

@@ -447,8 +447,7 @@ struct Checker {
         PlaybackEngine* beneath = engine(n);
         PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
         return beneath && releasing && releasing->state.stopAndClearAfterFadeOut && releasing->state.fadeFromLiveLook &&
-               beneath->standsBeneathReleaseOf(releasing) && beneath->answersReleaseOf(releasing, ch) &&
-               beneath->returnValueOfStep1(ch) >= 0;
+               d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch);
     }
 
     // Before an action: what the rules must know of the moment.

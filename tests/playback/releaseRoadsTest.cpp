@@ -387,6 +387,38 @@ TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
     }
 }
 
+// Three looks stacked on channels 4..6 (a still look under all six, Over
+// and Top over it), released one after another in every order: each
+// release fades from where it stood toward what stands beneath it on that
+// tick, the releases beneath included, so none jumps when another ends.
+// Paired two by two, the two left re-paired at one's end and channels 4..6
+// jumped from Top's release to the still look's (13 -> 98 in one frame).
+TEST(ReleaseRoads, threeStackedReleasesEndInAnyOrderWithoutAJump) {
+    constexpr int stillNo = lowerNo;
+    const std::array<std::array<int, 3>, 6> orders{{{stillNo, overNo, topNo},
+                                                    {stillNo, topNo, overNo},
+                                                    {topNo, stillNo, overNo},
+                                                    {overNo, stillNo, topNo},
+                                                    {overNo, topNo, stillNo},
+                                                    {topNo, overNo, stillNo}}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(std::to_string(order[0]) + "-" + std::to_string(order[1]) + "-" + std::to_string(order[2]));
+        Desk d;
+        d.lookOver(stillNo, 1, {200, 200, 200, 200, 200, 200}, 4.0f);
+        d.lookOver(overNo, 4, {100, 100, 100}, 2.0f);
+        d.lookOver(topNo, 4, {150, 150, 150}, 2.0f);
+        d.run(2);
+        d.largestMove = 0;
+        d.run(180, [&](int i) {
+            if (i % 12 == 0 && i / 12 < 3) d.frame().fadeOutSequence(order[size_t(i / 12)]);
+        });
+        // A 2 s release moves 255 / 40 a tick, plus what moves beneath it.
+        EXPECT_LE(d.largestMove, 12) << d.largestAt << " at tick " << d.largestTick;
+        EXPECT_EQ(d.stage(), Levels{});
+        for (const int n : order) EXPECT_FALSE(d.frame().playback(n)->state.stopAndClearAfterFadeOut) << n;
+    }
+}
+
 // A look stopped dark whose channels another look took and gave up to
 // nobody at its release's end (nothing on stage beneath it): GO or a go to
 // step or a step forward plays it again, and it takes back those channels
