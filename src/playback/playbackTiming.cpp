@@ -364,11 +364,15 @@ void PlaybackEngine::calculateStepFadeValues() {
         st.fadeUpTicks = ticksOf(ownTimes ? st.liveLookFadeUpTime : st.fadeUpTimes[size_t(s)]);
         st.fadeDownTicks = ticksOf(ownTimes ? st.liveLookFadeDownTime : st.fadeDownTimes[size_t(s)]);
         // A fade over times of its own has no delays: a computation again
-        // in its course (a step REC moved it to) keeps them at 0.
+        // in its course (a step REC moved it to) keeps them at 0. Nor does
+        // one from the stage before the first step hold for slot 0's follow:
+        // no step stood there (the band's GO on a look fading in writes the
+        // main window's follow into that slot, and every later start of the
+        // playback stood still for it, through any clear or load).
         if (st.useSequenceFadeTime) {
             st.delayUpTicks = ownTimes ? 0 : ticksOf(st.delayUpTimes[size_t(s)]);
             st.delayDownTicks = ownTimes ? 0 : ticksOf(st.delayDownTimes[size_t(s)]);
-            st.followTicks = ticksOf(st.followTimes[size_t(s)]);
+            st.followTicks = ownTimes && s == 0 ? 0 : ticksOf(st.followTimes[size_t(s)]);
         } else {
             st.delayUpTicks = st.delayDownTicks = st.followTicks = 0;
         }

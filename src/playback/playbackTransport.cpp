@@ -48,8 +48,12 @@ void PlaybackEngine::cmdGo_Click() {
         displayChanged();
         return;
     }
+    // A look fading in from the stage toward its first step (its press, a
+    // go to step from the last step) runs on over its own time, a paused one
+    // goes on: cut into step 1, its whole look came up in one frame.
+    const bool fadingIn = state.fadeFromLiveLook && state.currentStep == 0;
     calculateStepFadeValues();
-    if (state.currentStep == 0 || state.currentStep == state.stepCount) fadeFromCurrent(1, false, 0);
+    if (!fadingIn && (state.currentStep == 0 || state.currentStep == state.stepCount)) fadeFromCurrent(1, false, 0);
     runAgain();
     state.stopAtStepEnd = false;
     state.recordPlusLast = false;

@@ -1006,3 +1006,71 @@ TEST(ReleaseRoads, aLookPlayedOverABlackedOutChaseFadesInFromTheDark) {
     EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
     EXPECT_EQ(Desk::stage(), look);
 }
+
+// GO on a look of one step while it fades in from the stage (its button
+// pressed a moment before), from the band (which first takes the main
+// window's times into the current step) or from its window: the fade runs
+// on over its own time. The band's GO froze it for the time its follow box
+// held and then cut it up (83-150 levels in one frame), the window's GO cut
+// it up at once (138). And the playback number does not keep what the band
+// wrote: a look loaded into it later, after CLEAR ALL, starts its fade at
+// once, where it stood still for that follow time (3 s), and a GO there cut
+// it up too.
+TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
+    struct Road {
+        const char* what;
+        bool fromBand;
+    };
+    for (const Road r : {Road{"the band's GO", true}, Road{"its window's GO", false}}) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        FakeMainWindow& main = fake<MainWindowService, FakeMainWindow>();
+        main.boxesShown = true;
+        for (const auto& [box, text] : {std::pair{0, "3"}, {1, "3"}, {2, "0"}, {3, "0"}, {4, "3"}, {5, "0"}})
+            main.boxes[box] = QString::fromLatin1(text);
+        auto pressLook = [&](const Levels& look) -> PlaybackEngine& {
+            PlaybackEngine& top = *d.frame().playback(topNo);
+            program(top, topNo, 1);
+            times(top, 1, 3.0f, 3.0f);
+            for (int32_t ch = 1; ch <= 6; ++ch) {
+                own(top, ch, 1, look[size_t(ch - 1)]);
+                top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+            }
+            top.setTriggerType(1);
+            top.state.fadeFromCurrentScene = true;
+            top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 3.0f;
+            shell().state.currentPlayback = topNo;
+            top.fadeFromCurrent(1, true, 0);
+            return top;
+        };
+        d.add(topNo);
+        PlaybackEngine& top = pressLook({200, 180, 160, 140, 120, 100});
+        d.run(24);
+        const Levels before = d.stage();
+        ASSERT_GT(before[0], 40);
+        ASSERT_LT(before[0], 120);
+        if (r.fromBand) {
+            d.frame().playLoadedSequence(topNo, false, false, false);
+            d.frame().setChaseMode(topNo, 1, false);
+        } else {
+            top.cmdGo_Click();
+        }
+        d.run(2);
+        EXPECT_GT(d.stage()[0], before[0]) << "its fade runs on";
+        d.run(60);
+        EXPECT_LE(d.largestMove, 200 / 60 + 2) << d.largestAt << " at tick " << d.largestTick;
+        EXPECT_EQ(d.stage(), (Levels{200, 180, 160, 140, 120, 100}));
+
+        // CLEAR ALL, and another look into the same playback number.
+        d.frame().letGoOfPlaybacks(topNo, UnsavedSteps::keep);
+        d.run(2);
+        ASSERT_EQ(d.stage(), Levels{});
+        pressLook({90, 90, 90, 90, 90, 90});
+        d.largestMove = 0;
+        d.run(3);
+        EXPECT_GT(d.stage()[0], 0) << "its fade starts at once";
+        d.run(70);
+        EXPECT_LE(d.largestMove, 90 / 60 + 2) << d.largestAt << " at tick " << d.largestTick;
+        EXPECT_EQ(d.stage()[0], 90);
+    }
+}
