@@ -282,12 +282,6 @@ void PlaybackEngine::recordScene(bool addscene) {
         st.liveLookTimes = false;
         calculateStepFadeValues();
     }
-    // Recorded under its own B/O, the step holds the dark stage and the
-    // playback stands on it: B/O off brings back that step, not the look it
-    // had before. Given back as it was, the look stood lit over a step
-    // recorded dark, and the step's fade, when the playback ran again,
-    // moved nothing from the recorded levels and cut the look out at its end.
-    if (!releasing && blackedOut()) st.blackoutMoment = {};
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
     stepsChanged();

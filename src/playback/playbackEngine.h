@@ -71,6 +71,9 @@ public:
         // beneath its channels from the frame's table by channel, with no
         // copy into a list of its own.
         const PlaybackFrame* frame = nullptr;
+        // Some playback's blackout holds channels dark (see liftMasks);
+        // false: the frame found none this period.
+        bool anyDark = true;
     };
     // One refresh tick; nothing unless running and not in a manual crossfade.
     void tmrPlayBackEvent_Timer(const TickLookups& lookups);
@@ -185,11 +188,6 @@ public:
     // its own channels did when it was pressed (held at 0, given back with
     // the rest when it ends).
     void takeChannelBack(int32_t channel);
-    // Another playback's blackout let go of the channel: while it held it
-    // this playback's fade left the channel where it was, so it now stands
-    // where the fade has gone meanwhile (else the fade lands short of its
-    // step and the step change jumps).
-    void catchUpFreedChannel(int32_t channel);
     // Stopped dark, it may have lost channels meanwhile: another playback
     // took them and gave them up to nobody (its release found nothing on
     // stage beneath, as a playback stopped dark is not). Playing again, it
@@ -330,6 +328,8 @@ public:
     // Whether the blackout holds the playback's channels now: blackoutOff is
     // false in a window never toggled too, where nothing is held.
     bool blackedOut() const { return !state.blackoutOff && cmdBlackOutColour == blackOutHeld; }
+    // The channels its blackout holds dark now, and by nothing else.
+    void appendDarkChannels(std::vector<int32_t>& into) const;
     // The mixed colour of every colour fixture the playback owns, into
     // channelMixedColour.
     void updateColorMixers();
@@ -543,6 +543,21 @@ private:
     // lies together from here to the settled writes, as the state's front
     // does (a playback's tick then takes few cache lines).
     bool inTick = false;
+    // The work that moves levels (a tick's fades and follow, a step change)
+    // lifts every blackout's hold for its time and puts it back after it
+    // (held, output 0): beneath a blackout the playbacks' levels run on as
+    // if it did not hold the channel. Nested lifts lift once.
+    void liftMasks();
+    void restoreMasks();
+    struct MaskLift {
+        int32_t depth = 0;
+        std::vector<int32_t> channels;
+    } maskLift;
+    struct LiftedMasks {
+        PlaybackEngine& e;
+        explicit LiftedMasks(PlaybackEngine& engine) : e(engine) { e.liftMasks(); }
+        ~LiftedMasks() { e.restoreMasks(); }
+    };
     // While a release's end gives its channels up: a pan or tilt nothing
     // holds beneath stays where the release left it, not centred.
     bool releaseEnding = false;

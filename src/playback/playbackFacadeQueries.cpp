@@ -309,6 +309,11 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     return table.data();
 }
 
+void PlaybackFrame::darkChannels(std::vector<int32_t>& into) const {
+    for (const TickEntry& t : playbackWindows.tickEntries())
+        if (!t.slot->unloaded) t.engine->appendDarkChannels(into);
+}
+
 bool PlaybackFrame::playsOnStage(int32_t n) const {
     const PlaybackEngine* e = playback(n);
     return e && e->playsOnStage();
@@ -318,11 +323,6 @@ bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback)
     PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
     if (e) e->takeChannelBack(theChannel);
     return e != nullptr;
-}
-
-void PlaybackFrame::blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) {
-    for (const auto& w : playbackWindows)
-        if (!w->unloaded && w->engine().myPlaybackNumber() != freeingPlayback) w->engine().catchUpFreedChannel(theChannel);
 }
 
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {

@@ -94,9 +94,12 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 // not this one's: started from it, this playback's level
                 // jumped to it, and a release over this one, following it
                 // down to what stands beneath, cut with it.
+                // So does one its own blackout holds dark: beneath the mask
+                // it stands at its own level.
                 const int16_t owner = m.channelOwner[size_t(c)];
-                const int32_t out =
-                    owner > 0 && owner != int16_t(st.myPlaybackNumber) ? standing(c) : m.channelOutput[size_t(c)];
+                const bool own = owner == int16_t(st.myPlaybackNumber);
+                const int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
+                                                                                                     : m.channelOutput[size_t(c)];
                 // A go to step on a paused look takes its levels back by the
                 // factor they were written with: with the dimmer moved since,
                 // the new one read 250 at 75 % as 314, the look stood still
@@ -210,8 +213,11 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
                 look.set(c, 0, isNone(m, c) ? start[c] : notOwned[size_t(c)]);
                 continue;
             }
-            look.set(c, 0, m.channelOutput[size_t(c)]);
-            st.currentLevels[size_t(c)] = float(m.channelOutput[size_t(c)]);
+            // Beneath its own blackout the release starts from where the
+            // playback stands, not from the dark the mask shows.
+            const int32_t out = m.channelBlackoutHold[size_t(c)] ? standing(c) : m.channelOutput[size_t(c)];
+            look.set(c, 0, out);
+            st.currentLevels[size_t(c)] = float(out);
         }
 
         if (st.fadeFromLiveLook) setPhaseCounts(st, 0);
@@ -314,7 +320,7 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
     for (const LaneEntry* e = span.first; e != span.last; ++e) {
         const int32_t c = e->channel;
         if (!(std::fabs(e->step) > 0) || c > m.totalChannels || m.channelOwner[size_t(c)] != me ||
-            !m.channelFades[size_t(c)] || from[c] == to[c])
+            m.channelHold[size_t(c)] || !m.channelFades[size_t(c)] || from[c] == to[c])
             continue;
         const float level = float(double(from[c]) + double(e->step) * double(v));
         st.currentLevels[size_t(c)] = level;

@@ -34,6 +34,7 @@ PlaybackWindowSlot::~PlaybackWindowSlot() = default;
 
 void PlaybackWindowSlot::showWindow() { frame.setVisible(*this, true); }
 void PlaybackWindowSlot::hideWindow() { frame.setVisible(*this, false); }
+void PlaybackWindowSlot::darkChannels(std::vector<int32_t>& into) const { frame.darkChannels(into); }
 
 PlaybackFrame::PlaybackFrame() {
     // With an output clock its deadlines drive the tick, so each frame the

@@ -42,6 +42,7 @@ public:
     PlaybackSlotView& view() { return attachedView ? *attachedView : noView; }
     void showWindow() override;
     void hideWindow() override;
+    void darkChannels(std::vector<int32_t>& into) const override;
 
 private:
     friend class PlaybackFrame;
@@ -237,7 +238,6 @@ public:
     void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) override;
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
     bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
-    void blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
@@ -332,6 +332,8 @@ public:
     // channel (kept until the next look-up); null when nothing stands
     // beneath any channel. A release's tick reads it in place.
     const int32_t* levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo) const;
+    // Every channel a playback's blackout holds dark now.
+    void darkChannels(std::vector<int32_t>& into) const;
     bool playsOnStage(int32_t n) const override;
     // Whether playback n stands on stage beneath the release (or look) of
     // callingPlayback on the channel and answers it: what that release

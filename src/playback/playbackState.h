@@ -365,16 +365,11 @@ struct PlaybackState {
     // tick's own per-channel tables are above).
     StepLevels liveLook;                                // one slot (0): the look a fade from the live look starts from
     ChannelPages<uint8_t> heldBeforeBlackout;
-    // The levels its blackout put out, and the moment of its fade they
-    // stood at: B/O off on a playback that has not moved since gives them
-    // back as they were (the share of the fade's time, worked out again,
-    // may lie a level from the fade's own sum of steps).
-    ChannelPages<float> levelsBeforeBlackout;
-    // What went out on them then, and the masters' factor it went out with:
-    // paused mid-fade the output is a tick behind the level, so the level
-    // written out again stood a level off the look the operator saw.
-    ChannelPages<int32_t> outputsBeforeBlackout;
-    float blackoutFactor = -1.0f;
+    // The channels its blackout darkened (some may have left it since:
+    // whoever reads them checks that the blackout still holds them). Its
+    // levels on them run on beneath the blackout, as if it did not hold
+    // them; only the output stays dark.
+    std::vector<int32_t> darkenedChannels;
     // Where the fade stands, and how many ticks have run it: a chase that
     // runs on comes round to the same step and count again, and only the
     // ticks tell that it moved meanwhile.
@@ -383,7 +378,6 @@ struct PlaybackState {
         int64_t ran = -1;
         bool operator==(const FadeMoment&) const = default;
     };
-    FadeMoment blackoutMoment;
     int64_t ticksRun = 0; // ticks that ran this playback, paused ones not
     FadeMoment fadeMoment() const { return {currentStep, nextStep, fadeUpCount, fadeDownCount, ticksRun}; }
 

@@ -564,6 +564,9 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
             throw std::out_of_range("Subscript out of range");
+        // Beneath a blackout the levels run on (its output stays dark).
+        std::optional<LiftedMasks> lifted;
+        if (st.useMotionfade) lifted.emplace(*this);
         if (st.useMotionfade) {
             if (!tickChannelsChecked(m)) gatherTickChannels(false);
             const bool fadingOut = st.stopAndClearAfterFadeOut;
@@ -599,6 +602,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
             }
         }
         if (st.useMotionfade && !releaseFollowers.channels.empty()) followWhatPlaysBeneath(m);
+        lifted.reset();
         st.pbFadeIn = st.fadeUpCount;
         st.pbFadeOut = st.fadeDownCount;
         if (st.stopAndClearAfterFadeOut) {
@@ -757,13 +761,9 @@ void PlaybackEngine::holdReleaseFollowers() {
     }
     const ChannelModel& m = model();
     for (const int32_t c : f.channels) {
-        // A channel its blackout holds dark stands, for the follow, at the
-        // level the blackout took from it (B/O off gives that back).
+        // Beneath its blackout too: its levels ran on there.
         if (c > m.totalChannels || !st.liveLook.contains(c, 0)) continue;
-        const float level = m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)]
-                                ? st.levelsBeforeBlackout[size_t(c)]
-                                : st.currentLevels[size_t(c)];
-        st.liveLook.set(c, 0, clampLevel(int32_t(level)));
+        st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     }
     if (st.followHeldUp <= 0.0) st.followWholeUpTicks = st.fadeUpTicks;
     if (st.followHeldDown <= 0.0) st.followWholeDownTicks = st.fadeDownTicks;
@@ -1111,6 +1111,8 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         if (!st.sceneJustRecorded && !skipLevels) {
             if (st.stoppedDark) takeBackUnheldChannels();
             st.stoppedDark = false;
+            // Beneath a blackout the step's levels are taken too (its output stays dark).
+            const LiftedMasks lifted(*this);
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;
             const StepLevels::Row levels = st.stepValues.row(cs);

@@ -77,12 +77,6 @@ bool PlaybackEngine::leaveOwnRelease() {
     st.stopAndClearAfterFadeOut = false;
     st.blackedOutInRelease = false;
     st.heldReleaseTold = false;
-    // Under its B/O the playback has moved, out of its release onto the
-    // step: B/O off brings back that step. The fade may stand at the very
-    // moment the B/O began (a look of one step, stepped on from where it
-    // stood), which would read as never having moved and give back the
-    // release's dark.
-    if (blackedOut()) st.blackoutMoment = {};
     return true;
 }
 
@@ -274,6 +268,9 @@ void PlaybackEngine::clearValues() {
             // too: kept, the level it had there came up in one frame when the
             // pages claimed the channel back for it at a later release's end.
             if (m.channelOwner[size_t(c)] != me && !isPanOrTilt(c) && !isNone(m, c)) state.currentLevels[size_t(c)] = 0;
+            // So does its look beneath its own blackout, which stays dark.
+            if (m.channelOwner[size_t(c)] == me && m.channelBlackoutHold[size_t(c)] && !isNone(m, c))
+                state.currentLevels[size_t(c)] = 0;
             if (m.channelOwner[size_t(c)] != me || m.channelHold[size_t(c)]) continue;
             // A head is centred, except at a release's end (see
             // releasePlaybackChannels): it stays where the release left it.
@@ -475,12 +472,10 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         // As its blackout took its own channels when it was pressed: dark
         // now, and back with the rest of the look when the blackout ends.
         state.heldBeforeBlackout[c] = m.channelHold[c];
-        state.levelsBeforeBlackout[c] = state.currentLevels[c];
-        state.outputsBeforeBlackout[c] = levelWriter(false)(channel);
         m.channelHold[c] = 1;
         m.channelBlackoutHold[c] = 1;
-        state.currentLevels[c] = 0;
         m.channelOutput[c] = 0;
+        state.darkenedChannels.push_back(channel);
         return;
     }
     m.channelOutput[c] = levelWriter(false)(channel);
@@ -624,7 +619,6 @@ void PlaybackEngine::releasePlaybackChannels() {
         if (m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)] && !state.heldBeforeBlackout[size_t(c)]) {
             m.channelHold[size_t(c)] = 0;
             m.channelBlackoutHold[size_t(c)] = 0;
-            shell().playbackTransport().blackoutFreedChannel(c, me);
         }
         if (m.channelHold[size_t(c)]) continue;
         m.channelOwner[size_t(c)] = 0;

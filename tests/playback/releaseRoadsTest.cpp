@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QStringList>
 #include <memory>
+#include <set>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -112,8 +113,10 @@ public:
             const Levels before = stage();
             tick().fire();
             record(before, stage());
+            if (onTick) onTick();
         }
     }
+    std::function<void()> onTick; // after every tick of run()
     // The largest move of any channel in one tick, outside the operator's snaps.
     void record(const Levels& before, const Levels& after) {
         ++ticksRun;
@@ -136,6 +139,21 @@ public:
         action();
         snapTick = true;
     }
+    // Files the playback's steps on channels 1..6, its claimed channels as
+    // its mask, as its button's sequence: the pages claim them again from
+    // the file at every release's end (PagesReclaim).
+    void file(PlaybackEngine& e, const QString& name) {
+        const int32_t steps = e.state.stepCount;
+        sequenceFile::SequenceFileData data = sequenceFile::SequenceFileData::sized(1, steps);
+        for (int32_t s = 1; s <= steps; ++s)
+            for (int32_t ch = 1; ch <= 6; ++ch) data.levels[size_t(s - 1)][ch - 1] = char(e.state.stepValues(ch, s));
+        for (int32_t ch = 1; ch <= 6; ++ch)
+            if (e.state.sequenceChannels[size_t(ch)] == PlaybackState::claimedChannel) data.masks[0].bytes[ch - 1] = char(255);
+        data.masks[0].triggerText = QStringLiteral("1");
+        const QString path = QDir(shell().programFolder()).filePath(name + QStringLiteral(".YSQ"));
+        ASSERT_TRUE(safeFile::writeWhole(path, sequenceFile::encode(data)));
+        e.state.theSequenceFilename = path;
+    }
     int32_t largestMove = 0;
     int ticksRun = 0, largestTick = 0;
     std::string largestAt;
@@ -143,6 +161,17 @@ public:
 
 private:
     TestShell t;
+};
+
+// The pages at a release's end: every playback playing its button's file
+// claims that file's channels again.
+struct PagesReclaim : ShortcutsService {
+    void doneWithFade(bool) override {
+        for (const int n : {lowerNo, overNo, topNo}) {
+            const PlaybackEngine* e = playbackFrame().playback(n);
+            if (e && !e->state.theSequenceFilename.isEmpty()) shell().playbackTransport().refreshPlaybackChannels(n);
+        }
+    }
 };
 
 // The chase's fades move a channel at most (250 - 40) / 40 levels a tick; a
@@ -1072,5 +1101,156 @@ TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
         d.run(70);
         EXPECT_LE(d.largestMove, 90 / 60 + 2) << d.largestAt << " at tick " << d.largestTick;
         EXPECT_EQ(d.stage()[0], 90);
+    }
+}
+
+// B/O is a mask over whatever the playback does: it runs on beneath it
+// (plays, fades, is released, paused, ends), and B/O off shows exactly what
+// the same road gives without the B/O, in every state. Each road is played
+// twice on a fresh desk, with the B/O presses and without them, and from B/O
+// off on the two stages must be the same on every tick. Released in the
+// dark, the release started from the dark and came back near 0 (7, 7, 3
+// where 160, 187, 88 stood without the B/O); released in the dark and
+// paused, the whole look came back at full; blacked out during its release
+// and paused, its levels of before the B/O came back, its progress in the
+// dark lost; a look paused in its fade in whose channels the pages claimed
+// again at another release's end came back a level off (its blackout
+// applied twice lost the look it had saved).
+TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
+    // blackout(n) toggles playback n's B/O (nothing on the road without it).
+    using Road = std::function<void(Desk&, const std::function<void(int)>& blackout)>;
+    struct Case {
+        const char* what;
+        Road road;
+    };
+    auto overLook = [](Desk& d) -> PlaybackEngine& { return d.lookOver(overNo, 1, {224, 50, 86}, 2.0f); };
+    const Case cases[] = {
+        {"released in the dark",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             bo(overNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(15);
+             bo(overNo);
+             d.run(50);
+         }},
+        {"released in the dark, then paused",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             bo(overNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(20);
+             bo(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(60);
+         }},
+        {"blacked out during its release, then paused",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             d.frame().fadeOutSequence(overNo);
+             d.run(10);
+             bo(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(10);
+             bo(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(60);
+         }},
+        {"released in the dark past its end",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             bo(overNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(60);
+             bo(overNo);
+             d.run(30);
+         }},
+        {"a chase running on in the dark",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             bo(lowerNo);
+             d.run(53);
+             bo(lowerNo);
+             d.run(30);
+         }},
+        {"a look paused in its fade in, its channels claimed again at another release's end",
+         [&](Desk& d, const auto& bo) {
+             fake<ShortcutsService, PagesReclaim>();
+             PlaybackEngine& over = overLook(d);
+             d.file(over, QStringLiteral("Over"));
+             PlaybackEngine& top = d.add(topNo);
+             program(top, topNo, 1);
+             for (int32_t ch = 4; ch <= 6; ++ch) {
+                 own(top, ch, 1, 40 * ch);
+                 top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+             }
+             d.file(top, QStringLiteral("Top"));
+             top.setTriggerType(1);
+             top.blackOutMyControlledShutters(true, false, false, false);
+             top.state.fadeFromCurrentScene = true;
+             top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 3.0f;
+             top.fadeFromCurrent(1, true, 0);
+             d.run(5);
+             d.frame().setPause(topNo, false);
+             d.run(2);
+             bo(topNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(50); // Over's release ends, and the pages claim Top's channels again
+             bo(topNo);
+             d.run(10);
+             d.frame().setPause(topNo, false);
+             d.run(70);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each road's stage on every tick, and whether a B/O held it then.
+        auto play = [&](bool withBlackout, std::vector<bool>* dark) {
+            Desk d;
+            std::vector<Levels> stages;
+            std::set<int> blackedOut;
+            auto blackout = [&](int n) {
+                if (!withBlackout) return;
+                const bool on = !blackedOut.count(n);
+                d.frame().blackOutPlaybacks(n, on, false, false, false);
+                if (on) blackedOut.insert(n);
+                else blackedOut.erase(n);
+            };
+            d.onTick = [&] {
+                stages.push_back(Desk::stage());
+                if (dark) dark->push_back(!blackedOut.empty());
+            };
+            c.road(d, blackout);
+            return stages;
+        };
+        std::vector<bool> dark;
+        const std::vector<Levels> plain = play(false, nullptr), masked = play(true, &dark);
+        ASSERT_EQ(plain.size(), masked.size());
+        int compared = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (dark[i]) continue;
+            ++compared;
+            EXPECT_EQ(masked[i], plain[i]) << "tick " << i + 1;
+            if (masked[i] != plain[i]) break; // the first tick it differs on tells
+        }
+        EXPECT_GT(compared, 20) << "ticks compared";
     }
 }

@@ -150,9 +150,6 @@ public:
     // playback its release read as the level below (returnValueforStep1), at
     // that playback's level; false when no playback that plays holds it.
     virtual bool handChannelBack(int32_t theChannel, int32_t callingPlayback) { return false; }
-    // The blackout of freeingPlayback let go of the channel: every other
-    // playback's fade catches up with it.
-    virtual void blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) {}
     // Re-claims for every playback that has this sequence loaded.
     virtual void refreshPlaybackUsingSequence(const QString& sequenceName) {}
     // Re-claims for every visible playback.
