@@ -199,7 +199,7 @@ void PlaybackEngine::recordScene(bool addscene) {
     ChannelModel& m = sizedModel();
     // A release under way is not cut by a recording: REC and REC + move on
     // to their step and leave the release running to its targets.
-    const bool releasing = st.stopAndClearAfterFadeOut;
+    const bool releasing = st.releasing();
     if (addscene) {
         st.sceneJustRecorded = true;
         m.sequenceChanged = true;
@@ -363,7 +363,7 @@ void PlaybackEngine::setCurrentStep(int32_t theStep) {
 }
 
 QString PlaybackEngine::returnCurrentSequence(bool overRide) const {
-    if (state.stopAndClearAfterFadeOut && !overRide) return {};
+    if (state.releasing() && !overRide) return {};
     return state.theSequenceFilename;
 }
 

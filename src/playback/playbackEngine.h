@@ -240,8 +240,8 @@ public:
     // withBlackout false: the channels asked about are known to lie outside
     // its blackout (the mask is not worked out).
     LevelWriter levelWriter(bool withBlackout = true) const;
-    bool getTimerStatus() const { return state.isRunning; }
-    bool timerRunning() const { return state.isRunning; }
+    bool getTimerStatus() const { return state.running(); }
+    bool timerRunning() const { return state.running(); }
     // Toggles the running flag (Pause).
     void setTimerStatus();
     // Trigger option clicked (0 Auto, 1 Play, 2 Audio).

@@ -65,9 +65,25 @@ int32_t PlaybackFrame::returnChaseType(int32_t n) const {
     return v;
 }
 
+PlaybackOnStage PlaybackFrame::playbackOnStage(int32_t n) const {
+    const PlaybackEngine* e = playback(n);
+    if (!e) return {};
+    const PlaybackState& s = e->state;
+    using Stage = PlaybackState::Stage;
+    PlaybackStage stage = PlaybackStage::stopped;
+    switch (s.stage) {
+    case Stage::stopped: stage = PlaybackStage::stopped; break;
+    case Stage::playing: stage = PlaybackStage::playing; break;
+    case Stage::paused: stage = PlaybackStage::paused; break;
+    case Stage::releasing: stage = PlaybackStage::releasing; break;
+    case Stage::releaseHeld: stage = PlaybackStage::releaseHeld; break;
+    }
+    return {stage, e->blackedOut(), s.heldForUnsavedSteps && s.stopped(), s.theSequenceFilename};
+}
+
 bool PlaybackFrame::returnFadeOutStatus(int32_t n) const {
     bool v = false;
-    every(n, [&](PlaybackWindowSlot& w) { v = w.engine().state.stopAndClearAfterFadeOut; });
+    every(n, [&](PlaybackWindowSlot& w) { v = w.engine().state.releasing(); });
     return v;
 }
 
@@ -172,10 +188,7 @@ bool PlaybackFrame::returnIfFilenameIsLoaded(const QString& theFilename, int32_t
     return true;
 }
 
-bool PlaybackFrame::keptWithUnsavedSteps(int32_t n) const {
-    const PlaybackEngine* e = playback(n);
-    return e && e->state.heldForUnsavedSteps && !e->state.isRunning;
-}
+bool PlaybackFrame::keptWithUnsavedSteps(int32_t n) const { return playbackOnStage(n).kept; }
 
 QString PlaybackFrame::getPlaybackAlias(int32_t n) const {
     const PlaybackEngine* e = playback(n);
@@ -291,7 +304,7 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
         // A layer beneath the caller that does not follow anything itself
         // answers every channel it holds: where it writes the channel too,
         // the caller's level there is not on stage, and nothing follows it.
-        if (!above && !e.state.stopAndClearAfterFadeOut) {
+        if (!above && !e.state.releasing()) {
             e.levelWriter().answerUnanswered(table.data(), upTo);
             continue;
         }

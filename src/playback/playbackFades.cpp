@@ -40,7 +40,7 @@ using namespace playbackEngineDetail;
 void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning) {
     PlaybackState& st = state;
     st.crossfadeChosenStep = 0;
-    if (st.stopAndClearAfterFadeOut && st.fadeFromLiveLook) {
+    if (st.releasing() && st.fadeFromLiveLook) {
         // A go to step during a release: the playback stands on that step,
         // and the release runs on to what stands beneath over what is left
         // of its time, as under REC. Faded toward the step, its channels
@@ -60,7 +60,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
         // before the step moves: the start of a channel another playback
         // holds (see below).
         const LevelWriter standing = levelWriter(false);
-        const bool fromWrittenFactor = evenRunning && !st.isRunning;
+        const bool fromWrittenFactor = evenRunning && !st.running();
         // The crossfade's times are its own: before the first step always, on
         // a step when they override the step's, which keeps its own times.
         if (thecurrentStep >= 1) {
@@ -125,7 +125,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             st.nextStep = stepToFadeTo;
         }
 
-        if (!st.isRunning || evenRunning) {
+        if (!st.running() || evenRunning) {
             setPhaseCounts(st, 0);
         } else if (!st.overRideCrossFadeTimes) {
             setPhaseCounts(st, 10000);
@@ -159,7 +159,7 @@ void PlaybackEngine::goToStep(int32_t step) {
     // A playback kept for its unsaved steps and moved onto one plays its look
     // again: still counted as kept, it stood beneath nothing once its fade
     // ended, and a release over it went out to dark over the look it lit.
-    if (state.fadeFromLiveLook && !state.stopAndClearAfterFadeOut) state.heldForUnsavedSteps = false;
+    if (state.fadeFromLiveLook && !state.releasing()) state.heldForUnsavedSteps = false;
     // And the band names the step chosen from the crossfade's start.
     state.crossfadeChosenStep = state.fadeFromLiveLook ? step : 0;
     showFadetimeOnMain();
@@ -192,7 +192,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // end, where nothing took them back: the look beneath stood dark
         // under a button that read on, until a later refresh of the pages
         // cut it in. (A timed release keeps its blackout to its end.)
-        if (!realFade && blackedOut() && !st.stopAndClearAfterFadeOut &&
+        if (!realFade && blackedOut() && !st.releasing() &&
             !shell().mastersLevels().returnGrandBlackoutState())
             blackOutMyControlledShutters(true, false, true, false, false);
 
@@ -262,7 +262,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         }
 
         // The followers of the playback beneath are gathered with the increments.
-        st.stopAndClearAfterFadeOut = true;
+        st.beginRelease();
         calculateStepFadeValues();
         st.delayDownTicks = 0;
         st.delayUpTicks = 0;
@@ -270,7 +270,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         st.fadeDownCount = 0;
         st.followHeldUp = st.followHeldDown = 0;
         if (!realFade) st.fadeUpCount = st.fadeDownCount = st.followCount = 10000;
-        st.stopAndClearAfterFadeOut = true;
+        st.beginRelease();
         // A go to step's crossfade ends here: the band stops naming the step
         // it chose, which the release never reaches.
         showFadetimeOnMain();
@@ -282,8 +282,8 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
 }
 
 void PlaybackEngine::stopFadeout() {
-    if (!state.stopAndClearAfterFadeOut) return;
-    state.stopAndClearAfterFadeOut = false;
+    if (!state.releasing()) return;
+    state.endRelease();
     cmdClear_Click();
     const bool kept = clearOrKeepUnsaved();
     shell().shortcutsPlaybackEvents().doneWithFade(false);
@@ -296,7 +296,7 @@ void PlaybackEngine::setManualCrossfade(bool theStatus) {
     state.fadeFromCurrentFadeUpTime = 1.0f;
     state.fadeFromCurrentFadeDownTime = 1.0f;
     if (!theStatus) {
-        if (!state.isRunning) advanceToNextStep(false);
+        if (!state.running()) advanceToNextStep(false);
         state.fadeUpCount = state.fadeDownCount = 10000;
     }
 }
@@ -327,7 +327,7 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
         m.channelOutput[size_t(c)] =
             clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));
     }
-    st.stoppedDark = false;
+    st.lightUp();
     if (rising) st.fadeUpCount = st.pbFadeIn = v;
     else st.fadeDownCount = st.pbFadeOut = v;
     updateColorMixers();
@@ -337,13 +337,13 @@ void PlaybackEngine::pbFadeIn_Scroll(int32_t v) { crossfadeDrag(v, true); }
 void PlaybackEngine::pbFadeOut_Scroll(int32_t v) { crossfadeDrag(v, false); }
 
 void PlaybackEngine::pbDelayIn_Scroll(int32_t v) {
-    state.isRunning = false;
+    state.setRunning(false);
     state.delayUpCount = state.pbDelayIn = v;
     displayChanged();
 }
 
 void PlaybackEngine::pbDelayOut_Scroll(int32_t v) {
-    state.isRunning = false;
+    state.setRunning(false);
     state.delayDownCount = state.pbDelayOut = v;
     displayChanged();
 }

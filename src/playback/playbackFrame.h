@@ -301,6 +301,7 @@ public:
     bool getCurrentAutoGo(int32_t theplayback) const override;
     bool returnGoMode(int32_t theplayback) const override;
     int32_t returnChaseType(int32_t thePlaybackNumber) const override;
+    PlaybackOnStage playbackOnStage(int32_t theplayback) const override;
     bool returnFadeOutStatus(int32_t thePlaybackNumber) const override;
     bool getSequencefadetimeStatus(int32_t playbackNumber) const override;
     bool getUseMotionfade(int32_t theplayback) const override;

@@ -69,7 +69,7 @@ void PlaybackEngine::applyIntensityFactor() {
     // them unscaled. Rewritten at the new factor they were dimmed twice (or
     // put out at 0 %), and the release's next tick wrote them back in one
     // frame (0 -> 224).
-    if (!state.stopAndClearAfterFadeOut) rewriteDimmedChannels();
+    if (!state.releasing()) rewriteDimmedChannels();
     updateColorMixers();
 }
 
@@ -228,7 +228,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     const int32_t ownerPriority = listed > 0 ? listed : st.myPriority;
     const bool blackingOut = !st.blackoutOff;
     if (!blackingOut) st.blackedOutInRelease = false;
-    else if (!bypassSwitch && st.stopAndClearAfterFadeOut) st.blackedOutInRelease = true;
+    else if (!bypassSwitch && st.releasing()) st.blackedOutInRelease = true;
     int32_t outside = 0;
     // The blackout is a mask over whatever the playback does: its levels run
     // on beneath it (its fades, steps and release move them, liftMasks), and
@@ -424,7 +424,7 @@ void PlaybackEngine::showFadetimeOnMain() {
     // fade into a step names that step: the playback stands one below it
     // until the fade lands, so the band read the step it was leaving.
     const int32_t chosen = st.crossfadeChosenStep;
-    const bool crossfading = st.fadeFromLiveLook && !st.stopAndClearAfterFadeOut && chosen >= 1 &&
+    const bool crossfading = st.fadeFromLiveLook && !st.releasing() && chosen >= 1 &&
                              chosen <= st.stepCount && st.nextStep == chosen;
     const int32_t named = crossfading ? chosen : st.currentStep;
     st.stepNumberText = QString::number(named) + QLatin1Char(':') + QString::number(st.stepCount);

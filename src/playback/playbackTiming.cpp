@@ -404,7 +404,7 @@ void PlaybackEngine::calculateStepFadeValues() {
         ReleaseFollowers& followers = releaseFollowers;
         followers.channels.clear();
         followers.staysAlone.clear();
-        const bool following = st.stopAndClearAfterFadeOut && st.fadeFromLiveLook;
+        const bool following = st.releasing() && st.fadeFromLiveLook;
         const bool towardRelease = following && nx > st.stepCount;
         const auto heldBeneath = st.fadeOutChannels.reader();
         const double upTicks = double(st.fadeUpTicks), downTicks = double(st.fadeDownTicks);
@@ -462,10 +462,8 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
-    if (!st.isRunning || st.manualCrossfade) return;
+    if (!st.running() || st.manualCrossfade) return;
     ++st.ticksRun;
-    if (st.stoppedDark) takeBackUnheldChannels();
-    st.stoppedDark = false;
     // A playback kept for its unsaved steps that the operator runs again
     // (PAUSE, GO, the Beat) plays its look: paused again it stands on
     // stage, lit, its button on and a release above going on toward it.
@@ -497,7 +495,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     } else {
         st.followDone = true;
     }
-    if (st.stopAndClearAfterFadeOut) st.followDone = true;
+    if (st.releasing()) st.followDone = true;
     if (!st.followDone) return;
 
     st.delayUpDone = countDelay(st.delayUpTicks, st.delayUpCount, st.pbDelayIn);
@@ -509,7 +507,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
-        if (st.stopAndClearAfterFadeOut && st.blackedOutInRelease && blackedOut()) {
+        if (st.releasing() && st.blackedOutInRelease && blackedOut()) {
             // Blacked out during its release: it stays, dark, with its band
             // and window, until its B/O is undone; it then comes back where
             // what it faded to stands and ends on the next tick. Ended now,
@@ -523,7 +521,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
                 otherSubsystemsMayRun();
                 shell().shortcutsPlaybackEvents().doneWithFade(false);
             }
-        } else if (st.stopAndClearAfterFadeOut) {
+        } else if (st.releasing()) {
             // The channels it faded to another playback's look go back to
             // that playback, before the end darkens the rest.
             handChannelsBack();
@@ -535,10 +533,15 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             releaseEnding = false;
             st.manualCrossfade = false;
             st.overRideCrossFadeTimes = false;
-            st.stopAndClearAfterFadeOut = false;
+            st.endRelease();
             st.myPriority = 5;
+            // The band turns to the first playback in view only where it
+            // named this one: naming another (Top, blacked out on the band
+            // while Over's release ran), it turned to Lower and the next B/O
+            // blacked out Lower too.
+            const bool named = isCurrentPlayback();
             if (!kept) hideWindow();
-            model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
+            if (named) model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
             // The band names the playback now current and shows its step,
             // times and PAUSE (this one's clear wrote its own step there),
             // also when its number stays this one's.
@@ -547,10 +550,10 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
         } else {
             advanceToNextStep(false);
             setPhaseCounts(st, 0);
-            if (st.stopAtStepEnd) st.isRunning = false;
+            if (st.stopAtStepEnd) st.setRunning(false);
             if (st.currentStep > 0 && st.currentStep < int32_t(st.stepStops.size()) &&
                 st.stepStops[size_t(st.currentStep)])
-                st.isRunning = false;
+                st.setRunning(false);
             displayChanged();
         }
     }
@@ -569,7 +572,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         if (st.useMotionfade) lifted.emplace(*this);
         if (st.useMotionfade) {
             if (!tickChannelsChecked(m)) gatherTickChannels(false);
-            const bool fadingOut = st.stopAndClearAfterFadeOut;
+            const bool fadingOut = st.releasing();
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
@@ -605,7 +608,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         lifted.reset();
         st.pbFadeIn = st.fadeUpCount;
         st.pbFadeOut = st.fadeDownCount;
-        if (st.stopAndClearAfterFadeOut) {
+        if (st.releasing()) {
             if (st.fadeDownTicks != 0) {
                 const int32_t percent =
                     std::min(roundHalfEven(double(st.fadeDownCount) / double(st.fadeDownTicks) * 100.0), 100);
@@ -627,7 +630,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
 void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     PlaybackState& st = state;
     ReleaseFollowers& f = releaseFollowers;
-    if (!st.stopAndClearAfterFadeOut) return;
+    if (!st.releasing()) return;
     const size_t n = f.channels.size();
     if (n == 0) return;
     f.beneath.resize(n); // sized with the list: no allocation here
@@ -748,7 +751,7 @@ void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_
 void PlaybackEngine::holdReleaseFollowers() {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
-    if (!st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade || f.channels.empty()) return;
+    if (!st.releasing() || !st.fadeFromLiveLook || !st.useMotionfade || f.channels.empty()) return;
     const double upGone = shareGone(st.fadeUpTicks, st.fadeUpCount), downGone = shareGone(st.fadeDownTicks, st.fadeDownCount);
     // Over at its last tick: nothing is left to go on over. An earlier hold
     // is forgotten: run again, the release goes on from what stands then,
@@ -774,7 +777,7 @@ void PlaybackEngine::holdReleaseFollowers() {
 void PlaybackEngine::retimeHeldRelease() {
     PlaybackState& st = state;
     ReleaseFollowers& f = releaseFollowers;
-    if (st.isRunning || !st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade ||
+    if (st.running() || !st.releasing() || !st.fadeFromLiveLook || !st.useMotionfade ||
         f.channels.empty())
         return;
     if (st.followHeldUp <= 0.0 && st.followHeldDown <= 0.0) {
@@ -1109,8 +1112,8 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
-            if (st.stoppedDark) takeBackUnheldChannels();
-            st.stoppedDark = false;
+            if (st.stopped()) takeBackUnheldChannels();
+            st.lightUp();
             // Beneath a blackout the step's levels are taken too (its output stays dark).
             const LiftedMasks lifted(*this);
             const int16_t me = int16_t(st.myPlaybackNumber);
@@ -1151,7 +1154,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.endFadeFromLiveLook(); // the new step fades from its own levels and times
 
         calculateStepFadeValues();
-        if (!st.continuousRun) st.isRunning = false;
+        if (!st.continuousRun) st.setRunning(false);
 
         showStepMovedTo(cs, n);
         refreshFadeProgress();
@@ -1162,14 +1165,14 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         // again while running, not now.
         const bool stopsHere = cs > 0 && st.stepStops[size_t(cs)];
         const QString command = st.stepCommands.value(cs).trimmed();
-        if (!command.isEmpty() && st.isRunning && !stopsHere) {
+        if (!command.isEmpty() && st.running() && !stopsHere) {
             otherSubsystemsMayRun(); // a command may change the patch
             shell().scheduler().readAndExecuteEventString(command, st.myPlaybackNumber, st.theSequenceFilename);
         }
         lastLoggedError.clear();
         displayChanged();
     } catch (const std::exception& e) {
-        st.isRunning = false;
+        st.setRunning(false);
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));
     }
 }

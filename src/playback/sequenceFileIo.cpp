@@ -279,7 +279,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.stepsUnsaved = false;
     s.heldForUnsavedSteps = false;
     s.livePlaybackName.clear();
-    s.stopAndClearAfterFadeOut = false;
+    s.endRelease();
     s.endFadeFromLiveLook();
     s.theSequenceFilename = fileNameSeq;
     w.ensureChannelCapacity();
@@ -371,7 +371,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
 }
 
 bool loadSequenceFromDialog(PlaybackEngine& w) {
-    w.state.isRunning = false;
+    w.state.setRunning(false);
     FileDialogRequest request;
     request.title = QStringLiteral("Load Sequence File");
     request.folder = showFolder();
@@ -383,7 +383,7 @@ bool loadSequenceFromDialog(PlaybackEngine& w) {
     if (!loadSeqenceIntoMemory(w, fileName, 0)) return false;
     const int answer = shell().prompts().messageBox(
         QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"), msgBox::YesNo);
-    w.state.isRunning = false;
+    w.state.setRunning(false);
     const bool autoTrigger = answer == msgBox::Yes;
     w.optMode_Click(autoTrigger ? 0 : 1);
     w.fadeFromCurrent(1, true, 0);
@@ -575,7 +575,7 @@ bool saveUseSequenceFadetime(PlaybackEngine& w) {
 
 bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
     PlaybackState& s = w.state;
-    if (s.stopAndClearAfterFadeOut) return true;
+    if (s.releasing()) return true;
     if (!fileExists(s.theSequenceFilename)) return false;
     SequenceFileData d;
     if (!readChecked(s.theSequenceFilename, d, false)) return true;
@@ -615,7 +615,7 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
                 if (m.channelTouched[size_t(c)] && !s.alteredPlayback) continue;
                 m.channelTouched[size_t(c)] = 0;
                 s.stepValues(c, j) = b;
-                if (j == s.currentStep && !(s.isRunning && m.channelFades[size_t(c)])) {
+                if (j == s.currentStep && !(s.running() && m.channelFades[size_t(c)])) {
                     s.currentLevels[size_t(c)] = float(b);
                     if (ownedBy(c, P) && !m.channelHold[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
                 }

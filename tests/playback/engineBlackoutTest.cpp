@@ -83,7 +83,7 @@ TEST_F(BlackoutTest, bOOffOnAPausedFadeGivesBackTheLevelsItHadAtEveryMoment) {
             eng.state.fadeUpCount = eng.state.fadeDownCount = 0;
             startStep(1, 2);
             ticks(paused);
-            eng.state.isRunning = false;
+            eng.state.setRunning(false);
             const int32_t red = out(20), green = out(21);
             blackout(true);
             ASSERT_EQ(out(20), 0);

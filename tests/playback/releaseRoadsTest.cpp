@@ -100,8 +100,7 @@ public:
         e.state.currentStep = 1;
         e.state.nextStep = 2;
         e.calculateStepFadeValues();
-        e.state.isRunning = true;
-        e.state.stoppedDark = false;
+        e.state.setRunning(true);
         e.state.fadeFromCurrentScene = true;
         e.state.fadeFromCurrentFadeDownTime = seconds;
         e.blackOutMyControlledShutters(true, false, false, false);
@@ -209,7 +208,7 @@ TEST(ReleaseRoads, blackoutOffOnAPlaybackPausedMidFadeBringsBackItsLookAndItsFad
             EXPECT_EQ(lower.blackedOut(), dark);
         };
         pause();
-        ASSERT_FALSE(lower.state.isRunning);
+        ASSERT_FALSE(lower.state.running());
         const Levels stood = d.stage();
         if (r.beneath) {
             d.lookOver(overNo, 4, {10, 10, 10}, 1.0f);
@@ -281,7 +280,7 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
         const ChannelModel& m = shell().state;
         if (!blackout) {
-            EXPECT_FALSE(over.state.stopAndClearAfterFadeOut) << "the release ended over its own time";
+            EXPECT_FALSE(over.state.releasing()) << "the release ended over its own time";
             for (int32_t ch = 1; ch <= 6; ++ch)
                 EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
             continue;
@@ -289,7 +288,7 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         // Blacked out before or during its release: dark, and still the
         // band's, until its B/O is undone; then what stands beneath, and the
         // release ends.
-        EXPECT_TRUE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_TRUE(over.state.releasing());
         EXPECT_EQ(m.currentPlayback, overNo);
         EXPECT_TRUE(d.frame().playbackBlackedOut(overNo));
         for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(m.channelOutput[size_t(ch)], 0) << ch;
@@ -298,7 +297,7 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         d.largestMove = 0;
         d.run(5); // the release's end and the ticks after it
         EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(over.state.releasing());
         for (int32_t ch = 1; ch <= 6; ++ch) {
             EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
             if (!r.chaseBeneath) {
@@ -359,7 +358,7 @@ TEST(ReleaseRoads, aStepOrStopDuringAReleaseLeavesNothingToCutLater) {
         else d.frame().goToStep(overNo, 1);
         d.run(200);
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(over.state.releasing());
         const ChannelModel& m = shell().state;
         if (r.step != Step::stop) {
             // The look it was stepped back to stands, its own.
@@ -406,8 +405,8 @@ TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
         int firstEnd = -1, secondEnd = -1;
         d.run(200, [&](int i) {
             if (i == 18) d.frame().fadeOutSequence(second.myPlaybackNumber());
-            if (firstEnd < 0 && !first.state.stopAndClearAfterFadeOut) firstEnd = i;
-            if (i > 18 && secondEnd < 0 && !second.state.stopAndClearAfterFadeOut) secondEnd = i;
+            if (firstEnd < 0 && !first.state.releasing()) firstEnd = i;
+            if (i > 18 && secondEnd < 0 && !second.state.releasing()) secondEnd = i;
         });
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
         EXPECT_NEAR(firstEnd, 61, 2);
@@ -444,7 +443,7 @@ TEST(ReleaseRoads, threeStackedReleasesEndInAnyOrderWithoutAJump) {
         // A 2 s release moves 255 / 40 a tick, plus what moves beneath it.
         EXPECT_LE(d.largestMove, 12) << d.largestAt << " at tick " << d.largestTick;
         EXPECT_EQ(d.stage(), Levels{});
-        for (const int n : order) EXPECT_FALSE(d.frame().playback(n)->state.stopAndClearAfterFadeOut) << n;
+        for (const int n : order) EXPECT_FALSE(d.frame().playback(n)->state.releasing()) << n;
     }
 }
 
@@ -610,7 +609,7 @@ TEST(ReleaseRoads, aReleaseOverALookThatIsItselfReleasedFollowsItAsItFades) {
             d.tick().fire();
             sent.push_back(shell().state.channelOutput[1]);
         }
-        EXPECT_FALSE(lower.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(lower.state.releasing());
         return sent;
     };
     const std::vector<int32_t> alone = road(false), under = road(true);
@@ -647,8 +646,8 @@ TEST(ReleaseRoads, aLookReleasedByItsButtonStaysBeneathTheReleaseAboveIt) {
         d.frame().hidePlayback(beneathNo);
     });
     EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
-    EXPECT_FALSE(above.state.stopAndClearAfterFadeOut);
-    EXPECT_TRUE(beneath.state.stopAndClearAfterFadeOut) << "its own 2 s run on";
+    EXPECT_FALSE(above.state.releasing());
+    EXPECT_TRUE(beneath.state.releasing()) << "its own 2 s run on";
 }
 
 // A release paused beneath another release still holds its look where it
@@ -666,7 +665,7 @@ TEST(ReleaseRoads, aReleaseOverAPausedReleaseGoesOnTowardWhereItStands) {
     const int32_t held = lower.levelWriter()(1);
     d.run(30);
     EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
-    EXPECT_FALSE(upper.state.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(upper.state.releasing());
     EXPECT_EQ(shell().state.channelOutput[1], held) << "the paused release's look, handed back";
     lower.setTimerStatus(); // PAUSE off
     d.run(220);
@@ -769,7 +768,7 @@ TEST(ReleaseRoads, theBandIsNamedAnewAtAReleasesEnd) {
     ASSERT_EQ(band.captions.back(), QStringLiteral("1 - Over.YSQ"));
     d.frame().fadeOutSequence(only);
     d.run(30);
-    ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
+    ASSERT_FALSE(over.state.releasing());
     ASSERT_EQ(shell().state.currentPlayback, only);
     EXPECT_EQ(band.captions.back(), QStringLiteral("1 - "));
 }
@@ -803,7 +802,7 @@ TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) 
         d.frame().fadeOutSequence(overNo);
         shell().state.currentPlayback = lowerNo;
         d.run(15); // the release ends
-        ASSERT_FALSE(d.frame().playback(overNo) && d.frame().playback(overNo)->state.stopAndClearAfterFadeOut);
+        ASSERT_FALSE(d.frame().playback(overNo) && d.frame().playback(overNo)->state.releasing());
         EXPECT_EQ(lower.state.fadeUpTimes[1], seconds);
         if (r.paused) lower.cmdPause_Click();
         d.largestMove = 0;
@@ -841,7 +840,7 @@ TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
         shell().state.currentPlayback = overNo;
         d.frame().fadeOutSequence(overNo);
         d.run(c.pausedAt);
-        ASSERT_TRUE(over.state.stopAndClearAfterFadeOut);
+        ASSERT_TRUE(over.state.releasing());
         d.frame().setPause(overNo, false);
         const Levels stood = d.stage();
         d.run(30); // the chase moves on beneath
@@ -855,7 +854,7 @@ TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
         d.largestMove = 0;
         d.frame().setPause(overNo, false);
         d.run(80); // the rest of the release, its end and the chase after it
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(over.state.releasing());
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
     }
 }
@@ -955,7 +954,7 @@ TEST(ReleaseRoads, aChaseStoppedUnderALookGivesBackDarkWhereTheLookHeldItsChanne
     EXPECT_EQ(d.stage(), (Levels{220, 60, 90, 0, 0, 0}));
     d.frame().fadeOutSequence(overNo);
     d.run(40); // its release over nothing, and its end
-    ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
+    ASSERT_FALSE(over.state.releasing());
     ASSERT_EQ(d.stage(), Levels{});
     for (int32_t ch = 1; ch <= 3; ++ch) EXPECT_EQ(lower.state.currentLevels[size_t(ch)], 0.0f) << ch;
     // The pages' claim for the chase's button, as at another release's end.
@@ -983,7 +982,7 @@ TEST(ReleaseRoads, aLookBlackedOutThenLetGoAtOnceGivesItsChannelsBackToTheChase)
     d.run(20);
     d.frame().fadeOutSequence(overNo);
     d.run(2);
-    EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(over.state.releasing());
     const ChannelModel& m = shell().state;
     for (int32_t ch = 1; ch <= 6; ++ch) {
         EXPECT_EQ(m.channelOwner[size_t(ch)], lowerNo) << ch;
@@ -1022,7 +1021,7 @@ TEST(ReleaseRoads, aLookPlayedOverABlackedOutChaseFadesInFromTheDark) {
     top.state.currentStep = 0;
     top.state.nextStep = 1;
     top.state.useMotionfade = true;
-    top.state.stoppedDark = false;
+    top.state.lightUp();
     top.state.fadeUpTicks = top.state.fadeDownTicks = 30;
     top.state.fadeUpCount = top.state.fadeDownCount = 7;
     top.state.fadeFromCurrentScene = true;
@@ -1252,5 +1251,48 @@ TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
             if (masked[i] != plain[i]) break; // the first tick it differs on tells
         }
         EXPECT_GT(compared, 20) << "ticks compared";
+    }
+}
+
+// A paused look moves only when the operator acts on it: a chase paused
+// (mid-fade, at a step's end, with its dimmer moved while paused) stands
+// where it was written while a look over part of it is released, at that
+// release's end (its channels handed back, the pages claiming every pressed
+// button's channels again) and after it, until PAUSE runs it again.
+TEST(ReleaseRoads, aPausedLookStandsStillWhenAnotherLooksReleaseEnds) {
+    struct Case {
+        const char* what;
+        int pausedAt;   // ticks after GO
+        int dimmer;     // moved while paused (100: not moved)
+    };
+    const Case cases[] = {
+        {"paused mid-fade", 53, 100},
+        {"paused as a fade ends", 40, 100},
+        {"paused mid-fade, its dimmer moved while paused", 53, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk d;
+        fake<ShortcutsService, PagesReclaim>();
+        PlaybackEngine& lower = d.chaseBeneath();
+        d.file(lower, QStringLiteral("Lower"));
+        d.run(c.pausedAt);
+        d.frame().setPause(lowerNo, false);
+        if (c.dimmer != 100) d.frame().setDimmerValue(c.dimmer, lowerNo);
+        d.run(1);
+        const Levels paused = d.stage();
+        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 1.0f);
+        d.file(over, QStringLiteral("Over"));
+        d.run(5);
+        d.frame().fadeOutSequence(overNo);
+        d.run(40); // Over's release, its end and the pages' claim
+        ASSERT_FALSE(over.state.releasing());
+        EXPECT_EQ(d.stage(), paused) << "the paused chase stands as it was written";
+        d.run(20);
+        EXPECT_EQ(d.stage(), paused);
+        d.largestMove = 0;
+        d.frame().setPause(lowerNo, false);
+        d.run(40);
+        EXPECT_LE(d.largestMove, chaseStep + (c.dimmer != 100 ? 255 / 4 : 0)) << d.largestAt << ", tick " << d.largestTick;
     }
 }

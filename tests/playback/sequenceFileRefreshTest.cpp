@@ -49,7 +49,7 @@ TEST_F(SequenceFileRefresh, ReclaimedLevelsAreScaledAsTheFadeEngineScalesThem) {
         m.channelOutput[size_t(c)] = 0;
     }
     e.state.currentStep = 1;
-    e.state.isRunning = false;
+    e.state.setRunning(false);
     e.changeDimmerValue(30);
     ASSERT_TRUE(sequenceFileIo::oldrefreshPlaybackChannels(e));
 
@@ -94,9 +94,9 @@ TEST_F(SequenceFileRefresh, aReclaimLeavesAPausedPlaybacksLevelsAtTheDimmerTheyW
         program(e, 3, 1);
         own(e, 1, 1, 200);
         ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, row.what));
-        e.state.stoppedDark = false;
+        e.state.lightUp();
         e.state.currentStep = row.step;
-        e.state.isRunning = row.running;
+        e.state.setRunning(row.running);
         e.state.currentLevels[1] = 150.0f;
         m.channelOutput[1] = 150; // written at full
         e.setTheSliderValue(75);  // the band's Playback Dimmer
@@ -128,7 +128,7 @@ TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBl
         own(e, 2, 1, 150);
         ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, litByTheOperator ? "lit" : "dark"));
         e.state.currentStep = 1;
-        e.state.isRunning = false;
+        e.state.setRunning(false);
         for (int c = 1; c <= 2; ++c) {
             e.state.currentLevels[size_t(c)] = float(e.state.stepValues(c, 1));
             m.channelOutput[size_t(c)] = e.state.stepValues(c, 1);
@@ -167,7 +167,7 @@ TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     for (int c = 1; c <= 3; ++c) own(e, c, 1, cases[c - 1].level);
     ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, "mine"));
     e.state.currentStep = 1;
-    e.state.isRunning = false;
+    e.state.setRunning(false);
     for (int c = 1; c <= 3; ++c) {
         e.state.currentLevels[size_t(c)] = float(cases[c - 1].level);
         m.channelOwner[size_t(c)] = cases[c - 1].ownerBefore;

@@ -305,6 +305,20 @@ public:
     virtual std::vector<std::pair<int32_t, QString>> visiblePlaybackCaptions() const { return {}; }
 };
 
+// What a playback does on stage, one value (the playback's own,
+// PlaybackState::Stage), as every face shows it: the band, its window, its
+// button, the web page. none: no playback of that number.
+enum class PlaybackStage : uint8_t { none, stopped, playing, paused, releasing, releaseHeld };
+struct PlaybackOnStage {
+    PlaybackStage stage = PlaybackStage::none;
+    // Its B/O: a mask over whatever it does (its levels run on beneath it).
+    bool blackedOut = false;
+    // Stopped and kept in view for steps nobody saved.
+    bool kept = false;
+    // The sequence file it holds, whatever it does (in its release too).
+    QString file;
+};
+
 // Questions about the playbacks' state.
 class PlaybackQueries {
 public:
@@ -323,6 +337,8 @@ public:
     virtual bool returnGoMode(int32_t theplayback) const { return false; }
     // Trigger code: 1 Auto, 3 Play, 2 Audio, 0 none.
     virtual int32_t returnChaseType(int32_t thePlaybackNumber) const { return 0; }
+    // What it does on stage (the first playback of the number).
+    virtual PlaybackOnStage playbackOnStage(int32_t theplayback) const { return {}; }
     // Whether the playback is fading out.
     virtual bool returnFadeOutStatus(int32_t thePlaybackNumber) const { return false; }
     // Whether the playback stands stopped dark, kept for steps nobody saved
