@@ -306,6 +306,11 @@ void answerEach(const BeneathTick& t, const BeneathRun& r, int32_t from) {
     const double level = from + (double(to) - from) * (rising ? up : down);
     r.level[i] = float(level);
     if (ch.owner[i] == me) ch.out[i] = clampLevel(int32_t(level));
+    if (r.gaps) {
+        const int32_t stands = clampLevel(int32_t(r.level[i]));
+        r.gaps->rise = std::max(r.gaps->rise, to - stands);
+        r.gaps->fall = std::max(r.gaps->fall, stands - to);
+    }
 }
 
 void followEach(int16_t me, double up, double down, const FollowRun& r, int32_t from) {
@@ -389,7 +394,7 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
     answerEach(t, r, i);
 }
 
-[[gnu::target("avx2")]] void followAvx2(int16_t me, double up, double down, const FollowRun& r) {
+template <bool gaps> [[gnu::target("avx2")]] void followAvx2(int16_t me, double up, double down, const FollowRun& r) {
     // Copies the stores below cannot reach, so the pointers stay in registers.
     const int32_t n = r.count;
     const uint8_t* const held = r.channels.held;
@@ -403,6 +408,7 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
     const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
     const __m256i mine = _mm256_set1_epi32(me);
     const __m256d upShare = _mm256_set1_pd(up), downShare = _mm256_set1_pd(down);
+    __m256i widestRise = zero, widestFall = zero;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i blocked8 = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(held + i)),
@@ -428,6 +434,22 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
             _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + i))), mine);
         __m256i* const out = reinterpret_cast<__m256i*>(outs + i);
         _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), whole, _mm256_and_si256(act, owned)));
+        if constexpr (gaps) {
+            // The gap each followed channel has left to close, from the
+            // level kept (as a float) to what stands beneath it.
+            const __m256i stands = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(level), zero), top);
+            widestRise = _mm256_max_epi32(widestRise, _mm256_and_si256(act, _mm256_sub_epi32(to, stands)));
+            widestFall = _mm256_max_epi32(widestFall, _mm256_and_si256(act, _mm256_sub_epi32(stands, to)));
+        }
+    }
+    if constexpr (gaps) {
+        alignas(32) int32_t rises[8], falls[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rises), widestRise);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(falls), widestFall);
+        for (int32_t lane = 0; lane < 8; ++lane) {
+            r.gaps->rise = std::max(r.gaps->rise, rises[lane]);
+            r.gaps->fall = std::max(r.gaps->fall, falls[lane]);
+        }
     }
     followEach(me, up, down, r, i);
 }
@@ -456,7 +478,8 @@ void answerBeneath(const BeneathTick& t, const BeneathRun& r) {
 void followBeneath(int16_t me, double up, double down, const FollowRun& r) {
 #ifdef VARNEL_RELEASE_AVX2
     if (haveAvx2()) {
-        followAvx2(me, up, down, r);
+        if (r.gaps) followAvx2<true>(me, up, down, r);
+        else followAvx2<false>(me, up, down, r);
         return;
     }
 #endif

@@ -142,6 +142,12 @@ void answerBeneath(const BeneathTick& tick, const BeneathRun& run);
 // float, and an owned channel outputs it truncated, within 0..255. A held or
 // touched channel is left alone. The channel tables and `from`, `level`
 // start at the run's first channel, `beneath` and `staysAlone` at its lane.
+// The widest gap the followed channels have left to close, each direction:
+// from where a channel's level stands (its float, truncated, within 0..255)
+// up or down to what stands beneath it; taken only where asked for.
+struct FollowGaps {
+    int32_t rise = 0, fall = 0;
+};
 struct FollowRun {
     int32_t count = 0;
     const uint8_t* from = nullptr; // one-byte levels of the look it started from
@@ -149,6 +155,7 @@ struct FollowRun {
     const uint8_t* staysAlone = nullptr;
     float* level = nullptr;
     ChannelTables channels;
+    FollowGaps* gaps = nullptr; // widened with this run's gaps, when given
 };
 void followBeneath(int16_t me, double up, double down, const FollowRun& run);
 

@@ -470,8 +470,10 @@ private:
     // its time is lengthened again from the levels its tick just wrote, as
     // at the run again. Kept as it was, a release held late and run again
     // closed the whole new gap in the few ticks it had left (150 to 0 in
-    // six, 25 levels a tick where its own slope is 23).
-    void keepHeldReleaseSlope(const int32_t* byChannel, const int32_t* byEntry);
+    // six, 25 levels a tick where its own slope is 23). The widest gaps
+    // come from the tick's follow, which gathers them as it goes: no second
+    // walk of the followed channels unless the rest is lengthened.
+    void keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps);
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

@@ -660,6 +660,10 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
     const int32_t* list = f.channels.data();
     const uint8_t* staysAlone = f.staysAlone.data();
+    // A release once held keeps its own slope: the follow gathers the
+    // widest gap left to close as it goes (keepHeldReleaseSlope).
+    const bool held = st.followHeldUp > 0.0 || st.followHeldDown > 0.0;
+    fadeRuns::FollowGaps gaps;
     // A universe at a time: its pages of levels and of the look it started
     // from taken once.
     forEachPageRun(list, list + n, [&](const int32_t* run, const int32_t* runEnd, size_t base) {
@@ -677,8 +681,9 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 while (q != runEnd && q[0] - p[0] == int32_t(q - p)) ++q; // and the rest of the stretch
                 const size_t i = size_t(p - list), k = size_t(p[0]) - base;
                 const int32_t* beneath = byChannel ? byChannel + p[0] : byEntry + i;
-                const fadeRuns::FollowRun stretch{int32_t(q - p), fromBytes + k,      beneath,
-                                                  staysAlone + i, levels + k, channels.at(size_t(p[0]))};
+                const fadeRuns::FollowRun stretch{int32_t(q - p),           fromBytes + k, beneath,
+                                                  staysAlone + i,          levels + k,    channels.at(size_t(p[0])),
+                                                  held ? &gaps : nullptr};
                 fadeRuns::followBeneath(me, up, down, stretch);
                 p = q;
             }
@@ -704,35 +709,29 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 // Written unscaled, as a fade out writes: `to` is already what
                 // the playback beneath puts out.
                 if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
+                if (held) {
+                    const int32_t stands = clampLevel(int32_t(levels[k]));
+                    gaps.rise = std::max(gaps.rise, to - stands);
+                    gaps.fall = std::max(gaps.fall, stands - to);
+                }
             }
         });
     });
-    if (st.followHeldUp > 0.0 || st.followHeldDown > 0.0) keepHeldReleaseSlope(byChannel, byEntry);
+    if (held) keepHeldReleaseSlope(gaps);
 }
 
-void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_t* byEntry) {
+void PlaybackEngine::keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps) {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
     const ChannelModel& m = model();
     // The widest gap each direction has left to close, from where the tick
-    // left each channel to what stands beneath it now.
+    // left each channel to what stands beneath it now (gathered by the
+    // follow as it went).
     const auto follows = [&](int32_t c) {
         return c <= m.totalChannels && !m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && st.liveLook.contains(c, 0);
     };
-    int32_t rise = 0, fall = 0;
-    for (size_t i = 0; i < f.channels.size(); ++i) {
-        const int32_t c = f.channels[i];
-        if (!follows(c)) continue;
-        int32_t to = byChannel ? byChannel[c] : byEntry[i];
-        if (to < 0) {
-            if (f.staysAlone[i]) continue;
-            to = 0;
-        }
-        const int32_t level = clampLevel(int32_t(st.currentLevels[size_t(c)]));
-        rise = std::max(rise, to - level);
-        fall = std::max(fall, level - to);
-    }
-    const float upRest = restAtOwnSlope(st.followWholeUpTicks, rise), downRest = restAtOwnSlope(st.followWholeDownTicks, fall);
+    const float upRest = restAtOwnSlope(st.followWholeUpTicks, gaps.rise),
+                downRest = restAtOwnSlope(st.followWholeDownTicks, gaps.fall);
     const bool upShort = float(st.fadeUpCount) + upRest > st.fadeUpTicks;
     const bool downShort = float(st.fadeDownCount) + downRest > st.fadeDownTicks;
     if (!upShort && !downShort) return;

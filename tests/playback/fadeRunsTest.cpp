@@ -375,7 +375,8 @@ TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
                 want.level[i] = float(pick(256)) + 0.5f;
                 want.out[i] = pick(256);
             }
-            Channels got = want;
+            Channels got = want, gathering = want;
+            fadeRuns::FollowGaps wantGaps;
             for (size_t i = 0; i < n; ++i) {
                 if (want.held[i] || want.touched[i]) continue;
                 int32_t to = beneath[i];
@@ -385,11 +386,23 @@ TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
                 const double level = start + (double(to) - start) * (to > from[i] ? up : down);
                 want.level[i] = float(level);
                 if (want.owner[i] == 1) want.out[i] = clampLevel(int32_t(level));
+                const int32_t stands = clampLevel(int32_t(want.level[i]));
+                wantGaps.rise = std::max(wantGaps.rise, to - stands);
+                wantGaps.fall = std::max(wantGaps.fall, stands - to);
             }
             fadeRuns::followBeneath(
                 1, up, down, {int32_t(n), from.data(), beneath.data(), staysAlone.data(), got.level.data(), got.tables()});
             const std::string what = "n " + std::to_string(n) + " up " + std::to_string(up);
             expectSame(want, got, what.c_str());
+            // Gathering the widest gaps left to close (a release once held)
+            // changes no level or output.
+            fadeRuns::FollowGaps gaps;
+            fadeRuns::followBeneath(1, up, down,
+                                    {int32_t(n), from.data(), beneath.data(), staysAlone.data(), gathering.level.data(),
+                                     gathering.tables(), &gaps});
+            expectSame(want, gathering, what.c_str());
+            EXPECT_EQ(gaps.rise, wantGaps.rise) << what;
+            EXPECT_EQ(gaps.fall, wantGaps.fall) << what;
         }
     }
 }
