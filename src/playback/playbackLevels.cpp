@@ -247,6 +247,14 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 // A shutter that something else holds (the strobe, say) stays as it is.
                 if (shutterOnly && m.channelHold[size_t(c)] && !m.channelBlackoutHold[size_t(c)]) continue;
                 if (ownerPriority == 10) continue;
+                // What stands on its channel is its own: where the wire shows
+                // other than its levels give (set live, or recorded by REC +,
+                // which moves on without writing levels), its level there
+                // becomes the look on stage, and B/O off gives that back.
+                if (!m.channelBlackoutHold[size_t(c)] && m.channelOutput[size_t(c)] != gives(c)) {
+                    const double f = m.channelIsIntensity[size_t(c)] ? gives.writtenFactor(c) : 1.0;
+                    if (f > 0) st.currentLevels[size_t(c)] = float(double(m.channelOutput[size_t(c)]) / f);
+                }
                 m.channelHold[size_t(c)] = 1;
                 if (shutterOnly) m.channelTouched[size_t(c)] = 0;
                 m.channelOutput[size_t(c)] = 0;

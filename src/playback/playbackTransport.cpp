@@ -50,8 +50,9 @@ void PlaybackEngine::cmdGo_Click() {
     }
     // A look fading in from the stage toward its first step (its press, a
     // go to step from the last step) runs on over its own time, a paused one
-    // goes on: cut into step 1, its whole look came up in one frame.
-    const bool fadingIn = state.fadeFromLiveLook && state.currentStep == 0;
+    // goes on: cut into step 1, its whole look came up in one frame. One
+    // that stands stopped starts as GO starts it, at its first step.
+    const bool fadingIn = state.fadeFromLiveLook && state.currentStep == 0 && !state.stopped();
     calculateStepFadeValues();
     if (!fadingIn && (state.currentStep == 0 || state.currentStep == state.stepCount)) fadeFromCurrent(1, false, 0);
     runAgain();
