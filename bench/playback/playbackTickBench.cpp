@@ -345,6 +345,13 @@ template <typename Ticks> void countedTicks(const std::string& name, Ticks&& tic
 // measured, so it keeps its own slope on every tick (keepHeldReleaseSlope),
 // the widest gaps gathered by its follow as it goes; walking every followed
 // channel once more on each tick for them it cost 5 times a playing tick.
+// In instructions (callgrind, countedTicks below; the release's tick against
+// the playing tick of the same desk), with 256-bit vectors: 1.62 at
+// (64, 10) and 1.87 at (64, 100), held 1.70 and 1.94. On the road of a
+// processor without them (the build's default, taken by a build that offers
+// no other) the look-up and the follow went one channel at a time: 2.71 and
+// 2.87, held 3.03 and 3.18; four at a time in the 128-bit vectors every
+// x86-64 processor has, 1.44 and 1.58, held 1.54 and 1.67.
 void tickDuringARelease(benchmark::State& state) {
     const int universes = int(state.range(0)), playbacks = int(state.range(1));
     const bool held = state.range(2) != 0;

@@ -159,6 +159,15 @@ struct FollowRun {
 };
 void followBeneath(int16_t me, double up, double down, const FollowRun& run);
 
+// The same look-up and follow as a processor without 256-bit vectors takes
+// them (the two above go there on such a processor), eight channels at a
+// time in the vectors every x86-64 processor has; the tests hold both roads
+// to the rule for one channel on any processor.
+namespace portable {
+void answerBeneath(const BeneathTick& tick, const BeneathRun& run);
+void followBeneath(int16_t me, double up, double down, const FollowRun& run);
+} // namespace portable
+
 // out[i] = table[channels[i]] for channels 1..; -1 for a channel below 1.
 // The table covers every channel asked about.
 void gatherBeneath(const int32_t* table, const int32_t* channels, size_t count, int32_t* out);
