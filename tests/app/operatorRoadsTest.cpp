@@ -1049,6 +1049,26 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
+        // The generator's seed 7018695: Top paused in its fade in and blacked
+        // out in its window, another look's release ending meanwhile, whose
+        // pages' re-claim blacked Top out a second time and lost the look
+        // its B/O had saved: B/O off landed a level off.
+        {"Top paused in its fade in, its window's B/O on and off while Over's release ends",
+         {{A::pressMouse, 97, 28},
+          {A::blackoutBand, 8, 41},
+          {A::pressMidi, 1, 6},
+          {A::go, 71, 20},
+          {A::pressMouse, 98, 5},
+          {A::pauseWindow, 11, 3},
+          {A::blackoutWindow, 1, 24},
+          {A::blackoutWindow, 1, 0},
+          {A::pauseWindow, 71, 50},
+          {A::pauseWindow, 71, 34},
+          {A::goToStep, 50, 4},
+          {A::pressWeb, 56, 24},
+          {A::pressMouse, 3, 50},
+          {A::pressWeb, 92, 9},
+          {A::go, 95, 32}}},
         {"Over pressed again in the release Release Page began in its fade in",
          {{A::pressMouse, 1, 2}, {A::releasePage, 0, 8}, {A::pressMouse, 1, 5}}},
         {"Over pressed in the release its MIDI key's note-off began",
