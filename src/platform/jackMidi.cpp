@@ -98,8 +98,6 @@ void JackCycleCheck::forget() {
     notes.fill(Note{});
 }
 
-// Whether frame time `to` is at most `within` frames after `from` (the
-// counter wraps around; one that went backwards is not near).
 bool JackCycleCheck::near(uint32_t from, uint32_t to, uint32_t within) {
     const uint32_t d = to - from;
     return d <= within && d < 0x80000000u;
@@ -257,6 +255,51 @@ std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
     beforeInput = nowInput;
     judged = true;
     return {before.data(), beforeCount};
+}
+
+// ---- Telling the input's stalls -------------------------------------------------------------
+
+QString JackInputStalls::look(const Look& l) {
+    // A stall that begins at this look counts the losses found since the last.
+    const uint64_t lostBefore = seenLost;
+    seenLost = l.lost;
+    if (l.lateInputCycles != seenCycles) {
+        if (!open) {
+            open = true;
+            // Told back from the frame times: where its first gap began, the
+            // frame counter's wrap-around allowed for; a frame time that went
+            // backwards (a server started again) tells nothing.
+            const uint32_t rate = std::max<uint32_t>(1, l.sampleRate);
+            const uint32_t ago = l.frameNow - l.stallFrom;
+            startMs = l.nowMs - (ago < 0x80000000u ? int64_t(ago) * 1000 / rate : 0);
+            cyclesFrom = seenCycles;
+            lostFrom = lostBefore;
+            repeatedFrom = l.repeated;
+            first = l.now;
+        }
+        last = l.now;
+        seenCycles = l.lateInputCycles;
+    }
+    if (!open || (l.now - last < gap && l.now - first < longest && l.listening)) return {};
+    open = false;
+    const uint64_t cycles = seenCycles - cyclesFrom;
+    const uint64_t ms = cycles * l.periodFrames * 1000 / std::max<uint32_t>(1, l.sampleRate);
+    QString line = QStringLiteral("JACK MIDI input ran late at %1: %2 cycles missed while notes came (%3 ms); notes "
+                                  "sent in them may be lost, how many no client can tell (the server may have "
+                                  "skipped those cycles whole)")
+                       .arg(QDateTime::fromMSecsSinceEpoch(startMs).toString(QStringLiteral("HH:mm:ss")))
+                       .arg(cycles)
+                       .arg(ms);
+    if (const uint64_t lost = l.lost - lostFrom)
+        line += QStringLiteral("; besides, %1 messages known lost meanwhile").arg(lost);
+    if (const uint64_t repeated = l.repeated - repeatedFrom)
+        line += QStringLiteral("; %1 messages of cycles presented again taken once only").arg(repeated);
+    return line;
+}
+
+std::optional<JackInputStalls::Clock::time_point> JackInputStalls::overAt() const {
+    if (!open) return std::nullopt;
+    return std::min(last + gap, first + longest);
 }
 
 // ---- The client ----------------------------------------------------------------------------
@@ -975,16 +1018,11 @@ int JackMidiClient::processPriority() const { return state->processPriority.load
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0;
-    // The stall of the input under way: cycles missed while notes came, each
-    // less than lateStallGap after the last. Its start is the mark's time;
-    // it is told once it is over, with what it cost.
-    struct Stall {
-        bool open = false;
-        int64_t startMs = 0;                    // the mark's time
-        std::chrono::steady_clock::time_point first, last; // the first and last growth of its missed cycles
-        uint64_t cyclesFrom = 0, lostFrom = 0, repeatedFrom = 0;
-    } stall;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0;
+    // The stalls of the input: the mark shows when the one under way began,
+    // and the log tells each once it is over (lateStallGap without another),
+    // so that the two tell the same stalls.
+    JackInputStalls stalls(lateStallGap, lateStallLongest);
     auto nextRejoin = std::chrono::steady_clock::now();
     // What the operator is told of: the losses and what was left out or
     // taken once only, whether the server is there, when input was last
@@ -1009,10 +1047,9 @@ void JackMidiClient::readerLoop() {
         // While the input's port is gone it is looked for every rejoinEvery
         // too, as its return may come without a notice.
         if (s.rejoining || s.relinking || s.inputGone) wait = rejoinEvery;
-        if (stall.open) {
-            const auto over = std::min(stall.last + lateStallGap, stall.first + lateStallLongest);
+        if (const auto over = stalls.overAt()) {
             const auto left = std::max(std::chrono::nanoseconds(0),
-                                       std::chrono::nanoseconds(over - std::chrono::steady_clock::now()));
+                                       std::chrono::nanoseconds(*over - std::chrono::steady_clock::now()));
             wait = wait.count() < 0 ? left : std::min(wait, left);
         }
         if (wait.count() >= 0) {
@@ -1070,48 +1107,26 @@ void JackMidiClient::readerLoop() {
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
         }
-        const auto now = std::chrono::steady_clock::now();
-        const uint64_t lossBefore = lossSeen; // a stall that begins now counts the losses this wake found
         if (const uint64_t loss = c.lostMessages(); loss != lossSeen) {
             lossSeen = loss;
             s.lastLost = msSinceEpoch();
         }
-        // Cycles missed while notes came: a stall of the input begins, or
-        // goes on. The mark shows when it began, and the log tells it once
-        // it is over (lateStallGap without another), so that the two tell
-        // the same stalls; periods missed while nothing came lose nothing
-        // and are never counted here.
-        if (c.lateInputCycles != lateInputSeen) {
-            if (!stall.open) {
-                stall.open = true;
-                // It began where the first gap counted began, which may be
-                // a second before it was counted (notes came after it), or
-                // seconds (the whole console was stopped).
-                const uint32_t rate = std::max<uint32_t>(1, s.sampleRate.load());
-                const uint32_t ago = s.frameNow.load(std::memory_order_relaxed) -
-                                     s.lateInputFrom.load(std::memory_order_relaxed);
-                stall.startMs = msSinceEpoch() - (ago < 0x80000000u ? int64_t(ago) * 1000 / rate : 0);
-                stall.cyclesFrom = lateInputSeen;
-                stall.lostFrom = lossBefore;
-                stall.repeatedFrom = c.repeated;
-                stall.first = now;
-                s.lastLateInput = stall.startMs;
-            }
-            stall.last = now;
-            lateInputSeen = c.lateInputCycles;
-        }
-        if (stall.open && (now - stall.last >= lateStallGap || now - stall.first >= lateStallLongest || !s.listening)) {
-            const QByteArray at =
-                QDateTime::fromMSecsSinceEpoch(stall.startMs).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-            const uint64_t cycles = lateInputSeen - stall.cyclesFrom;
-            const uint64_t ms = cycles * s.periodFrames.load() * 1000 / std::max<uint32_t>(1, s.sampleRate.load());
-            qWarning("JACK MIDI input ran late at %s: %llu cycles missed while notes came (%llu ms), whose notes "
-                     "may have been lost (how many no client can tell; the server may have skipped them whole); "
-                     "%llu messages known lost meanwhile, %llu of cycles presented again taken once only",
-                     at.constData(), n(cycles), n(ms), n(c.lostMessages() - stall.lostFrom),
-                     n(c.repeated - stall.repeatedFrom));
-            stall.open = false;
-        }
+        // Cycles missed while notes came; periods missed while nothing came
+        // lose nothing and are never counted here.
+        JackInputStalls::Look look;
+        look.now = std::chrono::steady_clock::now();
+        look.nowMs = msSinceEpoch();
+        look.lateInputCycles = c.lateInputCycles;
+        look.frameNow = s.frameNow.load(std::memory_order_relaxed);
+        look.stallFrom = s.lateInputFrom.load(std::memory_order_relaxed);
+        look.periodFrames = s.periodFrames.load();
+        look.sampleRate = s.sampleRate.load();
+        look.lost = c.lostMessages();
+        look.repeated = c.repeated;
+        look.listening = s.listening;
+        const QString over = stalls.look(look);
+        s.lastLateInput = stalls.began();
+        if (!over.isEmpty()) qWarning("%s", qPrintable(over));
         // A late cycle: reported by the server, or a run of this client's
         // that came late, again, or never.
         if (const uint64_t lateNow = c.late + c.lateRuns + c.missedCycles + c.repeated; lateNow != lateSeen) {
