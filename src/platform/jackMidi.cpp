@@ -47,6 +47,13 @@ constexpr std::chrono::seconds lateStallLongest{5};
 // How often a server that went away is looked for, and a port chosen
 // before it went connected again once the server is back.
 constexpr std::chrono::milliseconds rejoinEvery{500};
+// How often a server not seen yet is looked for while an input waits for
+// it. JACK tells nothing of a server that starts (only the D-Bus server,
+// jackdbus, announces itself; jackd does not), so it is tried: a try that
+// finds none costs about 0.2 ms of processor time and 3 ms of the reader's
+// sleep. A console whose saved input waits for a server that never comes
+// runs for days, so it looks less often than for a server it had.
+constexpr std::chrono::seconds serverLookEvery{2};
 
 // Where the process thread runs without real-time scheduling (a server
 // that is not real-time), the processor is shared by weight: it takes this
@@ -317,12 +324,18 @@ struct JackMidiState {
     jack_port_t* out = nullptr;
     // The ports chosen, connected again when the server is back (under `life`).
     QString wantedInput, wantedOutput;
+    // The input chosen has not been connected since it was chosen: it waits
+    // for its port or its server (under `life`).
+    bool awaited = false;
     bool outputLinked = false; // the output is connected to wantedOutput (under `life`)
 
     std::atomic<bool> joined{false};    // the client is active
     std::atomic<bool> gone{false};      // the server shut the client down
-    std::atomic<bool> rejoining{false}; // the server went away: the reader joins it again when back
+    // The reader joins the server when it is there: it went away, or an
+    // input waits for one never joined yet.
+    std::atomic<bool> rejoining{false};
     std::atomic<bool> relinking{false}; // joined again, a port chosen not connected yet
+    std::atomic<bool> everJoined{false}; // a server was joined since the client was made
     // A port was made or taken away on the server: the reader looks whether
     // the input's port went or came back.
     std::atomic<bool> portsChanged{false};
@@ -624,15 +637,20 @@ JackMidiClient::~JackMidiClient() {
 
 bool JackMidiClient::isOpen() const { return state->joined && !state->gone; }
 
-bool JackMidiClient::serverGone() const { return state->gone || state->rejoining; }
+bool JackMidiClient::serverGone() const { return state->gone || (state->rejoining && state->everJoined); }
+
+bool JackMidiClient::inputConnected() const { return state->listening; }
 
 bool JackMidiClient::inputGone() const { return state->inputGone; }
 
 bool JackMidiClient::open(QString& error) {
     if (isOpen()) return true;
     if (state->gone || state->rejoining) {
-        error = QStringLiteral(
-            "JACK MIDI not available: the JACK server went away; it is joined again when it is back");
+        error = state->everJoined
+                    ? QStringLiteral("JACK MIDI not available: the JACK server went away; it is joined again when it "
+                                     "is back")
+                    : QStringLiteral("JACK MIDI not available: no JACK server; the input chosen is connected once "
+                                     "one starts");
         return false;
     }
     if (!state->inRing || !state->outRing) {
@@ -689,6 +707,7 @@ bool JackMidiClient::join(QString& error) {
         s.gone = false;
         if (jack_activate(c) == 0) {
             s.joined = true;
+            s.everJoined = true;
             sem_post(&s.wake); // the reader looks at the ring from now on
             return true;
         }
@@ -843,11 +862,30 @@ bool JackMidiClient::connectInput(const QString& source, QString& error) {
     return connectPort(true, source, error);
 }
 
+// The reader connects it: at once when its port is there, else as a port
+// gone is (looked for at each port made and twice a second), and without a
+// server once one is joined (looked for every serverLookEvery).
+void JackMidiClient::awaitInput(const QString& source) {
+    disconnectInput();
+    JackMidiState& s = *state;
+    {
+        std::lock_guard lock(s.life);
+        s.wantedInput = source;
+        s.awaited = true;
+        if (isOpen()) s.inputGone = true;
+        else if (!s.gone && !s.rejoining) s.rejoining = true; // from here open() leaves the joining to the reader
+        // A server that went away is being waited for already: the input is
+        // connected behind it once it is back.
+    }
+    sem_post(&s.wake);
+}
+
 void JackMidiClient::disconnectInput() {
     JackMidiState& s = *state;
     {
         std::lock_guard lock(s.life);
         s.wantedInput.clear();
+        s.awaited = false;
         s.listening = false;
         s.inputGone = false;
         if (isOpen()) jack_port_disconnect(s.client, s.in);
@@ -931,24 +969,40 @@ void JackMidiClient::rejoin() {
         return;
     }
     if (s.rejoining) {
+        {
+            // A server never joined is looked for only while a port waits for it.
+            std::lock_guard lock(s.life);
+            if (!s.everJoined && s.wantedInput.isEmpty() && s.wantedOutput.isEmpty()) {
+                s.rejoining = false;
+                return;
+            }
+        }
+        const bool again = s.everJoined;
         QString error;
         if (!join(error)) return;
         s.rejoining = false;
         s.relinking = true;
-        qWarning("JACK MIDI: joined the JACK server again");
+        if (again) qWarning("JACK MIDI: joined the JACK server again");
+        else qWarning("JACK MIDI: joined the JACK server, which started after the input was chosen");
     }
     if (!s.relinking) return;
+    QByteArray there; // the input waited for, connected now
     {
         std::lock_guard lock(s.life);
         if (!isOpen()) return;
         // The input first: should its port come back after the output's,
         // the output is connected again behind it.
-        if (!s.wantedInput.isEmpty() && !s.listening) s.listening = linkInputFirst(s, s.wantedInput);
+        if (!s.wantedInput.isEmpty() && !s.listening) {
+            s.listening = linkInputFirst(s, s.wantedInput);
+            if (s.listening && s.awaited) there = s.wantedInput.toUtf8();
+            if (s.listening) s.awaited = false;
+        }
         s.inputGone = !s.wantedInput.isEmpty() && !s.listening;
         if (!s.wantedOutput.isEmpty() && !s.outputLinked)
             s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
         s.relinking = (!s.wantedInput.isEmpty() && !s.listening) || (!s.wantedOutput.isEmpty() && !s.outputLinked);
     }
+    if (!there.isEmpty()) qWarning("JACK MIDI input: its port %s is there; the input is connected", there.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
@@ -966,7 +1020,7 @@ void JackMidiClient::rejoin() {
 void JackMidiClient::followInputPort() {
     JackMidiState& s = *state;
     QByteArray name;
-    bool went = false, back = false, linked = false, takenAway = false;
+    bool went = false, back = false, linked = false, takenAway = false, awaited = false;
     const bool portWent = s.portTakenAway.exchange(false, std::memory_order_acq_rel);
     {
         std::lock_guard lock(s.life);
@@ -995,6 +1049,8 @@ void JackMidiClient::followInputPort() {
             back = linked && !takenAway && !stayed;
             s.inputGone = !linked;
             s.listening = linked;
+            awaited = s.awaited;
+            if (linked) s.awaited = false;
         }
     }
     if (went)
@@ -1004,7 +1060,8 @@ void JackMidiClient::followInputPort() {
         qWarning("JACK MIDI input: its connection from %s was taken away by another program (the port stayed); "
                  "the input is connected to it again",
                  name.constData());
-    if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
+    if (back && awaited) qWarning("JACK MIDI input: its port %s is there; the input is connected", name.constData());
+    else if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
@@ -1028,30 +1085,33 @@ void JackMidiClient::readerLoop() {
     // taken once only, whether the server is there, when input was last
     // lost and when it last ran late.
     auto tellable = [&s](const Counts& c) {
-        return std::array<uint64_t, 13>{c.ringFull,        c.unreadable,      c.lostUpstream,
+        return std::array<uint64_t, 14>{c.ringFull,        c.unreadable,      c.lostUpstream,
                                         c.cutOff,          c.strayData,       c.systemExclusive,
                                         c.undefinedStatus, c.lateInputCycles, c.repeated,
                                         uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load()),
-                                        uint64_t(s.lastLateInput.load()), uint64_t(s.inputGone.load())};
+                                        uint64_t(s.lastLateInput.load()), uint64_t(s.inputGone.load()),
+                                        uint64_t(s.listening.load())};
     };
-    std::array<uint64_t, 13> told{};
+    std::array<uint64_t, 14> told{};
     while (!s.stopping) {
         // Woken when the process thread wrote to the ring or changed a
         // count, when the server reports a late cycle or goes, and when the
         // client joins or is destroyed: an idle client's reader sleeps.
-        // While a server that went away is waited for, it also looks for it
-        // every rejoinEvery.
-        // While a stall of the input is under way, it wakes when the stall
-        // would be over, to tell it.
+        // While a server is waited for (one that went away, or one not
+        // joined yet that an input waits for), it also wakes to look for it
+        // (rejoinEvery, serverLookEvery). While the input's port is gone or
+        // not there yet it is looked for every rejoinEvery too, as its
+        // return may come without a notice. While a stall of the input is
+        // under way, it wakes when the stall would be over, to tell it.
+        const auto now = std::chrono::steady_clock::now();
         std::chrono::nanoseconds wait{-1};
-        // While the input's port is gone it is looked for every rejoinEvery
-        // too, as its return may come without a notice.
-        if (s.rejoining || s.relinking || s.inputGone) wait = rejoinEvery;
-        if (const auto over = stalls.overAt()) {
-            const auto left = std::max(std::chrono::nanoseconds(0),
-                                       std::chrono::nanoseconds(*over - std::chrono::steady_clock::now()));
-            wait = wait.count() < 0 ? left : std::min(wait, left);
-        }
+        auto wakeWithin = [&wait](std::chrono::nanoseconds within) {
+            within = std::max(std::chrono::nanoseconds(0), within);
+            wait = wait.count() < 0 ? within : std::min(wait, within);
+        };
+        if (s.rejoining) wakeWithin(nextRejoin - now);
+        if (s.relinking || s.inputGone) wakeWithin(rejoinEvery);
+        if (const auto over = stalls.overAt()) wakeWithin(*over - now);
         if (wait.count() >= 0) {
             timespec until{};
             clock_gettime(CLOCK_MONOTONIC, &until);
@@ -1070,13 +1130,16 @@ void JackMidiClient::readerLoop() {
             if (r.connection != s.connection.load(std::memory_order_acquire) || !received) continue;
             received(r.message);
         }
-        // A server gone is let go of at once; joining it again is tried every rejoinEvery.
+        // A server gone is let go of at once; joining it again is tried every
+        // rejoinEvery, and one not joined yet every serverLookEvery.
         if (s.gone && !s.rejoining) {
             rejoin();
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         } else if ((s.rejoining || s.relinking) && std::chrono::steady_clock::now() >= nextRejoin) {
             rejoin();
-            nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
+            const std::chrono::nanoseconds every =
+                s.everJoined ? std::chrono::nanoseconds(rejoinEvery) : std::chrono::nanoseconds(serverLookEvery);
+            nextRejoin = std::chrono::steady_clock::now() + every;
         }
         if (s.portsChanged.exchange(false, std::memory_order_acq_rel) || s.inputGone) followInputPort();
         if (const int refused = s.standingToTell.exchange(0)) {

@@ -25,7 +25,8 @@
 // that goes away is joined again, on the reader thread, as soon as it is
 // back, and the ports chosen are connected again. So is the input's port
 // when it goes away and comes back while the server stays (the server tells
-// each port made and taken away).
+// each port made and taken away). An input chosen before its port or its
+// server is there (awaitInput) is connected the same way once they come.
 
 #include "platform/midiPorts.h"
 
@@ -251,18 +252,23 @@ public:
 
     // Joins the server named by JACK_DEFAULT_SERVER (else the default one)
     // unless joined already; never starts a server. False with the reason
-    // when there is none, and while a server that went away is waited for:
-    // the reader thread joins it again once it is back (trying twice a
-    // second), so the thread that calls this never waits for a server.
+    // when there is none, and while a server is waited for (one that went
+    // away, or one an input waits for): the reader thread joins it once it
+    // is there (trying twice a second for a server it had, every two seconds
+    // for one not seen yet), so the thread that calls this never waits for
+    // a server.
     bool open(QString& error);
     bool isOpen() const;
     // The server this client had joined went away; it is joined again, and
     // the ports chosen connected again, once it is back.
     bool serverGone() const;
     // The port chosen for the input went away while the server stayed (its
-    // device unplugged, its program ended); it is connected again as soon
-    // as a port of that name is back, and the log says both.
+    // device unplugged, its program ended), or is not there yet
+    // (awaitInput); it is connected as soon as a port of that name is
+    // there, and the log says so.
     bool inputGone() const;
+    // The input is connected to the port chosen.
+    bool inputConnected() const;
 
     // Other clients' MIDI ports: those that send (for the input) and those
     // that receive (for the output). Empty when not open.
@@ -277,6 +283,13 @@ public:
     // until disconnected: should the server go away, it is connected again
     // once the server and the port are back.
     bool connectInput(const QString& source, QString& error);
+    // Chooses the named port for the input whether or not it, or a server,
+    // is there: the reader thread connects it as soon as the port is there
+    // (the server tells each port made), and without a server joins one as
+    // soon as one starts, for as long as it stays chosen. The log says when
+    // it is connected; inputConnected() tells it. Takes away what was
+    // connected before.
+    void awaitInput(const QString& source);
     void disconnectInput();
     bool connectOutput(const QString& destination, QString& error);
     void disconnectOutput();

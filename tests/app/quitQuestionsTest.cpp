@@ -399,7 +399,8 @@ std::map<QString, QByteArray> folderSums(const QString& folder) {
         const QString path = it.next();
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
-            sums[QDir(folder).relativeFilePath(path)] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+            sums[QDir(folder).relativeFilePath(path)] =
+                QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
     return sums;
 }
@@ -485,7 +486,8 @@ TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
     };
     for (const Road& road : roads)
         for (const int answer : {msgBox::Yes, msgBox::No, msgBox::Cancel}) {
-            SCOPED_TRACE(std::string(road.what) + (answer == msgBox::Yes ? ", Yes" : answer == msgBox::No ? ", No" : ", Cancel"));
+            SCOPED_TRACE(std::string(road.what) +
+                         (answer == msgBox::Yes ? ", Yes" : answer == msgBox::No ? ", No" : ", Cancel"));
             // Back on the main show as first saved, a group made of its two pars.
             QFile main(showFile);
             ASSERT_TRUE(main.open(QIODevice::WriteOnly) && main.write(mainSaved) == mainSaved.size());
@@ -512,7 +514,8 @@ TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
             const size_t filesAsked = prompts.fileRequests.size();
             std::optional<size_t> filesAtQuestion;
             prompts.whileOpen = [&] {
-                if (!filesAtQuestion && prompts.messages.last() == question) filesAtQuestion = prompts.fileRequests.size();
+                if (!filesAtQuestion && prompts.messages.last() == question)
+                    filesAtQuestion = prompts.fileRequests.size();
             };
             ASSERT_NO_FATAL_FAILURE(road.take());
             QApplication::processEvents();

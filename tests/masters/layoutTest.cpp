@@ -206,7 +206,8 @@ TEST_F(MastersLayout, theMidiMarkTakesItsShortFormsAndKeepsItsLatestTimeWhole) {
     // Narrower still: cut from the left, the latest time whole.
     for (const QString& whole : {gone, notGone}) {
         SCOPED_TRACE(whole.toStdString());
-        mark.setFixedWidth(roomFor(QStringLiteral("09:12:13")) + mark.fontMetrics().horizontalAdvance(QStringLiteral("… ")));
+        mark.setFixedWidth(roomFor(QStringLiteral("09:12:13")) +
+                           mark.fontMetrics().horizontalAdvance(QStringLiteral("… ")));
         midi.shown.inputState = whole;
         top.midiChanged();
         QApplication::processEvents();

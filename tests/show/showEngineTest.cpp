@@ -286,8 +286,9 @@ TEST(ShowEngine, LoadAndNewShowAskAboutTheShowsChangesFirstAsTheQuitDoes) {
             if (road.load) show.loadTheConfiguration(true, QString());
             else show.startNewShow();
 
-            EXPECT_EQ(t.prompts().messages.value(0) == question, c.asked) << t.prompts().messages.join('|').toStdString();
-            EXPECT_EQ(t.prompts().messages.count(question), c.asked ? 1 : 0) << t.prompts().messages.join(QLatin1Char('|')).toStdString();
+            const std::string asked = t.prompts().messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(t.prompts().messages.value(0) == question, c.asked) << asked;
+            EXPECT_EQ(t.prompts().messages.count(question), c.asked ? 1 : 0) << asked;
             if (c.asked) {
                 EXPECT_EQ(filesAskedAtTheQuestion, 0u) << "the file was asked for before the question";
             }
