@@ -188,15 +188,7 @@ void ControlEngine::fillAndOpen() {
         if (chosen) awaitInput(wanted);
         return;
     }
-    for (const QString& out : ports->outputNames()) {
-        if (namesDevice(out, QStringLiteral("USB Audio Device")) || namesDevice(out, wingName)) {
-            // The wing is there whether or not its output opens; an output
-            // that did not open takes its lamps nowhere.
-            if (!ports->openOutput(out)) qWarning("%s", qPrintable(ports->lastError()));
-            TessalyControlWing = true;
-            break;
-        }
-    }
+    findWing(*ports);
     timeCodeSource = false;
     const QString input = cmbMidiList[selectedInput];
     miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"), input);
@@ -209,6 +201,18 @@ void ControlEngine::fillAndOpen() {
     // again as it is waited for.
     selectedInput = 0;
     if (chosen) awaitInput(input);
+}
+
+void ControlEngine::findWing(MidiPorts& ports) {
+    for (const QString& out : ports.outputNames()) {
+        if (namesDevice(out, QStringLiteral("USB Audio Device")) || namesDevice(out, wingName)) {
+            // The wing is there whether or not its output opens; an output
+            // that did not open takes its lamps nowhere.
+            if (!ports.openOutput(out)) qWarning("%s", qPrintable(ports.lastError()));
+            TessalyControlWing = true;
+            break;
+        }
+    }
 }
 
 void ControlEngine::awaitInput(const QString& name) {
@@ -229,12 +233,15 @@ void ControlEngine::awaitInput(const QString& name) {
 void ControlEngine::inputReportChanged() {
     MidiPorts* ports = shell().midi();
     if (ports && !awaited.isEmpty() && !ports->inputReport().waiting) {
-        // The input waited for came and is connected: the list holds it now.
+        // The input waited for came and is connected: the list holds it now,
+        // and the wing's output is looked for as when the input opens at
+        // once (connected after the input, as there).
         cmbMidiList = QStringList{disabledEntry} + ports->inputNames();
         if (!cmbMidiList.contains(awaited)) cmbMidiList << awaited;
         selectedInput = int32_t(cmbMidiList.indexOf(awaited));
         awaited.clear();
         toldWaiting.clear();
+        if (!ports->outputOpen()) findWing(*ports);
     }
     showMidi();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class MidiPorts;
 class TickTimer;
 struct MidiMessage;
 class MidiFeed;
@@ -136,6 +137,9 @@ private:
     void midiGoTimerProc();
     bool openInput(const QString& name);
     void awaitInput(const QString& name);
+    // Opens the wing's output when the outputs list one (by its name): the
+    // wing is attached from then on.
+    void findWing(MidiPorts& ports);
     // The ports' report changed: an input waited for may have come.
     void inputReportChanged();
     // The input is opened or closed: its turns and held messages end, and

@@ -111,23 +111,25 @@ struct LoggedWarnings {
 // the mark says the input is not there yet and names it in its tooltip, and
 // the log says so once however often MIDI opens again meanwhile (each
 // device plugged in opens it). Once its port comes it is connected, listed
-// and shown as chosen, the mark goes, and its notes are taken. Without a
-// choice (the wing's input looked for) or with input disabled, nothing
-// waits.
+// and shown as chosen, the mark goes, its notes are taken, and the wing's
+// output is opened behind it where one is listed. Without a choice (the
+// wing's input looked for) or with input disabled, nothing waits.
 TEST_F(MidiSetUp, aChosenInputNotThereIsWaitedForAndShownOnceItComes) {
     const QString late = QStringLiteral("Late Keys:keys");
     const QString disabled = QStringLiteral("Disable MIDI Input");
+    const QString wingOut = QStringLiteral("Tessaly Control Wing:lamps");
     struct Case {
         const char* what;
         QString saved;
-        QStringList listed, refused;
+        QStringList listed, refused, outputs;
         bool waits;
     };
     const Case cases[] = {
-        {"not listed", late, {QStringLiteral("Other:out")}, {}, true},
-        {"listed, but it did not open", late, {late}, {late}, true},
-        {"nothing chosen, no wing", QString(), {QStringLiteral("Other:out")}, {}, false},
-        {"input disabled", disabled, {QStringLiteral("Other:out")}, {}, false},
+        {"not listed", late, {QStringLiteral("Other:out")}, {}, {}, true},
+        {"not listed, the wing's output listed", late, {QStringLiteral("Other:out")}, {}, {wingOut}, true},
+        {"listed, but it did not open", late, {late}, {late}, {}, true},
+        {"nothing chosen, no wing", QString(), {QStringLiteral("Other:out")}, {}, {}, false},
+        {"input disabled", disabled, {QStringLiteral("Other:out")}, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,12 +140,14 @@ TEST_F(MidiSetUp, aChosenInputNotThereIsWaitedForAndShownOnceItComes) {
         e.setMidiDisplay([&] { ++shown; });
         p.inputs = c.listed;
         p.refused = c.refused;
+        p.outputs = c.outputs;
         if (!c.saved.isEmpty()) setIni(c.saved);
         LoggedWarnings warnings;
         for (int opening = 0; opening < 3; ++opening) e.initMidi();
         const ControlService::MidiShown waiting = e.midiShown();
         EXPECT_EQ(waiting.chosen, 0);
         EXPECT_TRUE(p.openIn.isEmpty());
+        EXPECT_TRUE(p.openOut.isEmpty());
         EXPECT_EQ(p.awaitedIn, c.waits ? late : QString());
         EXPECT_EQ(waiting.inputState, c.waits ? QStringLiteral("input not there yet") : QString());
         EXPECT_EQ(waiting.inputDetail.contains(late), c.waits) << waiting.inputDetail.toStdString();
@@ -162,6 +166,8 @@ TEST_F(MidiSetUp, aChosenInputNotThereIsWaitedForAndShownOnceItComes) {
         EXPECT_EQ(connected.inputs.value(connected.chosen), late);
         EXPECT_EQ(connected.inputs.count(late), 1);
         EXPECT_EQ(connected.inputState, QString());
+        EXPECT_EQ(p.openOut, c.outputs.value(0));
+        EXPECT_EQ(e.controlWingAttached(), !c.outputs.isEmpty());
         p.receive(0x90, 60, 100);
         EXPECT_EQ(e.noteCaption(), QStringLiteral("60:100"));
         // MIDI opened again: still the input chosen, nothing waits.
