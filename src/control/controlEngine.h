@@ -57,8 +57,6 @@ public:
     // The list initMidi filled and the entry chosen (0: nothing opened).
     QStringList cmbMidiList;
     int32_t selectedInput = 0;
-    // The input chosen that is waited for (empty: none is).
-    QString awaited;
 
     // ---- Messages ----
     // The messages of one turn, each handled once and in order; what they
@@ -173,8 +171,9 @@ private:
     uint64_t inputsOpened = 0; // counts the inputs opened and closed
     uint64_t turns = 0, turnUnderWay = 0; // the turns taken, and the one under way (0: none)
     std::function<void()> display;
-    // The input whose waiting the log told, until it is connected.
-    QString toldWaiting;
+    // The input chosen that is waited for (empty: none is), and the one
+    // whose waiting the log told, until it is connected.
+    QString awaited, toldWaiting;
     // The top bar's time code: shown from the first quarter frame on, and
     // not while the scheduler reads time code from its own input.
     QString shownTimeCode;

@@ -6,11 +6,9 @@
 # stopped by their process ids; the command finds them through DISPLAY. A
 # missing server or window manager fails the run.
 set -euo pipefail
-for tool in Xvfb openbox xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: run tools/deps.sh" >&2; exit 1; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xServer.sh"
+requireTools Xvfb openbox xprop xwininfo
 dir=$(mktemp -d)
 xpid=
 wmpid=

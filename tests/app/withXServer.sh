@@ -5,11 +5,9 @@
 # process id; the command finds it through DISPLAY. A missing server fails
 # the run.
 set -euo pipefail
-for tool in Xvfb xprop; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: run tools/deps.sh" >&2; exit 1; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xServer.sh"
+requireTools Xvfb xprop
 dir=$(mktemp -d)
 xpid=
 cleanup() {

@@ -1,4 +1,5 @@
-# Sourced: startXServer SIZE DIR starts a private X server (Xvfb) of SIZE
+# Sourced: requireTools TOOL... fails the run, saying what to do, unless
+# every tool named is installed. startXServer SIZE DIR starts a private X server (Xvfb) of SIZE
 # (such as 1366x768), its log in DIR, and sets xpid and DISPLAY. Xvfb takes
 # a display number no other server holds and writes it to the descriptor
 # given (-displayfd), so servers started side by side never meet on one
@@ -6,6 +7,12 @@
 # once, and a test then drew on another test's screen or found none.
 # The server is not reset when its last client leaves (-noreset): what one
 # client of a run set on it stays for the next.
+requireTools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed: run tools/deps.sh" >&2; exit 1; }
+  done
+}
 startXServer() {
   local size=$1 dir=$2
   exec 3>"$dir/display"

@@ -53,6 +53,14 @@ struct MarkedMidi final : ControlService {
     MidiShown shown;
 };
 
+// External control of the shell as MarkedMidi, the wing's input chosen.
+MarkedMidi& wingInputChosen() {
+    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
+    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
+    midi.shown.chosen = 1;
+    return midi;
+}
+
 } // namespace
 
 // Whatever the MIDI mark beside the input's name says, the top bar laid
@@ -61,9 +69,7 @@ struct MarkedMidi final : ControlService {
 // is cut with "…" where the bar has no room for it, and its tooltip tells
 // all. Short marks are shown whole at 1366 pixels.
 TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
-    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
-    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
-    midi.shown.chosen = 1;
+    MarkedMidi& midi = wingInputChosen();
     // The widest note and time code beside it.
     midi.shown.lastNote = QStringLiteral("127:127");
     midi.shown.timeCode = QStringLiteral("23:59:59.29");
@@ -108,9 +114,7 @@ TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
 // command row (a click aimed at Save opened the 3D view as a mark came), and
 // the mark's latest time shows whole whatever stands before it.
 TEST_F(MastersLayout, noMidiMarkMovesAButtonAndItsLatestTimeShowsWhole) {
-    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
-    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
-    midi.shown.chosen = 1;
+    MarkedMidi& midi = wingInputChosen();
     m.showTopBar();
     frmTop& top = *loadedForm<frmTop>();
     struct Step {
@@ -163,9 +167,7 @@ TEST_F(MastersLayout, noMidiMarkMovesAButtonAndItsLatestTimeShowsWhole) {
 // input is gone and its latest part, else that cut from the left, so that
 // the latest time always shows whole.
 TEST_F(MastersLayout, theMidiMarkTakesItsShortFormsAndKeepsItsLatestTimeWhole) {
-    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
-    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
-    midi.shown.chosen = 1;
+    MarkedMidi& midi = wingInputChosen();
     m.showTopBar();
     frmTop& top = *loadedForm<frmTop>();
     QLabel& mark = *top.lblMidiState;
