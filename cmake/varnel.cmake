@@ -246,20 +246,14 @@ function(varnel_test name)
 endfunction()
 
 # varnel_display_test(name target LABELS ...): runs a test executable on a
-# real X server with Mesa's software OpenGL (xvfb-run starts its own Xvfb for
-# the run and stops that process when the test ends). Without xvfb-run the
-# test is still there, and fails saying what is missing: a test that
-# vanished would leave the suite green on a machine that cannot draw.
+# private X server of its own with Mesa's software OpenGL
+# (tests/app/withXServer.sh starts Xvfb on a display no other server holds
+# and stops it by its process id when the test ends). Without Xvfb the test
+# is still there, and fails saying what is missing: a test that vanished
+# would leave the suite green on a machine that cannot draw.
 function(varnel_display_test name target)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
-  find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    add_test(NAME ${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:${target}>)
-  else()
-    add_test(NAME ${name}
-      COMMAND sh -c "echo 'xvfb-run is not installed: run tools/deps.sh' >&2; exit 1")
-  endif()
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/app/withXServer.sh $<TARGET_FILE:${target}>)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
     # Mesa's and the X libraries' own allocations are not ours to report.
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1;VARNELDMX_LOOPBACK_ONLY=1;ASAN_OPTIONS=halt_on_error=1:detect_leaks=0")

@@ -51,12 +51,13 @@ QString clockTime(int64_t msSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toString(QStringLiteral("HH:mm:ss"));
 }
 
-// The mark beside the input's name, short enough for the top bar: its
-// server gone or its port gone, how many messages it is known to have lost since it was
-// opened and when last, and when it last ran late while notes came (how
-// many notes went with it no one can tell, so no number is given); empty
-// while none of these happened.
+// The mark beside the input's name, short enough for the top bar: the input
+// chosen not there yet, its server gone or its port gone, how many messages
+// it is known to have lost since it was opened and when last, and when it
+// last ran late while notes came (how many notes went with it no one can
+// tell, so no number is given); empty while none of these happened.
 QString inputStateMark(const MidiInputReport& r) {
+    if (r.waiting) return QStringLiteral("input not there yet");
     QStringList parts;
     if (r.serverGone) parts << QStringLiteral("JACK gone");
     else if (r.inputGone) parts << QStringLiteral("input gone");
@@ -65,8 +66,13 @@ QString inputStateMark(const MidiInputReport& r) {
     return parts.join(QStringLiteral(", "));
 }
 
-// The mark's tooltip: each in words.
-QString inputStateDetail(const MidiInputReport& r) {
+// The mark's tooltip: each in words. `awaited` is the input chosen while it
+// is not there yet.
+QString inputStateDetail(const MidiInputReport& r, const QString& awaited) {
+    if (r.waiting)
+        return QStringLiteral("The MIDI input chosen, %1, is not there yet (its device not plugged in, its program "
+                              "or its JACK server not started): it is connected as soon as it comes")
+            .arg(awaited);
     QStringList parts;
     if (r.lost)
         parts << QStringLiteral("%1 messages lost on their way or damaged, the last at %2")
@@ -139,11 +145,11 @@ ControlService::MidiShown ControlEngine::midiShown() {
     m.chosen = selectedInput;
     if (!last.note.isEmpty()) m.lastNote = noteCaption();
     m.timeCode = shownTimeCode;
-    if (selectedInput != 0)
+    if (selectedInput != 0 || !awaited.isEmpty())
         if (MidiPorts* ports = shell().midi()) {
             const MidiInputReport r = ports->inputReport();
             m.inputState = inputStateMark(r);
-            m.inputDetail = inputStateDetail(r);
+            m.inputDetail = inputStateDetail(r, awaited);
         }
     return m;
 }
@@ -151,8 +157,9 @@ ControlService::MidiShown ControlEngine::midiShown() {
 void ControlEngine::fillAndOpen() {
     MidiPorts* ports = shell().midi();
     if (!ports) return;
-    // Losses and a server gone come without a message: the top bar follows.
-    ports->setInputReportChanged([this] { showMidi(); });
+    // Losses, a server gone and an input connected once it came come
+    // without a message: the top bar follows.
+    ports->setInputReportChanged([this] { inputReportChanged(); });
     ports->setBackEnd(miscGlobalFunctions::readIniValue(shell().iniFile(), midiSection, QStringLiteral("Back End"),
                                                         QString()).trimmed());
     const QStringList inputs = ports->inputNames();
@@ -161,7 +168,10 @@ void ControlEngine::fillAndOpen() {
     closeMIDI();
     QString wanted =
         miscGlobalFunctions::readIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"), QString());
-    if (wanted.isEmpty() || wanted == disabledEntry) wanted = wingName;
+    // An input the operator chose is waited for while it is not there; the
+    // wing's, taken when none is chosen, is looked for at each opening.
+    const bool chosen = !wanted.isEmpty() && wanted != disabledEntry;
+    if (!chosen) wanted = wingName;
     for (int i = 1; i < cmbMidiList.size(); ++i)
         if (cmbMidiList[i] == wanted) selectedInput = i;
     // A device plugged in again may come back at another sequencer address
@@ -174,20 +184,66 @@ void ControlEngine::fillAndOpen() {
     if (selectedInput == 0 && wanted == wingName)
         for (int i = 1; i < cmbMidiList.size() && selectedInput == 0; ++i)
             if (namesDevice(cmbMidiList[i], wingName)) selectedInput = i;
-    if (selectedInput == 0) return;
-    for (const QString& out : ports->outputNames()) {
+    if (selectedInput == 0) {
+        if (chosen) awaitInput(wanted);
+        return;
+    }
+    findWing(*ports);
+    timeCodeSource = false;
+    const QString input = cmbMidiList[selectedInput];
+    miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"), input);
+    if (openInput(input)) {
+        toldWaiting.clear();
+        return;
+    }
+    // Listed but not opened (its port went meanwhile, or the server refused
+    // the connection): not connected, so not shown as chosen, and tried
+    // again as it is waited for.
+    selectedInput = 0;
+    if (chosen) awaitInput(input);
+}
+
+void ControlEngine::findWing(MidiPorts& ports) {
+    for (const QString& out : ports.outputNames()) {
         if (namesDevice(out, QStringLiteral("USB Audio Device")) || namesDevice(out, wingName)) {
             // The wing is there whether or not its output opens; an output
             // that did not open takes its lamps nowhere.
-            if (!ports->openOutput(out)) qWarning("%s", qPrintable(ports->lastError()));
+            if (!ports.openOutput(out)) qWarning("%s", qPrintable(ports.lastError()));
             TessalyControlWing = true;
             break;
         }
     }
-    timeCodeSource = false;
-    openInput(cmbMidiList[selectedInput]);
-    miscGlobalFunctions::writeIniValue(shell().iniFile(), midiSection, QStringLiteral("Device Name"),
-                                       cmbMidiList[selectedInput]);
+}
+
+void ControlEngine::awaitInput(const QString& name) {
+    MidiPorts* ports = shell().midi();
+    if (!ports) return;
+    inputChanged();
+    awaited = name;
+    ports->awaitInput(name, [this](MidiFeed& feed) { received(feed); });
+    // Said once while it waits, however often MIDI is opened again meanwhile
+    // (each device plugged in opens it again).
+    if (toldWaiting == name) return;
+    toldWaiting = name;
+    qWarning("MIDI input \"%s\" is not there yet: it is connected as soon as it comes (its device plugged in, its "
+             "program or its JACK server started)",
+             qPrintable(name));
+}
+
+void ControlEngine::inputReportChanged() {
+    MidiPorts* ports = shell().midi();
+    if (ports && !awaited.isEmpty() && !ports->inputReport().waiting) {
+        // The input waited for came and is connected: the list holds it now,
+        // and the wing's output is looked for as when the input opens at
+        // once (connected after the input, as there).
+        cmbMidiList = QStringList{disabledEntry} + ports->inputNames();
+        if (!cmbMidiList.contains(awaited)) cmbMidiList << awaited;
+        selectedInput = int32_t(cmbMidiList.indexOf(awaited));
+        awaited.clear();
+        toldWaiting.clear();
+        if (!ports->outputOpen()) findWing(*ports);
+    }
+    showMidi();
 }
 
 bool ControlEngine::openInput(const QString& name) {
@@ -201,6 +257,7 @@ bool ControlEngine::openInput(const QString& name) {
 
 void ControlEngine::inputChanged() {
     ++inputsOpened;
+    awaited.clear();
     // Nothing of an input closed reaches the next one.
     heldMessages.clear();
     heldGo.clear();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class MidiPorts;
 class TickTimer;
 struct MidiMessage;
 class MidiFeed;
@@ -44,7 +45,10 @@ public:
     // ---- MIDI set-up ----
     // The input list (entry 0 "Disable MIDI Input", then every input), the
     // chosen input opened (ylc.ini [Midi Input Device] "Device Name"; the
-    // wing's input when none is chosen) and the wing's output found.
+    // wing's input when none is chosen) and the wing's output found. A
+    // chosen input that is not there, or does not open, is waited for: the
+    // top bar's mark and the log (once) say so, and it is opened, listed and
+    // shown as soon as it comes.
     void initMidi() override;
     void closeMIDI() override;
     QStringList midiInputDevices() override;
@@ -130,7 +134,14 @@ private:
     void handOnGo(InputHold<uint32_t>& hold);
     void midiGoTimerProc();
     bool openInput(const QString& name);
-    // The input is opened or closed: its turns and held messages end.
+    void awaitInput(const QString& name);
+    // Opens the wing's output when the outputs list one (by its name): the
+    // wing is attached from then on.
+    void findWing(MidiPorts& ports);
+    // The ports' report changed: an input waited for may have come.
+    void inputReportChanged();
+    // The input is opened or closed: its turns and held messages end, and
+    // an input waited for is no longer.
     void inputChanged();
     void fillAndOpen();
     // The top bar's MIDI display is brought up to date once the batch or
@@ -160,6 +171,9 @@ private:
     uint64_t inputsOpened = 0; // counts the inputs opened and closed
     uint64_t turns = 0, turnUnderWay = 0; // the turns taken, and the one under way (0: none)
     std::function<void()> display;
+    // The input chosen that is waited for (empty: none is), and the one
+    // whose waiting the log told, until it is connected.
+    QString awaited, toldWaiting;
     // The top bar's time code: shown from the first quarter frame on, and
     // not while the scheduler reads time code from its own input.
     QString shownTimeCode;

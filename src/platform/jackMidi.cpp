@@ -47,6 +47,13 @@ constexpr std::chrono::seconds lateStallLongest{5};
 // How often a server that went away is looked for, and a port chosen
 // before it went connected again once the server is back.
 constexpr std::chrono::milliseconds rejoinEvery{500};
+// How often a server not seen yet is looked for while an input waits for
+// it. JACK tells nothing of a server that starts (only the D-Bus server,
+// jackdbus, announces itself; jackd does not), so it is tried: a try that
+// finds none costs about 0.2 ms of processor time and 3 ms of the reader's
+// sleep. A console whose saved input waits for a server that never comes
+// runs for days, so it looks less often than for a server it had.
+constexpr std::chrono::seconds serverLookEvery{2};
 
 // Where the process thread runs without real-time scheduling (a server
 // that is not real-time), the processor is shared by weight: it takes this
@@ -98,8 +105,6 @@ void JackCycleCheck::forget() {
     notes.fill(Note{});
 }
 
-// Whether frame time `to` is at most `within` frames after `from` (the
-// counter wraps around; one that went backwards is not near).
 bool JackCycleCheck::near(uint32_t from, uint32_t to, uint32_t within) {
     const uint32_t d = to - from;
     return d <= within && d < 0x80000000u;
@@ -259,6 +264,51 @@ std::span<const JackCycleCheck::Event> JackCycleCheck::end() {
     return {before.data(), beforeCount};
 }
 
+// ---- Telling the input's stalls -------------------------------------------------------------
+
+QString JackInputStalls::look(const Look& l) {
+    // A stall that begins at this look counts the losses found since the last.
+    const uint64_t lostBefore = seenLost;
+    seenLost = l.lost;
+    if (l.lateInputCycles != seenCycles) {
+        if (!open) {
+            open = true;
+            // Told back from the frame times: where its first gap began, the
+            // frame counter's wrap-around allowed for; a frame time that went
+            // backwards (a server started again) tells nothing.
+            const uint32_t rate = std::max<uint32_t>(1, l.sampleRate);
+            const uint32_t ago = l.frameNow - l.stallFrom;
+            startMs = l.nowMs - (ago < 0x80000000u ? int64_t(ago) * 1000 / rate : 0);
+            cyclesFrom = seenCycles;
+            lostFrom = lostBefore;
+            repeatedFrom = l.repeated;
+            first = l.now;
+        }
+        last = l.now;
+        seenCycles = l.lateInputCycles;
+    }
+    if (!open || (l.now - last < gap && l.now - first < longest && l.listening)) return {};
+    open = false;
+    const uint64_t cycles = seenCycles - cyclesFrom;
+    const uint64_t ms = cycles * l.periodFrames * 1000 / std::max<uint32_t>(1, l.sampleRate);
+    QString line = QStringLiteral("JACK MIDI input ran late at %1: %2 cycles missed while notes came (%3 ms); notes "
+                                  "sent in them may be lost, how many no client can tell (the server may have "
+                                  "skipped those cycles whole)")
+                       .arg(QDateTime::fromMSecsSinceEpoch(startMs).toString(QStringLiteral("HH:mm:ss")))
+                       .arg(cycles)
+                       .arg(ms);
+    if (const uint64_t lost = l.lost - lostFrom)
+        line += QStringLiteral("; besides, %1 messages known lost meanwhile").arg(lost);
+    if (const uint64_t repeated = l.repeated - repeatedFrom)
+        line += QStringLiteral("; %1 messages of cycles presented again taken once only").arg(repeated);
+    return line;
+}
+
+std::optional<JackInputStalls::Clock::time_point> JackInputStalls::overAt() const {
+    if (!open) return std::nullopt;
+    return std::min(last + gap, first + longest);
+}
+
 // ---- The client ----------------------------------------------------------------------------
 
 struct JackMidiState {
@@ -274,12 +324,18 @@ struct JackMidiState {
     jack_port_t* out = nullptr;
     // The ports chosen, connected again when the server is back (under `life`).
     QString wantedInput, wantedOutput;
+    // The input chosen has not been connected since it was chosen: it waits
+    // for its port or its server (under `life`).
+    bool awaited = false;
     bool outputLinked = false; // the output is connected to wantedOutput (under `life`)
 
     std::atomic<bool> joined{false};    // the client is active
     std::atomic<bool> gone{false};      // the server shut the client down
-    std::atomic<bool> rejoining{false}; // the server went away: the reader joins it again when back
+    // The reader joins the server when it is there: it went away, or an
+    // input waits for one never joined yet.
+    std::atomic<bool> rejoining{false};
     std::atomic<bool> relinking{false}; // joined again, a port chosen not connected yet
+    std::atomic<bool> everJoined{false}; // a server was joined since the client was made
     // A port was made or taken away on the server: the reader looks whether
     // the input's port went or came back.
     std::atomic<bool> portsChanged{false};
@@ -581,15 +637,20 @@ JackMidiClient::~JackMidiClient() {
 
 bool JackMidiClient::isOpen() const { return state->joined && !state->gone; }
 
-bool JackMidiClient::serverGone() const { return state->gone || state->rejoining; }
+bool JackMidiClient::serverGone() const { return state->gone || (state->rejoining && state->everJoined); }
+
+bool JackMidiClient::inputConnected() const { return state->listening; }
 
 bool JackMidiClient::inputGone() const { return state->inputGone; }
 
 bool JackMidiClient::open(QString& error) {
     if (isOpen()) return true;
     if (state->gone || state->rejoining) {
-        error = QStringLiteral(
-            "JACK MIDI not available: the JACK server went away; it is joined again when it is back");
+        error = state->everJoined
+                    ? QStringLiteral("JACK MIDI not available: the JACK server went away; it is joined again when it "
+                                     "is back")
+                    : QStringLiteral("JACK MIDI not available: no JACK server; the input chosen is connected once "
+                                     "one starts");
         return false;
     }
     if (!state->inRing || !state->outRing) {
@@ -646,6 +707,7 @@ bool JackMidiClient::join(QString& error) {
         s.gone = false;
         if (jack_activate(c) == 0) {
             s.joined = true;
+            s.everJoined = true;
             sem_post(&s.wake); // the reader looks at the ring from now on
             return true;
         }
@@ -800,11 +862,30 @@ bool JackMidiClient::connectInput(const QString& source, QString& error) {
     return connectPort(true, source, error);
 }
 
+// The reader connects it: at once when its port is there, else as a port
+// gone is (looked for at each port made and twice a second), and without a
+// server once one is joined (looked for every serverLookEvery).
+void JackMidiClient::awaitInput(const QString& source) {
+    disconnectInput();
+    JackMidiState& s = *state;
+    {
+        std::lock_guard lock(s.life);
+        s.wantedInput = source;
+        s.awaited = true;
+        if (isOpen()) s.inputGone = true;
+        else if (!s.gone && !s.rejoining) s.rejoining = true; // from here open() leaves the joining to the reader
+        // A server that went away is being waited for already: the input is
+        // connected behind it once it is back.
+    }
+    sem_post(&s.wake);
+}
+
 void JackMidiClient::disconnectInput() {
     JackMidiState& s = *state;
     {
         std::lock_guard lock(s.life);
         s.wantedInput.clear();
+        s.awaited = false;
         s.listening = false;
         s.inputGone = false;
         if (isOpen()) jack_port_disconnect(s.client, s.in);
@@ -888,24 +969,40 @@ void JackMidiClient::rejoin() {
         return;
     }
     if (s.rejoining) {
+        {
+            // A server never joined is looked for only while a port waits for it.
+            std::lock_guard lock(s.life);
+            if (!s.everJoined && s.wantedInput.isEmpty() && s.wantedOutput.isEmpty()) {
+                s.rejoining = false;
+                return;
+            }
+        }
+        const bool again = s.everJoined;
         QString error;
         if (!join(error)) return;
         s.rejoining = false;
         s.relinking = true;
-        qWarning("JACK MIDI: joined the JACK server again");
+        if (again) qWarning("JACK MIDI: joined the JACK server again");
+        else qWarning("JACK MIDI: joined the JACK server, which started after the input was chosen");
     }
     if (!s.relinking) return;
+    QByteArray there; // the input waited for, connected now
     {
         std::lock_guard lock(s.life);
         if (!isOpen()) return;
         // The input first: should its port come back after the output's,
         // the output is connected again behind it.
-        if (!s.wantedInput.isEmpty() && !s.listening) s.listening = linkInputFirst(s, s.wantedInput);
+        if (!s.wantedInput.isEmpty() && !s.listening) {
+            s.listening = linkInputFirst(s, s.wantedInput);
+            if (s.listening && s.awaited) there = s.wantedInput.toUtf8();
+            if (s.listening) s.awaited = false;
+        }
         s.inputGone = !s.wantedInput.isEmpty() && !s.listening;
         if (!s.wantedOutput.isEmpty() && !s.outputLinked)
             s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
         s.relinking = (!s.wantedInput.isEmpty() && !s.listening) || (!s.wantedOutput.isEmpty() && !s.outputLinked);
     }
+    if (!there.isEmpty()) qWarning("JACK MIDI input: its port %s is there; the input is connected", there.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
@@ -923,7 +1020,7 @@ void JackMidiClient::rejoin() {
 void JackMidiClient::followInputPort() {
     JackMidiState& s = *state;
     QByteArray name;
-    bool went = false, back = false, linked = false, takenAway = false;
+    bool went = false, back = false, linked = false, takenAway = false, awaited = false;
     const bool portWent = s.portTakenAway.exchange(false, std::memory_order_acq_rel);
     {
         std::lock_guard lock(s.life);
@@ -952,6 +1049,8 @@ void JackMidiClient::followInputPort() {
             back = linked && !takenAway && !stayed;
             s.inputGone = !linked;
             s.listening = linked;
+            awaited = s.awaited;
+            if (linked) s.awaited = false;
         }
     }
     if (went)
@@ -961,7 +1060,8 @@ void JackMidiClient::followInputPort() {
         qWarning("JACK MIDI input: its connection from %s was taken away by another program (the port stayed); "
                  "the input is connected to it again",
                  name.constData());
-    if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
+    if (back && awaited) qWarning("JACK MIDI input: its port %s is there; the input is connected", name.constData());
+    else if (back) qWarning("JACK MIDI input: its port %s is back; the input is connected again", name.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
 }
 
@@ -975,46 +1075,43 @@ int JackMidiClient::processPriority() const { return state->processPriority.load
 
 void JackMidiClient::readerLoop() {
     JackMidiState& s = *state;
-    uint64_t reported = 0, lateSeen = 0, lossSeen = 0, lateInputSeen = 0;
-    // The stall of the input under way: cycles missed while notes came, each
-    // less than lateStallGap after the last. Its start is the mark's time;
-    // it is told once it is over, with what it cost.
-    struct Stall {
-        bool open = false;
-        int64_t startMs = 0;                    // the mark's time
-        std::chrono::steady_clock::time_point first, last; // the first and last growth of its missed cycles
-        uint64_t cyclesFrom = 0, lostFrom = 0, repeatedFrom = 0;
-    } stall;
+    uint64_t reported = 0, lateSeen = 0, lossSeen = 0;
+    // The stalls of the input: the mark shows when the one under way began,
+    // and the log tells each once it is over (lateStallGap without another),
+    // so that the two tell the same stalls.
+    JackInputStalls stalls(lateStallGap, lateStallLongest);
     auto nextRejoin = std::chrono::steady_clock::now();
     // What the operator is told of: the losses and what was left out or
     // taken once only, whether the server is there, when input was last
     // lost and when it last ran late.
     auto tellable = [&s](const Counts& c) {
-        return std::array<uint64_t, 13>{c.ringFull,        c.unreadable,      c.lostUpstream,
+        return std::array<uint64_t, 14>{c.ringFull,        c.unreadable,      c.lostUpstream,
                                         c.cutOff,          c.strayData,       c.systemExclusive,
                                         c.undefinedStatus, c.lateInputCycles, c.repeated,
                                         uint64_t(s.gone || s.rejoining), uint64_t(s.lastLost.load()),
-                                        uint64_t(s.lastLateInput.load()), uint64_t(s.inputGone.load())};
+                                        uint64_t(s.lastLateInput.load()), uint64_t(s.inputGone.load()),
+                                        uint64_t(s.listening.load())};
     };
-    std::array<uint64_t, 13> told{};
+    std::array<uint64_t, 14> told{};
     while (!s.stopping) {
         // Woken when the process thread wrote to the ring or changed a
         // count, when the server reports a late cycle or goes, and when the
         // client joins or is destroyed: an idle client's reader sleeps.
-        // While a server that went away is waited for, it also looks for it
-        // every rejoinEvery.
-        // While a stall of the input is under way, it wakes when the stall
-        // would be over, to tell it.
+        // While a server is waited for (one that went away, or one not
+        // joined yet that an input waits for), it also wakes to look for it
+        // (rejoinEvery, serverLookEvery). While the input's port is gone or
+        // not there yet it is looked for every rejoinEvery too, as its
+        // return may come without a notice. While a stall of the input is
+        // under way, it wakes when the stall would be over, to tell it.
+        const auto now = std::chrono::steady_clock::now();
         std::chrono::nanoseconds wait{-1};
-        // While the input's port is gone it is looked for every rejoinEvery
-        // too, as its return may come without a notice.
-        if (s.rejoining || s.relinking || s.inputGone) wait = rejoinEvery;
-        if (stall.open) {
-            const auto over = std::min(stall.last + lateStallGap, stall.first + lateStallLongest);
-            const auto left = std::max(std::chrono::nanoseconds(0),
-                                       std::chrono::nanoseconds(over - std::chrono::steady_clock::now()));
-            wait = wait.count() < 0 ? left : std::min(wait, left);
-        }
+        auto wakeWithin = [&wait](std::chrono::nanoseconds within) {
+            within = std::max(std::chrono::nanoseconds(0), within);
+            wait = wait.count() < 0 ? within : std::min(wait, within);
+        };
+        if (s.rejoining) wakeWithin(nextRejoin - now);
+        if (s.relinking || s.inputGone) wakeWithin(rejoinEvery);
+        if (const auto over = stalls.overAt()) wakeWithin(*over - now);
         if (wait.count() >= 0) {
             timespec until{};
             clock_gettime(CLOCK_MONOTONIC, &until);
@@ -1033,13 +1130,16 @@ void JackMidiClient::readerLoop() {
             if (r.connection != s.connection.load(std::memory_order_acquire) || !received) continue;
             received(r.message);
         }
-        // A server gone is let go of at once; joining it again is tried every rejoinEvery.
+        // A server gone is let go of at once; joining it again is tried every
+        // rejoinEvery, and one not joined yet every serverLookEvery.
         if (s.gone && !s.rejoining) {
             rejoin();
             nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
         } else if ((s.rejoining || s.relinking) && std::chrono::steady_clock::now() >= nextRejoin) {
             rejoin();
-            nextRejoin = std::chrono::steady_clock::now() + rejoinEvery;
+            const std::chrono::nanoseconds every =
+                s.everJoined ? std::chrono::nanoseconds(rejoinEvery) : std::chrono::nanoseconds(serverLookEvery);
+            nextRejoin = std::chrono::steady_clock::now() + every;
         }
         if (s.portsChanged.exchange(false, std::memory_order_acq_rel) || s.inputGone) followInputPort();
         if (const int refused = s.standingToTell.exchange(0)) {
@@ -1070,48 +1170,26 @@ void JackMidiClient::readerLoop() {
                      n(c.systemExclusive), n(c.undefinedStatus));
             reported = dropped;
         }
-        const auto now = std::chrono::steady_clock::now();
-        const uint64_t lossBefore = lossSeen; // a stall that begins now counts the losses this wake found
         if (const uint64_t loss = c.lostMessages(); loss != lossSeen) {
             lossSeen = loss;
             s.lastLost = msSinceEpoch();
         }
-        // Cycles missed while notes came: a stall of the input begins, or
-        // goes on. The mark shows when it began, and the log tells it once
-        // it is over (lateStallGap without another), so that the two tell
-        // the same stalls; periods missed while nothing came lose nothing
-        // and are never counted here.
-        if (c.lateInputCycles != lateInputSeen) {
-            if (!stall.open) {
-                stall.open = true;
-                // It began where the first gap counted began, which may be
-                // a second before it was counted (notes came after it), or
-                // seconds (the whole console was stopped).
-                const uint32_t rate = std::max<uint32_t>(1, s.sampleRate.load());
-                const uint32_t ago = s.frameNow.load(std::memory_order_relaxed) -
-                                     s.lateInputFrom.load(std::memory_order_relaxed);
-                stall.startMs = msSinceEpoch() - (ago < 0x80000000u ? int64_t(ago) * 1000 / rate : 0);
-                stall.cyclesFrom = lateInputSeen;
-                stall.lostFrom = lossBefore;
-                stall.repeatedFrom = c.repeated;
-                stall.first = now;
-                s.lastLateInput = stall.startMs;
-            }
-            stall.last = now;
-            lateInputSeen = c.lateInputCycles;
-        }
-        if (stall.open && (now - stall.last >= lateStallGap || now - stall.first >= lateStallLongest || !s.listening)) {
-            const QByteArray at =
-                QDateTime::fromMSecsSinceEpoch(stall.startMs).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-            const uint64_t cycles = lateInputSeen - stall.cyclesFrom;
-            const uint64_t ms = cycles * s.periodFrames.load() * 1000 / std::max<uint32_t>(1, s.sampleRate.load());
-            qWarning("JACK MIDI input ran late at %s: %llu cycles missed while notes came (%llu ms), whose notes "
-                     "may have been lost (how many no client can tell; the server may have skipped them whole); "
-                     "%llu messages known lost meanwhile, %llu of cycles presented again taken once only",
-                     at.constData(), n(cycles), n(ms), n(c.lostMessages() - stall.lostFrom),
-                     n(c.repeated - stall.repeatedFrom));
-            stall.open = false;
-        }
+        // Cycles missed while notes came; periods missed while nothing came
+        // lose nothing and are never counted here.
+        JackInputStalls::Look look;
+        look.now = std::chrono::steady_clock::now();
+        look.nowMs = msSinceEpoch();
+        look.lateInputCycles = c.lateInputCycles;
+        look.frameNow = s.frameNow.load(std::memory_order_relaxed);
+        look.stallFrom = s.lateInputFrom.load(std::memory_order_relaxed);
+        look.periodFrames = s.periodFrames.load();
+        look.sampleRate = s.sampleRate.load();
+        look.lost = c.lostMessages();
+        look.repeated = c.repeated;
+        look.listening = s.listening;
+        const QString over = stalls.look(look);
+        s.lastLateInput = stalls.began();
+        if (!over.isEmpty()) qWarning("%s", qPrintable(over));
         // A late cycle: reported by the server, or a run of this client's
         // that came late, again, or never.
         if (const uint64_t lateNow = c.late + c.lateRuns + c.missedCycles + c.repeated; lateNow != lateSeen) {

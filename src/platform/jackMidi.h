@@ -25,17 +25,20 @@
 // that goes away is joined again, on the reader thread, as soon as it is
 // back, and the ports chosen are connected again. So is the input's port
 // when it goes away and comes back while the server stays (the server tells
-// each port made and taken away).
+// each port made and taken away). An input chosen before its port or its
+// server is there (awaitInput) is connected the same way once they come.
 
 #include "platform/midiPorts.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -116,6 +119,11 @@ public:
     // Starts afresh (a client joined again): the frame time of the next run
     // is no continuation of the last one, and no note is held.
     void forget();
+    // Whether frame time `to` is at most `within` frames after `from`. The
+    // counter wraps around after a day or so, so the difference counts
+    // modulo 2^32; a frame time that went backwards (a server that started
+    // its clock again) is never near, whatever the window.
+    static bool near(uint32_t from, uint32_t to, uint32_t within);
     // How near in frames (before or after) events must come, at most, for
     // the periods missed in a gap to be late input: a second at the
     // server's sample rate.
@@ -146,7 +154,6 @@ private:
         bool down = false;
     };
     void settleOwed();
-    static bool near(uint32_t from, uint32_t to, uint32_t within);
     bool sameEventsAsBefore() const;
     void judgeNotes(bool whole);
     std::vector<Event> before, now; // the last run's events and this run's (each `kept` long, made once)
@@ -174,6 +181,53 @@ private:
     uint64_t missed = 0, lateInput = 0, repeats = 0, late = 0;
 };
 
+// The stalls of a client's input while notes came, as its reader tells
+// them. Cycles missed while notes came (JackCycleCheck::lateInputCycles),
+// each growth less than `gap` after the last, are one stall. It began where
+// its first gap counted began, which may lie a second before that gap was
+// counted (notes came after it), or seconds (the whole console was
+// stopped): that is the time the mark shows. Once it is over (`gap` without
+// another growth, `longest` after its first, or the input let go) it is told
+// in one line with that time, the cycles missed and their length. Whether
+// those cycles carried notes no client can know (the server may have
+// skipped them whole), so the line counts no notes lost; messages known
+// lost meanwhile (read damaged, behind a full queue) it names only when
+// there were any. Plain code, for the reader thread.
+class JackInputStalls {
+public:
+    using Clock = std::chrono::steady_clock;
+    JackInputStalls(Clock::duration gap, Clock::duration longest) : gap(gap), longest(longest) {}
+    // What the reader found at one look.
+    struct Look {
+        Clock::time_point now;
+        int64_t nowMs = 0;              // the same moment, in milliseconds since the epoch
+        uint64_t lateInputCycles = 0;   // cycles missed while notes came, so far
+        uint32_t frameNow = 0;          // the frame time of the last cycle
+        uint32_t stallFrom = 0;         // the frame time where the last gap counted as late input began
+        uint32_t periodFrames = 0;      // the server's period and sample rate
+        uint32_t sampleRate = 0;
+        uint64_t lost = 0;              // messages known lost so far
+        uint64_t repeated = 0;          // messages of cycles presented again, taken once only, so far
+        bool listening = false;         // the input is connected
+    };
+    // Takes a look; the line that tells a stall over by now, else empty.
+    QString look(const Look& l);
+    // The stall under way, or the last one: when it began, in milliseconds
+    // since the epoch (0: none yet).
+    int64_t began() const { return startMs; }
+    // When the stall under way is over unless the input misses another
+    // cycle meanwhile; none while no stall is under way.
+    std::optional<Clock::time_point> overAt() const;
+
+private:
+    const Clock::duration gap, longest;
+    bool open = false;
+    int64_t startMs = 0;
+    Clock::time_point first, last; // the first and last growth of its missed cycles
+    uint64_t seenCycles = 0, seenLost = 0;
+    uint64_t cyclesFrom = 0, lostFrom = 0, repeatedFrom = 0;
+};
+
 class JackMidiClient {
 public:
     struct Names {
@@ -198,18 +252,23 @@ public:
 
     // Joins the server named by JACK_DEFAULT_SERVER (else the default one)
     // unless joined already; never starts a server. False with the reason
-    // when there is none, and while a server that went away is waited for:
-    // the reader thread joins it again once it is back (trying twice a
-    // second), so the thread that calls this never waits for a server.
+    // when there is none, and while a server is waited for (one that went
+    // away, or one an input waits for): the reader thread joins it once it
+    // is there (trying twice a second for a server it had, every two seconds
+    // for one not seen yet), so the thread that calls this never waits for
+    // a server.
     bool open(QString& error);
     bool isOpen() const;
     // The server this client had joined went away; it is joined again, and
     // the ports chosen connected again, once it is back.
     bool serverGone() const;
     // The port chosen for the input went away while the server stayed (its
-    // device unplugged, its program ended); it is connected again as soon
-    // as a port of that name is back, and the log says both.
+    // device unplugged, its program ended), or is not there yet
+    // (awaitInput); it is connected as soon as a port of that name is
+    // there, and the log says so.
     bool inputGone() const;
+    // The input is connected to the port chosen.
+    bool inputConnected() const;
 
     // Other clients' MIDI ports: those that send (for the input) and those
     // that receive (for the output). Empty when not open.
@@ -224,6 +283,13 @@ public:
     // until disconnected: should the server go away, it is connected again
     // once the server and the port are back.
     bool connectInput(const QString& source, QString& error);
+    // Chooses the named port for the input whether or not it, or a server,
+    // is there: the reader thread connects it as soon as the port is there
+    // (the server tells each port made), and without a server joins one as
+    // soon as one starts, for as long as it stays chosen. The log says when
+    // it is connected; inputConnected() tells it. Takes away what was
+    // connected before.
+    void awaitInput(const QString& source);
     void disconnectInput();
     bool connectOutput(const QString& destination, QString& error);
     void disconnectOutput();

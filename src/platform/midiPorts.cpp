@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <QRegularExpression>
 #include <rtmidi/RtMidi.h>
 
 namespace {
@@ -183,12 +184,14 @@ bool SystemMidiPorts::makeAlsaIn() { return openSequencer(alsaIn, "input", error
 
 bool SystemMidiPorts::makeAlsaOut() { return openSequencer(alsaOut, "output", error); }
 
-bool SystemMidiPorts::makeJack() {
+JackMidiClient& SystemMidiPorts::jackClient() {
     if (!jack)
         jack = std::make_unique<JackMidiClient>([this](const MidiMessage& m) { inbox.add(m); },
                                                 [this] { reportChanged(); });
-    return jack->open(error);
+    return *jack;
 }
+
+bool SystemMidiPorts::makeJack() { return jackClient().open(error); }
 
 // The JACK client's reader thread: one queued call at a time tells the
 // user-interface thread, which reads the report as it is by then.
@@ -199,6 +202,7 @@ void SystemMidiPorts::reportChanged() {
         uiThread.get(),
         [this] {
             reportOnItsWay = false;
+            settleAwaited();
             if (onReport) onReport();
         },
         Qt::QueuedConnection);
@@ -206,8 +210,19 @@ void SystemMidiPorts::reportChanged() {
 
 void SystemMidiPorts::setInputReportChanged(std::function<void()> changed) { onReport = std::move(changed); }
 
+void SystemMidiPorts::settleAwaited() {
+    if (awaited != Api::jack || !jack || !jack->inputConnected()) return;
+    awaited = Api::none;
+    inOpen = Api::jack;
+}
+
 MidiInputReport SystemMidiPorts::inputReport() {
     MidiInputReport r;
+    settleAwaited();
+    if (awaited != Api::none) {
+        r.waiting = true;
+        return r;
+    }
     if (!jack || (inOpen != Api::jack && outOpen != Api::jack)) return r;
     r.serverGone = jack->serverGone();
     if (inOpen != Api::jack) return r;
@@ -325,15 +340,7 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
     QString port;
     if (!find(true, name, api, port)) return false;
     inbox.setReceiver(std::move(received));
-    if (api == Api::jack) {
-        // Counted from here: what went before, idle cycles missed included,
-        // is no loss of this input's.
-        const JackMidiClient::Counts c = jack->counts();
-        lostAtOpen = c.lostMessages();
-        lateAtOpen = c.lateInputCycles;
-        leftOutAtOpen = c.leftOut();
-        repeatedAtOpen = c.repeated;
-    }
+    if (api == Api::jack) countFromNow();
     const bool opened = api == Api::jack ? jack->connectInput(port, error)
                                          : openAlsaPort(*alsaIn, port, "input", "VarnelDMX in", error, [this] {
                                                // System exclusive and active sensing stay out; timing
@@ -346,6 +353,32 @@ bool SystemMidiPorts::openInput(const QString& name, MidiReceiver received) {
     // server that went away is back).
     else if (api == Api::jack) jack->disconnectInput();
     return opened;
+}
+
+// Counted from here: what went before, idle cycles missed included, is no
+// loss of this input's.
+void SystemMidiPorts::countFromNow() {
+    const JackMidiClient::Counts c = jack->counts();
+    lostAtOpen = c.lostMessages();
+    lateAtOpen = c.lateInputCycles;
+    leftOutAtOpen = c.leftOut();
+    repeatedAtOpen = c.repeated;
+}
+
+void SystemMidiPorts::awaitInput(const QString& name, MidiReceiver received) {
+    closeInput();
+    // RtMidi names every sequencer port with its address at the end
+    // ("nanoKEY2:nanoKEY2 MIDI 1 24:0"); JACK's ports have none.
+    static const QRegularExpression sequencerAddress(QStringLiteral(" \\d+:\\d+$"));
+    if (sequencerAddress.match(name).hasMatch()) {
+        awaited = Api::alsa;
+        return;
+    }
+    JackMidiClient& client = jackClient();
+    inbox.setReceiver(std::move(received));
+    countFromNow();
+    awaited = Api::jack;
+    client.awaitInput(name);
 }
 
 bool SystemMidiPorts::openOutput(const QString& name) {
@@ -361,7 +394,8 @@ bool SystemMidiPorts::openOutput(const QString& name) {
 }
 
 void SystemMidiPorts::closeInput() {
-    if (inOpen == Api::jack && jack) jack->disconnectInput();
+    if ((inOpen == Api::jack || awaited == Api::jack) && jack) jack->disconnectInput();
+    awaited = Api::none;
     if (inOpen == Api::alsa && alsaIn) {
         try {
             alsaIn->cancelCallback();

@@ -135,6 +135,8 @@ struct MidiInputReport {
     bool serverGone = false; // the input's server went away; it is joined again when it is back
     bool inputGone = false;  // the input's port went away (its device unplugged, its program ended); it is
                              // connected again when it is back
+    bool waiting = false;    // the input chosen (awaitInput) is not connected yet: its port or its server is
+                             // not there; it is connected as soon as it comes
     bool operator==(const MidiInputReport&) const = default;
 };
 
@@ -149,6 +151,17 @@ public:
     // (never for an input closed since). False (reason in lastError()) when
     // it cannot.
     virtual bool openInput(const QString& name, MidiReceiver received) = 0;
+    // Chooses the named input though it is not there (or did not open): it
+    // is opened as soon as its port is there, for as long as it stays
+    // chosen, and `received` then runs as for openInput; inputReport() says
+    // it is waiting until then, and setInputReportChanged's function runs
+    // once it is connected. A back end that cannot watch for its ports
+    // leaves it to the next opening from the settings (a device's arrival),
+    // and the input waits meanwhile. Closed by closeInput.
+    virtual void awaitInput(const QString& name, MidiReceiver received) {
+        (void)name;
+        (void)received;
+    }
     virtual bool openOutput(const QString& name) = 0;
     virtual void closeInput() = 0;
     virtual void closeOutput() = 0;
@@ -183,6 +196,11 @@ public:
     QStringList inputNames() override;
     QStringList outputNames() override;
     bool openInput(const QString& name, MidiReceiver received) override;
+    // A JACK port (a name without the ALSA sequencer's address) is waited
+    // for by the JACK client, its port and its server; an ALSA sequencer
+    // port waits for the next opening from the settings, which a device
+    // plugged in brings about.
+    void awaitInput(const QString& name, MidiReceiver received) override;
     bool openOutput(const QString& name) override;
     void closeInput() override;
     void closeOutput() override;
@@ -197,6 +215,8 @@ private:
     enum class Api { none, alsa, jack };
     bool makeAlsaIn();
     bool makeAlsaOut();
+    // The JACK client, made (not joined) on first need.
+    JackMidiClient& jackClient();
     bool makeJack();
     // The names of both back ends, the chosen one's first, each once, with
     // the back end each belongs to.
@@ -204,6 +224,10 @@ private:
     bool find(bool inputs, const QString& name, Api& api, QString& port);
     static void onAlsaMessage(double stamp, std::vector<unsigned char>* bytes, void* self);
     void reportChanged();
+    // The input waited for, once its back end connected it, counts as open.
+    void settleAwaited();
+    // The counts an input's report counts from.
+    void countFromNow();
     MidiInbox inbox; // the open input's messages on their way to the UI thread
     std::unique_ptr<QObject> uiThread; // the report's changes are queued calls on it
     std::function<void()> onReport;
@@ -214,6 +238,7 @@ private:
     // The JACK client's counts as the input was opened: the report counts from there.
     uint64_t lostAtOpen = 0, lateAtOpen = 0, leftOutAtOpen = 0, repeatedAtOpen = 0;
     Api inOpen = Api::none, outOpen = Api::none;
+    Api awaited = Api::none; // the back end of the input waited for (none: no input is)
     bool jackFirst = false;
     QString error;
     // Why the last listing found nothing on a back end (none: empty).

@@ -53,11 +53,9 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
         m.showChanged = false;
         stepsUnsaved = false;
     }
-    const Answer showAnswer =
-        ask(m.showChanged, QStringLiteral("Changes were made, Do you want to save changes"),
-            QStringLiteral("Save Show/Configuration File?"),
-            [&] { return s.show().saveConfiguration(false, false, false); });
+    const Answer showAnswer = unsavedWork::askAboutShowChanges();
     if (showAnswer == Answer::saveFailed) return false;
+    if (showAnswer == Answer::dealtWith) m.showChanged = false;
     // One question for all of them; Yes saves each playback that has them.
     const Answer sequenceAnswer =
         ask(stepsUnsaved, PlaybackFiles::unsavedStepsQuestion, PlaybackFiles::unsavedStepsTitle, [&] {

@@ -1,8 +1,9 @@
 #pragma once
 // The question about unsaved work, asked the same way wherever work would
-// be lost (the quit, a command that drops a playback's steps): Yes saves,
-// and the work counts as dealt with only when the save worked; No gives it
-// up; Cancel (or a box closed without an answer) keeps it.
+// be lost (the quit, a command that drops a playback's steps, a load or a
+// new show that drops the show's changes): Yes saves, and the work counts as
+// dealt with only when the save worked; No gives it up; Cancel (or a box
+// closed without an answer, Escape) keeps it.
 
 #include <QString>
 #include <functional>
@@ -16,5 +17,13 @@ enum class Answer {
 };
 
 Answer ask(const QString& text, const QString& title, const std::function<bool()>& save);
+
+// The show's changes nobody saved, asked about as the quit asks: only while
+// the show has changes, and only in the programmer mode (the other modes are
+// never asked to save); Yes saves the show under its name. dealtWith when
+// nothing was asked. The changes' flag is the caller's to clear once its
+// command goes on: a command given up after a No (at a later question)
+// keeps the show's changes, and the quit asks about them again.
+Answer askAboutShowChanges();
 
 } // namespace unsavedWork

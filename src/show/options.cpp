@@ -23,6 +23,7 @@ struct TimingValue {
 
 QString truth(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 bool isOn(const settingsKeys::Key& key) { return settingsKeys::read(key) == QLatin1String("True"); }
+const QString midiDisabled = QStringLiteral("Disable MIDI Input");
 } // namespace
 
 const std::vector<std::pair<QString, int>>& refreshRates() {
@@ -90,12 +91,16 @@ bool chooseStartupShow(const QString& path) {
 }
 
 QStringList midiEntries() {
-    QStringList out{QStringLiteral("Disable MIDI Input")};
+    QStringList out{midiDisabled};
     out.append(shell().control().midiInputDevices());
     return out;
 }
 
-QString storedMidiDevice() { return settingsKeys::read(settingsKeys::midiDeviceName); }
+QString connectedMidiDevice() {
+    const ControlService::MidiShown shown = shell().control().midiShown();
+    if (shown.chosen > 0 && shown.chosen < shown.inputs.size()) return shown.inputs[shown.chosen];
+    return settingsKeys::read(settingsKeys::midiDeviceName) == midiDisabled ? midiDisabled : QString();
+}
 
 void chooseMidiDevice(const QString& entry) {
     settingsKeys::write(settingsKeys::midiDeviceName, entry);

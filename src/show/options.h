@@ -44,7 +44,10 @@ bool chooseStartupShow(const QString& path);
 
 // "Disable MIDI Input", then the MIDI input devices.
 QStringList midiEntries();
-QString storedMidiDevice();
+// The entry the MIDI settings show as chosen: the input connected, or
+// "Disable MIDI Input" while that is chosen; empty while none is connected
+// (an input chosen may be waited for: the top bar's mark says so).
+QString connectedMidiDevice();
 // Stores the entry and reopens MIDI with it.
 void chooseMidiDevice(const QString& entry);
 

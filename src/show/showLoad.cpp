@@ -28,6 +28,7 @@
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
 #include "shell/tickPause.h"
+#include "shell/unsavedWork.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -150,10 +151,14 @@ bool ShowEngine::loadConfiguration(const QString& file, bool ask) {
 bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
     Shell& s = shell();
     showLoadOk = false;
-    // The file and the steps nobody saved are asked about before the load
-    // stops or closes anything: the stage runs on while the operator reads,
-    // and a Cancel of the steps' question leaves the console as it was. A
-    // file not chosen or not read goes on as a failed load does.
+    // The show's changes nobody saved, the file and the steps nobody saved
+    // are asked about before the load stops or closes anything: the stage
+    // runs on while the operator reads, and a Cancel of any question leaves
+    // the console as it was. The show's question comes first, as at the
+    // quit, and before the file is read: a Yes that saves the show over the
+    // file chosen is what loads. A file not chosen or not read goes on as a
+    // failed load does.
+    if (ask && unsavedWork::askAboutShowChanges() != unsavedWork::Answer::dealtWith) return false;
     QString path;
     ChannelModel fresh;
     const bool read = readShowFile(file, ask, path, fresh);
@@ -281,9 +286,11 @@ void ShowEngine::startNewShow() {
     ChannelModel& m = s.state;
     // The new show's name is asked for before anything changes, then every
     // playback goes with the show (steps nobody saved are offered): a
-    // Cancel of either leaves the show, its pages, the mode and the windows
+    // Cancel of any question leaves the show, its pages, the mode and the windows
     // as they were. The pages below are emptied under the show's name, so
     // they must never be those of a show not named by the operator.
+    // The show's changes nobody saved are asked about first, as at the quit.
+    if (unsavedWork::askAboutShowChanges() != unsavedWork::Answer::dealtWith) return;
     const QString newShowFile = QStringLiteral("newConfiguration.YCF");
     const QString path = askForShowPath(newShowFile, true, true, nullptr);
     if (path.isEmpty()) return;

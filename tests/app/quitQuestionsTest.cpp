@@ -1,13 +1,15 @@
 // Quitting the running console from the top bar's Exit: the questions match
 // the unsaved work. A live look and a new preset are no sequence; steps a
 // tool wrote into a loaded playback are asked about once, and Yes saves them
-// into that playback's file.
+// into that playback's file. Load and New Show ask the quit's question about
+// the show's changes.
 
 #include "app/console.h"
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
 #include "effects/ui/frmRGBEditor.h"
 #include "masters/ui/frmTop.h"
+#include "patch/ui/FixtureList.h"
 #include "playback/sequenceFile.h"
 #include "presets/ui/frmAddPreset.h"
 #include "presets/ui/frmPalettes.h"
@@ -25,6 +27,8 @@
 #include "shortcuts/pageSettings.h"
 #include "shortcuts/shortcutPages.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
+#include "show/showFile.h"
+#include "support/ui/DialogConfirm.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 #include "support/storedSequence.h"
@@ -32,7 +36,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -42,6 +49,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -379,4 +387,158 @@ TEST(QuitQuestions, recPlusKeepsTheLookOfTheStepItStandsOnThroughTheQuitsSave) {
         for (const QByteArray& step : saved.levels) levels.push_back(uint8_t(step.at(0)));
         EXPECT_EQ(levels, k.saved);
     }
+}
+
+namespace {
+
+// Every file of the program folder with a checksum of its bytes.
+std::map<QString, QByteArray> folderSums(const QString& folder) {
+    std::map<QString, QByteArray> sums;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            sums[QDir(folder).relativeFilePath(path)] =
+                QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    return sums;
+}
+
+std::string differences(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after) {
+    std::string d;
+    for (const auto& [path, sum] : before)
+        if (!after.count(path)) d += "gone: " + path.toStdString() + "\n";
+        else if (after.at(path) != sum) d += "changed: " + path.toStdString() + "\n";
+    for (const auto& [path, sum] : after)
+        if (!before.count(path)) d += "new: " + path.toStdString() + "\n";
+    return d;
+}
+
+} // namespace
+
+// Load from the top bar and from the main menu, and New Show from both,
+// ask about the show's changes first, as Exit does: a group made since the
+// show was saved. Yes saves it into the show's file and the command goes
+// on; No goes on and the group is gone; Cancel (a question closed without
+// an answer, Escape, the close box) asks nothing more and changes nothing:
+// every file of the program folder, the show and its group as they were.
+TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
+    QTemporaryDir dir;
+    const QString showFile = dir.filePath(QStringLiteral("Program/Configurations/Main.YCF"));
+    auto c = runningDesk::startWithSavedShow(dir.filePath(QStringLiteral("Program")), showFile);
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    const QString folder = dir.filePath(QStringLiteral("Program"));
+    const QString question = QStringLiteral("Changes were made, Do you want to save changes");
+    runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 2);
+    ASSERT_TRUE(s.show().saveConfiguration(false, false, false));
+    const QString other = s.programPath(QStringLiteral("Configurations\\Other.YCF"));
+    ASSERT_TRUE(QFile::copy(showFile, other));
+    const QByteArray mainSaved = readWholeFile(showFile);
+    frmTop* top = loadedForm<frmTop>();
+    ASSERT_NE(top, nullptr);
+
+    struct Road {
+        const char* what;
+        std::vector<int> before;                 // answers to what comes before the question
+        std::function<void()> take;
+        std::function<bool()> wentOn;
+    };
+    int named = 0;
+    auto confirmNewShow = [] {
+        DialogConfirm* confirm = loadedForm<DialogConfirm>();
+        ASSERT_NE(confirm, nullptr);
+        confirm->OKButton->click();
+    };
+    auto newShow = [&] {
+        prompts.files = {s.programPath(QStringLiteral("Configurations\\Next%1.YCF").arg(++named))};
+    };
+    const Road roads[] = {
+        {"the top bar's Load", {msgBox::OK},
+         [&] {
+             prompts.files = {other};
+             top->cmdTop[3]->click();
+         },
+         [&] { return s.state.showName == QStringLiteral("Other"); }},
+        {"the main menu's Load Configuration", {},
+         [&] {
+             prompts.files = {other};
+             c->mainWindow().updateMenuStates();
+             c->mainWindow().menuEntry(QStringLiteral("Load Configuration"))->trigger();
+         },
+         [&] { return s.state.showName == QStringLiteral("Other"); }},
+        {"the top bar's New", {},
+         [&] {
+             newShow();
+             top->cmdTop[2]->click();
+             ASSERT_NO_FATAL_FAILURE(confirmNewShow());
+         },
+         [&] { return s.state.showName.startsWith(QStringLiteral("Next")); }},
+        {"the main menu's Clear Configuration / Start New Show", {},
+         [&] {
+             newShow();
+             c->mainWindow().updateMenuStates();
+             c->mainWindow().menuEntry(QStringLiteral("Clear Configuration / Start New Show"))->trigger();
+             ASSERT_NO_FATAL_FAILURE(confirmNewShow());
+         },
+         [&] { return s.state.showName.startsWith(QStringLiteral("Next")); }},
+    };
+    for (const Road& road : roads)
+        for (const int answer : {msgBox::Yes, msgBox::No, msgBox::Cancel}) {
+            SCOPED_TRACE(std::string(road.what) +
+                         (answer == msgBox::Yes ? ", Yes" : answer == msgBox::No ? ", No" : ", Cancel"));
+            // Back on the main show as first saved, a group made of its two pars.
+            QFile main(showFile);
+            ASSERT_TRUE(main.open(QIODevice::WriteOnly) && main.write(mainSaved) == mainSaved.size());
+            main.close();
+            ASSERT_TRUE(s.show().loadTheConfiguration(false, showFile));
+            ASSERT_EQ(s.state.showName, QStringLiteral("Main"));
+            s.patch().showFixtureList();
+            s.patch().selectFixtures({1, 2}, false);
+            QMenuBar* groups = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<FixtureList*>(w) && w->isVisible()) groups = w->findChild<QMenuBar*>();
+            ASSERT_NE(groups, nullptr) << "the fixture list is not shown";
+            prompts.inputs = {QStringLiteral("Front")};
+            runningDesk::menuBarEntry(groups, QStringLiteral("Create New Group from Selected Fixtures"))->trigger();
+            const QString group = s.state.tables.groupMembers.value(0);
+            ASSERT_TRUE(group.startsWith(QStringLiteral("1,2"))) << group.toStdString();
+            ASSERT_TRUE(s.state.showChanged);
+            const std::map<QString, QByteArray> before = folderSums(folder);
+            const QByteArray mainBefore = readWholeFile(showFile);
+
+            prompts.messages.clear();
+            prompts.answers.assign(road.before.begin(), road.before.end());
+            prompts.answers.push_back(answer);
+            const size_t filesAsked = prompts.fileRequests.size();
+            std::optional<size_t> filesAtQuestion;
+            prompts.whileOpen = [&] {
+                if (!filesAtQuestion && prompts.messages.last() == question)
+                    filesAtQuestion = prompts.fileRequests.size();
+            };
+            ASSERT_NO_FATAL_FAILURE(road.take());
+            QApplication::processEvents();
+            prompts.whileOpen = nullptr;
+
+            EXPECT_EQ(prompts.messages.count(question), 1) << prompts.messages.join('|').toStdString();
+            EXPECT_EQ(filesAtQuestion.value_or(0), filesAsked) << "a file was asked for before the question";
+            ChannelModel stored;
+            ASSERT_EQ(showFile::decode(readWholeFile(showFile), stored), QString());
+            if (answer == msgBox::Cancel) {
+                EXPECT_EQ(prompts.fileRequests.size(), filesAsked) << "a file was asked for after Cancel";
+                EXPECT_EQ(differences(before, folderSums(folder)), "");
+                EXPECT_EQ(s.state.showName, QStringLiteral("Main"));
+                EXPECT_EQ(s.state.tables.groupMembers.value(0), group);
+                EXPECT_TRUE(s.state.showChanged);
+                EXPECT_FALSE(road.wentOn());
+            } else {
+                EXPECT_TRUE(road.wentOn());
+                EXPECT_EQ(readWholeFile(showFile) == mainBefore, answer == msgBox::No);
+                EXPECT_EQ(stored.tables.groupMembers.value(0), answer == msgBox::Yes ? group : QString());
+                EXPECT_TRUE(s.state.tables.groupMembers.value(0).isEmpty());
+            }
+            // The show as it was saved, for the next road.
+            s.state.showChanged = false;
+        }
 }

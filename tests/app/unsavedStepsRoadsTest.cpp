@@ -50,6 +50,7 @@
 namespace {
 
 const QString stepsQuestion = PlaybackFiles::unsavedStepsQuestion;
+const QString showQuestion = QStringLiteral("Changes were made, Do you want to save changes");
 
 // What the operator has in front of him, compared whole before and after a
 // road he cancelled.
@@ -212,6 +213,7 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
         std::function<void()> ready; // what the operator had done before: part of the state compared
         std::function<void()> take;
         std::function<bool()> went; // what the command does took place
+        bool dropsTheShow = false;  // the show's own changes are asked about first (No: the road goes on)
     };
     int32_t channelsBefore = 0;
     const Road roads[] = {
@@ -294,7 +296,7 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
              c->mainWindow().updateMenuStates();
              c->mainWindow().menuEntry(QStringLiteral("Load Configuration"))->trigger();
          },
-         [&] { return s.state.fixtureName.value(1) != QStringLiteral("Not loaded yet"); }},
+         [&] { return s.state.fixtureName.value(1) != QStringLiteral("Not loaded yet"); }, true},
         {"Clear Configuration / Start New Show", [] {},
          [&] {
              // The new show is named before the steps are asked about.
@@ -306,7 +308,7 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
              ASSERT_NE(confirm, nullptr);
              confirm->OKButton->click();
          },
-         [&] { return s.state.showName == QStringLiteral("Next"); }},
+         [&] { return s.state.showName == QStringLiteral("Next"); }, true},
     };
     QuestionsWatch watch(s);
     for (const Road& road : roads) {
@@ -324,7 +326,10 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
             QApplication::processEvents();
             const DeskState before = deskState(s);
             prompts.messages.clear();
+            // The pars patched are changes of the show nobody saved.
+            const bool showAsked = road.dropsTheShow && s.state.showChanged;
             prompts.answers = {answer};
+            if (showAsked) prompts.answers.push_front(msgBox::No);
             watch.restart();
             ASSERT_NO_FATAL_FAILURE(road.take());
             // Asked once, before the command does anything (what the
@@ -332,6 +337,7 @@ TEST_F(UnsavedStepsRoads, everyCommandThatLetsThePlaybackGoAsksFirstAndCancelCha
             EXPECT_EQ(prompts.messages.count(stepsQuestion), 1) << prompts.messages.join('|').toStdString();
             if (cancelled) {
                 prompts.messages.removeAll(QStringLiteral("Please Enter New Name For Sequence Button"));
+                if (showAsked) prompts.messages.removeOne(showQuestion);
                 EXPECT_EQ(prompts.messages, QStringList{stepsQuestion});
             }
             EXPECT_TRUE(watch.stoodStill.isEmpty())
@@ -361,6 +367,7 @@ TEST_F(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
     struct Road {
         const char* what;
         std::function<void(int32_t playback)> take;
+        bool dropsTheShow = false; // the show's own changes are asked about first (No: the road goes on)
     };
     const Road roads[] = {
         {"Patch > Add Universe",
@@ -375,7 +382,8 @@ TEST_F(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
              prompts.files.push_front(showFile);
              c->mainWindow().updateMenuStates();
              c->mainWindow().menuEntry(QStringLiteral("Load Configuration"))->trigger();
-         }},
+         },
+         true},
     };
     int made = 0;
     for (const Road& road : roads) {
@@ -392,6 +400,8 @@ TEST_F(UnsavedStepsRoads, aButtonTheRoadsSaveMakesShowsOnItsPageAtOnce) {
         const QString name = QStringLiteral("Saved %1").arg(++made);
         prompts.messages.clear();
         prompts.answers = {msgBox::Yes};
+        // The universe added is a change of the show nobody saved.
+        if (road.dropsTheShow && s.state.showChanged) prompts.answers.push_front(msgBox::No);
         prompts.files = {pageFolder + QLatin1Char('/') + name + QStringLiteral(".YSQ")};
         ASSERT_NO_FATAL_FAILURE(road.take(n));
         EXPECT_EQ(prompts.messages.count(stepsQuestion), 1) << prompts.messages.join('|').toStdString();

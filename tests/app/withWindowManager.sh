@@ -6,9 +6,9 @@
 # stopped by their process ids; the command finds them through DISPLAY. A
 # missing server or window manager fails the run.
 set -euo pipefail
-for tool in Xvfb openbox xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: run tools/deps.sh" >&2; exit 1; }
-done
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xServer.sh"
+requireTools Xvfb openbox xprop xwininfo
 dir=$(mktemp -d)
 xpid=
 wmpid=
@@ -17,25 +17,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-# Xvfb writes the display number it took to the descriptor given, so no
-# fixed number can meet another server.
-exec 3>"$dir/display"
-Xvfb -displayfd 3 -screen 0 "${VARNEL_SCREEN_SIZE:-1366x768}x24" -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-for _ in $(seq 1 100); do
-  [ -s "$dir/display" ] && break
-  kill -0 "$xpid" 2>/dev/null || { cat "$dir/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
-[ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$dir/display")"
-# The server answers on its display before anything is started on it.
-for _ in $(seq 1 100); do
-  xprop -root >/dev/null 2>&1 && break
-  kill -0 "$xpid" 2>/dev/null || { cat "$dir/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
+startXServer "${VARNEL_SCREEN_SIZE:-1366x768}" "$dir"
 # openbox with its own settings only, not those of whoever runs the tests.
 export HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
 # The window manager is up once it names itself on the root window. On a

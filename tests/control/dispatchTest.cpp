@@ -7,6 +7,7 @@
 #include "control/webRemote.h"
 #include "shell/miscGlobalFunctions.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -84,6 +85,97 @@ TEST_F(MidiSetUp, aWingWhosePortsDoNotOpenIsStillTheWingAndItsNameIsSaved) {
     EXPECT_TRUE(control.controlWingAttached());
     EXPECT_EQ(savedDevice(), wingName);
     EXPECT_TRUE(static_cast<FakePrompts&>(shell().prompts()).messages.isEmpty());
+}
+
+namespace {
+// The warnings logged while it lives.
+struct LoggedWarnings {
+    LoggedWarnings() {
+        seen().clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) seen() << text;
+        });
+    }
+    ~LoggedWarnings() { qInstallMessageHandler(previous); }
+    static QStringList& seen() {
+        static QStringList s;
+        return s;
+    }
+    QtMessageHandler previous = nullptr;
+};
+} // namespace
+
+// An input chosen in Settings that is not there as MIDI opens (its device
+// or program not started yet), or that is listed but does not open, is
+// waited for: nothing shows as chosen (the top bar's list, MIDI Settings),
+// the mark says the input is not there yet and names it in its tooltip, and
+// the log says so once however often MIDI opens again meanwhile (each
+// device plugged in opens it). Once its port comes it is connected, listed
+// and shown as chosen, the mark goes, its notes are taken, and the wing's
+// output is opened behind it where one is listed. Without a choice (the
+// wing's input looked for) or with input disabled, nothing waits.
+TEST_F(MidiSetUp, aChosenInputNotThereIsWaitedForAndShownOnceItComes) {
+    const QString late = QStringLiteral("Late Keys:keys");
+    const QString disabled = QStringLiteral("Disable MIDI Input");
+    const QString wingOut = QStringLiteral("Tessaly Control Wing:lamps");
+    struct Case {
+        const char* what;
+        QString saved;
+        QStringList listed, refused, outputs;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"not listed", late, {QStringLiteral("Other:out")}, {}, {}, true},
+        {"not listed, the wing's output listed", late, {QStringLiteral("Other:out")}, {}, {wingOut}, true},
+        {"listed, but it did not open", late, {late}, {late}, {}, true},
+        {"nothing chosen, no wing", QString(), {QStringLiteral("Other:out")}, {}, {}, false},
+        {"input disabled", disabled, {QStringLiteral("Other:out")}, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestShell fresh;
+        ControlEngine& e = shell().provide<ControlService>(std::make_unique<ControlEngine>());
+        auto& p = static_cast<FakeMidiPorts&>(*shell().midi());
+        int shown = 0;
+        e.setMidiDisplay([&] { ++shown; });
+        p.inputs = c.listed;
+        p.refused = c.refused;
+        p.outputs = c.outputs;
+        if (!c.saved.isEmpty()) setIni(c.saved);
+        LoggedWarnings warnings;
+        for (int opening = 0; opening < 3; ++opening) e.initMidi();
+        const ControlService::MidiShown waiting = e.midiShown();
+        EXPECT_EQ(waiting.chosen, 0);
+        EXPECT_TRUE(p.openIn.isEmpty());
+        EXPECT_TRUE(p.openOut.isEmpty());
+        EXPECT_EQ(p.awaitedIn, c.waits ? late : QString());
+        EXPECT_EQ(waiting.inputState, c.waits ? QStringLiteral("input not there yet") : QString());
+        EXPECT_EQ(waiting.inputDetail.contains(late), c.waits) << waiting.inputDetail.toStdString();
+        EXPECT_EQ(LoggedWarnings::seen().filter(QStringLiteral("is not there yet")).size(), c.waits ? 1 : 0)
+            << LoggedWarnings::seen().join('\n').toStdString();
+        if (!c.waits) continue;
+        EXPECT_EQ(savedDevice(), late) << "the choice was not kept";
+
+        p.refused.clear();
+        const int before = shown;
+        p.portCame(late);
+        QCoreApplication::processEvents(); // the display follows after the tick's work
+        EXPECT_GT(shown, before) << "the display did not follow";
+        const ControlService::MidiShown connected = e.midiShown();
+        ASSERT_GT(connected.chosen, 0);
+        EXPECT_EQ(connected.inputs.value(connected.chosen), late);
+        EXPECT_EQ(connected.inputs.count(late), 1);
+        EXPECT_EQ(connected.inputState, QString());
+        EXPECT_EQ(p.openOut, c.outputs.value(0));
+        EXPECT_EQ(e.controlWingAttached(), !c.outputs.isEmpty());
+        p.receive(0x90, 60, 100);
+        EXPECT_EQ(e.noteCaption(), QStringLiteral("60:100"));
+        // MIDI opened again: still the input chosen, nothing waits.
+        e.initMidi();
+        EXPECT_EQ(e.midiShown().inputs.value(e.midiShown().chosen), late);
+        EXPECT_TRUE(p.awaitedIn.isEmpty());
+        EXPECT_EQ(LoggedWarnings::seen().filter(QStringLiteral("is not there yet")).size(), 1);
+    }
 }
 
 TEST_F(MidiSetUp, theWingStaysAttachedWhenALaterSetUpFindsNone) {

@@ -53,6 +53,14 @@ struct MarkedMidi final : ControlService {
     MidiShown shown;
 };
 
+// External control of the shell as MarkedMidi, the wing's input chosen.
+MarkedMidi& wingInputChosen() {
+    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
+    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
+    midi.shown.chosen = 1;
+    return midi;
+}
+
 } // namespace
 
 // Whatever the MIDI mark beside the input's name says, the top bar laid
@@ -61,9 +69,7 @@ struct MarkedMidi final : ControlService {
 // is cut with "…" where the bar has no room for it, and its tooltip tells
 // all. Short marks are shown whole at 1366 pixels.
 TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
-    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
-    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
-    midi.shown.chosen = 1;
+    MarkedMidi& midi = wingInputChosen();
     // The widest note and time code beside it.
     midi.shown.lastNote = QStringLiteral("127:127");
     midi.shown.timeCode = QStringLiteral("23:59:59.29");
@@ -108,9 +114,7 @@ TEST_F(MastersLayout, topBarFitsTheScreenWhateverTheMidiMarkSays) {
 // command row (a click aimed at Save opened the 3D view as a mark came), and
 // the mark's latest time shows whole whatever stands before it.
 TEST_F(MastersLayout, noMidiMarkMovesAButtonAndItsLatestTimeShowsWhole) {
-    auto& midi = shell().provide<ControlService>(std::make_unique<MarkedMidi>());
-    midi.shown.inputs = QStringList{QStringLiteral("Disable MIDI Input"), QStringLiteral("Tessaly Control Wing:keys")};
-    midi.shown.chosen = 1;
+    MarkedMidi& midi = wingInputChosen();
     m.showTopBar();
     frmTop& top = *loadedForm<frmTop>();
     struct Step {
@@ -155,6 +159,64 @@ TEST_F(MastersLayout, noMidiMarkMovesAButtonAndItsLatestTimeShowsWhole) {
                 EXPECT_TRUE(top.lblMidiState->text().endsWith(step.timeShown)) << top.lblMidiState->text().toStdString();
             }
         }
+    }
+}
+
+// A mark longer than its room takes a shorter form: each part with its time
+// ("late" for "input ran late at", "lost" for "lost at"), else whether the
+// input is gone and its latest part, else that cut from the left, so that
+// the latest time always shows whole.
+TEST_F(MastersLayout, theMidiMarkTakesItsShortFormsAndKeepsItsLatestTimeWhole) {
+    MarkedMidi& midi = wingInputChosen();
+    m.showTopBar();
+    frmTop& top = *loadedForm<frmTop>();
+    QLabel& mark = *top.lblMidiState;
+    // The width that shows `text` whole on the mark.
+    auto roomFor = [&mark](const QString& text) {
+        return mark.fontMetrics().horizontalAdvance(text) + 2 * mark.margin() + mark.contentsMargins().left() +
+               mark.contentsMargins().right() + 2;
+    };
+    const QString gone = QStringLiteral("input gone, 3 lost at 09:10:11, input ran late at 09:12:13");
+    const QString notGone = QStringLiteral("3 lost at 09:10:11, input ran late at 09:12:13");
+    struct Case {
+        const char* what;
+        QString whole, roomOf, shown;
+    };
+    const std::vector<Case> cases = {
+        {"room for it whole", gone, gone, gone},
+        {"room for each part with its time", gone, QStringLiteral("input gone, 3 lost 09:10:11, late 09:12:13"),
+         QStringLiteral("input gone, 3 lost 09:10:11, late 09:12:13")},
+        {"room for gone and the latest part", gone, QStringLiteral("input gone, late 09:12:13"),
+         QStringLiteral("input gone, late 09:12:13")},
+        {"room for the latest part", notGone, QStringLiteral("late 09:12:13"), QStringLiteral("late 09:12:13")},
+        {"the latest part a lost count", QStringLiteral("input ran late at 09:12:13, 3 lost at 09:14:15"),
+         QStringLiteral("lost 09:14:15"), QStringLiteral("lost 09:14:15")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mark.setFixedWidth(roomFor(c.roomOf));
+        midi.shown.inputState = c.whole;
+        midi.shown.inputDetail = c.whole;
+        top.midiChanged();
+        QApplication::processEvents();
+        ASSERT_EQ(mark.width(), roomFor(c.roomOf)) << "the bar gave the mark another width";
+        EXPECT_EQ(mark.text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(mark.toolTip(), c.whole);
+        midi.shown.inputState.clear();
+        top.midiChanged();
+    }
+    // Narrower still: cut from the left, the latest time whole.
+    for (const QString& whole : {gone, notGone}) {
+        SCOPED_TRACE(whole.toStdString());
+        mark.setFixedWidth(roomFor(QStringLiteral("09:12:13")) +
+                           mark.fontMetrics().horizontalAdvance(QStringLiteral("… ")));
+        midi.shown.inputState = whole;
+        top.midiChanged();
+        QApplication::processEvents();
+        EXPECT_TRUE(mark.text().startsWith(QStringLiteral("…"))) << mark.text().toStdString();
+        EXPECT_TRUE(mark.text().endsWith(QStringLiteral("09:12:13"))) << mark.text().toStdString();
+        midi.shown.inputState.clear();
+        top.midiChanged();
     }
 }
 

@@ -381,6 +381,12 @@ TEST(JackCycleCheck, aStallIsLateInputForItsWholeLengthWhenNotesCameWithinASecon
         {"nothing sent", Played().play(100).stall(150).play(100), 0},
         // A hiccup of a period seldom holds a note that comes every 100 ms.
         {"a note 50 ms before a hiccup of a period", Played().play(100, 19, 90).stall(1).play(100), 0},
+        // Only notes before it, within its own length, not in the run just
+        // before: notes every 20 ms up to 15 ms before it, or 0.5 s before.
+        {"notes every 20 ms until 15 ms before, stopped 0.3 s, nothing after",
+         Played().play(100, 4).stall(56).play(100), 56},
+        {"notes every 20 ms until 0.5 s before, stopped 0.3 s, nothing after",
+         Played().play(100, 4).play(94).stall(56).play(100), 0},
         {"the last note 2 s before, nothing after", Played().play(10, 1).play(375).stall(150).play(100), 0},
         {"nothing before, the first note 0.5 s after", Played().play(100).stall(150).play(200, 200, 94), 150},
         {"nothing before, the first note 2 s after", Played().play(100).stall(150).play(400, 400, 375), 0},
@@ -391,6 +397,29 @@ TEST(JackCycleCheck, aStallIsLateInputForItsWholeLengthWhenNotesCameWithinASecon
         EXPECT_EQ(j.lateInput, c.lateInput);
         EXPECT_EQ(j.handedOn.size(), size_t(c.played.notes)) << "notes lost or handed on twice";
     }
+}
+
+// Frame times are near when the second is at most the window after the
+// first, across the counter's wrap-around; one that went backwards never
+// is, however wide the window.
+TEST(JackCycleCheck, aFrameTimeIsNearOnlyWithinTheWindowAfter) {
+    struct Case {
+        const char* what;
+        uint32_t from, to, within;
+        bool near;
+    };
+    const std::vector<Case> cases = {
+        {"the same frame time", 4096, 4096, 0, true},
+        {"a window's length after", 4096, 4352, 256, true},
+        {"a frame past the window", 4096, 4353, 256, false},
+        {"after, across the wrap-around", 0xFFFFFF00u, 0x40, 0x200, true},
+        {"past the window, across the wrap-around", 0xFFFFFF00u, 0x200, 0x200, false},
+        {"a frame before, the widest window", 4096, 4095, 0xFFFFFFFFu, false},
+        {"a second before, a second's window", 96000, 48000, 48000, false},
+        {"before, across the wrap-around, the widest window", 0x40, 0xFFFFFF00u, 0xFFFFFFFFu, false},
+        {"half the counter after, the widest window", 0, 0x7FFFFFFFu, 0xFFFFFFFFu, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JackCycleCheck::near(c.from, c.to, c.within), c.near) << c.what;
 }
 
 // A client joined again starts afresh: the first run after it is judged

@@ -1,3 +1,4 @@
+#include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/showService.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +29,45 @@ struct FakeTick : PlaybackService {
     int32_t refreshIntervalMs() const override { return interval; }
     void setRefreshIntervalMs(int32_t ms) override { interval = ms; }
 };
+
+// External control with the inputs listed and the one connected.
+struct ConnectedMidi : ControlService {
+    QStringList midiInputDevices() override { return shown.inputs.mid(1); }
+    MidiShown midiShown() override { return shown; }
+    MidiShown shown;
+};
+
+// MIDI Settings' button names the input connected, not the one saved: a
+// saved input not connected yet (waited for) shows on it as nothing chosen.
+TEST(OptionsWindow, MidiSettingsShowTheInputConnectedNotTheOneSaved) {
+    const QString disabled = QStringLiteral("Disable MIDI Input");
+    const QString keys = QStringLiteral("Late Keys:keys"), wing = QStringLiteral("Tessaly Control Wing:in");
+    struct Case {
+        const char* what;
+        QString saved;
+        int chosen; // in the list [disabled, wing, keys]
+        QString caption;
+    };
+    const Case cases[] = {
+        {"saved and connected", keys, 2, keys},
+        {"saved, not connected yet", keys, 0, QStringLiteral("Midi In Device List")},
+        {"nothing saved, the wing connected", QString(), 1, wing},
+        {"input disabled", disabled, 0, disabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestShell t;
+        auto& control = t.get().provide<ControlService>(std::make_unique<ConnectedMidi>());
+        control.shown.inputs = {disabled, wing, keys};
+        control.shown.chosen = c.chosen;
+        if (!c.saved.isEmpty()) settingsKeys::write(settingsKeys::midiDeviceName, c.saved);
+        Options& w = form<Options>();
+        w.show();
+        w.cmdMidi->click();
+        EXPECT_EQ(w.cmdSelectMidi->text(), c.caption);
+        unloadForm<Options>();
+    }
+}
 
 TEST(OptionsWindow, ShowsTheStoredSettingsAndWritesBackWhatChanges) {
     TestShell t;

@@ -1,10 +1,13 @@
 #include "show/showEngine.h"
 #include "show/showTestSupport.h"
+#include "show/showFile.h"
 
+#include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/settingsKeys.h"
+#include "shell/userModes.h"
 #include "support/fakeFileWriter.h"
 #include "support/fakePlatform.h"
 
@@ -222,6 +225,92 @@ TEST(ShowEngine, ALoadOrNewShowLetsThePlaybacksGoOnceBeforeTheTickStops) {
             EXPECT_EQ(m.fixtureCount, goOn ? road.fixturesAfter : 3);
         }
     }
+}
+
+// Load (the operator's, which asks for the file) and New Show ask about
+// the show's changes nobody saved first, as the quit does: Yes saves the
+// show under its name and the command goes on, No goes on without it,
+// Cancel changes nothing and asks nothing more. After a No the changes'
+// flag stays until the command goes on: a later Cancel (the file, the new
+// show's name) keeps the show's changes to be asked about again. In the
+// other modes, as at the quit, nothing is asked.
+TEST(ShowEngine, LoadAndNewShowAskAboutTheShowsChangesFirstAsTheQuitDoes) {
+    const QString question = QStringLiteral("Changes were made, Do you want to save changes");
+    struct Road {
+        const char* what;
+        const char* file;   // the file the operator chooses (or names), in Configurations
+        const char* showAfter; // the show once the command went on
+        bool load;
+    };
+    const Road roads[] = {{"Load", "other.YCF", "other", true}, {"New Show", "Premiere.YCF", "Premiere", false}};
+    struct Case {
+        const char* what;
+        QString mode;
+        std::vector<int> answers;
+        bool fileChosen;  // the file dialog answers (else it is cancelled)
+        bool asked, saved, wentOn;
+    };
+    const std::vector<Case> cases = {
+        {"Yes", UserModes::programmerUser, {msgBox::Yes}, true, true, true, true},
+        {"No", UserModes::programmerUser, {msgBox::No}, true, true, false, true},
+        {"Cancel", UserModes::programmerUser, {msgBox::Cancel}, true, true, false, false},
+        {"No, then the file dialog cancelled", UserModes::programmerUser, {msgBox::No}, false, true, false, false},
+        {"User Only", UserModes::userOnly, {}, true, false, false, true},
+    };
+    for (const Road& road : roads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.what) + ", " + c.what);
+            TestShell t;
+            // The question's Yes saves through the show service.
+            ShowEngine& show = t.get().provide<ShowService>(std::make_unique<ShowEngine>());
+            ChannelModel& m = t.get().state;
+            t.get().engine<UserModes>().userMode = c.mode;
+            patchFixtures(m, 1, QStringLiteral("Par"), parTypes, 1, 2);
+            saveAs(t, show, QStringLiteral("other.YCF"));
+            const QByteArray clubBefore = saveAs(t, show, QStringLiteral("club.YCF"));
+            const QString club = configurations(t) + QStringLiteral("/club.YCF");
+            // A group made since the show was saved.
+            m.tables.groupNames[0] = QStringLiteral("Front");
+            m.tables.groupMembers[0] = QStringLiteral("1,2");
+            m.showChanged = true;
+            t.prompts().messages.clear();
+            t.prompts().answers.assign(c.answers.begin(), c.answers.end());
+            if (c.fileChosen) t.prompts().files = {configurations(t) + QLatin1Char('/') + QLatin1String(road.file)};
+            // How many files were asked for when the question was open.
+            size_t filesAskedAtTheQuestion = 99;
+            t.prompts().whileOpen = [&] {
+                if (t.prompts().messages.value(0) == question && filesAskedAtTheQuestion == 99)
+                    filesAskedAtTheQuestion = t.prompts().fileRequests.size();
+            };
+            if (road.load) show.loadTheConfiguration(true, QString());
+            else show.startNewShow();
+
+            const std::string asked = t.prompts().messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(t.prompts().messages.value(0) == question, c.asked) << asked;
+            EXPECT_EQ(t.prompts().messages.count(question), c.asked ? 1 : 0) << asked;
+            if (c.asked) {
+                EXPECT_EQ(filesAskedAtTheQuestion, 0u) << "the file was asked for before the question";
+            }
+            if (c.answers == std::vector<int>{msgBox::Cancel}) {
+                EXPECT_TRUE(t.prompts().fileRequests.empty()) << "a file was asked for after Cancel";
+            }
+            // Saved with the group, or left as it was on the disk.
+            QByteArray onDisk = readWholeFile(club);
+            EXPECT_EQ(onDisk == clubBefore, !c.saved);
+            ChannelModel stored;
+            ASSERT_EQ(showFile::decode(onDisk, stored), QString());
+            EXPECT_EQ(stored.tables.groupMembers.value(0), c.saved ? QStringLiteral("1,2") : QString());
+            if (c.wentOn) {
+                EXPECT_EQ(m.showName, QLatin1String(road.showAfter));
+                EXPECT_TRUE(m.tables.groupMembers.value(0).isEmpty());
+            } else {
+                // The show in force, its group and its changes kept.
+                EXPECT_EQ(m.showName, QStringLiteral("club"));
+                EXPECT_EQ(m.fixtureCount, 2);
+                EXPECT_EQ(m.tables.groupMembers.value(0), QStringLiteral("1,2"));
+                EXPECT_TRUE(m.showChanged);
+            }
+        }
 }
 
 TEST(ShowEngine, ShowFromOutsideConfigurationsBecomesTheCurrentShow) {

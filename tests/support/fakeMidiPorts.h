@@ -1,7 +1,7 @@
 #pragma once
 // MIDI ports a test drives: named ports, messages delivered at once (one
-// batch per call), every sent message recorded, and a report of the open
-// input's losses the test sets.
+// batch per call), every sent message recorded, a report of the open
+// input's losses the test sets, and an input waited for until its port comes.
 
 #include "platform/midiPorts.h"
 #include "platform/monitors.h"
@@ -23,7 +23,28 @@ public:
         openOut = name;
         return true;
     }
-    void closeInput() override { openIn.clear(); onReceived = nullptr; }
+    // The input waits until portCame names it.
+    void awaitInput(const QString& name, MidiReceiver received) override {
+        closeInput();
+        awaitedIn = name;
+        onReceived = std::move(received);
+        report.waiting = true;
+    }
+    // A port comes: listed, and connected when it is the input waited for,
+    // which is told as the real ports tell it.
+    void portCame(const QString& name) {
+        if (!inputs.contains(name)) inputs << name;
+        if (awaitedIn != name) return;
+        openIn = name;
+        awaitedIn.clear();
+        reportChanged(MidiInputReport{});
+    }
+    void closeInput() override {
+        openIn.clear();
+        awaitedIn.clear();
+        report.waiting = false;
+        onReceived = nullptr;
+    }
     void closeOutput() override { openOut.clear(); }
     bool outputOpen() const override { return !openOut.isEmpty(); }
     void send(const MidiMessage& m) override {
@@ -63,6 +84,7 @@ public:
     // Listed ports that do not open (a device busy or gone meanwhile).
     QStringList refused;
     QString openIn, openOut;
+    QString awaitedIn; // the input waited for
     std::vector<MidiMessage> sent;
     MidiReceiver onReceived;
     MidiInputReport report;

@@ -277,10 +277,11 @@ QWidget* Options::makeMidiPanel() {
 
 void Options::fillMidiDeviceList() {
     midiMenu->clear();
-    const QString stored = options::storedMidiDevice();
+    cmdSelectMidi->setText(QStringLiteral("Midi In Device List"));
+    const QString connected = options::connectedMidiDevice();
     for (const QString& entry : options::midiEntries()) {
         midiMenu->addAction(wholeCaptions::asWritten(entry), this, [this, entry] { cmdSelectMidi_ItemClick(entry); });
-        if (entry == stored) cmdSelectMidi->setText(wholeCaptions::asWritten(entry));
+        if (entry == connected) cmdSelectMidi->setText(wholeCaptions::asWritten(entry));
     }
 }
 
