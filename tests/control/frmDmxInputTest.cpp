@@ -97,6 +97,14 @@ TEST_F(DmxInputWindow, rowCommandsStartButtonAndProfiles) {
     t.prompts().files.push_back(path); // no extension typed
     w.saveProfile->trigger();
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".YDI")));
+    // A cancelled dialog, to save or to open, says nothing and changes nothing.
+    t.prompts().messages.clear();
+    const QStringList before = QDir(t.folder()).entryList(QDir::Files);
+    w.saveProfile->trigger();
+    w.openProfile->trigger();
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    EXPECT_EQ(QDir(t.folder()).entryList(QDir::Files), before);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Submaster"));
     w.clearAll->trigger();
     t.prompts().files.push_back(path + QStringLiteral(".YDI"));
     w.openProfile->trigger();
