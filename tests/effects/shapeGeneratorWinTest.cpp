@@ -122,6 +122,27 @@ TEST(ShapeGeneratorWin, DialogWritesTheShapeAndThePreviewFollowsIt) {
     EXPECT_EQ(points[2].pan, 227);
 }
 
+// The preview's places in the frame: 10 twips a DMX step, mirrored, a
+// marker 100 twips above its point; a fixture without pan or tilt leaves its
+// markers and lines where the frame's templates stand.
+TEST(ShapeGeneratorWin, ThePreviewPlacesMarkersAndLinesByPanAndTilt) {
+    using P = ShapeGenerator::PreviewPoint;
+    const struct {
+        const char* name;
+        P from, to;
+        QPoint label;
+        QLine line;
+    } cases[] = {
+        {"pan and tilt 0", {0, 0}, {255, 255}, {2550, 2450}, {2550, 2550, 0, 0}},
+        {"pan and tilt 255", {255, 255}, {0, 0}, {0, -100}, {0, 0, 2550, 2550}},
+        {"no pan or tilt", {}, {}, {75, 1005}, {45, 30, 45, 945}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoystickFrame::labelTwips(c.from), c.label) << c.name;
+        EXPECT_EQ(JoystickFrame::lineTwips(c.from, c.to), c.line) << c.name;
+    }
+}
+
 // The close box is Cancel's road: the numbers put away unused are not the
 // next figure's, which starts at 20 steps and the middle sizes again.
 TEST(ShapeGeneratorWin, TheDialogsCloseBoxDropsWhatWasTypedLikeCancel) {

@@ -103,9 +103,11 @@ QPoint JoystickFrame::labelTwips(const ShapeGenerator::PreviewPoint& p) {
     if (p.pan < 0 || p.tilt < 0) return {75, 1005};
     return {squareTwips - 10 * p.pan, squareTwips - 10 * p.tilt - 100};
 }
-QPoint JoystickFrame::lineTwips(const ShapeGenerator::PreviewPoint& p) {
-    if (p.pan < 0 || p.tilt < 0) return {45, 30};
-    return {squareTwips - 10 * p.pan, squareTwips - 10 * p.tilt};
+QLine JoystickFrame::lineTwips(const ShapeGenerator::PreviewPoint& from, const ShapeGenerator::PreviewPoint& to) {
+    const auto missing = [](const ShapeGenerator::PreviewPoint& p) { return p.pan < 0 || p.tilt < 0; };
+    if (missing(from) || missing(to)) return {45, 30, 45, 945};
+    return {squareTwips - 10 * from.pan, squareTwips - 10 * from.tilt, squareTwips - 10 * to.pan,
+            squareTwips - 10 * to.tilt};
 }
 
 void JoystickFrame::dragTo(QPoint twips) {
@@ -128,7 +130,10 @@ void JoystickFrame::paintEvent(QPaintEvent*) {
     p.drawLine(px({0, middle}), px({squareTwips, middle}));
     p.drawLine(px({middle, 0}), px({middle, squareTwips}));
     p.setPen(QPen(Qt::white, 1));
-    for (size_t j = 0; j + 1 < steps.size(); ++j) p.drawLine(px(lineTwips(steps[j])), px(lineTwips(steps[j + 1])));
+    for (size_t j = 0; j + 1 < steps.size(); ++j) {
+        const QLine line = lineTwips(steps[j], steps[j + 1]);
+        p.drawLine(px(line.p1()), px(line.p2()));
+    }
     QFont small = font();
     small.setPointSize(6);
     p.setFont(small);

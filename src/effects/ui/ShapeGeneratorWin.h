@@ -9,6 +9,7 @@
 
 #include "effects/shapeGenerator.h"
 
+#include <QLine>
 #include <QWidget>
 #include <vector>
 
@@ -31,9 +32,10 @@ public:
     const std::vector<ShapeGenerator::PreviewPoint>& points() const { return steps; }
     // Top-left of the centre marker, twips.
     QPoint markerTwips() const { return marker; }
-    // Where step j's marker and the start of its line lie (twips).
+    // Where step j's marker lies, and the line from step j to step j + 1
+    // (twips); a fixture without pan or tilt leaves both at the template's place.
     static QPoint labelTwips(const ShapeGenerator::PreviewPoint& p);
-    static QPoint lineTwips(const ShapeGenerator::PreviewPoint& p);
+    static QLine lineTwips(const ShapeGenerator::PreviewPoint& from, const ShapeGenerator::PreviewPoint& to);
     // A left press or drag at a point in twips.
     void dragTo(QPoint twips);
 
