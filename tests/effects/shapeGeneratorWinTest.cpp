@@ -14,6 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QPushButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,10 +67,14 @@ struct ToolDesk {
     ShapeGeneratorWin& win() { return *loadedForm<ShapeGeneratorWin>(); }
 };
 
+// A key struck, its events stamped with their time as the system's are.
 void press(QWidget* w, Qt::Key key, const QString& text = {}) {
+    static quint64 ms = 1000;
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    down.setTimestamp(ms += 40);
     QApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    up.setTimestamp(ms += 40);
     QApplication::sendEvent(w, &up);
 }
 
@@ -257,4 +266,23 @@ TEST(ShapeGeneratorWin, PreviewDrawsACircleCentredAndWhole) {
     QApplication::sendEvent(&frame, &press);
     const QRect marker = drawn(frame.grab().toImage(), isCentreMarker);
     EXPECT_LE((QRectF(marker).center() - pressed).manhattanLength(), 2) << marker.x() << "," << marker.y();
+}
+
+// Each key reaches the console once, whichever control has it: a key a
+// control lets go on up to the window is not passed again on its way.
+TEST(ShapeGeneratorWin, AKeyReachesTheConsoleOnceWhicheverControlHasIt) {
+    ToolDesk d;
+    ShapeGeneratorWin& w = d.win();
+    const struct {
+        const char* name;
+        QWidget* control;
+    } controls[] = {{"button", w.Command1},     {"radio button", w.Option1->button(0)},
+                    {"slider", w.ShapeSize},     {"list", w.Combo1},
+                    {"step offset field", w.ShiftTxt}, {"window", &w}};
+    for (const auto& c : controls)
+        for (const auto& [key, code] : {std::pair{Qt::Key_End, 35}, std::pair{Qt::Key_Pause, 19}}) {
+            d.console.down.clear();
+            press(c.control, key);
+            EXPECT_EQ(d.console.down, std::vector<int>{code}) << c.name << " " << code;
+        }
 }

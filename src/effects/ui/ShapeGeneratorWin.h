@@ -10,6 +10,7 @@
 #include "effects/shapeGenerator.h"
 
 #include <QLine>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -91,8 +92,17 @@ protected:
 
 private:
     void valueChosen(int list);
-    void forwardKey(QKeyEvent* key);
+    void forwardKey(QObject* watched, QKeyEvent* key);
     QList<QObject*> fields() const;
+    // The key event passed on last and the widget that had it: a key a
+    // control lets go is handed up to its parents, the same event again.
+    struct PassedKey {
+        const QKeyEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 timestamp = 0;
+        QPointer<QWidget> target;
+    } passed;
     void openDialog();
 };
 
