@@ -81,6 +81,34 @@ TEST_F(DmxInputWindow, titlesFollowTheRowAndTheEditorsCheckWhatIsTyped) {
     EXPECT_FALSE(w.Combo1->isHidden()) << "the type list opens on the new row";
 }
 
+// A shortcut row (the two kinds only a profile brings included) offers the
+// filled slots of its table, in slot order, to choose what it executes.
+TEST_F(DmxInputWindow, aShortcutRowOffersTheFilledSlotsOfItsTable) {
+    ChannelModel& m = t.get().state;
+    m.masterShortcutFiles = QStringList{QString(), QStringLiteral("Intro.YSQ"), QStringLiteral(" "),
+                                        QStringLiteral("Finale.YSQ")};
+    m.dmxPilotShortcutFiles = QStringList{QString(), QString(), QStringLiteral("Pilot.DPC")};
+    m.tables.multiChaseNames[0] = QStringLiteral("Chase A");
+    m.tables.multiChaseNames[255] = QStringLiteral("Chase Z");
+    const struct {
+        const char* type;
+        QStringList offered;
+    } cases[] = {
+        {"Sequence Shortcut", {QStringLiteral("Intro.YSQ"), QStringLiteral("Finale.YSQ")}},
+        {"DMX-Pilot Shortcut", {QStringLiteral("Pilot.DPC")}},
+        {"Multi-Chaser Shortcut", {QStringLiteral("Chase A"), QStringLiteral("Chase Z")}},
+        {"Submaster", {QStringLiteral("Not Applicable")}},
+    };
+    for (const auto& c : cases) {
+        input.setCell(1, 0, QLatin1String(c.type));
+        w.flxgrdScheduleGrid_Click(0, 1);
+        QStringList items;
+        for (int i = 0; i < w.Combo1->count(); ++i) items << w.Combo1->itemText(i);
+        EXPECT_EQ(items, c.offered) << c.type;
+        EXPECT_FALSE(w.Combo1->isHidden()) << c.type;
+    }
+}
+
 TEST_F(DmxInputWindow, rowCommandsStartButtonAndProfiles) {
     w.flxgrdScheduleGrid->setCurrentCell(0, 0);
     t.prompts().messages.clear();
