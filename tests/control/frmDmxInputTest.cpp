@@ -109,6 +109,21 @@ TEST_F(DmxInputWindow, aShortcutRowOffersTheFilledSlotsOfItsTable) {
     }
 }
 
+// A media or schedule row asks for its file; a cancelled dialog keeps the
+// file the row had.
+TEST_F(DmxInputWindow, aFileRowKeepsItsFileWhenTheDialogIsCancelled) {
+    for (const char* type : {"Start Media File", "Load Schedule"}) {
+        input.setCell(1, 0, QLatin1String(type));
+        input.setCell(1, 1, QStringLiteral("show.mp3"));
+        w.flxgrdScheduleGrid_Click(0, 1); // no answer: cancelled
+        EXPECT_EQ(cell(1, 1), QStringLiteral("show.mp3")) << type;
+        t.prompts().files.push_back(QStringLiteral("/media/intro.wav"));
+        w.flxgrdScheduleGrid_Click(0, 1);
+        EXPECT_EQ(cell(1, 1), QStringLiteral("/media/intro.wav")) << type;
+        EXPECT_TRUE(w.Combo1->isHidden()) << type;
+    }
+}
+
 TEST_F(DmxInputWindow, rowCommandsStartButtonAndProfiles) {
     w.flxgrdScheduleGrid->setCurrentCell(0, 0);
     t.prompts().messages.clear();
