@@ -29,6 +29,7 @@ void AssignShortcut::setParamaters(const QString& name, const QString& page, con
     theMyMode = mode;
     latch = latchText;
     shift = false;
+    overwrittenOwner.clear();
     // The window opens afresh: its fields as designed.
     caption = QStringLiteral("Assign Keyboard Shortcut");
     instructions = QStringLiteral("Press The Button or Move the Slider To Assign");
@@ -42,6 +43,12 @@ void AssignShortcut::setParamaters(const QString& name, const QString& page, con
     keyVisible = noteVisible = triggersVisible = true;
     latchTicked = true;
     bumpTicked = false;
+}
+
+// The item's key on the page as the file holds it now (a page's own key
+// for the page).
+QString AssignShortcut::presentKey() const {
+    return sa::getMyKeyboardShortcut(theCurrentPage, theShortcutName.isEmpty() ? theCurrentPage : theShortcutName);
 }
 
 void AssignShortcut::setFromLatch(const QString& latchText) {
@@ -91,26 +98,27 @@ void AssignShortcut::load() {
 }
 
 void AssignShortcut::keyDown(int32_t keyCode) {
+    // Only the keyboard mode learns keys: a key pressed while a MIDI note is
+    // awaited asks nothing and changes nothing.
+    if (!keyboardMode(theMyMode)) return;
     const QString k = sa::keyName(keyCode);
     if (k.isEmpty()) return;
-    if (keyboardMode(theMyMode) && !theCurrentShortcut.isEmpty()) {
-        // The item's present key comes off the page at once.
-        sa::deleteKey(theCurrentPage, theShortcutName, theCurrentShortcut);
-        theCurrentShortcut.clear();
-    }
-    const QString owner = sa::returnIfShortcutIsAssigned(theCurrentPage, k);
+    QString owner = sa::returnIfShortcutIsAssigned(theCurrentPage, k);
+    // The item's own key is no other button's.
+    if (!theShortcutName.isEmpty() && owner == theShortcutName) owner.clear();
     if (!owner.isEmpty()) {
         const QString shown = keyCode == 32 ? QStringLiteral(" ") : k;
         if (shell().prompts().messageBox(QStringLiteral(" Would you like to overwrite, ") + shown +
                                              QStringLiteral(" is assigned to ") + owner,
                                          msgBox::YesNo) != msgBox::Yes)
             return;
-        sa::deleteKeyboardShortcut(theCurrentPage, owner);
     }
-    if (keyboardMode(theMyMode)) {
-        keyText = k;
-        keyFontSize = 22;
-    }
+    // Nothing is written before Save: the item's present key and the owner's
+    // binding of the key learnt come off then, so a dialog closed without
+    // Save leaves every binding as it was.
+    overwrittenOwner = owner;
+    keyText = k;
+    keyFontSize = 22;
 }
 
 bool AssignShortcut::recieveMidi(QString& thenote, QString& theChannel, QString& theVelocity) {
@@ -156,6 +164,9 @@ void AssignShortcut::save() {
     if (keyboardMode(theMyMode)) {
         const QString k = keyText.trimmed();
         if (k.isEmpty()) return;
+        if (const QString present = presentKey(); !present.isEmpty())
+            sa::deleteKey(theCurrentPage, theShortcutName, present);
+        if (!overwrittenOwner.isEmpty()) sa::deleteKeyboardShortcut(theCurrentPage, overwrittenOwner);
         sa::assignKey(theCurrentPage, theShortcutName, k, latchTicked);
         refreshPages(theShortcutName.isEmpty());
     } else if (midiMode(theMyMode)) {
@@ -171,7 +182,8 @@ void AssignShortcut::save() {
 
 void AssignShortcut::deleteShortcut() {
     if (keyboardMode(theMyMode)) {
-        sa::deleteKey(theCurrentPage, theShortcutName, keyText.trimmed());
+        // The item's own key as it stands; a key learnt meanwhile was never its own.
+        sa::deleteKey(theCurrentPage, theShortcutName, presentKey());
         refreshPages(theShortcutName.isEmpty());
     } else if (midiMode(theMyMode)) {
         sa::deleteMidi(theCurrentPage, theShortcutName, noteText + QLatin1Char(',') + channelText);

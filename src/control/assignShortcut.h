@@ -3,9 +3,9 @@
 // Shortcut"): binds a key, a MIDI message or a control-wing control to a
 // shortcut button, a page or a page-submaster target, latch or bump, and
 // removes such a binding. It learns keys from its window and MIDI from the
-// dispatcher while shown; nothing is written until Save, except that a key
-// press takes the item's present key, and an overwritten owner's, off the
-// page at once. The window mirrors the fields below.
+// dispatcher while shown; nothing is written until Save, which also takes
+// the item's present key, and the binding of an owner the operator agreed to
+// overwrite, off the page. The window mirrors the fields below.
 
 #include <QString>
 #include <cstdint>
@@ -54,8 +54,12 @@ public:
 
 private:
     void setFromLatch(const QString& latch);
+    QString presentKey() const;
     void finishAfterSave();
     ShortcutTriggers& triggers;
     QString theShortcutName, theCurrentPage, theCurrentShortcut, theMyMode, latch;
     bool shift = false;
+    // The button whose binding of the key learnt Save takes off (the
+    // operator answered Yes to overwrite it); empty when none.
+    QString overwrittenOwner;
 };

@@ -321,10 +321,13 @@ void ControlEngine::received(const MidiMessage& m, bool armGo) {
     showMidi();
     if (armGo) armGoTimer();
     dispatchMidiNote();
-    // The wing gets back exactly what it sent for its lit keys; a velocity
-    // no MIDI message can carry (a damaged stream) is not sent on.
+    // The wing gets back exactly what it sent for its lit keys, judged by
+    // the channel the receivers were handed (the assignment dialog, while
+    // shown, makes every channel but a controller's 1, or 2 under the
+    // wing's shift); a velocity no MIDI message can carry (a damaged
+    // stream) is not sent on.
     const int32_t note = m.data1;
-    if (TessalyControlWing && last.channel == QLatin1String("1") && note >= 33 && note <= 95 && m.data2 < 0x80)
+    if (TessalyControlWing && dispatchedChannel == QLatin1String("1") && note >= 33 && note <= 95 && m.data2 < 0x80)
         if (MidiPorts* ports = shell().midi()) ports->send(m);
 }
 
@@ -334,6 +337,7 @@ bool ControlEngine::dispatchMidiNote() {
         const bool done = dialog.recieveMidi(note, channel, velocity);
         windows->assignDialogChanged(done);
     }
+    dispatchedChannel = channel;
     if (TessalyControlWing) triggers.recieveMidiForWing(note, channel, velocity);
     bool handled = shell().presetsPaletteWindow().recieveMidiNote(channel, note, velocity);
     const int32_t n = note.toInt(), c = channel.toInt(), v = velocity.toInt();

@@ -72,6 +72,8 @@ public:
     bool dispatchMidiNote();
     // The last message as texts, and the top bar's "note:velocity".
     midiEngine::NoteTexts last;
+    // The channel text the receivers were handed for the last message.
+    QString dispatchedChannel;
     QString noteCaption() const { return last.note + QLatin1Char(':') + last.velocity; }
     // The GO presses still waiting on their timers (each message arms its
     // own; those of one turn share a timer).

@@ -118,15 +118,17 @@ bool DmxInput::loadDmxInputProfile(const QString& path, QString* error) {
     auto loaded = dmxInputProfile::decode(bytes, error);
     if (!loaded) return false;
     rows = std::move(*loaded);
-    // The unsaved-sequence mark stays: a profile is no sequence, and
-    // clearing it would let a recorded sequence go unsaved without a word.
+    // As every load and save of a file clears the mark of a live recording
+    // (the quit asks by the steps nobody saved, not by this mark).
     shell().state.currentFileName = path;
+    shell().state.sequenceChanged = false;
     changed();
     return true;
 }
 
 bool DmxInput::saveDmxInputProfile(const QString& path, QString* error) const {
     shell().state.currentFileName = path;
+    shell().state.sequenceChanged = false;
     return safeFile::writeWhole(path, dmxInputProfile::encode(rows), error);
 }
 

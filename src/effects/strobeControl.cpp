@@ -378,7 +378,13 @@ void StrobeControl::loadWindowSettings() {
 }
 
 void StrobeControl::saveWindowSettings() const {
-    settingsKeys::write(settingsKeys::strobeIntensity, QString::number(intensity));
-    settingsKeys::write(settingsKeys::strobeChaseSpeed, QString::number(chaseSpeed));
-    settingsKeys::write(settingsKeys::strobeRate, QString::number(rate));
+    for (Slider s : {Slider::intensity, Slider::chaseSpeed, Slider::rate}) sliderReleased(s);
+}
+
+void StrobeControl::sliderReleased(Slider which) const {
+    switch (which) {
+    case Slider::rate: settingsKeys::write(settingsKeys::strobeRate, QString::number(rate)); break;
+    case Slider::intensity: settingsKeys::write(settingsKeys::strobeIntensity, QString::number(intensity)); break;
+    case Slider::chaseSpeed: settingsKeys::write(settingsKeys::strobeChaseSpeed, QString::number(chaseSpeed)); break;
+    }
 }

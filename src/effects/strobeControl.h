@@ -75,6 +75,9 @@ public:
     // [Strobe] of ylc.ini: the window's settings read at its load and written at its unload.
     void loadWindowSettings();
     void saveWindowSettings() const;
+    // A mouse button let go over a slider writes that slider's key at once.
+    enum class Slider { rate, intensity, chaseSpeed };
+    void sliderReleased(Slider which) const;
 
     void attachView(StrobeView* v) { view = v; }
     // Whether any fixture is selected on the layout.

@@ -32,13 +32,14 @@ TEST_F(AssignDialog, learningANewKeyTakesTheOldOneOffAndSavesTheTrigger) {
     EXPECT_FALSE(dialog().noteVisible);
     EXPECT_TRUE(dialog().latchTicked);
     dialog().keyDown('B');
-    // The old key is gone at once, before Save.
-    EXPECT_TRUE(sa::returnIfShortcutIsAssigned(page, QStringLiteral("A")).isEmpty());
     EXPECT_EQ(dialog().keyText, QStringLiteral("B"));
     EXPECT_EQ(dialog().keyFontSize, 22);
     dialog().setBump(true);
     EXPECT_FALSE(dialog().latchTicked);
     dialog().save();
+    // Save takes the old key off.
+    EXPECT_TRUE(sa::returnIfShortcutIsAssigned(page, QStringLiteral("A")).isEmpty());
+    EXPECT_TRUE(read(kbd(), QStringLiteral("A"), QStringLiteral("StrobeTrigger")).isEmpty());
     EXPECT_EQ(read(kbd(), QStringLiteral("B"), page), QStringLiteral("Strobe"));
     EXPECT_EQ(read(kbd(), QStringLiteral("B"), QStringLiteral("StrobeTrigger")), QStringLiteral("0"));
     EXPECT_EQ(read(kbd(), QStringLiteral("Strobe"), page), QStringLiteral("B"));
@@ -56,12 +57,54 @@ TEST_F(AssignDialog, aKeyOwnedByAnotherButtonAsksFirst) {
     prompts().answers.push_back(msgBox::Yes);
     dialog().keyDown('B');
     EXPECT_EQ(dialog().keyText, QStringLiteral("B"));
+    dialog().save();
     EXPECT_TRUE(sa::getMyKeyboardShortcut(page, QStringLiteral("X")).isEmpty());
-    // With both boxes cleared the key saves as bump; the space bar by its name.
+    EXPECT_EQ(sa::returnIfShortcutIsAssigned(page, QStringLiteral("B")), QStringLiteral("Strobe"));
+    // Its own key asks nothing; with both boxes cleared a key saves as bump,
+    // the space bar by its name.
+    control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("keyboard"));
+    dialog().keyDown('B');
+    EXPECT_EQ(prompts().messages.size(), 2);
     dialog().keyDown(32);
     dialog().setLatch(false);
     dialog().save();
     EXPECT_EQ(read(kbd(), QStringLiteral("spaceBar"), QStringLiteral("StrobeTrigger")), QStringLiteral("0"));
+    EXPECT_TRUE(sa::returnIfShortcutIsAssigned(page, QStringLiteral("B")).isEmpty());
+}
+
+// Nothing is written before Save: a dialog closed after keys were learnt,
+// an overwrite agreed to among them, leaves every binding as it was; and a
+// key pressed while a MIDI note is awaited neither asks nor changes anything.
+TEST_F(AssignDialog, aDialogClosedWithoutSaveChangesNoBinding) {
+    sa::assignKey(page, QStringLiteral("Strobe"), QStringLiteral("A"), false);
+    sa::assignKey(page, QStringLiteral("X"), QStringLiteral("B"), true);
+    const auto bindings = [&] {
+        return QStringList{read(kbd(), QStringLiteral("A"), page), read(kbd(), QStringLiteral("A"), QStringLiteral("StrobeTrigger")),
+                           read(kbd(), QStringLiteral("Strobe"), page), read(kbd(), QStringLiteral("B"), page),
+                           read(kbd(), QStringLiteral("X"), page)};
+    };
+    const QStringList before = bindings();
+    ASSERT_EQ(before, (QStringList{QStringLiteral("Strobe"), QStringLiteral("0"), QStringLiteral("A"), QStringLiteral("X"),
+                                   QStringLiteral("B")}));
+    control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("keyboard"));
+    dialog().keyDown('C');
+    prompts().answers.push_back(msgBox::Yes);
+    dialog().keyDown('B');
+    EXPECT_EQ(dialog().keyText, QStringLiteral("B"));
+    EXPECT_EQ(bindings(), before);
+    // A key learnt after the overwrite was agreed to leaves the owner its key.
+    dialog().keyDown('C');
+    dialog().save();
+    EXPECT_EQ(read(kbd(), QStringLiteral("B"), page), QStringLiteral("X"));
+    EXPECT_EQ(read(kbd(), QStringLiteral("C"), page), QStringLiteral("Strobe"));
+    EXPECT_TRUE(read(kbd(), QStringLiteral("A"), page).isEmpty());
+
+    const int asked = int(prompts().messages.size());
+    control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("midi"));
+    prompts().answers.push_back(msgBox::Yes);
+    dialog().keyDown('B');
+    EXPECT_EQ(prompts().messages.size(), asked);
+    EXPECT_EQ(read(kbd(), QStringLiteral("B"), page), QStringLiteral("X"));
 }
 
 TEST_F(AssignDialog, everyKeyTheKeyTableNamesIsKeptAndPressesItsButton) {

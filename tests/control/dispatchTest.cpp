@@ -271,6 +271,22 @@ TEST_F(Dispatch, theWingGetsBackItsOwnKeysOnly) {
     EXPECT_EQ(sent(), QStringList{QStringLiteral("90 32 7F")});
 }
 
+// While the assignment dialog is shown it hands the receivers channel 1 for
+// every message but a controller, and 2 under the wing's shift: the echo
+// follows the channel handed on.
+TEST_F(Dispatch, theEchoFollowsTheChannelTheAssignmentDialogHandsOn) {
+    auto w = std::make_unique<FakeControlWindows>();
+    FakeControlWindows* windows = w.get();
+    control.setWindows(std::move(w));
+    attachWing();
+    control.assignShortcut(QStringLiteral("Strobe"), QStringLiteral("keyboard"));
+    ASSERT_TRUE(windows->shown);
+    send(0x80, 50, 64); // a note-off, handed on as channel 1
+    note(47, 127);      // the wing's shift: it and what follows go on as channel 2
+    note(50, 127);
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("80 32 40")});
+}
+
 TEST_F(Dispatch, everyGoTimerSeesTheLatestMessage) {
     openKeyboard();
     auto& timers = static_cast<FakeTimerFactory&>(shell().timers());

@@ -54,7 +54,10 @@ TEST_F(DmxInputTest, profilesRoundTripRecordForRecordAndReplaceTheOldFileWhole) 
                   row("Submaster", "Not Applicable", " 7 ", "13", "2")};
     // A longer profile stands where the new one goes.
     ASSERT_TRUE(safeFile::writeWhole(file("a.YDI"), dmxInputProfile::encode(std::vector<Row>(5, input.rows[0]))));
+    // The save and the load each clear the mark of a live recording, as every file's do.
+    m.sequenceChanged = true;
     ASSERT_TRUE(input.saveDmxInputProfile(file("a.YDI")));
+    EXPECT_FALSE(m.sequenceChanged);
     const QByteArray bytes = readWholeFile(file("a.YDI"));
     ASSERT_EQ(bytes.size(), 3 * 358);
     for (int r = 0; r < 3; ++r) {
@@ -68,7 +71,9 @@ TEST_F(DmxInputTest, profilesRoundTripRecordForRecordAndReplaceTheOldFileWhole) 
 
     const auto saved = input.rows;
     input.clearAll();
+    m.sequenceChanged = true;
     ASSERT_TRUE(input.loadDmxInputProfile(file("a.YDI")));
+    EXPECT_FALSE(m.sequenceChanged);
     ASSERT_EQ(input.rows.size(), 3u);
     EXPECT_EQ(input.rows[0], saved[0]);
     EXPECT_EQ(input.rows[2].cells[2], QStringLiteral("7")); // trimmed

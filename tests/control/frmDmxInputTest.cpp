@@ -81,6 +81,49 @@ TEST_F(DmxInputWindow, titlesFollowTheRowAndTheEditorsCheckWhatIsTyped) {
     EXPECT_FALSE(w.Combo1->isHidden()) << "the type list opens on the new row";
 }
 
+// A shortcut row (the two kinds only a profile brings included) offers the
+// filled slots of its table, in slot order, to choose what it executes.
+TEST_F(DmxInputWindow, aShortcutRowOffersTheFilledSlotsOfItsTable) {
+    ChannelModel& m = t.get().state;
+    m.masterShortcutFiles = QStringList{QString(), QStringLiteral("Intro.YSQ"), QStringLiteral(" "),
+                                        QStringLiteral("Finale.YSQ")};
+    m.dmxPilotShortcutFiles = QStringList{QString(), QString(), QStringLiteral("Pilot.DPC")};
+    m.tables.multiChaseNames[0] = QStringLiteral("Chase A");
+    m.tables.multiChaseNames[255] = QStringLiteral("Chase Z");
+    const struct {
+        const char* type;
+        QStringList offered;
+    } cases[] = {
+        {"Sequence Shortcut", {QStringLiteral("Intro.YSQ"), QStringLiteral("Finale.YSQ")}},
+        {"DMX-Pilot Shortcut", {QStringLiteral("Pilot.DPC")}},
+        {"Multi-Chaser Shortcut", {QStringLiteral("Chase A"), QStringLiteral("Chase Z")}},
+        {"Submaster", {QStringLiteral("Not Applicable")}},
+    };
+    for (const auto& c : cases) {
+        input.setCell(1, 0, QLatin1String(c.type));
+        w.flxgrdScheduleGrid_Click(0, 1);
+        QStringList items;
+        for (int i = 0; i < w.Combo1->count(); ++i) items << w.Combo1->itemText(i);
+        EXPECT_EQ(items, c.offered) << c.type;
+        EXPECT_FALSE(w.Combo1->isHidden()) << c.type;
+    }
+}
+
+// A media or schedule row asks for its file; a cancelled dialog keeps the
+// file the row had.
+TEST_F(DmxInputWindow, aFileRowKeepsItsFileWhenTheDialogIsCancelled) {
+    for (const char* type : {"Start Media File", "Load Schedule"}) {
+        input.setCell(1, 0, QLatin1String(type));
+        input.setCell(1, 1, QStringLiteral("show.mp3"));
+        w.flxgrdScheduleGrid_Click(0, 1); // no answer: cancelled
+        EXPECT_EQ(cell(1, 1), QStringLiteral("show.mp3")) << type;
+        t.prompts().files.push_back(QStringLiteral("/media/intro.wav"));
+        w.flxgrdScheduleGrid_Click(0, 1);
+        EXPECT_EQ(cell(1, 1), QStringLiteral("/media/intro.wav")) << type;
+        EXPECT_TRUE(w.Combo1->isHidden()) << type;
+    }
+}
+
 TEST_F(DmxInputWindow, rowCommandsStartButtonAndProfiles) {
     w.flxgrdScheduleGrid->setCurrentCell(0, 0);
     t.prompts().messages.clear();
@@ -97,6 +140,14 @@ TEST_F(DmxInputWindow, rowCommandsStartButtonAndProfiles) {
     t.prompts().files.push_back(path); // no extension typed
     w.saveProfile->trigger();
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral(".YDI")));
+    // A cancelled dialog, to save or to open, says nothing and changes nothing.
+    t.prompts().messages.clear();
+    const QStringList before = QDir(t.folder()).entryList(QDir::Files);
+    w.saveProfile->trigger();
+    w.openProfile->trigger();
+    EXPECT_TRUE(t.prompts().messages.isEmpty());
+    EXPECT_EQ(QDir(t.folder()).entryList(QDir::Files), before);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Submaster"));
     w.clearAll->trigger();
     t.prompts().files.push_back(path + QStringLiteral(".YDI"));
     w.openProfile->trigger();

@@ -3,6 +3,9 @@
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 #include "support/layoutCheck.h"
+#include "shell/miscGlobalFunctions.h"
+
+#include <QSlider>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -52,6 +55,34 @@ TEST(StrobeWindow, theBlackoutSwitchReadsInBothStates) {
         }
         ASSERT_EQ(w.engine.blackoutMode, on);
         EXPECT_EQ(layoutCheck::problems(w).join(QLatin1Char('\n')).toStdString(), "") << (on ? "on" : "off");
+    }
+    unloadForm<frmStrobe>();
+}
+
+// A slider let go writes its key at once: a console that ends without its
+// windows' unload (a power cut) keeps the levels the operator set.
+TEST(StrobeWindow, aSliderLetGoKeepsItsValueInTheSettings) {
+    TestShell t;
+    t.get().engine<EffectsEngine>();
+    frmStrobe& w = form<frmStrobe>();
+    w.show();
+    const auto stored = [&](const char* key) {
+        return miscGlobalFunctions::readIniValue(t.get().iniFile(), QStringLiteral("Strobe"), QLatin1String(key),
+                                                 QStringLiteral("none"));
+    };
+    const struct {
+        QSlider* slider;
+        int value;
+        const char* key;
+    } cases[] = {{w.rate, 40, "Rate"}, {w.intensity, 77, "Intensity"}, {w.VSlider1, 20, "Chase Speed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.slider->setValue(c.value);
+        EXPECT_EQ(stored(c.key), QStringLiteral("none")) << "written before the slider was let go";
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), c.slider->mapToGlobal(QPointF(2, 2)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(c.slider, &release);
+        EXPECT_EQ(stored(c.key), QString::number(c.value));
     }
     unloadForm<frmStrobe>();
 }

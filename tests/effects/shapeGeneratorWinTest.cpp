@@ -14,6 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QPushButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,10 +67,14 @@ struct ToolDesk {
     ShapeGeneratorWin& win() { return *loadedForm<ShapeGeneratorWin>(); }
 };
 
+// A key struck, its events stamped with their time as the system's are.
 void press(QWidget* w, Qt::Key key, const QString& text = {}) {
+    static quint64 ms = 1000;
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    down.setTimestamp(ms += 40);
     QApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    up.setTimestamp(ms += 40);
     QApplication::sendEvent(w, &up);
 }
 
@@ -120,6 +129,27 @@ TEST(ShapeGeneratorWin, DialogWritesTheShapeAndThePreviewFollowsIt) {
     ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(JoystickFrame::labelTwips(points[0]), QPoint(2550 - 270, 2550 - 1270 - 100));
     EXPECT_EQ(points[2].pan, 227);
+}
+
+// The preview's places in the frame: 10 twips a DMX step, mirrored, a
+// marker 100 twips above its point; a fixture without pan or tilt leaves its
+// markers and lines where the frame's templates stand.
+TEST(ShapeGeneratorWin, ThePreviewPlacesMarkersAndLinesByPanAndTilt) {
+    using P = ShapeGenerator::PreviewPoint;
+    const struct {
+        const char* name;
+        P from, to;
+        QPoint label;
+        QLine line;
+    } cases[] = {
+        {"pan and tilt 0", {0, 0}, {255, 255}, {2550, 2450}, {2550, 2550, 0, 0}},
+        {"pan and tilt 255", {255, 255}, {0, 0}, {0, -100}, {0, 0, 2550, 2550}},
+        {"no pan or tilt", {}, {}, {75, 1005}, {45, 30, 45, 945}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoystickFrame::labelTwips(c.from), c.label) << c.name;
+        EXPECT_EQ(JoystickFrame::lineTwips(c.from, c.to), c.line) << c.name;
+    }
 }
 
 // The close box is Cancel's road: the numbers put away unused are not the
@@ -236,4 +266,23 @@ TEST(ShapeGeneratorWin, PreviewDrawsACircleCentredAndWhole) {
     QApplication::sendEvent(&frame, &press);
     const QRect marker = drawn(frame.grab().toImage(), isCentreMarker);
     EXPECT_LE((QRectF(marker).center() - pressed).manhattanLength(), 2) << marker.x() << "," << marker.y();
+}
+
+// Each key reaches the console once, whichever control has it: a key a
+// control lets go on up to the window is not passed again on its way.
+TEST(ShapeGeneratorWin, AKeyReachesTheConsoleOnceWhicheverControlHasIt) {
+    ToolDesk d;
+    ShapeGeneratorWin& w = d.win();
+    const struct {
+        const char* name;
+        QWidget* control;
+    } controls[] = {{"button", w.Command1},     {"radio button", w.Option1->button(0)},
+                    {"slider", w.ShapeSize},     {"list", w.Combo1},
+                    {"step offset field", w.ShiftTxt}, {"window", &w}};
+    for (const auto& c : controls)
+        for (const auto& [key, code] : {std::pair{Qt::Key_End, 35}, std::pair{Qt::Key_Pause, 19}}) {
+            d.console.down.clear();
+            press(c.control, key);
+            EXPECT_EQ(d.console.down, std::vector<int>{code}) << c.name << " " << code;
+        }
 }

@@ -226,7 +226,11 @@ void frmDmxInput::flxgrdScheduleGrid_Click(int row, int column) {
     } else if (type == QLatin1String("DMX-Pilot Shortcut")) {
         offer(filledSlots(m.dmxPilotShortcutFiles, 511));
     } else if (type == QLatin1String("Multi-Chaser Shortcut")) {
-        offer({});
+        // Slot n of the multi-chaser names stands at entry n - 1.
+        QStringList names;
+        for (const QString& name : m.tables.multiChaseNames)
+            if (!name.trimmed().isEmpty()) names << name;
+        offer(names);
     } else if (type == QLatin1String("Load Schedule") || type == QLatin1String("Start Media File")) {
         Combo1->hide();
         const bool schedule = type == QLatin1String("Load Schedule");

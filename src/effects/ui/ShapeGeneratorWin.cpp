@@ -103,9 +103,11 @@ QPoint JoystickFrame::labelTwips(const ShapeGenerator::PreviewPoint& p) {
     if (p.pan < 0 || p.tilt < 0) return {75, 1005};
     return {squareTwips - 10 * p.pan, squareTwips - 10 * p.tilt - 100};
 }
-QPoint JoystickFrame::lineTwips(const ShapeGenerator::PreviewPoint& p) {
-    if (p.pan < 0 || p.tilt < 0) return {45, 30};
-    return {squareTwips - 10 * p.pan, squareTwips - 10 * p.tilt};
+QLine JoystickFrame::lineTwips(const ShapeGenerator::PreviewPoint& from, const ShapeGenerator::PreviewPoint& to) {
+    const auto missing = [](const ShapeGenerator::PreviewPoint& p) { return p.pan < 0 || p.tilt < 0; };
+    if (missing(from) || missing(to)) return {45, 30, 45, 945};
+    return {squareTwips - 10 * from.pan, squareTwips - 10 * from.tilt, squareTwips - 10 * to.pan,
+            squareTwips - 10 * to.tilt};
 }
 
 void JoystickFrame::dragTo(QPoint twips) {
@@ -128,7 +130,10 @@ void JoystickFrame::paintEvent(QPaintEvent*) {
     p.drawLine(px({0, middle}), px({squareTwips, middle}));
     p.drawLine(px({middle, 0}), px({middle, squareTwips}));
     p.setPen(QPen(Qt::white, 1));
-    for (size_t j = 0; j + 1 < steps.size(); ++j) p.drawLine(px(lineTwips(steps[j])), px(lineTwips(steps[j + 1])));
+    for (size_t j = 0; j + 1 < steps.size(); ++j) {
+        const QLine line = lineTwips(steps[j], steps[j + 1]);
+        p.drawLine(px(line.p1()), px(line.p2()));
+    }
     QFont small = font();
     small.setPointSize(6);
     p.setFont(small);
@@ -505,7 +510,7 @@ bool ShapeGeneratorWin::eventFilter(QObject* watched, QEvent* event) {
     const bool rotatePan = watched == RotateTXT;
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (key && rotatePan) engine.isEditingField = true;
-    if (key && watched != this) forwardKey(static_cast<QKeyEvent*>(event));
+    if (key && watched != this) forwardKey(watched, static_cast<QKeyEvent*>(event));
     // Any mouse release over the size slider resizes, a click on its groove
     // or on the handle left where it was as well as the end of a drag.
     if (watched == ShapeSize && event->type() == QEvent::MouseButtonRelease) engine.releaseShapeSize();
@@ -538,13 +543,23 @@ bool ShapeGeneratorWin::eventFilter(QObject* watched, QEvent* event) {
 
 bool ShapeGeneratorWin::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) Form_Activate();
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) forwardKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        forwardKey(this, static_cast<QKeyEvent*>(event));
     return QWidget::event(event);
 }
 
 // The window sees every key before its controls: unless a field is being
-// edited, the console's shortcut keys act on it.
-void ShapeGeneratorWin::forwardKey(QKeyEvent* key) {
+// edited, the console's shortcut keys act on it, once. A key the control
+// that had it lets go comes to the control's parents too, up to the window:
+// that is the key passed on already, not another (End tapped the tempo
+// twice, Delete put the blackout on and off again).
+void ShapeGeneratorWin::forwardKey(QObject* watched, QKeyEvent* key) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool handedUp = key == passed.event && key->type() == passed.type && key->key() == passed.key &&
+                          key->timestamp() == passed.timestamp && widget && passed.target &&
+                          widget->isAncestorOf(passed.target);
+    if (handedUp) return;
+    passed = {key, key->type(), key->key(), key->timestamp(), widget};
     if (!engine.isEditingField) consoleKeys::pass(*key);
 }
 

@@ -9,6 +9,8 @@
 
 #include "effects/shapeGenerator.h"
 
+#include <QLine>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -31,9 +33,10 @@ public:
     const std::vector<ShapeGenerator::PreviewPoint>& points() const { return steps; }
     // Top-left of the centre marker, twips.
     QPoint markerTwips() const { return marker; }
-    // Where step j's marker and the start of its line lie (twips).
+    // Where step j's marker lies, and the line from step j to step j + 1
+    // (twips); a fixture without pan or tilt leaves both at the template's place.
     static QPoint labelTwips(const ShapeGenerator::PreviewPoint& p);
-    static QPoint lineTwips(const ShapeGenerator::PreviewPoint& p);
+    static QLine lineTwips(const ShapeGenerator::PreviewPoint& from, const ShapeGenerator::PreviewPoint& to);
     // A left press or drag at a point in twips.
     void dragTo(QPoint twips);
 
@@ -89,8 +92,17 @@ protected:
 
 private:
     void valueChosen(int list);
-    void forwardKey(QKeyEvent* key);
+    void forwardKey(QObject* watched, QKeyEvent* key);
     QList<QObject*> fields() const;
+    // The key event passed on last and the widget that had it: a key a
+    // control lets go is handed up to its parents, the same event again.
+    struct PassedKey {
+        const QKeyEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 timestamp = 0;
+        QPointer<QWidget> target;
+    } passed;
     void openDialog();
 };
 

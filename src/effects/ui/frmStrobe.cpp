@@ -58,8 +58,7 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     VSlider1 = namedSlider(Qt::Vertical, "VSlider1", 5, 50, 50);
     VSlider1->setInvertedAppearance(true);
     VSlider1->setInvertedControls(true);
-    rate->installEventFilter(this);
-    intensity->installEventFilter(this);
+    for (QSlider* s : {rate, intensity, VSlider1}) s->installEventFilter(this);
     ratelabel = new QLabel(QStringLiteral("0%"));
     Intensitylabel = new QLabel(QStringLiteral("0%"));
     chasespeed = new QLabel(QStringLiteral("0.00"));
@@ -159,6 +158,13 @@ bool frmStrobe::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!press && !release) return QWidget::eventFilter(watched, event);
+    // A slider let go keeps its value in ylc.ini at once, not only when the window unloads.
+    if (release && (watched == rate || watched == intensity || watched == VSlider1)) {
+        engine.sliderReleased(watched == rate        ? StrobeControl::Slider::rate
+                              : watched == intensity ? StrobeControl::Slider::intensity
+                                                     : StrobeControl::Slider::chaseSpeed);
+        return QWidget::eventFilter(watched, event);
+    }
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const int button = mouse->button() == Qt::RightButton ? StrobeControl::right
                        : mouse->button() == Qt::LeftButton ? StrobeControl::left
