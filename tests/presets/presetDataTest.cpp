@@ -87,6 +87,9 @@ TEST(PresetData, EditedEventsOfASequenceAreSavedIntoThatSequenceWhateverPlays) {
     w.show();
     EXPECT_EQ(w.windowTitle(), "View Preset Data for Intro Sequence");
     EXPECT_EQ(d.column(w, 1), (QStringList{"255", "Spot", "@Circle"})) << "a repaint keeps the sequence's events";
+    // A MASTER button's sequence named meanwhile does not take these events.
+    d.service.namePresetDataSequence(QStringLiteral("Club\\Page1\\Other.YSQ"));
+    EXPECT_EQ(w.windowTitle(), "View Preset Data for Intro Sequence");
     EXPECT_EQ(w.msfgShowStepProperties->item(0, 1)->background().color(), QColor(255, 0, 0));
 
     // A row whose step is beyond the playback's steps does not jump.
@@ -112,6 +115,29 @@ TEST(PresetData, EditedEventsOfASequenceAreSavedIntoThatSequenceWhateverPlays) {
     EXPECT_EQ(saved[1].eventStepNumber, 3) << "no step is cut";
     EXPECT_EQ(readWholeFile(other), otherBefore);
     EXPECT_TRUE(w.myFilename.isEmpty());
+}
+
+// A MASTER button's right press names its sequence in the window's caption,
+// at once while it is shown; the events shown stay the running playback's,
+// and closing saves them into no file.
+TEST(PresetData, AMasterButtonsSequenceIsNamedInTheCaption) {
+    DataDesk d;
+    const QString other = d.sequence("Other", {event("Blue", "Color", 1, "3,")});
+    const QByteArray before = readWholeFile(other);
+    d.jumps.running = {1};
+    *d.service.playbackInstance(1).myEventCollection = {event("Red", "Color", 1, "1,")};
+    d.service.namePresetDataSequence(QStringLiteral("Intro.YSQ"));
+    frmShowPresetData& w = form<frmShowPresetData>();
+    EXPECT_FALSE(w.isVisible()) << "only named";
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "View Preset Data for Intro Sequence");
+    d.service.namePresetDataSequence(QStringLiteral("Club\\Page1\\Other.YSQ"));
+    EXPECT_EQ(w.windowTitle(), "View Preset Data for Other Sequence");
+    EXPECT_EQ(d.column(w, 1), QStringList{"Red"});
+    w.clkClearEventDataAll_Click();
+    w.close();
+    EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+    EXPECT_EQ(readWholeFile(other), before);
 }
 
 TEST(PresetData, AnyKeyInTheGridMarksTheDataChangedSoClosingAsksToSave) {
