@@ -294,6 +294,18 @@ TEST(MasterWindow, ARightPressChoosesTheButtonAndNamesItsSequenceForThePresetDat
     EXPECT_EQ(w.t.playback->loads.size(), 2u);
 }
 
+// Either arrangement lays the buttons out anew and keeps the window above the others.
+TEST(MasterWindow, AnArrangementKeepsTheWindowAboveTheOthers) {
+    for (const char* arrangement : {"Arrange Buttons Alphabetically", "Arrange buttons by Chaser"}) {
+        MasterWindow w;
+        w.t.get().state.masterShortcutFiles[9] = "Club\\Main\\Intro.YSQ"; // button 8
+        ASSERT_FALSE(w.window->windowFlags() & Qt::WindowStaysOnTopHint);
+        w.entry(QString::fromLatin1(arrangement))->trigger();
+        EXPECT_TRUE(w.window->windowFlags() & Qt::WindowStaysOnTopHint) << arrangement;
+        EXPECT_EQ(w.window->ShortcutCommand(1)->text(), "Intro") << arrangement;
+    }
+}
+
 TEST(MasterWindow, ViewSequenceFolderHandsTheFolderToTheDesktop) {
     MasterWindow w;
     QAction* view = w.entry("View Sequence Folder (Drag & Drop)");
