@@ -5,6 +5,7 @@
 #include "presetDesk.h"
 
 #include "presets/ui/frmPalettes.h"
+#include "presets/ui/paletteLiveControls.h"
 #include "presets/ui/paletteWindowService.h"
 #include "shell/services/controlService.h"
 #include "shell/ui/windowRegistry.h"
@@ -171,7 +172,7 @@ TEST(PaletteWindow, ADraggedButtonKeepsItsSnappedPlaceAfterTheWindowIsLoadedAgai
         w.clkMovePresetPosition_Click();
         EXPECT_TRUE(w.presetButtons[0]->testAttribute(Qt::WA_TransparentForMouseEvents));
         w.pageMouseMove(3000, 4340);
-        w.pageMousePress(Qt::LeftButton);
+        w.Form_MouseDown(Qt::LeftButton, 10, QPoint());
         EXPECT_EQ(w.presetButtons[1]->leftTwips(), 3024);
         EXPECT_EQ(w.presetButtons[1]->topTwips(), 4320);
         EXPECT_EQ(w.movingPresetIndex, 0);
@@ -184,6 +185,68 @@ TEST(PaletteWindow, ADraggedButtonKeepsItsSnappedPlaceAfterTheWindowIsLoadedAgai
     d.ts.prompts().answers = {msgBox::OK};
     again.clkResetPresetPositions_Click();
     EXPECT_NE(again.presetButtons[1]->leftTwips(), 3024);
+}
+
+// A press on the bare window: the right button offers the fixture groups,
+// the left one in the window's bottom fifth the fixture list; neither on
+// the Live tab. A left press during a move ends the move instead, while a
+// right press leaves it going.
+TEST(PaletteWindow, ThePressesOnTheBareWindowOfferTheGroupsAndTheFixtureList) {
+    class FixtureListPopups final : public PaletteLiveControls {
+    public:
+        void attach(frmPalettes&) override {}
+        void detach(frmPalettes&) override {}
+        void showFaders() override {}
+        void pageCleared() override {}
+        void pageBuilt() override {}
+        void selectionChanged() override {}
+        void updateDMXValueDisplay(bool) override {}
+        void wingEncoderStep(int, int, bool) override {}
+        void wingWheelKey(int, int) override {}
+        void labelWingFaderBank(int) override {}
+        JoystickKey wingJoystickKey(int) override { return JoystickKey::notMine; }
+        void popupFixtureList(const QPoint& at) override { popups.push_back(at); }
+        std::vector<QPoint> popups;
+    };
+    PaletteDesk d;
+    auto owned = std::make_unique<FixtureListPopups>();
+    FixtureListPopups& live = *owned;
+    d.service.setLiveControls(std::move(owned));
+    d.select({1, 2});
+    frmPalettes& w = d.window();
+    w.resize(600, 400);
+    w.show();
+    const auto press = [&](QWidget* on, Qt::MouseButton button, int windowY) {
+        const QPoint at = on->mapFrom(&w, QPoint(5, windowY));
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(on->mapToGlobal(at)), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    };
+    press(w.page, Qt::LeftButton, w.page->mapTo(&w, QPoint(0, 5)).y());
+    EXPECT_TRUE(live.popups.empty()) << "high on the window";
+    press(&w, Qt::LeftButton, 390);
+    ASSERT_EQ(live.popups.size(), 1u) << "the bottom fifth";
+    EXPECT_EQ(live.popups[0], w.mapToGlobal(QPoint(5, 390)));
+    press(&w, Qt::LeftButton, 310);
+    EXPECT_EQ(live.popups.size(), 1u) << "above the bottom fifth";
+    press(w.page, Qt::RightButton, w.page->mapTo(&w, QPoint(0, 5)).y());
+    EXPECT_EQ(d.layout.groupMenus, 1);
+
+    // A move: the left press ends it, the right one offers the groups.
+    w.lastPresetIndex = 2;
+    w.clkMovePresetPosition_Click();
+    press(&w, Qt::RightButton, 390);
+    EXPECT_EQ(d.layout.groupMenus, 2);
+    EXPECT_EQ(w.movingPresetIndex, 2);
+    press(&w, Qt::LeftButton, 390);
+    EXPECT_EQ(w.movingPresetIndex, 0);
+    EXPECT_EQ(live.popups.size(), 1u);
+
+    w.cmdMisc4_Click(); // the Live tab
+    press(&w, Qt::LeftButton, 390);
+    press(&w, Qt::RightButton, 390);
+    EXPECT_EQ(live.popups.size(), 1u);
+    EXPECT_EQ(d.layout.groupMenus, 2);
 }
 
 TEST(PaletteWindow, RenamedUserTabAndRegenerationQuestion) {

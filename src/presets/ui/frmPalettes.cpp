@@ -418,7 +418,10 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
             const auto* e = static_cast<QMouseEvent*>(event);
             pageMouseMove(int32_t(e->position().x()) * twipsPerPixel, int32_t(e->position().y()) * twipsPerPixel);
         } else if (event->type() == QEvent::MouseButtonPress) {
-            pageMousePress(static_cast<QMouseEvent*>(event)->button());
+            const auto* e = static_cast<QMouseEvent*>(event);
+            Form_MouseDown(e->button(), page->mapTo(this, e->position().toPoint()).y(),
+                           e->globalPosition().toPoint());
+            return true; // handled once, not again by the window it would reach
         }
         return false;
     }
@@ -687,8 +690,20 @@ void frmPalettes::pageMouseMove(int32_t xTwips, int32_t yTwips) {
     b->placeAt(palettePage::snapToGrid(xTwips), palettePage::snapToGrid(yTwips));
 }
 
-void frmPalettes::pageMousePress(Qt::MouseButton button) {
-    if (button != Qt::LeftButton || movingPresetIndex < 1) return;
+// The window's own surface (around the page, the encoder strip's ground).
+void frmPalettes::mousePressEvent(QMouseEvent* e) {
+    Form_MouseDown(e->button(), e->position().toPoint().y(), e->globalPosition().toPoint());
+}
+
+void frmPalettes::Form_MouseDown(Qt::MouseButton button, int windowY, const QPoint& globalAt) {
+    const bool liveTab = marked == 15;
+    if (!liveTab && button == Qt::RightButton) shell().patchGroups().popupGroupMenuAtPointer();
+    if (button != Qt::LeftButton) return;
+    if (movingPresetIndex < 1) {
+        if (!liveTab && windowY > 0.8 * height())
+            if (PaletteLiveControls* live = liveControls()) live->popupFixtureList(globalAt);
+        return;
+    }
     setPresetButtonsEnabled(true);
     PaletteButton* b = buttonAt(movingPresetIndex);
     if (b && !folder.isEmpty())

@@ -123,10 +123,12 @@ public:
     void clkCreateButtonFromPreset_Click();
     void clkRenameTab_Click();
 
-    // The pointer on the bare page (twips): moves a button being placed; a
-    // left press ends the move.
+    // The pointer on the bare page (twips): moves a button being placed.
     void pageMouseMove(int32_t xTwips, int32_t yTwips);
-    void pageMousePress(Qt::MouseButton button);
+    // A press on the bare window, `windowY` pixels below its top: the right
+    // button offers the fixture groups, the left one ends a move or, in the
+    // window's bottom fifth, offers the fixture list (neither on the Live tab).
+    void Form_MouseDown(Qt::MouseButton button, int windowY, const QPoint& globalAt);
 
     // Below the top bar and the console band (so the band's GO and REC stay
     // in sight), half the screen high and a little under half wide.
@@ -218,6 +220,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     // The height to take for `wanted` pixels (frame included): no more than
