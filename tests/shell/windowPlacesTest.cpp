@@ -161,7 +161,7 @@ TEST(WindowPlaces, anUnplacedWindowOpensInTheRoomAndComesBackWhereTheOperatorLef
 }
 
 // A question opens over the window that asks (its parent, or the window
-// the operator works in), at the size it shows at, a message box too, which
+// the operator works or last worked in), at the size it shows at, a message box too, which
 // takes its size only while it is shown; one the top bar asks stands just
 // below the top bar and the band, as does a dialog of no window.
 TEST(WindowPlaces, aQuestionOpensOverTheWindowThatAsks) {
@@ -197,6 +197,16 @@ TEST(WindowPlaces, aQuestionOpensOverTheWindowThatAsks) {
     EXPECT_TRUE(near(shown, by)) << text(shown) << " over " << text(by);
     QApplication::processEvents();
     EXPECT_EQ(windowPlaces::frameOf(&box), shown) << "settled where it was shown";
+    box.hide();
+    // The next question, asked when no window is active (the one before has
+    // just closed), belongs to the window the operator worked in.
+    QApplication::setActiveWindow(nullptr);
+    QMessageBox next;
+    next.setText(QStringLiteral("The next one"));
+    next.setWindowModality(Qt::ApplicationModal);
+    next.show();
+    EXPECT_TRUE(near(windowPlaces::frameOf(&next), by)) << text(windowPlaces::frameOf(&next));
+    next.hide();
 
     QDialog fromBar(&bars.top);
     fromBar.resize(160, 90);
@@ -204,7 +214,6 @@ TEST(WindowPlaces, aQuestionOpensOverTheWindowThatAsks) {
     const QRect under = windowPlaces::frameOf(&fromBar);
     EXPECT_EQ(under.top(), room.top()) << text(under);
     EXPECT_NEAR(under.center().x(), windowPlaces::frameOf(&bars.top).center().x(), 1);
-    box.hide();
 
     QDialog ofNoWindow;
     ofNoWindow.resize(160, 90);

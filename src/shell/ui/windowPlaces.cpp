@@ -46,6 +46,11 @@ std::vector<PendingRule> rulesAfterArrangement;
 // Questions being shown, and the window each is placed over.
 std::map<QWidget*, QPointer<QWidget>> settling;
 
+// The window the operator last worked in (the last activated one that is no
+// question): a question asked right after another one closed, when no
+// window is active, belongs to it.
+QPointer<QWidget> lastWorkedIn;
+
 // The least size a window's layout and its own minimum allow (frame not included).
 QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
 
@@ -100,7 +105,8 @@ QWidget* askingWindow(const QWidget* w) {
     if (QWidget* parent = w->parentWidget()) return parent->window();
     if (!w->isModal()) return nullptr;
     QWidget* active = QApplication::activeWindow();
-    return active && active != w && active->isVisible() ? active : nullptr;
+    if (active && active != w && active->isVisible() && !active->isModal()) return active;
+    return lastWorkedIn && lastWorkedIn != w && lastWorkedIn->isVisible() ? lastWorkedIn.data() : nullptr;
 }
 
 void opening(QWidget* w) {
@@ -142,9 +148,14 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize) return false;
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize && type != QEvent::WindowActivate)
+            return false;
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
+        if (type == QEvent::WindowActivate) {
+            if (w->isWindow() && !w->isModal()) lastWorkedIn = w;
+            return false;
+        }
         if (type == QEvent::Resize) {
             if (const auto it = settling.find(w); it != settling.end()) placeOver(w, it->second);
             return false;
