@@ -199,6 +199,7 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     Slider1->setRange(1, 500);
     Slider1->setInvertedAppearance(true); // the first buttons at the top
     Slider1->setInvertedControls(true);
+    Slider1->setAutoFillBackground(true); // drawn over the buttons it stands on
     Slider1->move(px(buttonWidth + 200), px(100));
     Slider1->hide();
     connect(Slider1, &QSlider::valueChanged, this, [this](int first) { showFrom(first); });
@@ -238,6 +239,9 @@ void Shortcuts::Form_Resize() {
         Slider1->raise();
     }
     if (l.windowWidth && px(*l.windowWidth) != width()) resize(px(*l.windowWidth), height());
+    // Beside one column the slider reaches the window's edge, over the start
+    // of the second column, which begins inside the window.
+    if (l.sliderLeft) Slider1->resize(std::max(Slider1->sizeHint().width(), grid->width() - Slider1->x()), Slider1->height());
 }
 
 void Shortcuts::showFrom(int first) { place(MasterShortcuts::stackFrom(first, height() * twipsPerPixel, buttonHeight)); }
