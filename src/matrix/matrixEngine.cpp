@@ -83,3 +83,7 @@ bool MatrixEngine::pickFirstMatrix(const QString& theMatrixLayer) { return bruma
 void MatrixEngine::showBrumalMatrix() {
     if (windows) windows->showBrumalMatrix();
 }
+
+void MatrixEngine::hideBrumalMatrix() {
+    if (windows) windows->hideBrumalMatrix();
+}

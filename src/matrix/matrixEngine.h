@@ -17,6 +17,7 @@ class MatrixWindows {
 public:
     virtual ~MatrixWindows() = default;
     virtual void showBrumalMatrix() = 0;
+    virtual void hideBrumalMatrix() = 0;
     virtual bool brumalVisible() const = 0;
     virtual void showMatrixAddressing() = 0;
 };
@@ -44,6 +45,7 @@ public:
     void setMatrixName(const QString& name) override;
     void showMatrixAddressing() override;
     void showBrumalMatrix() override;
+    void hideBrumalMatrix() override;
     bool pickFirstMatrix(const QString& theMatrixLayer) override;
 
 private:

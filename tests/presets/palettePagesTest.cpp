@@ -366,12 +366,13 @@ TEST(PalettePages, PickingAShapeOrAColourChaseMovesTheSequenceWizardToItsPreview
 // The pixel matrix side: the matrices of the show, the view asked for, the window shown.
 struct Matrices : MatrixService {
     QStringList names, asked;
-    int shows = 0;
+    int shows = 0, hides = 0;
     bool pickFirstMatrix(const QString& view) override {
         asked << view;
         return !names.isEmpty();
     }
     void showBrumalMatrix() override { ++shows; }
+    void hideBrumalMatrix() override { ++hides; }
 };
 struct MatrixLayout : Layout {
     QString currentFixtureLayer() override { return QStringLiteral("Wall"); }
@@ -393,6 +394,26 @@ TEST(PalettePages, TheMatrixTabOpensTheMatrixWindowOnTheLayoutsViewOrSaysThereIs
         EXPECT_EQ(d.ts.prompts().messages.count("This show has no pixel matrix: patch fixtures as a matrix first."),
                   withMatrix ? 0 : 1);
     }
+}
+
+// Opening any page puts the pixel matrix window away (the Matrix tab shows
+// it again); the page laid out anew for a new selection leaves it.
+TEST(PalettePages, AnotherPageOpenedPutsTheMatrixWindowAway) {
+    PagesDesk d;
+    auto& matrices = d.ts.get().provide<MatrixService>(std::make_unique<Matrices>());
+    d.ts.get().provide<PatchService>(std::make_unique<MatrixLayout>());
+    matrices.names = {QStringLiteral("Wall")};
+    frmPalettes& w = d.window();
+    d.press(w.tabButtons[13]);
+    ASSERT_EQ(matrices.shows, 1);
+    const int hidden = matrices.hides;
+    d.service.refreshButtons();
+    EXPECT_EQ(matrices.hides, hidden) << "a refresh";
+    w.tabButtons[1]->click(); // Gobo
+    EXPECT_EQ(matrices.hides, hidden + 1);
+    w.cmdGroups_Click();
+    EXPECT_EQ(matrices.hides, hidden + 2);
+    EXPECT_EQ(matrices.shows, 1);
 }
 
 TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {

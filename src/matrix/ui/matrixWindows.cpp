@@ -17,6 +17,9 @@ public:
         w.show();
         w.raise();
     }
+    void hideBrumalMatrix() override {
+        if (frmBrumalMatrix* w = loadedForm<frmBrumalMatrix>()) w->hide();
+    }
     bool brumalVisible() const override {
         const frmBrumalMatrix* w = loadedForm<frmBrumalMatrix>();
         return w && w->isVisible();

@@ -348,6 +348,9 @@ void frmPalettes::markTab(int index) {
 void frmPalettes::openTab(int index) {
     const palettePage::Tab& tab = palettePage::tabs()[size_t(index)];
     markTab(index);
+    // A page opened anew puts the pixel matrix window away (the Matrix tab
+    // shows it again); a refresh for a new selection leaves it.
+    shell().matrix().hideBrumalMatrix();
     turnMidiDisplay(16 + index);
     paletteCurrentlyActive = QLatin1String(tab.pageName);
     shell().presetsPaletteWindow().setShownPalettePage(paletteCurrentlyActive);

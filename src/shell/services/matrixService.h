@@ -33,6 +33,8 @@ public:
     // ---- Windows opened from the main window ----
     // Shows the pixel matrix window above the others.
     virtual void showBrumalMatrix() {}
+    // Hides the pixel matrix window (the palette turned to another page).
+    virtual void hideBrumalMatrix() {}
     // The matrix window works on the matrix named theMatrixLayer (a layout
     // view), else on the show's first; false when the show has no matrix.
     virtual bool pickFirstMatrix(const QString& theMatrixLayer) { return false; }
