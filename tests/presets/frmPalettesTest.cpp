@@ -3,6 +3,9 @@
 // dragged to a place it keeps, and its layout at two font sizes.
 
 #include "presetDesk.h"
+#include "platform/safeFile.h"
+#include "presets/ui/frmAddPreset.h"
+#include "presets/presetFile.h"
 
 #include "presets/ui/frmPalettes.h"
 #include "presets/ui/paletteLiveControls.h"
@@ -13,6 +16,8 @@
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -247,6 +252,57 @@ TEST(PaletteWindow, ThePressesOnTheBareWindowOfferTheGroupsAndTheFixtureList) {
     press(&w, Qt::RightButton, 390);
     EXPECT_EQ(live.popups.size(), 1u);
     EXPECT_EQ(d.layout.groupMenus, 2);
+}
+
+// A preset whose face is a picture takes a press as a picture: its recall
+// alone, with no fine adjust and nothing for a middle button, while the
+// wing's key presses it as a label, fine adjust and all. A right press on
+// the create-new picture shows the preset menu first and opens the Add
+// Preset dialog once that menu has closed.
+TEST(PaletteWindow, APictureFaceTakesThePicturesPressAndTheCreateNewButtonItsMenuFirst) {
+    PaletteDesk d;
+    const QString file = d.presetFile("Color", "Deep Green");
+    std::optional<presetFile::PresetData> preset = presetFile::readFile(file);
+    ASSERT_TRUE(preset);
+    preset->trailer.visualDescription = QStringLiteral("spot.bmp");
+    ASSERT_TRUE(safeFile::writeWhole(file, presetFile::encode(*preset)));
+    QDir().mkpath(d.ts.folder() + "/images");
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(d.ts.folder() + "/images/spot.bmp"));
+    d.select({3});
+    frmPalettes& w = d.window();
+    w.resize(700, 500);
+    w.show();
+    d.service.refreshButtons();
+    int index = 0;
+    for (size_t i = 0; i < w.model.size(); ++i)
+        if (w.model[i].presetName == "Deep Green") index = int(i) + 1;
+    ASSERT_GT(index, 0);
+    PaletteButton* button = w.presetButtons[size_t(index) - 1];
+    ASSERT_TRUE(button->showsPicture());
+    const auto mouse = [](QWidget* on, Qt::MouseButton b) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), b, b, Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    };
+    mouse(button, Qt::MiddleButton);
+    EXPECT_EQ(d.level(11), 0) << "a middle press on a picture does nothing";
+    mouse(button, Qt::LeftButton);
+    EXPECT_EQ(d.level(11), 20) << "recalled";
+    EXPECT_FALSE(w.vsldrAdjust->isVisible()) << "no fine adjust for a picture's press";
+    EXPECT_EQ(w.lastPresetIndex, index);
+    w.imgProperty_MouseDown(index, Qt::LeftButton, Qt::NoModifier); // the wing's key
+    EXPECT_TRUE(w.vsldrAdjust->isVisible());
+
+    mouse(w.createNew, Qt::RightButton);
+    EXPECT_TRUE(w.clkPresetMenuButton->isVisible());
+    EXPECT_EQ(w.lastPresetIndex, 0);
+    EXPECT_EQ(loadedForm<frmAddPreset>(), nullptr) << "not before the menu has closed";
+    w.clkPresetMenuButton->hide();
+    QApplication::processEvents();
+    frmAddPreset* add = loadedForm<frmAddPreset>();
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isVisible());
 }
 
 TEST(PaletteWindow, RenamedUserTabAndRegenerationQuestion) {

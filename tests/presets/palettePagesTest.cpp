@@ -237,8 +237,17 @@ TEST(PalettePages, AnRgbPressWritesThatChaseAndTheCreateNewButtonOpensTheEditor)
     EXPECT_EQ(w.presetButtons[0]->toolTip(), "\\RGB\\Rainbow");
     d.press(w.presetButtons[0]);
     EXPECT_EQ(d.effects.calls, QStringList{"rgb Rainbow.ycp"});
+    // The thumbnail names what it starts after its picture; the wing's key, a label's press, after the page.
+    EXPECT_TRUE(d.live.calls.contains("alias(\\RGB\\Rainbow.bmp,rgb-fx)")) << d.live.calls.join('|').toStdString();
+    w.imgProperty_MouseDown(1, Qt::LeftButton, Qt::NoModifier);
     EXPECT_TRUE(d.live.calls.contains("alias(RGB,rgb-fx)"));
+    // A right press on the create-new picture shows the page's menu first,
+    // then opens the editor once the menu has closed.
     d.press(w.createNew, Qt::RightButton);
+    EXPECT_TRUE(w.clkRGBMenu->isVisible());
+    EXPECT_EQ(d.effects.calls.size(), 2);
+    w.clkRGBMenu->hide();
+    QApplication::processEvents();
     EXPECT_EQ(d.effects.calls.last(), "edit ") << "never a colour chase; no profile was pressed";
 
     // A profile saved meanwhile shows when the page is opened again.

@@ -144,6 +144,7 @@ void PaletteButton::placeAt(int32_t leftTwips, int32_t topTwips) {
 void PaletteButton::showLook(const QString& caption) {
     const palettePage::ButtonLook look = palettePage::lookOf(caption);
     const QString name = face->objectName();
+    picture_ = false;
     switch (look.look) {
     case palettePage::Look::unchanged: break;
     case palettePage::Look::colour:
@@ -155,6 +156,7 @@ void PaletteButton::showLook(const QString& caption) {
         QPixmap picture;
         if (!look.picture.isEmpty() && picture.load(look.picture)) {
             face->setPixmap(picture.scaled(face->size(), Qt::KeepAspectRatio));
+            picture_ = true;
         } else {
             showCaption(caption);
             face->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: black; }").arg(name));
@@ -222,7 +224,7 @@ frmPalettes::frmPalettes() {
     createNew->showCaption(QStringLiteral("Create New  Preset"));
     createNew->setToolTip(QStringLiteral("Create New  Preset"));
     createNew->placeAt(palettePage::templateLeft, palettePage::templateTop);
-    connect(createNew, &PaletteButton::pressed, this, &frmPalettes::imgProperty_MouseDown);
+    connect(createNew, &PaletteButton::pressed, this, &frmPalettes::facePressed);
 
     vsldrAdjust = new QSlider(Qt::Horizontal, page);
     vsldrAdjust->setObjectName(QStringLiteral("vsldrAdjust"));
@@ -505,7 +507,7 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
     for (size_t i = 0; i < model.size(); ++i) {
         auto* b = new PaletteButton(int(i) + 1, page);
         presetButtons.push_back(b);
-        connect(b, &PaletteButton::pressed, this, &frmPalettes::imgProperty_MouseDown);
+        connect(b, &PaletteButton::pressed, this, &frmPalettes::facePressed);
         connect(b, &PaletteButton::released, this, &frmPalettes::imgProperty_MouseUp);
         const palettePage::PresetButton& m = model[i];
         if (!m.applies) {
@@ -586,9 +588,32 @@ void frmPalettes::updateCurrentActivePalettePreset() {
 
 // ---- Presses ---------------------------------------------------------------------------------------
 
+QMenu* frmPalettes::createNewPopup() const {
+    switch (marked) {
+    case 8:
+    case 15: return nullptr;
+    case 9: return clkShapes;
+    case 10: return clkRGBMenu;
+    default: return clkPresetMenuButton;
+    }
+}
+
+void frmPalettes::facePressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const PaletteButton* b = buttonAt(index);
+    if (index == 0 || marked == 9 || marked == 10 || (b && b->showsPicture()))
+        Image1_MouseDown(index, button, modifiers);
+    else
+        imgProperty_MouseDown(index, button, modifiers);
+}
+
+void frmPalettes::createNewAction(bool picture) {
+    if (pagePress(0, Qt::LeftButton, Qt::NoModifier, picture)) return;
+    clkAddPreset_Click();
+}
+
 void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     try {
-        if (pagePress(index, button, modifiers)) return;
+        if (pagePress(index, button, modifiers, false)) return;
         PaletteButton* b = buttonAt(index);
         if (!b) return;
         const QString tag = index == 0 || size_t(index) > model.size() ? QString() : model[size_t(index) - 1].presetName;
@@ -611,6 +636,48 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
         int32_t alias = shell().state.currentPlayback;
         shell().playbackRecording().setPlaybackAlias(name, alias, paletteCurrentlyActive);
         shell().presetsRecall().executePreset(name, -1, false);
+        shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
+    } catch (const std::exception& e) {
+        shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
+    }
+}
+
+void frmPalettes::Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    try {
+        if (index == 0) {
+            // A right press shows the page's menu first (on the button last
+            // pressed, none: its moves move nothing), and the create-new
+            // action follows once the menu has closed and what was chosen
+            // there has run.
+            lastPresetIndex = 0;
+            QMenu* menu = button == Qt::RightButton ? createNewPopup() : nullptr;
+            if (!menu) {
+                createNewAction(true);
+                return;
+            }
+            connect(menu, &QMenu::aboutToHide, this, [this] { createNewAction(true); },
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            menu->popup(QCursor::pos());
+            return;
+        }
+        if (pagePress(index, button, modifiers, true)) return;
+        PaletteButton* b = buttonAt(index);
+        if (!b || size_t(index) > model.size()) return;
+        // A preset's picture: its recall alone, neither the fine adjust nor
+        // the wing's highlight; a move under way goes on.
+        QString tag = model[size_t(index) - 1].presetName;
+        lastPresetPath = clsPalettePreset::presetPath(shell().presetsRecall().currentTypeName(), libParsePath::ParsePath(tag, 4));
+        lastPresetIndex = index;
+        if (button == Qt::RightButton) {
+            clkPresetMenuButton->popup(QCursor::pos());
+            return;
+        }
+        if (button != Qt::LeftButton) return;
+        b->setBorder(white, b->borderWidth());
+        QString alias = model[size_t(index) - 1].caption;
+        int32_t current = shell().state.currentPlayback;
+        shell().playbackRecording().setPlaybackAlias(alias, current, paletteCurrentlyActive);
+        shell().presetsRecall().executePreset(tag, -1, false);
         shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));

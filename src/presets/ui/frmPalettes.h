@@ -42,6 +42,9 @@ public:
     int32_t leftTwips() const { return left_; }
     int32_t topTwips() const { return top_; }
     void showLook(const QString& caption);
+    // The face shows a picture (a preset's .bmp or .ico), which takes the
+    // presses as a picture does.
+    bool showsPicture() const { return picture_; }
     // Shows a caption on the face, whole: its font shrinks until the wrapped
     // lines fit (a long name, or one long word, is never cut at the edges).
     void showCaption(const QString& caption);
@@ -62,6 +65,7 @@ private:
     int32_t colour_ = 0x80FF;
     int width_ = 3;
     int32_t left_ = 0, top_ = 0;
+    bool picture_ = false;
     QString caption_; // as given to showCaption
 };
 
@@ -110,8 +114,14 @@ public:
     void createPalletes(const QString& answer);
     void clkCreatePalettesFiles_Click();
 
-    // A press and a release on button index (0: the create-new button).
+    // A press and a release on button index (0: the create-new button): the
+    // label's press (a preset's fine adjust and the wing's highlight, as the
+    // wing's keys press), and the picture's (a preset's picture face, a
+    // shape's or chase's thumbnail, the create-new button).
     void imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A mouse press on a button's face: the picture's press where it shows one.
+    void facePressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void imgProperty_MouseUp(int index, Qt::MouseButton button);
     bool setupPresetAdjust(int index);
     void vsldrAdjust_Scroll();
@@ -233,7 +243,12 @@ private:
     PaletteButton* buttonAt(int index) const;
     bool wingAttached() const;
     // Pages other than preset pages: a press handled there (true), or not such a page.
-    bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool picture);
+    // The create-new button's action on the page shown.
+    void createNewAction(bool picture);
+    // The page's popup menu that a right press on the create-new button
+    // shows before its own action; null on the pages that have none there.
+    QMenu* createNewPopup() const;
     void openSpecialPage(int index);
     void showPageButtons(std::vector<palettePage::PageButton> buttons, bool pictures, const QString& createNewTip);
     void makePageMenus();
