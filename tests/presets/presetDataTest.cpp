@@ -158,6 +158,31 @@ TEST(PresetData, AnyKeyInTheGridMarksTheDataChangedSoClosingAsksToSave) {
     EXPECT_EQ(presetEventFile::decode(readWholeFile(intro)).size(), 2u);
 }
 
+// The palette's "Show Preset Data List" puts the window away without a
+// question, its sequence's events kept; shown from there they count as
+// edited, so closing the window asks about saving them.
+TEST(PresetData, ThePaletteMenuHidesTheWindowAndShowsItMarkedEdited) {
+    DataDesk d;
+    const QString intro = d.sequence("Intro", {event("255", "Color", 1, "1,")});
+    d.service.showPalettes();
+    frmPalettes& palettes = *d.service.loadedWindow();
+    frmShowPresetData& w = form<frmShowPresetData>();
+    w.myFilename = QStringLiteral("Club\\Page1\\Intro");
+    ASSERT_TRUE(w.updateGridData(true));
+    w.show();
+    palettes.clkShowPresetDataList_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+    EXPECT_EQ(w.myFilename, intro) << "its sequence kept";
+    palettes.clkShowPresetDataList_Click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.dataChanged);
+    EXPECT_EQ(d.column(w, 1), QStringList{"255"});
+    d.ts.prompts().answers = {msgBox::No};
+    w.close();
+    EXPECT_EQ(d.ts.prompts().messages.last(), "Would you like to save changes to Sequence Preset Data");
+}
+
 TEST(PresetData, TheRunningPlaybacksEventsFromThePaletteMenuAreEditedInPlace) {
     DataDesk d;
     d.m.currentPlayback = 2;
@@ -175,7 +200,7 @@ TEST(PresetData, TheRunningPlaybacksEventsFromThePaletteMenuAreEditedInPlace) {
     EXPECT_EQ(w->msfgShowStepProperties->rowCount(), 1);
     EXPECT_FALSE(w->updateGridData(false));
 
-    // Shown a second time from the menu, it hides; nothing is asked, as no file was read.
+    // Shown a second time from the menu, it hides and asks nothing.
     d.ts.prompts().messages.clear();
     palettes.clkShowPresetDataList_Click();
     EXPECT_FALSE(w->isVisible());
