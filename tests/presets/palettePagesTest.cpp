@@ -198,6 +198,10 @@ TEST(PalettePages, AShapePressShowsItsStepShiftAndADamagedShapeIsReportedNotDele
     w.loadShape(2);
     EXPECT_EQ(w.page->findChildren<QSpinBox*>().size(), 1) << "one offset editor";
     EXPECT_EQ(w.txtOffsetValue->value(), 4);
+    // Its arrows store the shift and start the shape again, named after its picture.
+    w.txtOffsetValue->setValue(5);
+    QApplication::processEvents();
+    EXPECT_TRUE(d.live.calls.contains("alias(\\Shapes\\Circle.bmp,shape)")) << d.live.calls.join('|').toStdString();
 
     w.loadShape(1);
     ASSERT_FALSE(d.ts.prompts().messages.isEmpty());

@@ -230,7 +230,8 @@ void frmPalettes::udOffset_Click() {
         s.prompts().messageBox(QStringLiteral("Error in LoadShape: ") + error);
         return;
     }
-    QString alias = m.tag;
+    // Named after the shape's picture, as the thumbnail's press names it.
+    QString alias = m.caption;
     s.playbackRecording().setPlaybackAlias(alias, s.state.currentPlayback, QStringLiteral("shape"));
     activateShape(index, false);
     // A running sequence wizard moves on to its preview; a closed one is left closed.
