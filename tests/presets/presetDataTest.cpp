@@ -181,6 +181,9 @@ TEST(PresetData, ThePaletteMenuHidesTheWindowAndShowsItMarkedEdited) {
     d.ts.prompts().answers = {msgBox::No};
     w.close();
     EXPECT_EQ(d.ts.prompts().messages.last(), "Would you like to save changes to Sequence Preset Data");
+    // Closed by its close box, the next choice of the menu shows it again.
+    palettes.clkShowPresetDataList_Click();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST(PresetData, TheRunningPlaybacksEventsFromThePaletteMenuAreEditedInPlace) {
