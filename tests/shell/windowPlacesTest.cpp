@@ -37,6 +37,15 @@ struct Bars {
     int bottom() const { return windowPlaces::frameOf(&band).bottom() + 1; }
 };
 
+// The bars in place and the rules installed, as the console has them.
+struct PlacedDesk {
+    TestShell t;
+    const QRect area = windowPlaces::availableArea();
+    Bars bars{60, area.top() + 62, 100};
+    QObject rules;
+    PlacedDesk() { windowPlaces::install(&rules); }
+};
+
 std::string text(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
@@ -165,11 +174,9 @@ TEST(WindowPlaces, anUnplacedWindowOpensInTheRoomAndComesBackWhereTheOperatorLef
 // takes its size only while it is shown; one the top bar asks stands just
 // below the top bar and the band, as does a dialog of no window.
 TEST(WindowPlaces, aQuestionOpensOverTheWindowThatAsks) {
-    TestShell t;
-    const QRect area = windowPlaces::availableArea();
-    Bars bars(60, area.top() + 62, 100);
-    QObject rules;
-    windowPlaces::install(&rules);
+    PlacedDesk d;
+    const QRect& area = d.area;
+    Bars& bars = d.bars;
     const QRect room = windowPlaces::toolArea();
     const auto near = [](const QRect& a, const QRect& b) {
         return std::abs(a.center().x() - b.center().x()) <= 1 && std::abs(a.center().y() - b.center().y()) <= 1;
@@ -225,11 +232,8 @@ TEST(WindowPlaces, aQuestionOpensOverTheWindowThatAsks) {
 // below the top bar, over the band; only one taller than that too stands
 // over the top bar, on the screen.
 TEST(WindowPlaces, aWindowTooTallForTheRoomCoversTheBandNotTheTopBar) {
-    TestShell t;
-    const QRect area = windowPlaces::availableArea();
-    Bars bars(60, area.top() + 62, 100);
-    QObject rules;
-    windowPlaces::install(&rules);
+    PlacedDesk d;
+    const QRect& area = d.area;
     const QRect clear = windowPlaces::belowTopBar();
     struct Case {
         const char* what;

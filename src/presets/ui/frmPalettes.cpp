@@ -611,6 +611,16 @@ void frmPalettes::createNewAction(bool picture) {
     clkAddPreset_Click();
 }
 
+// The left press's recall: the frame white, the live playback named
+// `alias` (in live mode), the preset applied and recorded live.
+void frmPalettes::recallPreset(PaletteButton& b, QString alias, QString preset) {
+    b.setBorder(white, b.borderWidth());
+    int32_t current = shell().state.currentPlayback;
+    shell().playbackRecording().setPlaybackAlias(alias, current, paletteCurrentlyActive);
+    shell().presetsRecall().executePreset(preset, -1, false);
+    shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
+}
+
 void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     try {
         if (pagePress(index, button, modifiers, false)) return;
@@ -631,12 +641,7 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
             clkPresetMenuButton->popup(QCursor::pos());
             return;
         }
-        b->setBorder(white, b->borderWidth());
-        QString name = tag;
-        int32_t alias = shell().state.currentPlayback;
-        shell().playbackRecording().setPlaybackAlias(name, alias, paletteCurrentlyActive);
-        shell().presetsRecall().executePreset(name, -1, false);
-        shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
+        recallPreset(*b, tag, tag);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
     }
@@ -673,12 +678,7 @@ void frmPalettes::Image1_MouseDown(int index, Qt::MouseButton button, Qt::Keyboa
             return;
         }
         if (button != Qt::LeftButton) return;
-        b->setBorder(white, b->borderWidth());
-        QString alias = model[size_t(index) - 1].caption;
-        int32_t current = shell().state.currentPlayback;
-        shell().playbackRecording().setPlaybackAlias(alias, current, paletteCurrentlyActive);
-        shell().presetsRecall().executePreset(tag, -1, false);
-        shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
+        recallPreset(*b, model[size_t(index) - 1].caption, tag);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
     }

@@ -246,6 +246,7 @@ private:
     bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool picture);
     // The create-new button's action on the page shown.
     void createNewAction(bool picture);
+    void recallPreset(PaletteButton& b, QString alias, QString preset);
     // The page's popup menu that a right press on the create-new button
     // shows before its own action; null on the pages that have none there.
     QMenu* createNewPopup() const;
