@@ -91,6 +91,9 @@ MasterLayout MasterShortcuts::layOut(int32_t windowWidth, int32_t windowHeight, 
             break;
         }
         l.places[size_t(i)] = {120 + column * pitch, l.places[size_t(i - m)].top};
+        // Past the last column a button stands over the one in its place,
+        // which no one sees or presses any more.
+        if (i - m > (lastColumn + 1) * m - m) l.places[size_t(i - m)].top = outOfSight;
         if (column >= 2) l.sliderShown = false;
     }
     if (sliderWidth + buttonWidth + 300 >= windowWidth) {

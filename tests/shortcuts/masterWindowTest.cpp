@@ -226,14 +226,17 @@ TEST(MasterWindow, ANarrowWindowShowsOneColumnAndItsSliderAWideOneFillsColumnsTo
     EXPECT_EQ(slider->x(), 2000 / 15);
     EXPECT_EQ(slider->pageStep(), 11);
     const auto at = [&](int n) { return w.window->ShortcutCommand(n)->pos(); };
+    const auto seen = [&](int n) { return w.window->ShortcutCommand(n)->isVisibleTo(w.window); };
     EXPECT_EQ(at(1), QPoint(8, 6));
     EXPECT_EQ(at(2), QPoint(8, 6 + 31));
     EXPECT_EQ(at(11), QPoint(8, (100 + 10 * 465) / 15));
+    EXPECT_FALSE(seen(12)) << "the second column starts under the slider";
     slider->setValue(100);
     EXPECT_EQ(at(100), QPoint(8, 8));
     EXPECT_EQ(at(101), QPoint(8, (120 + 485) / 15));
-    EXPECT_LT(at(1).y() + w.window->ShortcutCommand(1)->height(), 0) << "out of sight";
-    EXPECT_LT(at(99).y() + w.window->ShortcutCommand(99)->height(), 0) << "out of sight";
+    EXPECT_FALSE(seen(1)) << "out of sight";
+    EXPECT_FALSE(seen(99)) << "out of sight";
+    EXPECT_TRUE(seen(100));
 
     w.window->resize(1000, 400); // nine columns start inside 15000 twips
     EXPECT_EQ(w.window->width(), 1000);
@@ -241,7 +244,8 @@ TEST(MasterWindow, ANarrowWindowShowsOneColumnAndItsSliderAWideOneFillsColumnsTo
     EXPECT_EQ(at(1), QPoint(8, 6));
     EXPECT_EQ(at(12), QPoint(1982 / 15, 6));
     EXPECT_EQ(at(99), QPoint((120 + 8 * 1862) / 15, (100 + 10 * 465) / 15));
-    EXPECT_LT(at(100).y() + w.window->ShortcutCommand(100)->height(), 0) << "no tenth column: out of sight";
+    EXPECT_TRUE(seen(12));
+    EXPECT_FALSE(seen(100)) << "no tenth column: out of sight";
 }
 
 // The buttons take the size ylc.ini gives at start-up; a size not above 0

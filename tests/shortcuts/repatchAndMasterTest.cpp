@@ -238,9 +238,9 @@ TEST(MasterShortcuts, SortingByNameTakesEveryEntryOntoTheButtons) {
 
 // The MASTER window laid out for its size (twips): columns of as many rows
 // as its height holds, filled top to bottom, as many as start inside its
-// width, the sixteenth taking every button past it, every other button out
-// of sight; the slider beside one or two columns only, and a one-column
-// window made wide enough for it.
+// width, the sixteenth taking every button past it (the one it covers out
+// of sight), every other button out of sight; the slider beside one or two
+// columns only, and a one-column window made wide enough for it.
 TEST(MasterShortcuts, TheButtonsFillColumnsTopToBottomByTheWindowsSize) {
     struct Case {
         const char* what;
@@ -254,8 +254,11 @@ TEST(MasterShortcuts, TheButtonsFillColumnsTopToBottomByTheWindowsSize) {
         {"five columns", 9000, 6000, 1800, 465, 11, 55, {{1, 120, 100}, {11, 120, 4750}, {12, 1982, 100}, {55, 7568, 4750}},
          false, std::nullopt},
         {"one column and a sliver", 2000, 6000, 1800, 465, 11, 22, {{12, 1982, 100}}, true, 2400},
+        // Each past the last column covers the one in its place, which leaves the sight.
         {"past the sixteenth column", 40000, 1600, 1800, 465, 2, 511,
-         {{31, 28050, 100}, {32, 28050, 565}, {33, 28050, 100}, {511, 28050, 100}}, false, std::nullopt},
+         {{29, 26188, 100}, {31, 28050, MasterShortcuts::outOfSight}, {33, 28050, MasterShortcuts::outOfSight},
+          {510, 28050, 565}, {511, 28050, 100}},
+         false, std::nullopt},
         // 4.5 rows and a pitch of 3085.5 go to the even neighbours.
         {"buttons of ylc.ini's size", 9000, 6000, 3000, 1000, 4, 12, {{5, 3206, 100}, {12, 6292, 3100}}, false,
          std::nullopt},

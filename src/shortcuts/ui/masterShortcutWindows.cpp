@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include <QCloseEvent>
@@ -199,7 +200,6 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     Slider1->setRange(1, 500);
     Slider1->setInvertedAppearance(true); // the first buttons at the top
     Slider1->setInvertedControls(true);
-    Slider1->setAutoFillBackground(true); // drawn over the buttons it stands on
     Slider1->move(px(buttonWidth + 200), px(100));
     Slider1->hide();
     connect(Slider1, &QSlider::valueChanged, this, [this](int first) { showFrom(first); });
@@ -230,7 +230,8 @@ void Shortcuts::Form_Resize() {
     const MasterLayout l = MasterShortcuts::layOut(width() * twipsPerPixel, height() * twipsPerPixel,
                                                    Slider1->sizeHint().width() * twipsPerPixel, buttonWidth,
                                                    buttonHeight);
-    place(l.places);
+    // Beside one column the slider stands over the start of the second.
+    place(l.places, l.sliderLeft ? px(*l.sliderLeft) : std::numeric_limits<int>::max());
     if (l.sliderHeight) Slider1->resize(Slider1->sizeHint().width(), px(*l.sliderHeight));
     if (l.sliderLeft) Slider1->move(px(*l.sliderLeft), Slider1->y());
     if (l.sliderLargeChange) Slider1->setPageStep(*l.sliderLargeChange);
@@ -239,19 +240,21 @@ void Shortcuts::Form_Resize() {
         Slider1->raise();
     }
     if (l.windowWidth && px(*l.windowWidth) != width()) resize(px(*l.windowWidth), height());
-    // Beside one column the slider reaches the window's edge, over the start
-    // of the second column, which begins inside the window.
-    if (l.sliderLeft) Slider1->resize(std::max(Slider1->sizeHint().width(), grid->width() - Slider1->x()), Slider1->height());
 }
 
-void Shortcuts::showFrom(int first) { place(MasterShortcuts::stackFrom(first, height() * twipsPerPixel, buttonHeight)); }
+void Shortcuts::showFrom(int first) {
+    place(MasterShortcuts::stackFrom(first, height() * twipsPerPixel, buttonHeight), std::numeric_limits<int>::max());
+}
 
-void Shortcuts::place(const std::vector<MasterPlace>& places) {
+void Shortcuts::place(const std::vector<MasterPlace>& places, int hiddenFromLeft) {
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
         const MasterPlace& p = places[size_t(n)];
         QPushButton* b = buttons[size_t(n)];
         const QPoint to(p.left ? px(*p.left) : b->x(), p.top ? px(*p.top) : b->y());
         if (to != b->pos()) b->move(to);
+        // Out of sight, or reaching under the slider beside the one column: hidden.
+        const bool seen = p.top != MasterShortcuts::outOfSight && to.x() + b->width() <= hiddenFromLeft;
+        if (b->isVisibleTo(this) != seen) b->setVisible(seen);
     }
 }
 

@@ -43,7 +43,8 @@ protected:
 private:
     // The buttons from `first` on, in one column.
     void showFrom(int first);
-    void place(const std::vector<MasterPlace>& places);
+    // Buttons out of sight, or reaching past `hiddenFromLeft` pixels, are hidden.
+    void place(const std::vector<MasterPlace>& places, int hiddenFromLeft);
     QWidget* grid = nullptr; // below the menu bar: the buttons and the slider
     int32_t buttonWidth = 0, buttonHeight = 0; // twips
     std::vector<QPushButton*> buttons; // 1..511 (index 0 unused)
