@@ -87,3 +87,4 @@ void MatrixEngine::showBrumalMatrix(bool keepOnTop) {
 void MatrixEngine::hideBrumalMatrix() {
     if (windows) windows->hideBrumalMatrix();
 }
+

@@ -110,8 +110,12 @@ void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {
 
 void clkFixture_Click(int32_t index) {
     Shell& s = shell();
-    if (index < 1 || index > fixtureCount()) return;
-    s.patchSelection().selectFixtures({index}, false); // replaces whatever was selected
+    if (index < 0 || index > fixtureCount()) return;
+    // Item k stands for fixture k; the first item, "Fixture List", for none.
+    if (index == 0)
+        s.patchSelection().selectFixtures({}, false);
+    else
+        s.patchSelection().selectFixtures({index}, false); // replaces whatever was selected
 }
 
 } // namespace fixtureCommands

@@ -23,7 +23,7 @@ void Init_Click();
 // (`colourMixers`: the palette's own), then the channels go back to no owner.
 void releaseToInit(const std::function<void()>& colourMixers = {});
 void btnReleaseToInit_Click(const std::function<void()>& colourMixers = {});
-// The fixture menu's item `index` (fixture index): that fixture alone is selected.
+// The fixture menu's item `index`: fixture `index` alone is selected; item 0 selects none.
 void clkFixture_Click(int32_t index);
 
 } // namespace fixtureCommands

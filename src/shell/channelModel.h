@@ -109,6 +109,10 @@ struct ChannelModel {
     // The selected playback, where programming goes.
     int32_t currentPlayback = 1;
 
+    // The MASTER buttons' size in twips, read from ylc.ini at start-up; 0
+    // until then (the MASTER window then takes its own default).
+    int32_t masterButtonWidth = 0, masterButtonHeight = 0;
+
     // The channel slot selected by the profile editor (row + 2), also used
     // by the main window and the palette window as a channel index.
     int32_t selectedChannelSlot = 0;

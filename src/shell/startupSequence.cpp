@@ -176,8 +176,8 @@ void StartupSequence::readSettings() {
     checkBackgroundPicture();
     settingsKeys::readNumber(settingsKeys::fixtureWindowBackColor, &problems);
     settingsKeys::readNumber(settingsKeys::fixtureWindowForeColor, &problems);
-    settingsKeys::readNumber(settingsKeys::buttonsWidth, &problems);
-    settingsKeys::readNumber(settingsKeys::buttonsHeigth, &problems);
+    shell().state.masterButtonWidth = settingsKeys::readNumber(settingsKeys::buttonsWidth, &problems);
+    shell().state.masterButtonHeight = settingsKeys::readNumber(settingsKeys::buttonsHeigth, &problems);
 }
 
 void StartupSequence::checkBackgroundPicture() {

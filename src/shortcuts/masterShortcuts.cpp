@@ -8,6 +8,7 @@
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/showService.h"
 #include "shell/shell.h"
@@ -17,11 +18,17 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
 constexpr int32_t lastEntry = MasterShortcuts::buttonCount + 1; // 512
-}
+constexpr int32_t defaultButtonWidth = 1800, defaultButtonHeight = 465;
+constexpr int32_t lastColumn = 15;
+
+// To the nearest whole number, halves to the even one.
+int32_t rounded(double v) { return int32_t(std::nearbyint(v)); }
+} // namespace
 
 MasterShortcuts::MasterShortcuts() {
     trash = [](const QString& path) { return miscGlobalFunctions::shellFileOperation(path); };
@@ -47,6 +54,64 @@ void MasterShortcuts::setShowNumbers(bool on) {
     miscGlobalFunctions::writeIniValue(shell().iniFile(), QStringLiteral("Shortcuts"), QStringLiteral("ShowNumbers"),
                                        on ? QStringLiteral("1") : QStringLiteral("0"));
     rebuilt();
+}
+
+std::pair<int32_t, int32_t> MasterShortcuts::buttonSize() {
+    ChannelModel& state = shell().state;
+    if (state.masterButtonWidth <= 0 || state.masterButtonHeight <= 0) {
+        state.masterButtonWidth = defaultButtonWidth;
+        state.masterButtonHeight = defaultButtonHeight;
+    }
+    return {state.masterButtonWidth, state.masterButtonHeight};
+}
+
+MasterLayout MasterShortcuts::layOut(int32_t windowWidth, int32_t windowHeight, int32_t sliderWidth, int32_t buttonWidth,
+                                     int32_t buttonHeight) {
+    MasterLayout l;
+    l.places.resize(size_t(buttonCount) + 1);
+    if (windowHeight >= 600) {
+        l.sliderHeight = windowHeight - 600;
+        l.sliderShown = true;
+    }
+    const int32_t m = std::max(1, rounded(double(windowHeight) / buttonHeight - 1.5));
+    l.rows = m;
+    const int32_t pitch = rounded((buttonWidth + 25) * 1.02);
+    for (int32_t i = 1; i <= buttonCount; ++i) {
+        if (i <= m) {
+            l.places[size_t(i)] = {120, 100 + (i - 1) * buttonHeight};
+            continue;
+        }
+        // The column that holds i when each holds m; past the last, the last.
+        const int32_t column = std::min((i + m - 1) / m - 1, lastColumn);
+        // The first column that does not start inside the window ends the
+        // placing: the buttons from there on leave the sight, where one the
+        // slider stacked would have stood over the first column's.
+        if (int64_t(buttonWidth) * column >= windowWidth) {
+            for (int32_t rest = i; rest <= buttonCount; ++rest) l.places[size_t(rest)].top = outOfSight;
+            break;
+        }
+        l.places[size_t(i)] = {120 + column * pitch, l.places[size_t(i - m)].top};
+        // Past the last column a button stands over the one in its place,
+        // which no one sees or presses any more.
+        if (i - m > (lastColumn + 1) * m - m) l.places[size_t(i - m)].top = outOfSight;
+        if (column >= 2) l.sliderShown = false;
+    }
+    if (sliderWidth + buttonWidth + 300 >= windowWidth) {
+        l.sliderLargeChange = m;
+        l.sliderLeft = buttonWidth + 200;
+        l.sliderShown = true;
+        l.windowWidth = sliderWidth + buttonWidth + 300;
+    }
+    return l;
+}
+
+std::vector<MasterPlace> MasterShortcuts::stackFrom(int32_t first, int32_t windowHeight, int32_t buttonHeight) {
+    std::vector<MasterPlace> places(size_t(buttonCount) + 1, MasterPlace{std::nullopt, outOfSight});
+    const int32_t more = rounded(double(windowHeight) / buttonHeight - 1);
+    for (int32_t k = 0; k <= more && first + k <= buttonCount; ++k)
+        if (first + k >= 1) places[size_t(first + k)] = {120, 120 + k * (buttonHeight + 20)};
+    places[0] = {};
+    return places;
 }
 
 void MasterShortcuts::windowClosed() {
@@ -91,6 +156,7 @@ bool MasterShortcuts::running(const QString& e) const {
 
 void MasterShortcuts::pressRight(int32_t button) {
     selectedMasterShortcut = button;
+    shell().presetsPaletteWindow().namePresetDataSequence(entry(button));
     shell().state.showChanged = true;
 }
 
@@ -211,12 +277,14 @@ void MasterShortcuts::dropFiles(int32_t button, const QStringList& realPaths) {
 
 void MasterShortcuts::arrangeAlphabetically() {
     QStringList& t = table();
-    // Only the entries of the buttons (2..512) take part; the rest stay.
+    // Every entry takes part; the buttons' entries (2..512) are written anew
+    // and the first emptied, while those past the buttons stay as they are.
     QStringList names;
-    for (int32_t i = 2; i <= lastEntry; ++i)
-        if (!t[i].trimmed().isEmpty()) names << t[i];
+    for (const QString& e : t.mid(1))
+        if (!e.trimmed().isEmpty()) names << e;
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    t[1] = QString();
     for (int32_t i = 2; i <= lastEntry; ++i) t[i] = i - 2 < names.size() ? names[i - 2] : QString();
     rebuilt();
 }
@@ -251,8 +319,9 @@ void MasterShortcuts::Form_KeyDown(int32_t keyCode, int32_t shift) {
         bool isNumber = false;
         const int64_t typed = typedNumber.toLongLong(&isNumber);
         const int32_t total = shell().state.totalChannels;
-        if ((keyCode == 13 || keyCode == 107) && (!isNumber || typed < total)) {
-            // Only a number that names a button presses one.
+        if (keyCode == 13 || (keyCode == 107 && (!isNumber || typed < total))) {
+            // Only a number that names a button presses one; Enter takes any
+            // number, and one with no button is cleared.
             typedNumber.clear();
             if (isNumber && typed >= 1 && typed <= buttonCount) pressLeft(int32_t(typed), false);
         } else if (isNumber && typed > total) {

@@ -8,7 +8,24 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
+#include <vector>
+
+// Where the MASTER window puts a button, in twips inside the window; an
+// unset coordinate stays as it was.
+struct MasterPlace {
+    std::optional<int32_t> left, top;
+};
+
+// The MASTER window laid out for its size (all twips): the buttons by
+// columns, filled top to bottom, and the slider of a one-column window.
+struct MasterLayout {
+    int32_t rows = 1;                 // buttons a column
+    std::vector<MasterPlace> places;  // buttons 1..511 (0 unused)
+    std::optional<int32_t> sliderHeight, sliderLeft, sliderLargeChange, windowWidth;
+    std::optional<bool> sliderShown;
+};
 
 class MasterShortcuts {
 public:
@@ -33,7 +50,8 @@ public:
     // schedule that is timing its rows and is recorded into a recording
     // schedule.
     void pressLeft(int32_t button, bool shiftAlone, bool byProgram = false);
-    // A right press chooses the button for the console's entry commands.
+    // A right press chooses the button for the console's entry commands and
+    // names its sequence in the preset-data window.
     void pressRight(int32_t button);
     int32_t selectedMasterShortcut = 0;
     // Recolours the buttons for the entry named (a sequence's running state changed).
@@ -47,7 +65,8 @@ public:
     // The table form of a sequence path: the part after Sequences\, empty
     // for a path elsewhere.
     QString extractFolderAndSequence(const QString& fullPath) const;
-    // Arrangements of entries 2..512.
+    // Arrangements of the buttons' entries (2..512): by name, of every entry
+    // of the table (the first emptied), or by the playback each file names.
     void arrangeAlphabetically();
     void arrangeByChaser();
 
@@ -73,6 +92,21 @@ public:
     // Hands the program's Sequences folder to the desktop, from where files
     // are dragged onto the buttons.
     void clkDragDrop_Click();
+
+    // The buttons' width and height in twips: the size read at start-up, or
+    // 1800 by 465, kept from then on, when either is not above 0.
+    std::pair<int32_t, int32_t> buttonSize();
+    // The layout for a window of that size, its slider that wide: the
+    // buttons in columns of as many rows as the height holds, top to bottom,
+    // as many columns (at most 16) as start inside the width, the last
+    // taking any buttons past it; a button of no column goes out of sight.
+    // A one-column window is widened to hold the slider beside it.
+    static MasterLayout layOut(int32_t windowWidth, int32_t windowHeight, int32_t sliderWidth, int32_t buttonWidth,
+                               int32_t buttonHeight);
+    // The slider at `first`: every button out of sight, then `first` and the
+    // ones after it that the height holds stacked in one column.
+    static std::vector<MasterPlace> stackFrom(int32_t first, int32_t windowHeight, int32_t buttonHeight);
+    static constexpr int32_t outOfSight = -1000; // a button's top before it is placed
 
     // The window rebuilds after a change.
     std::function<void()> onChanged;

@@ -10,6 +10,7 @@
 #include "shell/newDoEvents.h"
 #include "platform/tickTimer.h"
 #include "shell/services/controlService.h"
+#include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/showService.h"
@@ -216,6 +217,9 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
     }
     const int32_t per = perRow();
     std::vector<pageSettings::Place> placed;
+    // Running sequence buttons inside a group: the group's current sequence
+    // and cursor, once the page's buttons are counted.
+    std::vector<std::pair<int32_t, int32_t>> runningInGroups; // group, button
     const QString scheduleTitle = libParsePath::ParsePath(shell().scheduler().currentScheduleFile(), 4);
     const bool scheduleRunning = shell().scheduler().scheduleRunning();
     int32_t n = 0;
@@ -244,7 +248,9 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
                     s->myIndex = n;
                     s->theName = name;
                     s->myPlayback = p;
-                    s->myButtonGroup = QString::number(groupAtPoint(float(b.left), float(b.top)));
+                    const int32_t g = groupAtPoint(float(b.left), float(b.top));
+                    s->myButtonGroup = QString::number(g);
+                    if (g >= 1) runningInGroups.emplace_back(g, n);
                     registerPressedButton(s, name.trimmed());
                     setOnPicture(n);
                 } else {
@@ -271,6 +277,10 @@ bool ShortcutPages::loadPageButtonsFromFolder(const QString& page) {
     currentPageButtonCount = n;
     // The buttons placed anew are written together, once.
     pageSettings::writePositions(page, placed);
+    for (const auto& [g, index] : runningInGroups) {
+        shell().mastersPageSubmasters().setGroupsCurrrentSequence(g, buttons[size_t(index)].name);
+        highlightFirstButtonOfGroups(g, index);
+    }
     loadPageMode();
     if (!groups.empty()) {
         groupCursor.resize(groups.size() + 1, 0);

@@ -64,6 +64,25 @@ void zeroFixtureRoles(ChannelModel& m, size_t f) {
 
 QString description(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
 
+// A load or a new show lets every playback go and makes one anew: when the
+// current playback went with them, the one made is current, and the band
+// shows it as it stands (the mode switch showed it before it was made).
+void currentIsAPlaybackThere() {
+    Shell& s = shell();
+    PlaybackFrameControl& frame = s.playbackFrameControl();
+    int32_t first = 0;
+    for (int32_t position = 1; position <= frame.DocumentCount(); ++position) {
+        const int32_t n = frame.playbackNumberAtPosition(position);
+        if (n == s.state.currentPlayback) {
+            first = n;
+            break;
+        }
+        if (first == 0) first = n;
+    }
+    if (first > 0) s.state.currentPlayback = first;
+    s.playbackViews().UpdateMainDisplay(s.state.currentPlayback);
+}
+
 } // namespace
 
 QString ShowEngine::askForShowFile() {
@@ -186,6 +205,7 @@ bool ShowEngine::loadTheConfiguration(bool ask, const QString& file) {
     s.mastersTopBar().cmdProgramingMode_Click();
     s.presetsPaletteWindow().cmdColor_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, false, false);
+    currentIsAPlaybackThere();
     return showLoadOk;
 }
 
@@ -319,6 +339,7 @@ void ShowEngine::startNewShow() {
     s.mastersTopBar().cmdPlaybackMode_Click();
     s.mastersTopBar().cmdProgramingMode_Click();
     s.playbackFrameControl().clkAddPlaybackControl(0, true, true, false);
+    currentIsAPlaybackThere();
     miscGlobalFunctions::showStatusText(showCaption(QStringLiteral("VarnelDMX DMX Software ")));
     s.output().showNameChanged();
     s.presetsRecall().regenerateAllPresets();

@@ -40,7 +40,9 @@
 #include "shortcuts/ui/frmKeyPad.h"
 #include "shortcuts/ui/frmMultiWizard.h"
 #include "shortcuts/ui/sequenceProperties.h"
+#include "shell/services/supportService.h"
 #include "support/fakeFtdiPort.h"
+#include "support/ui/DialogConfirm.h"
 #include "support/fakePlatform.h"
 
 #include <QAction>
@@ -258,6 +260,36 @@ TEST_F(ConsoleBandRound, fadeScenesShowsTheCurrentPlaybacksMotionFade) {
     two->chkUseMotionfade->click();
     EXPECT_FALSE(queries.getUseMotionfade(2));
     EXPECT_FALSE(band->chkFade->isChecked()) << "the playback window's box";
+}
+
+// A show load or a new show lets every playback go and makes one: that one
+// is current when the current one went too, and the band shows its dimmer
+// and its "Fade Scenes", not those of a playback no longer there.
+TEST_F(ConsoleBandRound, afterALoadTheBandShowsThePlaybackTheLoadMade) {
+    Shell& s = running->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    const QString show = dir.filePath(QStringLiteral("Configurations/Gig.YCF"));
+    prompts.files.push_back(show);
+    ASSERT_TRUE(s.show().saveConfiguration(false, true, false));
+    for (const char* road : {"load", "new show"}) {
+        if (QLatin1String(road) == QLatin1String("load")) {
+            ASSERT_TRUE(s.show().loadTheConfiguration(false, show));
+        } else {
+            prompts.files.push_back(dir.filePath(QStringLiteral("Configurations/Premiere.YCF")));
+            s.support().confirmNewShow();
+            DialogConfirm* confirm = loadedForm<DialogConfirm>();
+            ASSERT_NE(confirm, nullptr);
+            confirm->OKButton->click();
+        }
+        QApplication::processEvents();
+        const int32_t current = s.state.currentPlayback;
+        ASSERT_GT(s.playback().getDimmerValue(current), 0) << road << ": the current playback is one there";
+        EXPECT_EQ(band->lblPlaybackDimmer->text(),
+                  QStringLiteral("Playback Dimmer: %1%").arg(s.playback().getDimmerValue(current)))
+            << road;
+        EXPECT_EQ(band->sldrDimmer->value(), s.playback().getDimmerValue(current)) << road;
+        EXPECT_EQ(band->chkFade->isChecked(), s.playbackQueries().getUseMotionfade(current)) << road;
+    }
 }
 
 TEST_F(ConsoleBandRound, saveCommandsSaveMultiAndTimeBoxesOpenThePagesOwnWindows) {

@@ -1470,7 +1470,7 @@ TEST(Console, theLayoutsFixtureMenuOpensThePropertiesTheProfileEditorTheStrobeSe
 
     // The strobe channels of the picked fixture, at the layout window's corner.
     m.channelStrobeIntensityFlags[size_t(400)] = 1;
-    layout.move(90, 60);
+    layout.move(90, windowPlaces::toolArea().top() + 20);
     popUpAndChoose(QStringLiteral("Strobe Settings"));
     frmEditStrobeChannels* strobe = loadedForm<frmEditStrobeChannels>();
     ASSERT_NE(strobe, nullptr);

@@ -265,9 +265,9 @@ TEST(SchedulerOnTheRunningConsole, recordedPressesShowInTheTimeLineEditorAndAnEd
     mainCommands::run(mainCommands::Command::MasterShortcuts);
     Shortcuts* master = loadedForm<Shortcuts>();
     ASSERT_NE(master, nullptr);
-    master->ShortcutCommand(1)->click();
+    runningDesk::click(master->ShortcutCommand(1), QPoint(3, 3));
     d.run(10000);
-    master->ShortcutCommand(1)->click();
+    runningDesk::click(master->ShortcutCommand(1), QPoint(3, 3));
     w->cmdRealTimeRecord->click();
     ScheduleEngine& schedule = scheduler::schedule();
     ASSERT_EQ(schedule.rows(), 4) << "headings, the two presses, the empty row after them";

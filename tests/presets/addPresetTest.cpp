@@ -239,6 +239,11 @@ TEST(AddPreset, ReSaveTicksTheStoredChannelsAndColourRepresentationLocksTheBox) 
     d.ts.prompts().files = {d.ts.folder() + "/Images/star.bmp"};
     dialog->List1_Click(QStringLiteral("bitmap"));
     EXPECT_EQ(dialog->txtDisplayRepresentation->text(), "star.bmp");
+    // A cancelled picker or file dialog leaves the representation as it was.
+    dialog->List1_Click(QStringLiteral("color"));
+    EXPECT_EQ(dialog->txtDisplayRepresentation->text(), "star.bmp") << "colour cancelled";
+    dialog->List1_Click(QStringLiteral("bitmap"));
+    EXPECT_EQ(dialog->txtDisplayRepresentation->text(), "star.bmp") << "file dialog cancelled";
 }
 
 TEST(AddPreset, DialogAndPresetDataWindowLayoutHoldsAtNineAndFourteenPoints) {

@@ -3,8 +3,12 @@
 // dragged to a place it keeps, and its layout at two font sizes.
 
 #include "presetDesk.h"
+#include "platform/safeFile.h"
+#include "presets/ui/frmAddPreset.h"
+#include "presets/presetFile.h"
 
 #include "presets/ui/frmPalettes.h"
+#include "presets/ui/paletteLiveControls.h"
 #include "presets/ui/paletteWindowService.h"
 #include "shell/services/controlService.h"
 #include "shell/ui/windowRegistry.h"
@@ -12,6 +16,8 @@
 #include "support/layoutCheck.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -171,7 +177,7 @@ TEST(PaletteWindow, ADraggedButtonKeepsItsSnappedPlaceAfterTheWindowIsLoadedAgai
         w.clkMovePresetPosition_Click();
         EXPECT_TRUE(w.presetButtons[0]->testAttribute(Qt::WA_TransparentForMouseEvents));
         w.pageMouseMove(3000, 4340);
-        w.pageMousePress(Qt::LeftButton);
+        w.Form_MouseDown(Qt::LeftButton, 10, QPoint());
         EXPECT_EQ(w.presetButtons[1]->leftTwips(), 3024);
         EXPECT_EQ(w.presetButtons[1]->topTwips(), 4320);
         EXPECT_EQ(w.movingPresetIndex, 0);
@@ -184,6 +190,119 @@ TEST(PaletteWindow, ADraggedButtonKeepsItsSnappedPlaceAfterTheWindowIsLoadedAgai
     d.ts.prompts().answers = {msgBox::OK};
     again.clkResetPresetPositions_Click();
     EXPECT_NE(again.presetButtons[1]->leftTwips(), 3024);
+}
+
+// A press on the bare window: the right button offers the fixture groups,
+// the left one in the window's bottom fifth the fixture list; neither on
+// the Live tab. A left press during a move ends the move instead, while a
+// right press leaves it going.
+TEST(PaletteWindow, ThePressesOnTheBareWindowOfferTheGroupsAndTheFixtureList) {
+    class FixtureListPopups final : public PaletteLiveControls {
+    public:
+        void attach(frmPalettes&) override {}
+        void detach(frmPalettes&) override {}
+        void showFaders() override {}
+        void pageCleared() override {}
+        void pageBuilt() override {}
+        void selectionChanged() override {}
+        void updateDMXValueDisplay(bool) override {}
+        void wingEncoderStep(int, int, bool) override {}
+        void wingWheelKey(int, int) override {}
+        void labelWingFaderBank(int) override {}
+        JoystickKey wingJoystickKey(int) override { return JoystickKey::notMine; }
+        void popupFixtureList(const QPoint& at) override { popups.push_back(at); }
+        std::vector<QPoint> popups;
+    };
+    PaletteDesk d;
+    auto owned = std::make_unique<FixtureListPopups>();
+    FixtureListPopups& live = *owned;
+    d.service.setLiveControls(std::move(owned));
+    d.select({1, 2});
+    frmPalettes& w = d.window();
+    w.resize(600, 400);
+    w.show();
+    const auto press = [&](QWidget* on, Qt::MouseButton button, int windowY) {
+        const QPoint at = on->mapFrom(&w, QPoint(5, windowY));
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(on->mapToGlobal(at)), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    };
+    press(w.page, Qt::LeftButton, w.page->mapTo(&w, QPoint(0, 5)).y());
+    EXPECT_TRUE(live.popups.empty()) << "high on the window";
+    press(&w, Qt::LeftButton, 390);
+    ASSERT_EQ(live.popups.size(), 1u) << "the bottom fifth";
+    EXPECT_EQ(live.popups[0], w.mapToGlobal(QPoint(5, 390)));
+    press(&w, Qt::LeftButton, 310);
+    EXPECT_EQ(live.popups.size(), 1u) << "above the bottom fifth";
+    press(w.page, Qt::RightButton, w.page->mapTo(&w, QPoint(0, 5)).y());
+    EXPECT_EQ(d.layout.groupMenus, 1);
+
+    // A move: the left press ends it, the right one offers the groups.
+    w.lastPresetIndex = 2;
+    w.clkMovePresetPosition_Click();
+    press(&w, Qt::RightButton, 390);
+    EXPECT_EQ(d.layout.groupMenus, 2);
+    EXPECT_EQ(w.movingPresetIndex, 2);
+    press(&w, Qt::LeftButton, 390);
+    EXPECT_EQ(w.movingPresetIndex, 0);
+    EXPECT_EQ(live.popups.size(), 1u);
+
+    w.cmdMisc4_Click(); // the Live tab
+    press(&w, Qt::LeftButton, 390);
+    press(&w, Qt::RightButton, 390);
+    EXPECT_EQ(live.popups.size(), 1u);
+    EXPECT_EQ(d.layout.groupMenus, 2);
+}
+
+// A preset whose face is a picture takes a press as a picture: its recall
+// alone, with no fine adjust and nothing for a middle button, while the
+// wing's key presses it as a label, fine adjust and all. A right press on
+// the create-new picture shows the preset menu first and opens the Add
+// Preset dialog once that menu has closed.
+TEST(PaletteWindow, APictureFaceTakesThePicturesPressAndTheCreateNewButtonItsMenuFirst) {
+    PaletteDesk d;
+    const QString file = d.presetFile("Color", "Deep Green");
+    std::optional<presetFile::PresetData> preset = presetFile::readFile(file);
+    ASSERT_TRUE(preset);
+    preset->trailer.visualDescription = QStringLiteral("spot.bmp");
+    ASSERT_TRUE(safeFile::writeWhole(file, presetFile::encode(*preset)));
+    QDir().mkpath(d.ts.folder() + "/images");
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(d.ts.folder() + "/images/spot.bmp"));
+    d.select({3});
+    frmPalettes& w = d.window();
+    w.resize(700, 500);
+    w.show();
+    d.service.refreshButtons();
+    int index = 0;
+    for (size_t i = 0; i < w.model.size(); ++i)
+        if (w.model[i].presetName == "Deep Green") index = int(i) + 1;
+    ASSERT_GT(index, 0);
+    PaletteButton* button = w.presetButtons[size_t(index) - 1];
+    ASSERT_TRUE(button->showsPicture());
+    const auto mouse = [](QWidget* on, Qt::MouseButton b) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), b, b, Qt::NoModifier);
+        QApplication::sendEvent(on, &e);
+    };
+    mouse(button, Qt::MiddleButton);
+    EXPECT_EQ(d.level(11), 0) << "a middle press on a picture does nothing";
+    mouse(button, Qt::LeftButton);
+    EXPECT_EQ(d.level(11), 20) << "recalled";
+    EXPECT_FALSE(w.vsldrAdjust->isVisible()) << "no fine adjust for a picture's press";
+    EXPECT_EQ(w.lastPresetIndex, index);
+    w.imgProperty_MouseDown(index, Qt::LeftButton, Qt::NoModifier); // the wing's key
+    EXPECT_TRUE(w.vsldrAdjust->isVisible());
+
+    mouse(w.createNew, Qt::RightButton);
+    EXPECT_TRUE(w.clkPresetMenuButton->isVisible());
+    EXPECT_EQ(w.lastPresetIndex, 0);
+    EXPECT_EQ(loadedForm<frmAddPreset>(), nullptr) << "not before the menu has closed";
+    w.clkPresetMenuButton->hide();
+    QApplication::processEvents();
+    frmAddPreset* add = loadedForm<frmAddPreset>();
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isVisible());
 }
 
 TEST(PaletteWindow, RenamedUserTabAndRegenerationQuestion) {

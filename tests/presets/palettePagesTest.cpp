@@ -198,6 +198,10 @@ TEST(PalettePages, AShapePressShowsItsStepShiftAndADamagedShapeIsReportedNotDele
     w.loadShape(2);
     EXPECT_EQ(w.page->findChildren<QSpinBox*>().size(), 1) << "one offset editor";
     EXPECT_EQ(w.txtOffsetValue->value(), 4);
+    // Its arrows store the shift and start the shape again, named after its picture.
+    w.txtOffsetValue->setValue(5);
+    QApplication::processEvents();
+    EXPECT_TRUE(d.live.calls.contains("alias(\\Shapes\\Circle.bmp,shape)")) << d.live.calls.join('|').toStdString();
 
     w.loadShape(1);
     ASSERT_FALSE(d.ts.prompts().messages.isEmpty());
@@ -237,8 +241,17 @@ TEST(PalettePages, AnRgbPressWritesThatChaseAndTheCreateNewButtonOpensTheEditor)
     EXPECT_EQ(w.presetButtons[0]->toolTip(), "\\RGB\\Rainbow");
     d.press(w.presetButtons[0]);
     EXPECT_EQ(d.effects.calls, QStringList{"rgb Rainbow.ycp"});
+    // The thumbnail names what it starts after its picture; the wing's key, a label's press, after the page.
+    EXPECT_TRUE(d.live.calls.contains("alias(\\RGB\\Rainbow.bmp,rgb-fx)")) << d.live.calls.join('|').toStdString();
+    w.imgProperty_MouseDown(1, Qt::LeftButton, Qt::NoModifier);
     EXPECT_TRUE(d.live.calls.contains("alias(RGB,rgb-fx)"));
+    // A right press on the create-new picture shows the page's menu first,
+    // then opens the editor once the menu has closed.
     d.press(w.createNew, Qt::RightButton);
+    EXPECT_TRUE(w.clkRGBMenu->isVisible());
+    EXPECT_EQ(d.effects.calls.size(), 2);
+    w.clkRGBMenu->hide();
+    QApplication::processEvents();
     EXPECT_EQ(d.effects.calls.last(), "edit ") << "never a colour chase; no profile was pressed";
 
     // A profile saved meanwhile shows when the page is opened again.
@@ -420,6 +433,13 @@ TEST(PalettePages, AnotherPageHidesTheMatrixWindowAndTheRgbMenuShowsItAsItIs) {
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     EXPECT_EQ(matrices.window, QStringList{"shown"});
+    // The page laid out anew for a new selection leaves the window as it is;
+    // the fixture group page, opened anew, puts it away.
+    matrices.window.clear();
+    d.service.refreshButtons();
+    EXPECT_EQ(matrices.window, QStringList{}) << "a refresh";
+    w.cmdGroups_Click();
+    EXPECT_EQ(matrices.window, QStringList{"hidden"});
 }
 
 TEST(PalettePages, TheLivePageListsLivePlaybacksAndClearsThemButAlteredOnes) {

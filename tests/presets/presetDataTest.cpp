@@ -87,6 +87,9 @@ TEST(PresetData, EditedEventsOfASequenceAreSavedIntoThatSequenceWhateverPlays) {
     w.show();
     EXPECT_EQ(w.windowTitle(), "View Preset Data for Intro Sequence");
     EXPECT_EQ(d.column(w, 1), (QStringList{"255", "Spot", "@Circle"})) << "a repaint keeps the sequence's events";
+    // A MASTER button's sequence named meanwhile does not take these events.
+    d.service.namePresetDataSequence(QStringLiteral("Club\\Page1\\Other.YSQ"));
+    EXPECT_EQ(w.windowTitle(), "View Preset Data for Intro Sequence");
     EXPECT_EQ(w.msfgShowStepProperties->item(0, 1)->background().color(), QColor(255, 0, 0));
 
     // A row whose step is beyond the playback's steps does not jump.
@@ -114,6 +117,29 @@ TEST(PresetData, EditedEventsOfASequenceAreSavedIntoThatSequenceWhateverPlays) {
     EXPECT_TRUE(w.myFilename.isEmpty());
 }
 
+// A MASTER button's right press names its sequence in the window's caption,
+// at once while it is shown; the events shown stay the running playback's,
+// and closing saves them into no file.
+TEST(PresetData, AMasterButtonsSequenceIsNamedInTheCaption) {
+    DataDesk d;
+    const QString other = d.sequence("Other", {event("Blue", "Color", 1, "3,")});
+    const QByteArray before = readWholeFile(other);
+    d.jumps.running = {1};
+    *d.service.playbackInstance(1).myEventCollection = {event("Red", "Color", 1, "1,")};
+    d.service.namePresetDataSequence(QStringLiteral("Intro.YSQ"));
+    frmShowPresetData& w = form<frmShowPresetData>();
+    EXPECT_FALSE(w.isVisible()) << "only named";
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "View Preset Data for Intro Sequence");
+    d.service.namePresetDataSequence(QStringLiteral("Club\\Page1\\Other.YSQ"));
+    EXPECT_EQ(w.windowTitle(), "View Preset Data for Other Sequence");
+    EXPECT_EQ(d.column(w, 1), QStringList{"Red"});
+    w.clkClearEventDataAll_Click();
+    w.close();
+    EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+    EXPECT_EQ(readWholeFile(other), before);
+}
+
 TEST(PresetData, AnyKeyInTheGridMarksTheDataChangedSoClosingAsksToSave) {
     DataDesk d;
     const QString intro = d.sequence("Intro", {event("255", "Color", 1, "1,"), event("Spot", "Gobo", 2, "2,")});
@@ -130,6 +156,34 @@ TEST(PresetData, AnyKeyInTheGridMarksTheDataChangedSoClosingAsksToSave) {
     w.close();
     EXPECT_EQ(d.ts.prompts().messages.last(), "Would you like to save changes to Sequence Preset Data");
     EXPECT_EQ(presetEventFile::decode(readWholeFile(intro)).size(), 2u);
+}
+
+// The palette's "Show Preset Data List" puts the window away without a
+// question, its sequence's events kept; shown from there they count as
+// edited, so closing the window asks about saving them.
+TEST(PresetData, ThePaletteMenuHidesTheWindowAndShowsItMarkedEdited) {
+    DataDesk d;
+    const QString intro = d.sequence("Intro", {event("255", "Color", 1, "1,")});
+    d.service.showPalettes();
+    frmPalettes& palettes = *d.service.loadedWindow();
+    frmShowPresetData& w = form<frmShowPresetData>();
+    w.myFilename = QStringLiteral("Club\\Page1\\Intro");
+    ASSERT_TRUE(w.updateGridData(true));
+    w.show();
+    palettes.clkShowPresetDataList_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(d.ts.prompts().messages.isEmpty());
+    EXPECT_EQ(w.myFilename, intro) << "its sequence kept";
+    palettes.clkShowPresetDataList_Click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.dataChanged);
+    EXPECT_EQ(d.column(w, 1), QStringList{"255"});
+    d.ts.prompts().answers = {msgBox::No};
+    w.close();
+    EXPECT_EQ(d.ts.prompts().messages.last(), "Would you like to save changes to Sequence Preset Data");
+    // Closed by its close box, the next choice of the menu shows it again.
+    palettes.clkShowPresetDataList_Click();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST(PresetData, TheRunningPlaybacksEventsFromThePaletteMenuAreEditedInPlace) {
@@ -149,7 +203,7 @@ TEST(PresetData, TheRunningPlaybacksEventsFromThePaletteMenuAreEditedInPlace) {
     EXPECT_EQ(w->msfgShowStepProperties->rowCount(), 1);
     EXPECT_FALSE(w->updateGridData(false));
 
-    // Shown a second time from the menu, it hides; nothing is asked, as no file was read.
+    // Shown a second time from the menu, it hides and asks nothing.
     d.ts.prompts().messages.clear();
     palettes.clkShowPresetDataList_Click();
     EXPECT_FALSE(w->isVisible());

@@ -82,6 +82,8 @@ public:
         for (const int32_t f : selected) out += QStringLiteral(" %1,").arg(f);
         return out;
     }
+    void popupGroupMenuAtPointer() override { ++groupMenus; }
+    int groupMenus = 0;
 };
 
 class Recorder : public ConsoleService {

@@ -209,12 +209,22 @@ TEST(JoystickPage, TheBottomRowReleasesTheSelectionAndTheFixtureMenuPicksOne) {
     EXPECT_EQ(d.level(5), 0);
     EXPECT_EQ(w.Init->text(), "Initialize All Selected Fixtures");
 
-    // The fixture menu picks one fixture alone.
+    // The fixture popup, opened low on the window and not from its menu
+    // bar, picks one fixture alone; its first item, "Fixture List", none.
     d.select({1, 2});
-    ASSERT_NE(d.live->fixtureListMenu(), nullptr);
-    d.live->fixtureListMenu()->aboutToShow();
-    d.live->fixtureListMenu()->actions().at(2)->trigger();
+    QMenu* popup = d.live->fixtureListMenu();
+    ASSERT_NE(popup, nullptr);
+    for (QAction* a : w.menuBar->actions()) EXPECT_NE(a->menu(), popup);
+    d.live->popupFixtureList(w.mapToGlobal(QPoint(5, w.height() - 5)));
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_GE(popup->actions().size(), 4);
+    EXPECT_EQ(popup->actions().at(0)->text(), "Fixture List");
+    EXPECT_EQ(popup->actions().at(3)->text(), d.m.fixtureName[3]);
+    popup->actions().at(3)->trigger();
     EXPECT_EQ(d.layout.selected, (std::set<int32_t>{3}));
+    popup->actions().at(0)->trigger();
+    EXPECT_TRUE(d.layout.selected.empty());
+    popup->hide();
 }
 
 TEST(JoystickPage, TheJoystickPageKeepsItsLayoutAt9And14Points) {

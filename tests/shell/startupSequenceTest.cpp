@@ -114,9 +114,19 @@ TEST(StartupSequence, ABrokenKeyKeepsTheFileTakesItsDefaultAndIsReportedOnce) {
     ASSERT_EQ(r.t.prompts().messages.size(), 1);
     const QString& message = r.t.prompts().messages.front();
     for (const char* key : {"oneConsole", "Filename", "Width"}) EXPECT_TRUE(message.contains(key)) << key;
+    EXPECT_EQ(r.t.get().state.masterButtonWidth, 1800) << "the default of a width that is no number";
     // The road goes on: the playbacks and the show still come back.
     EXPECT_EQ(r.show.startupLoadCalls, 1);
     EXPECT_EQ(r.playback.created.size(), 10u);
+}
+
+// The MASTER buttons' size is read once, at the start.
+TEST(StartupSequence, TheMasterButtonsSizeIsReadAtTheStart) {
+    Road r;
+    r.writeIni("[Buttons]\r\nWidth=2400\r\nHeigth=500\r\n");
+    r.road.start();
+    EXPECT_EQ(r.t.get().state.masterButtonWidth, 2400);
+    EXPECT_EQ(r.t.get().state.masterButtonHeight, 500);
 }
 
 TEST(StartupSequence, AStartupShowThatFailsLeavesAnEmptyShowAndTheFile) {

@@ -5,13 +5,17 @@
 #include "shell/ui/windowPlaces.h"
 #include "support/fakePlatform.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -31,6 +35,15 @@ struct Bars {
         QApplication::processEvents();
     }
     int bottom() const { return windowPlaces::frameOf(&band).bottom() + 1; }
+};
+
+// The bars in place and the rules installed, as the console has them.
+struct PlacedDesk {
+    TestShell t;
+    const QRect area = windowPlaces::availableArea();
+    Bars bars{60, area.top() + 62, 100};
+    QObject rules;
+    PlacedDesk() { windowPlaces::install(&rules); }
 };
 
 std::string text(const QRect& r) {
@@ -142,7 +155,8 @@ TEST(WindowPlaces, anUnplacedWindowOpensInTheRoomAndComesBackWhereTheOperatorLef
     EXPECT_NEAR(windowPlaces::frameOf(&dialog).center().y(), room.center().y(), 1);
 
     // A window placed by its own rule keeps it, held on the screen: below
-    // the band it stays below the band, over the top bar it stays there.
+    // the band it stays below the band; over the top bar it is moved just
+    // below it, where it fits.
     QWidget low, high;
     low.setGeometry(area.left() + 30, area.bottom() - 20, 300, 150);
     high.setGeometry(area.left() + 30, area.top(), 300, 150);
@@ -151,7 +165,91 @@ TEST(WindowPlaces, anUnplacedWindowOpensInTheRoomAndComesBackWhereTheOperatorLef
     EXPECT_TRUE(room.contains(windowPlaces::frameOf(&low))) << text(windowPlaces::frameOf(&low));
     EXPECT_EQ(low.geometry().x(), area.left() + 30);
     EXPECT_EQ(high.geometry().x(), area.left() + 30);
-    EXPECT_EQ(windowPlaces::frameOf(&high).top(), area.top()) << "over the top bar, its frame on the screen";
+    EXPECT_GT(windowPlaces::belowTopBar().top(), area.top());
+    EXPECT_EQ(windowPlaces::frameOf(&high).top(), windowPlaces::belowTopBar().top()) << "below the top bar";
+}
+
+// A question opens over the window that asks (its parent, or the window
+// the operator works or last worked in), at the size it shows at, a message box too, which
+// takes its size only while it is shown; one the top bar asks stands just
+// below the top bar and the band, as does a dialog of no window.
+TEST(WindowPlaces, aQuestionOpensOverTheWindowThatAsks) {
+    PlacedDesk d;
+    const QRect& area = d.area;
+    Bars& bars = d.bars;
+    const QRect room = windowPlaces::toolArea();
+    const auto near = [](const QRect& a, const QRect& b) {
+        return std::abs(a.center().x() - b.center().x()) <= 1 && std::abs(a.center().y() - b.center().y()) <= 1;
+    };
+
+    QWidget asking;
+    asking.setObjectName(QStringLiteral("Asking"));
+    asking.setGeometry(area.right() - 400, room.top() + 150, 380, 260);
+    asking.show();
+    QApplication::setActiveWindow(&asking);
+    QApplication::processEvents();
+    const QRect by = windowPlaces::frameOf(&asking);
+    ASSERT_FALSE(near(by, room)) << "the asking window stands off the room's middle";
+
+    QDialog child(&asking);
+    child.resize(160, 90);
+    child.show();
+    EXPECT_TRUE(near(windowPlaces::frameOf(&child), by)) << text(windowPlaces::frameOf(&child));
+
+    QMessageBox box;
+    box.setText(QStringLiteral("CmdPAges:A page of that name exists already."));
+    box.setWindowModality(Qt::ApplicationModal); // as the prompts ask
+    box.show();
+    const QRect shown = windowPlaces::frameOf(&box);
+    EXPECT_TRUE(near(shown, by)) << text(shown) << " over " << text(by);
+    QApplication::processEvents();
+    EXPECT_EQ(windowPlaces::frameOf(&box), shown) << "settled where it was shown";
+    box.hide();
+    // The next question, asked when no window is active (the one before has
+    // just closed), belongs to the window the operator worked in.
+    QApplication::setActiveWindow(nullptr);
+    QMessageBox next;
+    next.setText(QStringLiteral("The next one"));
+    next.setWindowModality(Qt::ApplicationModal);
+    next.show();
+    EXPECT_TRUE(near(windowPlaces::frameOf(&next), by)) << text(windowPlaces::frameOf(&next));
+    next.hide();
+
+    QDialog fromBar(&bars.top);
+    fromBar.resize(160, 90);
+    fromBar.show();
+    const QRect under = windowPlaces::frameOf(&fromBar);
+    EXPECT_EQ(under.top(), room.top()) << text(under);
+    EXPECT_NEAR(under.center().x(), windowPlaces::frameOf(&bars.top).center().x(), 1);
+
+    QDialog ofNoWindow;
+    ofNoWindow.resize(160, 90);
+    ofNoWindow.show();
+    EXPECT_TRUE(near(windowPlaces::frameOf(&ofNoWindow), room)) << text(windowPlaces::frameOf(&ofNoWindow));
+}
+
+// A window taller than the room below the band at its least size opens
+// below the top bar, over the band; only one taller than that too stands
+// over the top bar, on the screen.
+TEST(WindowPlaces, aWindowTooTallForTheRoomCoversTheBandNotTheTopBar) {
+    PlacedDesk d;
+    const QRect& area = d.area;
+    const QRect clear = windowPlaces::belowTopBar();
+    struct Case {
+        const char* what;
+        int least;
+        QRect inside;
+    } cases[] = {{"taller than the room", windowPlaces::toolArea().height() + 40, clear},
+                 {"taller than the screen below the top bar", clear.height() + 40, area}};
+    for (const Case& c : cases) {
+        QWidget tall;
+        tall.setObjectName(QStringLiteral("Tall"));
+        tall.setMinimumHeight(c.least);
+        tall.resize(300, std::max(c.least, clear.height() - 2)); // as tall as the screen below the top bar
+        tall.show();
+        const QRect f = windowPlaces::frameOf(&tall);
+        EXPECT_TRUE(c.inside.contains(f)) << c.what << ": " << text(f);
+    }
 }
 
 // A shown window that grows after it was placed (a taller page, a wider

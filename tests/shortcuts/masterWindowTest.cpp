@@ -5,6 +5,7 @@
 
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/mainWindowService.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/schedulerService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/ui/wholeCaptions.h"
@@ -24,8 +25,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QPushButton>
+#include <QSlider>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -68,6 +71,11 @@ struct MasterWindow {
         for (QAction* a : window->findChildren<QAction*>())
             if (wholeCaptions::shownText(a->text()) == caption) return a;
         return nullptr;
+    }
+    // A mouse button pressed on button n.
+    void press(int n, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), button, button, m);
+        QApplication::sendEvent(window->ShortcutCommand(n), &e);
     }
     // Files dragged from the desktop and dropped on a button; false when the drag was refused.
     bool drop(int button, const QStringList& files) {
@@ -126,7 +134,8 @@ TEST(MasterWindow, KeypadDigitsInTheCaptionThenEnterPressThatButton) {
     w.keypad("12");
     w.key(Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(w.t.playback->loads.size(), 2u);
-    for (const char* typed : {"600", "0", "511"}) {
+    ASSERT_EQ(w.t.get().state.totalChannels, 512);
+    for (const char* typed : {"600", "512", "0", "511"}) {
         w.keypad(QString::fromLatin1(typed));
         w.key(Qt::Key_Return);
         EXPECT_EQ(w.window->windowTitle(), "MASTER Shortcuts") << typed;
@@ -175,7 +184,7 @@ TEST(MasterWindow, TheEventEnginesPressLeavesTheScheduleRunning) {
     ASSERT_TRUE(w.t.get().shortcuts().pressMasterShortcut("Club\\Main\\Intro.YSQ"));
     EXPECT_EQ(w.t.playback->loads.size(), 1u);
     EXPECT_EQ(w.schedule->stops, 0);
-    w.window->ShortcutCommand(4)->click();
+    w.press(4);
     EXPECT_EQ(w.schedule->stops, 1);
 }
 
@@ -201,6 +210,103 @@ TEST(MasterWindow, TheFontSizeMenuStepsTheCaptionsAndIsKept) {
         miscGlobalFunctions::writeIniValue(w.t.get().iniFile(), "Windows", "ShortcutsFont", QString::fromLatin1(bad));
         w.window->mirror();
         EXPECT_EQ(w.window->ShortcutCommand(1)->font().pointSize(), 10) << bad;
+    }
+}
+
+// A window one column wide is widened to hold the slider beside the
+// column, and the slider's value is the first button shown; widened, the
+// window fills its columns top to bottom and hides the slider.
+TEST(MasterWindow, ANarrowWindowShowsOneColumnAndItsSliderAWideOneFillsColumnsTopToBottom) {
+    MasterWindow w;
+    QSlider* slider = w.window->Slider1;
+    const int sliderWidth = slider->sizeHint().width();
+    w.window->resize(100, 400); // 6000 twips high: 11 rows
+    EXPECT_EQ(w.window->width(), (sliderWidth * 15 + 1800 + 300) / 15);
+    EXPECT_TRUE(slider->isVisibleTo(w.window));
+    EXPECT_EQ(slider->x(), 2000 / 15);
+    EXPECT_EQ(slider->pageStep(), 11);
+    const auto at = [&](int n) { return w.window->ShortcutCommand(n)->pos(); };
+    const auto seen = [&](int n) { return w.window->ShortcutCommand(n)->isVisibleTo(w.window); };
+    EXPECT_EQ(at(1), QPoint(8, 6));
+    EXPECT_EQ(at(2), QPoint(8, 6 + 31));
+    EXPECT_EQ(at(11), QPoint(8, (100 + 10 * 465) / 15));
+    EXPECT_FALSE(seen(12)) << "the second column starts under the slider";
+    slider->setValue(100);
+    EXPECT_EQ(at(100), QPoint(8, 8));
+    EXPECT_EQ(at(101), QPoint(8, (120 + 485) / 15));
+    EXPECT_FALSE(seen(1)) << "out of sight";
+    EXPECT_FALSE(seen(99)) << "out of sight";
+    EXPECT_TRUE(seen(100));
+
+    w.window->resize(1000, 400); // nine columns start inside 15000 twips
+    EXPECT_EQ(w.window->width(), 1000);
+    EXPECT_FALSE(slider->isVisibleTo(w.window));
+    EXPECT_EQ(at(1), QPoint(8, 6));
+    EXPECT_EQ(at(12), QPoint(1982 / 15, 6));
+    EXPECT_EQ(at(99), QPoint((120 + 8 * 1862) / 15, (100 + 10 * 465) / 15));
+    EXPECT_TRUE(seen(12));
+    EXPECT_FALSE(seen(100)) << "no tenth column: out of sight";
+}
+
+// The buttons take the size ylc.ini gives at start-up; a size not above 0
+// gives 1800 by 465 twips, kept from then on.
+TEST(MasterWindow, TheButtonsTakeTheSizeReadAtStartUp) {
+    MasterWindow w;
+    EXPECT_EQ(w.window->ShortcutCommand(1)->size(), QSize(1800 / 15, 465 / 15));
+    EXPECT_EQ(w.t.get().state.masterButtonWidth, 1800);
+    for (const auto& [width, height, shown] : {std::tuple{3000, 0, QSize(120, 31)},
+                                               std::tuple{-5, 600, QSize(120, 31)},
+                                               std::tuple{3000, 600, QSize(200, 40)}}) {
+        w.t.get().state.masterButtonWidth = width;
+        w.t.get().state.masterButtonHeight = height;
+        unloadForm<Shortcuts>();
+        w.t.get().shortcuts().showMasterShortcuts();
+        w.window = loadedForm<Shortcuts>();
+        EXPECT_EQ(w.window->ShortcutCommand(511)->size(), shown) << width << "x" << height;
+    }
+    // 6000 twips high with 600 a button: 8.5 rows, rounded to the even 8.
+    w.window->resize(1000, 400);
+    EXPECT_EQ(w.window->ShortcutCommand(8)->pos(), QPoint(8, (100 + 7 * 600) / 15));
+    EXPECT_EQ(w.window->ShortcutCommand(9)->pos(), QPoint((120 + 3086) / 15, 6));
+}
+
+// A right press without Shift chooses the button and names its sequence in
+// the preset-data window; with Shift it does nothing.
+TEST(MasterWindow, ARightPressChoosesTheButtonAndNamesItsSequenceForThePresetData) {
+    class NamedPresetData final : public PresetsService {
+    public:
+        void namePresetDataSequence(const QString& sequence) override { named << sequence; }
+        QStringList named;
+    };
+    MasterWindow w;
+    auto& presets = w.t.get().provide<PresetsService>(std::make_unique<NamedPresetData>());
+    w.t.get().state.masterShortcutFiles[8] = "Club\\Main\\Intro.YSQ"; // button 7
+    w.t.get().state.showChanged = false;
+    w.press(7, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(w.master().selectedMasterShortcut, 0);
+    EXPECT_TRUE(presets.named.isEmpty());
+    w.press(7, Qt::RightButton);
+    EXPECT_EQ(w.master().selectedMasterShortcut, 7);
+    EXPECT_EQ(presets.named, QStringList{"Club\\Main\\Intro.YSQ"});
+    EXPECT_TRUE(w.t.get().state.showChanged);
+    EXPECT_TRUE(w.t.playback->loads.empty()) << "nothing is loaded";
+    // A left press plays as the button goes down; Space on the button too.
+    w.press(7);
+    EXPECT_EQ(w.t.playback->loads.size(), 1u);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(w.window->ShortcutCommand(7), &space);
+    EXPECT_EQ(w.t.playback->loads.size(), 2u);
+}
+
+// Either arrangement lays the buttons out anew and keeps the window above the others.
+TEST(MasterWindow, AnArrangementKeepsTheWindowAboveTheOthers) {
+    for (const char* arrangement : {"Arrange Buttons Alphabetically", "Arrange buttons by Chaser"}) {
+        MasterWindow w;
+        w.t.get().state.masterShortcutFiles[9] = "Club\\Main\\Intro.YSQ"; // button 8
+        ASSERT_FALSE(w.window->windowFlags() & Qt::WindowStaysOnTopHint);
+        w.entry(QString::fromLatin1(arrangement))->trigger();
+        EXPECT_TRUE(w.window->windowFlags() & Qt::WindowStaysOnTopHint) << arrangement;
+        EXPECT_EQ(w.window->ShortcutCommand(1)->text(), "Intro") << arrangement;
     }
 }
 
@@ -312,13 +418,14 @@ TEST(MasterWindow, AGridMadeAheadInWholeOrInPartIsTheWindowsOwn) {
             ASSERT_EQ(b->objectName(), QStringLiteral("ShortcutCommand%1").arg(n));
             ASSERT_EQ(b->window(), window) << n;
         }
-        const QWidget* grid = window->ShortcutCommand(1)->parentWidget();
-        EXPECT_EQ(window->ShortcutCommand(9)->geometry().top(), window->ShortcutCommand(1)->geometry().bottom() + 1 +
-                                                                    grid->layout()->spacing())
-            << "eight buttons a row";
+        window->resize(400, 300);
+        EXPECT_EQ(window->ShortcutCommand(2)->geometry().top(), window->ShortcutCommand(1)->geometry().bottom() + 1)
+            << "a column of buttons";
         EXPECT_EQ(window->ShortcutCommand(12)->text(), "Intro");
         EXPECT_EQ(window->ShortcutCommand(12)->toolTip(), "Club\\Main\\Intro.YSQ");
-        window->ShortcutCommand(12)->click();
+        QMouseEvent left(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window->ShortcutCommand(12), &left);
         ASSERT_EQ(t.playback->loads.size(), 1u);
         EXPECT_EQ(t.playback->loads[0].playback, 3);
         QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::RightButton, Qt::RightButton,

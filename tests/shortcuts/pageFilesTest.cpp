@@ -405,6 +405,18 @@ TEST_F(ButtonFiles, SamePageCopiesTakeTheFirstFreeNumber) {
     EXPECT_EQ(read(mainFile("pageSetting.ini"), "Chase 3", "x"), QString::number(pages.windowHeight - 1200));
 }
 
+// A page named by a number is a page like any other: it is offered as the
+// target of a copy and takes the button.
+TEST_F(ButtonFiles, APageNamedByANumberTakesACopy) {
+    t.page("12");
+    pages.loadPageButtons();
+    ASSERT_TRUE(pages.pages.contains("12"));
+    t.prompts().answers = {msgBox::No};
+    ASSERT_TRUE(pages.copyMoveButton("Main", "Chase", "12"));
+    EXPECT_EQ(readWholeFile(t.showFolder() + "/12/Chase.YSQ"), "chase");
+    EXPECT_EQ(pages.currentPage, "12");
+}
+
 TEST_F(ButtonFiles, ReplacingAButtonOnAnotherPageAsksFirstAndLeavesNoStaleEvents) {
     QFile::remove(mainFile("Chase.UQF"));
     t.prompts().answers = {msgBox::No};

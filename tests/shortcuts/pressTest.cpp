@@ -377,6 +377,35 @@ TEST(ButtonGroups, CursorWalksRightThenDownWrapsAndPreviousDoesNotWrap) {
     EXPECT_EQ(p.returnButtonIndexForGroup(9), 0);
 }
 
+// A page loaded while a sequence of one of its grouped buttons runs: that
+// button is its group's current sequence in the page submasters and the
+// group's cursor stands on it; a group with none running starts on its
+// first button.
+TEST(ButtonGroups, ALoadedPagesRunningButtonIsItsGroupsCurrentSequenceAndCursor) {
+    class Submasters final : public MastersService {
+    public:
+        void setGroupsCurrrentSequence(int32_t group, const QString& sequence) override {
+            current << QStringLiteral("%1:%2").arg(group).arg(sequence);
+        }
+        QStringList current;
+    };
+    PressDesk d;
+    auto& masters = d.t.get().provide<MastersService>(std::make_unique<Submasters>());
+    d.group("Main", 1, 500, 0, 4000, 1500);
+    d.group("Main", 2, 3000, 0, 4000, 1500);
+    d.button("Main", "A", 585, 30, 1);
+    d.button("Main", "B", 585, 1200, 1);
+    d.button("Main", "C", 3100, 30, 2);
+    FakeRun& running = d.pb->runs[3];
+    running.path = paths::realPath(d.t.get().programPath(QStringLiteral("Sequences\\Club\\Main\\B.YSQ")));
+    running.running = true;
+    ShortcutPages& p = d.open();
+    EXPECT_EQ(p.returnButtonIndexForGroup(1), d.index("B"));
+    EXPECT_EQ(p.returnButtonIndexForGroup(2), d.index("C"));
+    EXPECT_EQ(masters.current, QStringList{"1:B"});
+    EXPECT_EQ(d.at("B").tag, "on");
+}
+
 TEST(ButtonGroups, NeighbourBoundsAreAsymmetric) {
     // B lies 1.5 widths right of A: previous reaches A from B, next never reaches B from A.
     PressDesk d;

@@ -11,6 +11,9 @@
 #include "shortcuts/shortcutsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -207,7 +210,10 @@ TEST(MasterShortcuts, DropTakesSequencesBelowTheSequencesFolderOnly) {
     EXPECT_EQ(master.extractFolderAndSequence(t.folder() + "/SEQUENCES/Club/x.YSQ"), "Club\\x.YSQ");
 }
 
-TEST(MasterShortcuts, SortingByNameRewritesOnlyTheButtonsEntries) {
+// Sorting by name takes every entry of the table: the first, which no
+// button shows, goes onto a button and is emptied; one past the buttons is
+// copied onto a button and stays where it was.
+TEST(MasterShortcuts, SortingByNameTakesEveryEntryOntoTheButtons) {
     PagesShell t;
     MasterShortcuts& master = t.get().engine<MasterShortcuts>();
     QStringList table(700, QString());
@@ -218,13 +224,84 @@ TEST(MasterShortcuts, SortingByNameRewritesOnlyTheButtonsEntries) {
     t.get().state.masterShortcutFiles = table;
     master.arrangeAlphabetically();
     const QStringList& after = t.get().state.masterShortcutFiles;
-    EXPECT_EQ(after[1], "first.YSQ");
+    EXPECT_EQ(after[1], "");
     EXPECT_EQ(after[2], "A.YSQ");
     EXPECT_EQ(after[3], "b.YSQ");
-    EXPECT_EQ(after[4], "");
+    EXPECT_EQ(after[4], "beyond.YSQ");
+    EXPECT_EQ(after[5], "first.YSQ");
+    EXPECT_EQ(after[6], "");
     EXPECT_EQ(after[600], "beyond.YSQ");
     EXPECT_EQ(master.caption(1), "A");
-    EXPECT_EQ(master.caption(3), "Sequence 3");
+    EXPECT_EQ(master.caption(4), "first");
+    EXPECT_EQ(master.caption(5), "Sequence 5");
+}
+
+// The MASTER window laid out for its size (twips): columns of as many rows
+// as its height holds, filled top to bottom, as many as start inside its
+// width, the sixteenth taking every button past it (the one it covers out
+// of sight), every other button out of sight; the slider beside one or two
+// columns only, and a one-column window made wide enough for it.
+TEST(MasterShortcuts, TheButtonsFillColumnsTopToBottomByTheWindowsSize) {
+    struct Case {
+        const char* what;
+        int32_t width, height, buttonWidth, buttonHeight;
+        int32_t rows, lastPlaced;
+        std::vector<std::tuple<int, int32_t, int32_t>> at; // button, left, top
+        std::optional<bool> slider;
+        std::optional<int32_t> widened;
+    };
+    const Case cases[] = {
+        {"five columns", 9000, 6000, 1800, 465, 11, 55, {{1, 120, 100}, {11, 120, 4750}, {12, 1982, 100}, {55, 7568, 4750}},
+         false, std::nullopt},
+        {"one column and a sliver", 2000, 6000, 1800, 465, 11, 22, {{12, 1982, 100}}, true, 2400},
+        // Each past the last column covers the one in its place, which leaves the sight.
+        {"past the sixteenth column", 40000, 1600, 1800, 465, 2, 511,
+         {{29, 26188, 100}, {31, 28050, MasterShortcuts::outOfSight}, {33, 28050, MasterShortcuts::outOfSight},
+          {510, 28050, 565}, {511, 28050, 100}},
+         false, std::nullopt},
+        // 4.5 rows and a pitch of 3085.5 go to the even neighbours.
+        {"buttons of ylc.ini's size", 9000, 6000, 3000, 1000, 4, 12, {{5, 3206, 100}, {12, 6292, 3100}}, false,
+         std::nullopt},
+        {"too low for a row", 9000, 500, 1800, 465, 1, 5, {{5, 7568, 100}}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MasterLayout l = MasterShortcuts::layOut(c.width, c.height, 300, c.buttonWidth, c.buttonHeight);
+        EXPECT_EQ(l.rows, c.rows);
+        EXPECT_NE(l.places[size_t(c.lastPlaced)].top, MasterShortcuts::outOfSight);
+        if (c.lastPlaced < MasterShortcuts::buttonCount) {
+            EXPECT_EQ(l.places[size_t(c.lastPlaced) + 1].top, MasterShortcuts::outOfSight);
+            EXPECT_EQ(l.places[size_t(MasterShortcuts::buttonCount)].top, MasterShortcuts::outOfSight);
+        }
+        for (const auto& [button, left, top] : c.at) {
+            EXPECT_EQ(l.places[size_t(button)].left, left) << button;
+            EXPECT_EQ(l.places[size_t(button)].top, top) << button;
+        }
+        EXPECT_EQ(l.sliderShown, c.slider);
+        EXPECT_EQ(l.windowWidth, c.widened);
+        EXPECT_EQ(l.sliderHeight, c.height >= 600 ? std::optional<int32_t>(c.height - 600) : std::nullopt);
+        if (c.widened) {
+            EXPECT_EQ(l.sliderLeft, c.buttonWidth + 200);
+            EXPECT_EQ(l.sliderLargeChange, c.rows);
+        }
+    }
+}
+
+// The slider's value is the first button of the one column shown; every
+// other button leaves the sight.
+TEST(MasterShortcuts, TheSliderStacksTheButtonsFromItsValue) {
+    std::vector<MasterPlace> p = MasterShortcuts::stackFrom(500, 6000, 465);
+    for (int k = 0; k <= 11; ++k) {
+        EXPECT_EQ(p[size_t(500 + k)].left, 120) << k;
+        EXPECT_EQ(p[size_t(500 + k)].top, 120 + k * 485) << k;
+    }
+    for (const int hidden : {1, 499}) {
+        EXPECT_EQ(p[size_t(hidden)].top, MasterShortcuts::outOfSight);
+        EXPECT_FALSE(p[size_t(hidden)].left.has_value()) << "keeps its left";
+    }
+    p = MasterShortcuts::stackFrom(1, 1000, 465); // rounded(1.15): two buttons
+    EXPECT_EQ(p[2].top, 605);
+    EXPECT_EQ(p[3].top, MasterShortcuts::outOfSight);
 }
 
 TEST(KeyList, RowsInOrderWithTheirSpacerRows) {

@@ -144,6 +144,7 @@ void PaletteButton::placeAt(int32_t leftTwips, int32_t topTwips) {
 void PaletteButton::showLook(const QString& caption) {
     const palettePage::ButtonLook look = palettePage::lookOf(caption);
     const QString name = face->objectName();
+    picture_ = false;
     switch (look.look) {
     case palettePage::Look::unchanged: break;
     case palettePage::Look::colour:
@@ -155,6 +156,7 @@ void PaletteButton::showLook(const QString& caption) {
         QPixmap picture;
         if (!look.picture.isEmpty() && picture.load(look.picture)) {
             face->setPixmap(picture.scaled(face->size(), Qt::KeepAspectRatio));
+            picture_ = true;
         } else {
             showCaption(caption);
             face->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; background: black; }").arg(name));
@@ -222,7 +224,7 @@ frmPalettes::frmPalettes() {
     createNew->showCaption(QStringLiteral("Create New  Preset"));
     createNew->setToolTip(QStringLiteral("Create New  Preset"));
     createNew->placeAt(palettePage::templateLeft, palettePage::templateTop);
-    connect(createNew, &PaletteButton::pressed, this, &frmPalettes::imgProperty_MouseDown);
+    connect(createNew, &PaletteButton::pressed, this, &frmPalettes::facePressed);
 
     vsldrAdjust = new QSlider(Qt::Horizontal, page);
     vsldrAdjust->setObjectName(QStringLiteral("vsldrAdjust"));
@@ -421,7 +423,10 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
             const auto* e = static_cast<QMouseEvent*>(event);
             pageMouseMove(int32_t(e->position().x()) * twipsPerPixel, int32_t(e->position().y()) * twipsPerPixel);
         } else if (event->type() == QEvent::MouseButtonPress) {
-            pageMousePress(static_cast<QMouseEvent*>(event)->button());
+            const auto* e = static_cast<QMouseEvent*>(event);
+            Form_MouseDown(e->button(), page->mapTo(this, e->position().toPoint()).y(),
+                           e->globalPosition().toPoint());
+            return true; // handled once, not again by the window it would reach
         }
         return false;
     }
@@ -503,7 +508,7 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
     for (size_t i = 0; i < model.size(); ++i) {
         auto* b = new PaletteButton(int(i) + 1, page);
         presetButtons.push_back(b);
-        connect(b, &PaletteButton::pressed, this, &frmPalettes::imgProperty_MouseDown);
+        connect(b, &PaletteButton::pressed, this, &frmPalettes::facePressed);
         connect(b, &PaletteButton::released, this, &frmPalettes::imgProperty_MouseUp);
         const palettePage::PresetButton& m = model[i];
         if (!m.applies) {
@@ -584,9 +589,42 @@ void frmPalettes::updateCurrentActivePalettePreset() {
 
 // ---- Presses ---------------------------------------------------------------------------------------
 
+QMenu* frmPalettes::createNewPopup() const {
+    switch (marked) {
+    case 8:
+    case 15: return nullptr;
+    case 9: return clkShapes;
+    case 10: return clkRGBMenu;
+    default: return clkPresetMenuButton;
+    }
+}
+
+void frmPalettes::facePressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const PaletteButton* b = buttonAt(index);
+    if (index == 0 || marked == 9 || marked == 10 || (b && b->showsPicture()))
+        Image1_MouseDown(index, button, modifiers);
+    else
+        imgProperty_MouseDown(index, button, modifiers);
+}
+
+void frmPalettes::createNewAction(bool picture) {
+    if (pagePress(0, Qt::LeftButton, Qt::NoModifier, picture)) return;
+    clkAddPreset_Click();
+}
+
+// The left press's recall: the frame white, the live playback named
+// `alias` (in live mode), the preset applied and recorded live.
+void frmPalettes::recallPreset(PaletteButton& b, QString alias, QString preset) {
+    b.setBorder(white, b.borderWidth());
+    int32_t current = shell().state.currentPlayback;
+    shell().playbackRecording().setPlaybackAlias(alias, current, paletteCurrentlyActive);
+    shell().presetsRecall().executePreset(preset, -1, false);
+    shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
+}
+
 void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     try {
-        if (pagePress(index, button, modifiers)) return;
+        if (pagePress(index, button, modifiers, false)) return;
         PaletteButton* b = buttonAt(index);
         if (!b) return;
         const QString tag = index == 0 || size_t(index) > model.size() ? QString() : model[size_t(index) - 1].presetName;
@@ -604,12 +642,44 @@ void frmPalettes::imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::K
             clkPresetMenuButton->popup(QCursor::pos());
             return;
         }
-        b->setBorder(white, b->borderWidth());
-        QString name = tag;
-        int32_t alias = shell().state.currentPlayback;
-        shell().playbackRecording().setPlaybackAlias(name, alias, paletteCurrentlyActive);
-        shell().presetsRecall().executePreset(name, -1, false);
-        shell().playbackRecording().pressRecordInLiveMode(shell().state.currentPlayback);
+        recallPreset(*b, tag, tag);
+    } catch (const std::exception& e) {
+        shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
+    }
+}
+
+void frmPalettes::Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    try {
+        if (index == 0) {
+            // A right press shows the page's menu first (on the button last
+            // pressed, none: its moves move nothing), and the create-new
+            // action follows once the menu has closed and what was chosen
+            // there has run.
+            lastPresetIndex = 0;
+            QMenu* menu = button == Qt::RightButton ? createNewPopup() : nullptr;
+            if (!menu) {
+                createNewAction(true);
+                return;
+            }
+            connect(menu, &QMenu::aboutToHide, this, [this] { createNewAction(true); },
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            menu->popup(QCursor::pos());
+            return;
+        }
+        if (pagePress(index, button, modifiers, true)) return;
+        PaletteButton* b = buttonAt(index);
+        if (!b || size_t(index) > model.size()) return;
+        // A preset's picture: its recall alone, neither the fine adjust nor
+        // the wing's highlight; a move under way goes on.
+        QString tag = model[size_t(index) - 1].presetName;
+        lastPresetPath = clsPalettePreset::presetPath(shell().presetsRecall().currentTypeName(), libParsePath::ParsePath(tag, 4));
+        lastPresetIndex = index;
+        if (button == Qt::RightButton) {
+            clkPresetMenuButton->popup(QCursor::pos());
+            return;
+        }
+        if (button != Qt::LeftButton) return;
+        recallPreset(*b, model[size_t(index) - 1].caption, tag);
     } catch (const std::exception& e) {
         shell().prompts().messageBox(QStringLiteral("Error in Preset : ") + QString::fromStdString(e.what()));
     }
@@ -691,8 +761,20 @@ void frmPalettes::pageMouseMove(int32_t xTwips, int32_t yTwips) {
     b->placeAt(palettePage::snapToGrid(xTwips), palettePage::snapToGrid(yTwips));
 }
 
-void frmPalettes::pageMousePress(Qt::MouseButton button) {
-    if (button != Qt::LeftButton || movingPresetIndex < 1) return;
+// The window's own surface (around the page, the encoder strip's ground).
+void frmPalettes::mousePressEvent(QMouseEvent* e) {
+    Form_MouseDown(e->button(), e->position().toPoint().y(), e->globalPosition().toPoint());
+}
+
+void frmPalettes::Form_MouseDown(Qt::MouseButton button, int windowY, const QPoint& globalAt) {
+    const bool liveTab = marked == 15;
+    if (!liveTab && button == Qt::RightButton) shell().patchGroups().popupGroupMenuAtPointer();
+    if (button != Qt::LeftButton) return;
+    if (movingPresetIndex < 1) {
+        if (!liveTab && windowY > 0.8 * height())
+            if (PaletteLiveControls* live = liveControls()) live->popupFixtureList(globalAt);
+        return;
+    }
     setPresetButtonsEnabled(true);
     PaletteButton* b = buttonAt(movingPresetIndex);
     if (b && !folder.isEmpty())

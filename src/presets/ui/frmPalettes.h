@@ -42,6 +42,9 @@ public:
     int32_t leftTwips() const { return left_; }
     int32_t topTwips() const { return top_; }
     void showLook(const QString& caption);
+    // The face shows a picture (a preset's .bmp or .ico), which takes the
+    // presses as a picture does.
+    bool showsPicture() const { return picture_; }
     // Shows a caption on the face, whole: its font shrinks until the wrapped
     // lines fit (a long name, or one long word, is never cut at the edges).
     void showCaption(const QString& caption);
@@ -62,6 +65,7 @@ private:
     int32_t colour_ = 0x80FF;
     int width_ = 3;
     int32_t left_ = 0, top_ = 0;
+    bool picture_ = false;
     QString caption_; // as given to showCaption
 };
 
@@ -110,8 +114,14 @@ public:
     void createPalletes(const QString& answer);
     void clkCreatePalettesFiles_Click();
 
-    // A press and a release on button index (0: the create-new button).
+    // A press and a release on button index (0: the create-new button): the
+    // label's press (a preset's fine adjust and the wing's highlight, as the
+    // wing's keys press), and the picture's (a preset's picture face, a
+    // shape's or chase's thumbnail, the create-new button).
     void imgProperty_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void Image1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A mouse press on a button's face: the picture's press where it shows one.
+    void facePressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void imgProperty_MouseUp(int index, Qt::MouseButton button);
     bool setupPresetAdjust(int index);
     void vsldrAdjust_Scroll();
@@ -123,10 +133,12 @@ public:
     void clkCreateButtonFromPreset_Click();
     void clkRenameTab_Click();
 
-    // The pointer on the bare page (twips): moves a button being placed; a
-    // left press ends the move.
+    // The pointer on the bare page (twips): moves a button being placed.
     void pageMouseMove(int32_t xTwips, int32_t yTwips);
-    void pageMousePress(Qt::MouseButton button);
+    // A press on the bare window, `windowY` pixels below its top: the right
+    // button offers the fixture groups, the left one ends a move or, in the
+    // window's bottom fifth, offers the fixture list (neither on the Live tab).
+    void Form_MouseDown(Qt::MouseButton button, int windowY, const QPoint& globalAt);
 
     // Below the top bar and the console band (so the band's GO and REC stay
     // in sight), half the screen high and a little under half wide.
@@ -218,6 +230,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     // The height to take for `wanted` pixels (frame included): no more than
@@ -230,7 +243,13 @@ private:
     PaletteButton* buttonAt(int index) const;
     bool wingAttached() const;
     // Pages other than preset pages: a press handled there (true), or not such a page.
-    bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    bool pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool picture);
+    // The create-new button's action on the page shown.
+    void createNewAction(bool picture);
+    void recallPreset(PaletteButton& b, QString alias, QString preset);
+    // The page's popup menu that a right press on the create-new button
+    // shows before its own action; null on the pages that have none there.
+    QMenu* createNewPopup() const;
     void openSpecialPage(int index);
     void showPageButtons(std::vector<palettePage::PageButton> buttons, bool pictures, const QString& createNewTip);
     void makePageMenus();

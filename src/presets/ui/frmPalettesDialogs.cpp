@@ -71,12 +71,16 @@ void frmPalettes::clkPresetCurrentLook_Click() {
 
 void frmPalettes::clkShowPresetDataList_Click() {
     frmShowPresetData& w = form<frmShowPresetData>();
+    // Put away, not closed: what it shows stays, and nothing is asked.
     if (w.isVisible()) {
-        w.close();
+        w.hide();
         showPresetDataAction->setChecked(false);
         return;
     }
     showPresetDataAction->setChecked(true);
     w.show();
+    // Opened from here, its events count as edited: closing it asks about
+    // saving a sequence's events it holds.
+    w.dataChanged = true;
     w.updateGridData(false);
 }

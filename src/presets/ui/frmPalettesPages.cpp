@@ -103,7 +103,7 @@ void frmPalettes::showPageButtons(std::vector<palettePage::PageButton> buttons, 
         const palettePage::PageButton& m = pageButtons[i];
         auto* b = new PaletteButton(int(i) + 1, page);
         presetButtons.push_back(b);
-        connect(b, &PaletteButton::pressed, this, &frmPalettes::imgProperty_MouseDown);
+        connect(b, &PaletteButton::pressed, this, &frmPalettes::facePressed);
         connect(b, &PaletteButton::released, this, &frmPalettes::imgProperty_MouseUp);
         b->placeAt(m.left, m.top);
         b->setBorder(orange, 3);
@@ -234,7 +234,8 @@ void frmPalettes::udOffset_Click() {
         s.prompts().messageBox(QStringLiteral("Error in LoadShape: ") + error);
         return;
     }
-    QString alias = m.tag;
+    // Named after the shape's picture, as the thumbnail's press names it.
+    QString alias = m.caption;
     s.playbackRecording().setPlaybackAlias(alias, s.state.currentPlayback, QStringLiteral("shape"));
     activateShape(index, false);
     // A running sequence wizard moves on to its preview; a closed one is left closed.
@@ -243,12 +244,12 @@ void frmPalettes::udOffset_Click() {
 
 // ---- Presses ----------------------------------------------------------------------------------------
 
-bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool picture) {
     if (marked != 8 && marked != 9 && marked != 10 && marked != 15) return false;
     Shell& s = shell();
     const bool held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     lastPresetIndex = index;
-    movingPresetIndex = 0;
+    if (!picture) movingPresetIndex = 0; // a picture leaves a move going
     PaletteButton* b = buttonAt(index);
     const palettePage::PageButton* m =
         index >= 1 && size_t(index) <= pageButtons.size() ? &pageButtons[size_t(index) - 1] : nullptr;
@@ -276,8 +277,9 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
         return true;
     }
     if (button != Qt::LeftButton) {
-        QMenu* menu = marked == 8 ? clkGroups : marked == 9 ? clkShapes : clkRGBMenu;
-        menu->popup(QCursor::pos());
+        // A label offers its page's menu for any other button; a shape's or
+        // chase's thumbnail for the right one alone.
+        if (!picture || button == Qt::RightButton) (marked == 8 ? clkGroups : marked == 9 ? clkShapes : clkRGBMenu)->popup(QCursor::pos());
         return true;
     }
     b->setBorder(white, b->borderWidth());
@@ -290,17 +292,18 @@ bool frmPalettes::pagePress(int index, Qt::MouseButton button, Qt::KeyboardModif
     // after a recorded look would leave that look behind as a still step.
     if (marked == 10) s.shortcutsWizards().sequenceWizardStateChange(8);
     int32_t current = s.state.currentPlayback;
+    // The thumbnail names what it starts after its picture; the label (the
+    // wing's keys) after the page.
+    QString alias = picture ? m->caption : marked == 9 ? QStringLiteral("Shapes") : QStringLiteral("RGB");
     if (marked == 8) {
         s.patchGroups().selectGroup(m->number, held);
         b->setBorder(yellow, b->borderWidth());
     } else if (marked == 9) {
         loadShape(index);
-        QString alias = QStringLiteral("Shapes");
         s.playbackRecording().setPlaybackAlias(alias, current, QStringLiteral("shape"));
         activateShape(index, held);
         s.shortcutsWizards().sequenceWizardStateChange(8);
     } else {
-        QString alias = QStringLiteral("RGB");
         s.playbackRecording().setPlaybackAlias(alias, current, QStringLiteral("rgb-fx"));
         activateRgbEffect(index);
     }

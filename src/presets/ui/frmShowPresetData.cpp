@@ -143,6 +143,17 @@ void frmShowPresetData::closeDown() {
         miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"));
 }
 
+void frmShowPresetData::nameSequence(const QString& sequence) {
+    if (fromFile) return;
+    myFilename = sequence;
+    if (isVisible()) showCaption();
+}
+
+void frmShowPresetData::showCaption() {
+    setWindowTitle(QStringLiteral("View Preset Data for ") + libParsePath::ParsePath(myFilename, 4) +
+                   QStringLiteral(" Sequence"));
+}
+
 void frmShowPresetData::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete) {
         deleteCurrentEvent();
@@ -171,8 +182,7 @@ void frmShowPresetData::closeEvent(QCloseEvent* e) {
 }
 
 void frmShowPresetData::showEvent(QShowEvent* e) {
-    const QString base = libParsePath::ParsePath(myFilename, 4);
-    setWindowTitle(QStringLiteral("View Preset Data for ") + base + QStringLiteral(" Sequence"));
+    showCaption();
     updateGridData(false);
     QWidget::showEvent(e);
 }

@@ -39,6 +39,10 @@ public:
     void clkClearDataStep_Click();
     // Asks whether to save edited events of a sequence file, and saves them there.
     void closeDown();
+    // The sequence the caption names (a MASTER button's entry). The events
+    // of a sequence file shown here keep their file: they are saved into
+    // that file, never into the one named later.
+    void nameSequence(const QString& sequence);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -47,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showCaption();
     bool fromFile = false; // the shown events are those of the file myFilename
     void edited();
 };

@@ -5,6 +5,7 @@
 // happens to it; the presets service holds the one in place (none until
 // that subsystem starts, and then the window shows its pages without them).
 
+#include <QPoint>
 #include <QString>
 
 class frmPalettes;
@@ -24,6 +25,9 @@ public:
     virtual void pageBuilt() = 0;
     // The fixture selection changed.
     virtual void selectionChanged() = 0;
+    // The fixture list popup at that place on the screen, refilled with the
+    // fixtures' names.
+    virtual void popupFixtureList(const QPoint& globalAt) { (void)globalAt; }
     // The wheels brought in step with the channel model (every refresh tick;
     // all of them with firstTime).
     virtual void updateDMXValueDisplay(bool firstTime) = 0;

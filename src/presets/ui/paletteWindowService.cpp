@@ -93,6 +93,10 @@ void PaletteWindowService::showPresetData() {
     w.raise();
 }
 
+void PaletteWindowService::namePresetDataSequence(const QString& sequence) {
+    form<frmShowPresetData>().nameSequence(sequence);
+}
+
 bool PaletteWindowService::showSequencePresetData(const QString& sequence, int32_t left, int32_t top,
                                                   int32_t rightEdge) {
     const bool wasLoaded = loadedForm<frmShowPresetData>() != nullptr;

@@ -33,6 +33,7 @@ public:
     void regenerateAllPresets() override;
     bool updateGridData(bool force) override;
     void showPresetData() override;
+    void namePresetDataSequence(const QString& sequence) override;
     bool showSequencePresetData(const QString& sequence, int32_t left, int32_t top, int32_t rightEdge) override;
     bool paletteLiveMode() override;
     void enableChannel(const QString& channelType) override;

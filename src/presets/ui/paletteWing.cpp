@@ -337,7 +337,11 @@ bool frmPalettes::recieveMidiNote(const QString& theChannel, const QString& then
         if (!presetShown(int(i) + 1)) continue;
         if (++count != n + 1) continue;
         if (velocity > 0) {
-            imgProperty_MouseDown(int(i) + 1, Qt::LeftButton, Qt::NoModifier);
+            // A shape's or chase's pad key presses its thumbnail.
+            if (marked == 9 || marked == 10)
+                Image1_MouseDown(int(i) + 1, Qt::LeftButton, Qt::NoModifier);
+            else
+                imgProperty_MouseDown(int(i) + 1, Qt::LeftButton, Qt::NoModifier);
         } else {
             imgProperty_MouseUp(int(i) + 1, Qt::LeftButton);
             refreshAfterPresetRelease();

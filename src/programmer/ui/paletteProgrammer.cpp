@@ -105,16 +105,24 @@ void PaletteProgrammer::wireBottomButtons(frmPalettes& window) {
     window.Init->setText(QStringLiteral("Initialize All Selected Fixtures"));
     window.Init->setToolTip(
         QStringLiteral("This will open shutters, Turn Up Dimmers Etc, to start using a fixture."));
-    // The fixture menu: picking a fixture selects it alone.
-    clkFixtureList_ = window.menuBar->addMenu(QStringLiteral("Fixture List"));
+    // The fixture popup, which a left press low on the window opens: picking
+    // a fixture selects it alone, its first item none.
+    clkFixtureList_ = new QMenu(QStringLiteral("FixturList"), &window);
     clkFixtureList_->setObjectName(QStringLiteral("clkFixtureList"));
-    connect(clkFixtureList_, &QMenu::aboutToShow, this, [this] { fillFixtureList(); });
     fillFixtureList();
+}
+
+void PaletteProgrammer::popupFixtureList(const QPoint& globalAt) {
+    if (!clkFixtureList_) return;
+    fillFixtureList();
+    clkFixtureList_->popup(globalAt);
 }
 
 void PaletteProgrammer::fillFixtureList() {
     if (!clkFixtureList_) return;
     clkFixtureList_->clear();
+    connect(clkFixtureList_->addAction(QStringLiteral("Fixture List")), &QAction::triggered, this,
+            [] { fixtureCommands::clkFixture_Click(0); });
     const ChannelModel& m = shell().state;
     for (int32_t f = 1; f <= m.fixtureCount && f < m.fixtureName.size(); ++f)
         connect(clkFixtureList_->addAction(m.fixtureName[f]), &QAction::triggered, this,

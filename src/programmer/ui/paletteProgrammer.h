@@ -60,13 +60,14 @@ public:
     MacroPanel& macro() { return macro_; }
     MacroPanelView* macroPanel() const { return macroView_; }
     bool macroPanelShown() const;
-    // The window's "Fixture List" menu, one item per fixture.
+    // The window's fixture list popup: "Fixture List", then one item per fixture.
     QMenu* fixtureListMenu() const { return clkFixtureList_; }
 
     // ---- PaletteLiveControls ----
     void attach(frmPalettes& window) override;
     void detach(frmPalettes& window) override;
     void showFaders() override;
+    void popupFixtureList(const QPoint& globalAt) override;
     void pageCleared() override;
     void pageBuilt() override;
     void selectionChanged() override;

@@ -191,6 +191,9 @@ public:
     virtual bool updateGridData(bool force) { return false; }
     // Shows the preset-data window.
     virtual void showPresetData() {}
+    // Names the sequence (a MASTER entry) the preset-data window's caption
+    // speaks of, unless the window holds the events of a sequence file.
+    virtual void namePresetDataSequence(const QString& sequence) { (void)sequence; }
     // The preset events stored with a sequence (show, page and name joined with
     // backslashes under Sequences, no extension) in the preset-data window, its
     // top-left corner at (left, top) pixels but its right edge not past

@@ -4,6 +4,7 @@
 #include "shell/ui/firstStartScreen.h"
 #include "shell/ui/windowFunctions.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -41,6 +42,14 @@ struct PendingRule {
 // is pending, and the rules to apply again once it is done.
 QPointer<QObject> arrangementPending;
 std::vector<PendingRule> rulesAfterArrangement;
+
+// Questions being shown, and the window each is placed over.
+std::map<QWidget*, QPointer<QWidget>> settling;
+
+// The window the operator last worked in (the last activated one that is no
+// question): a question asked right after another one closed, when no
+// window is active, belongs to it.
+QPointer<QWidget> lastWorkedIn;
 
 // The least size a window's layout and its own minimum allow (frame not included).
 QSize leastSize(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
@@ -87,15 +96,33 @@ void keepOnScreenOnceFramed(QWidget* w) {
     watch->start();
 }
 
+bool question(const QWidget* w) { return qobject_cast<const QDialog*>(w) || w->isModal(); }
+
+// The window a dialog belongs to: its parent's, else, for a question that
+// waits for its answer, the one the operator works in when it is asked;
+// none for another dialog of no window (it opens in the tool area).
+QWidget* askingWindow(const QWidget* w) {
+    if (QWidget* parent = w->parentWidget()) return parent->window();
+    if (!w->isModal()) return nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != w && active->isVisible() && !active->isModal()) return active;
+    return lastWorkedIn && lastWorkedIn != w && lastWorkedIn->isVisible() ? lastWorkedIn.data() : nullptr;
+}
+
 void opening(QWidget* w) {
     if (w->property(centreWhenShown).toBool()) {
         w->setProperty(centreWhenShown, QVariant());
         centreInToolArea(w);
     } else if (!w->testAttribute(Qt::WA_Moved)) {
-        // A dialog opens in the middle of the room; another window where the
-        // operator left it, or in the middle the first time.
-        if (qobject_cast<QDialog*>(w) || w->isModal()) {
-            centreInToolArea(w);
+        // A question opens over the window that asks; another window where
+        // the operator left it, or in the middle of the room the first time.
+        if (question(w)) {
+            QWidget* over = askingWindow(w);
+            placeOver(w, over);
+            // A message box takes its size while it is shown, after this:
+            // it is placed again at that size before it is seen.
+            settling[w] = over;
+            QTimer::singleShot(0, w, [w] { settling.erase(w); });
         } else {
             const QString name = miscGlobalFunctions::placementName(w);
             w->setProperty(rememberedAs, name);
@@ -121,9 +148,19 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (type != QEvent::Show && type != QEvent::Hide) return false;
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize && type != QEvent::WindowActivate)
+            return false;
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
+        if (type == QEvent::WindowActivate) {
+            if (w->isWindow() && !w->isModal()) lastWorkedIn = w;
+            return false;
+        }
+        if (type == QEvent::Resize) {
+            if (const auto it = settling.find(w); it != settling.end()) placeOver(w, it->second);
+            return false;
+        }
+        if (type == QEvent::Hide) settling.erase(w);
         if (!w->isWindow() || !placeable(w)) return false;
         if (screenWindow(w)) {
             if (type == QEvent::Show)
@@ -169,12 +206,15 @@ QRect availableArea() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
 }
 
-QRect toolArea() {
+namespace {
+
+// The available area below the bars named, where they stand in the upper
+// part of the screen (a band moved to the bottom leaves the room above
+// it); the whole area when that would leave less than a third of it.
+QRect areaBelow(const QStringList& bars) {
     const QRect area = availableArea();
     int top = area.top();
-    // The top bar and the band under it, where they stand in the upper part
-    // of the screen (a band moved to the bottom leaves the room above it).
-    for (const QString& name : firstStartScreen::barWindows()) {
+    for (const QString& name : bars) {
         const QWidget* w = miscGlobalFunctions::topLevelWindow(name);
         if (!w || !w->isVisible()) continue;
         const QRect f = frameOf(w);
@@ -183,6 +223,12 @@ QRect toolArea() {
     const QRect room(area.left(), top, area.width(), area.bottom() - top + 1);
     return room.height() * 3 < area.height() ? area : room;
 }
+
+} // namespace
+
+QRect toolArea() { return areaBelow(firstStartScreen::barWindows()); }
+
+QRect belowTopBar() { return areaBelow({firstStartScreen::barWindows().front()}); }
 
 QMargins marginsAround(const QRect& frame, const QRect& client) {
     const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -245,14 +291,40 @@ void holdInside(QWidget* w, const QRect& area) {
     if (QPoint(x, y) != frame.topLeft()) moveFrame(w, QPoint(x, y));
 }
 
-void keepOnScreen(QWidget* w) {
-    const QRect room = toolArea();
-    // A window taller or wider than the room, even at its least size, had
-    // better cover the band than leave the screen.
+namespace {
+
+// Holds a window inside the tool area where it fits there at its least size
+// and `intoTheRoom` (or it stands in the room already), else below the top
+// bar: a window over the band, or taller than the room, had better cover
+// the band than the top bar; the top bar only where it does not fit below
+// it either.
+void holdOnScreen(QWidget* w, bool intoTheRoom) {
     const QMargins m = frameMargins(w);
     const QSize least = leastSize(w).grownBy(m);
-    const bool fits = least.width() <= room.width() && least.height() <= room.height();
-    holdInside(w, fits && frameOf(w).top() >= room.top() ? room : availableArea());
+    const auto fits = [&least](const QRect& r) { return least.width() <= r.width() && least.height() <= r.height(); };
+    const QRect room = toolArea();
+    if (fits(room) && (intoTheRoom || frameOf(w).top() >= room.top())) {
+        holdInside(w, room);
+        return;
+    }
+    const QRect clear = belowTopBar();
+    holdInside(w, fits(clear) ? clear : availableArea());
+}
+
+} // namespace
+
+void keepOnScreen(QWidget* w) { holdOnScreen(w, false); }
+
+void placeOver(QWidget* w, const QWidget* over) {
+    if (!over) {
+        centreInToolArea(w);
+        return;
+    }
+    const QRect by = frameOf(over);
+    const QSize frame = frameOf(w).size();
+    moveFrame(w, QPoint(by.left() + (by.width() - frame.width()) / 2, by.top() + (by.height() - frame.height()) / 2));
+    // Asked from the top bar or the band, it stands just below them.
+    holdOnScreen(w, true);
 }
 
 void centreInToolArea(QWidget* w) {

@@ -25,6 +25,9 @@ QRect availableArea();
 // when that would leave less than a third of it.
 QRect toolArea();
 
+// The available area below the top bar alone, as toolArea measures it.
+QRect belowTopBar();
+
 // The frame (title bar and borders) the window system has put around the
 // window so far: none before it is framed, or without a window manager.
 QMargins ownFrameMargins(const QWidget* w);
@@ -64,9 +67,16 @@ void moveFrame(QWidget* w, QPoint topLeft);
 void holdInside(QWidget* w, const QRect& area);
 
 // Holds a window inside the tool area when it stands in it (the top of its
-// frame below the band), else inside the available area: a window placed
-// clear of the top bar and the band stays clear of them.
+// frame below the band) and fits there, else below the top bar, else, when
+// it does not fit there even at its least size, inside the available area:
+// a window placed clear of the top bar and the band stays clear of them,
+// and no window that fits below the top bar stands over it.
 void keepOnScreen(QWidget* w);
+
+// Centres a window's frame over another's (a question over the window that
+// asks), held on the screen as keepOnScreen holds it; in the tool area when
+// there is none.
+void placeOver(QWidget* w, const QWidget* over);
 
 // Centres a window's frame in the tool area.
 void centreInToolArea(QWidget* w);
@@ -102,9 +112,9 @@ int leftColumnWidth(const QRect& area);
 
 // From now on and while `owner` lives, every window the application shows
 // follows these rules as it is shown: a window that was not placed opens in
-// the tool area (a dialog centred, any other window where the operator last
-// left it, stored when it is hidden), and every window is kept on the
-// screen. The windows of the console's own screen (top bar, band, frame,
+// the tool area (a dialog over the window that asks, any other window where
+// the operator last left it, stored when it is hidden), and every window is
+// kept on the screen. The windows of the console's own screen (top bar, band, frame,
 // layout, button pages, fixture list) are arranged by the start-up instead
 // and are only kept inside the available area.
 void install(QObject* owner);

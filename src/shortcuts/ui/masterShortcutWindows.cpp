@@ -8,16 +8,19 @@
 #include "platform/ui/keyCodes.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/shell.h"
+#include "shell/ui/Formontop.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
 #include "shell/ui/windowFunctions.h"
 #include "shortcuts/masterShortcuts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
 
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QGuiApplication>
@@ -25,15 +28,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QSlider>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int columns = 8;
-
 // A MASTER button in its sequence's colour: the style's face in that colour
 // on a ground of the same colour, as a style sheet's background colour
 // paints it, and a cleared button as the style draws any button. The colour
@@ -79,23 +80,27 @@ private:
 } // namespace
 
 namespace {
-// The button of that number: a MASTER button with the number the window's
-// filter and the drag and drop read, placed in the grid's row and column.
-void addButton(QWidget* grid, int n) {
+constexpr int twipsPerPixel = 15;
+int px(int32_t twips) { return twips / twipsPerPixel; }
+
+// The buttons of a grid, button n at n - 1, in the order they were made.
+QList<QPushButton*> buttonsOf(const QWidget* grid) {
+    return grid->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The button of that number, out of sight until the window lays it out: a
+// MASTER button with the number the window's filter and the drag and drop
+// read.
+MasterButton* addButton(QWidget* grid, int n) {
     auto* b = new MasterButton(grid);
     b->setObjectName(QStringLiteral("ShortcutCommand%1").arg(n));
     b->setProperty("buttonNumber", n);
     b->setAcceptDrops(true); // sequence files dropped on a button are assigned from it on
-    static_cast<QGridLayout*>(grid->layout())->addWidget(b, (n - 1) / columns, (n - 1) % columns);
+    b->move(0, px(MasterShortcuts::outOfSight));
+    return b;
 }
 
-int buttonsIn(const QWidget* grid) { return grid->layout()->count(); }
-
-std::unique_ptr<QWidget> newGrid() {
-    auto grid = std::make_unique<QWidget>();
-    new QGridLayout(grid.get());
-    return grid;
-}
+std::unique_ptr<QWidget> newGrid() { return std::make_unique<QWidget>(); }
 
 MasterGridAhead* consoleMaker = nullptr;
 constexpr int buttonsPerSlice = 24;
@@ -119,23 +124,22 @@ void MasterGridAhead::start() {
 }
 
 // A slice of buttons, each with the caption, tip and colour the table gives
-// now, polished and measured as the window's first layout would: the window
-// then sets only what changed since, and its layout finds the sizes kept.
+// now, polished as the window's first showing would: the window then sets
+// only what changed since.
 void MasterGridAhead::slice() {
     if (!grid) {
         timer.stop();
         return;
     }
     const MasterShortcuts& master = shell().engine<MasterShortcuts>();
-    const int upTo = std::min(buttonsIn(grid.get()) + buttonsPerSlice, int(MasterShortcuts::buttonCount));
-    for (int n = buttonsIn(grid.get()) + 1; n <= upTo; ++n) {
-        addButton(grid.get(), n);
-        auto* b = static_cast<MasterButton*>(grid->layout()->itemAt(n - 1)->widget());
+    const int made = int(buttonsOf(grid.get()).size());
+    const int upTo = std::min(made + buttonsPerSlice, int(MasterShortcuts::buttonCount));
+    for (int n = made + 1; n <= upTo; ++n) {
+        MasterButton* b = addButton(grid.get(), n);
         b->setText(wholeCaptions::asWritten(master.caption(n)));
         b->setToolTip(master.entry(n));
         b->setFaceColour(master.colour(n));
         b->ensurePolished();
-        b->sizeHint();
     }
     if (upTo == MasterShortcuts::buttonCount) timer.stop();
 }
@@ -150,13 +154,20 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     setObjectName(QStringLiteral("Shortcuts"));
     setWindowTitle(QStringLiteral("MASTER Shortcuts"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QMenuBar(this);
     QMenu* menu = bar->addMenu(QStringLiteral("Menu"));
     MasterShortcuts& master = shell().engine<MasterShortcuts>();
+    // An arrangement lays the window out anew and keeps it above the others.
     connect(menu->addAction(QStringLiteral("Arrange Buttons Alphabetically")), &QAction::triggered, this,
-            [&master] { master.arrangeAlphabetically(); });
-    connect(menu->addAction(QStringLiteral("Arrange buttons by Chaser")), &QAction::triggered, this,
-            [&master] { master.arrangeByChaser(); });
+            [this, &master] {
+                master.arrangeAlphabetically();
+                Formontop::setFormOnTop(this, -1);
+            });
+    connect(menu->addAction(QStringLiteral("Arrange buttons by Chaser")), &QAction::triggered, this, [this, &master] {
+        master.arrangeByChaser();
+        Formontop::setFormOnTop(this, -1);
+    });
     QMenu* font = menu->addMenu(QStringLiteral("Change Font Size"));
     connect(font->addAction(QStringLiteral("Increase Font Size")), &QAction::triggered, this,
             [&master] { master.changeFontSize(1); });
@@ -169,26 +180,35 @@ Shortcuts::Shortcuts() : buttons(size_t(MasterShortcuts::buttonCount) + 1, nullp
     connect(menu->addAction(wholeCaptions::asWritten(QStringLiteral("View Sequence Folder (Drag & Drop)"))), &QAction::triggered, this,
             [&master] { master.clkDragDrop_Click(); });
     layout->setMenuBar(bar);
-    auto* scroll = new QScrollArea(this);
-    // The grid made ahead, finished here; or made whole here.
+    // The buttons made ahead, finished here; or made whole here.
     std::unique_ptr<QWidget> made = MasterGridAhead::take();
     if (!made) made = newGrid();
-    for (int n = buttonsIn(made.get()) + 1; n <= MasterShortcuts::buttonCount; ++n) addButton(made.get(), n);
-    QWidget* grid = made.release();
+    for (int n = int(buttonsOf(made.get()).size()) + 1; n <= MasterShortcuts::buttonCount; ++n) addButton(made.get(), n);
+    grid = made.release();
+    grid->setObjectName(QStringLiteral("masterButtons"));
+    std::tie(buttonWidth, buttonHeight) = master.buttonSize();
+    const QList<QPushButton*> made511 = buttonsOf(grid);
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
-        auto* b = static_cast<QPushButton*>(grid->layout()->itemAt(n - 1)->widget());
+        QPushButton* b = made511[n - 1];
         b->installEventFilter(this);
-        connect(b, &QPushButton::clicked, this, [n, &master] {
-            master.pressLeft(n, QGuiApplication::keyboardModifiers() == Qt::ShiftModifier);
-        });
+        b->resize(px(buttonWidth), px(buttonHeight));
         buttons[size_t(n)] = b;
     }
-    // Captions and sizes first, so that the scroll area measures the grid once.
+    // The first button shown while the window is one column wide.
+    Slider1 = new QSlider(Qt::Vertical, grid);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(1, 500);
+    Slider1->setInvertedAppearance(true); // the first buttons at the top
+    Slider1->setInvertedControls(true);
+    Slider1->move(px(buttonWidth + 200), px(100));
+    Slider1->hide();
+    connect(Slider1, &QSlider::valueChanged, this, [this](int first) { showFrom(first); });
     master.onChanged = [this] { mirror(); };
     mirror();
-    scroll->setWidget(grid);
-    scroll->setWidgetResizable(true);
-    layout->addWidget(scroll);
+    layout->addWidget(grid, 1);
+    // At first four columns of ten buttons.
+    resize(px(120 + 4 * int32_t(std::nearbyint((buttonWidth + 25) * 1.02)) + 300),
+           px(int32_t(11.5 * buttonHeight)) + bar->sizeHint().height());
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("GET"));
 }
 
@@ -201,13 +221,50 @@ QPushButton* Shortcuts::ShortcutCommand(int index) const {
     return index >= 1 && index <= MasterShortcuts::buttonCount ? buttons[size_t(index)] : nullptr;
 }
 
+void Shortcuts::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Shortcuts::Form_Resize() {
+    const MasterLayout l = MasterShortcuts::layOut(width() * twipsPerPixel, height() * twipsPerPixel,
+                                                   Slider1->sizeHint().width() * twipsPerPixel, buttonWidth,
+                                                   buttonHeight);
+    // Beside one column the slider stands over the start of the second.
+    place(l.places, l.sliderLeft ? px(*l.sliderLeft) : std::numeric_limits<int>::max());
+    if (l.sliderHeight) Slider1->resize(Slider1->sizeHint().width(), px(*l.sliderHeight));
+    if (l.sliderLeft) Slider1->move(px(*l.sliderLeft), Slider1->y());
+    if (l.sliderLargeChange) Slider1->setPageStep(*l.sliderLargeChange);
+    if (l.sliderShown) {
+        Slider1->setVisible(*l.sliderShown);
+        Slider1->raise();
+    }
+    if (l.windowWidth && px(*l.windowWidth) != width()) resize(px(*l.windowWidth), height());
+}
+
+void Shortcuts::showFrom(int first) {
+    place(MasterShortcuts::stackFrom(first, height() * twipsPerPixel, buttonHeight), std::numeric_limits<int>::max());
+}
+
+void Shortcuts::place(const std::vector<MasterPlace>& places, int hiddenFromLeft) {
+    for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
+        const MasterPlace& p = places[size_t(n)];
+        QPushButton* b = buttons[size_t(n)];
+        const QPoint to(p.left ? px(*p.left) : b->x(), p.top ? px(*p.top) : b->y());
+        if (to != b->pos()) b->move(to);
+        // Out of sight, or reaching under the slider beside the one column: hidden.
+        const bool seen = p.top != MasterShortcuts::outOfSight && to.x() + b->width() <= hiddenFromLeft;
+        if (b->isVisibleTo(this) != seen) b->setVisible(seen);
+    }
+}
+
 void Shortcuts::mirror() {
     const MasterShortcuts& master = shell().engine<MasterShortcuts>();
     setWindowTitle(master.caption());
     // The buttons take the grid's font: a new size is set once, not 511 times.
     QFont face = font();
     face.setPointSize(master.fontSize());
-    if (QWidget* grid = buttons[1]->parentWidget(); grid->font() != face) grid->setFont(face);
+    if (grid->font() != face) grid->setFont(face);
     for (int n = 1; n <= MasterShortcuts::buttonCount; ++n) {
         auto* b = static_cast<MasterButton*>(buttons[size_t(n)]);
         const QString caption = wholeCaptions::asWritten(master.caption(n));
@@ -236,8 +293,24 @@ bool Shortcuts::eventFilter(QObject* watched, QEvent* event) {
     if (n >= 1 && n <= MasterShortcuts::buttonCount) {
         MasterShortcuts& master = shell().engine<MasterShortcuts>();
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) master.pressRight(n);
+        case QEvent::MouseButtonPress: {
+            // A button plays as it is pressed; a right press without Shift chooses it.
+            const auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton)
+                master.pressLeft(n, e->modifiers() == Qt::ShiftModifier);
+            else if (e->button() == Qt::RightButton && !(e->modifiers() & Qt::ShiftModifier))
+                master.pressRight(n);
+            break;
+        }
+        case QEvent::KeyPress: {
+            // Space on a focused button presses it, as a left press does.
+            const auto* e = static_cast<QKeyEvent*>(event);
+            if (e->key() != Qt::Key_Space) break;
+            if (!e->isAutoRepeat()) master.pressLeft(n, false);
+            return true;
+        }
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) return true;
             break;
         case QEvent::DragEnter: {
             auto* drag = static_cast<QDragEnterEvent*>(event);

@@ -12,7 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-frmInsertObject::frmInsertObject(VisualizerEngine& e) : QDialog(nullptr), engine(e) {
+frmInsertObject::frmInsertObject(VisualizerEngine& e, QWidget* view) : QDialog(view), engine(e) {
     setObjectName(QStringLiteral("frmInsertObject"));
     setWindowTitle(QStringLiteral("Insert .3ds Object From File"));
     auto* grid = new QGridLayout(this);

@@ -15,7 +15,8 @@ class VisualizerEngine;
 class frmInsertObject final : public QDialog {
     Q_OBJECT
 public:
-    explicit frmInsertObject(VisualizerEngine& engine);
+    // Over the 3D view that opens it, which the window manager keeps it above.
+    frmInsertObject(VisualizerEngine& engine, QWidget* view);
 
     QLabel* dirLabel = nullptr;
     QListWidget* dirList = nullptr;

@@ -281,7 +281,7 @@ void pellamVisualizerForm::showRoomSize() {
 }
 
 void pellamVisualizerForm::showInsertObject() {
-    if (!insert_) insert_ = std::make_unique<frmInsertObject>(*engine_);
+    if (!insert_) insert_ = std::make_unique<frmInsertObject>(*engine_, this);
     constexpr int offset = 500 / twipsPerPixel;
     insert_->move(pos() - QPoint(offset, offset));
     Formontop::setFormOnTop(insert_.get(), -1);

@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-roomSize::roomSize(pellamVisualizerForm& v) : QDialog(nullptr), visualizer(v) {
+// The 3D view's own dialog: the window manager keeps it above the view,
+// itself kept above the others.
+roomSize::roomSize(pellamVisualizerForm& v) : QDialog(&v), visualizer(v) {
     setObjectName(QStringLiteral("roomSize"));
     setWindowTitle(QStringLiteral("Room Size"));
     auto* layout = new QVBoxLayout(this);
