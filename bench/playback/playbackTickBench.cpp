@@ -119,6 +119,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -303,6 +306,25 @@ void tickWithSameWork(benchmark::State& state) {
     if (baseTick > 0) state.counters["sameWorkVsP" + std::to_string(basePlaybacks)] = perTick / baseTick;
 }
 
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no
+// playbackBench --benchmark_filter=tickDuringARelease) the instructions of
+// a stretch of ticks are counted on their own and dumped under `name`,
+// which carries the ticks run: a ratio of instructions needs no quiet
+// machine. Elsewhere it only runs them.
+template <typename Ticks> void countedTicks(const std::string& name, Ticks&& ticks) {
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    const int64_t ran = ticks();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const std::string dumped = name + " ticks=" + std::to_string(ran);
+    CALLGRIND_DUMP_STATS_AT(dumped.c_str());
+#else
+    (void)name;
+    ticks();
+#endif
+}
+
 // A release over playbacks that fade beneath it: P playbacks fade their
 // blocks of the U universes (as tickWithSameWork's moving case), and one more
 // took every channel with a look of its own and is released over them. Its
@@ -319,8 +341,20 @@ void tickWithSameWork(benchmark::State& state) {
 // look-up and the follow eight channels at a time and the frame's table
 // read in place, in the same run (five repetitions, medians, load ~12),
 // 1.87, 1.97 and 2.57 (1.64 over nothing, from 6.2).
+// held 1: the release was held (PAUSE) and run again (PAUSE) before it is
+// measured, so it keeps its own slope on every tick (keepHeldReleaseSlope),
+// the widest gaps gathered by its follow as it goes; walking every followed
+// channel once more on each tick for them it cost 5 times a playing tick.
+// In instructions (callgrind, countedTicks below; the release's tick against
+// the playing tick of the same desk), with 256-bit vectors: 1.62 at
+// (64, 10) and 1.87 at (64, 100), held 1.70 and 1.94. On the road of a
+// processor without them (the build's default, taken by a build that offers
+// no other) the look-up and the follow went one channel at a time: 2.71 and
+// 2.87, held 3.03 and 3.18; four at a time in the 128-bit vectors every
+// x86-64 processor has, 1.44 and 1.58, held 1.54 and 1.67.
 void tickDuringARelease(benchmark::State& state) {
     const int universes = int(state.range(0)), playbacks = int(state.range(1));
+    const bool held = state.range(2) != 0;
     TestShell t;
     PlaybackFrame& frame = fadingDesk(universes);
     ChannelModel& m = shell().state;
@@ -335,15 +369,30 @@ void tickDuringARelease(benchmark::State& state) {
     tick.fire();
     tick.fire();
     constexpr int playingTicks = 2000;
-    const double start = threadSeconds();
-    for (int i = 0; i < playingTicks; ++i) tick.fire();
-    const double playing = (threadSeconds() - start) / playingTicks;
+    const std::string desk = "U=" + std::to_string(universes) + " P=" + std::to_string(playbacks);
+    double playing = 0;
+    countedTicks("playing " + desk, [&] {
+        const double start = threadSeconds();
+        for (int i = 0; i < playingTicks; ++i) tick.fire();
+        playing = (threadSeconds() - start) / playingTicks;
+        return int64_t(playingTicks);
+    });
     // A release long enough that no run of the benchmark sees its end.
     top.state.fadeFromCurrentScene = true;
     top.state.fadeFromCurrentFadeDownTime = 1e6f;
     frame.fadeOutSequence(playbacks + 1);
     tick.fire();
-    const double perTick = timePerIteration(state, [&] { tick.fire(); });
+    if (held) {
+        frame.setPause(playbacks + 1, false);
+        tick.fire();
+        frame.setPause(playbacks + 1, false);
+        tick.fire();
+    }
+    double perTick = 0;
+    countedTicks(std::string(held ? "held release " : "release ") + desk, [&] {
+        perTick = timePerIteration(state, [&] { tick.fire(); });
+        return int64_t(state.iterations());
+    });
     if (playing > 0 && state.iterations() > 0) state.counters["vsPlaying"] = perTick / playing;
 }
 
@@ -435,7 +484,14 @@ BENCHMARK(tickWithFadingPlaybacks)
     ->Args({64, 10, 100, 25})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(tickDuringARelease)->ArgNames({"U", "P"})->Args({1, 1})->Args({16, 8})->Args({64, 10})->Args({64, 100})->Args({64, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickDuringARelease)
+    ->ArgNames({"U", "P", "held"})
+    ->ArgsProduct({{64}, {10, 100}, {0, 1}})
+    ->Args({1, 1, 0})
+    ->Args({16, 8, 0})
+    ->Args({64, 0, 0})
+    ->Args({64, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

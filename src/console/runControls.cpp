@@ -147,9 +147,11 @@ void RunControls::choosePlayback(const QString& caption) {
 
 QString RunControls::returnSequenceNameForCurrentChaser() {
     const int32_t n = current();
-    int32_t number = n;
-    QString name = QString::number(n) + QStringLiteral(" - ") +
-                   libParsePath::ParsePath(shell().playbackQueries().getCurrentSequence(n, number), 4);
+    // The playback's own state, one value: named by its file whatever it
+    // does, in its release too (held dark at its end by its B/O, or begun by
+    // Clear Current PB, it read "Programmer - n").
+    const PlaybackOnStage stage = shell().playbackQueries().playbackOnStage(n);
+    QString name = QString::number(n) + QStringLiteral(" - ") + libParsePath::ParsePath(stage.file, 4);
     const QString alias = shell().playbackQueries().getPlaybackAlias(n);
     if (alias != QLatin1String("No") && !alias.isEmpty()) name = alias;
     if (name == QString::number(n) + QStringLiteral(" - ")) name = QStringLiteral("Programmer - ") + QString::number(n);
@@ -161,7 +163,7 @@ QString RunControls::returnSequenceNameForCurrentChaser() {
         lockLatched = true;
         lockColour = red;
     }
-    blackoutLatched = shell().playbackQueries().playbackBlackedOut(n);
+    blackoutLatched = stage.blackedOut;
     blackoutColour = blackoutLatched ? black : white;
     return name;
 }

@@ -8,6 +8,8 @@
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace fadeRuns {
@@ -306,11 +308,182 @@ void answerEach(const BeneathTick& t, const BeneathRun& r, int32_t from) {
     const double level = from + (double(to) - from) * (rising ? up : down);
     r.level[i] = float(level);
     if (ch.owner[i] == me) ch.out[i] = clampLevel(int32_t(level));
+    if (r.gaps) {
+        const int32_t stands = clampLevel(int32_t(r.level[i]));
+        r.gaps->rise = std::max(r.gaps->rise, to - stands);
+        r.gaps->fall = std::max(r.gaps->fall, stands - to);
+    }
 }
 
 void followEach(int16_t me, double up, double down, const FollowRun& r, int32_t from) {
     for (int32_t i = from; i < r.count; ++i) followOne(me, up, down, r, i);
 }
+
+#if defined(__SSE2__)
+#define VARNEL_RELEASE_SSE2 1
+// The look-up and the follow in the 128-bit vectors every x86-64 processor
+// has, four channels at a time (two in double), for those without 256-bit
+// ones: the same answers, levels and outputs as one channel at a time.
+
+// Eight one-byte values as two vectors of four 32-bit lanes.
+[[gnu::always_inline]] inline void widen8(const uint8_t* p, __m128i& low, __m128i& high) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    low = _mm_unpacklo_epi16(words, zero);
+    high = _mm_unpackhi_epi16(words, zero);
+}
+[[gnu::always_inline]] inline __m128i choose(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+[[gnu::always_inline]] inline __m128d choose(__m128d mask, __m128d yes, __m128d no) {
+    return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+}
+// All ones where the flag (a 32-bit lane of 0 or 1) is set.
+[[gnu::always_inline]] inline __m128i setLanes(__m128i flags) {
+    return _mm_xor_si128(_mm_cmpeq_epi32(flags, _mm_setzero_si128()), _mm_set1_epi32(-1));
+}
+[[gnu::always_inline]] inline __m128i lowDoubleMask(__m128i lanes) { return _mm_shuffle_epi32(lanes, 0x50); }
+[[gnu::always_inline]] inline __m128i highDoubleMask(__m128i lanes) { return _mm_shuffle_epi32(lanes, 0xFA); }
+[[gnu::always_inline]] inline __m128d lowDoubles(__m128i v) { return _mm_cvtepi32_pd(v); }
+[[gnu::always_inline]] inline __m128d highDoubles(__m128i v) { return _mm_cvtepi32_pd(_mm_shuffle_epi32(v, 0xEE)); }
+// Four whole numbers from two pairs of doubles, truncated.
+[[gnu::always_inline]] inline __m128i wholes(__m128d low, __m128d high) {
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+}
+// Half to even as roundHalfEven does, of four levels times the factor (exact in double).
+[[gnu::always_inline]] inline __m128i roundedTimes4(__m128i whole, __m128d factor) {
+    const __m128d shifter = _mm_set1_pd(6755399441055744.0);
+    auto rounded = [&](__m128d v) { return _mm_sub_pd(_mm_add_pd(_mm_mul_pd(v, factor), shifter), shifter); };
+    return wholes(rounded(lowDoubles(whole)), rounded(highDoubles(whole)));
+}
+[[gnu::always_inline]] inline __m128i within(__m128i v, __m128i lowest, __m128i highest) {
+    v = choose(_mm_cmpgt_epi32(lowest, v), lowest, v);
+    return choose(_mm_cmpgt_epi32(v, highest), highest, v);
+}
+
+template <bool unitFactor> void answerSse2(const BeneathTick& t, const BeneathRun& r) {
+    const int32_t n = r.count;
+    const uint8_t* const claim = r.claim;
+    const float* const levels = r.level;
+    const uint8_t* const covered = r.covered;
+    const uint8_t* const fades = r.fades;
+    const uint8_t* const intensity = r.intensity;
+    const uint8_t* const start = r.start;
+    const uint8_t* const target = r.target;
+    int32_t* const table = r.table;
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(255);
+    const __m128i claimed = _mm_set1_epi32(t.claimed);
+    const __m128i upSettled = _mm_set1_epi32(t.upSettled ? -1 : 0), downSettled = _mm_set1_epi32(t.downSettled ? -1 : 0);
+    const __m128 floor = _mm_setzero_ps(), ceiling = _mm_set1_ps(255.0f);
+    const __m128d factor = _mm_set1_pd(t.factor);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128i claims[2], froms[2], tos[2], fading[2], intense[2], cover[2];
+        widen8(claim + i, claims[0], claims[1]);
+        __m128i* const cells = reinterpret_cast<__m128i*>(table + i);
+        const __m128i prior[2] = {_mm_loadu_si128(cells), _mm_loadu_si128(cells + 1)};
+        const __m128i act[2] = {_mm_and_si128(_mm_cmpeq_epi32(claims[0], claimed), _mm_cmpgt_epi32(zero, prior[0])),
+                                _mm_and_si128(_mm_cmpeq_epi32(claims[1], claimed), _mm_cmpgt_epi32(zero, prior[1]))};
+        if (_mm_movemask_epi8(_mm_or_si128(act[0], act[1])) == 0) continue;
+        if (start) {
+            widen8(start + i, froms[0], froms[1]);
+            widen8(target + i, tos[0], tos[1]);
+            widen8(fades + i, fading[0], fading[1]);
+        }
+        if constexpr (!unitFactor) widen8(intensity + i, intense[0], intense[1]);
+        if (covered) widen8(covered + i, cover[0], cover[1]);
+        for (int half = 0; half < 2; ++half) {
+            const __m128 l = _mm_loadu_ps(levels + i + 4 * half);
+            // Infinite or not a number: l - l is not 0, and the answer is 0.
+            // Elsewhere held within 0..255 as std::clamp holds it.
+            const __m128i finite = _mm_castps_si128(_mm_cmpeq_ps(_mm_sub_ps(l, l), floor));
+            __m128i whole = _mm_and_si128(finite, _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(l, floor), ceiling)));
+            if (start) {
+                const __m128i direction = choose(_mm_cmpgt_epi32(froms[half], tos[half]), downSettled, upSettled);
+                whole = choose(_mm_and_si128(setLanes(fading[half]), direction), tos[half], whole);
+            }
+            __m128i value = whole; // 0..255, as a factor of 1 leaves it
+            if constexpr (!unitFactor)
+                value = choose(setLanes(intense[half]), within(roundedTimes4(whole, factor), zero, top), whole);
+            if (covered) value = _mm_andnot_si128(setLanes(cover[half]), value);
+            _mm_storeu_si128(cells + half, choose(act[half], value, prior[half]));
+        }
+    }
+    answerEach(t, r, i);
+}
+
+template <bool gaps> void followSse2(int16_t me, double up, double down, const FollowRun& r) {
+    const int32_t n = r.count;
+    const uint8_t* const heldFlags = r.channels.held;
+    const uint8_t* const touched = r.channels.touched;
+    const int16_t* const owner = r.channels.owner;
+    int32_t* const outs = r.channels.out;
+    const uint8_t* const fromCells = r.from;
+    const int32_t* const beneath = r.beneath;
+    const uint8_t* const staysAlone = r.staysAlone;
+    float* const levelCells = r.level;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mine = _mm_set1_epi16(me);
+    const __m128d upShare = _mm_set1_pd(up), downShare = _mm_set1_pd(down);
+    __m128i widestRise = zero, widestFall = zero;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128i blocked[2], stays[2], froms[2];
+        const __m128i blockedBytes =
+            _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(heldFlags + i)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(touched + i)));
+        const __m128i blockedWords = _mm_unpacklo_epi8(blockedBytes, zero);
+        blocked[0] = _mm_unpacklo_epi16(blockedWords, zero);
+        blocked[1] = _mm_unpackhi_epi16(blockedWords, zero);
+        widen8(staysAlone + i, stays[0], stays[1]);
+        widen8(fromCells + i, froms[0], froms[1]);
+        const __m128i ownedWords = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + i)), mine);
+        const __m128i owned[2] = {_mm_unpacklo_epi16(ownedWords, ownedWords), _mm_unpackhi_epi16(ownedWords, ownedWords)};
+        for (int half = 0; half < 2; ++half) {
+            const int32_t at = i + 4 * half;
+            __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(beneath + at));
+            const __m128i nothing = _mm_cmpgt_epi32(zero, to);
+            to = _mm_andnot_si128(nothing, to);
+            const __m128i act = _mm_andnot_si128(_mm_or_si128(setLanes(blocked[half]), _mm_and_si128(nothing, setLanes(stays[half]))),
+                                                 _mm_set1_epi32(-1));
+            const __m128i from = froms[half];
+            const __m128i rising = _mm_cmpgt_epi32(to, from);
+            const __m128i difference = _mm_sub_epi32(to, from);
+            // As followOne: from + (to - from) x the share of the direction
+            // taken, in double. It lies between two levels of 0..255, so its
+            // truncation needs no clamp.
+            const __m128d low = _mm_add_pd(
+                lowDoubles(from), _mm_mul_pd(lowDoubles(difference),
+                                             choose(_mm_castsi128_pd(lowDoubleMask(rising)), upShare, downShare)));
+            const __m128d high = _mm_add_pd(
+                highDoubles(from), _mm_mul_pd(highDoubles(difference),
+                                              choose(_mm_castsi128_pd(highDoubleMask(rising)), upShare, downShare)));
+            const __m128 level = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            float* const levels = levelCells + at;
+            _mm_storeu_ps(levels, _mm_castsi128_ps(choose(act, _mm_castps_si128(level), _mm_castps_si128(_mm_loadu_ps(levels)))));
+            __m128i* const out = reinterpret_cast<__m128i*>(outs + at);
+            _mm_storeu_si128(out, choose(_mm_and_si128(act, owned[half]), wholes(low, high), _mm_loadu_si128(out)));
+            if constexpr (gaps) {
+                const __m128i stands = _mm_cvttps_epi32(level);
+                const __m128i rise = _mm_and_si128(act, _mm_sub_epi32(to, stands));
+                const __m128i fall = _mm_and_si128(act, _mm_sub_epi32(stands, to));
+                widestRise = choose(_mm_cmpgt_epi32(rise, widestRise), rise, widestRise);
+                widestFall = choose(_mm_cmpgt_epi32(fall, widestFall), fall, widestFall);
+            }
+        }
+    }
+    if constexpr (gaps) {
+        alignas(16) int32_t rises[4], falls[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(rises), widestRise);
+        _mm_store_si128(reinterpret_cast<__m128i*>(falls), widestFall);
+        for (int32_t lane = 0; lane < 4; ++lane) {
+            r.gaps->rise = std::max(r.gaps->rise, rises[lane]);
+            r.gaps->fall = std::max(r.gaps->fall, falls[lane]);
+        }
+    }
+    followEach(me, up, down, r, i);
+}
+#endif
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define VARNEL_RELEASE_AVX2 1
@@ -389,7 +562,7 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
     answerEach(t, r, i);
 }
 
-[[gnu::target("avx2")]] void followAvx2(int16_t me, double up, double down, const FollowRun& r) {
+template <bool gaps> [[gnu::target("avx2")]] void followAvx2(int16_t me, double up, double down, const FollowRun& r) {
     // Copies the stores below cannot reach, so the pointers stay in registers.
     const int32_t n = r.count;
     const uint8_t* const held = r.channels.held;
@@ -403,6 +576,7 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
     const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(255);
     const __m256i mine = _mm256_set1_epi32(me);
     const __m256d upShare = _mm256_set1_pd(up), downShare = _mm256_set1_pd(down);
+    __m256i widestRise = zero, widestFall = zero;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i blocked8 = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(held + i)),
@@ -428,6 +602,22 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
             _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + i))), mine);
         __m256i* const out = reinterpret_cast<__m256i*>(outs + i);
         _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), whole, _mm256_and_si256(act, owned)));
+        if constexpr (gaps) {
+            // The gap each followed channel has left to close, from the
+            // level kept (as a float) to what stands beneath it.
+            const __m256i stands = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(level), zero), top);
+            widestRise = _mm256_max_epi32(widestRise, _mm256_and_si256(act, _mm256_sub_epi32(to, stands)));
+            widestFall = _mm256_max_epi32(widestFall, _mm256_and_si256(act, _mm256_sub_epi32(stands, to)));
+        }
+    }
+    if constexpr (gaps) {
+        alignas(32) int32_t rises[8], falls[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rises), widestRise);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(falls), widestFall);
+        for (int32_t lane = 0; lane < 8; ++lane) {
+            r.gaps->rise = std::max(r.gaps->rise, rises[lane]);
+            r.gaps->fall = std::max(r.gaps->fall, falls[lane]);
+        }
     }
     followEach(me, up, down, r, i);
 }
@@ -450,18 +640,45 @@ void answerBeneath(const BeneathTick& t, const BeneathRun& r) {
         return;
     }
 #endif
-    answerEach(t, r, 0);
+    portable::answerBeneath(t, r);
 }
 
 void followBeneath(int16_t me, double up, double down, const FollowRun& r) {
 #ifdef VARNEL_RELEASE_AVX2
     if (haveAvx2()) {
-        followAvx2(me, up, down, r);
+        if (r.gaps) followAvx2<true>(me, up, down, r);
+        else followAvx2<false>(me, up, down, r);
         return;
     }
 #endif
-    followEach(me, up, down, r, 0);
+    portable::followBeneath(me, up, down, r);
 }
+
+namespace portable {
+
+void answerBeneath(const BeneathTick& t, const BeneathRun& r) {
+#ifdef VARNEL_RELEASE_SSE2
+    // Beyond 2^23 the product of a level and the factor may not be exact in
+    // double; the channels then go one at a time.
+    if (std::fabs(t.factor) < 8388608.0) {
+        if (t.factor == 1.0) answerSse2<true>(t, r);
+        else answerSse2<false>(t, r);
+        return;
+    }
+#endif
+    answerEach(t, r, 0);
+}
+
+void followBeneath(int16_t me, double up, double down, const FollowRun& r) {
+#ifdef VARNEL_RELEASE_SSE2
+    if (r.gaps) followSse2<true>(me, up, down, r);
+    else followSse2<false>(me, up, down, r);
+#else
+    followEach(me, up, down, r, 0);
+#endif
+}
+
+} // namespace portable
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 [[gnu::target_clones("avx2", "default")]]

@@ -142,6 +142,12 @@ void answerBeneath(const BeneathTick& tick, const BeneathRun& run);
 // float, and an owned channel outputs it truncated, within 0..255. A held or
 // touched channel is left alone. The channel tables and `from`, `level`
 // start at the run's first channel, `beneath` and `staysAlone` at its lane.
+// The widest gap the followed channels have left to close, each direction:
+// from where a channel's level stands (its float, truncated, within 0..255)
+// up or down to what stands beneath it; taken only where asked for.
+struct FollowGaps {
+    int32_t rise = 0, fall = 0;
+};
 struct FollowRun {
     int32_t count = 0;
     const uint8_t* from = nullptr; // one-byte levels of the look it started from
@@ -149,8 +155,18 @@ struct FollowRun {
     const uint8_t* staysAlone = nullptr;
     float* level = nullptr;
     ChannelTables channels;
+    FollowGaps* gaps = nullptr; // widened with this run's gaps, when given
 };
 void followBeneath(int16_t me, double up, double down, const FollowRun& run);
+
+// The same look-up and follow as a processor without 256-bit vectors takes
+// them (the two above go there on such a processor), eight channels at a
+// time in the vectors every x86-64 processor has; the tests hold both roads
+// to the rule for one channel on any processor.
+namespace portable {
+void answerBeneath(const BeneathTick& tick, const BeneathRun& run);
+void followBeneath(int16_t me, double up, double down, const FollowRun& run);
+} // namespace portable
 
 // out[i] = table[channels[i]] for channels 1..; -1 for a channel below 1.
 // The table covers every channel asked about.

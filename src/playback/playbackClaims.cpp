@@ -117,7 +117,7 @@ void PlaybackEngine::newRefreshPlaybackChannels() {
 }
 
 void PlaybackEngine::oldrefreshPlaybackChannels() {
-    if (state.stopAndClearAfterFadeOut) return;
+    if (state.releasing()) return;
     if (sequenceFileIo::oldrefreshPlaybackChannels(*this)) return;
     newRefreshPlaybackChannels();
 }

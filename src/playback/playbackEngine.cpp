@@ -199,7 +199,7 @@ void PlaybackEngine::recordScene(bool addscene) {
     ChannelModel& m = sizedModel();
     // A release under way is not cut by a recording: REC and REC + move on
     // to their step and leave the release running to its targets.
-    const bool releasing = st.stopAndClearAfterFadeOut;
+    const bool releasing = st.releasing();
     if (addscene) {
         st.sceneJustRecorded = true;
         m.sequenceChanged = true;
@@ -282,12 +282,6 @@ void PlaybackEngine::recordScene(bool addscene) {
         st.liveLookTimes = false;
         calculateStepFadeValues();
     }
-    // Recorded under its own B/O, the step holds the dark stage and the
-    // playback stands on it: B/O off brings back that step, not the look it
-    // had before. Given back as it was, the look stood lit over a step
-    // recorded dark, and the step's fade, when the playback ran again,
-    // moved nothing from the recorded levels and cut the look out at its end.
-    if (!releasing && blackedOut()) st.blackoutMoment = {};
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
     stepsChanged();
@@ -369,7 +363,7 @@ void PlaybackEngine::setCurrentStep(int32_t theStep) {
 }
 
 QString PlaybackEngine::returnCurrentSequence(bool overRide) const {
-    if (state.stopAndClearAfterFadeOut && !overRide) return {};
+    if (state.releasing() && !overRide) return {};
     return state.theSequenceFilename;
 }
 

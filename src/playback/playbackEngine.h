@@ -71,6 +71,9 @@ public:
         // beneath its channels from the frame's table by channel, with no
         // copy into a list of its own.
         const PlaybackFrame* frame = nullptr;
+        // Some playback's blackout holds channels dark (see liftMasks);
+        // false: the frame found none this period.
+        bool anyDark = true;
     };
     // One refresh tick; nothing unless running and not in a manual crossfade.
     void tmrPlayBackEvent_Timer(const TickLookups& lookups);
@@ -162,18 +165,11 @@ public:
     // stopped dark (whatever step it stands on since) or loaded or written
     // into and never played, nor one fading out.
     bool playsOnStage() const;
-    // What a release of `caller` fades toward and hands its channels back
-    // to: a playback that plays on stage, or one in its own release (its
-    // look still fades on stage beneath the caller's), nor the caller
-    // itself. Between two releases each channel is asked of one of them
-    // only (`answersReleaseOf`).
-    bool standsBeneathReleaseOf(const PlaybackEngine* caller) const;
-    // Whether this playback, in its own release, answers channel c beneath
-    // the release of `caller`: the one that owns the channel stands above
-    // it, so the other answers (a release fades to the look beneath it as
-    // that look fades out, whichever began first); a channel neither owns
-    // is answered by the one released later, beneath the earlier one.
-    bool answersReleaseOf(const PlaybackEngine* caller, int32_t c) const;
+    // It puts a look on stage: it plays, stands paused with its look lit, or
+    // is in its own release (running or held), its look still fading on
+    // stage. What a release beneath it fades toward and hands its channels
+    // back to is found among these (PlaybackFrame::liesBeneath).
+    bool putsLookOnStage() const;
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.
@@ -192,11 +188,6 @@ public:
     // its own channels did when it was pressed (held at 0, given back with
     // the rest when it ends).
     void takeChannelBack(int32_t channel);
-    // Another playback's blackout let go of the channel: while it held it
-    // this playback's fade left the channel where it was, so it now stands
-    // where the fade has gone meanwhile (else the fade lands short of its
-    // step and the step change jumps).
-    void catchUpFreedChannel(int32_t channel);
     // Stopped dark, it may have lost channels meanwhile: another playback
     // took them and gave them up to nobody (its release found nothing on
     // stage beneath, as a playback stopped dark is not). Playing again, it
@@ -249,8 +240,8 @@ public:
     // withBlackout false: the channels asked about are known to lie outside
     // its blackout (the mask is not worked out).
     LevelWriter levelWriter(bool withBlackout = true) const;
-    bool getTimerStatus() const { return state.isRunning; }
-    bool timerRunning() const { return state.isRunning; }
+    bool getTimerStatus() const { return state.running(); }
+    bool timerRunning() const { return state.running(); }
     // Toggles the running flag (Pause).
     void setTimerStatus();
     // Trigger option clicked (0 Auto, 1 Play, 2 Audio).
@@ -337,6 +328,8 @@ public:
     // Whether the blackout holds the playback's channels now: blackoutOff is
     // false in a window never toggled too, where nothing is held.
     bool blackedOut() const { return !state.blackoutOff && cmdBlackOutColour == blackOutHeld; }
+    // The channels its blackout holds dark now, and by nothing else.
+    void appendDarkChannels(std::vector<int32_t>& into) const;
     // The mixed colour of every colour fixture the playback owns, into
     // channelMixedColour.
     void updateColorMixers();
@@ -477,8 +470,10 @@ private:
     // its time is lengthened again from the levels its tick just wrote, as
     // at the run again. Kept as it was, a release held late and run again
     // closed the whole new gap in the few ticks it had left (150 to 0 in
-    // six, 25 levels a tick where its own slope is 23).
-    void keepHeldReleaseSlope(const int32_t* byChannel, const int32_t* byEntry);
+    // six, 25 levels a tick where its own slope is 23). The widest gaps
+    // come from the tick's follow, which gathers them as it goes: no second
+    // walk of the followed channels unless the rest is lengthened.
+    void keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps);
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;
@@ -550,6 +545,21 @@ private:
     // lies together from here to the settled writes, as the state's front
     // does (a playback's tick then takes few cache lines).
     bool inTick = false;
+    // The work that moves levels (a tick's fades and follow, a step change)
+    // lifts every blackout's hold for its time and puts it back after it
+    // (held, output 0): beneath a blackout the playbacks' levels run on as
+    // if it did not hold the channel. Nested lifts lift once.
+    void liftMasks();
+    void restoreMasks();
+    struct MaskLift {
+        int32_t depth = 0;
+        std::vector<int32_t> channels;
+    } maskLift;
+    struct LiftedMasks {
+        PlaybackEngine& e;
+        explicit LiftedMasks(PlaybackEngine& engine) : e(engine) { e.liftMasks(); }
+        ~LiftedMasks() { e.restoreMasks(); }
+    };
     // While a release's end gives its channels up: a pan or tilt nothing
     // holds beneath stays where the release left it, not centred.
     bool releaseEnding = false;

@@ -134,7 +134,7 @@ bool PlaybackFrame::letGoOfPlaybacks(int32_t playBackNumber, UnsavedSteps how, L
         if (e.holdsUnsavedSteps()) {
             // A fade out under way ends here: the kept playback must not be
             // cleared when it would have ended.
-            e.state.stopAndClearAfterFadeOut = false;
+            e.state.endRelease();
             e.clearOrKeepUnsaved();
             all = false;
         } else {

@@ -65,9 +65,25 @@ int32_t PlaybackFrame::returnChaseType(int32_t n) const {
     return v;
 }
 
+PlaybackOnStage PlaybackFrame::playbackOnStage(int32_t n) const {
+    const PlaybackEngine* e = playback(n);
+    if (!e) return {};
+    const PlaybackState& s = e->state;
+    using Stage = PlaybackState::Stage;
+    PlaybackStage stage = PlaybackStage::stopped;
+    switch (s.stage) {
+    case Stage::stopped: stage = PlaybackStage::stopped; break;
+    case Stage::playing: stage = PlaybackStage::playing; break;
+    case Stage::paused: stage = PlaybackStage::paused; break;
+    case Stage::releasing: stage = PlaybackStage::releasing; break;
+    case Stage::releaseHeld: stage = PlaybackStage::releaseHeld; break;
+    }
+    return {stage, e->blackedOut(), s.heldForUnsavedSteps && s.stopped(), s.theSequenceFilename};
+}
+
 bool PlaybackFrame::returnFadeOutStatus(int32_t n) const {
     bool v = false;
-    every(n, [&](PlaybackWindowSlot& w) { v = w.engine().state.stopAndClearAfterFadeOut; });
+    every(n, [&](PlaybackWindowSlot& w) { v = w.engine().state.releasing(); });
     return v;
 }
 
@@ -172,10 +188,7 @@ bool PlaybackFrame::returnIfFilenameIsLoaded(const QString& theFilename, int32_t
     return true;
 }
 
-bool PlaybackFrame::keptWithUnsavedSteps(int32_t n) const {
-    const PlaybackEngine* e = playback(n);
-    return e && e->state.heldForUnsavedSteps && !e->state.isRunning;
-}
+bool PlaybackFrame::keptWithUnsavedSteps(int32_t n) const { return playbackOnStage(n).kept; }
 
 QString PlaybackFrame::getPlaybackAlias(int32_t n) const {
     const PlaybackEngine* e = playback(n);
@@ -206,24 +219,48 @@ const std::vector<PlaybackWindowSlot*>& PlaybackFrame::stackedFromTop() const {
 }
 
 bool PlaybackFrame::standsOnStage(const PlaybackWindowSlot& w) {
-    return w.isVisible || w.engine().getTimerStatus();
+    return (w.isVisible || w.engine().getTimerStatus()) && w.engine().putsLookOnStage();
+}
+
+size_t PlaybackFrame::layerOf(const PlaybackEngine* e) const {
+    const std::vector<PlaybackWindowSlot*>& layers = stackedFromTop();
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (&layers[i]->engine() == e) return i;
+    return noLayer;
+}
+
+bool PlaybackFrame::liesBeneath(const PlaybackEngine& x, size_t xLayer, const PlaybackEngine* caller, size_t callerLayer,
+                                int32_t c) const {
+    if (&x == caller) return false;
+    const int16_t owner = std::as_const(shell().state.channelOwner)[size_t(c)];
+    if (owner == x.myPlaybackNumber()) return false; // it writes the channel: it stands above
+    if (caller && owner == caller->myPlaybackNumber()) return true;
+    return callerLayer == noLayer || xLayer > callerLayer;
+}
+
+bool PlaybackFrame::standsBeneath(int32_t playbackNumber, int32_t callingPlayback, int32_t theChannel) const {
+    const PlaybackEngine* x = playback(playbackNumber);
+    const PlaybackEngine* caller = playback(callingPlayback);
+    const PlaybackWindowSlot* w = findPlayback(playbackNumber);
+    if (!x || !w || !standsOnStage(*w) || theChannel < 1 || theChannel > shell().state.totalChannels) return false;
+    return liesBeneath(*x, layerOf(x), caller, layerOf(caller), theChannel) && x->returnValueOfStep1(theChannel) >= 0;
 }
 
 PlaybackEngine* PlaybackFrame::playbackBeneath(int32_t theChannel, int32_t callingPlayback) const {
     // A release fades to what stands beneath it, and hands the channel back
     // to that playback at its end. A playback that puts nothing on stage
-    // (kept for its unsaved steps, stopped dark, loaded and never played,
-    // released before the caller) holds nothing beneath it, whatever step it
-    // stands on: the release goes on as over a channel nobody claimed, to
-    // the look of a playback that plays further down if there is one. One
-    // released after the caller still fades its look on stage: it holds it.
+    // (kept for its unsaved steps, stopped dark, loaded and never played)
+    // holds nothing beneath it, whatever step it stands on: the release goes
+    // on as over a channel nobody claimed, to the look of a playback that
+    // plays further down if there is one.
+    if (theChannel < 1 || theChannel > shell().state.totalChannels) return nullptr;
     const PlaybackEngine* caller = playback(callingPlayback);
-    for (PlaybackWindowSlot* w : stackedFromTop()) {
-        PlaybackEngine& e = w->engine();
-        if (!standsOnStage(*w) || e.myPlaybackNumber() == callingPlayback) continue;
-        if (e.standsBeneathReleaseOf(caller) && e.answersReleaseOf(caller, theChannel) &&
-            e.returnValueOfStep1(theChannel) >= 0)
-            return &e;
+    const std::vector<PlaybackWindowSlot*>& layers = stackedFromTop();
+    const size_t callerLayer = layerOf(caller);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        PlaybackEngine& e = layers[i]->engine();
+        if (!standsOnStage(*layers[i]) || e.myPlaybackNumber() == callingPlayback) continue;
+        if (liesBeneath(e, i, caller, callerLayer, theChannel) && e.returnValueOfStep1(theChannel) >= 0) return &e;
     }
     return nullptr;
 }
@@ -245,34 +282,49 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     // As playbackBeneath for each channel: what stands beneath every channel
     // is worked out first, each playback that may lie beneath writing what
     // it holds in one pass over its own universes (the first to answer a
-    // channel, from the last window, keeps it), so the work follows the
+    // channel, from the top layer down, keeps it), so the work follows the
     // channels the playbacks hold, not the channels asked times the playbacks.
     const PlaybackEngine* caller = playback(callingPlayback);
     auto beneath = [&](const PlaybackWindowSlot& w) {
-        const PlaybackEngine& e = w.engine();
-        return standsOnStage(w) && e.myPlaybackNumber() != callingPlayback && e.standsBeneathReleaseOf(caller);
+        return standsOnStage(w) && w.engine().myPlaybackNumber() != callingPlayback;
     };
     if (std::none_of(playbackWindows.begin(), playbackWindows.end(), [&](const auto& w) { return beneath(*w); }))
         return nullptr; // nothing beneath any channel
     std::vector<int32_t>& table = beneathTable;
     table.assign(size_t(std::max(upTo, 0)) + 1, -1); // the same size again allocates nothing
-    for (const PlaybackWindowSlot* w : stackedFromTop()) {
+    const std::vector<PlaybackWindowSlot*>& layers = stackedFromTop();
+    const size_t callerLayer = layerOf(caller);
+    const int16_t* owner = std::as_const(shell().state.channelOwner).data();
+    const int32_t last = std::min(upTo, shell().state.totalChannels);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const PlaybackWindowSlot* w = layers[i];
         if (!beneath(*w)) continue;
         const PlaybackEngine& e = w->engine();
-        if (!e.state.stopAndClearAfterFadeOut) {
+        const bool above = callerLayer != noLayer && i < callerLayer;
+        // A layer beneath the caller that does not follow anything itself
+        // answers every channel it holds: where it writes the channel too,
+        // the caller's level there is not on stage, and nothing follows it.
+        if (!above && !e.state.releasing()) {
             e.levelWriter().answerUnanswered(table.data(), upTo);
             continue;
         }
-        // Another release answers only the channels it stands beneath the
-        // caller on: its answers go through a table of their own.
-        std::vector<int32_t>& own = releaseAnswers;
+        // Any other answers only the channels it lies beneath the caller on:
+        // its answers go through a table of their own.
+        std::vector<int32_t>& own = layerAnswers;
         own.assign(table.size(), -1);
         e.levelWriter().answerUnanswered(own.data(), upTo);
-        for (int32_t c = 1; c <= upTo; ++c)
-            if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 && e.answersReleaseOf(caller, c))
+        const int16_t me = int16_t(e.myPlaybackNumber());
+        const int16_t callerNumber = int16_t(callingPlayback);
+        for (int32_t c = 1; c <= last; ++c)
+            if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 && owner[c] != me && (!above || owner[c] == callerNumber))
                 table[size_t(c)] = own[size_t(c)];
     }
     return table.data();
+}
+
+void PlaybackFrame::darkChannels(std::vector<int32_t>& into) const {
+    for (const TickEntry& t : playbackWindows.tickEntries())
+        if (!t.slot->unloaded) t.engine->appendDarkChannels(into);
 }
 
 bool PlaybackFrame::playsOnStage(int32_t n) const {
@@ -284,11 +336,6 @@ bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback)
     PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
     if (e) e->takeChannelBack(theChannel);
     return e != nullptr;
-}
-
-void PlaybackFrame::blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) {
-    for (const auto& w : playbackWindows)
-        if (!w->unloaded && w->engine().myPlaybackNumber() != freeingPlayback) w->engine().catchUpFreedChannel(theChannel);
 }
 
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {

@@ -40,7 +40,7 @@ using namespace playbackEngineDetail;
 void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning) {
     PlaybackState& st = state;
     st.crossfadeChosenStep = 0;
-    if (st.stopAndClearAfterFadeOut && st.fadeFromLiveLook) {
+    if (st.releasing() && st.fadeFromLiveLook) {
         // A go to step during a release: the playback stands on that step,
         // and the release runs on to what stands beneath over what is left
         // of its time, as under REC. Faded toward the step, its channels
@@ -60,7 +60,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
         // before the step moves: the start of a channel another playback
         // holds (see below).
         const LevelWriter standing = levelWriter(false);
-        const bool fromWrittenFactor = evenRunning && !st.isRunning;
+        const bool fromWrittenFactor = evenRunning && !st.running();
         // The crossfade's times are its own: before the first step always, on
         // a step when they override the step's, which keeps its own times.
         if (thecurrentStep >= 1) {
@@ -94,9 +94,12 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 // not this one's: started from it, this playback's level
                 // jumped to it, and a release over this one, following it
                 // down to what stands beneath, cut with it.
+                // So does one its own blackout holds dark: beneath the mask
+                // it stands at its own level.
                 const int16_t owner = m.channelOwner[size_t(c)];
-                const int32_t out =
-                    owner > 0 && owner != int16_t(st.myPlaybackNumber) ? standing(c) : m.channelOutput[size_t(c)];
+                const bool own = owner == int16_t(st.myPlaybackNumber);
+                const int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
+                                                                                                     : m.channelOutput[size_t(c)];
                 // A go to step on a paused look takes its levels back by the
                 // factor they were written with: with the dimmer moved since,
                 // the new one read 250 at 75 % as 314, the look stood still
@@ -122,7 +125,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             st.nextStep = stepToFadeTo;
         }
 
-        if (!st.isRunning || evenRunning) {
+        if (!st.running() || evenRunning) {
             setPhaseCounts(st, 0);
         } else if (!st.overRideCrossFadeTimes) {
             setPhaseCounts(st, 10000);
@@ -156,7 +159,7 @@ void PlaybackEngine::goToStep(int32_t step) {
     // A playback kept for its unsaved steps and moved onto one plays its look
     // again: still counted as kept, it stood beneath nothing once its fade
     // ended, and a release over it went out to dark over the look it lit.
-    if (state.fadeFromLiveLook && !state.stopAndClearAfterFadeOut) state.heldForUnsavedSteps = false;
+    if (state.fadeFromLiveLook && !state.releasing()) state.heldForUnsavedSteps = false;
     // And the band names the step chosen from the crossfade's start.
     state.crossfadeChosenStep = state.fadeFromLiveLook ? step : 0;
     showFadetimeOnMain();
@@ -189,7 +192,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // end, where nothing took them back: the look beneath stood dark
         // under a button that read on, until a later refresh of the pages
         // cut it in. (A timed release keeps its blackout to its end.)
-        if (!realFade && blackedOut() && !st.stopAndClearAfterFadeOut &&
+        if (!realFade && blackedOut() && !st.releasing() &&
             !shell().mastersLevels().returnGrandBlackoutState())
             blackOutMyControlledShutters(true, false, true, false, false);
 
@@ -210,8 +213,11 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
                 look.set(c, 0, isNone(m, c) ? start[c] : notOwned[size_t(c)]);
                 continue;
             }
-            look.set(c, 0, m.channelOutput[size_t(c)]);
-            st.currentLevels[size_t(c)] = float(m.channelOutput[size_t(c)]);
+            // Beneath its own blackout the release starts from where the
+            // playback stands, not from the dark the mask shows.
+            const int32_t out = m.channelBlackoutHold[size_t(c)] ? standing(c) : m.channelOutput[size_t(c)];
+            look.set(c, 0, out);
+            st.currentLevels[size_t(c)] = float(out);
         }
 
         if (st.fadeFromLiveLook) setPhaseCounts(st, 0);
@@ -222,9 +228,6 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const StepLevels::Row levels = st.liveLook.row(0); // the tables may have grown
 
         st.intensityFactor = computeIntensityFactor();
-        // From here on a release begun later follows this one's look, and
-        // this one follows none begun before it.
-        st.releaseStartedAt = nextChangeStamp();
         // Released while its blackout holds it dark, it is held at its end as
         // one blacked out during its release is, until the B/O is undone.
         // Ended, it gave its dark channels to nobody: the looks beneath stayed
@@ -259,7 +262,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         }
 
         // The followers of the playback beneath are gathered with the increments.
-        st.stopAndClearAfterFadeOut = true;
+        st.beginRelease();
         calculateStepFadeValues();
         st.delayDownTicks = 0;
         st.delayUpTicks = 0;
@@ -267,7 +270,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         st.fadeDownCount = 0;
         st.followHeldUp = st.followHeldDown = 0;
         if (!realFade) st.fadeUpCount = st.fadeDownCount = st.followCount = 10000;
-        st.stopAndClearAfterFadeOut = true;
+        st.beginRelease();
         // A go to step's crossfade ends here: the band stops naming the step
         // it chose, which the release never reaches.
         showFadetimeOnMain();
@@ -279,8 +282,8 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
 }
 
 void PlaybackEngine::stopFadeout() {
-    if (!state.stopAndClearAfterFadeOut) return;
-    state.stopAndClearAfterFadeOut = false;
+    if (!state.releasing()) return;
+    state.endRelease();
     cmdClear_Click();
     const bool kept = clearOrKeepUnsaved();
     shell().shortcutsPlaybackEvents().doneWithFade(false);
@@ -293,7 +296,7 @@ void PlaybackEngine::setManualCrossfade(bool theStatus) {
     state.fadeFromCurrentFadeUpTime = 1.0f;
     state.fadeFromCurrentFadeDownTime = 1.0f;
     if (!theStatus) {
-        if (!state.isRunning) advanceToNextStep(false);
+        if (!state.running()) advanceToNextStep(false);
         state.fadeUpCount = state.fadeDownCount = 10000;
     }
 }
@@ -317,14 +320,14 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
     for (const LaneEntry* e = span.first; e != span.last; ++e) {
         const int32_t c = e->channel;
         if (!(std::fabs(e->step) > 0) || c > m.totalChannels || m.channelOwner[size_t(c)] != me ||
-            !m.channelFades[size_t(c)] || from[c] == to[c])
+            m.channelHold[size_t(c)] || !m.channelFades[size_t(c)] || from[c] == to[c])
             continue;
         const float level = float(double(from[c]) + double(e->step) * double(v));
         st.currentLevels[size_t(c)] = level;
         m.channelOutput[size_t(c)] =
             clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));
     }
-    st.stoppedDark = false;
+    st.lightUp();
     if (rising) st.fadeUpCount = st.pbFadeIn = v;
     else st.fadeDownCount = st.pbFadeOut = v;
     updateColorMixers();
@@ -334,13 +337,13 @@ void PlaybackEngine::pbFadeIn_Scroll(int32_t v) { crossfadeDrag(v, true); }
 void PlaybackEngine::pbFadeOut_Scroll(int32_t v) { crossfadeDrag(v, false); }
 
 void PlaybackEngine::pbDelayIn_Scroll(int32_t v) {
-    state.isRunning = false;
+    state.setRunning(false);
     state.delayUpCount = state.pbDelayIn = v;
     displayChanged();
 }
 
 void PlaybackEngine::pbDelayOut_Scroll(int32_t v) {
-    state.isRunning = false;
+    state.setRunning(false);
     state.delayDownCount = state.pbDelayOut = v;
     displayChanged();
 }

@@ -34,6 +34,7 @@ PlaybackWindowSlot::~PlaybackWindowSlot() = default;
 
 void PlaybackWindowSlot::showWindow() { frame.setVisible(*this, true); }
 void PlaybackWindowSlot::hideWindow() { frame.setVisible(*this, false); }
+void PlaybackWindowSlot::darkChannels(std::vector<int32_t>& into) const { frame.darkChannels(into); }
 
 PlaybackFrame::PlaybackFrame() {
     // With an output clock its deadlines drive the tick, so each frame the
@@ -256,7 +257,7 @@ void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName,
     // that look up part-way on the channels it takes (a B/O's dark channels
     // included) before its fade from the stage reads where the stage stands,
     // so the fade began there, 0 -> 164 in one frame.
-    if (!doNotFadeCurrent && !e.state.isRunning) playbackEngineDetail::setPhaseCounts(e.state, 0);
+    if (!doNotFadeCurrent && !e.state.running()) playbackEngineDetail::setPhaseCounts(e.state, 0);
     if (!sequenceFileIo::loadSeqenceIntoMemory(e, sequenceName, crossFade ? 1 : 0, bytes)) return;
     loaded = true;
     const int32_t number = e.myPlaybackNumber();
@@ -288,7 +289,7 @@ PlaybackWindowSlot* PlaybackFrame::holderOf(const QString& sequenceName) const {
     for (const auto& w : playbackWindows) {
         const PlaybackState& s = w->engine().state;
         if (w->unloaded || s.theSequenceFilename != sequenceName) continue;
-        if (s.isRunning && !s.stopAndClearAfterFadeOut) return w.get();
+        if (s.running() && !s.releasing()) return w.get();
         if (!found) found = w.get();
     }
     return found;
@@ -334,7 +335,7 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
         // free playback: loaded over, it was dropped and its channels cut.
         for (const auto& w : playbackWindows) {
             if (!w->engine().getTimerStatus() && w->engine().returnCurrentSequence(false).isEmpty() &&
-                !w->engine().holdsUnsavedSteps() && !w->engine().state.stopAndClearAfterFadeOut) {
+                !w->engine().holdsUnsavedSteps() && !w->engine().state.releasing()) {
                 doc = w->engine().myPlaybackNumber();
                 break;
             }
@@ -364,9 +365,9 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
     // A look taken back in its own release starts afresh from the look on
     // stage, over its own time: left running from the release, its fade
     // from current ended at once and put the whole look up in one frame.
-    if (holder && holder->engine().myPlaybackNumber() == doc && holder->engine().state.stopAndClearAfterFadeOut &&
+    if (holder && holder->engine().myPlaybackNumber() == doc && holder->engine().state.releasing() &&
         !doNotFadeCurrent)
-        holder->engine().state.isRunning = false;
+        holder->engine().state.setRunning(false);
     bool loaded = false;
     every(doc, [&](PlaybackWindowSlot& w) { loadInto(w, sequenceName, bytes, doNotFadeCurrent, crossFade, sentDimmerValue, loaded); });
     return loaded ? doc : 0;

@@ -42,6 +42,7 @@ public:
     PlaybackSlotView& view() { return attachedView ? *attachedView : noView; }
     void showWindow() override;
     void hideWindow() override;
+    void darkChannels(std::vector<int32_t>& into) const override;
 
 private:
     friend class PlaybackFrame;
@@ -237,7 +238,6 @@ public:
     void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) override;
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
     bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
-    void blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
@@ -301,6 +301,7 @@ public:
     bool getCurrentAutoGo(int32_t theplayback) const override;
     bool returnGoMode(int32_t theplayback) const override;
     int32_t returnChaseType(int32_t thePlaybackNumber) const override;
+    PlaybackOnStage playbackOnStage(int32_t theplayback) const override;
     bool returnFadeOutStatus(int32_t thePlaybackNumber) const override;
     bool getSequencefadetimeStatus(int32_t playbackNumber) const override;
     bool getUseMotionfade(int32_t theplayback) const override;
@@ -332,22 +333,39 @@ public:
     // channel (kept until the next look-up); null when nothing stands
     // beneath any channel. A release's tick reads it in place.
     const int32_t* levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo) const;
+    // Every channel a playback's blackout holds dark now.
+    void darkChannels(std::vector<int32_t>& into) const;
     bool playsOnStage(int32_t n) const override;
+    // Whether playback n stands on stage beneath the release (or look) of
+    // callingPlayback on the channel and answers it: what that release
+    // follows there, if nothing above n answers first.
+    bool standsBeneath(int32_t playbackNumber, int32_t callingPlayback, int32_t theChannel) const;
 
 private:
-    // A playback that runs is on stage, its window shown or not: the tick
-    // shows a running playback's hidden window (a press loads into a hidden
-    // window, a button's release hides its own) only when its turn comes,
-    // and a release that steps before it in the same tick saw nothing
-    // beneath it there.
+    // A playback that puts its look on stage (PlaybackEngine::putsLookOnStage)
+    // and runs or is in view: the tick shows a running playback's hidden
+    // window (a press loads into a hidden window, a button's release hides
+    // its own) only when its turn comes, and a release that steps before it
+    // in the same tick saw nothing beneath it there.
     static bool standsOnStage(const PlaybackWindowSlot& w);
-    // The last other playback on stage that claimed the channel and puts its
-    // look on stage; none when no such playback holds it.
+    // The stage is a stack of layers, the playbacks on it from the one that
+    // took its channels on stage last down to the first (stackedFromTop).
+    // On each channel the playback that writes it (its owner) stands on top
+    // and the others that claim it lie beneath in that order, whatever any
+    // of them is doing (playing, paused, releasing): x lies beneath the
+    // caller on channel c. Position in the stack: noLayer for a playback
+    // that is not in it.
+    static constexpr size_t noLayer = size_t(-1);
+    size_t layerOf(const PlaybackEngine* e) const;
+    bool liesBeneath(const PlaybackEngine& x, size_t xLayer, const PlaybackEngine* caller, size_t callerLayer,
+                     int32_t c) const;
+    // The first playback on stage beneath the caller on the channel that
+    // claimed it; none when no such playback holds it.
     PlaybackEngine* playbackBeneath(int32_t theChannel, int32_t callingPlayback) const;
     // What stands beneath each channel, as levelsBeneath works it out, kept
     // so that a release's tick allocates nothing.
     mutable std::vector<int32_t> beneathTable;
-    mutable std::vector<int32_t> releaseAnswers; // another release's answers, before they are sorted out
+    mutable std::vector<int32_t> layerAnswers; // a layer's answers, before they are sorted out
     // The windows from the one whose playback took its channels on stage
     // last down to the first (PlaybackState::tookStageAt; the later window
     // first where they took them together): the order a release looks for

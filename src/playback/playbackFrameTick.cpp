@@ -86,6 +86,7 @@ void PlaybackFrame::HiResTimer1_Timer() {
     std::vector<TickEntry>& walk = tickWalks == 1 ? tickWalk : nested;
     for (int32_t period = 0; period < periods; ++period) {
         walk.assign(playbackWindows.tickEntries().begin(), playbackWindows.tickEntries().end());
+        lookups.anyDark = std::any_of(walk.begin(), walk.end(), [](const TickEntry& t) { return t.engine->blackedOut(); });
         for (const TickEntry& entry : walk) {
             PlaybackWindowSlot* w = entry.slot;
             PlaybackEngine& e = *entry.engine;
@@ -98,7 +99,7 @@ void PlaybackFrame::HiResTimer1_Timer() {
                 // The frame's table stands for the look-up a release asks
                 // only where the frame is the shell's playback service.
                 const PlaybackQueries* queries = &sh.playbackQueries();
-                lookups = {&roles, &sh.mastersLevels(), queries == this ? this : nullptr};
+                lookups = {&roles, &sh.mastersLevels(), queries == this ? this : nullptr, lookups.anyDark};
             }
             e.tmrPlayBackEvent_Timer(lookups);
         }

@@ -69,7 +69,7 @@ void PlaybackEngine::applyIntensityFactor() {
     // them unscaled. Rewritten at the new factor they were dimmed twice (or
     // put out at 0 %), and the release's next tick wrote them back in one
     // frame (0 -> 224).
-    if (!state.stopAndClearAfterFadeOut) rewriteDimmedChannels();
+    if (!state.releasing()) rewriteDimmedChannels();
     updateColorMixers();
 }
 
@@ -80,7 +80,7 @@ void PlaybackEngine::rewriteDimmedChannels() {
     for (int32_t f = 1; f <= fixtures; ++f) {
         if (applyDimmerToColourChannels(f)) continue;
         const int32_t d = m.fixtureDimmerChannel[size_t(f)];
-        if (d > 0 && d <= m.totalChannels && m.channelOwner[size_t(d)] == me)
+        if (d > 0 && d <= m.totalChannels && m.channelOwner[size_t(d)] == me && !m.channelHold[size_t(d)])
             m.channelOutput[size_t(d)] =
                 clampLevel(roundHalfEven(double(state.currentLevels[size_t(d)]) * double(state.intensityFactor)));
     }
@@ -134,7 +134,7 @@ bool PlaybackEngine::applyDimmerToColourChannels(int32_t fixture) {
         const int32_t c = role + offset;
         // A role that lands outside the channels ends the rewrite here.
         if (c < 1 || c > m.totalChannels) return false;
-        if (m.channelOwner[size_t(c)] == me) {
+        if (m.channelOwner[size_t(c)] == me && !m.channelHold[size_t(c)]) {
             m.channelOutput[size_t(c)] =
                 clampLevel(roundHalfEven(double(state.currentLevels[size_t(c)]) * double(state.intensityFactor)));
             result = true;
@@ -188,33 +188,6 @@ template <typename Take> void forEachBlackoutChannel(const ChannelModel& m, int3
     }
 }
 
-// Where channel c of a playback stands without its blackout: on the way
-// from the look its fade started from to its next step, by the share of its
-// direction's time gone, as its lanes would have taken it (a playback paused
-// mid-fade resumes from there with the fade's own slope, and lands on the
-// step at the fade's end). Without motion fade, or on a channel that does
-// not fade, only the step change moves it: the step's level.
-// Stopped dark before its first step (STOP, a clear, kept for its unsaved
-// steps, a release stopped) and not played since: nothing of its steps
-// stands, before its blackout or after it. The counts of the fade or
-// release it left would light the step it stood in.
-bool standsDark(const PlaybackState& st) { return st.stoppedDark && st.currentStep == 0 && !st.isRunning; }
-
-float standingLevelOf(const PlaybackState& st, const ChannelModel& m, int32_t c) {
-    if (standsDark(st)) return 0.0f;
-    const int32_t from = st.fadeStartLevel(c);
-    if (!st.useMotionfade || !m.channelFades[size_t(c)] || !st.stepValues.contains(c, st.nextStep)) return float(from);
-    const int32_t to = std::as_const(st.stepValues)(c, st.nextStep);
-    if (to == from) return float(from);
-    const bool rising = to > from;
-    const float ticks = rising ? st.fadeUpTicks : st.fadeDownTicks;
-    const int32_t count = rising ? st.fadeUpCount : st.fadeDownCount;
-    // No fade worked out (never played), or none of its time gone: where it started.
-    if (!(ticks > 0.0f) || count <= 0) return float(from);
-    if (!(ticks > float(count))) return float(to);
-    return float(double(from) + double(to - from) * double(count) / double(ticks));
-}
-
 std::vector<int32_t> blackoutChannelsOf(const ChannelModel& m, int32_t f, int32_t& outside) {
     std::vector<int32_t> list;
     forEachBlackoutChannel(m, f, outside, [&list](int32_t c) {
@@ -255,85 +228,45 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     const int32_t ownerPriority = listed > 0 ? listed : st.myPriority;
     const bool blackingOut = !st.blackoutOff;
     if (!blackingOut) st.blackedOutInRelease = false;
-    else if (!bypassSwitch && st.stopAndClearAfterFadeOut) st.blackedOutInRelease = true;
+    else if (!bypassSwitch && st.releasing()) st.blackedOutInRelease = true;
     int32_t outside = 0;
-    bool restored = false;
-    // Where its fade stands while it is dark: the same moment at B/O off
-    // means the playback has not moved since.
-    if (blackingOut) st.blackoutMoment = st.fadeMoment();
-    const bool stoodStill = !blackingOut && st.blackoutMoment == st.fadeMoment();
-    const float factor = computeIntensityFactor();
-    if (blackingOut) st.blackoutFactor = factor;
-    // The channels given back as they went out (see outputsBeforeBlackout).
-    std::vector<int32_t> givenBackAsTheyWere;
+    // The blackout is a mask over whatever the playback does: its levels run
+    // on beneath it (its fades, steps and release move them, liftMasks), and
+    // only the output is held dark. B/O off shows what it gives at that
+    // moment, the one answer its own writes give (levelWriter), playing,
+    // paused, fading, releasing or stopped.
+    const LevelWriter gives = levelWriter(false);
+    if (!blackingOut) st.darkenedChannels.clear();
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
         const bool shutterOnly = size_t(f) < m.fixtureShutterChannel.size() && m.fixtureShutterChannel[size_t(f)] >= 1;
         for (const int32_t c : blackoutChannelsOf(m, f, outside)) {
             if (m.channelOwner[size_t(c)] != me) continue;
             if (blackingOut) {
-                if (!m.channelBlackoutHold[size_t(c)]) {
-                    st.heldBeforeBlackout[size_t(c)] = m.channelHold[size_t(c)];
-                    st.levelsBeforeBlackout[size_t(c)] = st.currentLevels[size_t(c)];
-                    st.outputsBeforeBlackout[size_t(c)] = m.channelOutput[size_t(c)];
-                } else {
-                    // Dark already (another blackout's hold): no level of
-                    // this one's to give back; B/O off works it out.
-                    st.levelsBeforeBlackout[size_t(c)] = std::numeric_limits<float>::quiet_NaN();
-                }
+                if (!m.channelBlackoutHold[size_t(c)]) st.heldBeforeBlackout[size_t(c)] = m.channelHold[size_t(c)];
                 // A shutter that something else holds (the strobe, say) stays as it is.
-                if (shutterOnly && m.channelHold[size_t(c)]) continue;
+                if (shutterOnly && m.channelHold[size_t(c)] && !m.channelBlackoutHold[size_t(c)]) continue;
                 if (ownerPriority == 10) continue;
+                // What stands on its channel is its own: where the wire shows
+                // other than its levels give (set live, or recorded by REC +,
+                // which moves on without writing levels), its level there
+                // becomes the look on stage, and B/O off gives that back.
+                if (!m.channelBlackoutHold[size_t(c)] && m.channelOutput[size_t(c)] != gives(c)) {
+                    const double f = m.channelIsIntensity[size_t(c)] ? gives.writtenFactor(c) : 1.0;
+                    if (f > 0) st.currentLevels[size_t(c)] = float(double(m.channelOutput[size_t(c)]) / f);
+                }
                 m.channelHold[size_t(c)] = 1;
                 if (shutterOnly) m.channelTouched[size_t(c)] = 0;
-                st.currentLevels[size_t(c)] = 0;
                 m.channelOutput[size_t(c)] = 0;
                 m.channelBlackoutHold[size_t(c)] = 1;
+                st.darkenedChannels.push_back(c);
             } else if (m.channelBlackoutHold[size_t(c)]) {
-                if (!byPassValues && st.stepValues.contains(c, st.currentStep)) {
-                    // The look that would stand without the blackout, not
-                    // the step's levels: mid-fade those are a look that
-                    // never stood, and the fade resumed from them ends short
-                    // of its step and cuts there.
-                    // Where the fade has not moved since, the level it had:
-                    // the share, worked out again, may lie a fraction from
-                    // the fade's own sum of steps, a level on the output; and
-                    // a playback that stood dark on a step it never played
-                    // (REC + or a go to step after STOP) stays dark, where
-                    // its step's levels would light a look it never had.
-                    // STOP under the blackout leaves it dark, whatever it had.
-                    const float standing = standingLevelOf(st, m, c), had = st.levelsBeforeBlackout[size_t(c)];
-                    const bool asItWas = stoodStill && !std::isnan(had) && !standsDark(st);
-                    const float level = asItWas ? had : standing;
-                    st.currentLevels[size_t(c)] = level;
-                    const int32_t whole = int32_t(level);
-                    // As the tick writes it; a release's levels go out as they are.
-                    m.channelOutput[size_t(c)] =
-                        clampLevel(m.channelIsIntensity[size_t(c)] && !st.stopAndClearAfterFadeOut
-                                       ? roundHalfEven(double(whole) * double(factor))
-                                       : whole);
-                    if (asItWas && factor == st.blackoutFactor) givenBackAsTheyWere.push_back(c);
-                    restored = true;
-                }
+                // byPassValues leaves the channel dark, its hold given back.
+                if (!byPassValues) m.channelOutput[size_t(c)] = gives(c);
                 m.channelBlackoutHold[size_t(c)] = 0;
                 m.channelHold[size_t(c)] = st.heldBeforeBlackout[size_t(c)];
-                if (!m.channelHold[size_t(c)]) shell().playbackTransport().blackoutFreedChannel(c, me);
             }
         }
-    }
-    // The step's levels are what the masters scale: the dimmed channels go
-    // out at the level the dimmer and grand master give them, as a master
-    // move would write them, not at full.
-    if (restored) applyIntensityFactor();
-    // A release's followed channels come back where what they follow stands.
-    if (restored && st.stopAndClearAfterFadeOut && st.useMotionfade && !releaseFollowers.channels.empty() &&
-        !standsDark(st))
-        followWhatPlaysBeneath(m);
-    // A playback that stood still (paused, stopped on its step) stood as it
-    // went out, over what moved beneath it too.
-    for (const int32_t c : givenBackAsTheyWere) {
-        st.currentLevels[size_t(c)] = st.levelsBeforeBlackout[size_t(c)];
-        m.channelOutput[size_t(c)] = st.outputsBeforeBlackout[size_t(c)];
     }
     // The band's B/O reads the state the playback is in now (black: blacked
     // out): the window's face before the toggle gave the same on a plain
@@ -341,21 +274,49 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // blackout forced the state it already had.
     constexpr int32_t bandBlack = 0, bandWhite = 0xFFFFFF;
     if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(blackedOut() ? bandBlack : bandWhite);
+    updateColorMixers();
     displayChanged();
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +
                     QStringLiteral(" fixture channel(s) lie outside the show and were left alone"));
 }
 
-void PlaybackEngine::catchUpFreedChannel(int32_t channel) {
+void PlaybackEngine::appendDarkChannels(std::vector<int32_t>& into) const {
+    if (!blackedOut()) return;
+    const ChannelModel& m = model();
+    const int16_t me = ownNumber();
+    for (const int32_t c : state.darkenedChannels) {
+        const size_t i = size_t(c);
+        if (c < 1 || c > m.totalChannels || i >= m.channelBlackoutHold.size()) continue;
+        // Held by the blackout alone (one held before by something else,
+        // the strobe say, keeps that hold, and its levels stood still then).
+        if (m.channelOwner[i] == me && m.channelBlackoutHold[i] && m.channelHold[i] && !state.heldBeforeBlackout[i])
+            into.push_back(c);
+    }
+}
+
+void PlaybackEngine::liftMasks() {
+    if (maskLift.depth++ > 0) return;
+    std::vector<int32_t>& lifted = maskLift.channels;
+    lifted.clear();
+    if (tickLookups.frame && !tickLookups.anyDark) return; // the frame found no blackout this period
+    if (attachedHost) attachedHost->darkChannels(lifted);
+    else appendDarkChannels(lifted);
     ChannelModel& m = model();
-    if (channel < 1 || channel > std::min(m.totalChannels, state.channelSlots())) return;
-    const size_t c = size_t(channel);
-    if (m.channelHold[c] | m.channelTouched[c] || isNone(m, channel)) return;
-    // Only where a step of its own holds the channel (a playback with no
-    // steps, or never played, has no fade to catch up with).
-    if (state.stepCount < 1 || !state.stepValues.contains(channel, state.currentStep)) return;
-    state.currentLevels[c] = standingLevelOf(state, m, channel);
+    for (const int32_t c : lifted) m.channelHold[size_t(c)] = 0;
+}
+
+void PlaybackEngine::restoreMasks() {
+    if (--maskLift.depth > 0) return;
+    ChannelModel& m = model();
+    for (const int32_t c : maskLift.channels) {
+        if (size_t(c) >= m.channelHold.size()) continue;
+        // Still dark, whatever was written beneath it meanwhile.
+        if (!m.channelBlackoutHold[size_t(c)]) continue;
+        m.channelHold[size_t(c)] = 1;
+        m.channelOutput[size_t(c)] = 0;
+    }
+    maskLift.channels.clear();
 }
 
 const uint8_t* PlaybackEngine::blackoutMask(const ChannelModel& m) const {
@@ -471,7 +432,7 @@ void PlaybackEngine::showFadetimeOnMain() {
     // fade into a step names that step: the playback stands one below it
     // until the fade lands, so the band read the step it was leaving.
     const int32_t chosen = st.crossfadeChosenStep;
-    const bool crossfading = st.fadeFromLiveLook && !st.stopAndClearAfterFadeOut && chosen >= 1 &&
+    const bool crossfading = st.fadeFromLiveLook && !st.releasing() && chosen >= 1 &&
                              chosen <= st.stepCount && st.nextStep == chosen;
     const int32_t named = crossfading ? chosen : st.currentStep;
     st.stepNumberText = QString::number(named) + QLatin1Char(':') + QString::number(st.stepCount);

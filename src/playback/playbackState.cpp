@@ -179,8 +179,6 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
     sequenceChannels.resize(ch, 0);
     liveLook.resize(channels, 0);
     heldBeforeBlackout.resize(ch);
-    levelsBeforeBlackout.resize(ch, 0.0f);
-    outputsBeforeBlackout.resize(ch, 0);
 }
 
 PlaybackState::StepTiming PlaybackState::timingAt(int32_t s) const {

@@ -204,20 +204,55 @@ struct PlaybackState {
     // Together at the front, so that a playback's tick takes few cache lines
     // of its state; the rest follows by concern below.
     int32_t myPlaybackNumber = 0;
-    bool isRunning = false;
+    // What the playback does on stage: one value of its own, written only by
+    // the transitions below and read by every face (the band, its window,
+    // its button, the web page) and by the stage's one answer of what stands
+    // on a channel (PlaybackFrame::levelsBeneathByChannel).
+    // - stopped: nothing of its steps is on stage, whatever step it stands
+    //   on: stopped dark (Clear, Stop, the stop that keeps unsaved steps) and
+    //   not played since, or never played (a load or a tool's write into its
+    //   steps does not play it; REC + moves on without writing levels);
+    // - playing: its step timer runs it (isRunning);
+    // - paused: its look stands on stage and does not move (PAUSE, a step's
+    //   stop, Play Trigger at each step, a step taken by hand);
+    // - releasing: its look fades out toward what stands beneath it and the
+    //   playback clears itself at the end (a button's release, Release Page,
+    //   Clear Current PB...); releaseHeld: that release stands still (PAUSE
+    //   during it), its look on stage where it stood.
+    // Its blackout is a mask over whichever of these it is in
+    // (PlaybackEngine::blackedOut): its levels run on beneath it.
+    // (The faces read it as PlaybackStage, one value above, in this order.)
+    enum class Stage : uint8_t { stopped, playing, paused, releasing, releaseHeld };
+    Stage stage = Stage::stopped;
+    // The refresh tick steps it (playing, or a release that runs).
+    bool running() const { return stage == Stage::playing || stage == Stage::releasing; }
+    bool releasing() const { return stage == Stage::releasing || stage == Stage::releaseHeld; }
+    bool stopped() const { return stage == Stage::stopped; }
+    // The transitions. The step timer on or off: GO, PAUSE, a stop at a
+    // step's end or in Play Trigger (a stopped playback that runs plays; one
+    // that stops stays stopped; a release runs on or is held).
+    void setRunning(bool run) {
+        if (releasing()) stage = run ? Stage::releasing : Stage::releaseHeld;
+        else if (run) stage = Stage::playing;
+        else if (stage == Stage::playing) stage = Stage::paused;
+    }
+    // Its release begins, running.
+    void beginRelease() { stage = Stage::releasing; }
+    // Its release is left (a step by hand, a load) or over: its look stands
+    // on stage, running or not as the release was.
+    void endRelease() {
+        if (releasing()) stage = stage == Stage::releasing ? Stage::playing : Stage::paused;
+    }
+    // Stopped dark (Clear, Stop).
+    void stopDark() { stage = Stage::stopped; }
+    // Its steps' levels went on stage (a step change, a crossfade dragged):
+    // out of the dark, paused where its timer does not run.
+    void lightUp() {
+        if (stage == Stage::stopped) stage = Stage::paused;
+    }
     bool manualCrossfade = false;
     bool stopAtStepEnd = false;
     bool useMotionfade = true;            // channels fade between steps (else jump at the step change)
-    bool stopAndClearAfterFadeOut = false;
-    // Stopped with its channels dark (Clear, Stop, the stop that keeps
-    // unsaved steps) and not played since, or never played (a load or a
-    // tool's write into its steps does not play it): whatever step it stands
-    // on (REC + moves on without writing levels), nothing of its steps is on
-    // stage.
-    bool stoppedDark = true;
-    // When its last release began (a change stamp): a release follows one
-    // begun after it beneath it, never one begun before (which it stands on).
-    uint64_t releaseStartedAt = 0;
     // When it last took its channels on stage (a load, its unsaved steps
     // readied to play): another playback's release looks beneath it from
     // the one that took its channels last, whichever window it plays in (a
@@ -368,16 +403,11 @@ struct PlaybackState {
     // tick's own per-channel tables are above).
     StepLevels liveLook;                                // one slot (0): the look a fade from the live look starts from
     ChannelPages<uint8_t> heldBeforeBlackout;
-    // The levels its blackout put out, and the moment of its fade they
-    // stood at: B/O off on a playback that has not moved since gives them
-    // back as they were (the share of the fade's time, worked out again,
-    // may lie a level from the fade's own sum of steps).
-    ChannelPages<float> levelsBeforeBlackout;
-    // What went out on them then, and the masters' factor it went out with:
-    // paused mid-fade the output is a tick behind the level, so the level
-    // written out again stood a level off the look the operator saw.
-    ChannelPages<int32_t> outputsBeforeBlackout;
-    float blackoutFactor = -1.0f;
+    // The channels its blackout darkened (some may have left it since:
+    // whoever reads them checks that the blackout still holds them). Its
+    // levels on them run on beneath the blackout, as if it did not hold
+    // them; only the output stays dark.
+    std::vector<int32_t> darkenedChannels;
     // Where the fade stands, and how many ticks have run it: a chase that
     // runs on comes round to the same step and count again, and only the
     // ticks tell that it moved meanwhile.
@@ -386,7 +416,6 @@ struct PlaybackState {
         int64_t ran = -1;
         bool operator==(const FadeMoment&) const = default;
     };
-    FadeMoment blackoutMoment;
     int64_t ticksRun = 0; // ticks that ran this playback, paused ones not
     FadeMoment fadeMoment() const { return {currentStep, nextStep, fadeUpCount, fadeDownCount, ticksRun}; }
 

@@ -180,7 +180,7 @@ void PlaybackEngine::adjustChaserValuesInRealTime(int32_t theChannel, int32_t /*
     }
     const int32_t v = std::clamp(m.channelOutput[size_t(theChannel)], -32768, 32767);
     const int16_t owner = m.channelOwner[size_t(theChannel)];
-    if (st.isRunning) {
+    if (st.running()) {
         const int32_t last = std::min(st.stepCount, st.lastStepSlot());
         if (owner == ownNumber() || owner == 0) {
             for (int32_t s = 1; s <= last; ++s) st.stepValues(theChannel, s) = v;
@@ -197,7 +197,7 @@ void PlaybackEngine::movementMoveChannel(int32_t channel, int32_t increment) {
     PlaybackState& st = state;
     ChannelModel& m = sizedModel();
     if (channel < 1 || channel > m.totalChannels) throw std::out_of_range("Subscript out of range");
-    if (st.isRunning) {
+    if (st.running()) {
         const int32_t last = std::min(st.stepCount, st.lastStepSlot());
         for (int32_t s = 1; s <= last; ++s) {
             const int32_t n = std::clamp(st.stepValues(channel, s) + increment, 0, 255);

@@ -364,11 +364,15 @@ void PlaybackEngine::calculateStepFadeValues() {
         st.fadeUpTicks = ticksOf(ownTimes ? st.liveLookFadeUpTime : st.fadeUpTimes[size_t(s)]);
         st.fadeDownTicks = ticksOf(ownTimes ? st.liveLookFadeDownTime : st.fadeDownTimes[size_t(s)]);
         // A fade over times of its own has no delays: a computation again
-        // in its course (a step REC moved it to) keeps them at 0.
+        // in its course (a step REC moved it to) keeps them at 0. Nor does
+        // one from the stage before the first step hold for slot 0's follow:
+        // no step stood there (the band's GO on a look fading in writes the
+        // main window's follow into that slot, and every later start of the
+        // playback stood still for it, through any clear or load).
         if (st.useSequenceFadeTime) {
             st.delayUpTicks = ownTimes ? 0 : ticksOf(st.delayUpTimes[size_t(s)]);
             st.delayDownTicks = ownTimes ? 0 : ticksOf(st.delayDownTimes[size_t(s)]);
-            st.followTicks = ticksOf(st.followTimes[size_t(s)]);
+            st.followTicks = ownTimes && s == 0 ? 0 : ticksOf(st.followTimes[size_t(s)]);
         } else {
             st.delayUpTicks = st.delayDownTicks = st.followTicks = 0;
         }
@@ -400,7 +404,7 @@ void PlaybackEngine::calculateStepFadeValues() {
         ReleaseFollowers& followers = releaseFollowers;
         followers.channels.clear();
         followers.staysAlone.clear();
-        const bool following = st.stopAndClearAfterFadeOut && st.fadeFromLiveLook;
+        const bool following = st.releasing() && st.fadeFromLiveLook;
         const bool towardRelease = following && nx > st.stepCount;
         const auto heldBeneath = st.fadeOutChannels.reader();
         const double upTicks = double(st.fadeUpTicks), downTicks = double(st.fadeDownTicks);
@@ -458,10 +462,8 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
-    if (!st.isRunning || st.manualCrossfade) return;
+    if (!st.running() || st.manualCrossfade) return;
     ++st.ticksRun;
-    if (st.stoppedDark) takeBackUnheldChannels();
-    st.stoppedDark = false;
     // A playback kept for its unsaved steps that the operator runs again
     // (PAUSE, GO, the Beat) plays its look: paused again it stands on
     // stage, lit, its button on and a release above going on toward it.
@@ -493,7 +495,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     } else {
         st.followDone = true;
     }
-    if (st.stopAndClearAfterFadeOut) st.followDone = true;
+    if (st.releasing()) st.followDone = true;
     if (!st.followDone) return;
 
     st.delayUpDone = countDelay(st.delayUpTicks, st.delayUpCount, st.pbDelayIn);
@@ -505,7 +507,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 
     if (st.delayDownTicks <= float(st.delayDownCount) && st.delayUpTicks <= float(st.delayUpCount) &&
         st.fadeUpTicks <= float(st.fadeUpCount) && st.fadeDownTicks <= float(st.fadeDownCount)) {
-        if (st.stopAndClearAfterFadeOut && st.blackedOutInRelease && blackedOut()) {
+        if (st.releasing() && st.blackedOutInRelease && blackedOut()) {
             // Blacked out during its release: it stays, dark, with its band
             // and window, until its B/O is undone; it then comes back where
             // what it faded to stands and ends on the next tick. Ended now,
@@ -519,7 +521,7 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
                 otherSubsystemsMayRun();
                 shell().shortcutsPlaybackEvents().doneWithFade(false);
             }
-        } else if (st.stopAndClearAfterFadeOut) {
+        } else if (st.releasing()) {
             // The channels it faded to another playback's look go back to
             // that playback, before the end darkens the rest.
             handChannelsBack();
@@ -531,10 +533,15 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
             releaseEnding = false;
             st.manualCrossfade = false;
             st.overRideCrossFadeTimes = false;
-            st.stopAndClearAfterFadeOut = false;
+            st.endRelease();
             st.myPriority = 5;
+            // The band turns to the first playback in view only where it
+            // named this one: naming another (Top, blacked out on the band
+            // while Over's release ran), it turned to Lower and the next B/O
+            // blacked out Lower too.
+            const bool named = isCurrentPlayback();
             if (!kept) hideWindow();
-            model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
+            if (named) model().currentPlayback = shell().playbackFrameControl().returnFirstPlayback();
             // The band names the playback now current and shows its step,
             // times and PAUSE (this one's clear wrote its own step there),
             // also when its number stays this one's.
@@ -543,10 +550,10 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
         } else {
             advanceToNextStep(false);
             setPhaseCounts(st, 0);
-            if (st.stopAtStepEnd) st.isRunning = false;
+            if (st.stopAtStepEnd) st.setRunning(false);
             if (st.currentStep > 0 && st.currentStep < int32_t(st.stepStops.size()) &&
                 st.stepStops[size_t(st.currentStep)])
-                st.isRunning = false;
+                st.setRunning(false);
             displayChanged();
         }
     }
@@ -560,9 +567,12 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
             throw std::out_of_range("Subscript out of range");
+        // Beneath a blackout the levels run on (its output stays dark).
+        std::optional<LiftedMasks> lifted;
+        if (st.useMotionfade) lifted.emplace(*this);
         if (st.useMotionfade) {
             if (!tickChannelsChecked(m)) gatherTickChannels(false);
-            const bool fadingOut = st.stopAndClearAfterFadeOut;
+            const bool fadingOut = st.releasing();
             const bool downOpen = st.delayDownDone, upOpen = st.delayUpDone;
             const bool downFading = st.fadeDownTicks > float(st.fadeDownCount);
             const bool upFading = st.fadeUpTicks > float(st.fadeUpCount);
@@ -595,9 +605,10 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
             }
         }
         if (st.useMotionfade && !releaseFollowers.channels.empty()) followWhatPlaysBeneath(m);
+        lifted.reset();
         st.pbFadeIn = st.fadeUpCount;
         st.pbFadeOut = st.fadeDownCount;
-        if (st.stopAndClearAfterFadeOut) {
+        if (st.releasing()) {
             if (st.fadeDownTicks != 0) {
                 const int32_t percent =
                     std::min(roundHalfEven(double(st.fadeDownCount) / double(st.fadeDownTicks) * 100.0), 100);
@@ -619,7 +630,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
 void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     PlaybackState& st = state;
     ReleaseFollowers& f = releaseFollowers;
-    if (!st.stopAndClearAfterFadeOut) return;
+    if (!st.releasing()) return;
     const size_t n = f.channels.size();
     if (n == 0) return;
     f.beneath.resize(n); // sized with the list: no allocation here
@@ -649,6 +660,10 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
     const int32_t* list = f.channels.data();
     const uint8_t* staysAlone = f.staysAlone.data();
+    // A release once held keeps its own slope: the follow gathers the
+    // widest gap left to close as it goes (keepHeldReleaseSlope).
+    const bool held = st.followHeldUp > 0.0 || st.followHeldDown > 0.0;
+    fadeRuns::FollowGaps gaps;
     // A universe at a time: its pages of levels and of the look it started
     // from taken once.
     forEachPageRun(list, list + n, [&](const int32_t* run, const int32_t* runEnd, size_t base) {
@@ -666,8 +681,9 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 while (q != runEnd && q[0] - p[0] == int32_t(q - p)) ++q; // and the rest of the stretch
                 const size_t i = size_t(p - list), k = size_t(p[0]) - base;
                 const int32_t* beneath = byChannel ? byChannel + p[0] : byEntry + i;
-                const fadeRuns::FollowRun stretch{int32_t(q - p), fromBytes + k,      beneath,
-                                                  staysAlone + i, levels + k, channels.at(size_t(p[0]))};
+                const fadeRuns::FollowRun stretch{int32_t(q - p),           fromBytes + k, beneath,
+                                                  staysAlone + i,          levels + k,    channels.at(size_t(p[0])),
+                                                  held ? &gaps : nullptr};
                 fadeRuns::followBeneath(me, up, down, stretch);
                 p = q;
             }
@@ -693,35 +709,29 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 // Written unscaled, as a fade out writes: `to` is already what
                 // the playback beneath puts out.
                 if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
+                if (held) {
+                    const int32_t stands = clampLevel(int32_t(levels[k]));
+                    gaps.rise = std::max(gaps.rise, to - stands);
+                    gaps.fall = std::max(gaps.fall, stands - to);
+                }
             }
         });
     });
-    if (st.followHeldUp > 0.0 || st.followHeldDown > 0.0) keepHeldReleaseSlope(byChannel, byEntry);
+    if (held) keepHeldReleaseSlope(gaps);
 }
 
-void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_t* byEntry) {
+void PlaybackEngine::keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps) {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
     const ChannelModel& m = model();
     // The widest gap each direction has left to close, from where the tick
-    // left each channel to what stands beneath it now.
+    // left each channel to what stands beneath it now (gathered by the
+    // follow as it went).
     const auto follows = [&](int32_t c) {
         return c <= m.totalChannels && !m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && st.liveLook.contains(c, 0);
     };
-    int32_t rise = 0, fall = 0;
-    for (size_t i = 0; i < f.channels.size(); ++i) {
-        const int32_t c = f.channels[i];
-        if (!follows(c)) continue;
-        int32_t to = byChannel ? byChannel[c] : byEntry[i];
-        if (to < 0) {
-            if (f.staysAlone[i]) continue;
-            to = 0;
-        }
-        const int32_t level = clampLevel(int32_t(st.currentLevels[size_t(c)]));
-        rise = std::max(rise, to - level);
-        fall = std::max(fall, level - to);
-    }
-    const float upRest = restAtOwnSlope(st.followWholeUpTicks, rise), downRest = restAtOwnSlope(st.followWholeDownTicks, fall);
+    const float upRest = restAtOwnSlope(st.followWholeUpTicks, gaps.rise),
+                downRest = restAtOwnSlope(st.followWholeDownTicks, gaps.fall);
     const bool upShort = float(st.fadeUpCount) + upRest > st.fadeUpTicks;
     const bool downShort = float(st.fadeDownCount) + downRest > st.fadeDownTicks;
     if (!upShort && !downShort) return;
@@ -740,7 +750,7 @@ void PlaybackEngine::keepHeldReleaseSlope(const int32_t* byChannel, const int32_
 void PlaybackEngine::holdReleaseFollowers() {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
-    if (!st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade || f.channels.empty()) return;
+    if (!st.releasing() || !st.fadeFromLiveLook || !st.useMotionfade || f.channels.empty()) return;
     const double upGone = shareGone(st.fadeUpTicks, st.fadeUpCount), downGone = shareGone(st.fadeDownTicks, st.fadeDownCount);
     // Over at its last tick: nothing is left to go on over. An earlier hold
     // is forgotten: run again, the release goes on from what stands then,
@@ -753,13 +763,9 @@ void PlaybackEngine::holdReleaseFollowers() {
     }
     const ChannelModel& m = model();
     for (const int32_t c : f.channels) {
-        // A channel its blackout holds dark stands, for the follow, at the
-        // level the blackout took from it (B/O off gives that back).
+        // Beneath its blackout too: its levels ran on there.
         if (c > m.totalChannels || !st.liveLook.contains(c, 0)) continue;
-        const float level = m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)]
-                                ? st.levelsBeforeBlackout[size_t(c)]
-                                : st.currentLevels[size_t(c)];
-        st.liveLook.set(c, 0, clampLevel(int32_t(level)));
+        st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     }
     if (st.followHeldUp <= 0.0) st.followWholeUpTicks = st.fadeUpTicks;
     if (st.followHeldDown <= 0.0) st.followWholeDownTicks = st.fadeDownTicks;
@@ -770,7 +776,7 @@ void PlaybackEngine::holdReleaseFollowers() {
 void PlaybackEngine::retimeHeldRelease() {
     PlaybackState& st = state;
     ReleaseFollowers& f = releaseFollowers;
-    if (st.isRunning || !st.stopAndClearAfterFadeOut || !st.fadeFromLiveLook || !st.useMotionfade ||
+    if (st.running() || !st.releasing() || !st.fadeFromLiveLook || !st.useMotionfade ||
         f.channels.empty())
         return;
     if (st.followHeldUp <= 0.0 && st.followHeldDown <= 0.0) {
@@ -1105,8 +1111,10 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
-            if (st.stoppedDark) takeBackUnheldChannels();
-            st.stoppedDark = false;
+            if (st.stopped()) takeBackUnheldChannels();
+            st.lightUp();
+            // Beneath a blackout the step's levels are taken too (its output stays dark).
+            const LiftedMasks lifted(*this);
             const int16_t me = int16_t(st.myPlaybackNumber);
             const double factor = st.intensityFactor;
             const StepLevels::Row levels = st.stepValues.row(cs);
@@ -1145,7 +1153,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.endFadeFromLiveLook(); // the new step fades from its own levels and times
 
         calculateStepFadeValues();
-        if (!st.continuousRun) st.isRunning = false;
+        if (!st.continuousRun) st.setRunning(false);
 
         showStepMovedTo(cs, n);
         refreshFadeProgress();
@@ -1156,14 +1164,14 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         // again while running, not now.
         const bool stopsHere = cs > 0 && st.stepStops[size_t(cs)];
         const QString command = st.stepCommands.value(cs).trimmed();
-        if (!command.isEmpty() && st.isRunning && !stopsHere) {
+        if (!command.isEmpty() && st.running() && !stopsHere) {
             otherSubsystemsMayRun(); // a command may change the patch
             shell().scheduler().readAndExecuteEventString(command, st.myPlaybackNumber, st.theSequenceFilename);
         }
         lastLoggedError.clear();
         displayChanged();
     } catch (const std::exception& e) {
-        st.isRunning = false;
+        st.setRunning(false);
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));
     }
 }

@@ -37,7 +37,7 @@ using namespace playbackEngineDetail;
 // ---- Transport ----------------------------------------------------------------------
 
 void PlaybackEngine::cmdGo_Click() {
-    if (state.stopAndClearAfterFadeOut) {
+    if (state.releasing()) {
         // During its own release GO lets the release run on over its own
         // time (a paused one goes on): from the last step or none, GO's cut
         // into step 1 would end the release in one frame, dropping the
@@ -48,8 +48,13 @@ void PlaybackEngine::cmdGo_Click() {
         displayChanged();
         return;
     }
+    // A look fading in from the stage toward its first step (its press, a
+    // go to step from the last step) runs on over its own time, a paused one
+    // goes on: cut into step 1, its whole look came up in one frame. One
+    // that stands stopped starts as GO starts it, at its first step.
+    const bool fadingIn = state.fadeFromLiveLook && state.currentStep == 0 && !state.stopped();
     calculateStepFadeValues();
-    if (state.currentStep == 0 || state.currentStep == state.stepCount) fadeFromCurrent(1, false, 0);
+    if (!fadingIn && (state.currentStep == 0 || state.currentStep == state.stepCount)) fadeFromCurrent(1, false, 0);
     runAgain();
     state.stopAtStepEnd = false;
     state.recordPlusLast = false;
@@ -57,7 +62,9 @@ void PlaybackEngine::cmdGo_Click() {
 }
 
 void PlaybackEngine::runAgain() {
-    state.isRunning = true;
+    // Out of the dark it takes back the channels of its own nobody holds.
+    if (state.stopped()) takeBackUnheldChannels();
+    state.setRunning(true);
     state.pausedByToggle = false;
     // The band's PAUSE goes off with the mark, whichever control started the
     // playback again (the beat box's right click repaints no band).
@@ -66,19 +73,13 @@ void PlaybackEngine::runAgain() {
 
 bool PlaybackEngine::leaveOwnRelease() {
     PlaybackState& st = state;
-    if (!st.stopAndClearAfterFadeOut) return false;
+    if (!st.releasing()) return false;
     // The step's look comes up at once and the playback stands on it. Left
     // marked as releasing, whatever ran next (GO, a go to step) ended as the
     // release's end: the playback cleared itself and its look cut to black.
-    st.stopAndClearAfterFadeOut = false;
+    st.endRelease();
     st.blackedOutInRelease = false;
     st.heldReleaseTold = false;
-    // Under its B/O the playback has moved, out of its release onto the
-    // step: B/O off brings back that step. The fade may stand at the very
-    // moment the B/O began (a look of one step, stepped on from where it
-    // stood), which would read as never having moved and give back the
-    // release's dark.
-    if (blackedOut()) st.blackoutMoment = {};
     return true;
 }
 
@@ -100,7 +101,7 @@ void PlaybackEngine::pagesReadFacesAgain() {
 }
 
 void PlaybackEngine::holdForBeat() {
-    state.isRunning = false;
+    state.setRunning(false);
     holdReleaseFollowers();
 }
 
@@ -119,7 +120,7 @@ void PlaybackEngine::goOnWithBeat() {
 void PlaybackEngine::cmdFoward_Click() {
     PlaybackState& st = state;
     const bool leftRelease = leaveOwnRelease();
-    st.isRunning = false;
+    st.setRunning(false);
     st.stopAtStepEnd = true;
     st.recordPlusLast = false;
     setPhaseCounts(st, 0);
@@ -138,7 +139,7 @@ void PlaybackEngine::cmdBack_Click() {
             if (left) e.tellButtonsReleaseLeft();
         }
     } tell{*this, leftRelease};
-    st.isRunning = false;
+    st.setRunning(false);
     st.stopAtStepEnd = true;
     st.recordPlusLast = false;
     const int32_t c = st.currentStep;
@@ -167,9 +168,10 @@ void PlaybackEngine::cmdBack_Click() {
 
 void PlaybackEngine::setTimerStatus() {
     retimeHeldRelease();
-    state.isRunning = !state.isRunning;
-    state.pausedByToggle = !state.isRunning;
-    if (!state.isRunning) holdReleaseFollowers();
+    if (state.stopped()) takeBackUnheldChannels(); // it runs out of the dark
+    state.setRunning(!state.running());
+    state.pausedByToggle = !state.running();
+    if (!state.running()) holdReleaseFollowers();
     // The band's PAUSE is the current playback's, lit as its window's is:
     // painted from any playback's toggle it read "paused" over the running
     // playback the band names, or over a stage this one never lit.
@@ -179,7 +181,7 @@ void PlaybackEngine::setTimerStatus() {
 
 void PlaybackEngine::showPauseOnMain() {
     if (!isCurrentPlayback()) return;
-    const bool paused = state.pausedByToggle && !state.isRunning && playsOnStage();
+    const bool paused = state.pausedByToggle && !state.running() && playsOnStage();
     shell().mainWindowDisplays().mainPauseColour(paused ? 255 : 8421504);
 }
 
@@ -208,7 +210,7 @@ void PlaybackEngine::clkStartnewSequence_Click() {
 }
 
 void PlaybackEngine::clkClosePlaybackControl_Click() {
-    state.isRunning = false;
+    state.setRunning(false);
     releasePlaybackChannels();
     cmdClear_Click();
     state.wasIVisible = false;
@@ -217,7 +219,7 @@ void PlaybackEngine::clkClosePlaybackControl_Click() {
 
 void PlaybackEngine::stopOrEndRelease() {
     PlaybackState& st = state;
-    if (!st.stopAndClearAfterFadeOut) {
+    if (!st.releasing()) {
         cmdClear_Click();
         return;
     }
@@ -234,7 +236,7 @@ void PlaybackEngine::stopOrEndRelease() {
 void PlaybackEngine::cmdClear_Click() {
     PlaybackState& st = state;
     turnOffWingIndicators();
-    st.isRunning = false;
+    st.setRunning(false);
     // A stop is no pause: the look goes, and so does the mark that PAUSE
     // held it (a later go to step or fade puts up a look that runs).
     st.pausedByToggle = false;
@@ -248,7 +250,7 @@ void PlaybackEngine::cmdClear_Click() {
     // the fade it left ended that fade on its first tick (a cut into step 1)
     // or short of its time, as far as the fade had gone.
     setPhaseCounts(st, 0);
-    if (!st.stopAndClearAfterFadeOut) st.endFadeFromLiveLook();
+    if (!st.releasing()) st.endFadeFromLiveLook();
     clearValues();
     calculateStepFadeValues();
     updateColorMixers();
@@ -261,7 +263,7 @@ void PlaybackEngine::cmdClear_Click() {
 }
 
 void PlaybackEngine::clearValues() {
-    state.stoppedDark = true;
+    state.stopDark();
     try {
         ChannelModel& m = sizedModel();
         const int16_t me = ownNumber();
@@ -270,6 +272,9 @@ void PlaybackEngine::clearValues() {
             // too: kept, the level it had there came up in one frame when the
             // pages claimed the channel back for it at a later release's end.
             if (m.channelOwner[size_t(c)] != me && !isPanOrTilt(c) && !isNone(m, c)) state.currentLevels[size_t(c)] = 0;
+            // So does its look beneath its own blackout, which stays dark.
+            if (m.channelOwner[size_t(c)] == me && m.channelBlackoutHold[size_t(c)] && !isNone(m, c))
+                state.currentLevels[size_t(c)] = 0;
             if (m.channelOwner[size_t(c)] != me || m.channelHold[size_t(c)]) continue;
             // A head is centred, except at a release's end (see
             // releasePlaybackChannels): it stays where the release left it.
@@ -285,7 +290,7 @@ void PlaybackEngine::clearValues() {
 }
 
 void PlaybackEngine::unloadWindow() {
-    state.isRunning = false;
+    state.setRunning(false);
     state.pausedByToggle = false;
     clearValues();
     // The band named this playback: with it gone (a show load, New Show)
@@ -312,7 +317,7 @@ void PlaybackEngine::cmbBeatSync_Click() {
     st.bpmText = QString::number(tempo);
     const double v = (double(st.vsliderFadeTimeMax) / 3.0) * (60.0 / double(tempo));
     st.vsliderFadeTime = std::min(5000, roundHalfEven(v));
-    if (st.useSequenceFadeTime && st.isRunning) setUseSequenceFadetime(false);
+    if (st.useSequenceFadeTime && st.running()) setUseSequenceFadetime(false);
     calculateStepFadeValues();
     displayChanged();
 }
@@ -377,30 +382,16 @@ void PlaybackEngine::forgetStepClaims() {
 }
 
 bool PlaybackEngine::playsOnStage() const {
+    using Stage = PlaybackState::Stage;
     const PlaybackState& st = state;
-    if (st.stopAndClearAfterFadeOut) return false;
-    if (st.isRunning) return true;
-    return !st.stoppedDark && !st.heldForUnsavedSteps;
+    return st.stage == Stage::playing || (st.stage == Stage::paused && !st.heldForUnsavedSteps);
 }
 
-bool PlaybackEngine::standsBeneathReleaseOf(const PlaybackEngine* caller) const {
-    if (caller == this) return false;
-    if (!state.stopAndClearAfterFadeOut) return playsOnStage();
-    // A release held (PAUSE, the beat) still holds its look where it
-    // stands: one above it goes on toward that, not toward nothing.
-    return caller && (state.isRunning || (!state.stoppedDark && !state.heldForUnsavedSteps));
-}
-
-bool PlaybackEngine::answersReleaseOf(const PlaybackEngine* caller, int32_t c) const {
-    if (!state.stopAndClearAfterFadeOut) return true;
-    if (!caller) return false;
-    const ChannelModel& m = model();
-    if (c < 1 || c > m.totalChannels) return false;
-    // Each channel is answered one way only: the two never follow each other.
-    const int16_t owner = std::as_const(m.channelOwner)[size_t(c)];
-    if (owner == ownNumber()) return false;
-    if (owner == caller->ownNumber()) return true;
-    return state.releaseStartedAt > caller->state.releaseStartedAt;
+bool PlaybackEngine::putsLookOnStage() const {
+    using Stage = PlaybackState::Stage;
+    const PlaybackState& st = state;
+    // A release held (PAUSE, the beat) still holds its look where it stands.
+    return playsOnStage() || st.stage == Stage::releasing || (st.stage == Stage::releaseHeld && !st.heldForUnsavedSteps);
 }
 
 bool PlaybackEngine::clearOrKeepUnsaved() {
@@ -427,10 +418,10 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     // clear or keep the playback at its end), and the playback belongs to
     // the button that plays it.
     st.endFadeFromLiveLook();
-    st.stopAndClearAfterFadeOut = false;
+    st.endRelease();
     const bool wasHeld = st.heldForUnsavedSteps;
     st.heldForUnsavedSteps = false;
-    st.isRunning = false;
+    st.setRunning(false);
     st.currentStep = 0;
     // The channels its steps hold are taken again as a load takes them:
     // another playback may have taken them while this one stood stopped.
@@ -485,19 +476,17 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         // As its blackout took its own channels when it was pressed: dark
         // now, and back with the rest of the look when the blackout ends.
         state.heldBeforeBlackout[c] = m.channelHold[c];
-        state.levelsBeforeBlackout[c] = state.currentLevels[c];
-        state.outputsBeforeBlackout[c] = levelWriter(false)(channel);
         m.channelHold[c] = 1;
         m.channelBlackoutHold[c] = 1;
-        state.currentLevels[c] = 0;
         m.channelOutput[c] = 0;
+        state.darkenedChannels.push_back(channel);
         return;
     }
     m.channelOutput[c] = levelWriter(false)(channel);
 }
 
 void PlaybackEngine::takeBackUnheldChannels() {
-    if (state.stopAndClearAfterFadeOut) return; // a release takes nothing
+    if (state.releasing()) return; // a release takes nothing
     // An emptied playback has no look to light: a clear keeps the claims of
     // channels a blackout held then, which are no look of its own. Under
     // the grand blackout nothing is lit anew.
@@ -527,8 +516,8 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     // Otherwise the factor its levels were written with: a dimmer moved
     // while it is paused rewrites only the channels its rewrite covers, the
     // others keep the level written before until it runs again.
-    w.factor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.passFactor);
-    w.rewriteFactor = st.stopAndClearAfterFadeOut ? 1.0 : double(st.rewriteFactor);
+    w.factor = st.releasing() ? 1.0 : double(st.passFactor);
+    w.rewriteFactor = st.releasing() ? 1.0 : double(st.rewriteFactor);
     if (w.rewriteFactor != w.factor) w.rewritten = dimmerRewriteMask(*w.m);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.
@@ -542,7 +531,7 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     w.motion = st.useMotionfade;
     // A release's followed channels land on what they follow, not on the
     // targets taken when it began: where they stand is what it writes.
-    if (st.stopAndClearAfterFadeOut && st.nextStep > st.stepCount) w.motion = false;
+    if (st.releasing() && st.nextStep > st.stepCount) w.motion = false;
     w.downSettled = st.delayDownDone && st.fadeDownTicks <= float(st.fadeDownCount);
     w.upSettled = st.delayUpDone && st.fadeUpTicks <= float(st.fadeUpCount);
     const bool startKnown = st.fadeFromLiveLook ? st.liveLook.lastStep() >= 0
@@ -634,7 +623,6 @@ void PlaybackEngine::releasePlaybackChannels() {
         if (m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)] && !state.heldBeforeBlackout[size_t(c)]) {
             m.channelHold[size_t(c)] = 0;
             m.channelBlackoutHold[size_t(c)] = 0;
-            shell().playbackTransport().blackoutFreedChannel(c, me);
         }
         if (m.channelHold[size_t(c)]) continue;
         m.channelOwner[size_t(c)] = 0;
@@ -748,7 +736,7 @@ void PlaybackEngine::vsliderFadeTime_Scroll() {
         shell().mainWindowProgramming().setMainFadeTimeText(0, generalNumber(T));
         shell().mainWindowProgramming().setMainFadeTimeText(1, generalNumber(T));
     }
-    if (st.isRunning) {
+    if (st.running()) {
         // While the operator holds the main window's slider the sequence's
         // own times follow it too.
         const bool mainHeld = shell().mainWindowProgramming().mouseDownOnFade();
@@ -815,7 +803,7 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
         }
         double next = 0;
         if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(5), next)) return false;
-        if (next > -1 && !st.isRunning) {
+        if (next > -1 && !st.running()) {
             st.nextScenes[size_t(i)] = roundHalfEvenWide(next);
             if (!allSteps) st.keepEditedNextScene(i, st.nextScenes[size_t(i)]);
         }

@@ -4,6 +4,8 @@
 // attached nothing is shown and every question answers "nothing there".
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 class PlaybackWindowSlot;
 
@@ -36,6 +38,9 @@ public:
     virtual ~PlaybackHost() = default;
     virtual void showWindow() {}
     virtual void hideWindow() {}
+    // Every channel a playback's blackout holds dark now (none repeated
+    // needlessly; the caller's own among them).
+    virtual void darkChannels(std::vector<int32_t>& into) const { (void)into; }
 };
 
 // The frame's place for one playback window (a sub-window of the frame).

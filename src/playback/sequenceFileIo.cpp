@@ -74,12 +74,6 @@ bool ownedBy(int32_t channel, int32_t playback) {
     return channel >= 1 && size_t(channel) < owner.size() && owner[size_t(channel)] == playback;
 }
 
-// The factor the fade engine scales intensity channels by, so that a level
-// re-claimed here is the one the engine's next pass writes again (a product
-// taken in single precision lands on the other side of a half, e.g. 255 at
-// 30 % would show 76 and then 77).
-double grandMasterScale(const PlaybackEngine& w) { return double(w.computeIntensityFactor()); }
-
 // Grows a per-step table entry access safely.
 template <typename T> T valueAt(const std::vector<T>& v, int32_t i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : T{}; }
 QString textAt(const QStringList& v, int32_t i) { return i >= 0 && i < v.size() ? v[i] : QString(); }
@@ -285,7 +279,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
     s.stepsUnsaved = false;
     s.heldForUnsavedSteps = false;
     s.livePlaybackName.clear();
-    s.stopAndClearAfterFadeOut = false;
+    s.endRelease();
     s.endFadeFromLiveLook();
     s.theSequenceFilename = fileNameSeq;
     w.ensureChannelCapacity();
@@ -377,7 +371,7 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
 }
 
 bool loadSequenceFromDialog(PlaybackEngine& w) {
-    w.state.isRunning = false;
+    w.state.setRunning(false);
     FileDialogRequest request;
     request.title = QStringLiteral("Load Sequence File");
     request.folder = showFolder();
@@ -389,7 +383,7 @@ bool loadSequenceFromDialog(PlaybackEngine& w) {
     if (!loadSeqenceIntoMemory(w, fileName, 0)) return false;
     const int answer = shell().prompts().messageBox(
         QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"), msgBox::YesNo);
-    w.state.isRunning = false;
+    w.state.setRunning(false);
     const bool autoTrigger = answer == msgBox::Yes;
     w.optMode_Click(autoTrigger ? 0 : 1);
     w.fadeFromCurrent(1, true, 0);
@@ -581,7 +575,7 @@ bool saveUseSequenceFadetime(PlaybackEngine& w) {
 
 bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
     PlaybackState& s = w.state;
-    if (s.stopAndClearAfterFadeOut) return true;
+    if (s.releasing()) return true;
     if (!fileExists(s.theSequenceFilename)) return false;
     SequenceFileData d;
     if (!readChecked(s.theSequenceFilename, d, false)) return true;
@@ -599,18 +593,13 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
         int32_t stepSlots = N + 1;
         w.reDimForStepCount(N + 1, stepSlots);
     }
-    auto outputFor = [&](int32_t c, float level, double scale) {
-        const double v = m.channelIsIntensity[size_t(c)] ? double(level) * scale : double(level);
-        return clampLevel(roundHalfEven(v));
-    };
-    const double scale = grandMasterScale(w);
-    // A paused playback keeps the levels it wrote until it runs again (a
-    // dimmer moved meanwhile rewrites at most its fixtures' dimmer channels,
-    // none before its first step): the levels that stand are claimed again
-    // at the factor each was written with, or another look's press or
-    // release end put the new dimmer up at once, on a playback the operator
-    // had not touched since (183 -> 137 at 75 %).
-    const bool paused = !s.isRunning && !s.stoppedDark;
+    // What the playback writes on a channel it takes (or stands on) is the
+    // one answer of what it gives there now (PlaybackEngine::levelWriter),
+    // what its own tick wrote or would write: a paused playback keeps the
+    // levels it wrote, at the factor each was written with, until it runs
+    // again. Worked out here from its levels at the masters' factor of now,
+    // a paused look moved at another look's release end (a level where the
+    // tick had cut the fraction off, 183 -> 137 where its dimmer had moved).
     const PlaybackEngine::LevelWriter written = w.levelWriter(false);
     const int32_t fileSteps = recorded ? 0 : N;
     for (int32_t u = 0; u < d.universes; ++u) {
@@ -625,11 +614,11 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
                 if (!channelClaim::priorityAllows(s.myPriority, c) || !channelClaim::holdAllows(c)) continue;
                 if (m.channelTouched[size_t(c)] && !s.alteredPlayback) continue;
                 m.channelTouched[size_t(c)] = 0;
-                if (j == s.currentStep && !(s.isRunning && m.channelFades[size_t(c)])) {
-                    s.currentLevels[size_t(c)] = float(b);
-                    if (ownedBy(c, P) && !m.channelBlackoutHold[size_t(c)]) m.channelOutput[size_t(c)] = outputFor(c, float(b), scale);
-                }
                 s.stepValues(c, j) = b;
+                if (j == s.currentStep && !(s.running() && m.channelFades[size_t(c)])) {
+                    s.currentLevels[size_t(c)] = float(b);
+                    if (ownedBy(c, P) && !m.channelHold[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
+                }
             }
         }
         const sequenceFile::MaskRecord& mask = d.masks[size_t(u)];
@@ -649,7 +638,7 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             const int16_t holder = m.channelOwner[size_t(c)];
             if (holder > 0 && holder != P) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
-            m.channelOutput[size_t(c)] = outputFor(c, s.currentLevels[size_t(c)], paused ? written.writtenFactor(c) : scale);
+            if (!m.channelHold[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
         }
     }
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);

@@ -307,7 +307,7 @@ TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAn
     const int32_t n = s.shortcuts().findPlaybackOfButton(lower);
     PlaybackEngine* below = s.engine<PlaybackFrame>().playback(n);
     ASSERT_NE(below, nullptr);
-    ASSERT_TRUE(below->state.isRunning);
+    ASSERT_TRUE(below->state.running());
     below->cmdPause_Click(); // its window's Pause: the look stays on stage
     const int32_t look = d.slot(1);
     EXPECT_GT(look, 0);
@@ -323,7 +323,7 @@ TEST_F(ButtonPagesOnTheRunningConsole, aPausedButtonStaysOnAfterAReleaseOverItAn
     ASSERT_TRUE(d.waitFor(over, "off"));
     d.run(5);
     EXPECT_EQ(d.slot(1), look) << "the paused playback's look";
-    EXPECT_FALSE(below->state.isRunning) << "still paused";
+    EXPECT_FALSE(below->state.running()) << "still paused";
     EXPECT_EQ(d.state(lower), "on");
     EXPECT_EQ(s.shortcuts().findPlaybackOfButton(lower), n);
     // The band turned to it shows its step and its PAUSE lit, where it kept

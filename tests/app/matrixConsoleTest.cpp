@@ -160,9 +160,11 @@ TEST(MatrixConsole, aGradientSentToThePlaybackReachesTheInterfacePixelByPixel) {
     const int32_t playback = s.state.currentPlayback;
     ASSERT_EQ(s.playback().getMaxSteps(playback), 10) << "one step per frame";
 
-    // GO, and the ticks send step 1.
+    // GO, and the ticks send step 1: the crossfade into it the send began
+    // (over a time of 0, which plays as one second) runs on to it.
     window->cmdPlay->click();
-    runningDesk::runTicks(s, 4);
+    for (int t = 0; t < 40 && s.playbackQueries().returnCurrentStep(playback) != 1; ++t) runningDesk::runTicks(s, 1);
+    ASSERT_EQ(s.playbackQueries().returnCurrentStep(playback), 1);
     QApplication::processEvents();
     const auto frames = port.frames();
     ASSERT_FALSE(frames.empty());

@@ -446,9 +446,8 @@ struct Checker {
         const int32_t owner = d.shell().state.channelOwner[size_t(ch)];
         PlaybackEngine* beneath = engine(n);
         PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
-        return beneath && releasing && releasing->state.stopAndClearAfterFadeOut && releasing->state.fadeFromLiveLook &&
-               beneath->standsBeneathReleaseOf(releasing) && beneath->answersReleaseOf(releasing, ch) &&
-               beneath->returnValueOfStep1(ch) >= 0;
+        return beneath && releasing && releasing->state.releasing() && releasing->state.fadeFromLiveLook &&
+               d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch);
     }
 
     // Before an action: what the rules must know of the moment.
@@ -494,7 +493,7 @@ struct Checker {
         // A learnt MIDI note also sets the dimmer of its button's playback
         // from its velocity (key down, then 0 at key up), as a fader would.
         if (a.act == Act::pressMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
-        const bool releasing = e && e->state.stopAndClearAfterFadeOut;
+        const bool releasing = e && e->state.releasing();
         // PAUSE (the band's or the window's) on a playback stopped dark runs
         // it again as GO does: it stands beneath a release from then on, and
         // the release's share of it shows through at once.
@@ -502,9 +501,9 @@ struct Checker {
         const bool restart =
             e && !releasing &&
             ((a.act == Act::go && (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount)) ||
-             (pause && e->state.stoppedDark && !e->state.isRunning));
-        if (a.act == Act::dimmer && e && !e->state.isRunning) dimmedPaused.insert(target);
-        const bool dimmerLands = transport && e && !e->state.isRunning && dimmedPaused.erase(target) > 0;
+             (pause && e->state.stopped()));
+        if (a.act == Act::dimmer && e && !e->state.running()) dimmedPaused.insert(target);
+        const bool dimmerLands = transport && e && !e->state.running() && dimmedPaused.erase(target) > 0;
         const bool ownSnap = a.act == Act::stop || a.act == Act::blackoutBand || a.act == Act::blackoutWindow ||
                              a.act == Act::dimmer || a.act == Act::stepForward || a.act == Act::beatRightClick ||
                              (a.act == Act::rec && !releasing) || restart || dimmerLands;
@@ -586,7 +585,7 @@ struct Checker {
     std::array<int, channels + 1> crossfadeBefore{};
     int crossfadeStep(int32_t owner) {
         PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
-        if (!e || !e->state.fadeFromLiveLook || e->state.stopAndClearAfterFadeOut) return 0;
+        if (!e || !e->state.fadeFromLiveLook || e->state.releasing()) return 0;
         const float shortest = std::min(e->state.fadeUpTicks, e->state.fadeDownTicks);
         return shortest > 0 ? int(std::ceil(255.0 / double(shortest))) + 1 : 255;
     }
@@ -1050,6 +1049,26 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
+        // The generator's seed 7018695: Top paused in its fade in and blacked
+        // out in its window, another look's release ending meanwhile, whose
+        // pages' re-claim blacked Top out a second time and lost the look
+        // its B/O had saved: B/O off landed a level off.
+        {"Top paused in its fade in, its window's B/O on and off while Over's release ends",
+         {{A::pressMouse, 97, 28},
+          {A::blackoutBand, 8, 41},
+          {A::pressMidi, 1, 6},
+          {A::go, 71, 20},
+          {A::pressMouse, 98, 5},
+          {A::pauseWindow, 11, 3},
+          {A::blackoutWindow, 1, 24},
+          {A::blackoutWindow, 1, 0},
+          {A::pauseWindow, 71, 50},
+          {A::pauseWindow, 71, 34},
+          {A::goToStep, 50, 4},
+          {A::pressWeb, 56, 24},
+          {A::pressMouse, 3, 50},
+          {A::pressWeb, 92, 9},
+          {A::go, 95, 32}}},
         {"Over pressed again in the release Release Page began in its fade in",
          {{A::pressMouse, 1, 2}, {A::releasePage, 0, 8}, {A::pressMouse, 1, 5}}},
         {"Over pressed in the release its MIDI key's note-off began",
@@ -1560,5 +1579,61 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
     for (int ch = 1; ch <= 6; ++ch) {
         EXPECT_EQ(s.state.channelOwner[size_t(ch)], over) << ch;
         EXPECT_EQ(wire[size_t(ch)], looks[1].steps[0][size_t(ch - 1)]) << ch;
+    }
+}
+
+// The band keeps the playback it names through another look's release: with
+// Lower, Over and Top pressed, Over let go of and Top blacked out on the
+// band, Over's release ends and the band still names Top with its B/O lit,
+// so the next B/O brings Top back. At the release's end the band turned to
+// the first playback in view ("1 - Lower", B/O white), and the next press
+// blacked out Lower too: the whole stage dark. And a release begun by
+// Release Page or Clear Current PB on a look the band names, blacked out
+// there, names that look by its file ("2 - Over") while it runs and while
+// it is held dark at its end, not "Programmer - 2".
+TEST(OperatorRoads, theBandKeepsItsPlaybackThroughAnotherLooksRelease) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    RoadDesk d(dir.path());
+    ASSERT_EQ(d.prepare(), "");
+    Shell& s = d.shell();
+    auto caption = [] { return ConsoleBand::engine()->run.allPlaybacksCaption; };
+    using A = Act;
+    RoadResult r = playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 2, 35}}, "ab");
+    ASSERT_TRUE(r.clean) << r.report;
+    const int32_t top = s.shortcuts().findPlaybackOfButton(QStringLiteral("Top"));
+    ASSERT_EQ(s.state.currentPlayback, top);
+    runningDesk::click(d.button(1), QPoint(d.button(1)->width() / 2, 3)); // Over's release
+    d.tick(2);
+    d.band->cmdBlackOut->click();
+    d.tick(60); // Over's 2 s release and its end
+    EXPECT_EQ(s.state.currentPlayback, top);
+    EXPECT_EQ(caption(), QStringLiteral("%1 - Top").arg(top));
+    EXPECT_EQ(ConsoleBand::faceColour(d.band->cmdBlackOut), 0) << "its B/O reads Top's blackout";
+    d.band->cmdBlackOut->click();
+    d.tick(2);
+    const std::array<int, channels + 1> wire = d.wire();
+    for (int ch = 1; ch <= 3; ++ch) EXPECT_EQ(wire[size_t(ch)], looks[2].steps[0][size_t(ch - 1)]) << "Top back, channel " << ch;
+
+    struct Road {
+        const char* what;
+        std::function<void()> release;
+    };
+    const Road roads[] = {{"Clear Current PB", [&] { d.band->cmdCreateNew[1]->click(); }},
+                          {"Release Page", [&] { loadedForm<frmTop>()->cmdReleasePage->click(); }}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        r = playRoad(d, {{A::pressMouse, 1, 45}}, "ab");
+        ASSERT_TRUE(r.clean) << r.report;
+        const int32_t over = s.shortcuts().findPlaybackOfButton(QStringLiteral("Over"));
+        ASSERT_EQ(s.state.currentPlayback, over);
+        d.band->cmdBlackOut->click();
+        d.tick(2);
+        road.release();
+        d.tick(5);
+        EXPECT_EQ(caption(), QStringLiteral("%1 - Over").arg(over)) << "in its release";
+        d.tick(60);
+        EXPECT_EQ(caption(), QStringLiteral("%1 - Over").arg(over)) << "held dark at its end";
+        EXPECT_EQ(ConsoleBand::faceColour(d.band->cmdBlackOut), 0);
     }
 }

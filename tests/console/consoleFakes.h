@@ -108,6 +108,13 @@ public:
     // Each playback's own blackout.
     std::set<int32_t> blackedOut;
     bool playbackBlackedOut(int32_t p) const override { return blackedOut.count(p) > 0; }
+    PlaybackOnStage playbackOnStage(int32_t p) const override {
+        PlaybackOnStage s;
+        s.stage = runningSet.count(p) ? PlaybackStage::playing : PlaybackStage::stopped;
+        s.blackedOut = playbackBlackedOut(p);
+        s.file = files.count(p) ? files.at(p) : QString();
+        return s;
+    }
     void blackOutPlaybacks(int32_t p, bool on, bool all, bool, bool) override {
         calls << QStringLiteral("blackOut(%1,%2)").arg(p).arg(on);
         if (all) return;

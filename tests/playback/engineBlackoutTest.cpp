@@ -40,9 +40,11 @@ protected:
         const char* types[] = {"red", "green", "pan", "Strobe Rate", "strobe intensity"};
         for (int i = 0; i < 5; ++i) m.channelType[20 + i] = QString::fromLatin1(types[i]);
         load({{}});
+        // It stands on step 1.
         for (int c : {10, 11, 12, 13, 20, 21, 22, 23, 24}) {
             m.channelOwner[size_t(c)] = 1;
             eng.state.stepValues(c, 1) = 100 + c;
+            eng.state.currentLevels[size_t(c)] = float(100 + c);
             m.channelOutput[size_t(c)] = 100 + c;
         }
         eng.state.currentStep = 1;
@@ -81,7 +83,7 @@ TEST_F(BlackoutTest, bOOffOnAPausedFadeGivesBackTheLevelsItHadAtEveryMoment) {
             eng.state.fadeUpCount = eng.state.fadeDownCount = 0;
             startStep(1, 2);
             ticks(paused);
-            eng.state.isRunning = false;
+            eng.state.setRunning(false);
             const int32_t red = out(20), green = out(21);
             blackout(true);
             ASSERT_EQ(out(20), 0);

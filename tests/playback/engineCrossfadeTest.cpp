@@ -19,7 +19,7 @@ TEST_F(CrossfadeTest, FadeFromLiveOutputIntoStepOne) {
     m.channelOutput[dim2] = 100;
     m.channelOutput[pan] = 20;
     eng.fadeFromCurrent(1, true, 0);
-    EXPECT_TRUE(eng.state.isRunning);
+    EXPECT_TRUE(eng.state.running());
     EXPECT_TRUE(eng.state.fadeFromLiveLook);
     EXPECT_FLOAT_EQ(eng.state.fadeUpTicks, 20.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeDownTicks, 10.0f);
@@ -55,7 +55,7 @@ TEST_F(CrossfadeTest, SnapshotUndoesTheIntensityFactor) {
         eng.changeDimmerValue(c.dimmer);
         grandMaster = c.gm;
         m.channelOutput[dim1] = c.live;
-        eng.state.isRunning = false;
+        eng.state.setRunning(false);
         eng.fadeFromCurrent(1, true, 0);
         EXPECT_FLOAT_EQ(eng.state.currentLevels[dim1], c.expectLevel) << c.dimmer << "/" << c.gm;
         EXPECT_EQ(eng.state.liveLook(dim1, 0), c.expectStored) << c.dimmer << "/" << c.gm;
@@ -103,15 +103,15 @@ TEST_F(CrossfadeTest, GoToStepCrossfadesFromTheLookOnStageWhetherPlayingOrNot) {
         if (c.was == Was::fadingInFromTheLook) {
             m.channelOutput[dim1] = 0;
             m.channelOutput[pan] = 0;
-            eng.state.isRunning = false; // as a press starts it
+            eng.state.setRunning(false); // as a press starts it
             eng.fadeFromCurrent(1, true, 0);
         }
-        if (c.was == Was::stoppedOnAStep) eng.state.isRunning = false;
+        if (c.was == Was::stoppedOnAStep) eng.state.setRunning(false);
         ticks(8);
-        if (c.was == Was::pausedMidFade) eng.state.isRunning = false;
+        if (c.was == Was::pausedMidFade) eng.state.setRunning(false);
         const int32_t from = out(dim1), fromPan = out(pan);
         eng.goToStep(3); // from step 2's slot, over step 2's second
-        EXPECT_TRUE(eng.state.isRunning);
+        EXPECT_TRUE(eng.state.running());
         int32_t last = from, lastPan = fromPan;
         for (int i = 1; i <= 20; ++i) {
             ticks(1);
@@ -145,7 +145,7 @@ TEST_F(FadeOutTest, ReleaseFadesToWhatLiesBelowThenClears) {
     bool realFade = true;
     eng.fadeOutFromCurrent(realFade, 0);
     EXPECT_TRUE(realFade);
-    EXPECT_TRUE(eng.state.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(eng.state.releasing());
     EXPECT_TRUE(eng.returnCurrentSequence(false).isEmpty());
     ticks(10);
     EXPECT_EQ(out(dim1), 127); // 255 -> 0, halfway, written unscaled
@@ -157,7 +157,7 @@ TEST_F(FadeOutTest, ReleaseFadesToWhatLiesBelowThenClears) {
     EXPECT_FALSE(hidden);
     ticks(1);
     EXPECT_TRUE(hidden);
-    EXPECT_FALSE(eng.state.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(eng.state.releasing());
     EXPECT_EQ(eng.returnMyPlayBackPriority(), 5);
     EXPECT_EQ(eng.state.stepCount, 0);
     EXPECT_EQ(m.channelOwner[dim1], 0); // released
@@ -176,7 +176,7 @@ TEST_F(FadeOutTest, WithoutFadeTimesTheReleaseIsACut) {
     EXPECT_FALSE(realFade); // the caller sees the change
     ticks(1);
     EXPECT_EQ(eng.state.stepCount, 0);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
 }
 
 TEST_F(FadeOutTest, TargetsOfTheRelease) {
@@ -243,9 +243,9 @@ TEST_F(FadeOutTest, EachTickFollowsWhatStandsBeneathThen) {
         }
         EXPECT_EQ(out(r.channel), r.level) << "tick " << r.tick << ", channel " << r.channel << ": " << r.what;
     }
-    EXPECT_TRUE(eng.state.stopAndClearAfterFadeOut);
+    EXPECT_TRUE(eng.state.releasing());
     ticks(1);
-    EXPECT_FALSE(eng.state.stopAndClearAfterFadeOut) << "ends on the longer direction's time";
+    EXPECT_FALSE(eng.state.releasing()) << "ends on the longer direction's time";
     EXPECT_EQ(out(red), 0);
     EXPECT_EQ(out(tilt), 86) << "given up at the end where it stands, not centred";
     ticks(10);
@@ -284,7 +284,7 @@ TEST_F(FadeOutTest, StopFadeoutClearsAtOnce) {
     const bool& hidden = host.hidden;
     eng.stopFadeout();
     EXPECT_TRUE(hidden);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_EQ(out(dim1), 0);
     EXPECT_EQ(m.channelOwner[dim1], 0);
 }
@@ -314,8 +314,8 @@ TEST_F(FadeOutTest, AReleaseKeepsStepsNobodySavedStoppedAndInView) {
         if (c.end == End::fadeRunsOut) ticks(25);
         else eng.stopFadeout();
         const std::string at = std::string(c.unsaved ? "unsaved" : "saved") + (c.end == End::cutShort ? ", cut" : ", ran out");
-        EXPECT_FALSE(eng.state.stopAndClearAfterFadeOut) << at;
-        EXPECT_FALSE(eng.state.isRunning) << at;
+        EXPECT_FALSE(eng.state.releasing()) << at;
+        EXPECT_FALSE(eng.state.running()) << at;
         EXPECT_EQ(out(dim1), 0) << at;
         if (!c.unsaved) {
             EXPECT_EQ(eng.state.stepCount, 0) << at;

@@ -118,6 +118,8 @@ TEST_F(DimmerTest, FactorFromGrandMasterAndDimmer) {
 // step's full levels: the pars come back at what the dimmer and grand
 // master give them, as before the blackout.
 TEST_F(DimmerTest, BlackoutRestoreGivesTheMastersLevels) {
+    // The patch counts a dimmerless fixture's colour channels as intensity.
+    for (const int ch : {7, 8, 9}) m.channelIsIntensity[size_t(ch)] = 1;
     struct Case { int32_t dimmer, grand; std::vector<int32_t> expected; };
     for (const Case& c : {Case{50, 100, {128, 128, 89, 32}}, Case{100, 50, {128, 128, 89, 32}},
                           Case{100, 100, {255, 255, 178, 64}}, Case{0, 100, {0, 0, 0, 0}}}) {

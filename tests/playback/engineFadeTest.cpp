@@ -32,7 +32,7 @@ TEST_F(FadeTest, FadeUpOverFortyTicksArrivesOnTheFortieth) {
     eng.state.nextStep = 2;
     eng.calculateStepFadeValues();
     EXPECT_FLOAT_EQ(eng.state.fadeUpTicks, 40.0f);
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
 
     const std::vector<std::pair<int, int32_t>> expected = {{1, 6}, {2, 12}, {3, 19}, {20, 127}, {39, 248}, {40, 255}};
     int done = 0;
@@ -54,7 +54,7 @@ TEST_F(FadeTest, ZeroFadeTimesLastOneSecondAndFollowHoldsFirst) {
     eng.calculateStepFadeValues();
     EXPECT_FLOAT_EQ(eng.state.fadeUpTicks, 20.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeDownTicks, 20.0f);
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
     ticks(20); // the hold time: nothing moves
     EXPECT_EQ(out(dim1), 0);
     ticks(1);
@@ -292,7 +292,7 @@ TEST_F(TickErrorTest, FailedAdvanceInTheTickNeverBlocks) {
     startStep(1, 2);
     eng.state.nextScenes.resize(1); // tables out of step with each other
     ticks(30);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_TRUE(t.prompts().messages.isEmpty());
     QFile log(QDir(t.folder()).filePath(QStringLiteral("fadeErrorLog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

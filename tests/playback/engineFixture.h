@@ -87,7 +87,7 @@ protected:
         st.currentStep = cs;
         st.nextStep = nx;
         eng.calculateStepFadeValues();
-        st.isRunning = true;
+        st.setRunning(true);
     }
 
     void ticks(int n) {

@@ -126,7 +126,7 @@ TEST_F(MainDisplayTest, nextSceneIsKeptForMinusOneAndWhileRunning) {
     eng.setFadeTimesFromMainDesk(false);
     EXPECT_EQ(eng.state.nextScenes[1], 3);
     mainBoxes({"1", "1", "0", "0", "0", "2"});
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
     eng.setFadeTimesFromMainDesk(false);
     EXPECT_EQ(eng.state.nextScenes[1], 3);
 }
@@ -184,7 +184,7 @@ TEST_F(MainDisplayTest, fadeTimeSliderShowsItsTimeAndRestartsTheStepsTicks) {
     // times follow as well.
     bool& held = main.fadeHeld;
     held = true;
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
     eng.state.useSequenceFadeTime = false;
     eng.setFadeTimeSliderValue(5000);
     EXPECT_EQ(eng.state.sequenceFadeUpTimes[3], 3.0f);
@@ -199,7 +199,7 @@ protected:
         eng.state.stepValues(dim2, 1) = 200;
         eng.state.stepValues(dim2, 2) = 100;
         startStep(1, 2);
-        eng.state.isRunning = false;
+        eng.state.setRunning(false);
     }
 };
 

@@ -163,13 +163,13 @@ TEST_F(TransportTest, RecordingAndAddingOnALookOfOneStepFadesOnFromWhatStands) {
             for (int32_t c = 1; c <= m.totalChannels; ++c) m.channelOutput[size_t(c)] = 0;
             eng.setTheSliderValue(dimmer);
             eng.fadeFromCurrent(1, true, 0, true);
-            eng.state.isRunning = true;
+            eng.state.setRunning(true);
             ticks(fadedFor);
             const int32_t recorded = out(dim1);
             eng.recordScene(true);
             ASSERT_EQ(eng.state.currentStep, 1);
             ASSERT_EQ(eng.state.stepValues(dim1, 1), recorded);
-            if (!eng.state.isRunning) eng.setTimerStatus();
+            if (!eng.state.running()) eng.setTimerStatus();
             int32_t last = out(dim1), widest = 0;
             for (int i = 0; i < 40; ++i) {
                 ticks(1);
@@ -197,7 +197,7 @@ TEST_F(TransportTest, AutoTriggerRunsRoundTheSequence) {
     EXPECT_EQ(currentSteps, (std::vector<int32_t>{1, 2, 3, 4, 1, 2, 3, 4}));
     ASSERT_FALSE(targetsDuringStep4.empty());
     EXPECT_EQ(targetsDuringStep4.front(), 1);
-    EXPECT_TRUE(eng.state.isRunning);
+    EXPECT_TRUE(eng.state.running());
 }
 
 TEST_F(TransportTest, PlayTriggerStopsAfterEveryAdvance) {
@@ -207,13 +207,13 @@ TEST_F(TransportTest, PlayTriggerStopsAfterEveryAdvance) {
     eng.cmdGo_Click();
     ticks(1); // the cut into step 1
     EXPECT_EQ(eng.state.currentStep, 1);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     ticks(30);
     EXPECT_EQ(eng.state.currentStep, 1);
     eng.cmdGo_Click();
     ticks(10);
     EXPECT_EQ(eng.state.currentStep, 2);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_EQ(out(dim1), 20);
 }
 
@@ -226,7 +226,7 @@ TEST_F(TransportTest, StopFlagWaitsForGoAndHoldsBackTheCommand) {
     startStep(1, 2);
     ticks(10);
     EXPECT_EQ(eng.state.currentStep, 2);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_TRUE(run.isEmpty());
     ticks(20);
     EXPECT_EQ(eng.state.currentStep, 2);
@@ -249,7 +249,7 @@ TEST_F(TransportTest, GoFromNothingOrTheLastStepCutsIntoStepOne) {
     EXPECT_EQ(eng.state.stepValues(dim1, 0), 0);
 
     eng.setCurrentStep(3);
-    eng.state.isRunning = false;
+    eng.state.setRunning(false);
     eng.cmdGo_Click();
     ticks(1);
     EXPECT_EQ(eng.state.currentStep, 1);
@@ -262,7 +262,7 @@ TEST_F(TransportTest, ForwardAndBack) {
     eng.state.currentStep = 3;
     eng.cmdFoward_Click();
     EXPECT_EQ(eng.state.currentStep, 4);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_TRUE(eng.state.stopAtStepEnd);
     EXPECT_EQ(out(dim1), 40);
     std::vector<int32_t> landed;
@@ -302,9 +302,9 @@ TEST_F(TransportTest, BackWithoutPreviousStepReportsAndStops) {
     loadSteps(5);
     eng.setCurrentStep(3);
     eng.state.previousStep = 0;
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
     eng.cmdBack_Click();
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_EQ(eng.state.currentStep, 3);
     ASSERT_EQ(t.prompts().messages.size(), 1);
     EXPECT_TRUE(t.prompts().messages[0].startsWith(QStringLiteral("Error in Sequence Step, Sequence Data has an Error")));
@@ -318,7 +318,7 @@ TEST_F(TransportTest, SetCurrentStepKeepsOnlyStepsTheSequenceHolds) {
         eng.setCurrentStep(bad);
         EXPECT_EQ(eng.state.currentStep, 2) << bad;
     }
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
     ticks(50); // runs on without reading outside the tables
     EXPECT_TRUE(t.prompts().messages.isEmpty());
 }
@@ -340,7 +340,7 @@ TEST_F(TransportTest, ClearResetsOwnedUnheldChannels) {
     m.channelOwner[green] = 2;
     eng.changeDimmerValue(40);
     eng.state.currentStep = 1;
-    eng.state.isRunning = true;
+    eng.state.setRunning(true);
     eng.cmdClear_Click();
     EXPECT_EQ(out(dim1), 0);
     EXPECT_EQ(out(dim2), 200); // held
@@ -354,7 +354,7 @@ TEST_F(TransportTest, ClearResetsOwnedUnheldChannels) {
     EXPECT_EQ(eng.state.currentStep, 0);
     EXPECT_EQ(eng.state.nextStep, 1);
     EXPECT_EQ(eng.getDimmerValue(), 100);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
 }
 
 TEST_F(TransportTest, ClearLoadedSequenceZeroesUnheldLevelsOfEveryOwner) {

@@ -24,7 +24,7 @@ TEST_F(WindowTest, ButtonsDriveTheEngineAndControlsMirrorIt) {
     frmPlayBackControl w(eng);
     w.show();
     w.cmdGo->click();
-    EXPECT_TRUE(eng.state.isRunning);
+    EXPECT_TRUE(eng.state.running());
     ticks(1);
     EXPECT_EQ(w.lblStepNumber->text(), QStringLiteral("1:3"));
     EXPECT_EQ(w.pbFadeIn->maximum(), 10);
@@ -89,7 +89,7 @@ TEST_F(WindowTest, RightButtonOnBeatHoldsThenAdvances) {
         frmPlayBackControl w(eng);
         w.show();
         eng.state.currentStep = 1;
-        eng.state.isRunning = true;
+        eng.state.setRunning(true);
         if (c.pausedBefore) eng.cmdPause_Click();
         auto send = [&](QEvent::Type type) {
             const QPointF at(2, 2);
@@ -98,13 +98,13 @@ TEST_F(WindowTest, RightButtonOnBeatHoldsThenAdvances) {
             QCoreApplication::sendEvent(w.cmbBeatSync, &e);
         };
         send(QEvent::MouseButtonPress);
-        EXPECT_FALSE(eng.state.isRunning);
+        EXPECT_FALSE(eng.state.running());
         send(QEvent::MouseButtonRelease);
-        EXPECT_TRUE(eng.state.isRunning);
+        EXPECT_TRUE(eng.state.running());
         EXPECT_EQ(eng.state.currentStep, 2);
         EXPECT_EQ(band.pause, 8421504) << "the band's PAUSE is off as it runs again";
-        for (int i = 0; i < 40 && eng.state.isRunning; ++i) ticks(1);
-        EXPECT_FALSE(eng.state.isRunning) << "stopped at step 3";
+        for (int i = 0; i < 40 && eng.state.running(); ++i) ticks(1);
+        EXPECT_FALSE(eng.state.running()) << "stopped at step 3";
         EXPECT_EQ(eng.state.currentStep, 3);
         eng.showPauseOnMain();
         EXPECT_EQ(band.pause, 8421504) << "the band's PAUSE is off";
@@ -121,7 +121,7 @@ TEST_F(WindowTest, fadeSlidersCrossfadeByHandAndTheCommandCellCanBeSelected) {
     w.pbFadeIn->setSliderDown(true); // the operator drags it to the end
     w.pbFadeIn->setSliderPosition(20);
     w.pbFadeIn->setSliderDown(false);
-    EXPECT_FALSE(eng.state.isRunning);
+    EXPECT_FALSE(eng.state.running());
     EXPECT_EQ(out(dim1), 200);
     eng.state.currentStep = 2;
     ASSERT_TRUE(eng.hasView());
@@ -164,12 +164,12 @@ TEST_F(WindowTest, delaySlidersAreDraggedByHand) {
         int32_t PlaybackState::*count;
     };
     for (const Drag& d : {Drag{w.pbDelayIn, &PlaybackState::delayUpCount}, Drag{w.pbDelayOut, &PlaybackState::delayDownCount}}) {
-        eng.state.isRunning = true;
+        eng.state.setRunning(true);
         ASSERT_TRUE(d.slider->isEnabled());
         d.slider->setSliderDown(true);
         d.slider->setSliderPosition(8);
         d.slider->setSliderDown(false);
-        EXPECT_FALSE(eng.state.isRunning) << d.slider->objectName().toStdString();
+        EXPECT_FALSE(eng.state.running()) << d.slider->objectName().toStdString();
         EXPECT_EQ(eng.state.*d.count, 8) << d.slider->objectName().toStdString();
         EXPECT_EQ(d.slider->value(), 8);
     }

@@ -337,12 +337,19 @@ TEST(FadeRuns, WhatStandsBeneathEightAtATimeGivesWhatOneChannelGives) {
                 for (const bool withCover : {false, true}) {
                     for (const bool withRows : {false, true}) {
                         const Beneath before = beneathMixed(n, uint32_t(n * 13 + size_t(settled)));
-                        Beneath got = before;
+                        // This processor's road, and the one a processor
+                        // without 256-bit vectors takes.
+                        Beneath got = before, portable = before;
                         fadeRuns::answerBeneath(tick, got.run(withCover, withRows));
-                        for (size_t k = 0; k < n; ++k)
-                            EXPECT_EQ(got.table[k], answerRule(tick, before, withCover, withRows, k))
-                                << "n " << n << " factor " << factor << " settled " << settled << " cover "
-                                << withCover << " rows " << withRows << " channel " << k;
+                        fadeRuns::portable::answerBeneath(tick, portable.run(withCover, withRows));
+                        for (size_t k = 0; k < n; ++k) {
+                            const int32_t want = answerRule(tick, before, withCover, withRows, k);
+                            EXPECT_EQ(got.table[k], want) << "n " << n << " factor " << factor << " settled " << settled
+                                                          << " cover " << withCover << " rows " << withRows << " channel " << k;
+                            EXPECT_EQ(portable.table[k], want) << "portable, n " << n << " factor " << factor << " settled "
+                                                               << settled << " cover " << withCover << " rows " << withRows
+                                                               << " channel " << k;
+                        }
                     }
                 }
             }
@@ -358,38 +365,59 @@ TEST(FadeRuns, WhatStandsBeneathEightAtATimeGivesWhatOneChannelGives) {
 TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
     const std::pair<double, double> shares[] = {{0.0, 0.0},           {1.0, 1.0},         {0.37, 0.81},
                                                 {1.0 / 3.0, 2.0 / 3.0}, {0.5, 0.25},      {1e-9, 0.999999}};
+    using Follow = void (*)(int16_t, double, double, const fadeRuns::FollowRun&);
+    // This processor's road, and the one a processor without 256-bit vectors takes.
+    const std::pair<Follow, const char*> roads[] = {{fadeRuns::followBeneath, ""},
+                                                    {fadeRuns::portable::followBeneath, ", portable"}};
     for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327)}) {
         for (const auto& [up, down] : shares) {
             std::mt19937 random{uint32_t(n * 7 + size_t(up * 100))};
             auto pick = [&](int below) { return int(random() % uint32_t(below)); };
-            Channels want(n);
+            Channels start(n);
             std::vector<uint8_t> from(n), staysAlone(n);
             std::vector<int32_t> beneath(n);
             for (size_t i = 0; i < n; ++i) {
                 from[i] = uint8_t(pick(256));
                 beneath[i] = pick(5) == 0 ? -1 : (pick(4) == 0 ? from[i] : pick(256));
                 staysAlone[i] = pick(3) == 0;
-                want.held[i] = pick(10) == 0;
-                want.touched[i] = pick(10) == 0;
-                want.owner[i] = int16_t(pick(5) == 0 ? 2 : 1);
-                want.level[i] = float(pick(256)) + 0.5f;
-                want.out[i] = pick(256);
+                start.held[i] = pick(10) == 0;
+                start.touched[i] = pick(10) == 0;
+                start.owner[i] = int16_t(pick(5) == 0 ? 2 : 1);
+                start.level[i] = float(pick(256)) + 0.5f;
+                start.out[i] = pick(256);
             }
-            Channels got = want;
+            // The rule, one channel at a time, with the widest gaps left to
+            // close that a release once held gathers.
+            Channels want = start;
+            fadeRuns::FollowGaps wantGaps;
             for (size_t i = 0; i < n; ++i) {
                 if (want.held[i] || want.touched[i]) continue;
                 int32_t to = beneath[i];
                 if (to < 0 && staysAlone[i]) continue;
                 if (to < 0) to = 0;
-                const double start = from[i];
-                const double level = start + (double(to) - start) * (to > from[i] ? up : down);
+                const double first = from[i];
+                const double level = first + (double(to) - first) * (to > from[i] ? up : down);
                 want.level[i] = float(level);
                 if (want.owner[i] == 1) want.out[i] = clampLevel(int32_t(level));
+                const int32_t stands = clampLevel(int32_t(want.level[i]));
+                wantGaps.rise = std::max(wantGaps.rise, to - stands);
+                wantGaps.fall = std::max(wantGaps.fall, stands - to);
             }
-            fadeRuns::followBeneath(
-                1, up, down, {int32_t(n), from.data(), beneath.data(), staysAlone.data(), got.level.data(), got.tables()});
-            const std::string what = "n " + std::to_string(n) + " up " + std::to_string(up);
-            expectSame(want, got, what.c_str());
+            for (const auto& [follow, road] : roads) {
+                const std::string what = "n " + std::to_string(n) + " up " + std::to_string(up) + road;
+                Channels got = start;
+                follow(1, up, down, {int32_t(n), from.data(), beneath.data(), staysAlone.data(), got.level.data(), got.tables()});
+                expectSame(want, got, what.c_str());
+                // Gathering the gaps changes no level or output.
+                Channels gathering = start;
+                fadeRuns::FollowGaps gaps;
+                follow(1, up, down,
+                       {int32_t(n), from.data(), beneath.data(), staysAlone.data(), gathering.level.data(),
+                        gathering.tables(), &gaps});
+                expectSame(want, gathering, what.c_str());
+                EXPECT_EQ(gaps.rise, wantGaps.rise) << what;
+                EXPECT_EQ(gaps.fall, wantGaps.fall) << what;
+            }
         }
     }
 }

@@ -488,12 +488,12 @@ TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
     times(e, 2, 2.0f, 2.0f);
     e.state.stepsUnsaved = true;
     e.state.currentStep = 2;
-    e.state.isRunning = true;
+    e.state.setRunning(true);
     m.channelOutput[1] = 120; // where the look stands when the button is let go
     e.state.fadeFromCurrentScene = true;
     e.state.fadeFromCurrentFadeDownTime = 0.6f;
     frame().fadeOutSequence(1);
-    ASSERT_TRUE(e.state.stopAndClearAfterFadeOut);
+    ASSERT_TRUE(e.state.releasing());
     ASSERT_TRUE(e.state.fadeFromLiveLook);
 
     const QString file = QDir(shell().programFolder()).filePath(QStringLiteral("Released.YSQ"));
@@ -506,8 +506,8 @@ TEST_F(FrameFacade, aSaveDuringAReleaseFadeWritesTheStepsAsRecorded) {
     EXPECT_FLOAT_EQ(d.steps[1].fadeUp, 2.0f);
     EXPECT_FLOAT_EQ(d.steps[1].fadeDown, 2.0f);
 
-    for (int i = 0; i < 40 && e.state.stopAndClearAfterFadeOut; ++i) frame().HiResTimer1_Timer();
-    EXPECT_FALSE(e.state.stopAndClearAfterFadeOut) << "the fade ran out";
+    for (int i = 0; i < 40 && e.state.releasing(); ++i) frame().HiResTimer1_Timer();
+    EXPECT_FALSE(e.state.releasing()) << "the fade ran out";
     d = storedSequence(file);
     EXPECT_EQ(uint8_t(d.levels[1][0]), 200);
 }

@@ -165,7 +165,7 @@ TEST_F(StepEdit, singleValueOperations) {
     EXPECT_EQ(frame().getChaserValueTotal(4, 1), 60);
     EXPECT_EQ(frame().getChaserValueTotal(4, 2), 0);
     // Live adjustment: a running playback takes the output into every step.
-    e.state.isRunning = true;
+    e.state.setRunning(true);
     m.channelOutput[4] = 99;
     frame().adjustPlayBackValuesInRealTime(1, 4, 0);
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(level(e, 4, s), 99) << s;
@@ -190,7 +190,7 @@ TEST_F(StepEdit, panMoveClampsEachStepToTheLevelRange) {
     ChannelModel& m = shell().state;
     PlaybackEngine& e = add(1, 3, 4);
     m.channelType[4] = QStringLiteral("pan");
-    e.state.isRunning = true;
+    e.state.setRunning(true);
     e.state.currentStep = 1;
     for (const Case& c : cases) {
         e.state.stepValues(4, 1) = c.before;
@@ -201,7 +201,7 @@ TEST_F(StepEdit, panMoveClampsEachStepToTheLevelRange) {
         EXPECT_EQ(level(e, 4, 3), 100 + c.increment) << "another step moves by the full amount";
     }
     // A stopped playback keeps its steps.
-    e.state.isRunning = false;
+    e.state.setRunning(false);
     e.state.stepValues(4, 1) = 250;
     frame().movePanAndTilt(20, 4);
     EXPECT_EQ(level(e, 4, 1), 250);

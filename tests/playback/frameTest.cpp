@@ -75,7 +75,7 @@ protected:
         e.state.currentStep = 1;
         e.state.nextStep = 1;
         e.calculateStepFadeValues();
-        e.state.isRunning = true;
+        e.state.setRunning(true);
         tick().fire();
         e.cmdPause_Click();
     }
@@ -531,8 +531,8 @@ TEST_F(Frame, pressesOfAFileAKeptPlaybackHoldsPlayItAsItStandsInThatPlayback) {
         ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1) << press;
         EXPECT_EQ(doc, 1);
         EXPECT_EQ(m.currentPlayback, 1);
-        EXPECT_TRUE(one.state.isRunning) << press;
-        EXPECT_FALSE(one.state.stopAndClearAfterFadeOut) << press;
+        EXPECT_TRUE(one.state.running()) << press;
+        EXPECT_FALSE(one.state.releasing()) << press;
         EXPECT_FALSE(one.state.heldForUnsavedSteps) << press;
         EXPECT_EQ(one.state.stepValues(1, 1), 200) << press;
         EXPECT_EQ(one.state.stepValues(1, 2), 90) << "as it stands: " << press;
@@ -595,7 +595,7 @@ TEST_F(Frame, aKeptPlaybackPlayedAgainStartsDarkUnderTheGrandBlackoutAndItsOwnBO
         c.set(true);
         doc = 0;
         ASSERT_EQ(frame().loadSequenceInDoc(doc, file, false, false, 100), 1);
-        ASSERT_TRUE(one.state.isRunning);
+        ASSERT_TRUE(one.state.running());
         for (int i = 0; i < 30; ++i) {
             tick().fire();
             const int32_t sent = sentLevels()[0];
@@ -703,12 +703,12 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
         }
         below.state.currentStep = 1;
         below.state.currentLevels[1] = float(below.state.stepValues(1, 1)); // as the step change wrote it
-        below.state.isRunning = false;
-        below.state.stoppedDark = false; // it plays step 1, stopped there
+        below.state.setRunning(false);
+        below.state.lightUp(); // it plays step 1, stopped there
         ASSERT_EQ(below.state.stepValues(1, 1), 200);
         twoSteps(top, 1, 100, 100); // the top playback takes the channel
         top.state.currentStep = 1;
-        top.state.isRunning = true;
+        top.state.setRunning(true);
         m.channelOutput[1] = 100;
         top.state.fadeFromCurrentScene = true;
         top.state.fadeFromCurrentFadeDownTime = 1.0f;
@@ -776,7 +776,7 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
             e.state.nextStep = 2;
             for (int32_t ch = 1; ch <= 3; ++ch) e.state.currentLevels[size_t(ch)] = float(look[size_t(ch - 1)]);
             e.calculateStepFadeValues();
-            e.state.isRunning = true;
+            e.state.setRunning(true);
             tick().fire();
         };
         if (c.how == Road::keptOverOneThatPlays) {
@@ -804,7 +804,7 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
             m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
         }
         top.state.currentStep = 1;
-        top.state.isRunning = true;
+        top.state.setRunning(true);
         if (c.how != Road::keptOnNoStep && c.how != Road::releasedToo && c.how != Road::playing) {
             below.recordScene(true); // REC + in its window: it moves on to step 1
             ASSERT_EQ(below.state.currentStep, 1);
@@ -923,7 +923,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
             if (c.playTrigger) p.setTriggerType(0);
             if (c.press == Press::paletteLiveRec) p.state.iAmLivePlayback = true; // the palette's live playback
             p.state.currentStep = c.from;
-            p.state.isRunning = true;
+            p.state.setRunning(true);
             const int32_t* look = looks[c.had > 0 ? c.from : 5];
             for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = look[ch - 1];
             m.currentPlayback = 1;
@@ -960,7 +960,7 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
                 }
             }
             if (press) {
-                EXPECT_FALSE(p.state.stopAndClearAfterFadeOut) << "the release ended";
+                EXPECT_FALSE(p.state.releasing()) << "the release ended";
                 EXPECT_EQ(p.state.heldForUnsavedSteps, kept);
                 EXPECT_EQ(frame().findPlayback(1)->visible(), kept);
                 EXPECT_EQ(p.state.stepCount, c.steps);
@@ -1086,7 +1086,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
                     break;
                 default: break;
                 }
-                EXPECT_EQ(below.state.isRunning, c.beneath == Beneath::playing || c.beneath == Beneath::fadingOut);
+                EXPECT_EQ(below.state.running(), c.beneath == Beneath::playing || c.beneath == Beneath::fadingOut);
             }
             // Playback 3 took channel 4 and stands paused on it.
             pausedOn(add(3), 3, 4, 150);
@@ -1102,7 +1102,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
             }
             for (int32_t ch = 1; ch <= 3; ++ch) m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
             top.state.currentStep = c.standsOn;
-            top.state.isRunning = true;
+            top.state.setRunning(true);
             top.state.fadeFromCurrentScene = true;
             top.state.fadeFromCurrentFadeDownTime = float(releaseTicks) / 20.0f;
             frame().fadeOutSequence(2);
@@ -1111,7 +1111,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
                 if (press && i == c.atTick) top.recordScene(c.press == Press::recPlus);
                 tick().fire();
                 run.levels.push_back(sentLevels());
-                if (run.endedOn < 0 && !top.state.stopAndClearAfterFadeOut) run.endedOn = i;
+                if (run.endedOn < 0 && !top.state.releasing()) run.endedOn = i;
             }
             frame().reDimAllPlaybackControls();
             for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
@@ -1290,7 +1290,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                     m.channelOutput[size_t(ch)] = released[size_t(ch - 1)];
                 }
                 top->state.currentStep = 1;
-                top->state.isRunning = true;
+                top->state.setRunning(true);
                 top->state.useMotionfade = c.releaseFades;
                 top->state.fadeFromCurrentScene = true;
                 top->state.fadeFromCurrentFadeDownTime = float(releaseTicks) / 20.0f;
@@ -1340,7 +1340,7 @@ TEST_F(Frame, aReleaseEndsWhereThePlaybackBeneathStandsWhateverItDoes) {
                 if (blackedOut && i == releaseTicks + 15) frame().blackOutPlaybacks(1, false, false, false, false);
                 tick().fire();
                 sent.push_back(sentLevels());
-                if (endedOn < 0 && !top->state.stopAndClearAfterFadeOut) endedOn = i;
+                if (endedOn < 0 && !top->state.releasing()) endedOn = i;
             }
             if ((c.beneath >= Beneath::pausedMidFade && c.beneath <= Beneath::pausedRiseDone) ||
                 c.beneath == Beneath::pausedDimmerMoved) {
@@ -1443,7 +1443,7 @@ TEST_F(Frame, aPlaybackBeneathAnotherOnesBlackoutGoesOnWithItsFade) {
                     m.channelOutput[size_t(ch)] = 230;
                 }
                 above.state.currentStep = above.state.nextStep = 1;
-                above.state.isRunning = true;
+                above.state.setRunning(true);
                 above.state.fadeFromCurrentScene = true;
                 above.state.fadeFromCurrentFadeDownTime = 1.0f;
             }
@@ -1457,7 +1457,7 @@ TEST_F(Frame, aPlaybackBeneathAnotherOnesBlackoutGoesOnWithItsFade) {
                 }
                 tick().fire();
                 sent.push_back(sentLevels());
-                if (withAbove && endedOn < 0 && i >= releaseAt && !above.state.stopAndClearAfterFadeOut) endedOn = i;
+                if (withAbove && endedOn < 0 && i >= releaseAt && !above.state.releasing()) endedOn = i;
             }
             frame().reDimAllPlaybackControls();
             for (int32_t ch = 1; ch <= m.totalChannels; ++ch) m.channelOwner[size_t(ch)] = 0;
@@ -1495,8 +1495,8 @@ TEST_F(Frame, whatTheLoadOfAFileWritesIntoItsStepsIsNotUnsaved) {
     EXPECT_EQ(one.state.stepValues(1, 1), 99) << "the event's level";
     EXPECT_FALSE(one.holdsUnsavedSteps());
     frame().fadeOutSequence(1);
-    for (int i = 0; i < 40 && one.state.stopAndClearAfterFadeOut; ++i) tick().fire();
-    EXPECT_FALSE(one.state.stopAndClearAfterFadeOut);
+    for (int i = 0; i < 40 && one.state.releasing(); ++i) tick().fire();
+    EXPECT_FALSE(one.state.releasing());
     EXPECT_TRUE(one.state.theSequenceFilename.isEmpty()) << "cleared, not kept";
     EXPECT_TRUE(frame().playbacksWithUnsavedSteps().empty());
 }
@@ -1510,22 +1510,22 @@ TEST_F(Frame, clearingAllKeepsStepsNobodySavedStoppedDarkInView) {
     twoSteps(saved, 2, 50, 150);
     kept.state.stepsUnsaved = true;
     for (PlaybackEngine* e : {&kept, &saved}) {
-        e->state.isRunning = true;
+        e->state.setRunning(true);
         e->state.currentStep = 2;
     }
     ChannelModel& m = shell().state;
     m.channelOutput[1] = 120; // the look on stage, which the release's fade starts from
     kept.state.fadeFromCurrentFadeDownTime = 0.6f; // and its time
     frame().fadeOutSequence(1); // a release under way: CLEAR ALL cuts it short
-    ASSERT_TRUE(kept.state.stopAndClearAfterFadeOut);
+    ASSERT_TRUE(kept.state.releasing());
     EXPECT_FALSE(frame().letGoOfPlaybacks(1, UnsavedSteps::keep));
     EXPECT_TRUE(frame().letGoOfPlaybacks(2, UnsavedSteps::keep));
     EXPECT_EQ(kept.giveMeMaxStep(), 2);
     EXPECT_EQ(kept.state.stepValues(1, 1), 40);
     EXPECT_EQ(kept.state.stepValues(1, 2), 200) << "the step the fade started from, as recorded";
     EXPECT_FLOAT_EQ(kept.state.fadeUpTimes[2], 1.0f);
-    EXPECT_FALSE(kept.state.isRunning);
-    EXPECT_FALSE(kept.state.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(kept.state.running());
+    EXPECT_FALSE(kept.state.releasing());
     EXPECT_EQ(m.channelOutput[1], 0) << "the stage goes dark";
     EXPECT_TRUE(kept.state.heldForUnsavedSteps);
     EXPECT_TRUE(frame().findPlayback(1)->visible());
@@ -1580,7 +1580,7 @@ TEST_F(Frame, fadesFromTheLookOnStageLeaveEveryStepAsRecordedWhateverOverlaps) {
         e.state.fadeFromCurrentScene = true;
         e.state.fadeFromCurrentFadeDownTime = 0.6f;
         e.state.currentStep = c.from;
-        e.state.isRunning = c.running;
+        e.state.setRunning(c.running);
         auto expectRecorded = [&](const char* when) {
             ASSERT_EQ(e.state.stepCount, 3) << when;
             for (int32_t s = 1; s <= 3; ++s) {
@@ -1668,7 +1668,7 @@ TEST_F(Frame, theDoorThatClearsOrUnloadsKeepsOrOffersStepsNobodySaved) {
         twoSteps(unsaved, 1, 40, 200);
         twoSteps(saved, 2, 50, 150);
         unsaved.state.stepsUnsaved = true;
-        unsaved.state.isRunning = true;
+        unsaved.state.setRunning(true);
         t.prompts().messages.clear();
         t.prompts().answers = c.answers;
         EXPECT_EQ(frame().letGoOfPlaybacks(c.number, c.how), c.wentAll) << c.what;
@@ -1680,7 +1680,7 @@ TEST_F(Frame, theDoorThatClearsOrUnloadsKeepsOrOffersStepsNobodySaved) {
         EXPECT_EQ(t.prompts().messages, c.answers.empty() ? QStringList() : QStringList{PlaybackFiles::unsavedStepsQuestion})
             << c.what;
         if (c.how == UnsavedSteps::keep && one) {
-            EXPECT_FALSE(one->state.isRunning) << c.what;
+            EXPECT_FALSE(one->state.running()) << c.what;
             EXPECT_TRUE(one->state.heldForUnsavedSteps) << c.what;
             EXPECT_TRUE(frame().findPlayback(1)->visible()) << c.what;
         }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QStringList>
 #include <memory>
+#include <set>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -99,8 +100,7 @@ public:
         e.state.currentStep = 1;
         e.state.nextStep = 2;
         e.calculateStepFadeValues();
-        e.state.isRunning = true;
-        e.state.stoppedDark = false;
+        e.state.setRunning(true);
         e.state.fadeFromCurrentScene = true;
         e.state.fadeFromCurrentFadeDownTime = seconds;
         e.blackOutMyControlledShutters(true, false, false, false);
@@ -112,8 +112,10 @@ public:
             const Levels before = stage();
             tick().fire();
             record(before, stage());
+            if (onTick) onTick();
         }
     }
+    std::function<void()> onTick; // after every tick of run()
     // The largest move of any channel in one tick, outside the operator's snaps.
     void record(const Levels& before, const Levels& after) {
         ++ticksRun;
@@ -136,6 +138,21 @@ public:
         action();
         snapTick = true;
     }
+    // Files the playback's steps on channels 1..6, its claimed channels as
+    // its mask, as its button's sequence: the pages claim them again from
+    // the file at every release's end (PagesReclaim).
+    void file(PlaybackEngine& e, const QString& name) {
+        const int32_t steps = e.state.stepCount;
+        sequenceFile::SequenceFileData data = sequenceFile::SequenceFileData::sized(1, steps);
+        for (int32_t s = 1; s <= steps; ++s)
+            for (int32_t ch = 1; ch <= 6; ++ch) data.levels[size_t(s - 1)][ch - 1] = char(e.state.stepValues(ch, s));
+        for (int32_t ch = 1; ch <= 6; ++ch)
+            if (e.state.sequenceChannels[size_t(ch)] == PlaybackState::claimedChannel) data.masks[0].bytes[ch - 1] = char(255);
+        data.masks[0].triggerText = QStringLiteral("1");
+        const QString path = QDir(shell().programFolder()).filePath(name + QStringLiteral(".YSQ"));
+        ASSERT_TRUE(safeFile::writeWhole(path, sequenceFile::encode(data)));
+        e.state.theSequenceFilename = path;
+    }
     int32_t largestMove = 0;
     int ticksRun = 0, largestTick = 0;
     std::string largestAt;
@@ -143,6 +160,17 @@ public:
 
 private:
     TestShell t;
+};
+
+// The pages at a release's end: every playback playing its button's file
+// claims that file's channels again.
+struct PagesReclaim : ShortcutsService {
+    void doneWithFade(bool) override {
+        for (const int n : {lowerNo, overNo, topNo}) {
+            const PlaybackEngine* e = playbackFrame().playback(n);
+            if (e && !e->state.theSequenceFilename.isEmpty()) shell().playbackTransport().refreshPlaybackChannels(n);
+        }
+    }
 };
 
 // The chase's fades move a channel at most (250 - 40) / 40 levels a tick; a
@@ -180,7 +208,7 @@ TEST(ReleaseRoads, blackoutOffOnAPlaybackPausedMidFadeBringsBackItsLookAndItsFad
             EXPECT_EQ(lower.blackedOut(), dark);
         };
         pause();
-        ASSERT_FALSE(lower.state.isRunning);
+        ASSERT_FALSE(lower.state.running());
         const Levels stood = d.stage();
         if (r.beneath) {
             d.lookOver(overNo, 4, {10, 10, 10}, 1.0f);
@@ -252,7 +280,7 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
         const ChannelModel& m = shell().state;
         if (!blackout) {
-            EXPECT_FALSE(over.state.stopAndClearAfterFadeOut) << "the release ended over its own time";
+            EXPECT_FALSE(over.state.releasing()) << "the release ended over its own time";
             for (int32_t ch = 1; ch <= 6; ++ch)
                 EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
             continue;
@@ -260,7 +288,7 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         // Blacked out before or during its release: dark, and still the
         // band's, until its B/O is undone; then what stands beneath, and the
         // release ends.
-        EXPECT_TRUE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_TRUE(over.state.releasing());
         EXPECT_EQ(m.currentPlayback, overNo);
         EXPECT_TRUE(d.frame().playbackBlackedOut(overNo));
         for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(m.channelOutput[size_t(ch)], 0) << ch;
@@ -269,7 +297,7 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
         d.largestMove = 0;
         d.run(5); // the release's end and the ticks after it
         EXPECT_LE(d.largestMove, chaseStep) << d.largestAt << ", tick " << d.largestTick;
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(over.state.releasing());
         for (int32_t ch = 1; ch <= 6; ++ch) {
             EXPECT_EQ(m.channelOwner[size_t(ch)], r.chaseBeneath ? lowerNo : 0) << ch;
             if (!r.chaseBeneath) {
@@ -330,7 +358,7 @@ TEST(ReleaseRoads, aStepOrStopDuringAReleaseLeavesNothingToCutLater) {
         else d.frame().goToStep(overNo, 1);
         d.run(200);
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(over.state.releasing());
         const ChannelModel& m = shell().state;
         if (r.step != Step::stop) {
             // The look it was stepped back to stands, its own.
@@ -377,13 +405,45 @@ TEST(ReleaseRoads, twoStackedReleasesEachRunTheirOwnTimeToWhatStandsBeneath) {
         int firstEnd = -1, secondEnd = -1;
         d.run(200, [&](int i) {
             if (i == 18) d.frame().fadeOutSequence(second.myPlaybackNumber());
-            if (firstEnd < 0 && !first.state.stopAndClearAfterFadeOut) firstEnd = i;
-            if (i > 18 && secondEnd < 0 && !second.state.stopAndClearAfterFadeOut) secondEnd = i;
+            if (firstEnd < 0 && !first.state.releasing()) firstEnd = i;
+            if (i > 18 && secondEnd < 0 && !second.state.releasing()) secondEnd = i;
         });
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt;
         EXPECT_NEAR(firstEnd, 61, 2);
         EXPECT_NEAR(secondEnd, 18 + 61, 2) << "the later release ran its own time";
         for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], lowerNo) << ch;
+    }
+}
+
+// Three looks stacked on channels 4..6 (a still look under all six, Over
+// and Top over it), released one after another in every order: each
+// release fades from where it stood toward what stands beneath it on that
+// tick, the releases beneath included, so none jumps when another ends.
+// Paired two by two, the two left re-paired at one's end and channels 4..6
+// jumped from Top's release to the still look's (13 -> 98 in one frame).
+TEST(ReleaseRoads, threeStackedReleasesEndInAnyOrderWithoutAJump) {
+    constexpr int stillNo = lowerNo;
+    const std::array<std::array<int, 3>, 6> orders{{{stillNo, overNo, topNo},
+                                                    {stillNo, topNo, overNo},
+                                                    {topNo, stillNo, overNo},
+                                                    {overNo, stillNo, topNo},
+                                                    {overNo, topNo, stillNo},
+                                                    {topNo, overNo, stillNo}}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(std::to_string(order[0]) + "-" + std::to_string(order[1]) + "-" + std::to_string(order[2]));
+        Desk d;
+        d.lookOver(stillNo, 1, {200, 200, 200, 200, 200, 200}, 4.0f);
+        d.lookOver(overNo, 4, {100, 100, 100}, 2.0f);
+        d.lookOver(topNo, 4, {150, 150, 150}, 2.0f);
+        d.run(2);
+        d.largestMove = 0;
+        d.run(180, [&](int i) {
+            if (i % 12 == 0 && i / 12 < 3) d.frame().fadeOutSequence(order[size_t(i / 12)]);
+        });
+        // A 2 s release moves 255 / 40 a tick, plus what moves beneath it.
+        EXPECT_LE(d.largestMove, 12) << d.largestAt << " at tick " << d.largestTick;
+        EXPECT_EQ(d.stage(), Levels{});
+        for (const int n : order) EXPECT_FALSE(d.frame().playback(n)->state.releasing()) << n;
     }
 }
 
@@ -549,7 +609,7 @@ TEST(ReleaseRoads, aReleaseOverALookThatIsItselfReleasedFollowsItAsItFades) {
             d.tick().fire();
             sent.push_back(shell().state.channelOutput[1]);
         }
-        EXPECT_FALSE(lower.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(lower.state.releasing());
         return sent;
     };
     const std::vector<int32_t> alone = road(false), under = road(true);
@@ -586,8 +646,8 @@ TEST(ReleaseRoads, aLookReleasedByItsButtonStaysBeneathTheReleaseAboveIt) {
         d.frame().hidePlayback(beneathNo);
     });
     EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
-    EXPECT_FALSE(above.state.stopAndClearAfterFadeOut);
-    EXPECT_TRUE(beneath.state.stopAndClearAfterFadeOut) << "its own 2 s run on";
+    EXPECT_FALSE(above.state.releasing());
+    EXPECT_TRUE(beneath.state.releasing()) << "its own 2 s run on";
 }
 
 // A release paused beneath another release still holds its look where it
@@ -605,7 +665,7 @@ TEST(ReleaseRoads, aReleaseOverAPausedReleaseGoesOnTowardWhereItStands) {
     const int32_t held = lower.levelWriter()(1);
     d.run(30);
     EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << " at tick " << d.largestTick;
-    EXPECT_FALSE(upper.state.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(upper.state.releasing());
     EXPECT_EQ(shell().state.channelOutput[1], held) << "the paused release's look, handed back";
     lower.setTimerStatus(); // PAUSE off
     d.run(220);
@@ -708,7 +768,7 @@ TEST(ReleaseRoads, theBandIsNamedAnewAtAReleasesEnd) {
     ASSERT_EQ(band.captions.back(), QStringLiteral("1 - Over.YSQ"));
     d.frame().fadeOutSequence(only);
     d.run(30);
-    ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
+    ASSERT_FALSE(over.state.releasing());
     ASSERT_EQ(shell().state.currentPlayback, only);
     EXPECT_EQ(band.captions.back(), QStringLiteral("1 - "));
 }
@@ -742,7 +802,7 @@ TEST(ReleaseRoads, anotherPlaybackEmptiedLeavesTheCurrentOnesFadeAndTimesAlone) 
         d.frame().fadeOutSequence(overNo);
         shell().state.currentPlayback = lowerNo;
         d.run(15); // the release ends
-        ASSERT_FALSE(d.frame().playback(overNo) && d.frame().playback(overNo)->state.stopAndClearAfterFadeOut);
+        ASSERT_FALSE(d.frame().playback(overNo) && d.frame().playback(overNo)->state.releasing());
         EXPECT_EQ(lower.state.fadeUpTimes[1], seconds);
         if (r.paused) lower.cmdPause_Click();
         d.largestMove = 0;
@@ -780,7 +840,7 @@ TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
         shell().state.currentPlayback = overNo;
         d.frame().fadeOutSequence(overNo);
         d.run(c.pausedAt);
-        ASSERT_TRUE(over.state.stopAndClearAfterFadeOut);
+        ASSERT_TRUE(over.state.releasing());
         d.frame().setPause(overNo, false);
         const Levels stood = d.stage();
         d.run(30); // the chase moves on beneath
@@ -794,7 +854,7 @@ TEST(ReleaseRoads, aPausedReleaseGoesOnFromWhereItStood) {
         d.largestMove = 0;
         d.frame().setPause(overNo, false);
         d.run(80); // the rest of the release, its end and the chase after it
-        EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+        EXPECT_FALSE(over.state.releasing());
         EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
     }
 }
@@ -894,7 +954,7 @@ TEST(ReleaseRoads, aChaseStoppedUnderALookGivesBackDarkWhereTheLookHeldItsChanne
     EXPECT_EQ(d.stage(), (Levels{220, 60, 90, 0, 0, 0}));
     d.frame().fadeOutSequence(overNo);
     d.run(40); // its release over nothing, and its end
-    ASSERT_FALSE(over.state.stopAndClearAfterFadeOut);
+    ASSERT_FALSE(over.state.releasing());
     ASSERT_EQ(d.stage(), Levels{});
     for (int32_t ch = 1; ch <= 3; ++ch) EXPECT_EQ(lower.state.currentLevels[size_t(ch)], 0.0f) << ch;
     // The pages' claim for the chase's button, as at another release's end.
@@ -922,7 +982,7 @@ TEST(ReleaseRoads, aLookBlackedOutThenLetGoAtOnceGivesItsChannelsBackToTheChase)
     d.run(20);
     d.frame().fadeOutSequence(overNo);
     d.run(2);
-    EXPECT_FALSE(over.state.stopAndClearAfterFadeOut);
+    EXPECT_FALSE(over.state.releasing());
     const ChannelModel& m = shell().state;
     for (int32_t ch = 1; ch <= 6; ++ch) {
         EXPECT_EQ(m.channelOwner[size_t(ch)], lowerNo) << ch;
@@ -961,7 +1021,7 @@ TEST(ReleaseRoads, aLookPlayedOverABlackedOutChaseFadesInFromTheDark) {
     top.state.currentStep = 0;
     top.state.nextStep = 1;
     top.state.useMotionfade = true;
-    top.state.stoppedDark = false;
+    top.state.lightUp();
     top.state.fadeUpTicks = top.state.fadeDownTicks = 30;
     top.state.fadeUpCount = top.state.fadeDownCount = 7;
     top.state.fadeFromCurrentScene = true;
@@ -973,4 +1033,266 @@ TEST(ReleaseRoads, aLookPlayedOverABlackedOutChaseFadesInFromTheDark) {
     d.run(40);
     EXPECT_LE(d.largestMove, releaseStep) << d.largestAt << ", tick " << d.largestTick;
     EXPECT_EQ(Desk::stage(), look);
+}
+
+// GO on a look of one step while it fades in from the stage (its button
+// pressed a moment before), from the band (which first takes the main
+// window's times into the current step) or from its window: the fade runs
+// on over its own time. The band's GO froze it for the time its follow box
+// held and then cut it up (83-150 levels in one frame), the window's GO cut
+// it up at once (138). And the playback number does not keep what the band
+// wrote: a look loaded into it later, after CLEAR ALL, starts its fade at
+// once, where it stood still for that follow time (3 s), and a GO there cut
+// it up too.
+TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
+    struct Road {
+        const char* what;
+        bool fromBand;
+    };
+    for (const Road r : {Road{"the band's GO", true}, Road{"its window's GO", false}}) {
+        SCOPED_TRACE(r.what);
+        Desk d;
+        FakeMainWindow& main = fake<MainWindowService, FakeMainWindow>();
+        main.boxesShown = true;
+        for (const auto& [box, text] : {std::pair{0, "3"}, {1, "3"}, {2, "0"}, {3, "0"}, {4, "3"}, {5, "0"}})
+            main.boxes[box] = QString::fromLatin1(text);
+        auto pressLook = [&](const Levels& look) -> PlaybackEngine& {
+            PlaybackEngine& top = *d.frame().playback(topNo);
+            program(top, topNo, 1);
+            times(top, 1, 3.0f, 3.0f);
+            for (int32_t ch = 1; ch <= 6; ++ch) {
+                own(top, ch, 1, look[size_t(ch - 1)]);
+                top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+            }
+            top.setTriggerType(1);
+            top.state.fadeFromCurrentScene = true;
+            top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 3.0f;
+            shell().state.currentPlayback = topNo;
+            top.fadeFromCurrent(1, true, 0);
+            return top;
+        };
+        d.add(topNo);
+        PlaybackEngine& top = pressLook({200, 180, 160, 140, 120, 100});
+        d.run(24);
+        const Levels before = d.stage();
+        ASSERT_GT(before[0], 40);
+        ASSERT_LT(before[0], 120);
+        if (r.fromBand) {
+            d.frame().playLoadedSequence(topNo, false, false, false);
+            d.frame().setChaseMode(topNo, 1, false);
+        } else {
+            top.cmdGo_Click();
+        }
+        d.run(2);
+        EXPECT_GT(d.stage()[0], before[0]) << "its fade runs on";
+        d.run(60);
+        EXPECT_LE(d.largestMove, 200 / 60 + 2) << d.largestAt << " at tick " << d.largestTick;
+        EXPECT_EQ(d.stage(), (Levels{200, 180, 160, 140, 120, 100}));
+
+        // CLEAR ALL, and another look into the same playback number.
+        d.frame().letGoOfPlaybacks(topNo, UnsavedSteps::keep);
+        d.run(2);
+        ASSERT_EQ(d.stage(), Levels{});
+        pressLook({90, 90, 90, 90, 90, 90});
+        d.largestMove = 0;
+        d.run(3);
+        EXPECT_GT(d.stage()[0], 0) << "its fade starts at once";
+        d.run(70);
+        EXPECT_LE(d.largestMove, 90 / 60 + 2) << d.largestAt << " at tick " << d.largestTick;
+        EXPECT_EQ(d.stage()[0], 90);
+    }
+}
+
+// B/O is a mask over whatever the playback does: it runs on beneath it
+// (plays, fades, is released, paused, ends), and B/O off shows exactly what
+// the same road gives without the B/O, in every state. Each road is played
+// twice on a fresh desk, with the B/O presses and without them, and from B/O
+// off on the two stages must be the same on every tick. Released in the
+// dark, the release started from the dark and came back near 0 (7, 7, 3
+// where 160, 187, 88 stood without the B/O); released in the dark and
+// paused, the whole look came back at full; blacked out during its release
+// and paused, its levels of before the B/O came back, its progress in the
+// dark lost; a look paused in its fade in whose channels the pages claimed
+// again at another release's end came back a level off (its blackout
+// applied twice lost the look it had saved).
+TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
+    // blackout(n) toggles playback n's B/O (nothing on the road without it).
+    using Road = std::function<void(Desk&, const std::function<void(int)>& blackout)>;
+    struct Case {
+        const char* what;
+        Road road;
+    };
+    auto overLook = [](Desk& d) -> PlaybackEngine& { return d.lookOver(overNo, 1, {224, 50, 86}, 2.0f); };
+    const Case cases[] = {
+        {"released in the dark",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             bo(overNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(15);
+             bo(overNo);
+             d.run(50);
+         }},
+        {"released in the dark, then paused",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             bo(overNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(20);
+             bo(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(60);
+         }},
+        {"blacked out during its release, then paused",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             d.frame().fadeOutSequence(overNo);
+             d.run(10);
+             bo(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(10);
+             bo(overNo);
+             d.run(10);
+             d.frame().setPause(overNo, false);
+             d.run(60);
+         }},
+        {"released in the dark past its end",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             overLook(d);
+             d.run(5);
+             bo(overNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(60);
+             bo(overNo);
+             d.run(30);
+         }},
+        {"a chase running on in the dark",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             bo(lowerNo);
+             d.run(53);
+             bo(lowerNo);
+             d.run(30);
+         }},
+        {"a look paused in its fade in, its channels claimed again at another release's end",
+         [&](Desk& d, const auto& bo) {
+             fake<ShortcutsService, PagesReclaim>();
+             PlaybackEngine& over = overLook(d);
+             d.file(over, QStringLiteral("Over"));
+             PlaybackEngine& top = d.add(topNo);
+             program(top, topNo, 1);
+             for (int32_t ch = 4; ch <= 6; ++ch) {
+                 own(top, ch, 1, 40 * ch);
+                 top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+             }
+             d.file(top, QStringLiteral("Top"));
+             top.setTriggerType(1);
+             top.blackOutMyControlledShutters(true, false, false, false);
+             top.state.fadeFromCurrentScene = true;
+             top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 3.0f;
+             top.fadeFromCurrent(1, true, 0);
+             d.run(5);
+             d.frame().setPause(topNo, false);
+             d.run(2);
+             bo(topNo);
+             d.frame().fadeOutSequence(overNo);
+             d.run(50); // Over's release ends, and the pages claim Top's channels again
+             bo(topNo);
+             d.run(10);
+             d.frame().setPause(topNo, false);
+             d.run(70);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each road's stage on every tick, and whether a B/O held it then.
+        auto play = [&](bool withBlackout, std::vector<bool>* dark) {
+            Desk d;
+            std::vector<Levels> stages;
+            std::set<int> blackedOut;
+            auto blackout = [&](int n) {
+                if (!withBlackout) return;
+                const bool on = !blackedOut.count(n);
+                d.frame().blackOutPlaybacks(n, on, false, false, false);
+                if (on) blackedOut.insert(n);
+                else blackedOut.erase(n);
+            };
+            d.onTick = [&] {
+                stages.push_back(Desk::stage());
+                if (dark) dark->push_back(!blackedOut.empty());
+            };
+            c.road(d, blackout);
+            return stages;
+        };
+        std::vector<bool> dark;
+        const std::vector<Levels> plain = play(false, nullptr), masked = play(true, &dark);
+        ASSERT_EQ(plain.size(), masked.size());
+        int compared = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (dark[i]) continue;
+            ++compared;
+            EXPECT_EQ(masked[i], plain[i]) << "tick " << i + 1;
+            if (masked[i] != plain[i]) break; // the first tick it differs on tells
+        }
+        EXPECT_GT(compared, 20) << "ticks compared";
+    }
+}
+
+// A paused look moves only when the operator acts on it: a chase paused
+// (mid-fade, at a step's end, with its dimmer moved while paused) stands
+// where it was written while a look over part of it is released, at that
+// release's end (its channels handed back, the pages claiming every pressed
+// button's channels again) and after it, until PAUSE runs it again.
+TEST(ReleaseRoads, aPausedLookStandsStillWhenAnotherLooksReleaseEnds) {
+    struct Case {
+        const char* what;
+        int pausedAt;   // ticks after GO
+        int dimmer;     // moved while paused (100: not moved)
+    };
+    const Case cases[] = {
+        {"paused mid-fade", 53, 100},
+        {"paused as a fade ends", 40, 100},
+        {"paused mid-fade, its dimmer moved while paused", 53, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk d;
+        fake<ShortcutsService, PagesReclaim>();
+        PlaybackEngine& lower = d.chaseBeneath();
+        d.file(lower, QStringLiteral("Lower"));
+        d.run(c.pausedAt);
+        d.frame().setPause(lowerNo, false);
+        if (c.dimmer != 100) d.frame().setDimmerValue(c.dimmer, lowerNo);
+        d.run(1);
+        const Levels paused = d.stage();
+        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 1.0f);
+        d.file(over, QStringLiteral("Over"));
+        d.run(5);
+        d.frame().fadeOutSequence(overNo);
+        d.run(40); // Over's release, its end and the pages' claim
+        ASSERT_FALSE(over.state.releasing());
+        EXPECT_EQ(d.stage(), paused) << "the paused chase stands as it was written";
+        d.run(20);
+        EXPECT_EQ(d.stage(), paused);
+        d.largestMove = 0;
+        d.frame().setPause(lowerNo, false);
+        d.run(40);
+        EXPECT_LE(d.largestMove, chaseStep + (c.dimmer != 100 ? 255 / 4 : 0)) << d.largestAt << ", tick " << d.largestTick;
+    }
 }

@@ -49,17 +49,19 @@ TEST_F(SequenceFileRefresh, ReclaimedLevelsAreScaledAsTheFadeEngineScalesThem) {
         m.channelOutput[size_t(c)] = 0;
     }
     e.state.currentStep = 1;
-    e.state.isRunning = false;
+    e.state.setRunning(false);
     e.changeDimmerValue(30);
     ASSERT_TRUE(sequenceFileIo::oldrefreshPlaybackChannels(e));
 
-    EXPECT_EQ(m.channelOutput[1], 77);
-    EXPECT_EQ(m.channelOutput[2], 53);
+    // Paused, it writes them at the factor its levels stand at (the drag of
+    // its dimmer lands when it runs again).
+    EXPECT_EQ(m.channelOutput[1], 255);
+    EXPECT_EQ(m.channelOutput[2], 175);
     EXPECT_EQ(m.channelOutput[3], 175);
     EXPECT_EQ(e.state.stepValues(1, 1), 255);
     EXPECT_FLOAT_EQ(e.state.currentLevels[2], 175.0f);
-
-    // The engine's own rewrite of the same levels agrees.
+    // Its dimmer's factor lands at its next step, rounded as a single
+    // channel's level always is (255 at 30 % is 77, not 76).
     e.state.nextStep = 1;
     e.advanceToNextStep(false);
     EXPECT_EQ(m.channelOutput[1], 77);
@@ -71,7 +73,8 @@ TEST_F(SequenceFileRefresh, ReclaimedLevelsAreScaledAsTheFadeEngineScalesThem) {
 // it wrote until it runs again (its fixtures' dimmer channels aside, which
 // the move rewrites on a step): the re-claim leaves it as it stands, where
 // it put the new dimmer up at once on a look nobody had touched. A running
-// playback takes it there as its next pass would.
+// playback too stands where its last pass wrote it, and its next pass
+// lands the dimmer.
 TEST_F(SequenceFileRefresh, aReclaimLeavesAPausedPlaybacksLevelsAtTheDimmerTheyWereWrittenWith) {
     struct Row {
         const char* what;
@@ -82,7 +85,7 @@ TEST_F(SequenceFileRefresh, aReclaimLeavesAPausedPlaybacksLevelsAtTheDimmerTheyW
     const Row rows[] = {
         {"paused fading toward its first step", 0, false, 150},
         {"paused on its step", 1, false, 150},
-        {"running", 1, true, 112}, // 112.5, half to even
+        {"running", 1, true, 150},
     };
     ChannelModel& m = shell().state;
     for (const Row& row : rows) {
@@ -91,9 +94,9 @@ TEST_F(SequenceFileRefresh, aReclaimLeavesAPausedPlaybacksLevelsAtTheDimmerTheyW
         program(e, 3, 1);
         own(e, 1, 1, 200);
         ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, row.what));
-        e.state.stoppedDark = false;
+        e.state.lightUp();
         e.state.currentStep = row.step;
-        e.state.isRunning = row.running;
+        e.state.setRunning(row.running);
         e.state.currentLevels[1] = 150.0f;
         m.channelOutput[1] = 150; // written at full
         e.setTheSliderValue(75);  // the band's Playback Dimmer
@@ -125,7 +128,7 @@ TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBl
         own(e, 2, 1, 150);
         ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, litByTheOperator ? "lit" : "dark"));
         e.state.currentStep = 1;
-        e.state.isRunning = false;
+        e.state.setRunning(false);
         for (int c = 1; c <= 2; ++c) {
             e.state.currentLevels[size_t(c)] = float(e.state.stepValues(c, 1));
             m.channelOutput[size_t(c)] = e.state.stepValues(c, 1);
@@ -164,7 +167,7 @@ TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     for (int c = 1; c <= 3; ++c) own(e, c, 1, cases[c - 1].level);
     ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 3, "1", 0, "mine"));
     e.state.currentStep = 1;
-    e.state.isRunning = false;
+    e.state.setRunning(false);
     for (int c = 1; c <= 3; ++c) {
         e.state.currentLevels[size_t(c)] = float(cases[c - 1].level);
         m.channelOwner[size_t(c)] = cases[c - 1].ownerBefore;

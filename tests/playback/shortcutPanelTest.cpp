@@ -187,7 +187,7 @@ TEST_F(ShortcutPanel, theRunningSequencesButtonIsBlueAndTheWindowShowsTheLitLamp
     EXPECT_TRUE(showsIcon(*sub, 21)) << "a stopped playback shows the dark lamp";
 
     mouse(w->cmdShortcut[1], QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
-    ASSERT_TRUE(w->engine().state.isRunning);
+    ASSERT_TRUE(w->engine().state.running());
     EXPECT_TRUE(w->cmdShortcut[1]->styleSheet().contains("rgb(0,0,255)")) << w->cmdShortcut[1]->styleSheet().toStdString();
     EXPECT_TRUE(w->cmdShortcut[0]->styleSheet().contains("rgb(255,128,0)"));
     EXPECT_TRUE(showsIcon(*sub, 22));

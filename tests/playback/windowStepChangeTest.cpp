@@ -99,7 +99,7 @@ TEST(WindowStepChange, aLookStandingOnItsOnlyStepIsNotShownPaused) {
         tick.fire(true);
         QApplication::processEvents();
     }
-    ASSERT_FALSE(e.state.isRunning) << "the look runs on";
+    ASSERT_FALSE(e.state.running()) << "the look runs on";
     ASSERT_EQ(e.state.currentStep, 1);
     w->refreshFromEngine();
     const QString dark = QStringLiteral("background-color: rgb(128,128,128)");

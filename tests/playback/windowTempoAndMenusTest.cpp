@@ -73,12 +73,12 @@ TEST(PlaybackStepCommands, aStoredCommandRunsWhenARunningPlaybackEntersItsStep) 
         first.state.stepCount = 2;
         first.state.stepCommands[2] = QStringLiteral("0,,2");
         first.setTriggerType(c.trigger);
-        other.state.isRunning = true;
+        other.state.setRunning(true);
         first.state.currentStep = 1;
-        first.state.isRunning = true;
+        first.state.setRunning(true);
         first.advanceToNextStep(false);
         EXPECT_EQ(first.state.currentStep, 2);
-        EXPECT_EQ(other.state.isRunning, c.otherStillRuns) << c.trigger;
+        EXPECT_EQ(other.state.running(), c.otherStillRuns) << c.trigger;
     }
 }
 
@@ -121,9 +121,9 @@ TEST(PlaybackWindowMenus, entriesAndTheirCommands) {
     own(e, 1, 1, 200);
     shell().state.channelType[2] = QStringLiteral("pan");
     own(e, 2, 1, 10);
-    e.state.isRunning = true;
+    e.state.setRunning(true);
     entry(w->clkRemoteMenu, "Stop")->trigger();
-    EXPECT_FALSE(e.state.isRunning);
+    EXPECT_FALSE(e.state.running());
     EXPECT_EQ(shell().state.channelOwner[1], 3) << "Stop keeps the channels";
 
     entry(w->clkMenu, "Hide Playback Control")->trigger();

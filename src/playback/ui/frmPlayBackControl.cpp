@@ -215,7 +215,7 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     for (QSlider* s : {pbFadeIn, pbFadeOut, pbDelayIn, pbDelayOut}) s->setEnabled(true);
     for (QSlider* s : {pbFadeIn, pbFadeOut}) {
         connect(s, &QSlider::sliderPressed, this, [this] {
-            eng.state.isRunning = false;
+            eng.state.setRunning(false);
             refreshFromEngine();
         });
     }
@@ -360,7 +360,7 @@ void frmPlayBackControl::checkActivePlaybacks(const QString& theSequence) {
                 break;
             }
     for (QPushButton* b : cmdShortcut) setStyleSheetIfChanged(b, colourStyle(b == litButton ? 16711680 : 33023));
-    showRunningIcon(eng.state.isRunning);
+    showRunningIcon(eng.state.running());
 }
 
 void frmPlayBackControl::refreshPlaybackStatusOnShortcuts() {
@@ -643,13 +643,13 @@ void frmPlayBackControl::refreshFromEngine() {
     // is set only when its colour changed.
     // Pause is lit for a playback its Pause stopped, as the band's PAUSE is:
     // a look standing at its last step or at a stop is stopped, not paused.
-    const bool paused = st.pausedByToggle && !st.isRunning && eng.playsOnStage();
+    const bool paused = st.pausedByToggle && !st.running() && eng.playsOnStage();
     setStyleSheetIfChanged(cmdPause, colourStyle(paused ? 255 : 8421504));
     // Black reads as lit and white as dark; the text stays readable on both.
     setStyleSheetIfChanged(cmdBlackOut, colourStyle(eng.cmdBlackOutColour) + (eng.cmdBlackOutColour == 0
                                                                                   ? QStringLiteral("; color: white")
                                                                                   : QStringLiteral("; color: black")));
-    showRunningIcon(st.isRunning);
+    showRunningIcon(st.running());
     const QString indicator = colourStyle(st.crossfadeIndicator ? 16711680 : 192);
     setStyleSheetIfChanged(chkUseMotionfade, indicator);
     setStyleSheetIfChanged(ckForceFadeTime, indicator);

@@ -82,7 +82,7 @@ frmPlayBackManager::frmPlayBackManager(QWidget* parent) : QMainWindow(parent) {
             // hidden, also to the window of a playback that fades out to
             // clear itself: that one never becomes the band's, whose GO then
             // ended its release at once, dark.
-            if (st.stopAndClearAfterFadeOut) return;
+            if (st.releasing()) return;
             shell().state.currentPlayback = st.myPlaybackNumber;
             MainWindowFrame& main = shell().mainWindowFrame();
             main.setAllPlaybacksCaption(main.returnSequenceNameForCurrentChaser());

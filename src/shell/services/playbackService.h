@@ -150,9 +150,6 @@ public:
     // playback its release read as the level below (returnValueforStep1), at
     // that playback's level; false when no playback that plays holds it.
     virtual bool handChannelBack(int32_t theChannel, int32_t callingPlayback) { return false; }
-    // The blackout of freeingPlayback let go of the channel: every other
-    // playback's fade catches up with it.
-    virtual void blackoutFreedChannel(int32_t theChannel, int32_t freeingPlayback) {}
     // Re-claims for every playback that has this sequence loaded.
     virtual void refreshPlaybackUsingSequence(const QString& sequenceName) {}
     // Re-claims for every visible playback.
@@ -308,6 +305,20 @@ public:
     virtual std::vector<std::pair<int32_t, QString>> visiblePlaybackCaptions() const { return {}; }
 };
 
+// What a playback does on stage, one value (the playback's own,
+// PlaybackState::Stage), as every face shows it: the band, its window, its
+// button, the web page. none: no playback of that number.
+enum class PlaybackStage : uint8_t { none, stopped, playing, paused, releasing, releaseHeld };
+struct PlaybackOnStage {
+    PlaybackStage stage = PlaybackStage::none;
+    // Its B/O: a mask over whatever it does (its levels run on beneath it).
+    bool blackedOut = false;
+    // Stopped and kept in view for steps nobody saved.
+    bool kept = false;
+    // The sequence file it holds, whatever it does (in its release too).
+    QString file;
+};
+
 // Questions about the playbacks' state.
 class PlaybackQueries {
 public:
@@ -326,6 +337,8 @@ public:
     virtual bool returnGoMode(int32_t theplayback) const { return false; }
     // Trigger code: 1 Auto, 3 Play, 2 Audio, 0 none.
     virtual int32_t returnChaseType(int32_t thePlaybackNumber) const { return 0; }
+    // What it does on stage (the first playback of the number).
+    virtual PlaybackOnStage playbackOnStage(int32_t theplayback) const { return {}; }
     // Whether the playback is fading out.
     virtual bool returnFadeOutStatus(int32_t thePlaybackNumber) const { return false; }
     // Whether the playback stands stopped dark, kept for steps nobody saved
