@@ -6,8 +6,10 @@
 //   Over   one look on dimmers 1-6, fading in from what stands over 4 s and
 //          released over 4 s;
 //   Top    one look on dimmers 1-3, 3 s in and 3 s out;
-// filed on page 1 in Stack mode, learnt on MIDI notes 60, 61 and 62, with
-// Art-Net and the web remote on.
+//   Still  one look at 200 on dimmers 1-6, 2 s in and 4 s out (a third
+//          release to stack beneath Over's and Top's);
+// filed on page 1 in Stack mode, learnt on MIDI notes 60, 61, 62 and 63,
+// with Art-Net and the web remote on.
 //   stageShowWriter --gtest_also_run_disabled_tests  (VARNEL_STAGE_FOLDER=<folder>, made empty beforehand)
 
 #include "app/console.h"
@@ -50,6 +52,7 @@ const Look stageLooks[] = {
      4.0f, -1, -1, 0, 60},
     {"Over", 2, {{220, 60, 90, 180, 30, 250}}, 4.0f, 4.0f, 4.0f, 2, 61},
     {"Top", 3, {{10, 250, 130}}, 3.0f, 3.0f, 3.0f, 2, 62},
+    {"Still", 4, {{200, 200, 200, 200, 200, 200}}, 2.0f, 2.0f, 4.0f, 2, 63},
 };
 
 } // namespace

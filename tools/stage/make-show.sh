@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the stage show (tests/app/stageShowWriter.cpp) into a fresh program
-# folder and puts the chase's button beside the two looks on page 1, where
-# a 1024x768 screen shows all three:
+# folder and puts the chase's button and Still's beside Over and Top on page
+# 1, where a 1024x768 screen shows all four:
 #   tools/stage/make-show.sh FOLDER [build folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd); root=$(cd "$here/../.." && pwd)
@@ -23,6 +23,10 @@ for l in lines:
         l = "x=585"
     elif section == "[Lower]" and l.startswith("y="):
         l = "y=2340"
+    elif section == "[Still]" and l.startswith("x="):
+        l = "x=585"
+    elif section == "[Still]" and l.startswith("y="):
+        l = "y=3495"
     out.append(l)
 open(p, "w").write("\n".join(out) + "\n")
 PY

@@ -34,7 +34,22 @@
 # PAUSE), dimmed-release-pressed (Over over Lower, its dimmer dragged to
 # about 75 %, released, and pressed again during its release),
 # held-late-release-page (Over pressed over Lower and let go, its release
-# held by the band's PAUSE near its end and run again, then Release Page).
+# held by the band's PAUSE near its end and run again, then Release Page),
+# three-releases-123, -132, -312 (Still, Over and Top stacked, let go one
+# after another in that order, 0.6 s apart), go-fading-in (the band's GO
+# 1.2 s into Top's fade in, then Clear All and Top pressed again: its fade
+# starts at once), go-fading-in-window (the same with Top's window's GO),
+# band-keeps-top (Lower, Over, Top; Over let go and Top blacked out on the
+# band; the band's B/O again after Over's release), held-dark-clear-pb and
+# held-dark-release-page (Over blacked out on the band, then let go by
+# Clear Current PB or Release Page), released-dark and released-plain (Over
+# over Lower released in its B/O, B/O off 2 s on; the same without the
+# B/O), released-dark-paused and released-paused (the same, paused 1 s into
+# the release, B/O off 2 s later, PAUSE again), reclaim-dark and
+# reclaim-plain (Top paused in its fade in by its window, blacked out on the
+# band, Over's release ending meanwhile, B/O off; the same without the B/O),
+# paused-chase (Lower paused by the band mid-fade, Over released over it to
+# its end, PAUSE again).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,7 +57,8 @@ S=$(realpath "$1"); road=$2
 A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
 GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
-CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"
+CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"; STILL="880 495"
+CLEAR_PB="497 281"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
 RELEASE_PAGE="141 99"
 # The band's Playback Dimmer: its handle at 100 %, and where 75 % lies.
@@ -211,8 +227,82 @@ case $road in
     A click $PAUSE "band PAUSE (run again)"; sleep 0.1
     A click $RELEASE_PAGE "Release Page (Lower goes at once)"; sleep 4
     A shot held-late-1-released; sleep 6 ;;
+  three-releases-123|three-releases-132|three-releases-312)
+    A click $STILL "press Still"; sleep 3
+    A click $OVER "press Over"; sleep 5
+    A click $TOP "press Top"; sleep 4
+    order=${road#three-releases-}
+    for ((k = 0; k < 3; k++)); do
+      case ${order:k:1} in
+        1) A click $STILL "press Still again (release)" ;;
+        2) A click $OVER "press Over again (release)" ;;
+        3) A click $TOP "press Top again (release)" ;;
+      esac
+      sleep 0.6
+    done
+    sleep 8 ;;
+  go-fading-in|go-fading-in-window)
+    A click $TOP "press Top"; sleep 1.2
+    if [ "$road" = go-fading-in ]; then A click $GO "band GO (Top fading in)"
+    else
+      front "$LOADED1" "Top's window to the front"
+      A click $WIN_GO "window GO (Top fading in)"
+    fi
+    sleep 5
+    A click $CLEAR "top bar Clear All"; sleep 2
+    A click $TOP "press Top again (after Clear All)"; sleep 0.5
+    A shot "$road-1-top-again"; sleep 5 ;;
+  band-keeps-top)
+    A click $LOWER "press Lower"; sleep 2
+    A click $OVER "press Over"; sleep 5
+    A click $TOP "press Top"; sleep 4
+    A click $OVER "press Over again (release)"; sleep 0.2
+    A click $BO "band B/O (Top)"; sleep 6
+    A shot band-keeps-1-after-release
+    A click $BO "band B/O again (Top back)"; sleep 3
+    A shot band-keeps-2-top-back ;;
+  held-dark-clear-pb|held-dark-release-page)
+    A click $OVER "press Over"; sleep 5
+    A click $BO "band B/O (Over)"; sleep 1
+    if [ "$road" = held-dark-clear-pb ]; then A click $CLEAR_PB "Clear Current PB (Over releases dark)"
+    else A click $RELEASE_PAGE "Release Page (Over releases dark)"; fi
+    sleep 1; A shot "$road-1-releasing"; sleep 6
+    A shot "$road-2-held"
+    A click $BO "band B/O off"; sleep 3 ;;
+  released-dark|released-plain|released-dark-paused|released-paused)
+    A click $LOWER "press Lower"; sleep 3
+    A click $OVER "press Over"; sleep 5
+    case $road in released-dark*) A click $BO "band B/O (Over)" ;; *) A mark "(no B/O)" ;; esac
+    A click $OVER "press Over again (release)"
+    case $road in
+      *paused)
+        sleep 1; A click $PAUSE "band PAUSE (Over's release held)"; sleep 2
+        case $road in released-dark*) A click $BO "band B/O off" ;; *) A mark "(no B/O off)" ;; esac
+        sleep 2; A click $PAUSE "band PAUSE (run again)"; sleep 8 ;;
+      *)
+        sleep 2
+        case $road in released-dark*) A click $BO "band B/O off" ;; *) A mark "(no B/O off)" ;; esac
+        sleep 8 ;;
+    esac ;;
+  reclaim-dark|reclaim-plain)
+    A click $OVER "press Over"; sleep 5
+    A click $TOP "press Top"; sleep 0.25
+    front "$LOADED2" "Top's window to the front"
+    A click $WIN_PAUSE "window Pause (Top in its fade in)"
+    sleep 0.5
+    if [ "$road" = reclaim-dark ]; then A click $BO "band B/O (Top)"; else A mark "(no B/O)"; fi
+    A click $OVER "press Over again (release)"; sleep 6
+    if [ "$road" = reclaim-dark ]; then A click $BO "band B/O off (Top)"; else A mark "(no B/O off)"; fi
+    sleep 3; A click $WIN_PAUSE "window Pause (Top runs again)"; sleep 5 ;;
+  paused-chase)
+    A click $LOWER "press Lower"; sleep 5
+    A click $PAUSE "band PAUSE (Lower mid-fade)"; sleep 0.5
+    A click $OVER "press Over"; sleep 5
+    A click $OVER "press Over again (release)"; sleep 6
+    A mark "Over's release over"; sleep 4
+    A click $PAUSE "band PAUSE (Lower runs again)"; sleep 6 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
 cp "$S/marks.log" "$S/marks-$road.log"
-"$here/read-wire.py" "$S/wire.log" "$S/marks-$road.log" --after 0
+"$here/read-wire.py" "${WIRE_LOG:-$S/wire.log}" "$S/marks-$road.log" --after 0
