@@ -335,6 +335,25 @@ TEST_F(SequenceFileIo, triggerRewriteFollowsTheTriggerOption) {
     EXPECT_EQ(readAll(e.state.theSequenceFilename).mid(rec(4) + 578, 30), QByteArray("2").leftJustified(30, ' '));
 }
 
+// A trigger saved into the file resets the playback's tempo keeper to the
+// tempo the beat detector hears, file or no file; the tap value with it.
+TEST_F(SequenceFileIo, aSavedTriggerResetsTheTempoKeeperToTheHeardTempo) {
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "a loaded file" : "no file");
+        FakeAudio& audio = fake<AudioService, FakeAudio>();
+        audio.detected = 127.6;
+        PlaybackEngine e;
+        programThree(e);
+        if (withFile) {
+            ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 0, "2", 0, "beat"));
+        }
+        e.state.bpm = 90;
+        ASSERT_TRUE(sequenceFileIo::SaveUseSequenceFadetimeShort(e));
+        EXPECT_EQ(audio.resets.back(), std::make_pair(3, 128));
+        EXPECT_EQ(e.state.bpm, 128);
+    }
+}
+
 TEST_F(SequenceFileIo, aWholeSaveInPlaceOfARewriteReplacesTheFileAndPlacesNoButton) {
     PlaybackEngine e;
     programThree(e);
