@@ -349,6 +349,7 @@ TEST_F(SequenceFileIo, aSavedTriggerResetsTheTempoKeeperToTheHeardTempo) {
         }
         e.state.bpm = 90;
         ASSERT_TRUE(sequenceFileIo::SaveUseSequenceFadetimeShort(e));
+        ASSERT_EQ(audio.resets.size(), 1u);
         EXPECT_EQ(audio.resets.back(), std::make_pair(3, 128));
         EXPECT_EQ(e.state.bpm, 128);
     }
