@@ -284,7 +284,7 @@ TEST(PlaybackWindowStyle, theActiveColourFillsThePanelAndTheGridsEmptyArea) {
 // The grid stands in "Display Sequence/Cuelist Data" and beside the
 // shortcut panel in the other modes; the panel, switched on in a mode,
 // takes the grid's place in the data mode and widens the window to 11600
-// twips in every mode.
+// twips in every mode. Every mode fits a screen 1024 pixels wide.
 TEST(PlaybackWindowView, theGridAndThePanelStandWhereEachModePutsThem) {
     struct Case {
         const char* mode;
@@ -304,6 +304,7 @@ TEST(PlaybackWindowView, theGridAndThePanelStandWhereEachModePutsThem) {
         if (c.panel) {
             EXPECT_GE(form<frmPlayBackManager>().subWindowOf(3)->width(), 11600 / 15);
         }
+        EXPECT_LE(form<frmPlayBackManager>().subWindowOf(3)->width(), 1024);
     }
 }
 
@@ -320,6 +321,7 @@ TEST(PlaybackWindowView, displaySequenceDataShowsTheGridInPlaceOfThePanel) {
     EXPECT_FALSE(w->engine().state.showPlaybackShortcuts);
     EXPECT_FALSE(w->clkShowShortcuts->isChecked());
     EXPECT_TRUE(w->clkDisplaySequence->isChecked());
+    EXPECT_EQ(form<frmPlayBackManager>().subWindowOf(3)->width(), 11600 / 15) << "no room kept for the panel";
 }
 
 // A window that was painted writes itself "Visible" with its settings; one

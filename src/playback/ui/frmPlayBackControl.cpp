@@ -181,7 +181,9 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     shortcutCanvas->setAutoFillBackground(false);
     auto* panelLayout = new QVBoxLayout(frmShorstcuts);
     panelLayout->addWidget(scroll);
-    frmShorstcuts->setMinimumWidth(7605 / 15);
+    // Four buttons wide at least: the window with its panel still fits a
+    // screen 1024 pixels wide, and the panel scrolls to the others.
+    frmShorstcuts->setMinimumWidth(4 * shortcutPanel::buttonWidth / 15 + 30);
     frmShorstcuts->hide();
     root->addWidget(frmShorstcuts, 1);
 
@@ -455,6 +457,8 @@ void frmPlayBackControl::applyPlaybackViewMode() {
             const bool gridShown = st.showPlaybackShortcuts ? !dataMode : dataMode;
             msfgSequenceDetail->setVisible(gridShown);
             frmShorstcuts->setVisible(st.showPlaybackShortcuts);
+            // The size the window needs now, without what was just hidden.
+            layout()->activate();
             const int width = st.showPlaybackShortcuts ? 11600 : m.width;
             outer->resize(std::max(width / 15, outer->minimumSizeHint().width()),
                           std::max(m.height / 15, outer->minimumSizeHint().height()));
