@@ -231,6 +231,8 @@ TEST_F(SequenceFileIo, badFilesAreRefusedAndLeaveThePlaybackAsItWas) {
     EXPECT_FALSE(sequenceFileIo::loadSeqenceIntoMemory(e, path("gone.YSQ"), 0));
     EXPECT_EQ(t.prompts().messages.value(0), " The sequence button file named " + path("gone.YSQ") +
                                                   " has been renamed, deleted, or moved. Please redo Multi Button to fix this issue.");
+    EXPECT_EQ(e.state.theSequenceFilename, QString("before.YSQ")) << "a missing file";
+    EXPECT_EQ(e.state.stepCount, 3) << "a missing file";
 }
 
 TEST_F(SequenceFileIo, aFileLongerThanAnySequenceOfTheShowIsRefusedUnread) {
