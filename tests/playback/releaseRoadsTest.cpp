@@ -1123,60 +1123,57 @@ TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
         Road road;
     };
     auto overLook = [](Desk& d) -> PlaybackEngine& { return d.lookOver(overNo, 1, {224, 50, 86}, 2.0f); };
+    // Over pressed over the chase, its look up.
+    auto overOverTheChase = [&](Desk& d) {
+        d.chaseBeneath();
+        d.run(10);
+        overLook(d);
+        d.run(5);
+    };
+    auto pause = [](Desk& d) { d.frame().setPause(overNo, false); };
+    auto release = [](Desk& d) { d.frame().fadeOutSequence(overNo); };
     const Case cases[] = {
         {"released in the dark",
          [&](Desk& d, const auto& bo) {
-             d.chaseBeneath();
-             d.run(10);
-             overLook(d);
-             d.run(5);
+             overOverTheChase(d);
              bo(overNo);
-             d.frame().fadeOutSequence(overNo);
+             release(d);
              d.run(15);
              bo(overNo);
              d.run(50);
          }},
         {"released in the dark, then paused",
          [&](Desk& d, const auto& bo) {
-             d.chaseBeneath();
-             d.run(10);
-             overLook(d);
-             d.run(5);
+             overOverTheChase(d);
              bo(overNo);
-             d.frame().fadeOutSequence(overNo);
+             release(d);
              d.run(10);
-             d.frame().setPause(overNo, false);
+             pause(d);
              d.run(20);
              bo(overNo);
              d.run(10);
-             d.frame().setPause(overNo, false);
+             pause(d);
              d.run(60);
          }},
         {"blacked out during its release, then paused",
          [&](Desk& d, const auto& bo) {
-             d.chaseBeneath();
-             d.run(10);
-             overLook(d);
-             d.run(5);
-             d.frame().fadeOutSequence(overNo);
+             overOverTheChase(d);
+             release(d);
              d.run(10);
              bo(overNo);
              d.run(10);
-             d.frame().setPause(overNo, false);
+             pause(d);
              d.run(10);
              bo(overNo);
              d.run(10);
-             d.frame().setPause(overNo, false);
+             pause(d);
              d.run(60);
          }},
         {"released in the dark past its end",
          [&](Desk& d, const auto& bo) {
-             d.chaseBeneath();
-             d.run(10);
-             overLook(d);
-             d.run(5);
+             overOverTheChase(d);
              bo(overNo);
-             d.frame().fadeOutSequence(overNo);
+             release(d);
              d.run(60);
              bo(overNo);
              d.run(30);
