@@ -484,9 +484,9 @@ void frmPlayBackControl::setBackColour(const QString& colour) {
     backColour = colour;
     setStyleSheetIfChanged(this, QStringLiteral("frmPlayBackControl#%1 { background-color: %2; }").arg(objectName(), colour));
     // The shortcut panel and the grid's area beyond its cells take the
-    // window's colour; the cells keep theirs (gridCell).
+    // window's colour; the cells keep theirs (gridCell). With a border of its
+    // own the panel's style paints no shade over the colour.
     if (frmShorstcuts)
-        // With a border of its own the style paints no shade over the colour.
         setStyleSheetIfChanged(frmShorstcuts,
                                QStringLiteral("QGroupBox#frmShorstcuts { background-color: %1; color: white; "
                                               "border: 1px solid gray; margin-top: 1.3em; } "

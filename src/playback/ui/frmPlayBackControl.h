@@ -61,8 +61,9 @@ public:
     void showMenu() override;
     // The load dialog, the load and the Auto Trigger question.
     void loadSequence() override;
-    // The background: the active playback's colour or dark grey. Only the
-    // window itself takes it, never its controls.
+    // The background: the active playback's colour or dark grey. The window,
+    // its shortcut panel and its grid's area beyond the cells take it; the
+    // other controls keep their own colours.
     void setBackColour(const QString& colour);
     // "Save Changes to current Sequence Cuelist": the Sequence Properties
     // dialog for this playback.
