@@ -78,6 +78,15 @@ void PlaybackEngine::setMyPlayBackNumber(int32_t number) {
 
 void PlaybackEngine::setPriority(int32_t priority) { state.myPriority = priority; }
 
+void PlaybackEngine::setCaption(const QString& theCaption) {
+    state.originalHeading = theCaption;
+    showCaption(theCaption);
+}
+
+void PlaybackEngine::showCaption(const QString& caption) {
+    if (attachedHost) attachedHost->showCaption(caption);
+}
+
 void PlaybackEngine::ensureChannelCapacity() { ensureChannelCapacity(model()); }
 
 void PlaybackEngine::ensureChannelCapacity(const ChannelModel& m) {

@@ -48,6 +48,11 @@ public:
     // and the fade-time slider to 1000.
     void setMyPlayBackNumber(int32_t number);
     void setPriority(int32_t priority);
+    // The window's caption, and the heading its activation captions it by
+    // (a live playback's "Live:" name).
+    void setCaption(const QString& theCaption);
+    // The window's caption alone.
+    void showCaption(const QString& caption);
     int32_t returnMyPlayBackPriority() const { return state.myPriority; }
 
     // ---- Sizing ---------------------------------------------------------------------

@@ -533,7 +533,7 @@ void PlaybackFrame::setPlaybackAlias(const QString& theString, int32_t& theplayb
             e.recordScene(true);
             e.state.recordPlusLast = false;
         }
-        setCaption(*w, QStringLiteral("Live:") + theString);
+        e.setCaption(QStringLiteral("Live:") + theString);
         return;
     }
 }

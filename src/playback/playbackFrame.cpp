@@ -9,6 +9,7 @@
 #include "platform/tickTimer.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
+#include "shell/settingsKeys.h"
 #include "shell/services/effectsService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
@@ -34,6 +35,7 @@ PlaybackWindowSlot::~PlaybackWindowSlot() = default;
 
 void PlaybackWindowSlot::showWindow() { frame.setVisible(*this, true); }
 void PlaybackWindowSlot::hideWindow() { frame.setVisible(*this, false); }
+void PlaybackWindowSlot::showCaption(const QString& caption) { frame.setCaption(*this, caption); }
 void PlaybackWindowSlot::darkChannels(std::vector<int32_t>& into) const { frame.darkChannels(into); }
 
 PlaybackFrame::PlaybackFrame() {
@@ -176,6 +178,20 @@ void PlaybackFrame::unloadPlayback(PlaybackWindowSlot& w) {
     view().windowUnloaded(w);
 }
 
+namespace {
+// The priority a playback's settings section gives it ("PlayBack Priority",
+// 5 without one or for a value that is no whole number). Nothing writes
+// the key: it is the operator's, set by hand.
+int32_t storedPriority(int32_t number) {
+    bool ok = false;
+    const int32_t p = settingsKeys::read(settingsKeys::playbackPriority, QStringLiteral("5"),
+                                         settingsKeys::playbackSection(number))
+                          .trimmed()
+                          .toInt(&ok);
+    return ok ? p : 5;
+}
+} // namespace
+
 PlaybackWindowSlot& PlaybackFrame::createWindow(int32_t number, const QString& heading) {
     auto w = std::make_shared<PlaybackWindowSlot>(*this);
     playbackWindows.add(w);
@@ -183,6 +199,7 @@ PlaybackWindowSlot& PlaybackFrame::createWindow(int32_t number, const QString& h
     e.state.originalHeading = heading;
     w->Tag = QString::number(DocumentCount());
     e.setMyPlayBackNumber(number);
+    e.setPriority(storedPriority(number));
     w->captionText = heading;
     view().windowCreated(*w);
     return *w;

@@ -42,6 +42,7 @@ public:
     PlaybackSlotView& view() { return attachedView ? *attachedView : noView; }
     void showWindow() override;
     void hideWindow() override;
+    void showCaption(const QString& caption) override;
     void darkChannels(std::vector<int32_t>& into) const override;
 
 private:

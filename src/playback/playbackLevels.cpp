@@ -470,7 +470,8 @@ void PlaybackEngine::showFadetimeNow() {
     QString scene = st.sceneNames.value(cs).trimmed();
     if (scene.isEmpty()) scene = QStringLiteral("Scene ") + QString::number(cs);
     displays.updateSequenceDetails(scene);
-    displays.mainBpmCaption(QLatin1Char(' ') + QString::number(st.bpm) + QStringLiteral(" BPM"));
+    // The band's tempo button reads the window's tempo label.
+    displays.mainBpmCaption(st.bpmText + QStringLiteral(" BPM"));
     shell().presetsPaletteWindow().updateCurrentActivePalettePreset();
 }
 

@@ -38,6 +38,8 @@ public:
     virtual ~PlaybackHost() = default;
     virtual void showWindow() {}
     virtual void hideWindow() {}
+    // The window's caption.
+    virtual void showCaption(const QString& caption) { (void)caption; }
     // Every channel a playback's blackout holds dark now (none repeated
     // needlessly; the caller's own among them).
     virtual void darkChannels(std::vector<int32_t>& into) const { (void)into; }

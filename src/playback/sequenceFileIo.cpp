@@ -8,6 +8,7 @@
 #include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/numberText.h"
+#include "shell/services/audioService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
@@ -381,6 +382,7 @@ bool loadSequenceFromDialog(PlaybackEngine& w) {
     if (fileName.isEmpty()) return false;
     shell().state.currentFileName = fileName;
     if (!loadSeqenceIntoMemory(w, fileName, 0)) return false;
+    w.showCaption(libParsePath::ParsePath(fileName, 4));
     const int answer = shell().prompts().messageBox(
         QStringLiteral("Would you like this Sequence Cuelist played back with Auto Trigger activated?"), msgBox::YesNo);
     w.state.setRunning(false);
@@ -542,6 +544,11 @@ bool SaveUseSequenceFadetimeShort(PlaybackEngine& w) {
             ok = false;
         }
     }
+    // File or no file, the playback's tempo keeper takes the tempo the beat
+    // detector hears now (the tap value mirrors the keeper).
+    const int32_t heard = roundHalfEvenWide(shell().audio().beatDetectorBpm());
+    w.state.bpm = heard;
+    shell().audio().resetBpmTimer(w.myPlaybackNumber(), heard);
     return ok;
 }
 

@@ -49,7 +49,8 @@ bool saveSequence(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo, 
 bool saveOwnSequence(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo);
 
 // Rewrites the trigger text of the loaded file from the playback's trigger
-// option. False (with a message) when the rewrite failed; true when done or
+// option, then resets the playback's tempo keeper to the beat detector's
+// tempo. False (with a message) when the rewrite failed; true when done or
 // when there is no file.
 bool SaveUseSequenceFadetimeShort(PlaybackEngine& w);
 

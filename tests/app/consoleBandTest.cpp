@@ -74,17 +74,20 @@ QAction* menuEntry(QMenu* menu, const QString& text) {
     return nullptr;
 }
 
-// Saves playback n's cue list from its window's menu as Sequences\Band\<name>
-// (the save dialog answers it, in a folder that exists); the file's path,
-// empty when the window is missing.
-QString saveFromWindow(console::Desk& c, FakePrompts& prompts, int n, const char* name) {
-    const QString file = c.shell().programPath(QStringLiteral("Sequences\\Band\\") + QLatin1String(name));
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    prompts.files.push_back(file);
+// Saves playback n's cue list from its window's menu: the Sequence
+// Properties dialog it opens files it as the button `name` of the shown
+// page. The file's path; empty when the window or the dialog is missing.
+QString saveFromWindow(console::Desk& c, int n, const char* name) {
     frmPlayBackControl* window = c.frame().playbackWindow(n);
     if (!window) return {};
     menuEntry(window->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
-    return file;
+    sequenceProperties* properties = loadedForm<sequenceProperties>();
+    if (!properties || !properties->isVisible() || properties->engine.playback != n) return {};
+    properties->txtButtonName->setText(QLatin1String(name));
+    properties->saveButton->click();
+    unloadForm<sequenceProperties>();
+    return shortcutFiles::pageFolder(c.shell().shortcuts().currentPage()) + QLatin1Char('/') + QLatin1String(name) +
+           QStringLiteral(".YSQ");
 }
 
 } // namespace
@@ -166,19 +169,15 @@ TEST_F(ConsoleBandRound, recordSaveFileInMasterTableAndPlayAtTheInterface) {
     band->BTON->click();
     EXPECT_EQ(band->stepNumber->styleSheet(), QStringLiteral("QLabel#stepNumber { color: #00c000; }"));
 
-    // Saved from the playback's window, filed under MASTER button 1 (entry 2).
-    const QString file = s.programPath("Sequences\\Band\\Recorded.YSQ");
-    // The save dialog offers folders that exist.
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    prompts.files.push_back(file);
-    frmPlayBackControl* window = c.frame().playbackWindow(2);
-    ASSERT_NE(window, nullptr);
-    menuEntry(window->clkMenu, QStringLiteral("Save Changes to current Sequence Cuelist"))->trigger();
-    ASSERT_TRUE(QFile::exists(file)) << prompts.messages.join(QLatin1Char('|')).toStdString() << " asked "
-                                     << prompts.fileRequests.size() << " " << file.toStdString();
+    // Saved from the playback's window (its Sequence Properties), filed under
+    // MASTER button 1 (entry 2).
+    const QString file = saveFromWindow(c, 2, "Recorded");
+    ASSERT_TRUE(QFile::exists(file)) << prompts.messages.join(QLatin1Char('|')).toStdString() << " "
+                                     << file.toStdString();
     MasterShortcuts& master = s.engine<MasterShortcuts>();
     master.dropFiles(1, {file});
-    ASSERT_EQ(m.masterShortcutFiles.value(2), QStringLiteral("Band\\Recorded.YSQ"));
+    const QString sequences = s.programPath(QStringLiteral("Sequences")) + QLatin1Char('/');
+    ASSERT_EQ(m.masterShortcutFiles.value(2), file.mid(sequences.size()).replace(QLatin1Char('/'), QLatin1Char('\\')));
 
     // Everything cleared, then loaded back from the MASTER button (which starts
     // step 1) and gone through with GO.
@@ -233,7 +232,7 @@ TEST_F(ConsoleBandRound, fadeScenesShowsTheCurrentPlaybacksMotionFade) {
     band->cmdRecordAndAddScene->click();
     if (!band->chkFade->isChecked()) band->chkFade->click();
     ASSERT_TRUE(queries.getUseMotionfade(1));
-    const QString file = saveFromWindow(c, prompts, 1, "Fading.YSQ");
+    const QString file = saveFromWindow(c, 1, "Fading");
     ASSERT_TRUE(QFile::exists(file));
     ASSERT_TRUE(runningDesk::choosePlayback(*band, 2));
     if (band->chkFade->isChecked()) band->chkFade->click();
@@ -475,10 +474,9 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
         ASSERT_NE(band, nullptr);
         console::Desk& c = *running;
         Shell& s = c.shell();
-        auto& prompts = static_cast<FakePrompts&>(s.prompts());
         ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
-        const QString file = saveFromWindow(c, prompts, 1, "Chase.YSQ");
-        ASSERT_TRUE(QFile::exists(file));
+        const QString file = saveFromWindow(c, 1, "Chase");
+        ASSERT_TRUE(QFile::exists(file)) << static_cast<FakePrompts&>(s.prompts()).messages.join(QLatin1Char(0x7c)).toStdString();
         frmPlayBackControl* one = c.frame().playbackWindow(1);
         band->BTON->click();
         runningDesk::runTicks(s, 10);

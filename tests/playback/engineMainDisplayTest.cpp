@@ -190,6 +190,19 @@ TEST_F(MainDisplayTest, fadeTimeSliderShowsItsTimeAndRestartsTheStepsTicks) {
     EXPECT_EQ(eng.state.sequenceFadeUpTimes[3], 3.0f);
 }
 
+// The band's tempo button reads the window's tempo label with " BPM" after
+// it: the fade-time slider's tempo (a blank before it) or a tapped one.
+TEST_F(MainDisplayTest, theTempoButtonReadsTheWindowsTempoLabel) {
+    auto& audio = playbackTest::fake<AudioService, playbackTest::FakeAudio>();
+    eng.state.currentStep = 1;
+    eng.setFadeTimeSliderValue(2500);
+    EXPECT_EQ(main.bpmCaption, QLatin1String(" 40 BPM"));
+    audio.tempo = 120;
+    eng.recieveTheBeat(true);
+    EXPECT_EQ(eng.state.bpmText, QLatin1String("120"));
+    EXPECT_EQ(main.bpmCaption, QLatin1String("120 BPM"));
+}
+
 // Channel 1 rises 0 -> 200 over 2 s (40 ticks); channel 2 falls 200 -> 100 over 0.5 s (10 ticks).
 class CrossfadeDragTest : public MainDisplayTest {
 protected:

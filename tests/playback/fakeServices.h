@@ -81,6 +81,8 @@ struct FakeMainWindow : MainWindowService {
     std::vector<int32_t> autoGoFaces; // every face Auto GO was given
     void mainAutoFollowColour(int32_t colour) override { autoGoFaces.push_back(colour); }
     void mainCommandCaption(const QString& text) override { command = text; }
+    QString bpmCaption; // the tempo button's caption
+    void mainBpmCaption(const QString& text) override { bpmCaption = text; }
     void updateSequenceDetails(const QString& text) override { scene = text; }
     bool mainProgrammingEnabled() override { return programmingEnabled; }
     void setMainProgrammingLocked(bool locked) override {
@@ -128,9 +130,11 @@ struct FakeControl : ControlService {
 struct FakeAudio : AudioService {
     int32_t tempo = 0;
     double detected = 0.0;
+    std::vector<std::pair<int32_t, int32_t>> resets; // (playback, tempo) each tempo keeper was reset to
     bool hasTempoKeeper() override { return true; }
     int32_t beatPressed(int32_t) override { return tempo; }
     double beatDetectorBpm() override { return detected; }
+    void resetBpmTimer(int32_t playback, int32_t bpm) override { resets.emplace_back(playback, bpm); }
 };
 
 struct FakeShortcuts : ShortcutsService {

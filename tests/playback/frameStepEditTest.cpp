@@ -63,6 +63,20 @@ TEST_F(StepEdit, pasteWithoutACopyZeroesTheTimesAndStepZeroMeansStepOne) {
     EXPECT_EQ(e.returnMyCurrentStep(), 1);
 }
 
+// A paste into a playback without steps writes step 1 and counts that one
+// step, not a blank one after it.
+TEST_F(StepEdit, pasteIntoAPlaybackWithoutStepsMakesOneStep) {
+    PlaybackEngine& source = add(2, 3, 1);
+    source.state.currentStep = 2;
+    frame().copyscene(2);
+    frame().clkAddPlaybackControl(4, false, true, false);
+    PlaybackEngine& empty = *frame().playback(4);
+    frame().pastescene(4);
+    EXPECT_EQ(empty.giveMeMaxStep(), 1);
+    EXPECT_EQ(level(empty, 1, 1), 20);
+    EXPECT_EQ(empty.returnMyCurrentStep(), 1);
+}
+
 TEST_F(StepEdit, insertBeforeStepOneMovesTheStepsUpWithTheirNames) {
     PlaybackEngine& e = add(1, 3, 1);
     e.state.currentLevels[1] = 77.5f;

@@ -8,6 +8,7 @@
 #include "playbackTestSupport.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/presetsService.h"
+#include "shell/settingsKeys.h"
 #include "support/fakeFtdiPort.h"
 #include "support/fakePlatform.h"
 #include "support/storedSequence.h"
@@ -1841,6 +1842,21 @@ TEST_F(Frame, queries) {
     one.setTriggerType(0);
     EXPECT_EQ(frame().returnChaseType(1), 3);
     EXPECT_TRUE(frame().returnGoMode(1));
+}
+
+// A new playback takes the priority its settings section gives it (the
+// operator's "PlayBack Priority"), 5 without one; a clear sets 5 again.
+TEST_F(Frame, aNewPlaybackTakesThePriorityItsSettingsGive) {
+    struct Case { int number; const char* stored; int32_t priority; };
+    const Case cases[] = {{6, "7", 7}, {7, " 10", 10}, {8, nullptr, 5}, {9, "high", 5}};
+    for (const Case& c : cases)
+        if (c.stored)
+            settingsKeys::write(settingsKeys::playbackPriority, QString::fromLatin1(c.stored),
+                                settingsKeys::playbackSection(c.number));
+    for (const Case& c : cases) EXPECT_EQ(add(c.number).returnMyPlayBackPriority(), c.priority) << c.number;
+    PlaybackEngine& six = *frame().playback(6);
+    six.clearLoadedSequence();
+    EXPECT_EQ(six.returnMyPlayBackPriority(), 5);
 }
 
 TEST_F(Frame, startupRefreshRate) {

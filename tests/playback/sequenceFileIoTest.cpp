@@ -231,6 +231,8 @@ TEST_F(SequenceFileIo, badFilesAreRefusedAndLeaveThePlaybackAsItWas) {
     EXPECT_FALSE(sequenceFileIo::loadSeqenceIntoMemory(e, path("gone.YSQ"), 0));
     EXPECT_EQ(t.prompts().messages.value(0), " The sequence button file named " + path("gone.YSQ") +
                                                   " has been renamed, deleted, or moved. Please redo Multi Button to fix this issue.");
+    EXPECT_EQ(e.state.theSequenceFilename, QString("before.YSQ")) << "a missing file";
+    EXPECT_EQ(e.state.stepCount, 3) << "a missing file";
 }
 
 TEST_F(SequenceFileIo, aFileLongerThanAnySequenceOfTheShowIsRefusedUnread) {
@@ -333,6 +335,26 @@ TEST_F(SequenceFileIo, triggerRewriteFollowsTheTriggerOption) {
     e.optMode_Click(2);
     ASSERT_TRUE(sequenceFileIo::SaveUseSequenceFadetimeShort(e));
     EXPECT_EQ(readAll(e.state.theSequenceFilename).mid(rec(4) + 578, 30), QByteArray("2").leftJustified(30, ' '));
+}
+
+// A trigger saved into the file resets the playback's tempo keeper to the
+// tempo the beat detector hears, file or no file; the tap value with it.
+TEST_F(SequenceFileIo, aSavedTriggerResetsTheTempoKeeperToTheHeardTempo) {
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "a loaded file" : "no file");
+        FakeAudio& audio = fake<AudioService, FakeAudio>();
+        audio.detected = 127.6;
+        PlaybackEngine e;
+        programThree(e);
+        if (withFile) {
+            ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 0, "2", 0, "beat"));
+        }
+        e.state.bpm = 90;
+        ASSERT_TRUE(sequenceFileIo::SaveUseSequenceFadetimeShort(e));
+        ASSERT_EQ(audio.resets.size(), 1u);
+        EXPECT_EQ(audio.resets.back(), std::make_pair(3, 128));
+        EXPECT_EQ(e.state.bpm, 128);
+    }
 }
 
 TEST_F(SequenceFileIo, aWholeSaveInPlaceOfARewriteReplacesTheFileAndPlacesNoButton) {

@@ -69,8 +69,9 @@ TEST(WindowEndToEnd, recordSaveHideReloadAndPlayAtTheInterface) {
 
     const QString file = shell().programPath("Sequences\\Club\\Recorded.YSQ");
     t.prompts().files.push_back(file);
-    e.optMode_Click(1); // Play Trigger: one step per GO
-    entry(w->clkMenu, "Save Changes to current Sequence Cuelist")->trigger();
+    // Saved as the Sequence Properties dialog's Save saves it, in Play
+    // Trigger (one step per GO), the file named in the save dialog.
+    ASSERT_TRUE(frame.saveSequence(1, 1, QStringLiteral("0"), 0, QString()));
     ASSERT_TRUE(QFile::exists(file));
 
     entry(w->clkMenu, "Hide Playback Control")->trigger();

@@ -4,15 +4,20 @@
 #include "playback/sequenceFileIo.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
+#include "fakeServices.h"
 #include "playbackTestSupport.h"
 #include "windowTestSupport.h"
 #include "scheduler/eventEngine.h"
+#include "shell/miscGlobalFunctions.h"
+#include "shell/services/presetsService.h"
 #include "shell/services/supportService.h"
 #include "shell/ui/shellMainWindowService.h"
 #include "shell/ui/windowRegistry.h"
 #include "support/fakePlatform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -148,23 +153,70 @@ TEST(PlaybackWindowMenus, entriesAndTheirCommands) {
     EXPECT_TRUE(t.prompts().messages.isEmpty()) << t.prompts().messages.join('|').toStdString();
 }
 
-TEST(PlaybackWindowMenus, saveChangesAsksForTheFileAndKeepsTheTrigger) {
+// "Load Seqence Cuelist" captions the window with the file's name.
+TEST(PlaybackWindowMenus, aSequenceLoadedFromTheMenuNamesTheWindow) {
+    TestShell t;
+    frmPlayBackControl* w = shownWindow(2);
+    PlaybackEngine& e = w->engine();
+    program(e, 2, 1);
+    own(e, 1, 1, 120);
+    ASSERT_TRUE(sequenceFileIo::saveSequence(e, true, 2, "1", 0, "Warm Wash"));
+    const QString file = e.state.theSequenceFilename;
+    e.clearLoadedSequence();
+    t.prompts().files.push_back(file);
+    t.prompts().answers.push_back(msgBox::No);
+    entry(w->clkMenu, "Load Seqence Cuelist")->trigger();
+    ASSERT_EQ(e.state.theSequenceFilename, file);
+    EXPECT_EQ(form<frmPlayBackManager>().subWindowOf(2)->windowTitle(), QString("Warm Wash"));
+}
+
+// A live playback the palette makes is captioned "Live:" and its name, and
+// keeps that name when its window is made the active one.
+TEST(PlaybackWindowMenus, aLivePlaybackKeepsItsNameWhenActivated) {
+    TestShell t;
+    struct Palette : PresetsService {
+        bool paletteLiveMode() override { return true; }
+    };
+    fake<PresetsService, Palette>();
+    frmPlayBackControl* one = shownWindow(1);
+    program(one->engine(), 1, 1);
+    own(one->engine(), 1, 1, 80);
+    int32_t number = 0;
+    playbackFrame().setPlaybackAlias(QStringLiteral("Warm wash"), number, QString());
+    ASSERT_EQ(number, 2);
+    auto& frameWindow = form<frmPlayBackManager>();
+    EXPECT_EQ(frameWindow.subWindowOf(2)->windowTitle(), QString("Live:Warm wash"));
+    frameWindow.mdiArea()->setActiveSubWindow(frameWindow.subWindowOf(1));
+    frameWindow.mdiArea()->setActiveSubWindow(frameWindow.subWindowOf(2));
+    EXPECT_EQ(frameWindow.subWindowOf(2)->windowTitle(), QString("Live:Warm wash : "));
+}
+
+namespace {
+// The Sequence Properties dialog as the pages open it: for which playback.
+struct PropertiesOpened : ShortcutsService {
+    std::vector<int32_t> playbacks;
+    void showSequenceProperties(int32_t playbackNumber) override { playbacks.push_back(playbackNumber); }
+};
+} // namespace
+
+// "Save Changes to current Sequence Cuelist" opens the Sequence Properties
+// dialog for the window's own playback, whichever playback the band names;
+// nothing is written before its Save.
+TEST(PlaybackWindowMenus, saveChangesOpensSequencePropertiesForThisPlayback) {
     TestShell t;
     shell().state.showFileName = QStringLiteral("C:\\Shows\\Club.YLC");
+    PropertiesOpened& pages = fake<ShortcutsService, PropertiesOpened>();
     frmPlayBackControl* w = shownWindow(2);
+    playbackFrame().clkAddPlaybackControl(5, false, true, false);
+    shell().state.currentPlayback = 5;
     PlaybackEngine& e = w->engine();
     program(e, 2, 1);
     e.state.stepCount = 1;
     own(e, 1, 1, 99);
-    e.optMode_Click(1);
-    const QString target = QDir(t.folder()).filePath("saved.YSQ");
-    t.prompts().files.push_back(target);
     entry(w->clkMenu, "Save Changes to current Sequence Cuelist")->trigger();
-    ASSERT_EQ(t.prompts().fileRequests.size(), 1u);
-    EXPECT_EQ(t.prompts().fileRequests[0].title, QString("Save Sequence File"));
-    sequenceFile::SequenceFileData d;
-    ASSERT_TRUE(sequenceFile::decode(readAll(target), d));
-    EXPECT_EQ(sequenceFile::triggerFromText(d.triggerText()), 0) << "Play Trigger";
+    EXPECT_EQ(pages.playbacks, std::vector<int32_t>{2});
+    EXPECT_TRUE(t.prompts().fileRequests.empty());
+    EXPECT_TRUE(e.state.theSequenceFilename.isEmpty());
 }
 
 TEST(PlaybackWindowStyle, theActiveColourIsNamedForThatWindowOnly) {
@@ -181,9 +233,42 @@ TEST(PlaybackWindowStyle, theActiveColourIsNamedForThatWindowOnly) {
     EXPECT_EQ(w->cmdGo->palette().color(QPalette::Button), frameWindow.playbackWindow(4)->cmdGo->palette().color(QPalette::Button));
 }
 
+// The active playback window, its shortcut panel and its grid's area
+// beyond the cells are 16576 (red 192, green 64); every other playback
+// window is dark grey in those three places. The cells stay white.
+TEST(PlaybackWindowStyle, theActiveColourFillsThePanelAndTheGridsEmptyArea) {
+    TestShell t;
+    makeShow(1);
+    auto& frameWindow = form<frmPlayBackManager>();
+    frameWindow.show();
+    PlaybackFrame& frame = playbackFrame();
+    for (const int32_t n : {3, 4}) {
+        frame.clkAddPlaybackControl(n, false, true, false);
+        frameWindow.playbackWindow(n)->clkShowShortcuts->trigger(); // the panel beside the grid
+        frame.showPlayback(n);
+    }
+    frameWindow.mdiArea()->setActiveSubWindow(frameWindow.subWindowOf(3));
+    struct Case { int32_t n; QColor colour; };
+    for (const Case c : {Case{3, QColor(192, 64, 0)}, Case{4, QColor(64, 64, 64)}}) {
+        SCOPED_TRACE(c.n);
+        frmPlayBackControl* w = frameWindow.playbackWindow(c.n);
+        QTableWidget* grid = w->msfgSequenceDetail;
+        ASSERT_TRUE(grid->isVisibleTo(w));
+        const QImage gridImage = grid->grab().toImage();
+        // Below the last row (the headings and one blank row), and inside a cell.
+        const QRect area = grid->viewport()->geometry();
+        EXPECT_EQ(gridImage.pixelColor(area.left() + 4, area.bottom() - 4), c.colour);
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0)).translated(area.topLeft());
+        EXPECT_EQ(gridImage.pixelColor(cell.center()), QColor(Qt::white));
+        const QImage panel = w->frmShorstcuts->grab().toImage();
+        EXPECT_EQ(panel.pixelColor(panel.width() / 2, panel.height() / 2), c.colour);
+    }
+}
+
 // The grid stands in "Display Sequence/Cuelist Data" and beside the
-// shortcut panel in the other modes; the panel takes its place in the data
-// mode and widens the window to 11600 twips in every mode.
+// shortcut panel in the other modes; the panel, switched on in a mode,
+// takes the grid's place in the data mode and widens the window to 11600
+// twips in every mode. Every mode fits a screen 1024 pixels wide.
 TEST(PlaybackWindowView, theGridAndThePanelStandWhereEachModePutsThem) {
     struct Case {
         const char* mode;
@@ -196,13 +281,49 @@ TEST(PlaybackWindowView, theGridAndThePanelStandWhereEachModePutsThem) {
         SCOPED_TRACE(std::string(c.mode) + (c.panel ? " with the panel" : ""));
         TestShell t;
         frmPlayBackControl* w = shownWindow(3);
-        if (c.panel) w->clkShowShortcuts->trigger();
         entry(w->mnuView, c.mode)->trigger();
+        if (c.panel) w->clkShowShortcuts->trigger();
         EXPECT_EQ(w->msfgSequenceDetail->isVisibleTo(w), c.grid);
         EXPECT_EQ(w->frmShorstcuts->isVisibleTo(w), c.panel);
         if (c.panel) {
             EXPECT_GE(form<frmPlayBackManager>().subWindowOf(3)->width(), 11600 / 15);
         }
+        EXPECT_LE(form<frmPlayBackManager>().subWindowOf(3)->width(), 1024);
+    }
+}
+
+// "Display Sequence/Cuelist Data" chosen while the shortcut panel stands
+// there puts the step grid in view: the panel goes, its entry unticked.
+TEST(PlaybackWindowView, displaySequenceDataShowsTheGridInPlaceOfThePanel) {
+    TestShell t;
+    frmPlayBackControl* w = shownWindow(3);
+    w->clkShowShortcuts->trigger();
+    ASSERT_TRUE(w->frmShorstcuts->isVisibleTo(w));
+    entry(w->mnuView, "Display Sequence/Cuelist Data")->trigger();
+    EXPECT_TRUE(w->msfgSequenceDetail->isVisibleTo(w));
+    EXPECT_FALSE(w->frmShorstcuts->isVisibleTo(w));
+    EXPECT_FALSE(w->engine().state.showPlaybackShortcuts);
+    EXPECT_FALSE(w->clkShowShortcuts->isChecked());
+    EXPECT_TRUE(w->clkDisplaySequence->isChecked());
+    EXPECT_EQ(form<frmPlayBackManager>().subWindowOf(3)->width(), 11600 / 15) << "no room kept for the panel";
+}
+
+// A window that was painted writes itself "Visible" with its settings; one
+// never in view writes "False".
+TEST(PlaybackWindowView, aWindowThatWasInViewWritesItselfVisible) {
+    struct Case { bool shown; const char* visible; };
+    for (const Case c : {Case{true, "True"}, Case{false, "False"}}) {
+        TestShell t;
+        makeShow(1);
+        form<frmPlayBackManager>().show();
+        playbackFrame().clkAddPlaybackControl(3, false, c.shown, false);
+        frmPlayBackControl* w = form<frmPlayBackManager>().playbackWindow(3);
+        QApplication::processEvents();
+        w->repaint();
+        w->clkCompactView->trigger();
+        EXPECT_EQ(miscGlobalFunctions::readIniValue(shell().iniFile(), QStringLiteral("PlayBack  3"),
+                                                    QStringLiteral("Visible"), QString()),
+                  QString::fromLatin1(c.visible));
     }
 }
 

@@ -75,6 +75,12 @@ const int gridWidthsTwips[] = {400, 1200, 650, 825, 700, 875, 850, 850, 950};
 
 } // namespace
 
+QTableWidgetItem* gridCell(const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setBackground(Qt::white);
+    return cell;
+}
+
 QString sequenceTimeText(float seconds) {
     QString text = QString::number(double(seconds), 'f', 2);
     if (text.endsWith(QLatin1Char('0'))) text.chop(1);
@@ -169,9 +175,15 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     auto* scroll = new QScrollArea(frmShorstcuts);
     shortcutCanvas = new QWidget;
     scroll->setWidget(shortcutCanvas);
+    // The buttons stand on the panel's own colour.
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    shortcutCanvas->setAutoFillBackground(false);
     auto* panelLayout = new QVBoxLayout(frmShorstcuts);
     panelLayout->addWidget(scroll);
-    frmShorstcuts->setMinimumWidth(7605 / 15);
+    // Four buttons wide at least: the window with its panel still fits a
+    // screen 1024 pixels wide, and the panel scrolls to the others.
+    frmShorstcuts->setMinimumWidth(4 * shortcutPanel::buttonWidth / 15 + 30);
     frmShorstcuts->hide();
     root->addWidget(frmShorstcuts, 1);
 
@@ -231,6 +243,7 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     connect(pbDelayOut, &QSlider::sliderMoved, this, [this](int v) {
         if (!mirroring) eng.pbDelayOut_Scroll(v);
     });
+    setBackColour(backColour);
     buildMenus();
     buildViewMenu();
     root->setMenuBar(menuBar);
@@ -292,8 +305,12 @@ void frmPlayBackControl::buildViewMenu() {
     clkShowShortcuts = mnuView->addAction(QStringLiteral("Show Playback Sequence Shortcuts"), this,
                                           [this] { clkShowShortcuts_Click(); });
     clkShowShortcuts->setCheckable(true);
-    clkDisplaySequence = mnuView->addAction(QStringLiteral("Display Sequence/Cuelist Data"), this,
-                                            [this] { setPlaybackViewMode(true, false); });
+    // The wide mode shows the step grid: the shortcut panel, which would take
+    // the grid's place there, goes.
+    clkDisplaySequence = mnuView->addAction(QStringLiteral("Display Sequence/Cuelist Data"), this, [this] {
+        eng.state.showPlaybackShortcuts = false;
+        setPlaybackViewMode(true, false);
+    });
     clkDefaultView = mnuView->addAction(QStringLiteral("Default View"), this, [this] { setPlaybackViewMode(false, false); });
     clkCompactView = mnuView->addAction(QStringLiteral("Compact View"), this, [this] { setPlaybackViewMode(false, true); });
     clkMicroViewMode = mnuView->addAction(QStringLiteral("Micro Mode"), this, [this] { setPlaybackViewMode(true, true); });
@@ -440,6 +457,8 @@ void frmPlayBackControl::applyPlaybackViewMode() {
             const bool gridShown = st.showPlaybackShortcuts ? !dataMode : dataMode;
             msfgSequenceDetail->setVisible(gridShown);
             frmShorstcuts->setVisible(st.showPlaybackShortcuts);
+            // The size the window needs now, without what was just hidden.
+            layout()->activate();
             const int width = st.showPlaybackShortcuts ? 11600 : m.width;
             outer->resize(std::max(width / 15, outer->minimumSizeHint().width()),
                           std::max(m.height / 15, outer->minimumSizeHint().height()));
@@ -464,6 +483,17 @@ void frmPlayBackControl::followPlaybackNumber() {
 void frmPlayBackControl::setBackColour(const QString& colour) {
     backColour = colour;
     setStyleSheetIfChanged(this, QStringLiteral("frmPlayBackControl#%1 { background-color: %2; }").arg(objectName(), colour));
+    // The shortcut panel and the grid's area beyond its cells take the
+    // window's colour; the cells keep theirs (gridCell). With a border of its
+    // own the panel's style paints no shade over the colour.
+    if (frmShorstcuts)
+        setStyleSheetIfChanged(frmShorstcuts,
+                               QStringLiteral("QGroupBox#frmShorstcuts { background-color: %1; color: white; "
+                                              "border: 1px solid gray; margin-top: 1.3em; } "
+                                              "QGroupBox#frmShorstcuts::title { subcontrol-origin: margin; left: 6px; }")
+                                   .arg(colour));
+    if (msfgSequenceDetail)
+        setStyleSheetIfChanged(msfgSequenceDetail, QStringLiteral("QTableWidget { background-color: %1; }").arg(colour));
 }
 
 void frmPlayBackControl::showMenu() { clkRemoteMenu->popup(QCursor::pos()); }
@@ -474,10 +504,9 @@ void frmPlayBackControl::loadSequence() {
 }
 
 void frmPlayBackControl::clkSaveChangesToSequence_Click() {
-    // The file keeps the trigger the playback runs with.
-    const char* triggers[] = {"1", "0", "2"};
-    const int option = std::clamp(eng.state.optMode, 0, 2);
-    sequenceFileIo::saveSequence(eng, false, eng.myPlaybackNumber(), QString::fromLatin1(triggers[option]), 0, QString());
+    // The Sequence Properties dialog, opened for this playback: its Save
+    // writes the sequence as a button of the shown page.
+    shell().shortcutsWizards().showSequenceProperties(eng.myPlaybackNumber());
 }
 
 void frmPlayBackControl::cmdRecordScene_Click() {
@@ -586,6 +615,11 @@ void frmPlayBackControl::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
 }
 
+void frmPlayBackControl::paintEvent(QPaintEvent* event) {
+    eng.state.wasIVisible = true;
+    QWidget::paintEvent(event);
+}
+
 void frmPlayBackControl::keyReleaseEvent(QKeyEvent* event) {
     if (!txtSceneName->hasFocus()) forwardKey(*event);
     event->accept();
@@ -665,9 +699,9 @@ void frmPlayBackControl::displaySequenceData() {
     // An empty sequence still shows one blank row under the headings.
     g->setRowCount(std::max(steps + 1, 2));
     if (steps == 0)
-        for (int col = 0; col < 9; ++col) g->setItem(1, col, new QTableWidgetItem);
-    for (int col = 0; col < 9; ++col) g->setItem(0, col, new QTableWidgetItem(QString::fromLatin1(gridHeaders[col])));
-    auto set = [g](int row, int col, const QString& text) { g->setItem(row, col, new QTableWidgetItem(text)); };
+        for (int col = 0; col < 9; ++col) g->setItem(1, col, gridCell(QString()));
+    for (int col = 0; col < 9; ++col) g->setItem(0, col, gridCell(QString::fromLatin1(gridHeaders[col])));
+    auto set = [g](int row, int col, const QString& text) { g->setItem(row, col, gridCell(text)); };
     const bool stepTimes = !st.isDeskPlayback || st.useSequenceFadeTime;
     for (int d = 1; d <= steps; ++d) {
         set(d, 0, QString::number(d));

@@ -24,8 +24,10 @@ class QMouseEvent;
 class QKeyEvent;
 class QLineEdit;
 class QFocusEvent;
+class QPaintEvent;
 class QSlider;
 class QTableWidget;
+class QTableWidgetItem;
 
 class frmPlayBackControl : public QWidget, public PlaybackView {
     Q_OBJECT
@@ -59,10 +61,12 @@ public:
     void showMenu() override;
     // The load dialog, the load and the Auto Trigger question.
     void loadSequence() override;
-    // The background: the active playback's colour or dark grey. Only the
-    // window itself takes it, never its controls.
+    // The background: the active playback's colour or dark grey. The window,
+    // its shortcut panel and its grid's area beyond the cells take it; the
+    // other controls keep their own colours.
     void setBackColour(const QString& colour);
-    // "Save Changes to current Sequence Cuelist": the save dialog for this playback.
+    // "Save Changes to current Sequence Cuelist": the Sequence Properties
+    // dialog for this playback.
     void clkSaveChangesToSequence_Click();
     // REC records the levels of the channels this playback owns over the
     // current step (and moves on); REC + into the following step, adding a
@@ -147,6 +151,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // Taking the focus lights this playback's fader strip.
     void focusInEvent(QFocusEvent* event) override;
+    // A window that was painted was in view: its settings say "Visible".
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildMenus();
@@ -177,6 +183,9 @@ private:
     bool mirroring = false;
 };
 
+// A cell of the sequence grid: white, whatever colour the grid's area beyond
+// the cells takes.
+QTableWidgetItem* gridCell(const QString& text);
 // A step time as the grid shows it: at least two whole digits and one or two
 // decimals ("01.5", "12.25", "00.0").
 QString sequenceTimeText(float seconds);

@@ -65,7 +65,7 @@ bool frmPlayBackControl::enterGridValue(int column, double value) {
     const int row = g->currentRow();
     if (column < firstTimeColumn || column > lastTimeColumn || row < 1 || row >= g->rowCount()) return false;
     const double rounded = std::round(value * 100.0) / 100.0;
-    g->setItem(row, column, new QTableWidgetItem(QString::number(rounded)));
+    g->setItem(row, column, gridCell(QString::number(rounded)));
     const int step = eng.state.currentStep;
     if (step < 1 || step >= g->rowCount()) return false;
     const int col = g->currentColumn();
@@ -76,7 +76,7 @@ bool frmPlayBackControl::enterGridValue(int column, double value) {
 void frmPlayBackControl::txtSceneName_Enter() {
     QTableWidget* g = msfgSequenceDetail;
     const QString name = txtSceneName->text();
-    if (g->currentRow() >= 1 && g->currentColumn() >= 0) g->setItem(g->currentRow(), g->currentColumn(), new QTableWidgetItem(name));
+    if (g->currentRow() >= 1 && g->currentColumn() >= 0) g->setItem(g->currentRow(), g->currentColumn(), gridCell(name));
     int32_t step = 0; // the current step
     eng.setSceneNameForPlayback(step, name);
     txtSceneName->hide();
