@@ -21,15 +21,6 @@ namespace {
 
 using unsavedWork::Answer;
 
-// One unsaved-work question, asked only while its flag says there is such
-// work; the flag clears when the work was saved or given up.
-Answer ask(bool& flag, const QString& text, const QString& title, const std::function<bool()>& save) {
-    if (!flag) return Answer::dealtWith;
-    const Answer answer = unsavedWork::ask(text, title, save);
-    if (answer == Answer::dealtWith) flag = false;
-    return answer;
-}
-
 void end(ShutdownView& view) {
     Shell& s = shell();
     if (s.output().artNetRunning()) s.output().endArtNet();
@@ -42,41 +33,45 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     ChannelModel& m = s.state;
     settingsKeys::write(settingsKeys::interfaceOn, s.output().dmxInterfaceOpen() ? QStringLiteral("7")
                                                                                   : QStringLiteral("0"));
+    // The other modes are never asked to save.
+    const bool asks = s.engine<UserModes>().userMode == UserModes::programmerUser;
+    // Each question keeps its own unsaved work until the quit goes on: a No
+    // gives the work up only with the program, so a quit given up at a
+    // later question (its Cancel, a save that fails, No to the last
+    // question) leaves the show's changes marked and asked about again.
+    const Answer showAnswer = unsavedWork::askAboutShowChanges();
+    if (showAnswer == Answer::saveFailed) return false;
     // The sequence question is about steps a playback holds that were
     // recorded or edited since they were loaded or saved: a live look that
     // nothing recorded is no sequence, and steps written by a tool (a chase,
-    // a shape) are never given up without the question.
-    const std::vector<int32_t> unsaved = s.playbackFiles().playbacksWithUnsavedSteps();
-    bool stepsUnsaved = !unsaved.empty();
-    // The other modes are never asked to save.
-    if (s.engine<UserModes>().userMode != UserModes::programmerUser) {
-        m.showChanged = false;
-        stepsUnsaved = false;
-    }
-    const Answer showAnswer = unsavedWork::askAboutShowChanges();
-    if (showAnswer == Answer::saveFailed) return false;
-    if (showAnswer == Answer::dealtWith) m.showChanged = false;
-    // One question for all of them; Yes saves each playback that has them.
+    // a shape) are never given up without the question. One question for
+    // all of them; Yes saves each playback that has them.
+    const std::vector<int32_t> unsaved = asks ? s.playbackFiles().playbacksWithUnsavedSteps() : std::vector<int32_t>{};
     const Answer sequenceAnswer =
-        ask(stepsUnsaved, PlaybackFiles::unsavedStepsQuestion, PlaybackFiles::unsavedStepsTitle, [&] {
-                for (const int32_t p : unsaved)
-                    if (!s.playbackFiles().saveTheSequence(p, true)) return false;
-                return true;
-            });
+        unsaved.empty() ? Answer::dealtWith
+                        : unsavedWork::ask(PlaybackFiles::unsavedStepsQuestion, PlaybackFiles::unsavedStepsTitle, [&] {
+                              for (const int32_t p : unsaved)
+                                  if (!s.playbackFiles().saveTheSequence(p, true)) return false;
+                              return true;
+                          });
     if (sequenceAnswer == Answer::saveFailed) return false;
-    if (!stepsUnsaved) m.sequenceChanged = false;
 
     view.saveMainWindowState();
 
+    const auto giveUpAndEnd = [&] {
+        m.showChanged = false;
+        m.sequenceChanged = false;
+        end(view);
+    };
     if (!startNew.isEmpty()) {
         s.prompts().messageBox(QStringLiteral("Shutting Down the Program for software update"), msgBox::OKOnly);
         if (miscGlobalFunctions::FileExists(startNew)) view.openInstaller(startNew);
-        end(view);
+        giveUpAndEnd();
         return true;
     }
-    if (m.showChanged || stepsUnsaved) return false;
+    if (showAnswer == Answer::kept || sequenceAnswer == Answer::kept) return false;
     if (!confirmClose()) return false;
-    end(view);
+    giveUpAndEnd();
     return true;
 }
 

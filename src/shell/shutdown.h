@@ -3,9 +3,10 @@
 // open, asks in the programmer mode about the unsaved show and the unsaved
 // sequence, keeps the main window's place, and ends after the final
 // confirmation (or hands over to a downloaded installer). Nothing unsaved is
-// lost without the operator's No: each unsaved-work flag is cleared only by
-// its own successful save or its own No, and a failed save returns to
-// running.
+// lost without the operator's No: each unsaved work is given up only by its
+// own successful save, or by its own No once the program ends; a Cancel, a
+// failed save or a No to the confirmation returns to running with every
+// flag as it was.
 
 #include <QString>
 

@@ -108,7 +108,11 @@ StartupSequence::Outcome StartupSequence::start() {
         seedStartupShow();
     }
 
+    // A DMX-pilot scene interval is one step at the least, as the channel
+    // settings take it: a channel that holds none (0, never patched, or a
+    // show that stored 0) starts with 1.
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
+        if (m.channelDmxPilotSteps[size_t(c)] == 0) m.channelDmxPilotSteps[size_t(c)] = 1;
         s.mastersLevels().masterFaderSetMyValuemem(100, c);
         s.mastersLevels().submasterSetMyValuemem(100, c);
     }

@@ -405,6 +405,22 @@ std::map<QString, QByteArray> folderSums(const QString& folder) {
     return sums;
 }
 
+// A group "Front" of fixtures 1 and 2 made from the fixture list's menu:
+// the show has changes nobody saved.
+void makeGroupOfTheFirstTwo(Shell& s, FakePrompts& prompts) {
+    s.patch().showFixtureList();
+    s.patch().selectFixtures({1, 2}, false);
+    QMenuBar* groups = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<FixtureList*>(w) && w->isVisible()) groups = w->findChild<QMenuBar*>();
+    ASSERT_NE(groups, nullptr) << "the fixture list is not shown";
+    prompts.inputs = {QStringLiteral("Front")};
+    runningDesk::menuBarEntry(groups, QStringLiteral("Create New Group from Selected Fixtures"))->trigger();
+    const QString group = s.state.tables.groupMembers.value(0);
+    ASSERT_TRUE(group.startsWith(QStringLiteral("1,2"))) << group.toStdString();
+    ASSERT_TRUE(s.state.showChanged);
+}
+
 std::string differences(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after) {
     std::string d;
     for (const auto& [path, sum] : before)
@@ -494,17 +510,8 @@ TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
             main.close();
             ASSERT_TRUE(s.show().loadTheConfiguration(false, showFile));
             ASSERT_EQ(s.state.showName, QStringLiteral("Main"));
-            s.patch().showFixtureList();
-            s.patch().selectFixtures({1, 2}, false);
-            QMenuBar* groups = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<FixtureList*>(w) && w->isVisible()) groups = w->findChild<QMenuBar*>();
-            ASSERT_NE(groups, nullptr) << "the fixture list is not shown";
-            prompts.inputs = {QStringLiteral("Front")};
-            runningDesk::menuBarEntry(groups, QStringLiteral("Create New Group from Selected Fixtures"))->trigger();
+            ASSERT_NO_FATAL_FAILURE(makeGroupOfTheFirstTwo(s, prompts));
             const QString group = s.state.tables.groupMembers.value(0);
-            ASSERT_TRUE(group.startsWith(QStringLiteral("1,2"))) << group.toStdString();
-            ASSERT_TRUE(s.state.showChanged);
             const std::map<QString, QByteArray> before = folderSums(folder);
             const QByteArray mainBefore = readWholeFile(showFile);
 
@@ -541,4 +548,71 @@ TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
             // The show as it was saved, for the next road.
             s.state.showChanged = false;
         }
+}
+
+// A quit given up at any of its questions leaves the show's changes and the
+// unsaved steps as they were, whatever was answered before: a No to the
+// show's question gives its changes up only with the program. Each road is
+// taken on the same console one after the other, so the next Exit asks
+// about the show again, and no file of the program folder changes.
+TEST(QuitQuestions, aQuitGivenUpAtAnyQuestionKeepsTheShowsChangesToBeAskedAgain) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Program"));
+    auto c = runningDesk::startWithSavedShow(folder, dir.filePath(QStringLiteral("Program/Configurations/Main.YCF")));
+    Shell& s = c->shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    runningDesk::patchShipped(s, QStringLiteral("RGB Par.fix"), 1, 2);
+    ASSERT_TRUE(s.show().saveConfiguration(false, false, false));
+    runningDesk::showFirstPage(s);
+    ConsoleBand* band = ConsoleBand::shown();
+    ASSERT_NE(band, nullptr);
+
+    // Changes to the show (a group) and two steps recorded on a new playback.
+    ASSERT_NO_FATAL_FAILURE(makeGroupOfTheFirstTwo(s, prompts));
+    const QString group = s.state.tables.groupMembers.value(0);
+    band->cmdCreateNew[0]->click();
+    setLook(s, {{1, 200}});
+    band->cmdRecordAndAddScene->click();
+    setLook(s, {{1, 90}});
+    band->cmdRecordAndAddScene->click();
+    const std::vector<int32_t> unsaved = s.playbackFiles().playbacksWithUnsavedSteps();
+    ASSERT_EQ(unsaved.size(), 1u);
+    // Every Exit records the interface's state and the main window's place
+    // in ylc.ini, whatever it is answered; every other file stays.
+    const auto showFiles = [&folder] {
+        std::map<QString, QByteArray> sums = folderSums(folder);
+        sums.erase(QStringLiteral("ylc.ini"));
+        return sums;
+    };
+    const std::map<QString, QByteArray> before = showFiles();
+    const QString showQuestion = QStringLiteral("Changes were made, Do you want to save changes");
+
+    struct Road {
+        const char* what;
+        std::vector<int> answers;
+        QStringList asked;
+    };
+    const Road roads[] = {
+        {"No to the show, Cancel to the steps", {msgBox::No, msgBox::Cancel}, {showQuestion, sequenceQuestion}},
+        {"No to the show, Yes to the steps and their save dialog cancelled", {msgBox::No, msgBox::Yes},
+         {showQuestion, sequenceQuestion}},
+        {"No to the show and to the steps, No to quitting", {msgBox::No, msgBox::No, msgBox::No},
+         {showQuestion, sequenceQuestion, shutdown::confirmText}},
+        {"Cancel to the show, No to the steps", {msgBox::Cancel, msgBox::No}, {showQuestion, sequenceQuestion}},
+        {"Cancel to both", {msgBox::Cancel, msgBox::Cancel}, {showQuestion, sequenceQuestion}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        prompts.messages.clear();
+        prompts.answers.assign(road.answers.begin(), road.answers.end());
+        prompts.files.clear(); // a save dialog is cancelled
+        loadedForm<frmTop>()->cmdTop[0]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.messages.join('|').toStdString(), road.asked.join('|').toStdString());
+        EXPECT_TRUE(prompts.answers.empty()) << "a question went unasked";
+        EXPECT_TRUE(s.state.showChanged);
+        EXPECT_EQ(s.state.tables.groupMembers.value(0), group);
+        EXPECT_EQ(s.playbackFiles().playbacksWithUnsavedSteps(), unsaved);
+        EXPECT_EQ(differences(before, showFiles()), "");
+    }
 }

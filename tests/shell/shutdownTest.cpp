@@ -60,8 +60,19 @@ TEST(Shutdown, TheQuestionsKeepEachUnsavedWorkUntilItsOwnSaveOrNo) {
         // Saving the show does not drop the new steps without their question.
         {"both saved", "Programmer/User", true, one, {Yes, Yes, Yes}, true, true, {showQuestion, sequenceQuestion, confirm},
          true, false, one},
+        // A No gives the show's changes up only with the program: a quit
+        // given up after it (a Cancel, a failed save, No to the last
+        // question; Escape and the close box answer as Cancel and No) leaves
+        // them marked, to be asked about again.
         {"show no, sequence kept", "Programmer/User", true, one, {No, Cancel}, true, true,
-         {showQuestion, sequenceQuestion}, false, false, none},
+         {showQuestion, sequenceQuestion}, false, true, none},
+        {"show no, sequence save fails", "Programmer/User", true, one, {No, Yes}, true, false,
+         {showQuestion, sequenceQuestion}, false, true, none},
+        {"show no, quit refused", "Programmer/User", true, none, {No, No}, true, true, {showQuestion, confirm}, false,
+         true, none},
+        {"show and sequence no, quit refused", "Programmer/User", true, one, {No, No, No}, true, true,
+         {showQuestion, sequenceQuestion, confirm}, false, true, none},
+        {"user mode, quit refused", "User Only", true, one, {No}, true, true, {confirm}, false, true, none},
         // A kept show is not cleared by saving the sequence.
         {"show kept, sequence saved", "Programmer/User", true, one, {Cancel, Yes}, true, true,
          {showQuestion, sequenceQuestion}, false, true, one},

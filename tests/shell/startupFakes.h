@@ -6,6 +6,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/showService.h"
 #include "shell/services/supportService.h"
+#include "shell/shell.h"
 
 #include <QStringList>
 #include <functional>
@@ -17,8 +18,11 @@ struct RecordingShow : ShowService {
     bool loadWorks = true; // a show file named to the load is read
     QString dialogAnswer; // the show dialog's answer (empty: cancelled)
     int startupLoadCalls = 0, dialogs = 0, saves = 0;
+    std::function<void()> onStartupLoad; // what the start-up show's load leaves
+    // A save that works leaves the show unchanged, as the show's own save does.
     bool saveConfiguration(bool, bool, bool) override {
         ++saves;
+        if (saveWorks) shell().state.showChanged = false;
         return saveWorks;
     }
     std::function<void()> onLoad;
@@ -35,6 +39,7 @@ struct RecordingShow : ShowService {
     }
     bool loadStartupShow() override {
         ++startupLoadCalls;
+        if (onStartupLoad) onStartupLoad();
         return startupLoads;
     }
 };

@@ -83,6 +83,38 @@ TEST(StartupSequence, TheLastRunComesBackInOrderAndTheInterfacesOpenAfterThePaus
     EXPECT_EQ(readWholeFile(r.ini()), lastRun);
 }
 
+// Every channel starts with a DMX-pilot scene interval of one step at the
+// least: one the show stored as 0, and one no show set, take 1; an interval
+// the show set stays. The same for the start-up show and a show picked at
+// a first start.
+TEST(StartupSequence, AChannelWithoutADmxPilotIntervalStartsWithOne) {
+    for (const bool startupShow : {true, false}) {
+        SCOPED_TRACE(startupShow ? "the start-up show" : "a show picked at a first start");
+        Road r;
+        ChannelModel& m = r.t.get().state;
+        auto stored = [&m] {
+            m.channelDmxPilotSteps[1] = 0;
+            m.channelDmxPilotSteps[2] = 5;
+            m.channelDmxPilotSteps[3] = 1;
+        };
+        if (startupShow) {
+            r.writeIni(lastRun);
+            r.startupShow();
+            r.show.onStartupLoad = stored;
+        } else {
+            r.show.dialogAnswer = QStringLiteral("/elsewhere/club.YCF");
+            r.show.onLoad = stored;
+        }
+        ASSERT_EQ(r.road.start(), StartupSequence::Outcome::Running);
+        ASSERT_EQ(r.show.startupLoadCalls + r.show.fileLoads.size(), 1);
+        EXPECT_EQ(m.channelDmxPilotSteps[1], 1);
+        EXPECT_EQ(m.channelDmxPilotSteps[2], 5);
+        EXPECT_EQ(m.channelDmxPilotSteps[3], 1);
+        for (const int32_t channel : {4, 300, m.totalChannels})
+            EXPECT_EQ(m.channelDmxPilotSteps[size_t(channel)], 1) << channel;
+    }
+}
+
 TEST(StartupSequence, TheRefreshRateTextReachesTheFrameAndANonNumberTakesTheDefault) {
     struct Case {
         QByteArray stored;
