@@ -553,9 +553,9 @@ TEST_F(ConsoleBandRound, aStepChosenFromTheSceneListOfARunningChaseWaitsForGo) {
 }
 
 // The GO of a playback's strip in the Playback Sub-Master Panel runs its
-// sequence on the steps' own times (Auto Trigger), as the band's GO does,
-// whatever trigger it stood on: a chase set to Play Trigger runs on through
-// its steps after one GO, where it ran its first step and stood.
+// sequence on the steps' own times (Auto Trigger, not written to any file),
+// as the band's GO does, whatever trigger it stood on: a chase set to Play
+// Trigger runs on through its steps after one GO.
 TEST_F(ConsoleBandRound, theGoOfAPlaybackFaderRunsTheSequenceOnItsOwnTimes) {
     Shell& s = running->shell();
     ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
