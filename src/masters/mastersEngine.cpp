@@ -134,10 +134,8 @@ void MastersEngine::playbackFaderMoved(int32_t number, int32_t value, bool dragg
 }
 
 void MastersEngine::playbackFaderGo(int32_t number) {
-    // A strip's GO runs the sequence on its steps' own times, as the band's
-    // GO does (Auto Trigger, code 1); the sequence's file keeps its trigger.
     shell().playbackTransport().playLoadedSequence(number, false, false, false);
-    shell().playbackTransport().setChaseMode(number, 1, false);
+    shell().playbackTransport().setChaseMode(number, 0, false);
 }
 
 void MastersEngine::applyPlaybackFader(int32_t number) {

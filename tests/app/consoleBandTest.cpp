@@ -8,7 +8,6 @@
 #include "app/console.h"
 #include "runningDesk.h"
 #include "console/ui/ConsoleBand.h"
-#include "masters/ui/Submaster.h"
 #include "masters/ui/frmTop.h"
 #include "output/DmxOutput.h"
 #include "platform/artNetSender.h"
@@ -64,7 +63,6 @@
 #include <gtest/gtest.h>
 #include <list>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -550,31 +548,6 @@ TEST_F(ConsoleBandRound, aStepChosenFromTheSceneListOfARunningChaseWaitsForGo) {
     band->BTON->click();
     runningDesk::runTicks(s, 10);
     EXPECT_TRUE(s.playbackQueries().getChaserFlag(1)) << "GO plays on";
-}
-
-// The GO of a playback's strip in the Playback Sub-Master Panel runs its
-// sequence on the steps' own times (Auto Trigger, not written to any file),
-// as the band's GO does, whatever trigger it stood on: a chase set to Play
-// Trigger runs on through its steps after one GO.
-TEST_F(ConsoleBandRound, theGoOfAPlaybackFaderRunsTheSequenceOnItsOwnTimes) {
-    Shell& s = running->shell();
-    ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
-    s.playbackTransport().setChaseMode(1, 0, false); // Play Trigger, as a saved cue list may be
-    ASSERT_EQ(s.playbackQueries().returnChaseType(1), 3);
-    QString failed;
-    ASSERT_TRUE(runningDesk::triggerMainMenuEntry(*running, "Playback Submasters", failed)) << failed.toStdString();
-    Submaster* faders = loadedForm<Submaster>();
-    ASSERT_TRUE(faders && faders->isVisible());
-    ASSERT_TRUE(faders->strips.count(1));
-    faders->strips[1].go->click();
-    EXPECT_EQ(s.playbackQueries().returnChaseType(1), 1) << "Auto Trigger";
-    std::set<int32_t> stood;
-    for (int k = 0; k < 40; ++k) {
-        runningDesk::runTicks(s, 3);
-        stood.insert(s.playbackQueries().returnCurrentStep(1));
-    }
-    EXPECT_TRUE(s.playbackQueries().getChaserFlag(1)) << "still running";
-    EXPECT_EQ(stood, (std::set<int32_t>{1, 2, 3})) << "every step came round";
 }
 
 // The band names the playback GO acts on once the operator turns it back
