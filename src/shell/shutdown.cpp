@@ -48,11 +48,9 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     // a shape) are never given up without the question.
     const std::vector<int32_t> unsaved = s.playbackFiles().playbacksWithUnsavedSteps();
     bool stepsUnsaved = !unsaved.empty();
-    // The other modes are never asked to save.
-    if (s.engine<UserModes>().userMode != UserModes::programmerUser) {
-        m.showChanged = false;
-        stepsUnsaved = false;
-    }
+    // The other modes are never asked to save (the show's question asks
+    // nothing there either, and its answer clears the show's mark).
+    if (s.engine<UserModes>().userMode != UserModes::programmerUser) stepsUnsaved = false;
     const Answer showAnswer = unsavedWork::askAboutShowChanges();
     if (showAnswer == Answer::saveFailed) return false;
     if (showAnswer == Answer::dealtWith) m.showChanged = false;
