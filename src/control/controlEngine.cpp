@@ -70,8 +70,8 @@ QString inputStateMark(const MidiInputReport& r) {
 // is not there yet.
 QString inputStateDetail(const MidiInputReport& r, const QString& awaited) {
     if (r.waiting)
-        return QStringLiteral("The MIDI input chosen, %1, is not there yet (its device not plugged in, its program "
-                              "or its JACK server not started): it is connected as soon as it comes")
+        return QStringLiteral("The MIDI input chosen, %1, is not there yet: it is connected as soon as its device "
+                              "is plugged in, or on JACK as soon as its program or its JACK server starts")
             .arg(awaited);
     QStringList parts;
     if (r.lost)
@@ -225,8 +225,8 @@ void ControlEngine::awaitInput(const QString& name) {
     // (each device plugged in opens it again).
     if (toldWaiting == name) return;
     toldWaiting = name;
-    qWarning("MIDI input \"%s\" is not there yet: it is connected as soon as it comes (its device plugged in, its "
-             "program or its JACK server started)",
+    qWarning("MIDI input \"%s\" is not there yet: it is connected as soon as its device is plugged in, or on JACK "
+             "as soon as its program or its JACK server starts",
              qPrintable(name));
 }
 

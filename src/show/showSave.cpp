@@ -38,11 +38,8 @@ const QString saveError = QStringLiteral("error saving file ");
 const QString nothingChanged =
     QStringLiteral("\nNothing was saved: the show files, button pages and presets are as they were.");
 
-// Copies a folder's files and, below it, its folders into `to`, a staged
-// folder made here: a file the console handed to its file writer is copied
-// in its newest content, and the console's own temporaries are passed over.
-// False at the first file or folder that could not be made, with why, in
-// the operator's words, in `problem`.
+// Makes the folder and the folders above it that are missing; false, with
+// why in the operator's words in `problem`, when the disk refuses.
 bool makeFolder(const QString& folder, QString& problem) {
     std::error_code ec;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec);
@@ -50,6 +47,11 @@ bool makeFolder(const QString& folder, QString& problem) {
     return !ec;
 }
 
+// Copies a folder's files and, below it, its folders into `to`, a staged
+// folder made here: a file the console handed to its file writer is copied
+// in its newest content, and the console's own temporaries are passed over.
+// False at the first file or folder that could not be made, with why, in
+// the operator's words, in `problem`.
 bool copyTree(const QString& from, const QString& to, QString& problem) {
     if (!makeFolder(to, problem)) return false;
     std::error_code ec;

@@ -36,9 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -391,20 +389,6 @@ TEST(QuitQuestions, recPlusKeepsTheLookOfTheStepItStandsOnThroughTheQuitsSave) {
 
 namespace {
 
-// Every file of the program folder with a checksum of its bytes.
-std::map<QString, QByteArray> folderSums(const QString& folder) {
-    std::map<QString, QByteArray> sums;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            sums[QDir(folder).relativeFilePath(path)] =
-                QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-    }
-    return sums;
-}
-
 // A group "Front" of fixtures 1 and 2 made from the fixture list's menu:
 // the show has changes nobody saved.
 void makeGroupOfTheFirstTwo(Shell& s, FakePrompts& prompts) {
@@ -421,12 +405,13 @@ void makeGroupOfTheFirstTwo(Shell& s, FakePrompts& prompts) {
     ASSERT_TRUE(s.state.showChanged);
 }
 
+// What changed between two listings of a folder's files, by path.
 std::string differences(const std::map<QString, QByteArray>& before, const std::map<QString, QByteArray>& after) {
     std::string d;
-    for (const auto& [path, sum] : before)
+    for (const auto& [path, bytes] : before)
         if (!after.count(path)) d += "gone: " + path.toStdString() + "\n";
-        else if (after.at(path) != sum) d += "changed: " + path.toStdString() + "\n";
-    for (const auto& [path, sum] : after)
+        else if (after.at(path) != bytes) d += "changed: " + path.toStdString() + "\n";
+    for (const auto& [path, bytes] : after)
         if (!before.count(path)) d += "new: " + path.toStdString() + "\n";
     return d;
 }
@@ -512,7 +497,7 @@ TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
             ASSERT_EQ(s.state.showName, QStringLiteral("Main"));
             ASSERT_NO_FATAL_FAILURE(makeGroupOfTheFirstTwo(s, prompts));
             const QString group = s.state.tables.groupMembers.value(0);
-            const std::map<QString, QByteArray> before = folderSums(folder);
+            const std::map<QString, QByteArray> before = filesBelow(folder);
             const QByteArray mainBefore = readWholeFile(showFile);
 
             prompts.messages.clear();
@@ -534,7 +519,7 @@ TEST(QuitQuestions, loadAndNewShowAskAboutTheShowsChangesAsTheQuitDoes) {
             ASSERT_EQ(showFile::decode(readWholeFile(showFile), stored), QString());
             if (answer == msgBox::Cancel) {
                 EXPECT_EQ(prompts.fileRequests.size(), filesAsked) << "a file was asked for after Cancel";
-                EXPECT_EQ(differences(before, folderSums(folder)), "");
+                EXPECT_EQ(differences(before, filesBelow(folder)), "");
                 EXPECT_EQ(s.state.showName, QStringLiteral("Main"));
                 EXPECT_EQ(s.state.tables.groupMembers.value(0), group);
                 EXPECT_TRUE(s.state.showChanged);
@@ -580,7 +565,7 @@ TEST(QuitQuestions, aQuitGivenUpAtAnyQuestionKeepsTheShowsChangesToBeAskedAgain)
     // Every Exit records the interface's state and the main window's place
     // in ylc.ini, whatever it is answered; every other file stays.
     const auto showFiles = [&folder] {
-        std::map<QString, QByteArray> sums = folderSums(folder);
+        std::map<QString, QByteArray> sums = filesBelow(folder);
         sums.erase(QStringLiteral("ylc.ini"));
         return sums;
     };

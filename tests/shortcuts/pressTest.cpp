@@ -237,9 +237,6 @@ TEST(ButtonPress, AMissingSequenceFileLeavesTheButtonOffAndSaysSo) {
     EXPECT_FALSE(d.pb->run(earlier).fadingOut);
 }
 
-// A button left on after its playback let the file go (a clear elsewhere):
-// the press has nothing to fade and turns the button off at once, not into
-// a "fading" state that no fade end would ever take back.
 // A failure inside a press is said with its description alone; what was
 // done before it stays done.
 TEST(ButtonPress, AFailureInAPressIsSaidWithItsDescription) {
@@ -253,6 +250,9 @@ TEST(ButtonPress, AFailureInAPressIsSaidWithItsDescription) {
     EXPECT_EQ(d.at("A").tag, "on") << "the state set before the load stays";
 }
 
+// A button left on after its playback let the file go (a clear elsewhere):
+// the press has nothing to fade and turns the button off at once, not into
+// a "fading" state that no fade end would ever take back.
 TEST(ButtonPress, APressOnAnOnButtonWhoseFileNoPlaybackHoldsTurnsItOff) {
     GroupedPage d;
     d.press("A");

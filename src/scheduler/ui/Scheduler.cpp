@@ -3,7 +3,6 @@
 #include "platform/mediaPlayer.h"
 #include "platform/prompts.h"
 #include "platform/tickTimer.h"
-#include "platform/ui/keyCodes.h"
 #include "scheduler/eventEngine.h"
 #include "scheduler/mediaWindowEngine.h"
 #include "scheduler/schedulerSubsystem.h"
@@ -13,9 +12,9 @@
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/controlService.h"
 #include "shell/services/schedulerService.h"
-#include "shell/services/mainWindowService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
+#include "shell/ui/shortcutKeys.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/tableColumns.h"
 #include "shell/ui/wholeCaptions.h"
@@ -547,21 +546,15 @@ void Scheduler::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Scheduler::passKey(const QKeyEvent& key) {
-    // A held key repeats as release-press pairs: one release, when it is let go.
-    if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return;
-    const int code = keyCodes::keyCode(key), shift = keyCodes::shiftState(key);
-    if (key.type() == QEvent::KeyPress) shell().mainWindowFrame().Keyshortcuts(code, shift);
-    else shell().mainWindowFrame().keyshortcutsup(code, shift);
-}
-
 // A key a control did not take goes on to the window: it was passed already.
 void Scheduler::keyPressEvent(QKeyEvent* event) {
-    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f)) passKey(*event);
+    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f))
+        shortcutKeys::passToConsole(*event);
 }
 
 void Scheduler::keyReleaseEvent(QKeyEvent* event) {
-    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f)) passKey(*event);
+    if (const QWidget* f = QApplication::focusWidget(); !f || f == this || !isAncestorOf(f))
+        shortcutKeys::passToConsole(*event);
 }
 
 bool Scheduler::eventFilter(QObject* watched, QEvent* event) {
@@ -569,7 +562,7 @@ bool Scheduler::eventFilter(QObject* watched, QEvent* event) {
     // they are not passed again.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this &&
         watched == QApplication::focusWidget())
-        passKey(*static_cast<QKeyEvent*>(event));
+        shortcutKeys::passToConsole(*static_cast<QKeyEvent*>(event));
     if (watched == DTPicker1 && event->type() == QEvent::KeyPress) {
         DTPicker1_KeyDown(static_cast<QKeyEvent*>(event)->key());
     } else if (watched == Combo1 && event->type() == QEvent::FocusOut) {

@@ -74,8 +74,6 @@ private:
     void chooseMediaFile(int row);
     void listMidiDevices();
     void setUp(bool listDevices);
-    // A key reaches the console's keys before the control it is meant for.
-    void passKey(const QKeyEvent& key);
     ScheduleEngine& engine;
     bool mirroring = false;
     bool loadAgain = false; // closed: the next showing sets the window up again

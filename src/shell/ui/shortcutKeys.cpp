@@ -95,10 +95,11 @@ private:
     const bool toConsole;
 };
 
-
 } // namespace
 
 bool pass(const QKeyEvent& key) { return hand(key, false); }
+
+bool passToConsole(const QKeyEvent& key) { return hand(key, true); }
 
 void passKeysOf(QWidget& window) {
     if (!window.findChild<QObject*>(QLatin1String(WindowKeys::name), Qt::FindDirectChildrenOnly)) new WindowKeys(window, false);

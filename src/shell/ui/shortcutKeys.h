@@ -14,6 +14,9 @@ namespace shortcutKeys {
 // never name are not passed. A held key passes a press on every repeat and
 // one release when it is let go (the handlers guard against the repeats).
 bool pass(const QKeyEvent& key);
+// The same, straight to the console's own keys (ConsoleService::Keyshortcuts
+// and keyshortcutsup), not to the button pages' bindings.
+bool passToConsole(const QKeyEvent& key);
 
 // Every key typed while `window` or any control in it has the focus is
 // passed on before the control sees it (Space on a button strobes, it does

@@ -53,6 +53,10 @@
 #include <QVBoxLayout>
 
 namespace {
+// A fader's grey by its level (0..100), each of red, green and blue: black
+// at 0, light grey at 100, as the masters' faders are.
+int levelGrey(int value) { return int(std::nearbyint(value * 2.5)); }
+
 QString faceStyle(const PageButton& b) {
     // Running buttons show green, fading ones grey with a bar growing along
     // the top, auto/multi/timeline on blue.
@@ -512,10 +516,8 @@ void frmSequenceShortcuts::loadBackImage() {
     }
 }
 
-// Grey from black at 0 to light grey at 100.
 void frmSequenceShortcuts::paintGrandMaster(int value) {
-    const int level = int(std::nearbyint(value * 2.5));
-    sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(level));
+    sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(levelGrey(value)));
 }
 
 // Beside the button, inside the window's right edge.
@@ -669,8 +671,8 @@ void frmSequenceShortcuts::mirror() {
             dimmer->setGeometry(px(pageSettings::onPage(r.left) + 450), px(pageSettings::onPage(r.top) + r.height - 150),
                                 std::max(20, px(r.width - 800)), dimmer->sizeHint().height());
             if (!dimmer->isSliderDown()) dimmer->setValue(e.groupDimmer[size_t(g) + 1]);
-            // Grey by the group's level, black at 0, as the master dimmer is.
-            const int grey = int(std::nearbyint(e.groupDimmer[size_t(g) + 1] * 2.5));
+            // Grey by the group's level, as the master dimmer is.
+            const int grey = levelGrey(e.groupDimmer[size_t(g) + 1]);
             setStyleSheetIfChanged(dimmer, QStringLiteral("QSlider#sldrDimmer%1 { background-color: %2; }")
                                                .arg(g + 1)
                                                .arg(QColor(grey, grey, grey).name()));
