@@ -15,7 +15,7 @@ using namespace matrixTest;
 
 namespace {
 
-constexpr int32_t red = 255, green = 65280, blue = 16711680, white = 16777215;
+constexpr int32_t red = 255, green = 65280, blue = 16711680;
 using Button = BrumalMatrixEngine::Button;
 
 struct Window {
