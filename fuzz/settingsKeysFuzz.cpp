@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options::artNetStored();
     options::webServerStored();
     options::storedPort();
-    options::storedMidiDevice();
+    options::connectedMidiDevice();
 
     // One key written: it reads back, and every other key reads as before.
     if (keys.empty()) return 0;
