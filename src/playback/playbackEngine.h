@@ -162,6 +162,13 @@ public:
     // stopped dark (whatever step it stands on since) or loaded or written
     // into and never played, nor one fading out.
     bool playsOnStage() const;
+    // The channels in `freed` took this playback's look off the stage: it
+    // held one of them, and no channel it holds has an owner now (neither
+    // itself nor a look standing over it).
+    bool emptiedBy(const std::vector<int32_t>& freed) const;
+    // Its look gone from the stage (see emptiedBy): stopped dark where it
+    // stands, its step kept, as a STOP would leave it but for the step.
+    void leaveStageOnItsStep();
     // What a release of `caller` fades toward and hands its channels back
     // to: a playback that plays on stage, or one in its own release (its
     // look still fades on stage beneath the caller's), nor the caller
