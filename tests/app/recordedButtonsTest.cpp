@@ -7,6 +7,7 @@
 
 #include "app/console.h"
 #include "runningDesk.h"
+#include "console/console.h"
 #include "console/ui/ConsoleBand.h"
 #include "control/ui/frmAssignKeyboardShortcut.h"
 #include "masters/ui/frmTop.h"
@@ -16,9 +17,11 @@
 #include "programmer/colourPictures.h"
 #include "programmer/ui/colourPicture.h"
 #include "programmer/ui/paletteProgrammer.h"
+#include "shell/services/controlService.h"
 #include "shell/services/patchService.h"
 #include "shell/services/presetsService.h"
 #include "shortcuts/shortcutPages.h"
+#include "shell/settingsKeys.h"
 #include "shell/ui/windowRegistry.h"
 #include "shortcuts/ui/frmSequenceShortcuts.h"
 #include "support/fakeFtdiPort.h"
@@ -185,3 +188,36 @@ TEST(RecordedButtons, aButtonStoppedByTheBandReadsOffAndItsNextPressLightsIt) {
     EXPECT_EQ(d.face("Warm"), "on");
 }
 
+
+// "Save Sequence As Button" in Programming Mode: the band names the playback
+// by the file it now holds (it read "Programmer - n"), and the web remote
+// lists the new button, so that the phone's press of it presses it (the
+// remote kept the page's old numbers: a button saved before another one
+// moved that one's number, and its press on the phone pressed the button
+// beside it).
+TEST(RecordedButtons, aButtonSavedFromTheBandIsNamedOnTheBandAndPressedFromTheWebRemote) {
+    QTemporaryDir dir;
+    RecordingDesk d(dir.path());
+    Shell& s = d.shell();
+    settingsKeys::write(settingsKeys::webserverEnabled, QStringLiteral("True"));
+    int32_t port = runningDesk::freeLoopbackPort();
+    ASSERT_GT(port, 0);
+    s.control().StartServer(port);
+    ASSERT_EQ(d.recordAndRelease(3), "");
+    const QString caption = ConsoleBand::engine()->run.allPlaybacksCaption;
+    EXPECT_EQ(caption, QStringLiteral("%1 - Blue").arg(s.state.currentPlayback));
+    // The remote's numbers as the phone reads them.
+    const QByteArray data = runningDesk::httpGet(quint16(port), "/CGI/GETDATA.ASP");
+    for (const Colour& c : colours) {
+        const QByteArray shown = QByteArray("sCaption: \"") + c.name + "\"";
+        EXPECT_TRUE(data.contains(shown)) << c.name << ": " << data.toStdString();
+        const qsizetype at = data.indexOf(shown);
+        const qsizetype key = at < 0 ? -1 : data.lastIndexOf("sButtonID: \"", at);
+        ASSERT_GE(key, 0) << c.name;
+        const QByteArray id = data.mid(key + 12, data.indexOf('"', key + 12) - key - 12);
+        runningDesk::httpGet(quint16(port), "/CGI/BUTTONCLICK.ASP?PageID=1&ButtonAction=Click&ButtonID=" + id);
+        d.run(60);
+        EXPECT_EQ(d.face(c.name), "on") << c.name;
+        EXPECT_EQ(d.wire(), RecordingDesk::look(c)) << c.name;
+    }
+}
