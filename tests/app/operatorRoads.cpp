@@ -134,8 +134,9 @@ std::vector<int32_t> fixturesOf(int arg) {
 
 // How often each action comes up: the transport and the buttons often, the
 // saves, clears and the programmer now and then.
+// The programmer comes in spells of its own (see roadOf).
 constexpr std::array<int, size_t(Act::count)> weights = {10, 5, 5, 6, 2, 5, 3, 6, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 2, 4, 1, 1,
-                                                          1, 1, 2, 0, 1, 2, 0, 0};
+                                                          1, 1, 2, 0, 1, 0, 0, 0};
 
 // The looks that share channels 4-6, where releases stack.
 constexpr std::array<int, 5> stacking = {1, 4, 5, 6, 7};
@@ -168,7 +169,7 @@ std::vector<Action> roadOf(uint32_t seed) {
     const int steps = 6 + below(14);
     for (int k = 0; k < steps; ++k) {
         const Action last = road.empty() ? Action{Act::count, 0, 0} : road.back();
-        const int burst = below(40);
+        const int burst = below(30);
         if (burst == 0) {
             // Looks stacked on channels 4-6, then released one after the other.
             std::vector<int> chosen(stacking.begin(), stacking.end());
@@ -181,18 +182,37 @@ std::vector<Action> roadOf(uint32_t seed) {
             continue;
         }
         if (burst == 1) {
-            // A spell of programming.
-            road.push_back({Act::program, below(1000), below(4)});
-            road.push_back({below(3) == 0 ? Act::recPlus : Act::rec, 0, below(4)});
-            if (below(2) == 0) road.push_back({Act::saveAsButton, 0, below(4)});
-            if (below(2) == 0) {
-                road.push_back({Act::newPlayback, 0, below(3)});
+            // A spell of programming: levels set on a new playback (now and
+            // then on the one the band names), recorded, mostly saved as a
+            // button, once or twice; then often the programmer's Release and
+            // back to Playback Mode.
+            for (int looksRecorded = 1 + below(2), n = 0; n < looksRecorded; ++n) {
+                if (n > 0 || below(10) < 7) road.push_back({Act::newPlayback, 0, below(3)});
                 road.push_back({Act::program, below(1000), below(4)});
-                road.push_back({Act::rec, 0, below(4)});
-                road.push_back({Act::saveAsButton, 0, below(4)});
+                if (below(3) == 0) road.push_back({Act::program, below(1000), below(4)});
+                road.push_back({below(3) == 0 ? Act::recPlus : Act::rec, 0, below(4)});
+                if (below(4) != 0) road.push_back({Act::saveAsButton, 0, below(4)});
             }
             if (below(2) == 0) road.push_back({Act::releaseProgrammer, below(1000), below(10)});
             if (below(3) != 0) road.push_back({Act::playbackMode, 0, waitAny(false)});
+            continue;
+        }
+        if (burst <= 3) {
+            // A B/O over a moment of a look: pressed, blacked out (band or
+            // window), acted on in the dark, and lit again.
+            const int l = below(int(looks.size()));
+            const Act bo = below(3) == 0 ? Act::blackoutWindow : Act::blackoutBand;
+            road.push_back({Act(below(3)), l, 5 + below(60)});
+            const size_t blackedOut = road.size();
+            road.push_back({bo, below(4), below(30)});
+            static const Act inTheDark[] = {Act::pressMouse, Act::pressWeb,  Act::pressMidi,   Act::pauseBand,
+                                            Act::pauseWindow, Act::go,       Act::goToStep,    Act::stepForward,
+                                            Act::stop,       Act::releasePage, Act::clearCurrent, Act::dimmer};
+            for (int n = 1 + below(2); n > 0; --n) {
+                const Act act = inTheDark[below(int(std::size(inTheDark)))];
+                road.push_back({act, isPress(act) && below(2) == 0 ? l : below(100), below(50)});
+            }
+            road.push_back({bo, road[blackedOut].arg, 5 + below(60)});
             continue;
         }
         Action a;
