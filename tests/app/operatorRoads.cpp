@@ -170,7 +170,7 @@ std::vector<Action> roadOf(uint32_t seed) {
     for (int k = 0; k < steps; ++k) {
         const Action last = road.empty() ? Action{Act::count, 0, 0} : road.back();
         const int burst = below(30);
-        if (burst == 0) {
+        if (burst == 0 || burst == 4) {
             // Looks stacked on channels 4-6, then released one after the other.
             std::vector<int> chosen(stacking.begin(), stacking.end());
             std::shuffle(chosen.begin(), chosen.end(), random);
@@ -620,6 +620,23 @@ struct Checker {
     bool blackoutStands = false;
 
     PlaybackEngine* engine(int32_t n) { return engineOf(d.shell(), n); }
+    // The look each playback played when it last held a look's file: a
+    // release goes on with the look it lets go of after its file has gone.
+    std::map<int32_t, size_t> lastLook;
+    std::optional<size_t> lookAt(int32_t n) {
+        if (const std::optional<size_t> l = lookOf(d.shell(), n)) return l;
+        PlaybackEngine* e = engine(n);
+        const auto known = lastLook.find(n);
+        if (e && e->state.stopAndClearAfterFadeOut && known != lastLook.end()) return known->second;
+        return std::nullopt;
+    }
+    void learnLooks() {
+        Shell& s = d.shell();
+        for (const int32_t n : loadedPlaybacks(s)) {
+            if (const std::optional<size_t> l = lookOf(s, n)) lastLook[n] = *l;
+            else if (!engine(n) || !engine(n)->state.stopAndClearAfterFadeOut) lastLook.erase(n);
+        }
+    }
     bool paused(int32_t n) {
         PlaybackEngine* e = engine(n);
         return e && e->state.pausedByToggle && !e->state.isRunning;
@@ -713,9 +730,13 @@ struct Checker {
         // it again as GO does: it stands beneath a release from then on, and
         // the release's share of it shows through at once.
         const bool pause = a.act == Act::pauseBand || a.act == Act::pauseWindow;
+        // Not in a fade in from the look on stage (a press's fade in, a go
+        // to step's crossfade): GO there goes on from where the fade
+        // stands, as an operator's GO in a fade does.
+        const bool fading = e && e->state.fadeFromLiveLook;
         const bool restart =
             e && !releasing &&
-            ((a.act == Act::go && (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount)) ||
+            ((a.act == Act::go && !fading && (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount)) ||
              (pause && e->state.stoppedDark && !e->state.isRunning));
         if (a.act == Act::dimmer && e && !e->state.isRunning) dimmedPaused.insert(target);
         const bool dimmerLands = transport && e && !e->state.isRunning && dimmedPaused.erase(target) > 0;
@@ -801,7 +822,7 @@ struct Checker {
         };
         for (const int32_t o : {int32_t(s.state.channelOwner[size_t(ch)]), int32_t(ownerBefore[size_t(ch)])}) {
             if (o <= 0) continue;
-            const std::optional<size_t> l = lookOf(s, o);
+            const std::optional<size_t> l = lookAt(o);
             if (!l) {
                 everyHolder();
                 continue;
@@ -823,7 +844,10 @@ struct Checker {
     std::string check() {
         Shell& s = d.shell();
         const std::array<int, channels + 1> now = d.wire();
-        const std::array<int32_t, lookCount> holders = holdersOfLooks(s);
+        learnLooks();
+        std::array<int32_t, lookCount> holders = holdersOfLooks(s);
+        for (const int32_t n : loadedPlaybacks(s))
+            if (const std::optional<size_t> l = lookAt(n); l && holders[*l] == 0) holders[*l] = n;
         const bool grandDark = s.mastersLevels().returnGrandBlackoutState();
         const int grandMaster = s.mastersLevels().grandMaster();
         std::ostringstream out;
@@ -938,7 +962,7 @@ struct Checker {
         for (int ch = 1; ch <= channels && checks('c'); ++ch) {
             if (now[size_t(ch)] == 0) continue;
             const int32_t owner = s.state.channelOwner[size_t(ch)];
-            const std::optional<size_t> l = lookOf(s, owner);
+            const std::optional<size_t> l = lookAt(owner);
             // A look lit with its button off: only the band or a window
             // playing it by its own transport, or steps nobody saved, light it.
             if (l && offFor[*l] > 2 && !listed(transportPlayed, owner) && !unsavedSteps(owner) && !listed(recordedInto, owner))
