@@ -534,12 +534,13 @@ std::vector<int32_t> loadedPlaybacks(Shell& s) {
     return out;
 }
 
-// The look whose file the playback holds; none for a playback of no look's
-// (the programmer's, a button the road saved, one emptied).
+// The look whose file the playback holds, in its release too (where the
+// frame names no file for it); none for a playback of no look's (the
+// programmer's, a button the road saved, one emptied).
 std::optional<size_t> lookOf(Shell& s, int32_t n) {
-    if (n <= 0) return std::nullopt;
-    int32_t number = n;
-    const QString file = QFileInfo(s.playbackQueries().getCurrentSequence(n, number)).completeBaseName();
+    const PlaybackEngine* e = engineOf(s, n);
+    if (!e) return std::nullopt;
+    const QString file = QFileInfo(e->returnCurrentSequence(true)).completeBaseName();
     for (size_t i = 0; i < looks.size(); ++i)
         if (file == QLatin1String(looks[i].name)) return i;
     return std::nullopt;
@@ -561,7 +562,7 @@ struct Checker {
     RoadDesk& d;
     // The rules checked, by letter (VARNEL_ROADS_RULES narrows them, to
     // look past a fault already known).
-    std::string rules = "abcd";
+    std::string rules = "abcd=";
     bool checks(char rule) const { return rules.find(rule) != std::string::npos; }
     std::array<int, channels + 1> before{};
     std::array<int16_t, channels + 1> ownerBefore{};
@@ -620,23 +621,6 @@ struct Checker {
     bool blackoutStands = false;
 
     PlaybackEngine* engine(int32_t n) { return engineOf(d.shell(), n); }
-    // The look each playback played when it last held a look's file: a
-    // release goes on with the look it lets go of after its file has gone.
-    std::map<int32_t, size_t> lastLook;
-    std::optional<size_t> lookAt(int32_t n) {
-        if (const std::optional<size_t> l = lookOf(d.shell(), n)) return l;
-        PlaybackEngine* e = engine(n);
-        const auto known = lastLook.find(n);
-        if (e && e->state.stopAndClearAfterFadeOut && known != lastLook.end()) return known->second;
-        return std::nullopt;
-    }
-    void learnLooks() {
-        Shell& s = d.shell();
-        for (const int32_t n : loadedPlaybacks(s)) {
-            if (const std::optional<size_t> l = lookOf(s, n)) lastLook[n] = *l;
-            else if (!engine(n) || !engine(n)->state.stopAndClearAfterFadeOut) lastLook.erase(n);
-        }
-    }
     bool paused(int32_t n) {
         PlaybackEngine* e = engine(n);
         return e && e->state.pausedByToggle && !e->state.isRunning;
@@ -822,7 +806,7 @@ struct Checker {
         };
         for (const int32_t o : {int32_t(s.state.channelOwner[size_t(ch)]), int32_t(ownerBefore[size_t(ch)])}) {
             if (o <= 0) continue;
-            const std::optional<size_t> l = lookAt(o);
+            const std::optional<size_t> l = lookOf(s, o);
             if (!l) {
                 everyHolder();
                 continue;
@@ -844,10 +828,7 @@ struct Checker {
     std::string check() {
         Shell& s = d.shell();
         const std::array<int, channels + 1> now = d.wire();
-        learnLooks();
-        std::array<int32_t, lookCount> holders = holdersOfLooks(s);
-        for (const int32_t n : loadedPlaybacks(s))
-            if (const std::optional<size_t> l = lookAt(n); l && holders[*l] == 0) holders[*l] = n;
+        const std::array<int32_t, lookCount> holders = holdersOfLooks(s);
         const bool grandDark = s.mastersLevels().returnGrandBlackoutState();
         const int grandMaster = s.mastersLevels().grandMaster();
         std::ostringstream out;
@@ -962,7 +943,7 @@ struct Checker {
         for (int ch = 1; ch <= channels && checks('c'); ++ch) {
             if (now[size_t(ch)] == 0) continue;
             const int32_t owner = s.state.channelOwner[size_t(ch)];
-            const std::optional<size_t> l = lookAt(owner);
+            const std::optional<size_t> l = lookOf(s, owner);
             // A look lit with its button off: only the band or a window
             // playing it by its own transport, or steps nobody saved, light it.
             if (l && offFor[*l] > 2 && !listed(transportPlayed, owner) && !unsavedSteps(owner) && !listed(recordedInto, owner))
@@ -1179,7 +1160,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
     d.empty();
     Checker checker(d);
     if (rules) checker.rules = rules;
-    DeskBeside* beside = d.beside && checker.checks('b') ? d.beside.get() : nullptr;
+    DeskBeside* beside = d.beside && checker.checks('=') ? d.beside.get() : nullptr;
     if (d.beside) d.beside->play(road);
     // What the desk beside it is held to: this desk's wire on every tick,
     // whether a B/O stood, and whether the stage was recorded or saved as
@@ -1262,12 +1243,16 @@ RoadResult shortestRoad(RoadDesk& d, std::vector<Action> road, const std::string
     return out;
 }
 
-int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::set<uint32_t>& skip) {
+int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::map<uint32_t, KnownFault>& known) {
     int clean = 0;
     for (int i = 0; i < count; ++i) {
         const uint32_t road = seed + uint32_t(i);
-        if (skip.count(road)) continue;
         const RoadResult r = playRoad(d, roadOf(road));
+        if (const auto k = known.find(road); k != known.end()) {
+            EXPECT_FALSE(r.clean) << "road " << road << " runs clean: " << k->second.fault << " is mended, unmark the road";
+            EXPECT_EQ(r.rule.substr(0, 3), k->second.rule) << "road " << road << " (" << k->second.fault << ") " << r.report;
+            continue;
+        }
         if (r.clean) {
             ++clean;
             continue;
@@ -1290,10 +1275,15 @@ int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::set<
 void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& roads) {
     QTemporaryDir dir;
     ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), std::string(rules).find('b') != std::string::npos);
+    RoadDesk d(dir.path(), std::string(rules).find('=') != std::string::npos);
     ASSERT_EQ(d.prepare(), "");
     for (const WrittenRoad& c : roads) {
         const RoadResult r = playRoad(d, c.actions, rules);
+        if (c.known) {
+            EXPECT_FALSE(r.clean) << c.road << " runs clean: " << c.known->fault << " is mended, unmark the road";
+            EXPECT_EQ(r.rule.substr(0, 3), c.known->rule) << c.road << " (" << c.known->fault << "): " << r.report;
+            continue;
+        }
         EXPECT_TRUE(r.clean) << c.road << ": " << r.report;
     }
 }

@@ -13,8 +13,9 @@
 //       asked for a jump on that tick;
 //   (b) a blacked-out playback lights nothing, nor does the grand blackout
 //       but for a playback whose own B/O the operator turned off under it;
-//       and once no B/O stands, the wire is exactly that of the same road
-//       played on a second desk beside it without the B/O presses;
+//       and (with "=" among the rules) once no B/O stands, the wire is
+//       exactly that of the same road played on a second desk beside it
+//       without the B/O presses;
 //   (c) a button that reads on has its look on stage, a press lights the
 //       look of the button pressed, no look lights with its button off, a
 //       paused look never moves unless acted on, and nothing plays once
@@ -33,6 +34,8 @@
 #include <QByteArray>
 
 #include <array>
+#include <map>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -163,22 +166,32 @@ struct RoadResult {
 };
 
 // Plays a road on the desk from an emptied stage (and beside it, when the
-// desk has a second one and rule b is checked); the first tick that broke a
-// rule is reported. `rules` narrows the rules checked (all, "abcd", unless
-// given or VARNEL_ROADS_RULES narrows them).
+// desk has a second one and "=" is among the rules); the first tick that
+// broke a rule is reported. `rules` narrows the rules checked (all,
+// "abcd=", unless given or VARNEL_ROADS_RULES narrows them).
 RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* rules = nullptr);
 // The shortest road left of a failing one that still breaks the same rule.
 RoadResult shortestRoad(RoadDesk& d, std::vector<Action> road, const std::string& rule);
+// A road that breaks a rule on today's console for a fault known and not
+// mended yet: the rule it breaks ("(b)") and what it finds. Played as any
+// road and expected to break that rule; once the fault is mended it runs
+// clean and the run says so, and the mark goes.
+struct KnownFault {
+    const char* rule;
+    const char* fault;
+};
 // Plays `count` roads from `seed` on the desk, each failing road reported
-// (with the shortest road left of it when `shorten`), the seeds in `skip`
-// left out; answers how many ran clean.
-int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::set<uint32_t>& skip = {});
+// (with the shortest road left of it when `shorten`), the seeds in `known`
+// held to their known fault; answers how many ran clean.
+int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::map<uint32_t, KnownFault>& known = {});
 
 struct WrittenRoad {
     const char* road;
     std::vector<Action> actions;
+    std::optional<KnownFault> known = std::nullopt;
 };
-// Plays each road once on one desk, held to the rules named.
+// Plays each road once on one desk, held to the rules named (a road with a
+// known fault to that fault).
 void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& roads);
 
 // The second desk's side: plays each road it is given without the B/O

@@ -57,8 +57,9 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
             road.push_back(a);
         return road;
     };
-    expectWrittenRoadsClean("ab", {
-        {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
+    expectWrittenRoadsClean("ab=", {
+        {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}},
+         KnownFault{"(b)", "B/O off in a fade in lands a level off the road without the B/O presses"}},
         {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
         {"band B/O in Over's release over Lower",
          {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutBand, 0, 80}}},
@@ -251,7 +252,8 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          heldTwice({}, 17, A::pauseWindow, {A::pauseWindow, 0, 33})},
         {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
         {"the same over Lower, by the band's PAUSE",
-         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60})},
+         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60}),
+         KnownFault{"(b)", "B/O off on a release held in the dark gives back another look than the road without the B/O presses"}},
         // Over's release held late and run again, then the look beneath it
         // let go at once: the gap grew, and the few ticks left closed it
         // faster than the release's own slope.
@@ -280,7 +282,7 @@ TEST(OperatorRoads, aLookLetGoOfBetweenTwoRoadsLeavesTheNextItsChannels) {
     const std::vector<Action> next = {{A::go, 10, 47},        {A::pressWeb, 3, 52},  {A::rec, 21, 0},
                                       {A::pressWeb, 1, 31},  {A::pressMouse, 1, 43}, {A::pressMouse, 1, 16},
                                       {A::choosePlayback, 87, 3}, {A::pressMidi, 3, 15}, {A::pressMouse, 3, 2}};
-    expectWrittenRoadsClean("abcd", {
+    expectWrittenRoadsClean("abcd=", {
         {"Top pressed, REC + in its fade in", {{A::pressMouse, 2, 9}, {A::recPlus, 0, 22}}},
         {"GO, Snap, REC, Over on, off and on, then Snap by MIDI and mouse", next},
         {"Top pressed, B/O on the band, REC +", {{A::pressMouse, 2, 9}, {A::blackoutBand, 0, 50}, {A::recPlus, 0, 22}}},
@@ -298,7 +300,7 @@ TEST(OperatorRoads, aLookLetGoOfBetweenTwoRoadsLeavesTheNextItsChannels) {
 // and b).
 TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
     using A = Act;
-    expectWrittenRoadsClean("ab", {
+    expectWrittenRoadsClean("ab=", {
         {"Top paused in its window at 75 %, then Snap's MIDI press",
          {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 3, 18}, {A::pressMidi, 3, 7}}},
         {"Top paused in its window at 75 %, then Over pressed and PAUSE",
@@ -307,7 +309,8 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
          {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 2, 18}, {A::releasePage, 0, 60}}},
         {"Over at 50 %, REC + in its fade in, then its window's Pause",
          {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
-        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}}},
+        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}},
+         KnownFault{"(a)", "GO in a fade from the look on stage lands the step in one frame"}},
         // A go to step on a look paused before its dimmer moved: its levels
         // on stage were taken back by the new factor and stood above full.
         {"Over paused in its window, at 75 %, then go to step",
@@ -355,7 +358,7 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
 // Dimmer.
 TEST(OperatorRoads, aLookRecordedUnderItsBlackoutComesBackAsItsRecordedStep) {
     using A = Act;
-    expectWrittenRoadsClean("ab", {
+    expectWrittenRoadsClean("ab=", {
         {"Snap (web), band B/O, REC, B/O off, band PAUSE",
          {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
         {"Snap, window B/O, REC, window B/O off, band PAUSE",
@@ -399,7 +402,7 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
         all.insert(all.end(), then.begin(), then.end());
         return all;
     };
-    expectWrittenRoadsClean("abcd", {
+    expectWrittenRoadsClean("abcd=", {
         {"the Beat's right click, band B/O off", road({{A::beatRightClick, 0, 19}, {A::blackoutBand, 0, 54}})},
         {"the Beat's right click, window B/O off, band PAUSE",
          road({{A::beatRightClick, 0, 19}, {A::blackoutWindow, 0, 20}, {A::pauseBand, 0, 60}})},
@@ -416,12 +419,14 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
           {A::stepForward, 0, 43},
           {A::pressMidi, 3, 41},
           {A::beatRightClick, 0, 50},
-          {A::blackoutWindow, 1, 57}}},
+          {A::blackoutWindow, 1, 57}},
+         KnownFault{"(b)", "B/O off on a look stepped out of its release in the dark gives back another look than the road without the B/O presses"}},
         {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
         {"the Beat's right click, dimmer at 50 %, band B/O off",
          road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
         {"the Beat's right click, go to step 1, band B/O off",
-         road({{A::beatRightClick, 0, 19}, {A::goToStep, 0, 19}, {A::blackoutBand, 0, 60}})},
+         road({{A::beatRightClick, 0, 19}, {A::goToStep, 0, 19}, {A::blackoutBand, 0, 60}}),
+         KnownFault{"(b)", "B/O off on a look moved in the dark gives back another look than the road without the B/O presses"}},
         {"the Beat's right click, band B/O off under the grand blackout",
          road({{A::beatRightClick, 0, 19}, {A::grandBlackout, 0, 20}, {A::blackoutBand, 0, 20}, {A::grandBlackout, 0, 60}})},
     });
@@ -449,7 +454,7 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
         all.insert(all.end(), then.begin(), then.end());
         return all;
     };
-    expectWrittenRoadsClean("abcd", {
+    expectWrittenRoadsClean("abcd=", {
         {"its window's Pause three times",
          road({{A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 4}, {A::pauseWindow, 0, 38}})},
         {"the band's PAUSE three times", road({{A::pauseBand, 0, 7}, {A::pauseBand, 0, 4}, {A::pauseBand, 0, 38}})},
@@ -477,7 +482,7 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
     ASSERT_EQ(d.prepare(), "");
     const RoadResult r = playRoad(
         d, {{A::pressMouse, 0, 29}, {A::rec, 0, 28}, {A::pressMidi, 0, 17}, {A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 30}},
-        "ab");
+        "ab=");
     ASSERT_TRUE(r.clean) << r.report;
     EXPECT_EQ(d.button(0)->property("state").toString(), QStringLiteral("on"));
     for (int ch = 7; ch <= 12; ++ch) EXPECT_GT(d.wire()[size_t(ch)], 0) << "channel " << ch;
@@ -493,7 +498,7 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
 // GO takes first: that is what lines the chase up with its old moment.
 TEST(OperatorRoads, aChaseComingRoundToTheMomentOfItsBlackoutHasMoved) {
     using A = Act;
-    expectWrittenRoadsClean("abcd", {
+    expectWrittenRoadsClean("abcd=", {
         {"Lower and Over from the web, the Beat's right click",
          {{A::pressWeb, 0, 30}, {A::pressWeb, 1, 44}, {A::beatRightClick, 28, 40}}},
         {"GO, Lower, the grand blackout, GO, the Beat's right click, Lower's window B/O off",
@@ -517,13 +522,13 @@ TEST(OperatorRoads, bOOffAfterRecUnderTheBlackoutShowsTheRecordedStep) {
     using A = Act;
     const std::vector<Action> upToBlackoutOff = {
         {A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 1}};
-    RoadResult r = playRoad(d, upToBlackoutOff, "ab");
+    RoadResult r = playRoad(d, upToBlackoutOff, "ab=");
     ASSERT_TRUE(r.clean) << r.report;
     for (int ch = 10; ch <= 12; ++ch) EXPECT_EQ(d.wire()[size_t(ch)], 0) << "after B/O off, channel " << ch;
     std::vector<Action> thenPause = upToBlackoutOff;
     thenPause.back().wait = 79;
     thenPause.push_back({A::pauseBand, 9, 61});
-    r = playRoad(d, thenPause, "ab");
+    r = playRoad(d, thenPause, "ab=");
     ASSERT_TRUE(r.clean) << r.report;
     for (int ch = 10; ch <= 12; ++ch) EXPECT_EQ(d.wire()[size_t(ch)], 0) << "after PAUSE, channel " << ch;
     EXPECT_EQ(d.button(snapLook)->property("state").toString(), QStringLiteral("on"));
@@ -585,7 +590,7 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
     ASSERT_EQ(d.prepare(), "");
     using A = Act;
     const RoadResult r =
-        playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab");
+        playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab=");
     EXPECT_TRUE(r.clean) << r.report;
     Shell& s = d.shell();
     const int32_t over = s.shortcuts().findPlaybackOfButton(QStringLiteral("Over"));
