@@ -170,6 +170,13 @@ public:
     // stage. What a release beneath it fades toward and hands its channels
     // back to is found among these (PlaybackFrame::liesBeneath).
     bool putsLookOnStage() const;
+    // The channels in `freed` took this playback's look off the stage: it
+    // held one of them, and no channel it holds has an owner now (neither
+    // itself nor a look standing over it).
+    bool emptiedBy(const std::vector<int32_t>& freed) const;
+    // Its look gone from the stage (see emptiedBy): stopped dark where it
+    // stands, its step kept, as a STOP would leave it but for the step.
+    void leaveStageOnItsStep();
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.

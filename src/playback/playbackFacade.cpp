@@ -439,6 +439,19 @@ void PlaybackFrame::updatePlaybacksColorMixers(int32_t thePlaybackNumber) {
     every(thePlaybackNumber, [](PlaybackWindowSlot& w) { w.engine().updateColorMixers(); });
 }
 
+void PlaybackFrame::stopLooksTheReleaseEmptied(const std::vector<int32_t>& freed) {
+    bool stopped = false;
+    for (const auto& w : playbackWindows) {
+        if (w->unloaded || !w->engine().playsOnStage() || !w->engine().emptiedBy(freed)) continue;
+        w->engine().leaveStageOnItsStep();
+        stopped = true;
+    }
+    // Their buttons read off: left on over a dark stage, a press spent
+    // itself on releasing what was gone, and the pages' re-claim at the
+    // next release's end lit another emptied look in its place.
+    if (stopped) PlaybackEngine::pagesReadFacesAgain();
+}
+
 void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues,
                                       bool bypassSwitch) {
     const SlotList snapshot = playbackWindows;

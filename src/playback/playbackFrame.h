@@ -242,6 +242,7 @@ public:
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
     void updatePlaybacksColorMixers(int32_t thePlaybackNumber) override;
+    void stopLooksTheReleaseEmptied(const std::vector<int32_t>& freed) override;
     void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) override;
 
     // ---- Facade: saving -------------------------------------------------------------------

@@ -394,6 +394,34 @@ bool PlaybackEngine::putsLookOnStage() const {
     return playsOnStage() || st.stage == Stage::releasing || (st.stage == Stage::releaseHeld && !st.heldForUnsavedSteps);
 }
 
+bool PlaybackEngine::emptiedBy(const std::vector<int32_t>& freed) const {
+    const ChannelModel& m = model();
+    const auto held = [&](int32_t c) {
+        return c >= 1 && c <= m.totalChannels && size_t(c) < state.sequenceChannels.size() &&
+               std::as_const(state.sequenceChannels)[size_t(c)] != 0;
+    };
+    if (std::none_of(freed.begin(), freed.end(), held)) return false;
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (held(c) && std::as_const(m.channelOwner)[size_t(c)] != 0) return false;
+    return true;
+}
+
+void PlaybackEngine::leaveStageOnItsStep() {
+    PlaybackState& st = state;
+    st.setRunning(false);
+    st.pausedByToggle = false;
+    // Run again (GO, PAUSE) it fades in from the dark its channels stand
+    // in, over its step's whole time, as after a STOP.
+    setPhaseCounts(st, 0);
+    st.endFadeFromLiveLook();
+    ChannelModel& m = sizedModel();
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (std::as_const(st.sequenceChannels)[size_t(c)] && !isPanOrTilt(c)) st.currentLevels[size_t(c)] = 0;
+    st.stopDark();
+    showPauseOnMain();
+    displayChanged();
+}
+
 bool PlaybackEngine::clearOrKeepUnsaved() {
     if (!holdsUnsavedSteps()) {
         clearsequence();

@@ -158,6 +158,12 @@ public:
     virtual bool refreshAlteredPlayback(const QString& theplayback) { return false; }
     // The mixed colours of the playback's colour fixtures.
     virtual void updatePlaybacksColorMixers(int32_t thePlaybackNumber) {}
+    // The programmer's Release freed these channels (no owner, level 0): a
+    // playback that stood on stage holding one of them and now holds none
+    // there, of its own or beneath another look, has gone from the stage.
+    // It stops dark on the step it stood on (the recording under way goes
+    // on after it), and the button pages read their faces again.
+    virtual void stopLooksTheReleaseEmptied(const std::vector<int32_t>& freed) {}
     // Blackout of one or every playback.
     virtual void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) {}
 };
