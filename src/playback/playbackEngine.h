@@ -170,12 +170,9 @@ public:
     // stage. What a release beneath it fades toward and hands its channels
     // back to is found among these (PlaybackFrame::liesBeneath).
     bool putsLookOnStage() const;
-    // The channels in `freed` took this playback's look off the stage: it
-    // held one of them, and no channel it holds has an owner now (neither
-    // itself nor a look standing over it).
-    bool emptiedBy(const std::vector<int32_t>& freed) const;
-    // Its look gone from the stage (see emptiedBy): stopped dark where it
-    // stands, its step kept, as a STOP would leave it but for the step.
+    // Its look gone from the stage (PlaybackFrame::stopLooksLeftDark):
+    // stopped dark where it stands, its step kept, as a STOP would leave it
+    // but for the step.
     void leaveStageOnItsStep();
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
@@ -197,9 +194,10 @@ public:
     void takeChannelBack(int32_t channel);
     // Stopped dark, it may have lost channels meanwhile: another playback
     // took them and gave them up to nobody (its release found nothing on
-    // stage beneath, as a playback stopped dark is not). Playing again, it
-    // takes back each channel of its own that nobody holds, as its press
-    // took it; one another playback holds stays that one's.
+    // stage beneath, as a playback stopped dark is not), or stopped over it
+    // and keeps them dark. Playing again, it takes back each channel of its
+    // own that no look on stage holds (PlaybackQueries::heldOnStage), as
+    // its press took it; one a look on stage holds stays that look's.
     void takeBackUnheldChannels();
     // The level this playback puts on the output for a channel as its own,
     // now (a LevelWriter's answer), with what it reads of the playback taken

@@ -242,7 +242,7 @@ public:
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
     void updatePlaybacksColorMixers(int32_t thePlaybackNumber) override;
-    void stopLooksTheReleaseEmptied(const std::vector<int32_t>& freed) override;
+    void stopLooksLeftDark(const std::vector<int32_t>& darkened) override;
     void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) override;
 
     // ---- Facade: saving -------------------------------------------------------------------
@@ -337,6 +337,7 @@ public:
     // Every channel a playback's blackout holds dark now.
     void darkChannels(std::vector<int32_t>& into) const;
     bool playsOnStage(int32_t n) const override;
+    bool heldOnStage(int32_t theChannel) const override;
     // Whether playback n stands on stage beneath the release (or look) of
     // callingPlayback on the channel and answers it: what that release
     // follows there, if nothing above n answers first.

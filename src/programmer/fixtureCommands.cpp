@@ -106,7 +106,7 @@ void releaseToInit(const std::function<void()>& colourMixers) {
     }
     // A look left with nothing on stage has gone: its button reads off and
     // its press plays it again.
-    if (!freed.empty()) s.playbackTransport().stopLooksTheReleaseEmptied(freed);
+    if (!freed.empty()) s.playbackTransport().stopLooksLeftDark(freed);
 }
 
 void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {

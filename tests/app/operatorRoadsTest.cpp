@@ -56,13 +56,12 @@ const KnownFault darkRelease{"(b)", "B/O off on a look released, cleared, steppe
                                     "another look than the road without the B/O presses"};
 const KnownFault dimmedInTheDark{"(b)", "B/O off after the Playback Dimmer moved in the dark gives back the look at the "
                                         "dimmer it had before"};
-const KnownFault stopOverAStack{"(c)", "STOP on a look stacked over another leaves the one beneath dark, its button on"};
 const KnownFault programmerInTheStack{"(a)", "the programmer's levels set or saved in a look stacked over others cut "
                                              "at another look's press, release or step"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {3, stopOverAStack},        {28, darkRelease},          {33, programmerInTheStack}, {46, programmerInTheStack},
-    {59, darkRelease},          {60, dimmedInTheDark},      {65, programmerInTheStack}, {77, programmerInTheStack},
-    {81, darkRelease},          {90, darkRelease},          {99, programmerInTheStack}, {100, darkRelease},
+    {28, darkRelease}, {33, programmerInTheStack}, {46, programmerInTheStack}, {59, darkRelease},
+    {60, dimmedInTheDark}, {77, programmerInTheStack}, {81, darkRelease}, {90, darkRelease},
+    {99, programmerInTheStack}, {100, darkRelease},
 };
 
 } // namespace

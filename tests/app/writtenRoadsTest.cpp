@@ -657,6 +657,41 @@ TEST(OperatorRoads, theBandKeepsItsPlaybackThroughAnotherLooksRelease) {
     }
 }
 
+// STOP on a look stacked over others: the look stopped keeps its channels,
+// dark, and a look beneath it that stands nowhere on stage now (every one of
+// its channels dark under it) goes with it, its button off, where it read
+// on over a dark look. Snap (10-12) under Lower, Top (1-3) under Over, Rise
+// (4-6) under Still, the look beneath playing, paused, fading in, blacked
+// out or in its own release; and what follows: GO, PAUSE and a press of
+// either button, Release Page, Clear Current PB.
+TEST(OperatorRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
+    using A = Act;
+    const auto snapUnderLowerStopped = [](std::vector<Action> after) {
+        std::vector<Action> road{{A::pressWeb, 67, 31}, {A::pressWeb, 0, 36}, {A::stop, 14, 32}};
+        road.insert(road.end(), after.begin(), after.end());
+        return road;
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"Snap, Lower over it from the web, STOP", snapUnderLowerStopped({})},
+        {"Top, Over over it from the web, STOP", {{A::pressMouse, 74, 75}, {A::pressWeb, 49, 19}, {A::stop, 94, 10}}},
+        {"Rise, Still over it, STOP", {{A::pressWeb, 5, 40}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}}},
+        {"Rise fading in, Still over it, STOP", {{A::pressWeb, 5, 8}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}}},
+        {"Rise paused, Still over it, STOP",
+         {{A::pressWeb, 5, 40}, {A::pauseBand, 0, 5}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}}},
+        {"Rise blacked out, Still over it, STOP, Rise's B/O off",
+         {{A::pressWeb, 5, 40}, {A::blackoutBand, 0, 5}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}, {A::blackoutWindow, 0, 40}}},
+        {"Rise in its release, Still over it, STOP",
+         {{A::pressWeb, 5, 40}, {A::pressWeb, 4, 10}, {A::pressMouse, 5, 5}, {A::stop, 0, 60}}},
+        {"... then GO", snapUnderLowerStopped({{A::go, 0, 60}})},
+        {"... then PAUSE", snapUnderLowerStopped({{A::pauseBand, 0, 60}})},
+        {"... then Lower's button", snapUnderLowerStopped({{A::pressMouse, 0, 60}})},
+        {"... then Snap's button", snapUnderLowerStopped({{A::pressMouse, 3, 60}})},
+        {"... then Snap's button and GO", snapUnderLowerStopped({{A::pressMouse, 3, 20}, {A::go, 0, 60}})},
+        {"... then Release Page", snapUnderLowerStopped({{A::releasePage, 0, 60}})},
+        {"... then Clear Current PB", snapUnderLowerStopped({{A::clearCurrent, 0, 60}})},
+    });
+}
+
 // A step forward in a look's release over the chase puts the look up again
 // and it stands there, its own: its button reads on over its look, not over
 // the chase's (the pages took the pressed chase's channels again when told

@@ -1293,3 +1293,88 @@ TEST(ReleaseRoads, aPausedLookStandsStillWhenAnotherLooksReleaseEnds) {
         EXPECT_LE(d.largestMove, chaseStep + (c.dimmer != 100 ? 255 / 4 : 0)) << d.largestAt << ", tick " << d.largestTick;
     }
 }
+
+// STOP on a look stacked over another: the stopped look keeps its channels,
+// dark, and a look beneath it left standing nowhere on stage (each of its
+// channels dark under the stopped look) goes with it, stopped on its step,
+// whatever it was doing: it no longer plays on stage, so its button reads
+// off, where it read on over a dark look. A look that still holds some of
+// its channels plays on there. Then GO on the stopped look lights its
+// channels again; or PAUSE on the look that went runs it again, fading in
+// from the dark over its step's own time on its channels, which the look
+// stopped over them held dark, and GO on that one then lights it where it
+// stands alone.
+TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
+    enum class Beneath { playing, fadingIn, paused, blackedOut, partly };
+    const struct {
+        const char* what;
+        Beneath beneath;
+    } roads[] = {{"playing", Beneath::playing},
+                 {"fading in", Beneath::fadingIn},
+                 {"paused", Beneath::paused},
+                 {"blacked out", Beneath::blackedOut},
+                 {"holding channels of its own beside the look stopped", Beneath::partly}};
+    for (const auto& r : roads) {
+        for (const bool goFirst : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (goFirst ? ", then GO on the look stopped" : ", then PAUSE on the look beneath"));
+            Desk d;
+            const bool partly = r.beneath == Beneath::partly;
+            // The look beneath on channels 4-6 (1-6 where it holds some of
+            // its own), the look over it on 1-6 (1-3).
+            PlaybackEngine& beneath = partly ? d.lookOver(overNo, 1, {90, 90, 90, 150, 150, 150}, 2.0f)
+                                             : d.lookOver(overNo, 4, {150, 150, 150}, 2.0f);
+            times(beneath, 1, 2.0f, 2.0f);
+            if (r.beneath == Beneath::fadingIn) {
+                beneath.fadeFromCurrent(1, true, 0);
+                d.run(8);
+            } else {
+                d.run(5);
+            }
+            if (r.beneath == Beneath::paused) d.frame().setPause(overNo, false);
+            if (r.beneath == Beneath::blackedOut)
+                d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+            d.run(2);
+            PlaybackEngine& over = d.lookOver(topNo, 1, std::vector<int32_t>(partly ? 3 : 6, 200), 1.0f);
+            d.run(10);
+            shell().state.currentPlayback = topNo;
+            d.snap([&] { d.frame().stopLoadedSequence(topNo); });
+            d.run(2);
+            EXPECT_TRUE(over.state.stopped());
+            for (int32_t ch = 1; ch <= (partly ? 3 : 6); ++ch)
+                EXPECT_EQ(shell().state.channelOwner[size_t(ch)], topNo) << "the stopped look keeps channel " << ch;
+            if (partly) {
+                EXPECT_TRUE(beneath.playsOnStage()) << "it stands on channels of its own";
+                EXPECT_EQ(Desk::stage(), (Levels{0, 0, 0, 150, 150, 150}));
+                continue;
+            }
+            EXPECT_EQ(Desk::stage(), Levels{});
+            EXPECT_FALSE(beneath.playsOnStage()) << "nothing of it stands on stage";
+            EXPECT_TRUE(beneath.state.stopped());
+            EXPECT_EQ(beneath.state.currentStep, 1) << "it stands on its step";
+            d.run(40);
+            EXPECT_EQ(Desk::stage(), Levels{}) << "nothing lights in the dark";
+            if (r.beneath == Beneath::blackedOut)
+                d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
+            d.run(2);
+            EXPECT_EQ(Desk::stage(), Levels{}) << "B/O off on it gives back dark";
+            if (goFirst) {
+                d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
+                d.run(40);
+                EXPECT_EQ(Desk::stage(), (Levels{200, 200, 200, 200, 200, 200})) << "GO lights the look stopped";
+                EXPECT_TRUE(beneath.state.stopped()) << "the look that went stays gone";
+                continue;
+            }
+            d.largestMove = 0;
+            d.frame().setPause(overNo, false);
+            d.run(60);
+            EXPECT_LE(d.largestMove, 255 / 40 + 1)
+                << "it fades in from the dark over its 2 s: " << d.largestAt << ", tick " << d.largestTick;
+            EXPECT_EQ(Desk::stage(), (Levels{0, 0, 0, 150, 150, 150}));
+            EXPECT_TRUE(beneath.playsOnStage());
+            d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
+            d.run(40);
+            EXPECT_EQ(Desk::stage(), (Levels{200, 200, 200, 150, 150, 150}))
+                << "the look stopped lights where no look on stage holds its channels";
+        }
+    }
+}
