@@ -1299,7 +1299,8 @@ TEST(ReleaseRoads, aPausedLookStandsStillWhenAnotherLooksReleaseEnds) {
 // channels dark under the stopped look) goes with it, stopped on its step,
 // whatever it was doing: it no longer plays on stage, so its button reads
 // off, where it read on over a dark look. A look that still holds some of
-// its channels plays on there. Then GO on the stopped look lights its
+// its channels plays on there. So does a look beneath one its window's
+// Hide Playback Control stops and lets go of (its channels nobody's, dark). Then GO on the stopped look lights its
 // channels again; or PAUSE on the look that went runs it again, fading in
 // from the dark over its step's own time on its channels, which the look
 // stopped over them held dark, and GO on that one then lights it where it
@@ -1309,11 +1310,13 @@ TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
     const struct {
         const char* what;
         Beneath beneath;
-    } roads[] = {{"playing", Beneath::playing},
-                 {"fading in", Beneath::fadingIn},
-                 {"paused", Beneath::paused},
-                 {"blacked out", Beneath::blackedOut},
-                 {"holding channels of its own beside the look stopped", Beneath::partly}};
+        bool hidden; // the look over it stopped by its window's Hide Playback Control
+    } roads[] = {{"playing", Beneath::playing, false},
+                 {"fading in", Beneath::fadingIn, false},
+                 {"paused", Beneath::paused, false},
+                 {"blacked out", Beneath::blackedOut, false},
+                 {"holding channels of its own beside the look stopped", Beneath::partly, false},
+                 {"playing, the look over it hidden by its window", Beneath::playing, true}};
     for (const auto& r : roads) {
         for (const bool goFirst : {true, false}) {
             SCOPED_TRACE(std::string(r.what) + (goFirst ? ", then GO on the look stopped" : ", then PAUSE on the look beneath"));
@@ -1337,11 +1340,11 @@ TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
             PlaybackEngine& over = d.lookOver(topNo, 1, std::vector<int32_t>(partly ? 3 : 6, 200), 1.0f);
             d.run(10);
             shell().state.currentPlayback = topNo;
-            d.snap([&] { d.frame().stopLoadedSequence(topNo); });
+            d.snap([&] { r.hidden ? over.clkClosePlaybackControl_Click() : d.frame().stopLoadedSequence(topNo); });
             d.run(2);
             EXPECT_TRUE(over.state.stopped());
             for (int32_t ch = 1; ch <= (partly ? 3 : 6); ++ch)
-                EXPECT_EQ(shell().state.channelOwner[size_t(ch)], topNo) << "the stopped look keeps channel " << ch;
+                EXPECT_EQ(shell().state.channelOwner[size_t(ch)], r.hidden ? 0 : topNo) << "the stopped look keeps channel " << ch;
             if (partly) {
                 EXPECT_TRUE(beneath.playsOnStage()) << "it stands on channels of its own";
                 EXPECT_EQ(Desk::stage(), (Levels{0, 0, 0, 150, 150, 150}));
@@ -1358,6 +1361,7 @@ TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
             d.run(2);
             EXPECT_EQ(Desk::stage(), Levels{}) << "B/O off on it gives back dark";
             if (goFirst) {
+                if (r.hidden) continue;
                 d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
                 d.run(40);
                 EXPECT_EQ(Desk::stage(), (Levels{200, 200, 200, 200, 200, 200})) << "GO lights the look stopped";
@@ -1371,6 +1375,7 @@ TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
                 << "it fades in from the dark over its 2 s: " << d.largestAt << ", tick " << d.largestTick;
             EXPECT_EQ(Desk::stage(), (Levels{0, 0, 0, 150, 150, 150}));
             EXPECT_TRUE(beneath.playsOnStage());
+            if (r.hidden) continue; // the look hidden let go of its channels
             d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
             d.run(40);
             EXPECT_EQ(Desk::stage(), (Levels{200, 200, 200, 150, 150, 150}))
