@@ -603,3 +603,26 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
         EXPECT_EQ(wire[size_t(ch)], looks[1].steps[0][size_t(ch - 1)]) << ch;
     }
 }
+
+// A release held late (PAUSE) and run again goes on at its own slope when
+// the look beneath it comes up meanwhile: Lower blacked out on the band,
+// Over pressed and let go by its MIDI key over it (its release goes out
+// toward Lower's dark), held near its end and run again, then Lower's B/O
+// undone in its window. The rest of the release was lengthened only where
+// the look beneath fell away; where it rose, the few ticks left closed the
+// gap at four times the release's slope (49 -> 75 -> 101 -> 128 on channel
+// 1). Held to every rule but the desk beside it: B/O off under a release
+// begun in the dark is known to give back another look than the road
+// without the B/O presses.
+TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Lower blacked out, Over by MIDI over it, held late, run again, Lower's window B/O off",
+         {{A::pressWeb, 0, 3},
+          {A::blackoutBand, 0, 10},
+          {A::pressMidi, 1, 33},
+          {A::pauseBand, 0, 20},
+          {A::pauseBand, 0, 0},
+          {A::blackoutWindow, 0, 57}}},
+    });
+}
