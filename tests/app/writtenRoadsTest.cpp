@@ -266,6 +266,31 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"Over's release from its whole look held late, run again by GO, then Lower let go by its button",
          {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 36}, {A::pauseBand, 0, 20}, {A::go, 0, 0},
           {A::pressMouse, 0, 60}}},
+        // Three and four looks stacked on channels 4-6 and released one
+        // after the other: when one release ends, the two left re-pair and
+        // one jumps (13 -> 98).
+        {"Still, Mid and Rise stacked, then released in the order pressed",
+         {{A::pressMouse, 4, 30}, {A::pressMouse, 6, 30}, {A::pressMouse, 5, 70}, {A::pressMouse, 4, 2},
+          {A::pressMouse, 6, 2}, {A::pressMouse, 5, 100}},
+         KnownFault{"(a)", "stacked releases re-pair when one ends and a channel jumps"}},
+        {"Still, Over and Top stacked, then released in the order pressed",
+         {{A::pressMouse, 4, 30}, {A::pressMouse, 1, 30}, {A::pressMouse, 2, 40}, {A::pressMouse, 4, 2},
+          {A::pressMouse, 1, 2}, {A::pressMouse, 2, 100}},
+         KnownFault{"(a)", "stacked releases re-pair when one ends and a channel jumps"}},
+    });
+}
+
+// Roads that break a rule today for a fault known and not mended yet, each
+// played as the road that found it: a paused look moving with nothing done
+// to it (a chase paused under three looks whose presses and releases cross
+// it).
+TEST(OperatorRoads, roadsOfFaultsKnownToday) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Wave, Still, Wave again, Mid and Over, then PAUSE",
+         {{A::pressWeb, 7, 40}, {A::pressMouse, 4, 11}, {A::pressWeb, 7, 20}, {A::pressWeb, 6, 11}, {A::pressWeb, 1, 10},
+          {A::pauseBand, 9, 55}},
+         KnownFault{"(c)", "a paused look moves with nothing done to it"}},
     });
 }
 
