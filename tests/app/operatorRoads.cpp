@@ -390,6 +390,15 @@ RoadDesk::RoadDesk(const QString& f, bool besideIt) : folder(f) {
 
 RoadDesk::~RoadDesk() = default;
 
+FreshRoadDesk::FreshRoadDesk(bool beside) : dir(std::make_unique<QTemporaryDir>()) {
+    failed = console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir->path()).toStdString();
+    if (!failed.empty()) return;
+    desk = std::make_unique<RoadDesk>(dir->path(), beside);
+    failed = desk->prepare();
+}
+
+FreshRoadDesk::~FreshRoadDesk() = default;
+
 Shell& RoadDesk::shell() { return desk->shell(); }
 FakePrompts& RoadDesk::prompts() { return static_cast<FakePrompts&>(shell().prompts()); }
 frmSequenceShortcuts& RoadDesk::pages() { return *loadedForm<frmSequenceShortcuts>(); }
@@ -1273,10 +1282,9 @@ int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::map<
 }
 
 void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& roads) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), std::string(rules).find('=') != std::string::npos);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(std::string(rules).find('=') != std::string::npos);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     for (const WrittenRoad& c : roads) {
         const RoadResult r = playRoad(d, c.actions, rules);
         if (c.known) {
@@ -1289,10 +1297,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 }
 
 void serveBeside() {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), false);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(false);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     std::printf("@ready\n");
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);) {

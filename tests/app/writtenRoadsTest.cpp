@@ -5,14 +5,12 @@
 
 #include "operatorRoads.h"
 
-#include "app/console.h"
 #include "playback/playbackEngine.h"
 #include "playback/playbackFrame.h"
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace roads;
@@ -501,10 +499,9 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
     });
     // And what the operator sees: Lower paused in its fade in stands lit,
     // its button on.
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     const RoadResult r = playRoad(
         d, {{A::pressMouse, 0, 29}, {A::rec, 0, 28}, {A::pressMidi, 0, 17}, {A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 30}},
         "ab=");
@@ -540,10 +537,9 @@ TEST(OperatorRoads, aChaseComingRoundToTheMomentOfItsBlackoutHasMoved) {
 // step, dark, on the first tick and after PAUSE runs it again, and its
 // button still on (the look stands, recorded dark).
 TEST(OperatorRoads, bOOffAfterRecUnderTheBlackoutShowsTheRecordedStep) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     using A = Act;
     const std::vector<Action> upToBlackoutOff = {
         {A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 1}};
@@ -609,10 +605,9 @@ TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
 // the chase's (the pages took the pressed chase's channels again when told
 // of the step, and the chase beneath lit them).
 TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     using A = Act;
     const RoadResult r =
         playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab=");
