@@ -646,3 +646,30 @@ TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp)
           {A::blackoutWindow, 0, 57}}},
     });
 }
+
+// A step picked from the Scene List during a look's own release is the step
+// the look stands on: a step forward then takes it out of its release onto
+// the step after the one picked. Wave (two steps) released, step 1 picked,
+// a step forward: Wave stands on step 2. The pick moved only the band's
+// step, and the step forward put up step 1 again. Picking step 2 wraps round
+// to step 1.
+TEST(OperatorRoads, aStepPickedInAReleaseIsTheStepTheLookGoesOnFrom) {
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    using A = Act;
+    constexpr size_t wave = 7;
+    for (const int picked : {1, 2}) {
+        SCOPED_TRACE("step " + std::to_string(picked) + " picked");
+        const RoadResult r = playRoad(d,
+                                      {{A::pressMouse, int(wave), 40},
+                                       {A::pressMouse, int(wave), 5},
+                                       {A::goToStep, picked - 1, 5},
+                                       {A::stepForward, 0, 30}},
+                                      "abcd=");
+        EXPECT_TRUE(r.clean) << r.report;
+        const std::vector<int>& after = looks[wave].steps[size_t(picked % 2)];
+        const std::array<int, channels + 1> wire = d.wire();
+        for (int ch = 4; ch <= channels; ++ch) EXPECT_EQ(wire[size_t(ch)], after[size_t(ch - 1)]) << "channel " << ch;
+    }
+}
