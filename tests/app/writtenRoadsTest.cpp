@@ -673,3 +673,25 @@ TEST(OperatorRoads, aStepPickedInAReleaseIsTheStepTheLookGoesOnFrom) {
         for (int ch = 4; ch <= channels; ++ch) EXPECT_EQ(wire[size_t(ch)], after[size_t(ch - 1)]) << "channel " << ch;
     }
 }
+
+// The programmer's Release of every fixture in a look's fade in stops the
+// look dark where it stands; run again it fades in from the dark over its
+// step's whole time, by PAUSE (the counts of the fade it left ended the new
+// one short and cut there, 159 -> 220; or it went on from the levels it had
+// before the Release and came down to its step in one frame, 253 -> 220)
+// and by GO (the fade from the look on stage it stood in put its step up at
+// once, 0 -> 220); and the band's PAUSE, lit over it paused, goes out with
+// it. A chase stopped so on its step is known to cut when PAUSE runs it
+// again.
+TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, the Release in its fade in, PAUSE", {{A::pressMouse, 1, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+        {"Over, the Release in its fade in, GO", {{A::pressMouse, 1, 10}, {A::releaseProgrammer, 0, 5}, {A::go, 0, 60}}},
+        {"Over paused on the band, the Release, PAUSE",
+         {{A::pressMouse, 1, 10}, {A::pauseBand, 0, 5}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+        {"Lower, the Release in its fade, PAUSE",
+         {{A::pressMouse, 0, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}},
+         KnownFault{"(a)", "PAUSE on a chase stopped dark on its step lands its next step in one frame"}},
+    });
+}
