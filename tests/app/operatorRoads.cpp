@@ -390,6 +390,15 @@ RoadDesk::RoadDesk(const QString& f, bool besideIt) : folder(f) {
 
 RoadDesk::~RoadDesk() = default;
 
+FreshRoadDesk::FreshRoadDesk(bool beside) : dir(std::make_unique<QTemporaryDir>()) {
+    failed = console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir->path()).toStdString();
+    if (!failed.empty()) return;
+    desk = std::make_unique<RoadDesk>(dir->path(), beside);
+    failed = desk->prepare();
+}
+
+FreshRoadDesk::~FreshRoadDesk() = default;
+
 Shell& RoadDesk::shell() { return desk->shell(); }
 FakePrompts& RoadDesk::prompts() { return static_cast<FakePrompts&>(shell().prompts()); }
 frmSequenceShortcuts& RoadDesk::pages() { return *loadedForm<frmSequenceShortcuts>(); }
@@ -715,8 +724,10 @@ struct Checker {
         const bool pause = a.act == Act::pauseBand || a.act == Act::pauseWindow;
         // Not in a fade in from the look on stage (a press's fade in, a go
         // to step's crossfade): GO there goes on from where the fade
-        // stands, as an operator's GO in a fade does.
-        const bool fading = e && e->state.fadeFromLiveLook;
+        // stands, as an operator's GO in a fade does. A look stopped dark
+        // on its step stands ready to fade in from the dark, but GO from no
+        // step or the last starts it at its first step at once.
+        const bool fading = e && e->state.fadeFromLiveLook && !e->state.stopped();
         const bool restart =
             e && !releasing &&
             ((a.act == Act::go && !fading && (e->state.currentStep == 0 || e->state.currentStep == e->state.stepCount)) ||
@@ -1272,10 +1283,9 @@ int playRun(RoadDesk& d, uint32_t seed, int count, bool shorten, const std::map<
 }
 
 void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& roads) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), std::string(rules).find('=') != std::string::npos);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(std::string(rules).find('=') != std::string::npos);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     for (const WrittenRoad& c : roads) {
         const RoadResult r = playRoad(d, c.actions, rules);
         if (c.known) {
@@ -1288,10 +1298,9 @@ void expectWrittenRoadsClean(const char* rules, const std::vector<WrittenRoad>& 
 }
 
 void serveBeside() {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), false);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(false);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     std::printf("@ready\n");
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);) {

@@ -45,6 +45,7 @@
 class ConsoleBand;
 class FakeMidiPorts;
 class QProcess;
+class QTemporaryDir;
 struct FakeFtdiDevice;
 struct FakePrompts;
 class frmSequenceShortcuts;
@@ -157,6 +158,16 @@ public:
     bool programmed = false; // the programmer set levels since the last emptying
     int32_t freshPause = 0, freshBlackout = 0;
     std::unique_ptr<DeskBeside> beside;
+};
+
+// A desk on a fresh program folder of its own, prepared; `failed` holds the
+// step of the preparation that failed, empty when all went.
+struct FreshRoadDesk {
+    explicit FreshRoadDesk(bool beside);
+    ~FreshRoadDesk();
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<RoadDesk> desk;
+    std::string failed;
 };
 
 struct RoadResult {

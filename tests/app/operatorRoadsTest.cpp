@@ -4,9 +4,7 @@
 
 #include "operatorRoads.h"
 
-#include "app/console.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,10 +21,9 @@ TEST(OperatorRoads, DISABLED_everyRoadKeepsTheStageAsTheOperatorLeftIt) {
     const uint32_t seed = uint32_t(envNumber("VARNEL_ROADS_SEED", 1));
     const int count = envNumber("VARNEL_ROADS_COUNT", 40);
     const bool shorten = envNumber("VARNEL_ROADS_SHORTEN", 1) != 0;
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     if (const char* written = std::getenv("VARNEL_ROADS_ROAD"); written && *written) {
         // A road written out as action:argument:wait,... (the actions by
         // their number in Act), played once: a shortest road played again.
@@ -71,9 +68,8 @@ const std::map<uint32_t, KnownFault> knownToday = {
 // one desk (the long runs of tools/roads.sh start at 1000). The roads of a
 // known fault are held to it; every other road keeps the stage.
 TEST(OperatorRoads, aShortRunOfRandomRoadsKeepsTheStage) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     EXPECT_EQ(playRun(d, 1, int(shortRunSeeds), true, knownToday), int(shortRunSeeds - knownToday.size()));
 }

@@ -5,7 +5,6 @@
 
 #include "operatorRoads.h"
 
-#include "app/console.h"
 #include "console/console.h"
 #include "console/ui/ConsoleBand.h"
 #include "masters/ui/frmTop.h"
@@ -16,7 +15,6 @@
 #include "shell/services/shortcutsService.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace roads;
@@ -289,6 +287,27 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
         {"Over's release from its whole look held late, run again by GO, then Lower let go by its button",
          {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 36}, {A::pauseBand, 0, 20}, {A::go, 0, 0},
           {A::pressMouse, 0, 60}}},
+        // Three and four looks stacked on channels 4-6 and released one
+        // after the other: when one release ended, the two left re-paired
+        // and one jumped (13 -> 98).
+        {"Still, Mid and Rise stacked, then released in the order pressed",
+         {{A::pressMouse, 4, 30}, {A::pressMouse, 6, 30}, {A::pressMouse, 5, 70}, {A::pressMouse, 4, 2},
+          {A::pressMouse, 6, 2}, {A::pressMouse, 5, 100}}},
+        {"Still, Over and Top stacked, then released in the order pressed",
+         {{A::pressMouse, 4, 30}, {A::pressMouse, 1, 30}, {A::pressMouse, 2, 40}, {A::pressMouse, 4, 2},
+          {A::pressMouse, 1, 2}, {A::pressMouse, 2, 100}}},
+    });
+}
+
+// A chase paused under three looks whose presses and releases cross it
+// stands still: it moved with nothing done to it, as the road that found
+// it played.
+TEST(OperatorRoads, aChasePausedUnderLooksPressedAndReleasedStandsStill) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Wave, Still, Wave again, Mid and Over, then PAUSE",
+         {{A::pressWeb, 7, 40}, {A::pressMouse, 4, 11}, {A::pressWeb, 7, 20}, {A::pressWeb, 6, 11}, {A::pressWeb, 1, 10},
+          {A::pauseBand, 9, 55}}},
     });
 }
 
@@ -498,10 +517,9 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
     });
     // And what the operator sees: Lower paused in its fade in stands lit,
     // its button on.
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     const RoadResult r = playRoad(
         d, {{A::pressMouse, 0, 29}, {A::rec, 0, 28}, {A::pressMidi, 0, 17}, {A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 30}},
         "ab=");
@@ -537,10 +555,9 @@ TEST(OperatorRoads, aChaseComingRoundToTheMomentOfItsBlackoutHasMoved) {
 // step, dark, on the first tick and after PAUSE runs it again, and its
 // button still on (the look stands, recorded dark).
 TEST(OperatorRoads, bOOffAfterRecUnderTheBlackoutShowsTheRecordedStep) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     using A = Act;
     const std::vector<Action> upToBlackoutOff = {
         {A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 1}};
@@ -611,10 +628,9 @@ TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
 // there, names that look by its file ("2 - Over") while it runs and while
 // it is held dark at its end, not "Programmer - 2".
 TEST(OperatorRoads, theBandKeepsItsPlaybackThroughAnotherLooksRelease) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), false);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(false);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     Shell& s = d.shell();
     auto caption = [] { return ConsoleBand::engine()->run.allPlaybacksCaption; };
     using A = Act;
@@ -697,10 +713,9 @@ TEST(OperatorRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
 // the chase's (the pages took the pressed chase's channels again when told
 // of the step, and the chase beneath lit them).
 TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
-    QTemporaryDir dir;
-    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
-    RoadDesk d(dir.path(), true);
-    ASSERT_EQ(d.prepare(), "");
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
     using A = Act;
     const RoadResult r =
         playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab=");
@@ -715,4 +730,75 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
         EXPECT_EQ(s.state.channelOwner[size_t(ch)], over) << ch;
         EXPECT_EQ(wire[size_t(ch)], looks[1].steps[0][size_t(ch - 1)]) << ch;
     }
+}
+
+// A release held late (PAUSE) and run again goes on at its own slope when
+// the look beneath it comes up meanwhile: Lower blacked out on the band,
+// Over pressed and let go by its MIDI key over it (its release goes out
+// toward Lower's dark), held near its end and run again, then Lower's B/O
+// undone in its window. The rest of the release was lengthened only where
+// the look beneath fell away; where it rose, the few ticks left closed the
+// gap at four times the release's slope (49 -> 75 -> 101 -> 128 on channel
+// 1). Held to every rule but the desk beside it: B/O off under a release
+// begun in the dark is known to give back another look than the road
+// without the B/O presses.
+TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Lower blacked out, Over by MIDI over it, held late, run again, Lower's window B/O off",
+         {{A::pressWeb, 0, 3},
+          {A::blackoutBand, 0, 10},
+          {A::pressMidi, 1, 33},
+          {A::pauseBand, 0, 20},
+          {A::pauseBand, 0, 0},
+          {A::blackoutWindow, 0, 57}}},
+    });
+}
+
+// A step picked from the Scene List during a look's own release is the step
+// the look stands on: a step forward then takes it out of its release onto
+// the step after the one picked. Wave (two steps) released, step 1 picked,
+// a step forward: Wave stands on step 2. The pick moved only the band's
+// step, and the step forward put up step 1 again. Picking step 2 wraps round
+// to step 1.
+TEST(OperatorRoads, aStepPickedInAReleaseIsTheStepTheLookGoesOnFrom) {
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    using A = Act;
+    constexpr size_t wave = 7;
+    for (const int picked : {1, 2}) {
+        SCOPED_TRACE("step " + std::to_string(picked) + " picked");
+        const RoadResult r = playRoad(d,
+                                      {{A::pressMouse, int(wave), 40},
+                                       {A::pressMouse, int(wave), 5},
+                                       {A::goToStep, picked - 1, 5},
+                                       {A::stepForward, 0, 30}},
+                                      "abcd=");
+        EXPECT_TRUE(r.clean) << r.report;
+        const std::vector<int>& after = looks[wave].steps[size_t(picked % 2)];
+        const std::array<int, channels + 1> wire = d.wire();
+        for (int ch = 4; ch <= channels; ++ch) EXPECT_EQ(wire[size_t(ch)], after[size_t(ch - 1)]) << "channel " << ch;
+    }
+}
+
+// The programmer's Release of every fixture in a look's fade in stops the
+// look dark where it stands; run again it fades in from the dark over its
+// step's whole time, by PAUSE (the counts of the fade it left ended the new
+// one short and cut there, 159 -> 220; or it went on from the levels it had
+// before the Release and came down to its step in one frame, 253 -> 220)
+// and by GO (the fade from the look on stage it stood in put its step up at
+// once, 0 -> 220); and the band's PAUSE, lit over it paused, goes out with
+// it. So does a chase stopped so on its step (its next step landed in one
+// frame).
+TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, the Release in its fade in, PAUSE", {{A::pressMouse, 1, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+        {"Over, the Release in its fade in, GO", {{A::pressMouse, 1, 10}, {A::releaseProgrammer, 0, 5}, {A::go, 0, 60}}},
+        {"Over paused on the band, the Release, PAUSE",
+         {{A::pressMouse, 1, 10}, {A::pauseBand, 0, 5}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+        {"Lower, the Release in its fade, PAUSE",
+         {{A::pressMouse, 0, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+    });
 }
