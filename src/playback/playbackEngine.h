@@ -74,6 +74,10 @@ public:
         // Some playback's blackout holds channels dark (see liftMasks);
         // false: the frame found none this period.
         bool anyDark = true;
+        // Those channels, as PlaybackFrame::darkChannels gives them, gathered
+        // by the frame once for the playbacks it steps, not by each (null:
+        // each use gathers them itself).
+        const std::vector<int32_t>* dark = nullptr;
     };
     // One refresh tick; nothing unless running and not in a manual crossfade.
     void tmrPlayBackEvent_Timer(const TickLookups& lookups);

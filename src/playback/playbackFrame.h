@@ -415,6 +415,10 @@ private:
     using TickEntry = PlaybackList::TickEntry;
     std::vector<TickEntry> tickWalk;
     int32_t tickWalks = 0; // walks running (a tick inside a tick nests)
+    // The channels the playbacks' blackouts hold dark, gathered once for the
+    // playbacks a tick steps (TickLookups::dark), kept so that a tick
+    // allocates nothing.
+    std::vector<int32_t> tickDark;
     SlotList unloadedInWalk;
     std::unique_ptr<TickTimer> tick;
     int32_t tickCounter = 0;

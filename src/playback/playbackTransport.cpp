@@ -513,7 +513,7 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         m.channelHold[c] = 1;
         m.channelBlackoutHold[c] = 1;
         m.channelOutput[c] = 0;
-        state.darkenedChannels.push_back(channel);
+        state.markDarkened(channel);
         return;
     }
     m.channelOutput[c] = levelWriter(false)(channel);

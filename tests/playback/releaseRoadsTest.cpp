@@ -1383,3 +1383,30 @@ TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
         }
     }
 }
+
+// A B/O held while the stage around it changes: its list of the channels it
+// darkened names each once, however often the pages claim its channels again
+// (at every release's end and press) or a release over it hands them back,
+// so neither its memory nor the work of every tick grows with the time the
+// B/O stands. Each pass added every channel again: 3 after the B/O, 303
+// after a hundred re-claims.
+TEST(ReleaseRoads, aBlackoutHeldThroughManyReclaimsListsEachChannelOnce) {
+    Desk d;
+    fake<ShortcutsService, PagesReclaim>();
+    PlaybackEngine& lower = d.chaseBeneath();
+    d.file(lower, QStringLiteral("Lower"));
+    d.run(5);
+    d.frame().blackOutPlaybacks(lowerNo, true, false, false, false);
+    const std::vector<int32_t> listed = lower.state.darkenedChannels;
+    ASSERT_FALSE(listed.empty());
+    PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 0.5f);
+    d.file(over, QStringLiteral("Over"));
+    d.run(5);
+    d.frame().fadeOutSequence(overNo);
+    d.run(20); // its release ends: Lower takes channels 1-3 back, dark, and the pages claim them again
+    ASSERT_EQ(shell().state.channelOwner[1], lowerNo);
+    for (int i = 0; i < 100; ++i) lower.refreshPlaybackChannels();
+    d.run(2);
+    EXPECT_EQ(lower.state.darkenedChannels, listed);
+    EXPECT_EQ(Desk::stage(), Levels{}) << "the B/O holds";
+}
