@@ -174,6 +174,13 @@ public:
     // stage. What a release beneath it fades toward and hands its channels
     // back to is found among these (PlaybackFrame::liesBeneath).
     bool putsLookOnStage() const;
+    // Stopped dark, the next fade it runs (PAUSE, a step) starts from where
+    // its levels stand (dark, a head where it was left), as REC + starts
+    // one: a fade from the look on stage, over its step's own times. From
+    // its step's own levels (a slot before the first step holds a look REC +
+    // recorded there, a step it stood on holds its look) it moved nothing
+    // over the step's time and then landed the step in one frame.
+    void fadeNextFromWhereItStands();
     // Its look gone from the stage (PlaybackFrame::stopLooksLeftDark):
     // stopped dark where it stands, its step kept, as a STOP would leave it
     // but for the step.

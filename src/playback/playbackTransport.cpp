@@ -251,9 +251,9 @@ void PlaybackEngine::cmdClear_Click() {
     // the fade it left ended that fade on its first tick (a cut into step 1)
     // or short of its time, as far as the fade had gone.
     setPhaseCounts(st, 0);
-    if (!st.releasing()) st.endFadeFromLiveLook();
     clearValues();
-    calculateStepFadeValues();
+    if (!st.releasing()) fadeNextFromWhereItStands();
+    else calculateStepFadeValues();
     updateColorMixers();
     st.stopAtStepEnd = false;
     if (shell().scheduler().schedulerRecording())
@@ -410,11 +410,17 @@ void PlaybackEngine::leaveStageOnItsStep() {
     for (int32_t c = 1; c <= m.totalChannels; ++c)
         if (std::as_const(st.sequenceChannels)[size_t(c)] && !isPanOrTilt(c)) st.currentLevels[size_t(c)] = 0;
     // Run again (GO, PAUSE) it fades in from the dark its channels stand
-    // in, over its step's whole time, as after a STOP: a fade from the look
-    // its levels leave on stage, as REC + starts one. Faded from its step's
-    // own levels, it moved nothing over the step's time and then landed the
-    // whole step in one frame.
+    // in, over its step's whole time, as after a STOP.
     setPhaseCounts(st, 0);
+    fadeNextFromWhereItStands();
+    st.stopDark();
+    showPauseOnMain();
+    displayChanged();
+}
+
+void PlaybackEngine::fadeNextFromWhereItStands() {
+    PlaybackState& st = state;
+    const ChannelModel& m = model();
     st.endFadeFromLiveLook();
     StepLevels& look = st.liveLook;
     for (int32_t c = 1; c <= m.totalChannels && look.contains(c, 0); ++c) {
@@ -423,9 +429,6 @@ void PlaybackEngine::leaveStageOnItsStep() {
     }
     st.fadeFromLiveLook = true;
     calculateStepFadeValues();
-    st.stopDark();
-    showPauseOnMain();
-    displayChanged();
 }
 
 bool PlaybackEngine::clearOrKeepUnsaved() {

@@ -708,6 +708,18 @@ TEST(OperatorRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
     });
 }
 
+// The programmer's levels on a new playback, recorded by REC + and stopped:
+// PAUSE runs the look again from the dark over its step's time. REC + from
+// no step had left the look in the slot before the first step, and the fade
+// from there moved nothing for a second and then landed it (0 -> 255).
+TEST(OperatorRoads, aLookRecordedByRecPlusAndStoppedRunsAgainFromTheDark) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"NEW Playback, the programmer's levels Full on 2-5, REC +, STOP, PAUSE",
+         {{A::newPlayback, 0, 2}, {A::program, 229, 2}, {A::recPlus, 11, 39}, {A::stop, 57, 30}, {A::pauseBand, 98, 73}}},
+    });
+}
+
 // A step forward in a look's release over the chase puts the look up again
 // and it stands there, its own: its button reads on over its look, not over
 // the chase's (the pages took the pressed chase's channels again when told

@@ -1410,3 +1410,40 @@ TEST(ReleaseRoads, aBlackoutHeldThroughManyReclaimsListsEachChannelOnce) {
     EXPECT_EQ(lower.state.darkenedChannels, listed);
     EXPECT_EQ(Desk::stage(), Levels{}) << "the B/O holds";
 }
+
+// PAUSE after STOP runs a look again from the dark into its step over the
+// step's time, whatever its slot before the first step holds: a look
+// recorded by REC + from no step (the programmer's levels on a new
+// playback) holds its levels there too, and the fade from those levels
+// moved nothing over the step's time and then landed the step in one frame
+// (0 -> 255).
+TEST(ReleaseRoads, pauseAfterStopFadesALookRecordedFromNoStepInFromTheDark) {
+    Desk d;
+    PlaybackEngine& e = d.add(lowerNo);
+    program(e, lowerNo, 1);
+    for (int32_t ch = 2; ch <= 5; ++ch) {
+        own(e, ch, 0, 255);
+        own(e, ch, 1, 255);
+        e.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+    }
+    times(e, 0, 1.0f, 1.0f);
+    times(e, 1, 1.0f, 1.0f);
+    shell().state.currentPlayback = lowerNo;
+    e.state.currentStep = 1;
+    e.calculateStepFadeValues();
+    e.state.setRunning(false);
+    e.state.lightUp();
+    for (int32_t ch = 2; ch <= 5; ++ch) {
+        e.state.currentLevels[size_t(ch)] = 255;
+        shell().state.channelOutput[size_t(ch)] = 255;
+    }
+    d.run(5);
+    d.snap([&] { d.frame().stopLoadedSequence(lowerNo); });
+    d.run(10);
+    ASSERT_EQ(Desk::stage(), Levels{}) << "STOP leaves it dark";
+    d.largestMove = 0;
+    d.frame().setPause(lowerNo, false);
+    d.run(40);
+    EXPECT_LE(d.largestMove, 255 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
+    EXPECT_EQ(Desk::stage(), (Levels{0, 255, 255, 255, 255, 0}));
+}
