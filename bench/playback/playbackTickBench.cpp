@@ -325,6 +325,21 @@ template <typename Ticks> void countedTicks(const std::string& name, Ticks&& tic
 #endif
 }
 
+// The processor time of one of 2000 ticks of the desk as it stands, counted
+// under callgrind as `name`: the base a case's own ticks are measured
+// against in the same run.
+double baseTickSeconds(FakeTickTimer& tick, const std::string& name) {
+    constexpr int ticks = 2000;
+    double each = 0;
+    countedTicks(name, [&] {
+        const double start = threadSeconds();
+        for (int i = 0; i < ticks; ++i) tick.fire();
+        each = (threadSeconds() - start) / ticks;
+        return int64_t(ticks);
+    });
+    return each;
+}
+
 // One RGB profile (red, green, blue on its channels 1 to 3) patched every 3
 // channels over the whole show.
 void patchRgbFixtures(ChannelModel& m) {
@@ -362,15 +377,8 @@ void tickUnderABlackout(benchmark::State& state) {
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     tick.fire();
     tick.fire();
-    constexpr int plainTicks = 2000;
     const std::string desk = "U=" + std::to_string(universes) + " P=" + std::to_string(playbacks);
-    double plain = 0;
-    countedTicks("plain " + desk, [&] {
-        const double start = threadSeconds();
-        for (int i = 0; i < plainTicks; ++i) tick.fire();
-        plain = (threadSeconds() - start) / plainTicks;
-        return int64_t(plainTicks);
-    });
+    const double plain = baseTickSeconds(tick, "plain " + desk);
     frame.blackOutPlaybacks(1, true, false, false, false);
     tick.fire();
     double perTick = 0;
@@ -424,15 +432,8 @@ void tickDuringARelease(benchmark::State& state) {
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     tick.fire();
     tick.fire();
-    constexpr int playingTicks = 2000;
     const std::string desk = "U=" + std::to_string(universes) + " P=" + std::to_string(playbacks);
-    double playing = 0;
-    countedTicks("playing " + desk, [&] {
-        const double start = threadSeconds();
-        for (int i = 0; i < playingTicks; ++i) tick.fire();
-        playing = (threadSeconds() - start) / playingTicks;
-        return int64_t(playingTicks);
-    });
+    const double playing = baseTickSeconds(tick, "playing " + desk);
     // A release long enough that no run of the benchmark sees its end.
     top.state.fadeFromCurrentScene = true;
     top.state.fadeFromCurrentFadeDownTime = 1e6f;
