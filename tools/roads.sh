@@ -3,11 +3,15 @@
 # OperatorRoads of build-test/tests/app/appRoadsTests, built by ./test or
 # `ninja -C build-test appRoadsTests`), in batches of ROADS_BATCH roads (50)
 # on ROADS_JOBS desks at once (4), from seed ROADS_FIRST (1000) until
-# ROADS_TOTAL roads (10000) were played. Each batch stops at its first road
-# that breaks a rule; its report, with the road, the wire and the seeds that
-# play it again, is kept in build-test/roads/<first seed>.log. Prints the
-# roads run clean and the failed batches at the end; fails when any failed.
-# ROADS_SHORTEN=1 shortens each failing road as the test does (slower).
+# ROADS_TOTAL roads (10000) were played. A batch plays every one of its
+# roads: a road that breaks a rule is reported and the batch goes on with the
+# next. The log of a batch with such a road is kept in
+# build-test/roads/<first seed>.log, each failing road there with its report,
+# the wire of its last ticks and the seeds that play it again (alone, and
+# after the roads before it); the logs of clean batches are removed. Prints
+# the roads run clean and the batches that held a failing road at the end;
+# fails when any did. ROADS_SHORTEN=1 also reports the shortest road left of
+# each failing one that breaks the same rule (slower).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 binary=${ROADS_BINARY:-build-test/tests/app/appRoadsTests}

@@ -325,6 +325,70 @@ template <typename Ticks> void countedTicks(const std::string& name, Ticks&& tic
 #endif
 }
 
+// The processor time of one of 2000 ticks of the desk as it stands, counted
+// under callgrind as `name`: the base a case's own ticks are measured
+// against in the same run.
+double baseTickSeconds(FakeTickTimer& tick, const std::string& name) {
+    constexpr int ticks = 2000;
+    double each = 0;
+    countedTicks(name, [&] {
+        const double start = threadSeconds();
+        for (int i = 0; i < ticks; ++i) tick.fire();
+        each = (threadSeconds() - start) / ticks;
+        return int64_t(ticks);
+    });
+    return each;
+}
+
+// One RGB profile (red, green, blue on its channels 1 to 3) patched every 3
+// channels over the whole show.
+void patchRgbFixtures(ChannelModel& m) {
+    ClsFixture& rgb = m.lightClass(1);
+    rgb.ChannelsUsed = 3;
+    rgb.setRgbFixture(true);
+    rgb.setRedChannel(1);
+    rgb.setGreenChannel(2);
+    rgb.setBlueChannel(3);
+    m.lightClassCount = 1;
+    m.fixtureCount = m.totalChannels / 3;
+    for (int f = 1; f <= m.fixtureCount; ++f) {
+        m.fixtureLightClass[size_t(f)] = 1;
+        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
+    }
+}
+
+// A B/O over one of P playbacks that fade their blocks of the U universes
+// (as tickWithSameWork's moving case), on RGB fixtures patched every 3
+// channels, so that the blackout holds the colour channels of that block.
+// While a B/O stands, each running playback's tick lifts every blackout's
+// hold for its own work and puts it back after it (liftMasks); the channels
+// held are gathered once for the playbacks a tick steps, not by each of
+// them. Reported beside the tick of the same desk just before the B/O
+// (vsPlain), in time and, under callgrind, in instructions (countedTicks).
+// Gathered by each playback over every playback's list it was P x (P + dark
+// channels) a tick: vsPlain 1.95 at (1, 100) and 1.16 at (16, 100), against
+// 1.17 and 1.00 gathered once (one run each, medians of three).
+void tickUnderABlackout(benchmark::State& state) {
+    const int universes = int(state.range(0)), playbacks = int(state.range(1));
+    TestShell t;
+    PlaybackFrame& frame = fadingDesk(universes);
+    patchRgbFixtures(shell().state);
+    blockPlaybacks(frame, playbacks, 2, 10.0f, true);
+    auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
+    tick.fire();
+    tick.fire();
+    const std::string desk = "U=" + std::to_string(universes) + " P=" + std::to_string(playbacks);
+    const double plain = baseTickSeconds(tick, "plain " + desk);
+    frame.blackOutPlaybacks(1, true, false, false, false);
+    tick.fire();
+    double perTick = 0;
+    countedTicks("blackout " + desk, [&] {
+        perTick = timePerIteration(state, [&] { tick.fire(); });
+        return int64_t(state.iterations());
+    });
+    if (plain > 0 && state.iterations() > 0) state.counters["vsPlain"] = perTick / plain;
+}
+
 // A release over playbacks that fade beneath it: P playbacks fade their
 // blocks of the U universes (as tickWithSameWork's moving case), and one more
 // took every channel with a look of its own and is released over them. Its
@@ -368,15 +432,8 @@ void tickDuringARelease(benchmark::State& state) {
     auto& tick = static_cast<FakeTickTimer&>(frame.HiResTimer1());
     tick.fire();
     tick.fire();
-    constexpr int playingTicks = 2000;
     const std::string desk = "U=" + std::to_string(universes) + " P=" + std::to_string(playbacks);
-    double playing = 0;
-    countedTicks("playing " + desk, [&] {
-        const double start = threadSeconds();
-        for (int i = 0; i < playingTicks; ++i) tick.fire();
-        playing = (threadSeconds() - start) / playingTicks;
-        return int64_t(playingTicks);
-    });
+    const double playing = baseTickSeconds(tick, "playing " + desk);
     // A release long enough that no run of the benchmark sees its end.
     top.state.fadeFromCurrentScene = true;
     top.state.fadeFromCurrentFadeDownTime = 1e6f;
@@ -396,22 +453,6 @@ void tickDuringARelease(benchmark::State& state) {
     if (playing > 0 && state.iterations() > 0) state.counters["vsPlaying"] = perTick / playing;
 }
 
-// One RGB profile (red, green, blue on its channels 1 to 3) patched every 3
-// channels over the whole show.
-void patchRgbFixtures(ChannelModel& m) {
-    ClsFixture& rgb = m.lightClass(1);
-    rgb.ChannelsUsed = 3;
-    rgb.setRgbFixture(true);
-    rgb.setRedChannel(1);
-    rgb.setGreenChannel(2);
-    rgb.setBlueChannel(3);
-    m.lightClassCount = 1;
-    m.fixtureCount = m.totalChannels / 3;
-    for (int f = 1; f <= m.fixtureCount; ++f) {
-        m.fixtureLightClass[size_t(f)] = 1;
-        m.fixtureStartChannel[size_t(f)] = int16_t(std::min(3 * f - 2, 32767));
-    }
-}
 
 // Recording the live levels into a step and mixing the colours of the
 // colour fixtures a playback owns, over 64 universes with 10 playbacks:
@@ -491,6 +532,15 @@ BENCHMARK(tickDuringARelease)
     ->Args({16, 8, 0})
     ->Args({64, 0, 0})
     ->Args({64, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(tickUnderABlackout)
+    ->ArgNames({"U", "P"})
+    ->Args({1, 100})
+    ->Args({16, 8})
+    ->Args({16, 100})
+    ->Args({64, 10})
+    ->Args({64, 100})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(tickWithColourFixtures)->ArgNames({"fewer"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -79,6 +79,10 @@ public:
         // Some playback's blackout holds channels dark (see liftMasks);
         // false: the frame found none this period.
         bool anyDark = true;
+        // Those channels, as PlaybackFrame::darkChannels gives them, gathered
+        // by the frame once for the playbacks it steps, not by each (null:
+        // each use gathers them itself).
+        const std::vector<int32_t>* dark = nullptr;
     };
     // One refresh tick; nothing unless running and not in a manual crossfade.
     void tmrPlayBackEvent_Timer(const TickLookups& lookups);
@@ -175,6 +179,17 @@ public:
     // stage. What a release beneath it fades toward and hands its channels
     // back to is found among these (PlaybackFrame::liesBeneath).
     bool putsLookOnStage() const;
+    // Stopped dark, the next fade it runs (PAUSE, a step) starts from where
+    // its levels stand (dark, a head where it was left), as REC + starts
+    // one: a fade from the look on stage, over its step's own times. From
+    // its step's own levels (a slot before the first step holds a look REC +
+    // recorded there, a step it stood on holds its look) it moved nothing
+    // over the step's time and then landed the step in one frame.
+    void fadeNextFromWhereItStands();
+    // Its look gone from the stage (PlaybackFrame::stopLooksLeftDark):
+    // stopped dark where it stands, its step kept, as a STOP would leave it
+    // but for the step.
+    void leaveStageOnItsStep();
     // Readies a playback holding unsaved steps to play them again as they
     // stand, as a load readies a file's steps (a fade out ended, its steps'
     // channels taken), without reading the file.
@@ -195,9 +210,10 @@ public:
     void takeChannelBack(int32_t channel);
     // Stopped dark, it may have lost channels meanwhile: another playback
     // took them and gave them up to nobody (its release found nothing on
-    // stage beneath, as a playback stopped dark is not). Playing again, it
-    // takes back each channel of its own that nobody holds, as its press
-    // took it; one another playback holds stays that one's.
+    // stage beneath, as a playback stopped dark is not), or stopped over it
+    // and keeps them dark. Playing again, it takes back each channel of its
+    // own that no look on stage holds (PlaybackQueries::heldOnStage), as
+    // its press took it; one a look on stage holds stays that look's.
     void takeBackUnheldChannels();
     // The level this playback puts on the output for a channel as its own,
     // now (a LevelWriter's answer), with what it reads of the playback taken

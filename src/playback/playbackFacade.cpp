@@ -439,6 +439,28 @@ void PlaybackFrame::updatePlaybacksColorMixers(int32_t thePlaybackNumber) {
     every(thePlaybackNumber, [](PlaybackWindowSlot& w) { w.engine().updateColorMixers(); });
 }
 
+void PlaybackFrame::stopLooksLeftDark(const std::vector<int32_t>& darkened) {
+    const auto held = [](const PlaybackEngine& e, int32_t c) {
+        return c >= 1 && size_t(c) < e.state.sequenceChannels.size() && std::as_const(e.state.sequenceChannels)[size_t(c)] != 0;
+    };
+    const int32_t channels = shell().state.totalChannels;
+    bool stopped = false;
+    for (const auto& w : playbackWindows) {
+        PlaybackEngine& e = w->engine();
+        if (w->unloaded || !e.playsOnStage()) continue;
+        if (std::none_of(darkened.begin(), darkened.end(), [&](int32_t c) { return held(e, c); })) continue;
+        bool stands = false;
+        for (int32_t c = 1; c <= channels && !stands; ++c) stands = held(e, c) && heldOnStage(c);
+        if (stands) continue;
+        e.leaveStageOnItsStep();
+        stopped = true;
+    }
+    // Their buttons read off: left on over a dark stage, a press spent
+    // itself on releasing what was gone, and the pages' re-claim at the
+    // next release's end lit another emptied look in its place.
+    if (stopped) PlaybackEngine::pagesReadFacesAgain();
+}
+
 void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues,
                                       bool bypassSwitch) {
     const SlotList snapshot = playbackWindows;

@@ -332,6 +332,16 @@ bool PlaybackFrame::playsOnStage(int32_t n) const {
     return e && e->playsOnStage();
 }
 
+bool PlaybackFrame::heldOnStage(int32_t theChannel) const {
+    const ChannelModel& m = shell().state;
+    if (theChannel < 1 || theChannel > m.totalChannels) return false;
+    const int16_t owner = std::as_const(m.channelOwner)[size_t(theChannel)];
+    if (owner <= 0) return false;
+    // An owner that is no playback's window holds what it holds.
+    const PlaybackEngine* e = playback(owner);
+    return !e || e->putsLookOnStage();
+}
+
 bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback) {
     PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
     if (e) e->takeChannelBack(theChannel);

@@ -243,6 +243,7 @@ public:
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
     void updatePlaybacksColorMixers(int32_t thePlaybackNumber) override;
+    void stopLooksLeftDark(const std::vector<int32_t>& darkened) override;
     void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) override;
 
     // ---- Facade: saving -------------------------------------------------------------------
@@ -337,6 +338,7 @@ public:
     // Every channel a playback's blackout holds dark now.
     void darkChannels(std::vector<int32_t>& into) const;
     bool playsOnStage(int32_t n) const override;
+    bool heldOnStage(int32_t theChannel) const override;
     // Whether playback n stands on stage beneath the release (or look) of
     // callingPlayback on the channel and answers it: what that release
     // follows there, if nothing above n answers first.
@@ -414,6 +416,10 @@ private:
     using TickEntry = PlaybackList::TickEntry;
     std::vector<TickEntry> tickWalk;
     int32_t tickWalks = 0; // walks running (a tick inside a tick nests)
+    // The channels the playbacks' blackouts hold dark, gathered once for the
+    // playbacks a tick steps (TickLookups::dark), kept so that a tick
+    // allocates nothing.
+    std::vector<int32_t> tickDark;
     SlotList unloadedInWalk;
     std::unique_ptr<TickTimer> tick;
     int32_t tickCounter = 0;

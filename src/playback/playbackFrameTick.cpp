@@ -84,9 +84,10 @@ void PlaybackFrame::HiResTimer1_Timer() {
     // A tick inside a tick walks a table of its own.
     std::vector<TickEntry> nested;
     std::vector<TickEntry>& walk = tickWalks == 1 ? tickWalk : nested;
+    std::vector<int32_t> nestedDark;
+    std::vector<int32_t>& dark = tickWalks == 1 ? tickDark : nestedDark;
     for (int32_t period = 0; period < periods; ++period) {
         walk.assign(playbackWindows.tickEntries().begin(), playbackWindows.tickEntries().end());
-        lookups.anyDark = std::any_of(walk.begin(), walk.end(), [](const TickEntry& t) { return t.engine->blackedOut(); });
         for (const TickEntry& entry : walk) {
             PlaybackWindowSlot* w = entry.slot;
             PlaybackEngine& e = *entry.engine;
@@ -99,7 +100,14 @@ void PlaybackFrame::HiResTimer1_Timer() {
                 // The frame's table stands for the look-up a release asks
                 // only where the frame is the shell's playback service.
                 const PlaybackQueries* queries = &sh.playbackQueries();
-                lookups = {&roles, &sh.mastersLevels(), queries == this ? this : nullptr, lookups.anyDark};
+                lookups = {&roles, &sh.mastersLevels(), queries == this ? this : nullptr};
+                // What every blackout holds dark, once for the playbacks
+                // stepped until other subsystems' work may change it: each
+                // playback's tick walked every playback's list for it.
+                lookups.anyDark = std::any_of(walk.begin(), walk.end(), [](const TickEntry& t) { return t.engine->blackedOut(); });
+                dark.clear();
+                if (lookups.anyDark) darkChannels(dark);
+                lookups.dark = &dark;
             }
             e.tmrPlayBackEvent_Timer(lookups);
         }

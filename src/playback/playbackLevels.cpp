@@ -236,7 +236,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // moment, the one answer its own writes give (levelWriter), playing,
     // paused, fading, releasing or stopped.
     const LevelWriter gives = levelWriter(false);
-    if (!blackingOut) st.darkenedChannels.clear();
+    if (!blackingOut) st.forgetDarkened();
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
         const bool shutterOnly = size_t(f) < m.fixtureShutterChannel.size() && m.fixtureShutterChannel[size_t(f)] >= 1;
@@ -259,7 +259,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 if (shutterOnly) m.channelTouched[size_t(c)] = 0;
                 m.channelOutput[size_t(c)] = 0;
                 m.channelBlackoutHold[size_t(c)] = 1;
-                st.darkenedChannels.push_back(c);
+                st.markDarkened(c);
             } else if (m.channelBlackoutHold[size_t(c)]) {
                 // byPassValues leaves the channel dark, its hold given back.
                 if (!byPassValues) m.channelOutput[size_t(c)] = gives(c);
@@ -300,7 +300,8 @@ void PlaybackEngine::liftMasks() {
     std::vector<int32_t>& lifted = maskLift.channels;
     lifted.clear();
     if (tickLookups.frame && !tickLookups.anyDark) return; // the frame found no blackout this period
-    if (attachedHost) attachedHost->darkChannels(lifted);
+    if (tickLookups.frame && tickLookups.dark) lifted.assign(tickLookups.dark->begin(), tickLookups.dark->end());
+    else if (attachedHost) attachedHost->darkChannels(lifted);
     else appendDarkChannels(lifted);
     ChannelModel& m = model();
     for (const int32_t c : lifted) m.channelHold[size_t(c)] = 0;

@@ -179,6 +179,7 @@ void PlaybackState::resize(int32_t channels, int32_t lastStep) {
     sequenceChannels.resize(ch, 0);
     liveLook.resize(channels, 0);
     heldBeforeBlackout.resize(ch);
+    darkenedListed.resize(ch);
 }
 
 PlaybackState::StepTiming PlaybackState::timingAt(int32_t s) const {

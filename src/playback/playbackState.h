@@ -403,11 +403,25 @@ struct PlaybackState {
     // tick's own per-channel tables are above).
     StepLevels liveLook;                                // one slot (0): the look a fade from the live look starts from
     ChannelPages<uint8_t> heldBeforeBlackout;
-    // The channels its blackout darkened (some may have left it since:
-    // whoever reads them checks that the blackout still holds them). Its
-    // levels on them run on beneath the blackout, as if it did not hold
-    // them; only the output stays dark.
+    // The channels its blackout darkened, each once (some may have left it
+    // since: whoever reads them checks that the blackout still holds them).
+    // Its levels on them run on beneath the blackout, as if it did not hold
+    // them; only the output stays dark. A blackout that holds on through
+    // re-claims and hand-backs lists each channel once however often it is
+    // darkened again: listed every time, the list grew with every release's
+    // end and press while the B/O stood, and every tick walked it.
     std::vector<int32_t> darkenedChannels;
+    ChannelPages<uint8_t> darkenedListed; // 1 where the channel is in darkenedChannels
+    void markDarkened(int32_t c) {
+        if (c < 1 || size_t(c) >= darkenedListed.size() || darkenedListed[size_t(c)]) return;
+        darkenedListed.set(size_t(c), 1);
+        darkenedChannels.push_back(c);
+    }
+    void forgetDarkened() {
+        for (const int32_t c : darkenedChannels)
+            if (size_t(c) < darkenedListed.size()) darkenedListed.set(size_t(c), 0);
+        darkenedChannels.clear();
+    }
     // Where the fade stands, and how many ticks have run it: a chase that
     // runs on comes round to the same step and count again, and only the
     // ticks tell that it moved meanwhile.

@@ -62,7 +62,8 @@ void PlaybackEngine::cmdGo_Click() {
 }
 
 void PlaybackEngine::runAgain() {
-    // Out of the dark it takes back the channels of its own nobody holds.
+    // Out of the dark it takes back the channels of its own no look on stage
+    // holds.
     if (state.stopped()) takeBackUnheldChannels();
     state.setRunning(true);
     state.pausedByToggle = false;
@@ -250,9 +251,9 @@ void PlaybackEngine::cmdClear_Click() {
     // the fade it left ended that fade on its first tick (a cut into step 1)
     // or short of its time, as far as the fade had gone.
     setPhaseCounts(st, 0);
-    if (!st.releasing()) st.endFadeFromLiveLook();
     clearValues();
-    calculateStepFadeValues();
+    if (!st.releasing()) fadeNextFromWhereItStands();
+    else calculateStepFadeValues();
     updateColorMixers();
     st.stopAtStepEnd = false;
     if (shell().scheduler().schedulerRecording())
@@ -260,6 +261,13 @@ void PlaybackEngine::cmdClear_Click() {
     // The band's PAUSE goes out with the look where it names this playback.
     showPauseOnMain();
     displayChanged();
+    // It keeps its channels, dark: a look beneath it that stood nowhere else
+    // goes with it.
+    std::vector<int32_t> owned;
+    const ChannelModel& m = model();
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (std::as_const(m.channelOwner)[size_t(c)] == ownNumber()) owned.push_back(c);
+    if (!owned.empty()) shell().playbackTransport().stopLooksLeftDark(owned);
 }
 
 void PlaybackEngine::clearValues() {
@@ -394,6 +402,35 @@ bool PlaybackEngine::putsLookOnStage() const {
     return playsOnStage() || st.stage == Stage::releasing || (st.stage == Stage::releaseHeld && !st.heldForUnsavedSteps);
 }
 
+void PlaybackEngine::leaveStageOnItsStep() {
+    PlaybackState& st = state;
+    st.setRunning(false);
+    st.pausedByToggle = false;
+    ChannelModel& m = sizedModel();
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (std::as_const(st.sequenceChannels)[size_t(c)] && !isPanOrTilt(c)) st.currentLevels[size_t(c)] = 0;
+    // Run again (GO, PAUSE) it fades in from the dark its channels stand
+    // in, over its step's whole time, as after a STOP.
+    setPhaseCounts(st, 0);
+    fadeNextFromWhereItStands();
+    st.stopDark();
+    showPauseOnMain();
+    displayChanged();
+}
+
+void PlaybackEngine::fadeNextFromWhereItStands() {
+    PlaybackState& st = state;
+    const ChannelModel& m = model();
+    st.endFadeFromLiveLook();
+    StepLevels& look = st.liveLook;
+    for (int32_t c = 1; c <= m.totalChannels && look.contains(c, 0); ++c) {
+        const float level = st.currentLevels[size_t(c)];
+        look.set(c, 0, std::isfinite(level) ? int32_t(level) : 0);
+    }
+    st.fadeFromLiveLook = true;
+    calculateStepFadeValues();
+}
+
 bool PlaybackEngine::clearOrKeepUnsaved() {
     if (!holdsUnsavedSteps()) {
         clearsequence();
@@ -479,7 +516,7 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         m.channelHold[c] = 1;
         m.channelBlackoutHold[c] = 1;
         m.channelOutput[c] = 0;
-        state.darkenedChannels.push_back(channel);
+        state.markDarkened(channel);
         return;
     }
     m.channelOutput[c] = levelWriter(false)(channel);
@@ -491,11 +528,17 @@ void PlaybackEngine::takeBackUnheldChannels() {
     // channels a blackout held then, which are no look of its own. Under
     // the grand blackout nothing is lit anew.
     if (state.stepCount <= 0 || shell().mastersLevels().returnGrandBlackoutState()) return;
+    // A channel held by a playback that puts nothing on stage (stopped dark,
+    // kept for its unsaved steps) is dark under it, not that playback's
+    // look: it is as free as one nobody holds.
     ChannelModel& m = sizedModel();
+    const PlaybackQueries& stage = shell().playbackQueries();
+    const int16_t me = ownNumber();
     const int32_t last = std::min(m.totalChannels, int32_t(state.sequenceChannels.size()) - 1);
     for (int32_t c = 1; c <= last; ++c) {
-        if (!std::as_const(state.sequenceChannels)[size_t(c)] || m.channelOwner[size_t(c)] != 0 || m.channelHold[size_t(c)] ||
-            isNone(m, c))
+        const int16_t owner = m.channelOwner[size_t(c)];
+        if (!std::as_const(state.sequenceChannels)[size_t(c)] || owner == me || (owner != 0 && stage.heldOnStage(c)) ||
+            m.channelHold[size_t(c)] || isNone(m, c))
             continue;
         // Where it stands (dark, or a head where it was left) is where its
         // fade starts: only the owner changes, or its blackout takes it.
@@ -618,6 +661,7 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
 void PlaybackEngine::releasePlaybackChannels() {
     ChannelModel& m = sizedModel();
     const int16_t me = ownNumber();
+    std::vector<int32_t> freed;
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != me) continue;
         if (m.channelHold[size_t(c)] && m.channelBlackoutHold[size_t(c)] && !state.heldBeforeBlackout[size_t(c)]) {
@@ -626,6 +670,7 @@ void PlaybackEngine::releasePlaybackChannels() {
         }
         if (m.channelHold[size_t(c)]) continue;
         m.channelOwner[size_t(c)] = 0;
+        freed.push_back(c);
         state.sequenceChannels[size_t(c)] = 0;
         // A head is centred, except at a release's end: it faded nothing
         // there and went nowhere (nothing held it beneath), so a jump to
@@ -637,6 +682,8 @@ void PlaybackEngine::releasePlaybackChannels() {
     state.alteredPlayback = false;
     state.livePlaybackName.clear();
     state.originalHeading = QStringLiteral("Playback : ") + QString::number(state.myPlaybackNumber);
+    // Given up dark: a look beneath that stood only there goes with them.
+    if (!freed.empty()) shell().playbackTransport().stopLooksLeftDark(freed);
 }
 
 // ---- Trigger modes and fade time ------------------------------------------------------

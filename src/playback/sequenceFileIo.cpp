@@ -9,6 +9,7 @@
 #include "shell/libParsePath.h"
 #include "shell/numberText.h"
 #include "shell/services/audioService.h"
+#include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/mastersService.h"
 #include "shell/services/playbackService.h"
@@ -508,7 +509,14 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
         shell().shortcutsPages().placeNewButtonInFreePlace(libParsePath::ParsePath(fileName, 4));
         shell().shortcutsPages().refreshCurrentPage();
     } else if (!replacement) shell().shortcutsPages().saveNewButtonPosition(libParsePath::ParsePath(fileName, 4), false);
+    // A new button on a page: the web remote lists it too. Left out, the
+    // remote's button numbers pointed one button along from it on, and a
+    // press of a button on the phone pressed the one beside it.
+    if (!replacement) shell().control().updateWebInterface();
     if (restoreName) s.theSequenceFilename = remembered;
+    // The band naming the playback names it by the file it now holds, as
+    // after a load: it read "Programmer - n" over a look saved as a button.
+    if (s.myPlaybackNumber == shell().state.currentPlayback) w.showCurrentPlaybackOnBand();
     return true;
 }
 } // namespace

@@ -95,12 +95,18 @@ void releaseToInit(const std::function<void()>& colourMixers) {
     // The mixers still see the channels their playbacks own.
     s.playbackTransport().updatePlaybacksColorMixers(m.currentPlayback);
     if (colourMixers) colourMixers();
+    std::vector<int32_t> freed;
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
         if (!s.patchSelection().isSelected(f)) continue;
-        forEachChannel(f, [&m](int32_t c) {
-            if (!m.channelHold[size_t(c)]) m.channelOwner[size_t(c)] = 0;
+        forEachChannel(f, [&m, &freed](int32_t c) {
+            if (m.channelHold[size_t(c)]) return;
+            m.channelOwner[size_t(c)] = 0;
+            freed.push_back(c);
         });
     }
+    // A look left with nothing on stage has gone: its button reads off and
+    // its press plays it again.
+    if (!freed.empty()) s.playbackTransport().stopLooksLeftDark(freed);
 }
 
 void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {

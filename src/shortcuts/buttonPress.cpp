@@ -62,6 +62,9 @@ void ShortcutPages::dispatch(int32_t index, int32_t button, int32_t shift, float
     if (index < 0 || index > currentPageButtonCount) return;
     buttonHeld = false;
     stopButtonTimer();
+    // The press acts on what the button's playback does now, whatever the
+    // face was last painted with.
+    readSequenceFace(index);
     PageButton& b = buttons[size_t(index)];
     mouseDownButtonName = b.name;
     mouseDownButtonIndex = index;

@@ -341,8 +341,17 @@ int32_t ShortcutPages::findPlaybackOfButton(const QString& name) const {
 }
 
 int32_t ShortcutPages::runningPlaybackOfButton(const QString& name) const {
+    // Go mode alone does not light it: a look that waits for GO, stopped,
+    // read on over a dark stage, and its next press released what had gone.
     const int32_t n = findPlaybackOfButton(name);
-    return n > 0 && !shell().playbackQueries().keptWithUnsavedSteps(n) ? n : 0;
+    return n > 0 && shell().playbackQueries().playsOnStage(n) ? n : 0;
+}
+
+void ShortcutPages::readSequenceFace(int32_t index) {
+    if (index < 1 || index > currentPageButtonCount) return;
+    const PageButton& b = buttons[size_t(index)];
+    if (b.kind != ButtonKind::sequence || b.fading) return;
+    paintRunning(index, runningPlaybackOfButton(b.name) > 0);
 }
 
 int32_t ShortcutPages::buttonIndex(const QString& name) const {

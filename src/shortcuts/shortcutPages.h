@@ -114,9 +114,16 @@ public:
     // waits for GO or runs, or is kept stopped dark for its unsaved steps,
     // and is not fading out to clear itself; 0 when none.
     int32_t findPlaybackOfButton(const QString& name) const;
-    // The playback that lights the button: the loaded one unless it is kept
-    // stopped dark (the button is off, and its next press plays it again).
+    // The playback that lights the button: the loaded one while its look is
+    // on stage (`PlaybackQueries::playsOnStage`: running, paused or standing
+    // on a step); not one stopped dark, by STOP or by the programmer's
+    // Release, nor one kept for its unsaved steps. The button is then off,
+    // and its next press plays it again.
     int32_t runningPlaybackOfButton(const QString& name) const;
+    // A sequence button's face read again from its playback, as the press
+    // about to act on it finds it; a face fading out stays "on" until the
+    // fade has ended (a second press releases it again).
+    void readSequenceFace(int32_t index);
     // The playback the button menu's edit entries work on: the active one,
     // else the one that still holds the sequence (stopped at its end); 0 when none.
     int32_t playbackToEditOfButton(const QString& name) const;

@@ -858,27 +858,27 @@ TEST_F(LowerAndOverOnTheRunningConsole, aLookBlackedOutInItsReleaseHasItsButtonO
 }
 
 // STOP on a playing button's playback, from the band or the playback's
-// window: the button's face follows what its playback now is. Lower, a
-// chase that steps by itself, no longer counts as its button's once
-// stopped: its button reads off at once (it read "on" over a dark stage,
-// and its next press only released it), and one press plays it again, as
-// does its window's Pause, which turns its button on again.
-// Over, a look that waits for GO, still counts as its button's, stopped or
-// not: its button stays on, GO plays it again, and a press releases it.
+// window: the button's face follows what its playback now is. Stopped, a
+// look is gone from the stage, whether it steps by itself (Lower, a chase)
+// or waits for GO (Over): its button reads off at once (it read "on" over a
+// dark stage, and its next press only released what had gone), and one
+// press plays it again, as do its window's Pause and GO, which turn its
+// button on again.
 TEST_F(LowerAndOverOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs) {
     Desk& d = *desk;
     Shell& s = d.shell();
+    enum class Again { press, windowPause, go };
     const struct {
         const char* road;
         const QString& name;
         bool fromWindow;
-        const char* stopped; // the button's state once stopped
-        int lit;             // dimmer 1 as it plays (0: lit, as the chase stands)
+        Again again; // what plays it again
+        int lit;     // dimmer 1 as it plays (0: lit, as the chase stands)
     } cases[] = {
-        {"Lower stopped by the band's STOP", lower, false, "off", 0},
-        {"Lower stopped by its window's Stop", lower, true, "off", 0},
-        {"Over stopped by the band's STOP", over, false, "on", 90},
-        {"Over stopped by its window's Stop", over, true, "on", 90},
+        {"Lower stopped by the band's STOP, pressed", lower, false, Again::press, 0},
+        {"Lower stopped by its window's Stop, its Pause", lower, true, Again::windowPause, 0},
+        {"Over stopped by the band's STOP, GO", over, false, Again::go, 90},
+        {"Over stopped by its window's Stop, pressed", over, true, Again::press, 90},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
@@ -896,15 +896,14 @@ TEST_F(LowerAndOverOnTheRunningConsole, aStoppedButtonReadsWhatItsPlaybackNowIs)
         }
         d.run(2);
         EXPECT_EQ(d.slot(1), 0);
-        EXPECT_EQ(d.state(c.name), c.stopped);
-        if (d.state(c.name) == "off" && c.fromWindow) {
-            // Its window's Pause runs it again, and it is its button's again.
+        EXPECT_EQ(d.state(c.name), "off");
+        if (c.again == Again::windowPause) {
             d.running->frame().playbackWindow(n)->cmdPause->click();
-        } else if (d.state(c.name) == "off") {
-            d.press(c.name); // plays it again
+        } else if (c.again == Again::press) {
+            d.press(c.name);
         } else {
             ASSERT_EQ(s.state.currentPlayback, n);
-            band->BTON->click(); // GO
+            band->BTON->click();
         }
         d.run(60);
         EXPECT_EQ(d.state(c.name), "on");

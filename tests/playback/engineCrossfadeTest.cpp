@@ -371,7 +371,10 @@ TEST_F(FadeOutTest, AFadeFromTheLiveLookLeavesTheStepItStartsFromAsRecorded) {
     EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[1], 1.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeDownTimes[1], 1.0f);
     EXPECT_FLOAT_EQ(eng.state.fadeUpTimes[2], 2.0f);
-    EXPECT_FALSE(eng.state.fadeFromLiveLook);
+    // The fade it stood in ended with the stop: what it runs next starts
+    // from where its levels stand, dark, not from the look it had taken.
+    EXPECT_EQ(eng.state.fadeStartLevel(dim1), 0);
+    EXPECT_EQ(eng.state.fadeStartLevel(dim2), 0);
 }
 
 } // namespace

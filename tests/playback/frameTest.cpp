@@ -782,6 +782,10 @@ TEST_F(Frame, aReleaseFadesToWhatPlaysBeneathItNeverToALookNobodyPlays) {
         };
         if (c.how == Road::keptOverOneThatPlays) {
             plays(deep, deepLook);
+            // It stands on a channel of its own too: a look left standing
+            // nowhere once the kept one stops dark over it goes with it.
+            own(deep, 5, 1, 80);
+            deep.state.sequenceChannels[5] = PlaybackState::claimedChannel;
             deep.cmdPause_Click();
         }
         plays(below, belowLook);

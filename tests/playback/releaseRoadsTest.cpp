@@ -1293,3 +1293,157 @@ TEST(ReleaseRoads, aPausedLookStandsStillWhenAnotherLooksReleaseEnds) {
         EXPECT_LE(d.largestMove, chaseStep + (c.dimmer != 100 ? 255 / 4 : 0)) << d.largestAt << ", tick " << d.largestTick;
     }
 }
+
+// STOP on a look stacked over another: the stopped look keeps its channels,
+// dark, and a look beneath it left standing nowhere on stage (each of its
+// channels dark under the stopped look) goes with it, stopped on its step,
+// whatever it was doing: it no longer plays on stage, so its button reads
+// off, where it read on over a dark look. A look that still holds some of
+// its channels plays on there. So does a look beneath one its window's
+// Hide Playback Control stops and lets go of (its channels nobody's, dark). Then GO on the stopped look lights its
+// channels again; or PAUSE on the look that went runs it again, fading in
+// from the dark over its step's own time on its channels, which the look
+// stopped over them held dark, and GO on that one then lights it where it
+// stands alone.
+TEST(ReleaseRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
+    enum class Beneath { playing, fadingIn, paused, blackedOut, partly };
+    const struct {
+        const char* what;
+        Beneath beneath;
+        bool hidden; // the look over it stopped by its window's Hide Playback Control
+    } roads[] = {{"playing", Beneath::playing, false},
+                 {"fading in", Beneath::fadingIn, false},
+                 {"paused", Beneath::paused, false},
+                 {"blacked out", Beneath::blackedOut, false},
+                 {"holding channels of its own beside the look stopped", Beneath::partly, false},
+                 {"playing, the look over it hidden by its window", Beneath::playing, true}};
+    for (const auto& r : roads) {
+        for (const bool goFirst : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (goFirst ? ", then GO on the look stopped" : ", then PAUSE on the look beneath"));
+            Desk d;
+            const bool partly = r.beneath == Beneath::partly;
+            // The look beneath on channels 4-6 (1-6 where it holds some of
+            // its own), the look over it on 1-6 (1-3).
+            PlaybackEngine& beneath = partly ? d.lookOver(overNo, 1, {90, 90, 90, 150, 150, 150}, 2.0f)
+                                             : d.lookOver(overNo, 4, {150, 150, 150}, 2.0f);
+            times(beneath, 1, 2.0f, 2.0f);
+            if (r.beneath == Beneath::fadingIn) {
+                beneath.fadeFromCurrent(1, true, 0);
+                d.run(8);
+            } else {
+                d.run(5);
+            }
+            if (r.beneath == Beneath::paused) d.frame().setPause(overNo, false);
+            if (r.beneath == Beneath::blackedOut)
+                d.snap([&] { d.frame().blackOutPlaybacks(overNo, true, false, false, false); });
+            d.run(2);
+            PlaybackEngine& over = d.lookOver(topNo, 1, std::vector<int32_t>(partly ? 3 : 6, 200), 1.0f);
+            d.run(10);
+            shell().state.currentPlayback = topNo;
+            d.snap([&] { r.hidden ? over.clkClosePlaybackControl_Click() : d.frame().stopLoadedSequence(topNo); });
+            d.run(2);
+            EXPECT_TRUE(over.state.stopped());
+            for (int32_t ch = 1; ch <= (partly ? 3 : 6); ++ch)
+                EXPECT_EQ(shell().state.channelOwner[size_t(ch)], r.hidden ? 0 : topNo) << "the stopped look keeps channel " << ch;
+            if (partly) {
+                EXPECT_TRUE(beneath.playsOnStage()) << "it stands on channels of its own";
+                EXPECT_EQ(Desk::stage(), (Levels{0, 0, 0, 150, 150, 150}));
+                continue;
+            }
+            EXPECT_EQ(Desk::stage(), Levels{});
+            EXPECT_FALSE(beneath.playsOnStage()) << "nothing of it stands on stage";
+            EXPECT_TRUE(beneath.state.stopped());
+            EXPECT_EQ(beneath.state.currentStep, 1) << "it stands on its step";
+            d.run(40);
+            EXPECT_EQ(Desk::stage(), Levels{}) << "nothing lights in the dark";
+            if (r.beneath == Beneath::blackedOut)
+                d.snap([&] { d.frame().blackOutPlaybacks(overNo, false, false, false, false); });
+            d.run(2);
+            EXPECT_EQ(Desk::stage(), Levels{}) << "B/O off on it gives back dark";
+            if (goFirst) {
+                if (r.hidden) continue;
+                d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
+                d.run(40);
+                EXPECT_EQ(Desk::stage(), (Levels{200, 200, 200, 200, 200, 200})) << "GO lights the look stopped";
+                EXPECT_TRUE(beneath.state.stopped()) << "the look that went stays gone";
+                continue;
+            }
+            d.largestMove = 0;
+            d.frame().setPause(overNo, false);
+            d.run(60);
+            EXPECT_LE(d.largestMove, 255 / 40 + 1)
+                << "it fades in from the dark over its 2 s: " << d.largestAt << ", tick " << d.largestTick;
+            EXPECT_EQ(Desk::stage(), (Levels{0, 0, 0, 150, 150, 150}));
+            EXPECT_TRUE(beneath.playsOnStage());
+            if (r.hidden) continue; // the look hidden let go of its channels
+            d.snap([&] { d.frame().playLoadedSequence(topNo, false, false, false); });
+            d.run(40);
+            EXPECT_EQ(Desk::stage(), (Levels{200, 200, 200, 150, 150, 150}))
+                << "the look stopped lights where no look on stage holds its channels";
+        }
+    }
+}
+
+// A B/O held while the stage around it changes: its list of the channels it
+// darkened names each once, however often the pages claim its channels again
+// (at every release's end and press) or a release over it hands them back,
+// so neither its memory nor the work of every tick grows with the time the
+// B/O stands. Each pass added every channel again: 3 after the B/O, 303
+// after a hundred re-claims.
+TEST(ReleaseRoads, aBlackoutHeldThroughManyReclaimsListsEachChannelOnce) {
+    Desk d;
+    fake<ShortcutsService, PagesReclaim>();
+    PlaybackEngine& lower = d.chaseBeneath();
+    d.file(lower, QStringLiteral("Lower"));
+    d.run(5);
+    d.frame().blackOutPlaybacks(lowerNo, true, false, false, false);
+    const std::vector<int32_t> listed = lower.state.darkenedChannels;
+    ASSERT_FALSE(listed.empty());
+    PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86}, 0.5f);
+    d.file(over, QStringLiteral("Over"));
+    d.run(5);
+    d.frame().fadeOutSequence(overNo);
+    d.run(20); // its release ends: Lower takes channels 1-3 back, dark, and the pages claim them again
+    ASSERT_EQ(shell().state.channelOwner[1], lowerNo);
+    for (int i = 0; i < 100; ++i) lower.refreshPlaybackChannels();
+    d.run(2);
+    EXPECT_EQ(lower.state.darkenedChannels, listed);
+    EXPECT_EQ(Desk::stage(), Levels{}) << "the B/O holds";
+}
+
+// PAUSE after STOP runs a look again from the dark into its step over the
+// step's time, whatever its slot before the first step holds: a look
+// recorded by REC + from no step (the programmer's levels on a new
+// playback) holds its levels there too, and the fade from those levels
+// moved nothing over the step's time and then landed the step in one frame
+// (0 -> 255).
+TEST(ReleaseRoads, pauseAfterStopFadesALookRecordedFromNoStepInFromTheDark) {
+    Desk d;
+    PlaybackEngine& e = d.add(lowerNo);
+    program(e, lowerNo, 1);
+    for (int32_t ch = 2; ch <= 5; ++ch) {
+        own(e, ch, 0, 255);
+        own(e, ch, 1, 255);
+        e.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+    }
+    times(e, 0, 1.0f, 1.0f);
+    times(e, 1, 1.0f, 1.0f);
+    shell().state.currentPlayback = lowerNo;
+    e.state.currentStep = 1;
+    e.calculateStepFadeValues();
+    e.state.setRunning(false);
+    e.state.lightUp();
+    for (int32_t ch = 2; ch <= 5; ++ch) {
+        e.state.currentLevels[size_t(ch)] = 255;
+        shell().state.channelOutput[size_t(ch)] = 255;
+    }
+    d.run(5);
+    d.snap([&] { d.frame().stopLoadedSequence(lowerNo); });
+    d.run(10);
+    ASSERT_EQ(Desk::stage(), Levels{}) << "STOP leaves it dark";
+    d.largestMove = 0;
+    d.frame().setPause(lowerNo, false);
+    d.run(40);
+    EXPECT_LE(d.largestMove, 255 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
+    EXPECT_EQ(Desk::stage(), (Levels{0, 255, 255, 255, 255, 0}));
+}

@@ -251,21 +251,30 @@ TEST(ButtonPress, AFailureInAPressIsSaidWithItsDescription) {
 }
 
 // A button left on after its playback let the file go (a clear elsewhere):
-// the press has nothing to fade and turns the button off at once, not into
-// a "fading" state that no fade end would ever take back.
-TEST(ButtonPress, APressOnAnOnButtonWhoseFileNoPlaybackHoldsTurnsItOff) {
-    GroupedPage d;
-    d.press("A");
-    const int32_t p = d.playbackOf("A");
-    ASSERT_GT(p, 0);
-    ASSERT_EQ(d.at("A").tag, "on");
-    d.pb->runs[p].path.clear();
-    d.pb->runs[p].running = false;
-    d.press("A");
-    EXPECT_TRUE(d.pb->fadedOut.empty());
-    EXPECT_EQ(d.at("A").tag, "off");
-    EXPECT_FALSE(d.at("A").fading);
-    EXPECT_EQ(d.pages->shortcutCollection.count("A"), 0u);
+// the press reads the face again from the playbacks, finds the button off
+// and plays it, where it spent itself on releasing a look that was gone.
+// Fading out, the face reads "on" until its fade ends: the press then has
+// nothing to fade and turns the button off at once, not into a "fading"
+// state that no fade end would ever take back.
+TEST(ButtonPress, APressOnAButtonWhoseFileNoPlaybackHoldsPlaysItOrEndsItsFade) {
+    for (const bool fading : {false, true}) {
+        SCOPED_TRACE(fading ? "fading out" : "on");
+        GroupedPage d;
+        d.press("A");
+        const int32_t p = d.playbackOf("A");
+        ASSERT_GT(p, 0);
+        ASSERT_EQ(d.at("A").tag, "on");
+        if (fading) d.press("A");
+        ASSERT_EQ(d.at("A").fading, fading);
+        d.pb->fadedOut.clear();
+        d.pb->runs[p] = FakeRun{};
+        d.press("A");
+        EXPECT_TRUE(d.pb->fadedOut.empty());
+        EXPECT_FALSE(d.at("A").fading);
+        EXPECT_EQ(d.at("A").tag, fading ? "off" : "on");
+        EXPECT_EQ(d.pages->shortcutCollection.count("A"), fading ? 0u : 1u);
+        EXPECT_EQ(d.pb->loads.size(), fading ? 1u : 2u);
+    }
 }
 
 TEST(ButtonPress, FadeEndsWithinPointEightSecondsArePaidOnTheNextTick) {

@@ -49,14 +49,17 @@
 # reclaim-plain (Top paused in its fade in by its window, blacked out on the
 # band, Over's release ending meanwhile, B/O off; the same without the B/O),
 # paused-chase (Lower paused by the band mid-fade, Over released over it to
-# its end, PAUSE again).
+# its end, PAUSE again), stop-over-stack (Top, Over pressed over it, the
+# band's STOP on Over, then GO, then Top pressed again), stop-over-stack-pause
+# (the same STOP, then Top's window's Pause, Clear Current PB on Over from
+# its window, and Release Page).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 S=$(realpath "$1"); road=$2
 A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
-GO="49 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
+GO="49 253"; STOP="135 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"; STILL="880 495"
 CLEAR_PB="497 281"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
@@ -301,6 +304,25 @@ case $road in
     A click $OVER "press Over again (release)"; sleep 6
     A mark "Over's release over"; sleep 4
     A click $PAUSE "band PAUSE (Lower runs again)"; sleep 6 ;;
+  stop-over-stack|stop-over-stack-pause)
+    A click $TOP "press Top"; sleep 4
+    A click $OVER "press Over (over Top)"; sleep 5
+    A click $STOP "band STOP (Over)"; sleep 1
+    A shot "$road-1-stopped"; sleep 9
+    if [ "$road" = stop-over-stack ]; then
+      A click $GO "band GO (Over runs again)"; sleep 6
+      A shot "$road-2-go"
+      A click $TOP "press Top again"; sleep 5
+      A shot "$road-3-top"
+    else
+      front "$LOADED1" "Top's window to the front"
+      A click $WIN_PAUSE "window Pause (Top runs again)"; sleep 5
+      A shot "$road-2-top-runs"
+      front "$LOADED2" "Over's window to the front (the band names Over)"
+      A click $CLEAR_PB "Clear Current PB (Over, stopped)"; sleep 6
+      A click $RELEASE_PAGE "Release Page"; sleep 5
+      A shot "$road-3-released"
+    fi ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"

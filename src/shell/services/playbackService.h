@@ -158,6 +158,15 @@ public:
     virtual bool refreshAlteredPlayback(const QString& theplayback) { return false; }
     // The mixed colours of the playback's colour fixtures.
     virtual void updatePlaybacksColorMixers(int32_t thePlaybackNumber) {}
+    // These channels went dark under a playback that puts nothing on stage
+    // now (a STOP, a clear) or were let go of (no owner, level 0: a clear,
+    // the programmer's Release). A playback that stood on stage holding one
+    // of them and now stands nowhere there (every channel it holds is
+    // nobody's, or dark under a look that puts nothing on stage) has gone
+    // from the stage with them: it stops dark on the step it stood on (a
+    // recording under way goes on after it), and the button pages read
+    // their faces again.
+    virtual void stopLooksLeftDark(const std::vector<int32_t>& darkened) {}
     // Blackout of one or every playback.
     virtual void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) {}
 };
@@ -398,6 +407,11 @@ public:
     // Whether what the playback plays is on stage and stays there: running, or paused or stopped on a step with
     // its look (PlaybackEngine::playsOnStage).
     virtual bool playsOnStage(int32_t theplayback) const { return false; }
+    // Whether the channel is held by a look on stage: its owner plays, stands
+    // paused with its look lit or is in its release. Nobody's channel, and
+    // one held by a playback that puts nothing on stage (stopped dark, kept
+    // for its unsaved steps), is dark, and free for a look that plays again.
+    virtual bool heldOnStage(int32_t theChannel) const { return false; }
 };
 
 // The whole service, as the playback frame lends it and fakes replace it

@@ -1,0 +1,816 @@
+// Written roads of operator actions on the running console: the roads where
+// releases, blackouts, the Playback Dimmer, REC and the band broke a rule of
+// the stage before, each played again and held to it (see operatorRoads.h
+// for the show and the rules).
+
+#include "operatorRoads.h"
+
+#include "console/console.h"
+#include "console/ui/ConsoleBand.h"
+#include "masters/ui/frmTop.h"
+#include "shell/ui/windowRegistry.h"
+#include "playback/playbackEngine.h"
+#include "playback/playbackFrame.h"
+#include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace roads;
+
+// The roads where releases and blackouts cut before: B/O off on a look
+// paused in its fade, GO and go to step during a release (over the chase and
+// over nothing, and on the look beneath a release, and on a look kept for
+// its REC beneath one), B/O from the band and from the window during a
+// release, and two stacked releases; a kept look played again under the
+// grand blackout,
+// B/O on and off on a look stopped dark, paused, or moved onto a step, and a
+// step forward in a release followed by a go to step; a look pressed again in
+// its own release, over a blacked-out look, or beside a paused release, a
+// release ending after a REC or over two looks stacked in playbacks older
+// than their presses, a look released in its blackout and a chase stopped
+// under a release, each followed by another release's end; a look lit by
+// its own B/O under the grand blackout while another look's release ends;
+// a look played again by a window's Pause over a blacked-out look, and a
+// look stopped dark over or under the look a release ends onto, each at
+// another release's end; a look kept for its steps pressed again over a
+// chase blacked out on the band; a release paused near its end while the
+// chase beneath moves on, and REC + on a look paused under another look's
+// release, each run again by PAUSE; a release held in the dark by its B/O
+// under the grand blackout past its time, paused, lit by B/O and run again
+// by PAUSE or GO while the chase beneath moved on; and one held before it
+// ran past its time in the dark, held again there, lit by B/O at its end and
+// run again (it came back at its look of before the blackout).
+// Each keeps the stage without a cut and a blackout dark (rules a and b).
+TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
+    using A = Act;
+    // Over released in its B/O (after what stands before), held, run on
+    // past its time in the dark, held again, lit by B/O off, then `last`.
+    const auto heldTwice = [](std::vector<Action> road, int fadeIn, Act hold, Action last) {
+        for (const Action& a : std::vector<Action>{{A::pressMouse, 1, fadeIn},
+                                                   {A::blackoutBand, 0, 16},
+                                                   {A::pressMouse, 1, 3},
+                                                   {hold, 0, 56},
+                                                   {hold, 0, 41},
+                                                   {A::pauseBand, 0, 63},
+                                                   {A::blackoutBand, 0, 55},
+                                                   last})
+            road.push_back(a);
+        return road;
+    };
+    expectWrittenRoadsClean("ab=", {
+        {"B/O on and off in Top's fade in", {{A::pressWeb, 2, 17}, {A::blackoutBand, 0, 7}, {A::blackoutBand, 0, 40}}},
+        {"GO in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::go, 0, 60}}},
+        {"band B/O in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutBand, 0, 80}}},
+        {"window B/O in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 20}, {A::blackoutWindow, 1, 80}}},
+        {"Top released, then Over, over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 2, 40}, {A::pressMouse, 2, 18}, {A::pressMouse, 1, 80}}},
+        {"go to step in Over's release over Lower",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"go to step in Over's release over nothing", {{A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::goToStep, 0, 80}}},
+        {"go to step on Over beneath Top's release, Snap's release going out",
+         {{A::pressWeb, 3, 15}, {A::pressMouse, 1, 24}, {A::pressMouse, 2, 1}, {A::pressMouse, 3, 51}, {A::pressWeb, 2, 12},
+          {A::goToStep, 2, 40}}},
+        {"Lower kept for its REC and let go by Release Page, moved onto step 3, then Over by MIDI",
+         {{A::pressMouse, 0, 4}, {A::rec, 0, 27}, {A::releasePage, 0, 16}, {A::goToStep, 2, 29}, {A::pressMidi, 1, 60}}},
+        {"Top kept for its REC, pressed again from the web under the grand blackout",
+         {{A::pressMouse, 2, 58},
+          {A::rec, 0, 51},
+          {A::releasePage, 0, 69},
+          {A::grandBlackout, 0, 42},
+          {A::pressMouse, 0, 39},
+          {A::pressWeb, 0, 0},
+          {A::pressWeb, 2, 2}}},
+        {"Over by MIDI, a step forward in its release, then go to step 1",
+         {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
+        {"window B/O on and off on Lower stopped dark",
+         {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
+        // The generator's seed 7018695: Top paused in its fade in and blacked
+        // out in its window, another look's release ending meanwhile, whose
+        // pages' re-claim blacked Top out a second time and lost the look
+        // its B/O had saved: B/O off landed a level off.
+        {"Top paused in its fade in, its window's B/O on and off while Over's release ends",
+         {{A::pressMouse, 97, 28},
+          {A::blackoutBand, 8, 41},
+          {A::pressMidi, 1, 6},
+          {A::go, 71, 20},
+          {A::pressMouse, 98, 5},
+          {A::pauseWindow, 11, 3},
+          {A::blackoutWindow, 1, 24},
+          {A::blackoutWindow, 1, 0},
+          {A::pauseWindow, 71, 50},
+          {A::pauseWindow, 71, 34},
+          {A::goToStep, 50, 4},
+          {A::pressWeb, 56, 24},
+          {A::pressMouse, 3, 50},
+          {A::pressWeb, 92, 9},
+          {A::go, 95, 32}}},
+        {"Over pressed again in the release Release Page began in its fade in",
+         {{A::pressMouse, 1, 2}, {A::releasePage, 0, 8}, {A::pressMouse, 1, 5}}},
+        {"Over pressed in the release its MIDI key's note-off began",
+         {{A::pressMidi, 1, 24}, {A::pressMidi, 3, 6}, {A::pressWeb, 1, 12}}},
+        {"Over pressed over Top blacked out on the band and Lower beneath",
+         {{A::pressWeb, 0, 0}, {A::pressWeb, 2, 2}, {A::blackoutBand, 0, 70}, {A::pressMouse, 1, 17}}},
+        {"Snap pressed while Over's release over Top stands paused",
+         {{A::pressMouse, 2, 23}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 3}, {A::pressWeb, 3, 40}}},
+        {"Over REC'd in its fade in, then Snap's release ends", {{A::pressMouse, 1, 12}, {A::rec, 0, 22}, {A::pressMidi, 3, 23}}},
+        {"Over released over Top pressed again since in the window it had, under Lower",
+         {{A::pressMouse, 2, 60}, {A::pressMouse, 0, 4}, {A::pressMouse, 2, 48}, {A::pressMouse, 2, 18}, {A::pressMouse, 1, 31},
+          {A::pressMouse, 1, 69}}},
+        {"Snap stopped, its channels given up by a release, then moved onto its step",
+         {{A::pressMouse, 3, 43},
+          {A::pressMouse, 3, 12},
+          {A::pressWeb, 3, 6},
+          {A::stop, 0, 63},
+          {A::pressMidi, 0, 5},
+          {A::goToStep, 1, 0},
+          {A::pressMidi, 2, 54}}},
+        {"GO on Lower emptied by Clear All while Snap's B/O held its channels",
+         {{A::pressMouse, 0, 1}, {A::pressMouse, 3, 2}, {A::blackoutBand, 0, 74}, {A::clearAllTop, 0, 39}, {A::go, 0, 0},
+          {A::pressMidi, 0, 22}, {A::blackoutWindow, 0, 57}, {A::blackoutWindow, 0, 63}}},
+        {"PAUSE on Lower emptied by Clear All while Snap, REC'd in its B/O, is kept dark, then Lower by MIDI",
+         {{A::pressMouse, 0, 1},
+          {A::pressMouse, 3, 2},
+          {A::blackoutBand, 0, 74},
+          {A::rec, 0, 61},
+          {A::clearAllTop, 0, 39},
+          {A::pauseBand, 0, 47},
+          {A::pressMidi, 0, 22}}},
+        {"PAUSE on Lower emptied by Clear All while Over's B/O held its channels",
+         {{A::pressMouse, 0, 9}, {A::pressMouse, 1, 9}, {A::blackoutBand, 0, 39}, {A::clearAllTop, 0, 62}, {A::pauseBand, 0, 34}}},
+        {"the Beat on Lower emptied by Clear All under the grand blackout",
+         {{A::pressWeb, 0, 34}, {A::pressWeb, 3, 16}, {A::grandBlackout, 0, 8}, {A::clearAllTop, 0, 51}, {A::beatRightClick, 0, 1}}},
+        {"B/O on and off on Top paused in its fade in over Over",
+         {{A::pressWeb, 1, 28}, {A::pressMouse, 2, 22}, {A::pauseBand, 0, 30}, {A::blackoutBand, 0, 1}, {A::blackoutBand, 0, 4}}},
+        {"B/O on and off on Top stopped, then moved onto its step by a go to step",
+         {{A::pressMidi, 2, 28}, {A::stop, 0, 28}, {A::goToStep, 1, 29}, {A::blackoutBand, 0, 25}, {A::blackoutBand, 0, 36}}},
+        {"B/O on and off on Top stopped, then moved onto a step by REC + under Lower's release",
+         {{A::pressMouse, 2, 37},
+          {A::stop, 0, 16},
+          {A::pressWeb, 0, 52},
+          {A::pressMouse, 0, 6},
+          {A::recPlus, 0, 11},
+          {A::pressWeb, 3, 2},
+          {A::pressMouse, 3, 24},
+          {A::blackoutBand, 0, 1},
+          {A::blackoutWindow, 0, 29}}},
+        {"B/O on and off on Lower paused at 75 % after REC +",
+         {{A::pressMouse, 0, 31},
+          {A::pauseWindow, 2, 3},
+          {A::pauseWindow, 2, 50},
+          {A::pauseBand, 0, 11},
+          {A::dimmer, 3, 0},
+          {A::recPlus, 0, 57},
+          {A::blackoutWindow, 1, 35},
+          {A::blackoutWindow, 3, 31}}},
+        {"Lower blacked out in its window and released over Over and Top, then Snap's release ends",
+         {{A::pressMouse, 2, 4},
+          {A::pressMouse, 1, 39},
+          {A::pressMouse, 0, 28},
+          {A::blackoutWindow, 2, 55},
+          {A::pressMouse, 0, 38},
+          {A::pressWeb, 3, 7},
+          {A::pressWeb, 3, 1}}},
+        {"Lower stopped under Over's release, then Snap's MIDI press",
+         {{A::pressMouse, 3, 0},
+          {A::pressMouse, 0, 30},
+          {A::pressMouse, 0, 15},
+          {A::pressWeb, 0, 7},
+          {A::pressWeb, 0, 1},
+          {A::pressWeb, 0, 7},
+          {A::pressWeb, 1, 30},
+          {A::pressWeb, 1, 12},
+          {A::pressMouse, 3, 10},
+          {A::stop, 0, 32},
+          {A::pressMidi, 3, 17}}},
+        {"GO on an empty playback, Lower paused by its window and blacked out, then Top in the GO's playback",
+         {{A::go, 0, 1},
+          {A::pressMouse, 0, 33},
+          {A::pauseWindow, 0, 17},
+          {A::blackoutBand, 0, 47},
+          {A::pressMouse, 2, 3}}},
+        {"Lower lit by its B/O under the grand blackout, then Top's release ends",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 55},
+          {A::pressMouse, 0, 1},
+          {A::pressMouse, 2, 0},
+          {A::pressWeb, 2, 17},
+          {A::pressWeb, 3, 2},
+          {A::pressWeb, 3, 3},
+          {A::pressMouse, 0, 3},
+          {A::blackoutBand, 0, 37}}},
+        {"Top, then Lower in an older playback over it, then Over's release over both ends",
+         {{A::rec, 0, 0},
+          {A::pauseBand, 0, 0},
+          {A::pressWeb, 2, 1},
+          {A::pauseWindow, 2, 12},
+          {A::pressMouse, 0, 8},
+          {A::pressMidi, 1, 17},
+          {A::rec, 0, 76}}},
+        {"Lower over Snap blacked out, REC +, let go, played again by a window's Pause, then Top's release ends",
+         {{A::pressMouse, 3, 2},
+          {A::blackoutWindow, 3, 39},
+          {A::pressMouse, 0, 11},
+          {A::recPlus, 0, 1},
+          {A::pressMouse, 0, 16},
+          {A::pauseWindow, 3, 4},
+          {A::pressMidi, 2, 12},
+          {A::go, 0, 43}}},
+        {"Lower pressed over Top and stopped dark, then Over's release ends onto Top",
+         {{A::pressMouse, 2, 33},
+          {A::blackoutBand, 0, 67},
+          {A::blackoutBand, 0, 41},
+          {A::pressWeb, 0, 0},
+          {A::stop, 0, 32},
+          {A::pressMidi, 1, 1},
+          {A::go, 0, 65}}},
+        {"Top stopped dark over Over and Lower, then Over's release ends",
+         {{A::pressMouse, 0, 14}, {A::pressMidi, 1, 29}, {A::pressMouse, 2, 1}, {A::stop, 0, 21}}},
+        {"Top kept for its REC +, moved onto its step under Lower's band B/O, then pressed again",
+         {{A::pressMouse, 2, 41},
+          {A::pressMidi, 2, 20},
+          {A::recPlus, 0, 34},
+          {A::pressMouse, 0, 0},
+          {A::blackoutBand, 0, 21},
+          {A::choosePlayback, 0, 36},
+          {A::goToStep, 0, 7},
+          {A::pressMouse, 2, 12}}},
+        {"Top's release paused near its end while Lower chases on, then PAUSE again",
+         {{A::pressMouse, 0, 0}, {A::beatRightClick, 0, 1}, {A::pressMidi, 2, 16}, {A::go, 0, 12}, {A::pauseBand, 0, 54},
+          {A::pauseBand, 0, 20}}},
+        {"Top paused on its way from the dark after STOP, REC + under Over's release, then its window's Pause",
+         {{A::pressWeb, 2, 0},
+          {A::stop, 0, 2},
+          {A::pauseBand, 0, 0},
+          {A::pauseBand, 0, 3},
+          {A::pressWeb, 1, 22},
+          {A::pressWeb, 1, 20},
+          {A::pressMidi, 0, 1},
+          {A::recPlus, 0, 27},
+          {A::pauseWindow, 2, 67}}},
+        {"Top released under the grand blackout past its time, paused, lit by B/O, then PAUSE again",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 1},
+          {A::blackoutBand, 0, 12},
+          {A::pressMouse, 2, 37},
+          {A::pressMouse, 2, 60},
+          {A::pauseBand, 0, 0},
+          {A::blackoutBand, 0, 41},
+          {A::pauseBand, 0, 10}}},
+        {"Top released under the grand blackout past its time, paused, lit by B/O, then GO",
+         {{A::grandBlackout, 0, 1},
+          {A::pressWeb, 0, 1},
+          {A::blackoutBand, 0, 12},
+          {A::pressMouse, 2, 37},
+          {A::pressMouse, 2, 60},
+          {A::pauseBand, 0, 0},
+          {A::blackoutBand, 0, 41},
+          {A::go, 0, 30}}},
+        {"Over released in its B/O, paused, run past its time, paused, lit by B/O, then its window's Pause",
+         heldTwice({}, 17, A::pauseWindow, {A::pauseWindow, 0, 33})},
+        {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
+        {"the same over Lower, by the band's PAUSE",
+         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60}),
+         KnownFault{"(b)", "B/O off on a release held in the dark gives back another look than the road without the B/O presses"}},
+        // Over's release held late and run again, then the look beneath it
+        // let go at once: the gap grew, and the few ticks left closed it
+        // faster than the release's own slope.
+        {"Over's release over Lower held late by MIDI's road, run again, then Release Page",
+         {{A::pressWeb, 0, 3}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 20}, {A::pauseBand, 0, 0}, {A::releasePage, 0, 57}}},
+        {"the same, run again by GO", {{A::pressWeb, 0, 3}, {A::pressMidi, 1, 33}, {A::pauseBand, 0, 20}, {A::go, 0, 0}, {A::releasePage, 0, 57}}},
+        {"the same, Over pressed and let go with the mouse",
+         {{A::pressWeb, 0, 3}, {A::pressMouse, 1, 3}, {A::pressMouse, 1, 33}, {A::pauseBand, 0, 20}, {A::pauseBand, 0, 0},
+          {A::releasePage, 0, 57}}},
+        {"Over's release from its whole look held late, run again by GO, then Lower let go by its button",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 36}, {A::pauseBand, 0, 20}, {A::go, 0, 0},
+          {A::pressMouse, 0, 60}}},
+        // Three and four looks stacked on channels 4-6 and released one
+        // after the other: when one release ended, the two left re-paired
+        // and one jumped (13 -> 98).
+        {"Still, Mid and Rise stacked, then released in the order pressed",
+         {{A::pressMouse, 4, 30}, {A::pressMouse, 6, 30}, {A::pressMouse, 5, 70}, {A::pressMouse, 4, 2},
+          {A::pressMouse, 6, 2}, {A::pressMouse, 5, 100}}},
+        {"Still, Over and Top stacked, then released in the order pressed",
+         {{A::pressMouse, 4, 30}, {A::pressMouse, 1, 30}, {A::pressMouse, 2, 40}, {A::pressMouse, 4, 2},
+          {A::pressMouse, 1, 2}, {A::pressMouse, 2, 100}}},
+    });
+}
+
+// A chase paused under three looks whose presses and releases cross it
+// stands still: it moved with nothing done to it, as the road that found
+// it played.
+TEST(OperatorRoads, aChasePausedUnderLooksPressedAndReleasedStandsStill) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Wave, Still, Wave again, Mid and Over, then PAUSE",
+         {{A::pressWeb, 7, 40}, {A::pressMouse, 4, 11}, {A::pressWeb, 7, 20}, {A::pressWeb, 6, 11}, {A::pressWeb, 1, 10},
+          {A::pauseBand, 9, 55}}},
+    });
+}
+
+// Between two roads the desk is emptied: CLEAR ALL keeps a look that REC +
+// wrote steps into, and every playback is let go of, those steps given up,
+// as before a show changes. The next road then finds none of its channels
+// left to the playback number it had: GO opens a new playback under it,
+// and REC on Snap's playback took them as a look set live there, recorded
+// dark, so that Snap pressed over Over put Over's channels out (220 -> 0).
+// With the look blacked out on the band before its REC +, its B/O's hold
+// on them stayed too.
+TEST(OperatorRoads, aLookLetGoOfBetweenTwoRoadsLeavesTheNextItsChannels) {
+    using A = Act;
+    const std::vector<Action> next = {{A::go, 10, 47},        {A::pressWeb, 3, 52},  {A::rec, 21, 0},
+                                      {A::pressWeb, 1, 31},  {A::pressMouse, 1, 43}, {A::pressMouse, 1, 16},
+                                      {A::choosePlayback, 87, 3}, {A::pressMidi, 3, 15}, {A::pressMouse, 3, 2}};
+    expectWrittenRoadsClean("abcd=", {
+        {"Top pressed, REC + in its fade in", {{A::pressMouse, 2, 9}, {A::recPlus, 0, 22}}},
+        {"GO, Snap, REC, Over on, off and on, then Snap by MIDI and mouse", next},
+        {"Top pressed, B/O on the band, REC +", {{A::pressMouse, 2, 9}, {A::blackoutBand, 0, 50}, {A::recPlus, 0, 22}}},
+        {"the same road after it", next},
+    });
+}
+
+// The Playback Dimmer scales what a playback puts out once, whatever comes
+// after it: moved on a look paused in its fade in, it lands when the look
+// runs again, not at another look's press (the pages' re-claim there) nor
+// at a Release Page; REC + under it on a look of one step fades the look
+// on to the recorded step when it plays again; moved during a release,
+// paused or playing, it leaves the release going out as it was, through a
+// go to step, GO and a B/O. Each keeps the stage without a cut (rules a
+// and b).
+TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
+    using A = Act;
+    expectWrittenRoadsClean("ab=", {
+        {"Top paused in its window at 75 %, then Snap's MIDI press",
+         {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 3, 18}, {A::pressMidi, 3, 7}}},
+        {"Top paused in its window at 75 %, then Over pressed and PAUSE",
+         {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 3, 18}, {A::pressMouse, 1, 30}, {A::pauseBand, 0, 30}}},
+        {"Top paused in its window at 50 %, then Release Page",
+         {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 2, 18}, {A::releasePage, 0, 60}}},
+        {"Over at 50 %, REC + in its fade in, then its window's Pause",
+         {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
+        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}},
+         KnownFault{"(a)", "GO in a fade from the look on stage lands the step in one frame"}},
+        // A go to step on a look paused before its dimmer moved: its levels
+        // on stage were taken back by the new factor and stood above full.
+        {"Over paused in its window, at 75 %, then go to step",
+         {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::goToStep, 1, 40}}},
+        {"Over paused on the band, at 75 %, then go to step",
+         {{A::pressMouse, 1, 38}, {A::pauseBand, 0, 28}, {A::dimmer, 3, 6}, {A::goToStep, 1, 40}}},
+        {"Over over Lower, paused in its window, at 75 %, then go to step",
+         {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::goToStep, 1, 40}}},
+        {"Over paused in its window, at 25 %, then go to step",
+         {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 1, 6}, {A::goToStep, 1, 40}}},
+        {"Over at 75 %, then paused in its window, then go to step",
+         {{A::pressMouse, 1, 38}, {A::dimmer, 3, 6}, {A::pauseWindow, 3, 28}, {A::goToStep, 1, 40}}},
+        // Guards: a press takes over levels its own tick did not write (a
+        // release's, the look it loads over), and goes on from them at the
+        // dimmer it has now, whatever it played at before: a MIDI key's
+        // velocity, 25 % on a playback left paused, 0 %.
+        {"Over by MIDI, Lower, then Over pressed again",
+         {{A::pressMidi, 1, 13}, {A::pressMouse, 0, 50}, {A::pressMouse, 1, 29}}},
+        {"GO on nothing, Lower, Snap on and off, 25 %, PAUSE, window B/O twice, then Top",
+         {{A::go, 0, 42}, {A::pressMouse, 0, 51}, {A::pressMouse, 3, 11}, {A::pressMouse, 3, 0}, {A::dimmer, 1, 36},
+          {A::pauseBand, 0, 8}, {A::blackoutWindow, 1, 34}, {A::blackoutWindow, 1, 7}, {A::pressMouse, 2, 40}}},
+        {"GO on nothing at 0 % under the grand blackout, Top, Snap, the grand blackout off, a step, then Over",
+         {{A::grandBlackout, 0, 22}, {A::go, 0, 0}, {A::dimmer, 0, 72}, {A::pressMouse, 2, 19}, {A::pressMidi, 3, 16},
+          {A::grandBlackout, 0, 2}, {A::stepForward, 0, 0}, {A::pressMouse, 1, 10}}},
+        {"Over paused in its window, at 75 %, then GO",
+         {{A::pressMouse, 1, 38}, {A::pauseWindow, 3, 28}, {A::dimmer, 3, 6}, {A::go, 0, 40}}},
+        {"Over at 50 %, REC + in its fade in, then a step forward",
+         {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::stepForward, 0, 40}}},
+        {"Top's release paused, 0 %, a go to step, then GO",
+         {{A::pressMouse, 2, 54}, {A::pressMouse, 2, 2}, {A::pauseWindow, 2, 4}, {A::dimmer, 0, 1}, {A::goToStep, 1, 28}, {A::go, 0, 32}}},
+        {"Top's release playing, 0 %, then GO", {{A::pressMouse, 2, 54}, {A::pressMouse, 2, 2}, {A::dimmer, 0, 5}, {A::go, 0, 40}}},
+        {"Over's release over Lower at 0 %", {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::dimmer, 0, 40}}},
+        {"Over at 50 % released, B/O on and off in its release",
+         {{A::pressMouse, 1, 45}, {A::dimmer, 2, 5}, {A::pressMouse, 1, 10}, {A::blackoutBand, 0, 5}, {A::blackoutBand, 0, 40}}},
+    });
+}
+
+// REC on a look blacked out records the stage as it stands, dark, into the
+// step it stands on, and moves onto that step as REC does: B/O off brings
+// back that step, dark, and nothing cuts when the look runs again. Given
+// back as it stood before the B/O, the look came back lit over a step
+// recorded dark, and its step's fade, run again by PAUSE, moved nothing for
+// its time and then cut 255 -> 0 (rule a). The same with a window's B/O, a
+// window's Pause, GO, REC +, a look with fade times and under a Playback
+// Dimmer.
+TEST(OperatorRoads, aLookRecordedUnderItsBlackoutComesBackAsItsRecordedStep) {
+    using A = Act;
+    expectWrittenRoadsClean("ab=", {
+        {"Snap (web), band B/O, REC, B/O off, band PAUSE",
+         {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap, window B/O, REC, window B/O off, band PAUSE",
+         {{A::pressWeb, 3, 30}, {A::blackoutWindow, 68, 56}, {A::rec, 74, 40}, {A::blackoutWindow, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap, band B/O, REC, B/O off, window Pause",
+         {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseWindow, 9, 61}}},
+        {"Snap, band B/O, REC, B/O off, GO",
+         {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::go, 9, 61}}},
+        {"Snap, band B/O, REC, PAUSE under the B/O, B/O off",
+         {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::pauseBand, 9, 10}, {A::blackoutBand, 12, 61}}},
+        {"Snap, band B/O, REC +, B/O off, band PAUSE",
+         {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::recPlus, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Top, band B/O, REC, B/O off, band PAUSE",
+         {{A::pressWeb, 2, 50}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap at 50 %, band B/O, REC, B/O off, band PAUSE",
+         {{A::pressWeb, 3, 30}, {A::dimmer, 2, 10}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+        {"Snap, band B/O, REC, a dimmer to 50 %, B/O off, band PAUSE",
+         {{A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::dimmer, 2, 10}, {A::blackoutBand, 12, 79}, {A::pauseBand, 9, 61}}},
+    });
+}
+
+// A look stepped out of its release in the dark of its own B/O stands on its
+// step, its button on again: B/O off brings that step back. Over, pressed by
+// MIDI (its note-off begins its release at once), blacked out, stepped on,
+// lit and blacked out again by its window, let go by Release Page; Lower,
+// pressed and let go, hands Over's channels back to its dark release; the
+// Beat's right click (or a step forward) then lands Over on its one step at
+// the very moment its B/O began. That read as a look that never moved, and
+// B/O off gave back the release's dark: Over's button read on over channels
+// 1-6 at 0 for good (rule c). Then the same with window B/O off and PAUSE,
+// and on a road with no MIDI key (Top blacked out, let go by Release Page,
+// run by PAUSE and stepped on); as guards, with GO, the dimmer, a go to
+// step, or the grand blackout between.
+TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsStep) {
+    using A = Act;
+    const std::vector<Action> upToTheStep = {{A::pressMidi, 1, 2},       {A::blackoutBand, 0, 0}, {A::stepForward, 0, 1},
+                                             {A::blackoutWindow, 0, 7},  {A::blackoutWindow, 0, 2}, {A::releasePage, 0, 0},
+                                             {A::pressWeb, 0, 6},        {A::pressMouse, 0, 1}};
+    const auto road = [&upToTheStep](std::vector<Action> then) {
+        std::vector<Action> all = upToTheStep;
+        all.insert(all.end(), then.begin(), then.end());
+        return all;
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"the Beat's right click, band B/O off", road({{A::beatRightClick, 0, 19}, {A::blackoutBand, 0, 54}})},
+        {"the Beat's right click, window B/O off, band PAUSE",
+         road({{A::beatRightClick, 0, 19}, {A::blackoutWindow, 0, 20}, {A::pauseBand, 0, 60}})},
+        {"a step forward, band B/O off", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 54}})},
+        {"Top blacked out on the band, let go by Release Page, PAUSE, a step forward, its window's B/O off",
+         {{A::go, 0, 61},
+          {A::pressMouse, 2, 15},
+          {A::beatRightClick, 0, 7},
+          {A::blackoutBand, 0, 51},
+          {A::pressMouse, 1, 77},
+          {A::choosePlayback, 3, 2},
+          {A::releasePage, 0, 38},
+          {A::pauseBand, 0, 51},
+          {A::stepForward, 0, 43},
+          {A::pressMidi, 3, 41},
+          {A::beatRightClick, 0, 50},
+          {A::blackoutWindow, 1, 57}},
+         KnownFault{"(b)", "B/O off on a look stepped out of its release in the dark gives back another look than the road without the B/O presses"}},
+        {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
+        {"the Beat's right click, dimmer at 50 %, band B/O off",
+         road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
+        {"the Beat's right click, go to step 1, band B/O off",
+         road({{A::beatRightClick, 0, 19}, {A::goToStep, 0, 19}, {A::blackoutBand, 0, 60}})},
+        {"the Beat's right click, band B/O off under the grand blackout",
+         road({{A::beatRightClick, 0, 19}, {A::grandBlackout, 0, 20}, {A::blackoutBand, 0, 20}, {A::grandBlackout, 0, 60}})},
+    });
+}
+
+// Lower, recorded into and let go by its MIDI key's note-off, is kept
+// stopped for its unsaved steps; the operator runs it again from its window
+// (or the band's PAUSE, or GO) while Over's release goes out over it, and
+// pauses it in its fade in. Paused, it still counted as kept: its button
+// went off and Over's release went on toward nothing (channels 1-6 at 0)
+// until Lower ran again, when the release's share of it came in at once
+// (0 -> 33); with GO, the release's share fell at the pause (61 -> 0). As a
+// guard, Lower pressed while it stands paused. The same with Over, kept for
+// the steps REC + wrote into it and run again by its window's Pause: standing
+// lit on its step, it counted as standing nowhere, so Top's release (MIDI)
+// went out toward dark over it, and jumped back up to it (57 -> 214) when
+// Over's own press began its release.
+TEST(OperatorRoads, aLookKeptForItsStepsAndRunAgainStandsOnStageWhenPaused) {
+    using A = Act;
+    const std::vector<Action> keptUnderOversRelease = {
+        {A::pressMouse, 0, 29}, {A::rec, 0, 28},        {A::pressWeb, 1, 11}, {A::stop, 0, 29},
+        {A::pressMidi, 0, 17},  {A::pressMouse, 1, 2}, {A::stop, 0, 2},      {A::releasePage, 0, 1}};
+    const auto road = [&keptUnderOversRelease](std::vector<Action> then) {
+        std::vector<Action> all = keptUnderOversRelease;
+        all.insert(all.end(), then.begin(), then.end());
+        return all;
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"its window's Pause three times",
+         road({{A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 4}, {A::pauseWindow, 0, 38}})},
+        {"the band's PAUSE three times", road({{A::pauseBand, 0, 7}, {A::pauseBand, 0, 4}, {A::pauseBand, 0, 38}})},
+        {"GO, then the band's PAUSE twice", road({{A::go, 0, 7}, {A::pauseBand, 0, 4}, {A::pauseBand, 0, 38}})},
+        {"its window's Pause twice, then Lower pressed",
+         road({{A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 4}, {A::pressMouse, 0, 40}})},
+        {"Over kept for its REC + steps, run again by its window's Pause, Top's release over it, Over pressed",
+         {{A::pressMouse, 1, 31},
+          {A::pressMouse, 2, 10},
+          {A::pressMouse, 2, 2},
+          {A::pauseWindow, 3, 16},
+          {A::pauseWindow, 3, 49},
+          {A::recPlus, 0, 7},
+          {A::releasePage, 0, 12},
+          {A::choosePlayback, 3, 37},
+          {A::pauseWindow, 0, 39},
+          {A::pressMidi, 2, 22},
+          {A::pressMouse, 1, 28}}},
+    });
+    // And what the operator sees: Lower paused in its fade in stands lit,
+    // its button on.
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    const RoadResult r = playRoad(
+        d, {{A::pressMouse, 0, 29}, {A::rec, 0, 28}, {A::pressMidi, 0, 17}, {A::pauseWindow, 0, 7}, {A::pauseWindow, 0, 30}},
+        "ab=");
+    ASSERT_TRUE(r.clean) << r.report;
+    EXPECT_EQ(d.button(0)->property("state").toString(), QStringLiteral("on"));
+    for (int ch = 7; ch <= 12; ++ch) EXPECT_GT(d.wire()[size_t(ch)], 0) << "channel " << ch;
+}
+
+// B/O off gives back the levels a playback had when it went dark only where
+// it has not moved since. A chase that ran on in the dark can come round to
+// the same step and count again, here after the Beat retimed its fades: the
+// levels it had at the grand blackout (55, 4 s fades) were given back 5
+// ticks into a 0.57 s fade, which went on from them and cut at its end
+// (199 -> 240). Lower is pressed on a desk that a road before it (Lower and
+// Over from the web, the Beat) left with an emptied playback running, which
+// GO takes first: that is what lines the chase up with its old moment.
+TEST(OperatorRoads, aChaseComingRoundToTheMomentOfItsBlackoutHasMoved) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower and Over from the web, the Beat's right click",
+         {{A::pressWeb, 0, 30}, {A::pressWeb, 1, 44}, {A::beatRightClick, 28, 40}}},
+        {"GO, Lower, the grand blackout, GO, the Beat's right click, Lower's window B/O off",
+         {{A::go, 58, 47},
+          {A::pressMouse, 0, 5},
+          {A::grandBlackout, 92, 23},
+          {A::go, 34, 37},
+          {A::beatRightClick, 82, 16},
+          {A::blackoutWindow, 49, 31}}},
+    });
+}
+
+// What the operator sees at B/O off after that REC: the look's recorded
+// step, dark, on the first tick and after PAUSE runs it again, and its
+// button still on (the look stands, recorded dark).
+TEST(OperatorRoads, bOOffAfterRecUnderTheBlackoutShowsTheRecordedStep) {
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    using A = Act;
+    const std::vector<Action> upToBlackoutOff = {
+        {A::pressWeb, 3, 30}, {A::blackoutBand, 68, 56}, {A::rec, 74, 40}, {A::blackoutBand, 12, 1}};
+    RoadResult r = playRoad(d, upToBlackoutOff, "ab=");
+    ASSERT_TRUE(r.clean) << r.report;
+    for (int ch = 10; ch <= 12; ++ch) EXPECT_EQ(d.wire()[size_t(ch)], 0) << "after B/O off, channel " << ch;
+    std::vector<Action> thenPause = upToBlackoutOff;
+    thenPause.back().wait = 79;
+    thenPause.push_back({A::pauseBand, 9, 61});
+    r = playRoad(d, thenPause, "ab=");
+    ASSERT_TRUE(r.clean) << r.report;
+    for (int ch = 10; ch <= 12; ++ch) EXPECT_EQ(d.wire()[size_t(ch)], 0) << "after PAUSE, channel " << ch;
+    EXPECT_EQ(d.button(snapLook)->property("state").toString(), QStringLiteral("on"));
+}
+
+// The band names the playback GO acts on and the step it stands at on the
+// tick after the moments that turn it: a release's end that turns the band
+// away while a look pressed since is shown by the tick, a release begun in a
+// go to step's crossfade, and a choice from the band's list of the playback
+// the frame named before a window's activation turned the band away.
+TEST(OperatorRoads, theBandNamesItsPlaybackAndStepWhereReleasesTurnIt) {
+    using A = Act;
+    expectWrittenRoadsClean("d", {
+        {"Over on and off by MIDI, then Lower pressed", {{A::pressMidi, 1, 39}, {A::pressMouse, 0, 4}}},
+        {"Top released, then Over pressed", {{A::pressMouse, 2, 42}, {A::pressWeb, 2, 29}, {A::pressMouse, 1, 8}}},
+        {"Over released in its go to step", {{A::pressMouse, 1, 1}, {A::goToStep, 2, 1}, {A::pressMouse, 1, 8}}},
+        {"Lower kept for its REC + and released as Top came in, then Top chosen from the band's list",
+         {{A::pressMouse, 1, 10},
+          {A::pressMouse, 1, 11},
+          {A::pressWeb, 0, 34},
+          {A::pressMidi, 0, 20},
+          {A::pressMouse, 0, 26},
+          {A::recPlus, 0, 27},
+          {A::pressMidi, 2, 0},
+          {A::pressWeb, 0, 1},
+          {A::choosePlayback, 3, 72}}},
+        // A step forward took Over out of its release: the band kept the
+        // "Programmer - 1" its release had read, over Over standing lit.
+        {"Over by MIDI, the Beat's right click, Lower from the web, Release Page, a step forward",
+         {{A::pressMidi, 1, 21}, {A::beatRightClick, 0, 5}, {A::pressWeb, 0, 22}, {A::releasePage, 0, 25}, {A::stepForward, 0, 2}}},
+        // Over kept for its REC, released by its MIDI key and pressed again
+        // from the web: played again, it kept the "Programmer - 1" it read
+        // while kept.
+        {"Over kept for its REC, Top on and off, Over by MIDI, then from the web",
+         {{A::pressWeb, 1, 41}, {A::rec, 0, 63}, {A::pressWeb, 2, 16}, {A::pressWeb, 2, 26}, {A::pressMidi, 1, 34}, {A::pressWeb, 1, 15}}},
+        // The emptied playback GO runs moved its step on the tick the MIDI
+        // key's note-on and note-off played Snap's kept look and let it go:
+        // its step ("1:0") was painted after Snap's, over the band naming Snap.
+        {"Snap kept for its REC, GO on the playback Clear All emptied, Snap on and off by MIDI",
+         {{A::pressWeb, 3, 29},
+          {A::rec, 0, 32},
+          {A::pressWeb, 1, 71},
+          {A::clearAllBand, 0, 23},
+          {A::go, 0, 41},
+          {A::dimmer, 2, 6},
+          {A::go, 0, 33},
+          {A::pressMidi, 3, 6}}},
+    });
+}
+
+// The band keeps the playback it names through another look's release: with
+// Lower, Over and Top pressed, Over let go of and Top blacked out on the
+// band, Over's release ends and the band still names Top with its B/O lit,
+// so the next B/O brings Top back. At the release's end the band turned to
+// the first playback in view ("1 - Lower", B/O white), and the next press
+// blacked out Lower too: the whole stage dark. And a release begun by
+// Release Page or Clear Current PB on a look the band names, blacked out
+// there, names that look by its file ("2 - Over") while it runs and while
+// it is held dark at its end, not "Programmer - 2".
+TEST(OperatorRoads, theBandKeepsItsPlaybackThroughAnotherLooksRelease) {
+    FreshRoadDesk fresh(false);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    Shell& s = d.shell();
+    auto caption = [] { return ConsoleBand::engine()->run.allPlaybacksCaption; };
+    using A = Act;
+    RoadResult r = playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 2, 35}}, "ab");
+    ASSERT_TRUE(r.clean) << r.report;
+    const int32_t top = s.shortcuts().findPlaybackOfButton(QStringLiteral("Top"));
+    ASSERT_EQ(s.state.currentPlayback, top);
+    runningDesk::click(d.button(1), QPoint(d.button(1)->width() / 2, 3)); // Over's release
+    d.tick(2);
+    d.band->cmdBlackOut->click();
+    d.tick(60); // Over's 2 s release and its end
+    EXPECT_EQ(s.state.currentPlayback, top);
+    EXPECT_EQ(caption(), QStringLiteral("%1 - Top").arg(top));
+    EXPECT_EQ(ConsoleBand::faceColour(d.band->cmdBlackOut), 0) << "its B/O reads Top's blackout";
+    d.band->cmdBlackOut->click();
+    d.tick(2);
+    const std::array<int, channels + 1> wire = d.wire();
+    for (int ch = 1; ch <= 3; ++ch) EXPECT_EQ(wire[size_t(ch)], looks[2].steps[0][size_t(ch - 1)]) << "Top back, channel " << ch;
+
+    struct Road {
+        const char* what;
+        std::function<void()> release;
+    };
+    const Road roads[] = {{"Clear Current PB", [&] { d.band->cmdCreateNew[1]->click(); }},
+                          {"Release Page", [&] { loadedForm<frmTop>()->cmdReleasePage->click(); }}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        r = playRoad(d, {{A::pressMouse, 1, 45}}, "ab");
+        ASSERT_TRUE(r.clean) << r.report;
+        const int32_t over = s.shortcuts().findPlaybackOfButton(QStringLiteral("Over"));
+        ASSERT_EQ(s.state.currentPlayback, over);
+        d.band->cmdBlackOut->click();
+        d.tick(2);
+        road.release();
+        d.tick(5);
+        EXPECT_EQ(caption(), QStringLiteral("%1 - Over").arg(over)) << "in its release";
+        d.tick(60);
+        EXPECT_EQ(caption(), QStringLiteral("%1 - Over").arg(over)) << "held dark at its end";
+        EXPECT_EQ(ConsoleBand::faceColour(d.band->cmdBlackOut), 0);
+    }
+}
+
+// STOP on a look stacked over others: the look stopped keeps its channels,
+// dark, and a look beneath it that stands nowhere on stage now (every one of
+// its channels dark under it) goes with it, its button off, where it read
+// on over a dark look. Snap (10-12) under Lower, Top (1-3) under Over, Rise
+// (4-6) under Still, the look beneath playing, paused, fading in, blacked
+// out or in its own release; and what follows: GO, PAUSE and a press of
+// either button, Release Page, Clear Current PB.
+TEST(OperatorRoads, aLookStoppedOverAnotherTakesTheLookItHidesWithIt) {
+    using A = Act;
+    const auto snapUnderLowerStopped = [](std::vector<Action> after) {
+        std::vector<Action> road{{A::pressWeb, 67, 31}, {A::pressWeb, 0, 36}, {A::stop, 14, 32}};
+        road.insert(road.end(), after.begin(), after.end());
+        return road;
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"Snap, Lower over it from the web, STOP", snapUnderLowerStopped({})},
+        {"Top, Over over it from the web, STOP", {{A::pressMouse, 74, 75}, {A::pressWeb, 49, 19}, {A::stop, 94, 10}}},
+        {"Rise, Still over it, STOP", {{A::pressWeb, 5, 40}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}}},
+        {"Rise fading in, Still over it, STOP", {{A::pressWeb, 5, 8}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}}},
+        {"Rise paused, Still over it, STOP",
+         {{A::pressWeb, 5, 40}, {A::pauseBand, 0, 5}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}}},
+        {"Rise blacked out, Still over it, STOP, Rise's B/O off",
+         {{A::pressWeb, 5, 40}, {A::blackoutBand, 0, 5}, {A::pressWeb, 4, 30}, {A::stop, 0, 40}, {A::blackoutWindow, 0, 40}}},
+        {"Rise in its release, Still over it, STOP",
+         {{A::pressWeb, 5, 40}, {A::pressWeb, 4, 10}, {A::pressMouse, 5, 5}, {A::stop, 0, 60}}},
+        {"... then GO", snapUnderLowerStopped({{A::go, 0, 60}})},
+        {"... then PAUSE", snapUnderLowerStopped({{A::pauseBand, 0, 60}})},
+        {"... then Lower's button", snapUnderLowerStopped({{A::pressMouse, 0, 60}})},
+        {"... then Snap's button", snapUnderLowerStopped({{A::pressMouse, 3, 60}})},
+        {"... then Snap's button and GO", snapUnderLowerStopped({{A::pressMouse, 3, 20}, {A::go, 0, 60}})},
+        {"... then Release Page", snapUnderLowerStopped({{A::releasePage, 0, 60}})},
+        {"... then Clear Current PB", snapUnderLowerStopped({{A::clearCurrent, 0, 60}})},
+    });
+}
+
+// The programmer's levels on a new playback, recorded by REC + and stopped:
+// PAUSE runs the look again from the dark over its step's time. REC + from
+// no step had left the look in the slot before the first step, and the fade
+// from there moved nothing for a second and then landed it (0 -> 255).
+TEST(OperatorRoads, aLookRecordedByRecPlusAndStoppedRunsAgainFromTheDark) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"NEW Playback, the programmer's levels Full on 2-5, REC +, STOP, PAUSE",
+         {{A::newPlayback, 0, 2}, {A::program, 229, 2}, {A::recPlus, 11, 39}, {A::stop, 57, 30}, {A::pauseBand, 98, 73}}},
+    });
+}
+
+// A step forward in a look's release over the chase puts the look up again
+// and it stands there, its own: its button reads on over its look, not over
+// the chase's (the pages took the pressed chase's channels again when told
+// of the step, and the chase beneath lit them).
+TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    using A = Act;
+    const RoadResult r =
+        playRoad(d, {{A::pressMouse, 0, 30}, {A::pressMouse, 1, 45}, {A::pressMouse, 1, 10}, {A::stepForward, 0, 60}}, "ab=");
+    EXPECT_TRUE(r.clean) << r.report;
+    Shell& s = d.shell();
+    const int32_t over = s.shortcuts().findPlaybackOfButton(QStringLiteral("Over"));
+    ASSERT_GT(over, 0) << "Over stands on its step, its button's";
+    EXPECT_EQ(d.button(1)->property("state").toString(), QStringLiteral("on"));
+    EXPECT_FALSE(d.button(1)->text().startsWith(QStringLiteral("FADING OUT")));
+    const std::array<int, channels + 1> wire = d.wire();
+    for (int ch = 1; ch <= 6; ++ch) {
+        EXPECT_EQ(s.state.channelOwner[size_t(ch)], over) << ch;
+        EXPECT_EQ(wire[size_t(ch)], looks[1].steps[0][size_t(ch - 1)]) << ch;
+    }
+}
+
+// A release held late (PAUSE) and run again goes on at its own slope when
+// the look beneath it comes up meanwhile: Lower blacked out on the band,
+// Over pressed and let go by its MIDI key over it (its release goes out
+// toward Lower's dark), held near its end and run again, then Lower's B/O
+// undone in its window. The rest of the release was lengthened only where
+// the look beneath fell away; where it rose, the few ticks left closed the
+// gap at four times the release's slope (49 -> 75 -> 101 -> 128 on channel
+// 1). Held to every rule but the desk beside it: B/O off under a release
+// begun in the dark is known to give back another look than the road
+// without the B/O presses.
+TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Lower blacked out, Over by MIDI over it, held late, run again, Lower's window B/O off",
+         {{A::pressWeb, 0, 3},
+          {A::blackoutBand, 0, 10},
+          {A::pressMidi, 1, 33},
+          {A::pauseBand, 0, 20},
+          {A::pauseBand, 0, 0},
+          {A::blackoutWindow, 0, 57}}},
+    });
+}
+
+// A step picked from the Scene List during a look's own release is the step
+// the look stands on: a step forward then takes it out of its release onto
+// the step after the one picked. Wave (two steps) released, step 1 picked,
+// a step forward: Wave stands on step 2. The pick moved only the band's
+// step, and the step forward put up step 1 again. Picking step 2 wraps round
+// to step 1.
+TEST(OperatorRoads, aStepPickedInAReleaseIsTheStepTheLookGoesOnFrom) {
+    FreshRoadDesk fresh(true);
+    ASSERT_EQ(fresh.failed, "");
+    RoadDesk& d = *fresh.desk;
+    using A = Act;
+    constexpr size_t wave = 7;
+    for (const int picked : {1, 2}) {
+        SCOPED_TRACE("step " + std::to_string(picked) + " picked");
+        const RoadResult r = playRoad(d,
+                                      {{A::pressMouse, int(wave), 40},
+                                       {A::pressMouse, int(wave), 5},
+                                       {A::goToStep, picked - 1, 5},
+                                       {A::stepForward, 0, 30}},
+                                      "abcd=");
+        EXPECT_TRUE(r.clean) << r.report;
+        const std::vector<int>& after = looks[wave].steps[size_t(picked % 2)];
+        const std::array<int, channels + 1> wire = d.wire();
+        for (int ch = 4; ch <= channels; ++ch) EXPECT_EQ(wire[size_t(ch)], after[size_t(ch - 1)]) << "channel " << ch;
+    }
+}
+
+// The programmer's Release of every fixture in a look's fade in stops the
+// look dark where it stands; run again it fades in from the dark over its
+// step's whole time, by PAUSE (the counts of the fade it left ended the new
+// one short and cut there, 159 -> 220; or it went on from the levels it had
+// before the Release and came down to its step in one frame, 253 -> 220)
+// and by GO (the fade from the look on stage it stood in put its step up at
+// once, 0 -> 220); and the band's PAUSE, lit over it paused, goes out with
+// it. So does a chase stopped so on its step (its next step landed in one
+// frame).
+TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, the Release in its fade in, PAUSE", {{A::pressMouse, 1, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+        {"Over, the Release in its fade in, GO", {{A::pressMouse, 1, 10}, {A::releaseProgrammer, 0, 5}, {A::go, 0, 60}}},
+        {"Over paused on the band, the Release, PAUSE",
+         {{A::pressMouse, 1, 10}, {A::pauseBand, 0, 5}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+        {"Lower, the Release in its fade, PAUSE",
+         {{A::pressMouse, 0, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+    });
+}
