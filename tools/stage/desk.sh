@@ -24,13 +24,16 @@ inner() {
   jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$state/jackd.log" 2>&1 & pids+=($!)
   jack_wait -w -t 10 >/dev/null
   rm -f "$state/keys"; mkfifo "$state/keys"
-  "$here/jack-keys.py" "$state/keys" >"$state/keys.log" 2>&1 & pids+=($!)
-  "$here/wire.py" >"$state/wire.log" 2>/dev/null & pids+=($!)
+  "$stage_tools/jack-keys.py" "$state/keys" >"$state/keys.log" 2>&1 & pids+=($!)
+  "$stage_tools/wire.py" >"$state/wire.log" 2>"$state/wire.err" & pids+=($!)
   "$bin" --program-folder "$folder" >"$state/console.log" 2>&1 & local console=$!
   pids+=("$console")
   echo "${pids[*]}" >"$state/pids"; echo "$console" >"$state/console.pid"
   while [ ! -e "$state/stop" ] && kill -0 "$console" 2>/dev/null; do sleep 0.5; done
   for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null || true; wait "${pids[i]}" 2>/dev/null || true; done
 }
-export -f inner; export state folder here bin
+# The tools' folder under a name of its own: withWindowManager.sh sets its
+# own "here", which an exported "here" would carry into inner.
+stage_tools=$here
+export -f inner; export state folder stage_tools bin
 "$root/tests/app/withWindowManager.sh" bash -c inner

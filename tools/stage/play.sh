@@ -45,7 +45,11 @@
 # Clear Current PB or Release Page), released-dark and released-plain (Over
 # over Lower released in its B/O, B/O off 2 s on; the same without the
 # B/O), released-dark-paused and released-paused (the same, paused 1 s into
-# the release, B/O off 2 s later, PAUSE again), reclaim-dark and
+# the release, B/O off 2 s later, PAUSE again), released-dark-within and
+# released-within (B/O 1 s into Over's release, PAUSE 1 s later, B/O off 2 s
+# later, PAUSE again; the same without the B/O; each road without the B/O
+# clicks an empty place of the band where the other presses B/O, so that the
+# two play alike in time), reclaim-dark and
 # reclaim-plain (Top paused in its fade in by its window, blacked out on the
 # band, Over's release ending meanwhile, B/O off; the same without the B/O),
 # paused-chase (Lower paused by the band mid-fade, Over released over it to
@@ -64,6 +68,9 @@ CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"; 
 CLEAR_PB="497 281"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
 RELEASE_PAGE="141 99"
+# An empty place of the band: the road without the B/O clicks here where the
+# other presses B/O, so that both play their later presses at the same moments.
+EMPTY="300 200"
 # The band's Playback Dimmer: its handle at 100 %, and where 75 % lies.
 DIMMER_FULL="350 335"; DIMMER_75="316 335"
 # The front playback window's View menu: its list of loaded playbacks (the
@@ -272,19 +279,29 @@ case $road in
     sleep 1; A shot "$road-1-releasing"; sleep 6
     A shot "$road-2-held"
     A click $BO "band B/O off"; sleep 3 ;;
-  released-dark|released-plain|released-dark-paused|released-paused)
+  released-dark|released-plain|released-dark-paused|released-paused|released-dark-within|released-within)
     A click $LOWER "press Lower"; sleep 3
     A click $OVER "press Over"; sleep 5
-    case $road in released-dark*) A click $BO "band B/O (Over)" ;; *) A mark "(no B/O)" ;; esac
+    case $road in
+      *within) ;;
+      released-dark*) A click $BO "band B/O (Over)" ;;
+      *) A click $EMPTY "(no B/O: an empty place of the band)" ;;
+    esac
     A click $OVER "press Over again (release)"
     case $road in
+      *within)
+        sleep 1
+        case $road in released-dark*) A click $BO "band B/O (in Over's release)" ;; *) A click $EMPTY "(no B/O: an empty place of the band)" ;; esac
+        sleep 1; A click $PAUSE "band PAUSE (Over's release held)"; sleep 2
+        case $road in released-dark*) A click $BO "band B/O off" ;; *) A click $EMPTY "(no B/O off: an empty place of the band)" ;; esac
+        sleep 2; A click $PAUSE "band PAUSE (run again)"; sleep 8 ;;
       *paused)
         sleep 1; A click $PAUSE "band PAUSE (Over's release held)"; sleep 2
-        case $road in released-dark*) A click $BO "band B/O off" ;; *) A mark "(no B/O off)" ;; esac
+        case $road in released-dark*) A click $BO "band B/O off" ;; *) A click $EMPTY "(no B/O off: an empty place of the band)" ;; esac
         sleep 2; A click $PAUSE "band PAUSE (run again)"; sleep 8 ;;
       *)
         sleep 2
-        case $road in released-dark*) A click $BO "band B/O off" ;; *) A mark "(no B/O off)" ;; esac
+        case $road in released-dark*) A click $BO "band B/O off" ;; *) A click $EMPTY "(no B/O off: an empty place of the band)" ;; esac
         sleep 8 ;;
     esac ;;
   reclaim-dark|reclaim-plain)
@@ -293,9 +310,9 @@ case $road in
     front "$LOADED2" "Top's window to the front"
     A click $WIN_PAUSE "window Pause (Top in its fade in)"
     sleep 0.5
-    if [ "$road" = reclaim-dark ]; then A click $BO "band B/O (Top)"; else A mark "(no B/O)"; fi
+    if [ "$road" = reclaim-dark ]; then A click $BO "band B/O (Top)"; else A click $EMPTY "(no B/O: an empty place of the band)"; fi
     A click $OVER "press Over again (release)"; sleep 6
-    if [ "$road" = reclaim-dark ]; then A click $BO "band B/O off (Top)"; else A mark "(no B/O off)"; fi
+    if [ "$road" = reclaim-dark ]; then A click $BO "band B/O off (Top)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 3; A click $WIN_PAUSE "window Pause (Top runs again)"; sleep 5 ;;
   paused-chase)
     A click $LOWER "press Lower"; sleep 5
