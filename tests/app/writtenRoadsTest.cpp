@@ -351,8 +351,7 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
          {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 2, 18}, {A::releasePage, 0, 60}}},
         {"Over at 50 %, REC + in its fade in, then its window's Pause",
          {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
-        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}},
-         KnownFault{"(a)", "GO in a fade from the look on stage lands the step in one frame"}},
+        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}}},
         // A go to step on a look paused before its dimmer moved: its levels
         // on stage were taken back by the new factor and stood above full.
         {"Over paused in its window, at 75 %, then go to step",
