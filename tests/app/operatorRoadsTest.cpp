@@ -54,12 +54,9 @@ const KnownFault darkRelease{"(b)", "B/O off on a look released, cleared, steppe
 const KnownFault bandHeldByADarkRelease{"(b)", "a release held dark at its end by its B/O keeps the band, where without "
                                                "the B/O it turned to the look beneath: the band's next action (the "
                                                "Playback Dimmer) acts on another playback on the two desks"};
-const KnownFault programmerInTheStack{"(a)", "the programmer's levels set or saved in a look stacked over others cut "
-                                             "at another look's press, release or step"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, darkRelease}, {33, programmerInTheStack}, {46, programmerInTheStack}, {59, darkRelease},
-    {60, bandHeldByADarkRelease}, {77, programmerInTheStack}, {81, darkRelease}, {90, darkRelease},
-    {99, programmerInTheStack}, {100, darkRelease},
+    {28, darkRelease}, {33, darkRelease},  {59, darkRelease}, {60, bandHeldByADarkRelease},
+    {81, darkRelease}, {90, darkRelease}, {100, darkRelease},
 };
 
 } // namespace
