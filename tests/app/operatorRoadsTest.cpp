@@ -57,7 +57,7 @@ const KnownFault bandHeldByADarkRelease{"(b)", "a release held dark at its end b
 const KnownFault programmerInTheStack{"(a)", "the programmer's levels set or saved in a look stacked over others cut "
                                              "at another look's press, release or step"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, darkRelease}, {33, programmerInTheStack}, {46, programmerInTheStack}, {59, darkRelease},
+    {28, darkRelease}, {33, programmerInTheStack}, {46, programmerInTheStack},
     {60, bandHeldByADarkRelease}, {77, programmerInTheStack}, {81, darkRelease}, {90, darkRelease},
     {99, programmerInTheStack}, {100, darkRelease},
 };

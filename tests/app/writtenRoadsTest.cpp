@@ -814,3 +814,19 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
          {{A::pressMouse, 0, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
     });
 }
+
+// Mid pressed by its MIDI key over Lower (its dimmer at the key's velocity,
+// 79 %) and let go at once; the band's B/O in its release holds it dark at
+// its end; its button pressed again brings it up from where its levels stand
+// beneath the mask. The release writes its levels as they go out, the
+// dimmer in them, but the press read them back at the dimmer a second time:
+// Mid came up from 44 145 84 where the wire without the B/O stood at 56 184
+// 106, and B/O off showed 120 where 137 stood.
+TEST(OperatorRoads, aReleaseHeldDarkAndPressedAgainComesUpFromWhereItStands) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid by MIDI over Lower, band B/O in its release, pressed again past its time, B/O off",
+         {{A::pressMouse, 0, 63}, {A::pressMidi, 6, 33}, {A::blackoutBand, 0, 21}, {A::pressMouse, 6, 21},
+          {A::blackoutBand, 0, 40}}},
+    });
+}
