@@ -830,3 +830,19 @@ TEST(OperatorRoads, aReleaseHeldDarkAndPressedAgainComesUpFromWhereItStands) {
           {A::blackoutBand, 0, 40}}},
     });
 }
+
+// Over released, the band's B/O in its release, GO letting the release run
+// on past its time: held dark at its end, Over keeps the band, where on the
+// desk beside it (no B/O) its release ended and the band turned away. The
+// Beat's right click then steps Over on, dark, and B/O off lights its step;
+// beside it the click found no playback. The two desks are compared until
+// an action acts on another playback on each (as the Playback Dimmer moved
+// Over's dimmer here and Rise's there).
+TEST(OperatorRoads, theDeskBesideIsComparedUntilTheBandActsOnAnotherPlayback) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over released, band B/O, GO, past its time, the Beat's right click, B/O off",
+         {{A::pressMouse, 1, 19}, {A::pressMouse, 1, 10}, {A::blackoutBand, 0, 16}, {A::go, 0, 42},
+          {A::beatRightClick, 0, 2}, {A::blackoutBand, 0, 20}}},
+    });
+}
