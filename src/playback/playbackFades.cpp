@@ -79,7 +79,8 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
 
         if (!shell().effectsFxTool().shapeGeneratorBusy()) {
             // The levels are taken back from the output by this factor.
-            st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
+            st.intensityFactor = computeIntensityFactor();
+            st.wroteAt(st.intensityFactor);
             const float factor = st.intensityFactor;
             const int32_t s = st.currentStep;
             // The look on stage is the fade's start; the step stays as recorded.
@@ -263,6 +264,8 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
 
         // The followers of the playback beneath are gathered with the increments.
         st.beginRelease();
+        // Its levels on stage are where the release starts, as they went out.
+        st.wroteAt(st.intensityFactor);
         calculateStepFadeValues();
         st.delayDownTicks = 0;
         st.delayUpTicks = 0;

@@ -297,8 +297,13 @@ struct PlaybackState {
     // covers (the fixtures' dimmer channels, or a dimmerless fixture's
     // colour channels), by that rewrite (rewriteFactor). While it is paused
     // a dimmer move leaves its other intensity channels where they were
-    // written, until it runs again: these answer for them.
+    // written, until it runs again: these answer for them. A release writes
+    // its levels as they go out, the dimmer it was released under already
+    // in them: its factor is 1 from its start to its end, and a release
+    // left (a load, a step) stands at those levels until its next pass.
     float passFactor = 1.0f, rewriteFactor = 1.0f;
+    // Its own pass wrote its levels at `factor` (a release at 1, above).
+    void wroteAt(float factor) { passFactor = rewriteFactor = releasing() ? 1.0f : factor; }
 
     // Progress sliders: the value is the phase's counter (their maxima below).
     int32_t pbDelayIn = 0, pbDelayOut = 0, pbFadeIn = 0, pbFadeOut = 0;

@@ -562,7 +562,8 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
-        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
+        st.intensityFactor = computeIntensityFactor();
+        st.wroteAt(st.intensityFactor);
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
@@ -1099,7 +1100,8 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         ChannelModel& m = sizedModel();
         st.crossfadeIndicator = false;
         st.delayDownCount = st.delayUpCount = st.followCount = 0;
-        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
+        st.intensityFactor = computeIntensityFactor();
+        st.wroteAt(st.intensityFactor);
 
         st.previousStep = st.currentStep;
         int32_t cs = st.currentStep;

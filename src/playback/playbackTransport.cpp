@@ -557,13 +557,12 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     w.m = &model();
     w.last = std::min(w.m->totalChannels, st.channelSlots());
     if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
-    // A release writes its levels as they go out (its fade runs from the
-    // look on stage): no dimmer scales them again.
-    // Otherwise the factor its levels were written with: a dimmer moved
-    // while it is paused rewrites only the channels its rewrite covers, the
-    // others keep the level written before until it runs again.
-    w.factor = st.releasing() ? 1.0 : double(st.passFactor);
-    w.rewriteFactor = st.releasing() ? 1.0 : double(st.rewriteFactor);
+    // The factor its levels were written with (a release's: 1, they go out
+    // as they stand): a dimmer moved while it is paused rewrites only the
+    // channels its rewrite covers, the others keep the level written before
+    // until it runs again.
+    w.factor = double(st.passFactor);
+    w.rewriteFactor = double(st.rewriteFactor);
     if (w.rewriteFactor != w.factor) w.rewritten = dimmerRewriteMask(*w.m);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.

@@ -330,17 +330,25 @@ public:
         const std::string line = "@road " + writtenOut(road) + "\n";
         process.write(line.data(), qint64(line.size()));
     }
-    // Its wire on every tick of the road last handed over; empty when it
-    // broke off.
-    std::vector<std::array<int, channels + 1>> wire() {
-        std::vector<std::array<int, channels + 1>> out;
+    // Its wire on every tick of the road last handed over, and the playback
+    // each action acted on (see actedOn); empty when it broke off.
+    struct Played {
+        std::vector<std::array<int, channels + 1>> wire;
+        std::vector<std::string> actedOn;
+    };
+    Played played() {
+        Played out;
         for (;;) {
             const std::optional<std::string> line = readUntil("@");
             if (!line || *line == "@end") return out;
+            if (line->rfind("@a", 0) == 0) {
+                out.actedOn.push_back(line->substr(2));
+                continue;
+            }
             std::istringstream in(line->substr(2));
             std::array<int, channels + 1> levels{};
             for (int ch = 1; ch <= channels; ++ch) in >> levels[size_t(ch)];
-            out.push_back(levels);
+            out.wire.push_back(levels);
         }
     }
     bool started = false;
@@ -1064,10 +1072,44 @@ PaletteProgrammer& liveControls(Shell& s) {
     return *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
 }
 
+// Whether the action acts on one playback the band names or the list in
+// view picks (not a press of a button, a B/O, or the whole stage).
+bool actsOnAPlayback(Act a) {
+    switch (a) {
+    case Act::go:
+    case Act::stop:
+    case Act::pauseBand:
+    case Act::pauseWindow:
+    case Act::dimmer:
+    case Act::beatRightClick:
+    case Act::goToStep:
+    case Act::stepForward:
+    case Act::rec:
+    case Act::recPlus:
+    case Act::choosePlayback:
+    case Act::clearCurrent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The playback an action acts on, by the look whose file it holds (its
+// number where it holds none; empty for none, or for an action that acts on
+// no one playback): the two desks compare what they act on by it.
+std::string actedOnText(Shell& s, const Action& a, int32_t target, int32_t listed) {
+    if (!actsOnAPlayback(a.act)) return {};
+    const int32_t n = a.act == Act::choosePlayback ? listed : target;
+    if (n <= 0) return {};
+    if (const std::optional<size_t> l = lookOf(s, n)) return looks[*l].name;
+    return "playback " + std::to_string(n);
+}
+
 // Does one action on the running console, as the operator does it; the
-// playback it acts on (0 for none) is told to the checker before it acts.
+// playback it acts on (0 for none) is told to the checker before it acts,
+// and what it acts on (actedOnText) to `actedOn`.
 // `withoutBlackouts`: the B/O presses are left out (the desk beside it).
-void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackouts) {
+void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackouts, std::string* actedOn = nullptr) {
     Shell& s = d.shell();
     ConsoleBand& band = *d.band;
     const size_t look = size_t(a.arg) % looks.size();
@@ -1075,6 +1117,7 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
     const int32_t listed = view.empty() ? 0 : view[size_t(a.arg) % view.size()];
     int32_t target = s.state.currentPlayback;
     if (a.act == Act::pauseWindow || a.act == Act::blackoutWindow) target = listed;
+    if (actedOn) *actedOn = actedOnText(s, a, target, listed);
     if (checker) checker->before_(a, target);
     if (withoutBlackouts && isBlackout(a.act)) return;
     switch (a.act) {
@@ -1198,6 +1241,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
         bool afterRecording = false;
     };
     std::vector<Tick> ticks;
+    std::vector<std::string> actedOn(road.size());
     RoadResult found;
     const auto failAt = [&](size_t action, int t, const std::string& what) {
         std::ostringstream out;
@@ -1212,7 +1256,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
     // The whole road is played, past a broken rule too: the desk beside it
     // plays all of it, and the next road finds both desks as this one left them.
     for (size_t i = 0; i < road.size(); ++i) {
-        perform(d, &checker, road[i], false);
+        perform(d, &checker, road[i], false, &actedOn[i]);
         for (int t = 0; t < std::max(1, road[i].wait); ++t) {
             d.tick(1);
             const std::string broken = checker.check();
@@ -1222,14 +1266,22 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
     }
     if (!beside) return found;
     // (b) once no B/O stands, the wire is the one the road gives without them.
-    const std::vector<std::array<int, channels + 1>> without = beside->wire();
-    if (without.size() != ticks.size())
+    const DeskBeside::Played played = beside->played();
+    const std::vector<std::array<int, channels + 1>>& without = played.wire;
+    if (without.size() != ticks.size() || played.actedOn.size() != road.size())
         return RoadResult{false, "(b) the desk beside", "the desk beside it played " + std::to_string(without.size()) +
                                                             " ticks of " + std::to_string(ticks.size())};
     for (size_t k = 1; k < ticks.size(); ++k) {
         if (!found.clean && found.report.find("broke a rule " + std::to_string(ticks[k].tick) + " ticks after action " +
                                               std::to_string(ticks[k].action + 1) + ":") == 0)
             break;
+        // An action on the playback the band names (or the list in view
+        // picks) acted on another playback on each desk: a release held dark
+        // at its end by its B/O keeps the band and its place in view, where
+        // without the B/O it ended and the band turned to the look beneath.
+        // The two roads differ from then on.
+        const size_t a = ticks[k].action;
+        if (ticks[k].tick == 1 && actedOn[a] != played.actedOn[a]) break;
         // Recorded, or saved as a button, while the two stages differed:
         // the two roads hold different steps from then on.
         if (ticks[k].afterRecording && ticks[k - 1].wire != without[k - 1]) break;
@@ -1324,7 +1376,9 @@ void serveBeside() {
         d.empty();
         std::string out = "@w" + levelsText(d.wire()) + "\n";
         for (const Action& a : road) {
-            perform(d, nullptr, a, true);
+            std::string actedOn;
+            perform(d, nullptr, a, true, &actedOn);
+            out += "@a" + actedOn + "\n";
             for (int t = 0; t < std::max(1, a.wait); ++t) {
                 d.tick(1);
                 out += "@w" + levelsText(d.wire()) + "\n";

@@ -51,12 +51,8 @@ constexpr uint32_t shortRunSeeds = 100;
 // a fault known and not mended yet, by the rule they break first.
 const KnownFault darkRelease{"(b)", "B/O off on a look released, cleared, stepped or paused in the dark gives back "
                                     "another look than the road without the B/O presses"};
-const KnownFault bandHeldByADarkRelease{"(b)", "a release held dark at its end by its B/O keeps the band, where without "
-                                               "the B/O it turned to the look beneath: the band's next action (the "
-                                               "Playback Dimmer) acts on another playback on the two desks"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, darkRelease}, {33, darkRelease},  {59, darkRelease}, {60, bandHeldByADarkRelease},
-    {81, darkRelease}, {90, darkRelease}, {100, darkRelease},
+    {28, darkRelease}, {33, darkRelease}, {81, darkRelease}, {90, darkRelease},
 };
 
 } // namespace

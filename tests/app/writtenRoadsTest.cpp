@@ -847,3 +847,35 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
          {{A::pressWeb, 66, 12}, {A::pressWeb, 66, 3}, {A::program, 100, 3}, {A::pressMidi, 43, 27}}},
     });
 }
+
+// Mid pressed by its MIDI key over Lower (its dimmer at the key's velocity,
+// 79 %) and let go at once; the band's B/O in its release holds it dark at
+// its end; its button pressed again brings it up from where its levels stand
+// beneath the mask. The release writes its levels as they go out, the
+// dimmer in them, but the press read them back at the dimmer a second time:
+// Mid came up from 44 145 84 where the wire without the B/O stood at 56 184
+// 106, and B/O off showed 120 where 137 stood.
+TEST(OperatorRoads, aReleaseHeldDarkAndPressedAgainComesUpFromWhereItStands) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid by MIDI over Lower, band B/O in its release, pressed again past its time, B/O off",
+         {{A::pressMouse, 0, 63}, {A::pressMidi, 6, 33}, {A::blackoutBand, 0, 21}, {A::pressMouse, 6, 21},
+          {A::blackoutBand, 0, 40}}},
+    });
+}
+
+// Over released, the band's B/O in its release, GO letting the release run
+// on past its time: held dark at its end, Over keeps the band, where on the
+// desk beside it (no B/O) its release ended and the band turned away. The
+// Beat's right click then steps Over on, dark, and B/O off lights its step;
+// beside it the click found no playback. The two desks are compared until
+// an action acts on another playback on each (as the Playback Dimmer moved
+// Over's dimmer here and Rise's there).
+TEST(OperatorRoads, theDeskBesideIsComparedUntilTheBandActsOnAnotherPlayback) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over released, band B/O, GO, past its time, the Beat's right click, B/O off",
+         {{A::pressMouse, 1, 19}, {A::pressMouse, 1, 10}, {A::blackoutBand, 0, 16}, {A::go, 0, 42},
+          {A::beatRightClick, 0, 2}, {A::blackoutBand, 0, 20}}},
+    });
+}
