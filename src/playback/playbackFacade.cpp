@@ -170,8 +170,6 @@ void PlaybackFrame::stepBackWards(int32_t playBackNumber) {
 void PlaybackFrame::setPause(int32_t theplayback, bool allWindows) {
     if (allWindows) all([](PlaybackWindowSlot& w) { w.engine().setTimerStatus(); });
     else first(theplayback, [](PlaybackWindowSlot& w) { w.engine().setTimerStatus(); });
-    // A stopped chase that PAUSE runs again is its button's again.
-    PlaybackEngine::pagesReadFacesAgain();
 }
 
 void PlaybackFrame::setTimerStatus(int32_t theplayback, bool allWindows) {

@@ -330,10 +330,12 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
         m.channelOutput[size_t(c)] =
             clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));
     }
+    const bool wasOnStage = playsOnStage();
     st.lightUp();
     if (rising) st.fadeUpCount = st.pbFadeIn = v;
     else st.fadeDownCount = st.pbFadeOut = v;
     updateColorMixers();
+    facesFollowTheStage(wasOnStage);
 }
 
 void PlaybackEngine::pbFadeIn_Scroll(int32_t v) { crossfadeDrag(v, true); }

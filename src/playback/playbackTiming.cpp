@@ -1096,6 +1096,7 @@ void PlaybackEngine::showStepMovedTo(int32_t step, int32_t stepCount) {
 
 void PlaybackEngine::advanceToNextStep(bool skipLevels) {
     PlaybackState& st = state;
+    const bool wasOnStage = playsOnStage();
     try {
         ChannelModel& m = sizedModel();
         st.crossfadeIndicator = false;
@@ -1172,6 +1173,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         }
         lastLoggedError.clear();
         displayChanged();
+        facesFollowTheStage(wasOnStage);
     } catch (const std::exception& e) {
         st.setRunning(false);
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));

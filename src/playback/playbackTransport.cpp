@@ -65,6 +65,7 @@ void PlaybackEngine::cmdGo_Click() {
 }
 
 void PlaybackEngine::runAgain() {
+    const bool wasOnStage = playsOnStage();
     // Out of the dark it takes back the channels of its own no look on stage
     // holds.
     if (state.stopped()) takeBackUnheldChannels();
@@ -73,6 +74,7 @@ void PlaybackEngine::runAgain() {
     // The band's PAUSE goes off with the mark, whichever control started the
     // playback again (the beat box's right click repaints no band).
     showPauseOnMain();
+    facesFollowTheStage(wasOnStage);
 }
 
 bool PlaybackEngine::leaveOwnRelease() {
@@ -98,6 +100,13 @@ void PlaybackEngine::tellButtonsReleaseLeft() {
     // And the band names it by its file again: in its release it read
     // "Programmer - n", as over a playback with no file, and kept that.
     if (isCurrentPlayback()) showCurrentPlaybackOnBand();
+}
+
+void PlaybackEngine::facesFollowTheStage(bool wasOnStage) {
+    if (playsOnStage() == wasOnStage) return;
+    // The pages may load or patch anything.
+    otherSubsystemsMayRun();
+    pagesReadFacesAgain();
 }
 
 void PlaybackEngine::pagesReadFacesAgain() {
@@ -171,6 +180,7 @@ void PlaybackEngine::cmdBack_Click() {
 }
 
 void PlaybackEngine::setTimerStatus() {
+    const bool wasOnStage = playsOnStage();
     retimeHeldRelease();
     if (state.stopped()) takeBackUnheldChannels(); // it runs out of the dark
     state.setRunning(!state.running());
@@ -181,6 +191,7 @@ void PlaybackEngine::setTimerStatus() {
     // playback the band names, or over a stage this one never lit.
     showPauseOnMain();
     displayChanged();
+    facesFollowTheStage(wasOnStage);
 }
 
 void PlaybackEngine::showPauseOnMain() {

@@ -879,3 +879,24 @@ TEST(OperatorRoads, theDeskBesideIsComparedUntilTheBandActsOnAnotherPlayback) {
           {A::beatRightClick, 0, 2}, {A::blackoutBand, 0, 20}}},
     });
 }
+
+// A look stopped dark and put on stage again by its playback's own controls
+// (a step forward, a go to step, the Beat's right click, REC) plays there,
+// its button's: the button reads on, and its press lets the look go. The
+// button read off over the look, and its press let go of it, dark, where
+// the operator asked for it (Snap, and Lower from the web after a go to
+// step 3).
+TEST(OperatorRoads, aLookStoppedAndSteppedOnStageAgainReadsOnItsButton) {
+    using A = Act;
+    const auto snapStopped = [](Action back) {
+        return std::vector<Action>{{A::pressWeb, 3, 40}, {A::stop, 0, 5}, back, {A::pressMouse, 3, 20}};
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"Snap, STOP, a step forward, Snap's button", snapStopped({A::stepForward, 0, 20})},
+        {"Snap, STOP, go to step 1, Snap's button", snapStopped({A::goToStep, 0, 20})},
+        {"Snap, STOP, the Beat's right click, Snap's button", snapStopped({A::beatRightClick, 0, 20})},
+        {"Snap, STOP, REC, Snap's button", snapStopped({A::rec, 0, 20})},
+        {"Lower, STOP, go to step 3, Lower from the web",
+         {{A::pressWeb, 0, 22}, {A::stop, 0, 34}, {A::goToStep, 2, 48}, {A::pressWeb, 0, 31}}},
+    });
+}
