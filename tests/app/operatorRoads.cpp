@@ -602,7 +602,11 @@ struct Checker {
     std::array<bool, channels + 1> programmed{};
     // The playback that holds each channel the programmer set a level on,
     // while it still holds it: the operator's own level there, blackout or
-    // grand master or not (it is learnt on the tick after the action).
+    // grand master or not (it is learnt on the tick after the action). The
+    // programmer writes the wire itself: a level set live stands over the
+    // look that holds the channel, or over the look its playback took it
+    // from, and that look stays on stage beneath it, its button on, until a
+    // playback writes the channel again.
     struct Programmed {
         bool set = false, pending = false;
         int32_t owner = 0;
@@ -958,10 +962,18 @@ struct Checker {
                     for (int ch = 1; ch <= channels; ++ch) {
                         if (!holds(looks[i], ch)) continue;
                         const int32_t owner = s.state.channelOwner[size_t(ch)];
-                        standsThere |= owner == n || (owner > 0 && engine(owner) &&
-                                                      (s.playbackQueries().playsOnStage(owner) || listed(transportPlayed, owner) ||
-                                                       engine(owner)->state.releasing()));
-                        if (fadedIn && owner == n && now[size_t(ch)] == 0)
+                        // The programmer's own level covers the look there
+                        // (set on its channel, or on a channel the
+                        // programmer gave to another playback or to nobody,
+                        // the first fixture's owner going with the others):
+                        // the look stands beneath it.
+                        const bool setLive = programmerHolds(ch, owner);
+                        standsThere |= owner == n ||
+                                       (setLive && owner != n && d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch)) ||
+                                       (owner > 0 && engine(owner) &&
+                                        (s.playbackQueries().playsOnStage(owner) || listed(transportPlayed, owner) ||
+                                         engine(owner)->state.releasing()));
+                        if (fadedIn && owner == n && now[size_t(ch)] == 0 && !setLive)
                             out << "(c) " << looks[i].name << " reads on, its playback " << n << " holds channel " << ch
                                 << " and it is dark. ";
                     }
@@ -976,8 +988,12 @@ struct Checker {
             const int32_t owner = s.state.channelOwner[size_t(ch)];
             const std::optional<size_t> l = lookOf(s, owner);
             // A look lit with its button off: only the band or a window
-            // playing it by its own transport, or steps nobody saved, light it.
-            if (l && offFor[*l] > 2 && !listed(transportPlayed, owner) && !unsavedSteps(owner) && !listed(recordedInto, owner))
+            // playing it by its own transport, or steps nobody saved, light
+            // it; a level the programmer set on a channel it holds (the
+            // programmer writes into the playback that holds the channel)
+            // is the operator's own, not the look's.
+            if (l && offFor[*l] > 2 && !listed(transportPlayed, owner) && !unsavedSteps(owner) && !listed(recordedInto, owner) &&
+                !programmerHolds(ch, owner))
                 out << "(c) channel " << ch << " at " << now[size_t(ch)] << ", lit by " << looks[*l].name
                     << " (playback " << owner << ") with its button off. ";
             // A paused look moves only when the operator acts on it.
@@ -995,7 +1011,8 @@ struct Checker {
         if (checks('c') && allOffFor > 5 * ticksPerSecond && unsaved.empty())
             for (int ch = 1; ch <= channels; ++ch) {
                 const int32_t owner = s.state.channelOwner[size_t(ch)];
-                if (now[size_t(ch)] != 0 && !listed(transportPlayed, owner) && !listed(recordedInto, owner))
+                if (now[size_t(ch)] != 0 && !listed(transportPlayed, owner) && !listed(recordedInto, owner) &&
+                    !programmerHolds(ch, owner))
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
             }
         // (d) the band shows the playback GO acts on, and its state.

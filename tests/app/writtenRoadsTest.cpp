@@ -900,3 +900,26 @@ TEST(OperatorRoads, aLookStoppedAndSteppedOnStageAgainReadsOnItsButton) {
          {{A::pressWeb, 0, 22}, {A::stop, 0, 34}, {A::goToStep, 2, 48}, {A::pressWeb, 0, 31}}},
     });
 }
+
+// The programmer writes the wire itself: a level set live on the Faders page
+// stands over the look that holds the channel, and the look stays on stage
+// beneath it, its button on, until a playback writes the channel again. Off
+// on Mid's channels (Mid keeps them, dark); Full on Rise's channels (a new
+// playback takes them from it); Off on Snap's and a free channel (the first
+// fixture's owner, nobody, goes with the others); Full on Snap's channels
+// after its STOP (the programmer writes into Snap's playback, its button
+// off). Each keeps its button as the stage holds it (rule c), in Programming Mode
+// and back in Playback Mode.
+TEST(OperatorRoads, theProgrammersLevelsCoverALookThatStaysOnStageBeneathThem) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, NEW Playback, the programmer's levels 0 on 5-8, Playback Mode",
+         {{A::pressWeb, 6, 71}, {A::newPlayback, 0, 0}, {A::program, 952, 10}, {A::playbackMode, 0, 100}}},
+        {"Rise, NEW Playback, the programmer's levels Full on 4-7, Playback Mode",
+         {{A::pressWeb, 5, 80}, {A::newPlayback, 0, 0}, {A::program, 39, 10}, {A::playbackMode, 0, 100}}},
+        {"Snap, NEW Playback, the programmer's levels 0 on 9-12, go to step 3, GO",
+         {{A::pressMouse, 27, 21}, {A::newPlayback, 0, 1}, {A::program, 812, 3}, {A::goToStep, 83, 12}, {A::go, 32, 80}}},
+        {"Snap, STOP, Rise, the programmer's levels Full on 10-12",
+         {{A::pressWeb, 3, 30}, {A::stop, 0, 20}, {A::pressWeb, 5, 60}, {A::program, 33, 80}}},
+    });
+}
