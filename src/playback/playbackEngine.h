@@ -147,8 +147,8 @@ public:
     // them), as after a start: a chase stopped, run again or stepped out of
     // its release is its button's again, or no longer.
     static void pagesReadFacesAgain();
-    // The pages read their faces again where the playback went on or off
-    // the stage (it played on stage before, or not): out of the dark
+    // The pages read their faces again where the playback came on stage
+    // (it did not play on stage before): out of the dark
     // (STOP, a clear, the programmer's Release) by a step forward or back,
     // a go to step, the Beat, REC, GO, PAUSE or a crossfade dragged, its
     // button reads on again. Left off, its press spent itself on letting go

@@ -103,7 +103,10 @@ void PlaybackEngine::tellButtonsReleaseLeft() {
 }
 
 void PlaybackEngine::facesFollowTheStage(bool wasOnStage) {
-    if (playsOnStage() == wasOnStage) return;
+    // Only a look that came on stage: one that left it by a stop or a clear
+    // has its faces read by them, and a release's button reads "FADING OUT"
+    // from its press to its end (read again now, it lost that mark).
+    if (wasOnStage || !playsOnStage()) return;
     // The pages may load or patch anything.
     otherSubsystemsMayRun();
     pagesReadFacesAgain();

@@ -398,8 +398,15 @@ void ShortcutPages::refreshPageOnly() {
                 paintRunning(i, false);
                 b.locked = b.audio = false;
             }
-            b.fading = false;
-            b.fadePercent = 0;
+            // A button whose look is in its release keeps its "FADING OUT"
+            // and the share gone until the release's end reads it: another
+            // look coming on stage meanwhile has the page read again.
+            int32_t n = 0;
+            shell().playbackQueries().returnIfFilenameIsLoaded(sequenceRelative(currentPage, b.name.trimmed()), n);
+            if (n <= 0 || !isPlaybackFadingOut(n)) {
+                b.fading = false;
+                b.fadePercent = 0;
+            }
         }
         if (b.kind == ButtonKind::autoPilot)
             b.tag = b.name == runningAutoPilotName ? QStringLiteral("auto on") : QStringLiteral("auto off");
