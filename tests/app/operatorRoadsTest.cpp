@@ -55,7 +55,7 @@ const KnownFault programmerInTheStack{"(a)", "the programmer's levels set or sav
                                              "at another look's press, release or step"};
 const std::map<uint32_t, KnownFault> knownToday = {
     {28, darkRelease}, {33, programmerInTheStack}, {46, programmerInTheStack},
-    {77, programmerInTheStack}, {81, darkRelease}, {90, darkRelease}, {99, programmerInTheStack},
+    {77, programmerInTheStack}, {90, darkRelease}, {99, programmerInTheStack},
 };
 
 } // namespace

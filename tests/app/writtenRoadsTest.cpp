@@ -273,8 +273,7 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          heldTwice({}, 17, A::pauseWindow, {A::pauseWindow, 0, 33})},
         {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
         {"the same over Lower, by the band's PAUSE",
-         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60}),
-         KnownFault{"(b)", "B/O off on a release held in the dark gives back another look than the road without the B/O presses"}},
+         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60})},
         // Over's release held late and run again, then the look beneath it
         // let go at once: the gap grew, and the few ticks left closed it
         // faster than the release's own slope.
@@ -461,8 +460,7 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
           {A::stepForward, 0, 43},
           {A::pressMidi, 3, 41},
           {A::beatRightClick, 0, 50},
-          {A::blackoutWindow, 1, 57}},
-         KnownFault{"(b)", "B/O off on a look stepped out of its release in the dark gives back another look than the road without the B/O presses"}},
+          {A::blackoutWindow, 1, 57}}},
         {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
         {"the Beat's right click, dimmer at 50 %, band B/O off",
          road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
@@ -751,9 +749,9 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
 // undone in its window. The rest of the release was lengthened only where
 // the look beneath fell away; where it rose, the few ticks left closed the
 // gap at four times the release's slope (49 -> 75 -> 101 -> 128 on channel
-// 1). Held to every rule but the desk beside it: B/O off under a release
-// begun in the dark is known to give back another look than the road
-// without the B/O presses.
+// 1). Held to every rule but the desk beside it: a release held over a
+// blacked-out look holds the level it had followed the mask down to, and
+// keeps it when the mask goes (49 where 174 without the B/O presses).
 TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp) {
     using A = Act;
     expectWrittenRoadsClean("abcd", {
