@@ -844,3 +844,27 @@ TEST(OperatorRoads, theDeskBesideIsComparedUntilTheBandActsOnAnotherPlayback) {
           {A::beatRightClick, 0, 2}, {A::blackoutBand, 0, 20}}},
     });
 }
+
+// A look over a blacked-out look takes the dark of the blackout into its own
+// levels: Still pressed by MIDI (and let go at once) over Wave blacked out
+// in its window fades in from the dark and its release goes on from there,
+// so Wave's B/O off shows 44 63 26 on channels 4-6 where the road without
+// the B/O presses stands at 85 166 48; Still's release followed Lower down
+// into Lower's blackout and, held by PAUSE, keeps that level once Lower's
+// blackout goes with Lower (18 92 46 where 86 153 172). Known: B/O off
+// shows what the blacked-out look gives, not what the look above it would
+// have taken from it.
+TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
+    using A = Act;
+    const KnownFault masked{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own levels"};
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid and Wave over Lower, Wave's B/O, Still by MIDI, Wave's B/O off",
+         {{A::pressWeb, 0, 29}, {A::pressMouse, 6, 35}, {A::pressMouse, 7, 91}, {A::blackoutWindow, 2, 27},
+          {A::pressMidi, 4, 34}, {A::blackoutWindow, 2, 14}},
+         masked},
+        {"Still by MIDI over Lower, Lower's B/O, PAUSE, Release Page",
+         {{A::pressMouse, 0, 1}, {A::pressMidi, 4, 37}, {A::blackoutWindow, 0, 6}, {A::pauseBand, 0, 8},
+          {A::releasePage, 0, 20}},
+         masked},
+    });
+}
