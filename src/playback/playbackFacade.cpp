@@ -461,6 +461,13 @@ void PlaybackFrame::stopLooksLeftDark(const std::vector<int32_t>& darkened) {
     if (stopped) PlaybackEngine::pagesReadFacesAgain();
 }
 
+void PlaybackFrame::giveUpClaimsOn(const std::vector<int32_t>& rested) {
+    // Each look keeps the channel as recorded (a save still writes it), no
+    // longer as claimed: it answers nothing there (returnValueOfStep1).
+    for (const auto& w : playbackWindows)
+        for (const int32_t c : rested) w->engine().state.giveUpClaim(c);
+}
+
 void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues,
                                       bool bypassSwitch) {
     const SlotList snapshot = playbackWindows;

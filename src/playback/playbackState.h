@@ -324,6 +324,18 @@ struct PlaybackState {
     void markRecorded(int32_t c) {
         if (!std::as_const(sequenceChannels)[size_t(c)]) sequenceChannels[size_t(c)] = recordedChannel;
     }
+    // Channel c was put to rest (the programmer's Release): a claim becomes
+    // a recording.
+    void giveUpClaim(int32_t c) {
+        if (c >= 1 && size_t(c) < sequenceChannels.size() && std::as_const(sequenceChannels)[size_t(c)] == claimedChannel)
+            sequenceChannels[size_t(c)] = recordedChannel;
+    }
+    // Saved, the channels of its file's mask are claimed as a load of that
+    // file claims them: what the pages' re-claim takes back from the file
+    // is what lies beneath another's release.
+    void claimSaved(int32_t c) {
+        if (c >= 1 && size_t(c) < sequenceChannels.size()) sequenceChannels[size_t(c)] = claimedChannel;
+    }
 
     // ---- Public variables of the window -------------------------------------
     QString theSequenceFilename;          // full path of the loaded file; empty when none

@@ -48,11 +48,14 @@ void PlaybackEngine::cmdGo_Click() {
         displayChanged();
         return;
     }
-    // A look fading in from the stage toward its first step (its press, a
-    // go to step from the last step) runs on over its own time, a paused one
-    // goes on: cut into step 1, its whole look came up in one frame. One
-    // that stands stopped starts as GO starts it, at its first step.
-    const bool fadingIn = state.fadeFromLiveLook && state.currentStep == 0 && !state.stopped();
+    // A look fading in from the stage toward a step (its press, a go to step
+    // from the last step, REC + in its fade in, which fades it on from where
+    // its levels stand into the step it recorded, its last) runs on over its
+    // own time, a paused one goes on: cut into step 1, its whole look came
+    // up in one frame, or (REC + at 50 %) dropped to the recorded step at
+    // the dimmer in one frame. One that stands stopped starts as GO starts
+    // it, at its first step.
+    const bool fadingIn = state.fadeFromLiveLook && !state.stopped();
     calculateStepFadeValues();
     if (!fadingIn && (state.currentStep == 0 || state.currentStep == state.stepCount)) fadeFromCurrent(1, false, 0);
     runAgain();

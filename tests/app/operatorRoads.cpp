@@ -802,6 +802,13 @@ struct Checker {
     // the crossfade's own, not the look's filed ones, and a time of 0 runs
     // over a second: Snap's channels fade there too.
     std::array<int, channels + 1> crossfadeBefore{};
+    // The channels holding a level set live under a playback in its release,
+    // on the last tick.
+    std::array<bool, channels + 1> touchedInRelease{};
+    bool releasingNow(int32_t owner) {
+        PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
+        return e && e->state.releasing();
+    }
     int crossfadeStep(int32_t owner) {
         PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
         if (!e || !e->state.fadeFromLiveLook || e->state.releasing()) return 0;
@@ -856,6 +863,12 @@ struct Checker {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
                 if (jumpProgrammed > 0 && programmed[size_t(ch)]) continue;
+                // A level set live (the programmer's) is its owner's, and
+                // that playback's fades leave it where it was set: its
+                // release does not fade it, and at the release's end it goes
+                // with the playback at once, as every channel the release
+                // still holds then goes to the look beneath or out.
+                if (touchedInRelease[size_t(ch)] && !releasingNow(ownerBefore[size_t(ch)])) continue;
                 // A playback stopped dark stands beneath no release until GO
                 // starts it again: its share shows through from then on.
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
@@ -1032,6 +1045,8 @@ struct Checker {
             else if (p.set && p.owner != s.state.channelOwner[size_t(ch)]) p = {};
             ownerBefore[size_t(ch)] = s.state.channelOwner[size_t(ch)];
             crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
+            touchedInRelease[size_t(ch)] =
+                s.state.channelTouched[size_t(ch)] && releasingNow(s.state.channelOwner[size_t(ch)]);
         }
         grandMasterBefore = grandMaster;
         first = false;

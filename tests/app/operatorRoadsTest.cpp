@@ -52,11 +52,10 @@ constexpr uint32_t shortRunSeeds = 100;
 const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own "
                                                "levels (a press fading in from it, a release following it and held): "
                                                "once the B/O goes, the wire differs from the road without the B/O presses"};
-const KnownFault programmerInTheStack{"(a)", "the programmer's levels set or saved in a look stacked over others cut "
-                                             "at another look's press, release or step"};
+const KnownFault darkRelease{"(b)", "B/O off on a look released, cleared, stepped or paused in the dark gives back "
+                                    "another look than the road without the B/O presses"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, maskTakenIntoALookAbove}, {33, programmerInTheStack}, {46, programmerInTheStack},
-    {77, programmerInTheStack}, {90, maskTakenIntoALookAbove}, {99, programmerInTheStack},
+    {28, maskTakenIntoALookAbove}, {33, darkRelease}, {90, maskTakenIntoALookAbove},
 };
 
 } // namespace

@@ -350,8 +350,7 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
          {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 2, 18}, {A::releasePage, 0, 60}}},
         {"Over at 50 %, REC + in its fade in, then its window's Pause",
          {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
-        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}},
-         KnownFault{"(a)", "GO in a fade from the look on stage lands the step in one frame"}},
+        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}}},
         // A go to step on a look paused before its dimmer moved: its levels
         // on stage were taken back by the new factor and stood above full.
         {"Over paused in its window, at 75 %, then go to step",
@@ -810,6 +809,40 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
          {{A::pressMouse, 1, 10}, {A::pauseBand, 0, 5}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
         {"Lower, the Release in its fade, PAUSE",
          {{A::pressMouse, 0, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+    });
+}
+
+// The programmer's levels in a stack of looks move only with a fade, where
+// another look's press, release or step touches them:
+// - a look set in the programmer on a new playback, recorded and saved as a
+//   button, lies beneath the looks pressed over it, as a look loaded from
+//   that file does (a release over it fades to it): a release over it faded
+//   its channels out as over a look only recorded, and the pages' re-claim
+//   from its file lit them again at a later release's end (Mid's), in one
+//   frame (0 -> 255);
+// - a level set live on a look's channel stands where it was set until the
+//   operator moves it: the pages' re-claim at another look's release end
+//   (Over's) wrote the look's level over it (0 -> 190 under Wave);
+// - channels the programmer's Release put to rest are no look's until it is
+//   loaded again: the re-claim at Over's release end lit Wave's levels there
+//   again at once (0 -> 152);
+// - a level set live under a look in its release goes with it at the
+//   release's end, at once, as its owner's every channel does then (the
+//   release's fade leaves it where it was set).
+TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, Full on 9-11 recorded on a new playback and saved as a button, Mid again, Snap by MIDI",
+         {{A::pressMouse, 6, 16}, {A::newPlayback, 0, 1}, {A::program, 512, 0}, {A::rec, 0, 0}, {A::saveAsButton, 0, 2},
+          {A::pressWeb, 6, 23}, {A::pressMidi, 67, 51}}},
+        {"Still released, Wave, the programmer's Full on 3-4 and 0 on 7-10, Over by MIDI",
+         {{A::pressMouse, 4, 34}, {A::pressMouse, 79, 24}, {A::pressMouse, 4, 24}, {A::program, 62, 1}, {A::program, 42, 3},
+          {A::pressMidi, 97, 68}}},
+        {"Still released, Wave, the programmer's Full on 3-4, 0 on 7-10 and its Release of them, Over by MIDI",
+         {{A::pressMouse, 4, 34}, {A::pressMouse, 79, 24}, {A::pressMouse, 4, 24}, {A::program, 62, 1}, {A::program, 42, 3},
+          {A::releaseProgrammer, 731, 2}, {A::pressMidi, 97, 68}}},
+        {"Top released, the programmer's Full on 5 in its release, Snap by MIDI",
+         {{A::pressWeb, 66, 12}, {A::pressWeb, 66, 3}, {A::program, 100, 3}, {A::pressMidi, 43, 27}}},
     });
 }
 
