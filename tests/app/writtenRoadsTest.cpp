@@ -273,8 +273,7 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          heldTwice({}, 17, A::pauseWindow, {A::pauseWindow, 0, 33})},
         {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
         {"the same over Lower, by the band's PAUSE",
-         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60}),
-         KnownFault{"(b)", "B/O off on a release held in the dark gives back another look than the road without the B/O presses"}},
+         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60})},
         // Over's release held late and run again, then the look beneath it
         // let go at once: the gap grew, and the few ticks left closed it
         // faster than the release's own slope.
@@ -460,8 +459,7 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
           {A::stepForward, 0, 43},
           {A::pressMidi, 3, 41},
           {A::beatRightClick, 0, 50},
-          {A::blackoutWindow, 1, 57}},
-         KnownFault{"(b)", "B/O off on a look stepped out of its release in the dark gives back another look than the road without the B/O presses"}},
+          {A::blackoutWindow, 1, 57}}},
         {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
         {"the Beat's right click, dimmer at 50 %, band B/O off",
          road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
@@ -750,9 +748,9 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
 // undone in its window. The rest of the release was lengthened only where
 // the look beneath fell away; where it rose, the few ticks left closed the
 // gap at four times the release's slope (49 -> 75 -> 101 -> 128 on channel
-// 1). Held to every rule but the desk beside it: B/O off under a release
-// begun in the dark is known to give back another look than the road
-// without the B/O presses.
+// 1). Held to every rule but the desk beside it: a release held over a
+// blacked-out look holds the level it had followed the mask down to, and
+// keeps it when the mask goes (49 where 174 without the B/O presses).
 TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp) {
     using A = Act;
     expectWrittenRoadsClean("abcd", {
@@ -882,5 +880,29 @@ TEST(OperatorRoads, theDeskBesideIsComparedUntilTheBandActsOnAnotherPlayback) {
         {"Over released, band B/O, GO, past its time, the Beat's right click, B/O off",
          {{A::pressMouse, 1, 19}, {A::pressMouse, 1, 10}, {A::blackoutBand, 0, 16}, {A::go, 0, 42},
           {A::beatRightClick, 0, 2}, {A::blackoutBand, 0, 20}}},
+    });
+}
+
+// A look over a blacked-out look takes the dark of the blackout into its own
+// levels: Still pressed by MIDI (and let go at once) over Wave blacked out
+// in its window fades in from the dark and its release goes on from there,
+// so Wave's B/O off shows 44 63 26 on channels 4-6 where the road without
+// the B/O presses stands at 85 166 48; Still's release followed Lower down
+// into Lower's blackout and, held by PAUSE, keeps that level once Lower's
+// blackout goes with Lower (18 92 46 where 86 153 172). Known: B/O off
+// shows what the blacked-out look gives, not what the look above it would
+// have taken from it.
+TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
+    using A = Act;
+    const KnownFault masked{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own levels"};
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid and Wave over Lower, Wave's B/O, Still by MIDI, Wave's B/O off",
+         {{A::pressWeb, 0, 29}, {A::pressMouse, 6, 35}, {A::pressMouse, 7, 91}, {A::blackoutWindow, 2, 27},
+          {A::pressMidi, 4, 34}, {A::blackoutWindow, 2, 14}},
+         masked},
+        {"Still by MIDI over Lower, Lower's B/O, PAUSE, Release Page",
+         {{A::pressMouse, 0, 1}, {A::pressMidi, 4, 37}, {A::blackoutWindow, 0, 6}, {A::pauseBand, 0, 8},
+          {A::releasePage, 0, 20}},
+         masked},
     });
 }
