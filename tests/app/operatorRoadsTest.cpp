@@ -52,10 +52,9 @@ constexpr uint32_t shortRunSeeds = 100;
 const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own "
                                                "levels (a press fading in from it, a release following it and held): "
                                                "once the B/O goes, the wire differs from the road without the B/O presses"};
-const KnownFault darkRelease{"(b)", "B/O off on a look released, cleared, stepped or paused in the dark gives back "
-                                    "another look than the road without the B/O presses"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, maskTakenIntoALookAbove}, {33, darkRelease}, {90, maskTakenIntoALookAbove},
+    {28, maskTakenIntoALookAbove},
+    {90, maskTakenIntoALookAbove},
 };
 
 } // namespace
