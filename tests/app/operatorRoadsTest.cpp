@@ -53,7 +53,8 @@ const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look 
                                                "levels (a press fading in from it, a release following it and held): "
                                                "once the B/O goes, the wire differs from the road without the B/O presses"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, maskTakenIntoALookAbove}, {90, maskTakenIntoALookAbove},
+    {28, maskTakenIntoALookAbove},
+    {90, maskTakenIntoALookAbove},
 };
 
 } // namespace

@@ -825,7 +825,9 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
 //   (Over's) wrote the look's level over it (0 -> 190 under Wave);
 // - channels the programmer's Release put to rest are no look's until it is
 //   loaded again: the re-claim at Over's release end lit Wave's levels there
-//   again at once (0 -> 152);
+//   again at once (0 -> 152), and the re-claim of a playback the programmer
+//   altered (from its own levels) lit what REC had recorded there at Mid's
+//   release end (0 -> 255);
 // - a level set live under a look in its release goes with it at the
 //   release's end, at once, as its owner's every channel does then (the
 //   release's fade leaves it where it was set).
@@ -841,6 +843,9 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
         {"Still released, Wave, the programmer's Full on 3-4, 0 on 7-10 and its Release of them, Over by MIDI",
          {{A::pressMouse, 4, 34}, {A::pressMouse, 79, 24}, {A::pressMouse, 4, 24}, {A::program, 62, 1}, {A::program, 42, 3},
           {A::releaseProgrammer, 731, 2}, {A::pressMidi, 97, 68}}},
+        {"Still and Over, both let go, Wave, the programmer's Full on 1-3 recorded and its Release, Mid by MIDI, Rise",
+         {{A::pressMouse, 4, 10}, {A::pressMouse, 1, 34}, {A::pressMouse, 4, 19}, {A::pressMouse, 7, 16}, {A::pressWeb, 1, 93},
+          {A::program, 312, 1}, {A::rec, 0, 1}, {A::releaseProgrammer, 848, 7}, {A::pressMidi, 6, 18}, {A::pressMouse, 5, 28}}},
         {"Top released, the programmer's Full on 5 in its release, Snap by MIDI",
          {{A::pressWeb, 66, 12}, {A::pressWeb, 66, 3}, {A::program, 100, 3}, {A::pressMidi, 43, 27}}},
     });
