@@ -104,12 +104,12 @@ void PlaybackEngine::tellButtonsReleaseLeft() {
 
 void PlaybackEngine::facesFollowTheStage(bool wasOnStage) {
     // Only a look that came on stage: one that left it by a stop or a clear
-    // has its faces read by them, and a release's button reads "FADING OUT"
-    // from its press to its end (read again now, it lost that mark).
-    if (wasOnStage || !playsOnStage()) return;
+    // has the page read by them, and a release's button reads "FADING OUT"
+    // from its press to its end.
+    if (wasOnStage || !playsOnStage() || shell().scheduler().scheduleRunning()) return;
     // The pages may load or patch anything.
     otherSubsystemsMayRun();
-    pagesReadFacesAgain();
+    shell().shortcutsPlaybackEvents().readFaceOf(state.theSequenceFilename);
 }
 
 void PlaybackEngine::pagesReadFacesAgain() {
