@@ -212,6 +212,12 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (isNone(m, c) || m.channelOwner[size_t(c)] != me) {
                 look.set(c, 0, isNone(m, c) ? start[c] : notOwned[size_t(c)]);
+                // A release's levels go out at factor 1: where another
+                // release above it owns the channel and follows it, it
+                // reads them from here on, so they start where the look
+                // stood (its grand master and dimmer in them), not at its
+                // step's level (187 -> 214 under the grand master at 75 %).
+                if (!isNone(m, c) && m.channelFades[size_t(c)]) st.currentLevels[size_t(c)] = float(notOwned[size_t(c)]);
                 continue;
             }
             // Beneath its own blackout the release starts from where the

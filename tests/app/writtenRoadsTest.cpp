@@ -950,3 +950,23 @@ TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
          masked},
     });
 }
+
+// Under the grand master a release goes out from where its look stood, the
+// grand master in it, also on a channel another release above it owns and
+// follows it on: Still released over Over, Wave over both, the grand master
+// at 75 %, then Over let go. Still's release read Over's step level there
+// (its release writes at factor 1) and jumped 187 -> 214 on channel 1.
+TEST(OperatorRoads, aReleaseUnderTheGrandMasterGoesOutFromWhereItsLookStood) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Still on and off, Over, Still on and off over it, Wave, the grand master at 75 %, Over let go",
+         {{A::pressWeb, 4, 13},
+          {A::pressMouse, 4, 0},
+          {A::pressWeb, 1, 79},
+          {A::pressMouse, 4, 43},
+          {A::pressWeb, 4, 0},
+          {A::pressMouse, 7, 36},
+          {A::grandMaster, 73, 3},
+          {A::pressMouse, 1, 41}}},
+    });
+}
