@@ -94,6 +94,14 @@ void PlaybackEngine::newRefreshPlaybackChannels() {
         m.channelOwner[size_t(c)] = me;
         state.sequenceChannels[size_t(c)] = PlaybackState::claimedChannel;
     };
+    // A channel nobody holds that this playback only recorded (put to rest
+    // by the programmer's Release, or faded out by a release over it, which
+    // found nothing of its claimed there) stays dark: taken here, at some
+    // other look's press or release end, it cut up to this look.
+    auto rested = [&](int32_t c) {
+        return m.channelOwner[size_t(c)] == 0 &&
+               std::as_const(state.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel;
+    };
     auto setOutput = [&](int32_t c, int32_t i) {
         if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me)
             m.channelOutput[size_t(c)] = clampLevel(roundHalfEven(state.currentLevels[size_t(c)]));
@@ -101,7 +109,7 @@ void PlaybackEngine::newRefreshPlaybackChannels() {
     for (int32_t i = 1; i <= last; ++i) {
         const StepLevels::Row levels = state.stepValues.row(i);
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
-            if (m.channelHold[size_t(c)]) continue;
+            if (m.channelHold[size_t(c)] || rested(c)) continue;
             if (levels[c] >= 1) {
                 if (m.channelOwner[size_t(c)] == 0 || anyOwner) take(c);
                 m.channelTouched[size_t(c)] = 0;

@@ -147,6 +147,13 @@ public:
     // them), as after a start: a chase stopped, run again or stepped out of
     // its release is its button's again, or no longer.
     static void pagesReadFacesAgain();
+    // Its button's face is read again where the playback came on stage (it
+    // did not play on stage before): out of the dark (STOP, a clear, the
+    // programmer's Release) by a step forward or back, a go to step, the
+    // Beat, REC, GO, PAUSE or a crossfade dragged, its button reads on
+    // again. Left off, its press spent itself on letting go of a look the
+    // face said was gone.
+    void facesFollowTheStage(bool wasOnStage);
     void clearLoadedSequence();
     // The channels the sequence's steps claimed (a load's, a recording's)
     // are no longer its own, held channels aside: for a sequence that goes

@@ -170,8 +170,6 @@ void PlaybackFrame::stepBackWards(int32_t playBackNumber) {
 void PlaybackFrame::setPause(int32_t theplayback, bool allWindows) {
     if (allWindows) all([](PlaybackWindowSlot& w) { w.engine().setTimerStatus(); });
     else first(theplayback, [](PlaybackWindowSlot& w) { w.engine().setTimerStatus(); });
-    // A stopped chase that PAUSE runs again is its button's again.
-    PlaybackEngine::pagesReadFacesAgain();
 }
 
 void PlaybackFrame::setTimerStatus(int32_t theplayback, bool allWindows) {
@@ -459,6 +457,13 @@ void PlaybackFrame::stopLooksLeftDark(const std::vector<int32_t>& darkened) {
     // itself on releasing what was gone, and the pages' re-claim at the
     // next release's end lit another emptied look in its place.
     if (stopped) PlaybackEngine::pagesReadFacesAgain();
+}
+
+void PlaybackFrame::giveUpClaimsOn(const std::vector<int32_t>& rested) {
+    // Each look keeps the channel as recorded (a save still writes it), no
+    // longer as claimed: it answers nothing there (returnValueOfStep1).
+    for (const auto& w : playbackWindows)
+        for (const int32_t c : rested) w->engine().state.giveUpClaim(c);
 }
 
 void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues,

@@ -79,7 +79,8 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
 
         if (!shell().effectsFxTool().shapeGeneratorBusy()) {
             // The levels are taken back from the output by this factor.
-            st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
+            st.intensityFactor = computeIntensityFactor();
+            st.wroteAt(st.intensityFactor);
             const float factor = st.intensityFactor;
             const int32_t s = st.currentStep;
             // The look on stage is the fade's start; the step stays as recorded.
@@ -211,6 +212,12 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (isNone(m, c) || m.channelOwner[size_t(c)] != me) {
                 look.set(c, 0, isNone(m, c) ? start[c] : notOwned[size_t(c)]);
+                // A release's levels go out at factor 1: where another
+                // release above it owns the channel and follows it, it
+                // reads them from here on, so they start where the look
+                // stood (its grand master and dimmer in them), not at its
+                // step's level (187 -> 214 under the grand master at 75 %).
+                if (!isNone(m, c) && m.channelFades[size_t(c)]) st.currentLevels[size_t(c)] = float(notOwned[size_t(c)]);
                 continue;
             }
             // Beneath its own blackout the release starts from where the
@@ -263,6 +270,8 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
 
         // The followers of the playback beneath are gathered with the increments.
         st.beginRelease();
+        // Its levels on stage are where the release starts, as they went out.
+        st.wroteAt(st.intensityFactor);
         calculateStepFadeValues();
         st.delayDownTicks = 0;
         st.delayUpTicks = 0;
@@ -327,10 +336,12 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
         m.channelOutput[size_t(c)] =
             clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));
     }
+    const bool wasOnStage = playsOnStage();
     st.lightUp();
     if (rising) st.fadeUpCount = st.pbFadeIn = v;
     else st.fadeDownCount = st.pbFadeOut = v;
     updateColorMixers();
+    facesFollowTheStage(wasOnStage);
 }
 
 void PlaybackEngine::pbFadeIn_Scroll(int32_t v) { crossfadeDrag(v, true); }

@@ -244,6 +244,7 @@ public:
     bool refreshAlteredPlayback(const QString& theplayback) override;
     void updatePlaybacksColorMixers(int32_t thePlaybackNumber) override;
     void stopLooksLeftDark(const std::vector<int32_t>& darkened) override;
+    void giveUpClaimsOn(const std::vector<int32_t>& rested) override;
     void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) override;
 
     // ---- Facade: saving -------------------------------------------------------------------

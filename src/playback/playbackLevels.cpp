@@ -63,13 +63,16 @@ void PlaybackEngine::setTheSliderValue(int32_t theValue) {
 void PlaybackEngine::changeGrandMaster() { applyIntensityFactor(); }
 
 void PlaybackEngine::applyIntensityFactor() {
-    state.intensityFactor = state.rewriteFactor = computeIntensityFactor();
+    state.intensityFactor = computeIntensityFactor();
     // A release's levels go out as they are: its fade runs from the look on
     // stage, the dimmer it was released under in it, and its tick writes
     // them unscaled. Rewritten at the new factor they were dimmed twice (or
     // put out at 0 %), and the release's next tick wrote them back in one
     // frame (0 -> 224).
-    if (!state.releasing()) rewriteDimmedChannels();
+    if (!state.releasing()) {
+        state.rewriteFactor = state.intensityFactor;
+        rewriteDimmedChannels();
+    }
     updateColorMixers();
 }
 

@@ -297,8 +297,13 @@ struct PlaybackState {
     // covers (the fixtures' dimmer channels, or a dimmerless fixture's
     // colour channels), by that rewrite (rewriteFactor). While it is paused
     // a dimmer move leaves its other intensity channels where they were
-    // written, until it runs again: these answer for them.
+    // written, until it runs again: these answer for them. A release writes
+    // its levels as they go out, the dimmer it was released under already
+    // in them: its factor is 1 from its start to its end, and a release
+    // left (a load, a step) stands at those levels until its next pass.
     float passFactor = 1.0f, rewriteFactor = 1.0f;
+    // Its own pass wrote its levels at `factor` (a release at 1, above).
+    void wroteAt(float factor) { passFactor = rewriteFactor = releasing() ? 1.0f : factor; }
 
     // Progress sliders: the value is the phase's counter (their maxima below).
     int32_t pbDelayIn = 0, pbDelayOut = 0, pbFadeIn = 0, pbFadeOut = 0;
@@ -318,6 +323,18 @@ struct PlaybackState {
     // Channel c was recorded into a step; a claim stays a claim.
     void markRecorded(int32_t c) {
         if (!std::as_const(sequenceChannels)[size_t(c)]) sequenceChannels[size_t(c)] = recordedChannel;
+    }
+    // Channel c was put to rest (the programmer's Release): a claim becomes
+    // a recording.
+    void giveUpClaim(int32_t c) {
+        if (c >= 1 && size_t(c) < sequenceChannels.size() && std::as_const(sequenceChannels)[size_t(c)] == claimedChannel)
+            sequenceChannels[size_t(c)] = recordedChannel;
+    }
+    // Saved, the channels of its file's mask are claimed as a load of that
+    // file claims them: what the pages' re-claim takes back from the file
+    // is what lies beneath another's release.
+    void claimSaved(int32_t c) {
+        if (c >= 1 && size_t(c) < sequenceChannels.size()) sequenceChannels[size_t(c)] = claimedChannel;
     }
 
     // ---- Public variables of the window -------------------------------------

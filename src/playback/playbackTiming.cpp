@@ -562,7 +562,8 @@ void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
 void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
     PlaybackState& st = state;
     try {
-        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
+        st.intensityFactor = computeIntensityFactor();
+        st.wroteAt(st.intensityFactor);
         const double factor = st.intensityFactor;
         const int32_t nx = st.nextStep;
         if (nx < 0 || nx > st.lastStepSlot() || st.channelSlots() != m.totalChannels)
@@ -1095,11 +1096,13 @@ void PlaybackEngine::showStepMovedTo(int32_t step, int32_t stepCount) {
 
 void PlaybackEngine::advanceToNextStep(bool skipLevels) {
     PlaybackState& st = state;
+    const bool wasOnStage = playsOnStage();
     try {
         ChannelModel& m = sizedModel();
         st.crossfadeIndicator = false;
         st.delayDownCount = st.delayUpCount = st.followCount = 0;
-        st.intensityFactor = st.passFactor = st.rewriteFactor = computeIntensityFactor();
+        st.intensityFactor = computeIntensityFactor();
+        st.wroteAt(st.intensityFactor);
 
         st.previousStep = st.currentStep;
         int32_t cs = st.currentStep;
@@ -1170,6 +1173,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         }
         lastLoggedError.clear();
         displayChanged();
+        facesFollowTheStage(wasOnStage);
     } catch (const std::exception& e) {
         st.setRunning(false);
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));

@@ -48,11 +48,14 @@ void PlaybackEngine::cmdGo_Click() {
         displayChanged();
         return;
     }
-    // A look fading in from the stage toward its first step (its press, a
-    // go to step from the last step) runs on over its own time, a paused one
-    // goes on: cut into step 1, its whole look came up in one frame. One
-    // that stands stopped starts as GO starts it, at its first step.
-    const bool fadingIn = state.fadeFromLiveLook && state.currentStep == 0 && !state.stopped();
+    // A look fading in from the stage toward a step (its press, a go to step
+    // from the last step, REC + in its fade in, which fades it on from where
+    // its levels stand into the step it recorded, its last) runs on over its
+    // own time, a paused one goes on: cut into step 1, its whole look came
+    // up in one frame, or (REC + at 50 %) dropped to the recorded step at
+    // the dimmer in one frame. One that stands stopped starts as GO starts
+    // it, at its first step.
+    const bool fadingIn = state.fadeFromLiveLook && !state.stopped();
     calculateStepFadeValues();
     if (!fadingIn && (state.currentStep == 0 || state.currentStep == state.stepCount)) fadeFromCurrent(1, false, 0);
     runAgain();
@@ -62,6 +65,7 @@ void PlaybackEngine::cmdGo_Click() {
 }
 
 void PlaybackEngine::runAgain() {
+    const bool wasOnStage = playsOnStage();
     // Out of the dark it takes back the channels of its own no look on stage
     // holds.
     if (state.stopped()) takeBackUnheldChannels();
@@ -70,6 +74,7 @@ void PlaybackEngine::runAgain() {
     // The band's PAUSE goes off with the mark, whichever control started the
     // playback again (the beat box's right click repaints no band).
     showPauseOnMain();
+    facesFollowTheStage(wasOnStage);
 }
 
 bool PlaybackEngine::leaveOwnRelease() {
@@ -95,6 +100,16 @@ void PlaybackEngine::tellButtonsReleaseLeft() {
     // And the band names it by its file again: in its release it read
     // "Programmer - n", as over a playback with no file, and kept that.
     if (isCurrentPlayback()) showCurrentPlaybackOnBand();
+}
+
+void PlaybackEngine::facesFollowTheStage(bool wasOnStage) {
+    // Only a look that came on stage: one that left it by a stop or a clear
+    // has the page read by them, and a release's button reads "FADING OUT"
+    // from its press to its end.
+    if (wasOnStage || !playsOnStage() || shell().scheduler().scheduleRunning()) return;
+    // The pages may load or patch anything.
+    otherSubsystemsMayRun();
+    shell().shortcutsPlaybackEvents().readFaceOf(state.theSequenceFilename);
 }
 
 void PlaybackEngine::pagesReadFacesAgain() {
@@ -168,6 +183,7 @@ void PlaybackEngine::cmdBack_Click() {
 }
 
 void PlaybackEngine::setTimerStatus() {
+    const bool wasOnStage = playsOnStage();
     retimeHeldRelease();
     if (state.stopped()) takeBackUnheldChannels(); // it runs out of the dark
     state.setRunning(!state.running());
@@ -178,6 +194,7 @@ void PlaybackEngine::setTimerStatus() {
     // playback the band names, or over a stage this one never lit.
     showPauseOnMain();
     displayChanged();
+    facesFollowTheStage(wasOnStage);
 }
 
 void PlaybackEngine::showPauseOnMain() {
@@ -554,13 +571,12 @@ PlaybackEngine::LevelWriter PlaybackEngine::levelWriter(bool withBlackout) const
     w.m = &model();
     w.last = std::min(w.m->totalChannels, st.channelSlots());
     if (withBlackout && blackedOut()) w.covered = blackoutMask(*w.m);
-    // A release writes its levels as they go out (its fade runs from the
-    // look on stage): no dimmer scales them again.
-    // Otherwise the factor its levels were written with: a dimmer moved
-    // while it is paused rewrites only the channels its rewrite covers, the
-    // others keep the level written before until it runs again.
-    w.factor = st.releasing() ? 1.0 : double(st.passFactor);
-    w.rewriteFactor = st.releasing() ? 1.0 : double(st.rewriteFactor);
+    // The factor its levels were written with (a release's: 1, they go out
+    // as they stand): a dimmer moved while it is paused rewrites only the
+    // channels its rewrite covers, the others keep the level written before
+    // until it runs again.
+    w.factor = double(st.passFactor);
+    w.rewriteFactor = double(st.rewriteFactor);
     if (w.rewriteFactor != w.factor) w.rewritten = dimmerRewriteMask(*w.m);
     // As returnValueOfStep1 answers: a channel claimed, where the level it
     // plays from lies in the tables.

@@ -490,6 +490,15 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
         shell().prompts().messageBox(notRecognized + error);
         return false;
     }
+    // The channels its file's mask holds are claimed, as its load claims
+    // them: only recorded, another look's release over them faded them out
+    // and the pages' re-claim from this file lit them again at some later
+    // release's end, in one frame. A copy (save mode -1) claims nothing.
+    if (!restoreName)
+        for (int32_t u = 0; u < d.universes; ++u)
+            for (int32_t k = 1; k <= sequenceFile::channelsPerUniverse; ++k)
+                if (uint8_t(d.masks[size_t(u)].bytes[k - 1]) == 255)
+                    s.claimSaved(sequenceFile::channelsPerUniverse * u + k);
     // The channels the save mode left out are no longer the sequence's.
     for (const int32_t c : toFree) {
         if (ownedBy(c, s.myPlaybackNumber)) shell().state.channelOwner[size_t(c)] = 0;
@@ -652,8 +661,14 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // a blacked-out look lit the channels that blackout held).
             const int16_t holder = m.channelOwner[size_t(c)];
             if (holder > 0 && holder != P) continue;
+            // One put to rest (the programmer's Release) is no look's until
+            // the look is loaded again: taken here it cut up to this look.
+            if (holder == 0 && std::as_const(s.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
-            if (!m.channelHold[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
+            // A level the operator set live there (the programmer's, a
+            // preset's) stands, as the tick leaves it: written over here,
+            // at some other look's release end, it cut back to this look.
+            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
         }
     }
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);

@@ -107,6 +107,9 @@ void releaseToInit(const std::function<void()>& colourMixers) {
     // A look left with nothing on stage has gone: its button reads off and
     // its press plays it again.
     if (!freed.empty()) s.playbackTransport().stopLooksLeftDark(freed);
+    // At rest they are no look's: lit again by the pages' re-claim at some
+    // other look's press or release end, they cut up to that look.
+    if (!freed.empty()) s.playbackTransport().giveUpClaimsOn(freed);
 }
 
 void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {

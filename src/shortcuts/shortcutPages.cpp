@@ -385,15 +385,7 @@ void ShortcutPages::refreshPageOnly() {
         PageButton& b = buttons[size_t(i)];
         if (b.kind == ButtonKind::sequence) {
             if (const int32_t p = runningPlaybackOfButton(b.name); p > 0) {
-                paintRunning(i, true);
-                auto s = std::make_shared<clsSequence>();
-                s->myPage = currentPage;
-                s->myIndex = i;
-                s->theName = b.name;
-                s->myPlayback = p;
-                s->myButtonGroup = QString::number(groupAtPoint(float(b.left), float(b.top)));
-                registerPressedButton(s, b.name.trimmed());
-                setOnPicture(i);
+                markPlaying(i, p);
             } else {
                 paintRunning(i, false);
                 b.locked = b.audio = false;
@@ -413,6 +405,33 @@ void ShortcutPages::refreshPageOnly() {
         wingLamp(i, readShortcutLabel(i));
     }
     changed();
+}
+
+void ShortcutPages::markPlaying(int32_t index, int32_t playback) {
+    const PageButton& b = buttons[size_t(index)];
+    paintRunning(index, true);
+    auto s = std::make_shared<clsSequence>();
+    s->myPage = currentPage;
+    s->myIndex = index;
+    s->theName = b.name;
+    s->myPlayback = playback;
+    s->myButtonGroup = QString::number(groupAtPoint(float(b.left), float(b.top)));
+    registerPressedButton(s, b.name.trimmed());
+    setOnPicture(index);
+}
+
+void ShortcutPages::readFaceOf(const QString& sequenceFile) {
+    const QString real = paths::realPath(sequenceFile);
+    for (int32_t i = 1; i <= currentPageButtonCount; ++i) {
+        const PageButton& b = buttons[size_t(i)];
+        if (b.kind != ButtonKind::sequence || b.fading || shortcutFiles::buttonFile(currentPage, b.name, b.kind) != real)
+            continue;
+        if (const int32_t p = runningPlaybackOfButton(b.name); p > 0) {
+            markPlaying(i, p);
+            wingLamp(i, readShortcutLabel(i));
+            changed();
+        }
+    }
 }
 
 void ShortcutPages::updateCurrentPage() {

@@ -257,6 +257,12 @@ public:
     // wing's group lamps light.
     void refreshCurrentlyPlaying();
     void updateFadeOutText(const QString& sequenceFile, int32_t percent);
+    // The face of the button of a sequence whose playback came on stage:
+    // "on", registered as pressed, as the page's refresh marks it.
+    void readFaceOf(const QString& sequenceFile);
+    // A sequence button marked playing on `playback`: its face, its pressed
+    // entry and its picture.
+    void markPlaying(int32_t index, int32_t playback);
 
     // ---- Positions and moving ----------------------------------------------------------
     // Saves a button's position and group; an empty name saves the current button.

@@ -330,17 +330,25 @@ public:
         const std::string line = "@road " + writtenOut(road) + "\n";
         process.write(line.data(), qint64(line.size()));
     }
-    // Its wire on every tick of the road last handed over; empty when it
-    // broke off.
-    std::vector<std::array<int, channels + 1>> wire() {
-        std::vector<std::array<int, channels + 1>> out;
+    // Its wire on every tick of the road last handed over, and the playback
+    // each action acted on (see actedOn); empty when it broke off.
+    struct Played {
+        std::vector<std::array<int, channels + 1>> wire;
+        std::vector<std::string> actedOn;
+    };
+    Played played() {
+        Played out;
         for (;;) {
             const std::optional<std::string> line = readUntil("@");
             if (!line || *line == "@end") return out;
+            if (line->rfind("@a", 0) == 0) {
+                out.actedOn.push_back(line->substr(2));
+                continue;
+            }
             std::istringstream in(line->substr(2));
             std::array<int, channels + 1> levels{};
             for (int ch = 1; ch <= channels; ++ch) in >> levels[size_t(ch)];
-            out.push_back(levels);
+            out.wire.push_back(levels);
         }
     }
     bool started = false;
@@ -594,7 +602,11 @@ struct Checker {
     std::array<bool, channels + 1> programmed{};
     // The playback that holds each channel the programmer set a level on,
     // while it still holds it: the operator's own level there, blackout or
-    // grand master or not (it is learnt on the tick after the action).
+    // grand master or not (it is learnt on the tick after the action). The
+    // programmer writes the wire itself: a level set live stands over the
+    // look that holds the channel, or over the look its playback took it
+    // from, and that look stays on stage beneath it, its button on, until a
+    // playback writes the channel again.
     struct Programmed {
         bool set = false, pending = false;
         int32_t owner = 0;
@@ -794,6 +806,13 @@ struct Checker {
     // the crossfade's own, not the look's filed ones, and a time of 0 runs
     // over a second: Snap's channels fade there too.
     std::array<int, channels + 1> crossfadeBefore{};
+    // The channels holding a level set live under a playback in its release,
+    // on the last tick.
+    std::array<bool, channels + 1> touchedInRelease{};
+    bool releasingNow(int32_t owner) {
+        PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
+        return e && e->state.releasing();
+    }
     int crossfadeStep(int32_t owner) {
         PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
         if (!e || !e->state.fadeFromLiveLook || e->state.releasing()) return 0;
@@ -848,6 +867,12 @@ struct Checker {
                 if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
                 if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
                 if (jumpProgrammed > 0 && programmed[size_t(ch)]) continue;
+                // A level set live (the programmer's) is its owner's, and
+                // that playback's fades leave it where it was set: its
+                // release does not fade it, and at the release's end it goes
+                // with the playback at once, as every channel the release
+                // still holds then goes to the look beneath or out.
+                if (touchedInRelease[size_t(ch)] && !releasingNow(ownerBefore[size_t(ch)])) continue;
                 // A playback stopped dark stands beneath no release until GO
                 // starts it again: its share shows through from then on.
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
@@ -937,10 +962,18 @@ struct Checker {
                     for (int ch = 1; ch <= channels; ++ch) {
                         if (!holds(looks[i], ch)) continue;
                         const int32_t owner = s.state.channelOwner[size_t(ch)];
-                        standsThere |= owner == n || (owner > 0 && engine(owner) &&
-                                                      (s.playbackQueries().playsOnStage(owner) || listed(transportPlayed, owner) ||
-                                                       engine(owner)->state.releasing()));
-                        if (fadedIn && owner == n && now[size_t(ch)] == 0)
+                        // The programmer's own level covers the look there
+                        // (set on its channel, or on a channel the
+                        // programmer gave to another playback or to nobody,
+                        // the first fixture's owner going with the others):
+                        // the look stands beneath it.
+                        const bool setLive = programmerHolds(ch, owner);
+                        standsThere |= owner == n ||
+                                       (setLive && owner != n && d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch)) ||
+                                       (owner > 0 && engine(owner) &&
+                                        (s.playbackQueries().playsOnStage(owner) || listed(transportPlayed, owner) ||
+                                         engine(owner)->state.releasing()));
+                        if (fadedIn && owner == n && now[size_t(ch)] == 0 && !setLive)
                             out << "(c) " << looks[i].name << " reads on, its playback " << n << " holds channel " << ch
                                 << " and it is dark. ";
                     }
@@ -955,8 +988,12 @@ struct Checker {
             const int32_t owner = s.state.channelOwner[size_t(ch)];
             const std::optional<size_t> l = lookOf(s, owner);
             // A look lit with its button off: only the band or a window
-            // playing it by its own transport, or steps nobody saved, light it.
-            if (l && offFor[*l] > 2 && !listed(transportPlayed, owner) && !unsavedSteps(owner) && !listed(recordedInto, owner))
+            // playing it by its own transport, or steps nobody saved, light
+            // it; a level the programmer set on a channel it holds (the
+            // programmer writes into the playback that holds the channel)
+            // is the operator's own, not the look's.
+            if (l && offFor[*l] > 2 && !listed(transportPlayed, owner) && !unsavedSteps(owner) && !listed(recordedInto, owner) &&
+                !programmerHolds(ch, owner))
                 out << "(c) channel " << ch << " at " << now[size_t(ch)] << ", lit by " << looks[*l].name
                     << " (playback " << owner << ") with its button off. ";
             // A paused look moves only when the operator acts on it.
@@ -974,7 +1011,8 @@ struct Checker {
         if (checks('c') && allOffFor > 5 * ticksPerSecond && unsaved.empty())
             for (int ch = 1; ch <= channels; ++ch) {
                 const int32_t owner = s.state.channelOwner[size_t(ch)];
-                if (now[size_t(ch)] != 0 && !listed(transportPlayed, owner) && !listed(recordedInto, owner))
+                if (now[size_t(ch)] != 0 && !listed(transportPlayed, owner) && !listed(recordedInto, owner) &&
+                    !programmerHolds(ch, owner))
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
             }
         // (d) the band shows the playback GO acts on, and its state.
@@ -1024,6 +1062,8 @@ struct Checker {
             else if (p.set && p.owner != s.state.channelOwner[size_t(ch)]) p = {};
             ownerBefore[size_t(ch)] = s.state.channelOwner[size_t(ch)];
             crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
+            touchedInRelease[size_t(ch)] =
+                s.state.channelTouched[size_t(ch)] && releasingNow(s.state.channelOwner[size_t(ch)]);
         }
         grandMasterBefore = grandMaster;
         first = false;
@@ -1049,10 +1089,44 @@ PaletteProgrammer& liveControls(Shell& s) {
     return *static_cast<PaletteProgrammer*>(dynamic_cast<PaletteWindowService&>(s.presets()).liveControls());
 }
 
+// Whether the action acts on one playback the band names or the list in
+// view picks (not a press of a button, a B/O, or the whole stage).
+bool actsOnAPlayback(Act a) {
+    switch (a) {
+    case Act::go:
+    case Act::stop:
+    case Act::pauseBand:
+    case Act::pauseWindow:
+    case Act::dimmer:
+    case Act::beatRightClick:
+    case Act::goToStep:
+    case Act::stepForward:
+    case Act::rec:
+    case Act::recPlus:
+    case Act::choosePlayback:
+    case Act::clearCurrent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The playback an action acts on, by the look whose file it holds (its
+// number where it holds none; empty for none, or for an action that acts on
+// no one playback): the two desks compare what they act on by it.
+std::string actedOnText(Shell& s, const Action& a, int32_t target, int32_t listed) {
+    if (!actsOnAPlayback(a.act)) return {};
+    const int32_t n = a.act == Act::choosePlayback ? listed : target;
+    if (n <= 0) return {};
+    if (const std::optional<size_t> l = lookOf(s, n)) return looks[*l].name;
+    return "playback " + std::to_string(n);
+}
+
 // Does one action on the running console, as the operator does it; the
-// playback it acts on (0 for none) is told to the checker before it acts.
+// playback it acts on (0 for none) is told to the checker before it acts,
+// and what it acts on (actedOnText) to `actedOn`.
 // `withoutBlackouts`: the B/O presses are left out (the desk beside it).
-void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackouts) {
+void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackouts, std::string* actedOn = nullptr) {
     Shell& s = d.shell();
     ConsoleBand& band = *d.band;
     const size_t look = size_t(a.arg) % looks.size();
@@ -1060,6 +1134,7 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
     const int32_t listed = view.empty() ? 0 : view[size_t(a.arg) % view.size()];
     int32_t target = s.state.currentPlayback;
     if (a.act == Act::pauseWindow || a.act == Act::blackoutWindow) target = listed;
+    if (actedOn) *actedOn = actedOnText(s, a, target, listed);
     if (checker) checker->before_(a, target);
     if (withoutBlackouts && isBlackout(a.act)) return;
     switch (a.act) {
@@ -1183,6 +1258,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
         bool afterRecording = false;
     };
     std::vector<Tick> ticks;
+    std::vector<std::string> actedOn(road.size());
     RoadResult found;
     const auto failAt = [&](size_t action, int t, const std::string& what) {
         std::ostringstream out;
@@ -1197,7 +1273,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
     // The whole road is played, past a broken rule too: the desk beside it
     // plays all of it, and the next road finds both desks as this one left them.
     for (size_t i = 0; i < road.size(); ++i) {
-        perform(d, &checker, road[i], false);
+        perform(d, &checker, road[i], false, &actedOn[i]);
         for (int t = 0; t < std::max(1, road[i].wait); ++t) {
             d.tick(1);
             const std::string broken = checker.check();
@@ -1207,14 +1283,22 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
     }
     if (!beside) return found;
     // (b) once no B/O stands, the wire is the one the road gives without them.
-    const std::vector<std::array<int, channels + 1>> without = beside->wire();
-    if (without.size() != ticks.size())
+    const DeskBeside::Played played = beside->played();
+    const std::vector<std::array<int, channels + 1>>& without = played.wire;
+    if (without.size() != ticks.size() || played.actedOn.size() != road.size())
         return RoadResult{false, "(b) the desk beside", "the desk beside it played " + std::to_string(without.size()) +
                                                             " ticks of " + std::to_string(ticks.size())};
     for (size_t k = 1; k < ticks.size(); ++k) {
         if (!found.clean && found.report.find("broke a rule " + std::to_string(ticks[k].tick) + " ticks after action " +
                                               std::to_string(ticks[k].action + 1) + ":") == 0)
             break;
+        // An action on the playback the band names (or the list in view
+        // picks) acted on another playback on each desk: a release held dark
+        // at its end by its B/O keeps the band and its place in view, where
+        // without the B/O it ended and the band turned to the look beneath.
+        // The two roads differ from then on.
+        const size_t a = ticks[k].action;
+        if (ticks[k].tick == 1 && actedOn[a] != played.actedOn[a]) break;
         // Recorded, or saved as a button, while the two stages differed:
         // the two roads hold different steps from then on.
         if (ticks[k].afterRecording && ticks[k - 1].wire != without[k - 1]) break;
@@ -1309,7 +1393,9 @@ void serveBeside() {
         d.empty();
         std::string out = "@w" + levelsText(d.wire()) + "\n";
         for (const Action& a : road) {
-            perform(d, nullptr, a, true);
+            std::string actedOn;
+            perform(d, nullptr, a, true, &actedOn);
+            out += "@a" + actedOn + "\n";
             for (int t = 0; t < std::max(1, a.wait); ++t) {
                 d.tick(1);
                 out += "@w" + levelsText(d.wire()) + "\n";

@@ -15,7 +15,9 @@
 //       but for a playback whose own B/O the operator turned off under it;
 //       and (with "=" among the rules) once no B/O stands, the wire is
 //       exactly that of the same road played on a second desk beside it
-//       without the B/O presses;
+//       without the B/O presses, until an action acts on another playback
+//       on each desk (a release held dark at its end by its B/O keeps the
+//       band and its place in view; without the B/O it ended);
 //   (c) a button that reads on has its look on stage, a press lights the
 //       look of the button pressed, no look lights with its button off, a
 //       paused look never moves unless acted on, and nothing plays once

@@ -49,17 +49,12 @@ constexpr uint32_t shortRunSeeds = 100;
 
 // The roads of the short run that break a rule on today's console, each for
 // a fault known and not mended yet, by the rule they break first.
-const KnownFault darkRelease{"(b)", "B/O off on a look released, cleared, stepped or paused in the dark gives back "
-                                    "another look than the road without the B/O presses"};
-const KnownFault bandHeldByADarkRelease{"(b)", "a release held dark at its end by its B/O keeps the band, where without "
-                                               "the B/O it turned to the look beneath: the band's next action (the "
-                                               "Playback Dimmer) acts on another playback on the two desks"};
-const KnownFault programmerInTheStack{"(a)", "the programmer's levels set or saved in a look stacked over others cut "
-                                             "at another look's press, release or step"};
+const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own "
+                                               "levels (a press fading in from it, a release following it and held): "
+                                               "once the B/O goes, the wire differs from the road without the B/O presses"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, darkRelease}, {33, programmerInTheStack}, {46, programmerInTheStack}, {59, darkRelease},
-    {60, bandHeldByADarkRelease}, {77, programmerInTheStack}, {81, darkRelease}, {90, darkRelease},
-    {99, programmerInTheStack}, {100, darkRelease},
+    {28, maskTakenIntoALookAbove},
+    {90, maskTakenIntoALookAbove},
 };
 
 } // namespace

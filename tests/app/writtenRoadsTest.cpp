@@ -273,8 +273,7 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
          heldTwice({}, 17, A::pauseWindow, {A::pauseWindow, 0, 33})},
         {"the same, faded in, then GO", heldTwice({}, 40, A::pauseWindow, {A::go, 0, 33})},
         {"the same over Lower, by the band's PAUSE",
-         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60}),
-         KnownFault{"(b)", "B/O off on a release held in the dark gives back another look than the road without the B/O presses"}},
+         heldTwice({{A::pressMouse, 0, 20}}, 40, A::pauseBand, {A::pauseBand, 0, 60})},
         // Over's release held late and run again, then the look beneath it
         // let go at once: the gap grew, and the few ticks left closed it
         // faster than the release's own slope.
@@ -351,8 +350,7 @@ TEST(OperatorRoads, aPlaybackDimmerScalesItsPlaybackOnceWhateverFollows) {
          {{A::pressMouse, 2, 22}, {A::pauseWindow, 3, 20}, {A::dimmer, 2, 18}, {A::releasePage, 0, 60}}},
         {"Over at 50 %, REC + in its fade in, then its window's Pause",
          {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::pauseWindow, 3, 33}}},
-        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}},
-         KnownFault{"(a)", "GO in a fade from the look on stage lands the step in one frame"}},
+        {"Over at 50 %, REC + in its fade in, then GO", {{A::pressWeb, 1, 0}, {A::dimmer, 2, 32}, {A::recPlus, 0, 33}, {A::go, 0, 40}}},
         // A go to step on a look paused before its dimmer moved: its levels
         // on stage were taken back by the new factor and stood above full.
         {"Over paused in its window, at 75 %, then go to step",
@@ -461,8 +459,7 @@ TEST(OperatorRoads, aLookSteppedOutOfItsReleaseUnderItsBlackoutComesBackOnItsSte
           {A::stepForward, 0, 43},
           {A::pressMidi, 3, 41},
           {A::beatRightClick, 0, 50},
-          {A::blackoutWindow, 1, 57}},
-         KnownFault{"(b)", "B/O off on a look stepped out of its release in the dark gives back another look than the road without the B/O presses"}},
+          {A::blackoutWindow, 1, 57}}},
         {"a step forward, band B/O off, GO", road({{A::stepForward, 0, 19}, {A::blackoutBand, 0, 20}, {A::go, 0, 80}})},
         {"the Beat's right click, dimmer at 50 %, band B/O off",
          road({{A::beatRightClick, 0, 19}, {A::dimmer, 2, 5}, {A::blackoutBand, 0, 60}})},
@@ -751,9 +748,9 @@ TEST(OperatorRoads, aLookSteppedBackOntoInItsReleaseKeepsItsChannels) {
 // undone in its window. The rest of the release was lengthened only where
 // the look beneath fell away; where it rose, the few ticks left closed the
 // gap at four times the release's slope (49 -> 75 -> 101 -> 128 on channel
-// 1). Held to every rule but the desk beside it: B/O off under a release
-// begun in the dark is known to give back another look than the road
-// without the B/O presses.
+// 1). Held to every rule but the desk beside it: a release held over a
+// blacked-out look holds the level it had followed the mask down to, and
+// keeps it when the mask goes (49 where 174 without the B/O presses).
 TEST(OperatorRoads, aHeldReleaseRunAgainKeepsItsSlopeWhereTheLookBeneathComesUp) {
     using A = Act;
     expectWrittenRoadsClean("abcd", {
@@ -812,5 +809,164 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
          {{A::pressMouse, 1, 10}, {A::pauseBand, 0, 5}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
         {"Lower, the Release in its fade, PAUSE",
          {{A::pressMouse, 0, 10}, {A::releaseProgrammer, 0, 5}, {A::pauseBand, 0, 60}}},
+    });
+}
+
+// The programmer's levels in a stack of looks move only with a fade, where
+// another look's press, release or step touches them:
+// - a look set in the programmer on a new playback, recorded and saved as a
+//   button, lies beneath the looks pressed over it, as a look loaded from
+//   that file does (a release over it fades to it): a release over it faded
+//   its channels out as over a look only recorded, and the pages' re-claim
+//   from its file lit them again at a later release's end (Mid's), in one
+//   frame (0 -> 255);
+// - a level set live on a look's channel stands where it was set until the
+//   operator moves it: the pages' re-claim at another look's release end
+//   (Over's) wrote the look's level over it (0 -> 190 under Wave);
+// - channels the programmer's Release put to rest are no look's until it is
+//   loaded again: the re-claim at Over's release end lit Wave's levels there
+//   again at once (0 -> 152), and the re-claim of a playback the programmer
+//   altered (from its own levels) lit what REC had recorded there at Mid's
+//   release end (0 -> 255);
+// - a level set live under a look in its release goes with it at the
+//   release's end, at once, as its owner's every channel does then (the
+//   release's fade leaves it where it was set).
+TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, Full on 9-11 recorded on a new playback and saved as a button, Mid again, Snap by MIDI",
+         {{A::pressMouse, 6, 16}, {A::newPlayback, 0, 1}, {A::program, 512, 0}, {A::rec, 0, 0}, {A::saveAsButton, 0, 2},
+          {A::pressWeb, 6, 23}, {A::pressMidi, 67, 51}}},
+        {"Still released, Wave, the programmer's Full on 3-4 and 0 on 7-10, Over by MIDI",
+         {{A::pressMouse, 4, 34}, {A::pressMouse, 79, 24}, {A::pressMouse, 4, 24}, {A::program, 62, 1}, {A::program, 42, 3},
+          {A::pressMidi, 97, 68}}},
+        {"Still released, Wave, the programmer's Full on 3-4, 0 on 7-10 and its Release of them, Over by MIDI",
+         {{A::pressMouse, 4, 34}, {A::pressMouse, 79, 24}, {A::pressMouse, 4, 24}, {A::program, 62, 1}, {A::program, 42, 3},
+          {A::releaseProgrammer, 731, 2}, {A::pressMidi, 97, 68}}},
+        {"Still and Over, both let go, Wave, the programmer's Full on 1-3 recorded and its Release, Mid by MIDI, Rise",
+         {{A::pressMouse, 4, 10}, {A::pressMouse, 1, 34}, {A::pressMouse, 4, 19}, {A::pressMouse, 7, 16}, {A::pressWeb, 1, 93},
+          {A::program, 312, 1}, {A::rec, 0, 1}, {A::releaseProgrammer, 848, 7}, {A::pressMidi, 6, 18}, {A::pressMouse, 5, 28}}},
+        {"Top released, the programmer's Full on 5 in its release, Snap by MIDI",
+         {{A::pressWeb, 66, 12}, {A::pressWeb, 66, 3}, {A::program, 100, 3}, {A::pressMidi, 43, 27}}},
+    });
+}
+
+// Mid pressed by its MIDI key over Lower (its dimmer at the key's velocity,
+// 79 %) and let go at once; the band's B/O in its release holds it dark at
+// its end; its button pressed again brings it up from where its levels stand
+// beneath the mask. The release writes its levels as they go out, the
+// dimmer in them, but the press read them back at the dimmer a second time:
+// Mid came up from 44 145 84 where the wire without the B/O stood at 56 184
+// 106, and B/O off showed 120 where 137 stood.
+TEST(OperatorRoads, aReleaseHeldDarkAndPressedAgainComesUpFromWhereItStands) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid by MIDI over Lower, band B/O in its release, pressed again past its time, B/O off",
+         {{A::pressMouse, 0, 63}, {A::pressMidi, 6, 33}, {A::blackoutBand, 0, 21}, {A::pressMouse, 6, 21},
+          {A::blackoutBand, 0, 40}}},
+    });
+}
+
+// Over released, the band's B/O in its release, GO letting the release run
+// on past its time: held dark at its end, Over keeps the band, where on the
+// desk beside it (no B/O) its release ended and the band turned away. The
+// Beat's right click then steps Over on, dark, and B/O off lights its step;
+// beside it the click found no playback. The two desks are compared until
+// an action acts on another playback on each (as the Playback Dimmer moved
+// Over's dimmer here and Rise's there).
+TEST(OperatorRoads, theDeskBesideIsComparedUntilTheBandActsOnAnotherPlayback) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over released, band B/O, GO, past its time, the Beat's right click, B/O off",
+         {{A::pressMouse, 1, 19}, {A::pressMouse, 1, 10}, {A::blackoutBand, 0, 16}, {A::go, 0, 42},
+          {A::beatRightClick, 0, 2}, {A::blackoutBand, 0, 20}}},
+    });
+}
+
+// A look stopped dark and put on stage again by its playback's own controls
+// (a step forward, a go to step, the Beat's right click, REC) plays there,
+// its button's: the button reads on, and its press lets the look go. The
+// button read off over the look, and its press let go of it, dark, where
+// the operator asked for it (Snap, and Lower from the web after a go to
+// step 3).
+TEST(OperatorRoads, aLookStoppedAndSteppedOnStageAgainReadsOnItsButton) {
+    using A = Act;
+    const auto snapStopped = [](Action back) {
+        return std::vector<Action>{{A::pressWeb, 3, 40}, {A::stop, 0, 5}, back, {A::pressMouse, 3, 20}};
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"Snap, STOP, a step forward, Snap's button", snapStopped({A::stepForward, 0, 20})},
+        {"Snap, STOP, go to step 1, Snap's button", snapStopped({A::goToStep, 0, 20})},
+        {"Snap, STOP, the Beat's right click, Snap's button", snapStopped({A::beatRightClick, 0, 20})},
+        {"Snap, STOP, REC, Snap's button", snapStopped({A::rec, 0, 20})},
+        {"Lower, STOP, go to step 3, Lower from the web",
+         {{A::pressWeb, 0, 22}, {A::stop, 0, 34}, {A::goToStep, 2, 48}, {A::pressWeb, 0, 31}}},
+    });
+}
+
+// The programmer writes the wire itself: a level set live on the Faders page
+// stands over the look that holds the channel, and the look stays on stage
+// beneath it, its button on, until a playback writes the channel again. Off
+// on Mid's channels (Mid keeps them, dark); Full on Rise's channels (a new
+// playback takes them from it); Off on Snap's and a free channel (the first
+// fixture's owner, nobody, goes with the others); Full on Snap's channels
+// after its STOP (the programmer writes into Snap's playback, its button
+// off). Each keeps its button as the stage holds it (rule c), in
+// Programming Mode and back in Playback Mode.
+TEST(OperatorRoads, theProgrammersLevelsCoverALookThatStaysOnStageBeneathThem) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, NEW Playback, the programmer's levels 0 on 5-8, Playback Mode",
+         {{A::pressWeb, 6, 71}, {A::newPlayback, 0, 0}, {A::program, 952, 10}, {A::playbackMode, 0, 100}}},
+        {"Rise, NEW Playback, the programmer's levels Full on 4-7, Playback Mode",
+         {{A::pressWeb, 5, 80}, {A::newPlayback, 0, 0}, {A::program, 39, 10}, {A::playbackMode, 0, 100}}},
+        {"Snap, NEW Playback, the programmer's levels 0 on 9-12, go to step 3, GO",
+         {{A::pressMouse, 27, 21}, {A::newPlayback, 0, 1}, {A::program, 812, 3}, {A::goToStep, 83, 12}, {A::go, 32, 80}}},
+        {"Snap, STOP, Rise, the programmer's levels Full on 10-12",
+         {{A::pressWeb, 3, 30}, {A::stop, 0, 20}, {A::pressWeb, 5, 60}, {A::program, 33, 80}}},
+    });
+}
+
+// A look over a blacked-out look takes the dark of the blackout into its own
+// levels: Still pressed by MIDI (and let go at once) over Wave blacked out
+// in its window fades in from the dark and its release goes on from there,
+// so Wave's B/O off shows 44 63 26 on channels 4-6 where the road without
+// the B/O presses stands at 85 166 48; Still's release followed Lower down
+// into Lower's blackout and, held by PAUSE, keeps that level once Lower's
+// blackout goes with Lower (18 92 46 where 86 153 172). Known: B/O off
+// shows what the blacked-out look gives, not what the look above it would
+// have taken from it.
+TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
+    using A = Act;
+    const KnownFault masked{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own levels"};
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid and Wave over Lower, Wave's B/O, Still by MIDI, Wave's B/O off",
+         {{A::pressWeb, 0, 29}, {A::pressMouse, 6, 35}, {A::pressMouse, 7, 91}, {A::blackoutWindow, 2, 27},
+          {A::pressMidi, 4, 34}, {A::blackoutWindow, 2, 14}},
+         masked},
+        {"Still by MIDI over Lower, Lower's B/O, PAUSE, Release Page",
+         {{A::pressMouse, 0, 1}, {A::pressMidi, 4, 37}, {A::blackoutWindow, 0, 6}, {A::pauseBand, 0, 8},
+          {A::releasePage, 0, 20}},
+         masked},
+    });
+}
+
+// Under the grand master a release goes out from where its look stood, the
+// grand master in it, also on a channel another release above it owns and
+// follows it on: Still released over Over, Wave over both, the grand master
+// at 75 %, then Over let go. Still's release read Over's step level there
+// (its release writes at factor 1) and jumped 187 -> 214 on channel 1.
+TEST(OperatorRoads, aReleaseUnderTheGrandMasterGoesOutFromWhereItsLookStood) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Still on and off, Over, Still on and off over it, Wave, the grand master at 75 %, Over let go",
+         {{A::pressWeb, 4, 13},
+          {A::pressMouse, 4, 0},
+          {A::pressWeb, 1, 79},
+          {A::pressMouse, 4, 43},
+          {A::pressWeb, 4, 0},
+          {A::pressMouse, 7, 36},
+          {A::grandMaster, 73, 3},
+          {A::pressMouse, 1, 41}}},
     });
 }

@@ -3,6 +3,7 @@
 #include "profiles/ClsFixture.h"
 #include "playback/playbackEngine.h"
 #include "playback/sequenceFile.h"
+#include "playback/sequenceFileIo.h"
 #include "fakeServices.h"
 #include "output/DmxOutput.h"
 #include "playbackTestSupport.h"
@@ -666,12 +667,17 @@ TEST_F(Frame, bOOffOnAPlaybackStoppedDarkLeavesItDark) {
 
 // A release fades each channel it owns to what the playback below holds
 // where that playback claimed the channel (its load, a tool's write into a
-// step), and out where nothing below claimed it. A look another playback
-// only recorded claims nothing until it is saved and loaded: the release
-// fades it out. Faded to that look, the channel dropped to 0 at the
-// release's end, as the recording playback no longer owned it.
+// step, the save of what it recorded), and out where nothing below claimed
+// it. A look another playback only recorded claims nothing until it is
+// saved: the release fades it out. Faded to that look, the channel dropped
+// to 0 at the release's end, as the recording playback no longer owned it.
+// Saved (as the band's Save Sequence As Button saves it), its file's
+// channels are claimed as a load of that file claims them: the release
+// faded them out, and the pages' re-claim from that file lit them again at
+// some later release's end in one frame. A copy (save mode -1) leaves the
+// playback its own file and claims nothing.
 TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
-    enum class Below { recorded, loaded, toolWritten };
+    enum class Below { recorded, loaded, toolWritten, recordedAndSaved, recordedAndCopied };
     struct Case {
         const char* below;
         Below how;
@@ -679,7 +685,9 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
     };
     const Case cases[] = {{"recorded by REC", Below::recorded, 0},
                           {"loaded from its file", Below::loaded, 200},
-                          {"written into its step by a tool", Below::toolWritten, 200}};
+                          {"written into its step by a tool", Below::toolWritten, 200},
+                          {"recorded by REC and saved", Below::recordedAndSaved, 200},
+                          {"recorded by REC and saved as a copy", Below::recordedAndCopied, 0}};
     ChannelModel& m = shell().state;
     m.channelIsIntensity[1] = 1;
     for (const Case& c : cases) {
@@ -688,9 +696,16 @@ TEST_F(Frame, aReleaseFadesToWhatIsClaimedBelowAndOutOverALookOnlyRecorded) {
         PlaybackEngine& top = add(2);
         switch (c.how) {
         case Below::recorded:
+        case Below::recordedAndSaved:
+        case Below::recordedAndCopied:
             m.channelOwner[1] = 1;
             m.channelOutput[1] = 200;
             frame().pressRecord(1, false);
+            if (c.how == Below::recordedAndSaved) {
+                ASSERT_TRUE(sequenceFileIo::saveSequence(below, true, 1, "0", 0, QStringLiteral("Rec 1")));
+            } else if (c.how == Below::recordedAndCopied) {
+                ASSERT_TRUE(sequenceFileIo::saveSequence(below, true, 1, "0", -1, QStringLiteral("Copy 1")));
+            }
             break;
         case Below::loaded: {
             int32_t doc = 1;

@@ -190,11 +190,7 @@ frmPlayBackControl::frmPlayBackControl(PlaybackEngine& engine, QWidget* parent)
     connect(cmdGo, &QPushButton::clicked, this, [this] { eng.cmdGo_Click(); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { eng.cmdBack_Click(); });
     connect(cmdFoward, &QPushButton::clicked, this, [this] { eng.cmdFoward_Click(); });
-    connect(cmdPause, &QPushButton::clicked, this, [this] {
-        eng.cmdPause_Click();
-        // A stopped chase that Pause runs again is its button's again.
-        PlaybackEngine::pagesReadFacesAgain();
-    });
+    connect(cmdPause, &QPushButton::clicked, this, [this] { eng.cmdPause_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] {
         eng.stopOrEndRelease();
         // The button pages read their faces again, as after the band's STOP.

@@ -167,6 +167,12 @@ public:
     // recording under way goes on after it), and the button pages read
     // their faces again.
     virtual void stopLooksLeftDark(const std::vector<int32_t>& darkened) {}
+    // These channels were put to rest (the programmer's Release): no look
+    // holds them any more until it is loaded again. A look that still plays
+    // beside them no longer lies beneath another's release there, and the
+    // pages' re-claim does not light them again at some other look's press
+    // or release end.
+    virtual void giveUpClaimsOn(const std::vector<int32_t>& rested) {}
     // Blackout of one or every playback.
     virtual void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) {}
 };

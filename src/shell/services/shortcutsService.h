@@ -141,6 +141,10 @@ public:
     virtual void doneWithFade(bool byPass) {}
     // The fade-out text of a sequence's button (percent done).
     virtual void updateFadeOutText(const QString& sequenceFile, int32_t percent) {}
+    // The face of a sequence's button read again: its playback came on
+    // stage (the other buttons, a release's "FADING OUT" among them, stay
+    // as they are).
+    virtual void readFaceOf(const QString& sequenceFile) {}
     // The daily button timers and the fade-done check (from the refresh tick).
     virtual void checkTimers() {}
     virtual void checkDoneWithFadeDelay() {}

@@ -139,6 +139,7 @@ public:
     void updateFadeOutText(const QString& sequenceFile, int32_t percent) override {
         pages().updateFadeOutText(sequenceFile, percent);
     }
+    void readFaceOf(const QString& sequenceFile) override { pages().readFaceOf(sequenceFile); }
     void deleteAllPages() override { pages().deleteAllPages(); }
     // A show was loaded: its pages are read anew.
     void loadPageButtons() override { pages().loadPageButtons(); }
