@@ -49,7 +49,7 @@ class FakeMidiPorts;
 class QProcess;
 class QTemporaryDir;
 struct FakeFtdiDevice;
-struct FakePrompts;
+class FakePrompts;
 class frmSequenceShortcuts;
 class QPushButton;
 namespace console {
