@@ -38,6 +38,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -256,13 +259,19 @@ std::string describe(const Action& a) {
     switch (a.act) {
     case Act::pressMouse:
     case Act::pressMidi:
-    case Act::pressWeb: out << " " << looks[size_t(a.arg) % looks.size()].name; break;
+    case Act::pressWeb:
+        out << " " << looks[size_t(a.arg) % looks.size()].name;
+        if (a.act == Act::pressMidi && a.arg >= midiHeldTicks) out << " held " << a.arg / midiHeldTicks << " ticks";
+        break;
     case Act::dimmer:
     case Act::grandMaster: out << " " << (a.arg % 5) * 25 << "%"; break;
     case Act::goToStep: out << " " << a.arg % 3 + 1; break;
     case Act::pauseWindow:
     case Act::blackoutWindow:
-    case Act::choosePlayback: out << " (the " << a.arg % 4 + 1 << ". in view)"; break;
+    case Act::choosePlayback:
+        out << " (the " << a.arg % 4 + 1 << ". in view)";
+        if (a.act == Act::pauseWindow && a.arg >= byMouseInMaximizedWindows) out << " by mouse, the windows maximized";
+        break;
     case Act::program: {
         const std::vector<int32_t> f = fixturesOf(a.arg);
         out << " " << (a.arg % 7 == 0 ? "0" : "Full") << " on " << f.front() << "-" << f.back();
@@ -478,6 +487,13 @@ std::string RoadDesk::prepare() {
 
 void RoadDesk::empty() {
     Shell& s = shell();
+    for (QMdiSubWindow* sub : desk->frame().mdiArea()->subWindowList())
+        if (sub->isMaximized()) sub->showNormal();
+    if (heldTicks > 0) {
+        heldTicks = 0;
+        ports->receive(0x90, uint8_t(heldNote), 0);
+        QApplication::processEvents();
+    }
     frmTop* top = loadedForm<frmTop>();
     if (s.mastersLevels().returnGrandBlackoutState()) top->cmdBlackOut->click();
     if (frmPageSubmasters* masters = loadedForm<frmPageSubmasters>()) masters->sldrGrandMaster->setValue(100);
@@ -522,6 +538,10 @@ void RoadDesk::tick(int n) {
     for (int i = 0; i < n; ++i) {
         runningDesk::runTicks(shell(), 1);
         QApplication::processEvents();
+        if (heldTicks > 0 && --heldTicks == 0) {
+            ports->receive(0x90, uint8_t(heldNote), 0);
+            QApplication::processEvents();
+        }
     }
 }
 
@@ -580,6 +600,7 @@ struct Checker {
     // The rules checked, by letter (VARNEL_ROADS_RULES narrows them, to
     // look past a fault already known).
     std::string rules = "abcd=";
+    std::string missedPause; // a window's Pause that did not act on its playback (rule d)
     bool checks(char rule) const { return rules.find(rule) != std::string::npos; }
     std::array<int, channels + 1> before{};
     std::array<int16_t, channels + 1> ownerBefore{};
@@ -1015,6 +1036,8 @@ struct Checker {
                     !programmerHolds(ch, owner))
                     out << "(c) channel " << ch << " at " << now[size_t(ch)] << " with every button off. ";
             }
+        if (checks('d') && !missedPause.empty()) out << missedPause;
+        missedPause.clear();
         // (d) the band shows the playback GO acts on, and its state.
         const int32_t current = s.state.currentPlayback;
         if (Console* console = ConsoleBand::engine(); checks('d') && console && engine(current)) {
@@ -1146,6 +1169,13 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
     case Act::pressMidi:
         d.ports->receive(0x90, uint8_t(looks[look].note), 100);
         QApplication::processEvents();
+        // A key held (an argument of 100 and more: its hundreds are the
+        // ticks) lets go on a later tick, as a hand on a keyboard does.
+        if (const int held = a.arg / midiHeldTicks; held > 0) {
+            d.heldNote = looks[look].note;
+            d.heldTicks = held;
+            break;
+        }
         d.ports->receive(0x90, uint8_t(looks[look].note), 0);
         QApplication::processEvents();
         break;
@@ -1158,7 +1188,28 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
     case Act::stop: band.BT_OFf->click(); break;
     case Act::pauseBand: band.cmdPause->click(); break;
     case Act::pauseWindow:
-        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr) w->cmdPause->click();
+        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr) {
+            if (a.arg >= byMouseInMaximizedWindows) {
+                // As on a small screen: the playback windows fill the area,
+                // and the operator's mouse clicks where the window's Pause
+                // shows, in whatever window takes the click there.
+                QMdiArea* area = d.desk->frame().mdiArea();
+                for (QMdiSubWindow* sub : area->subWindowList())
+                    if (sub->isVisible()) sub->showMaximized();
+                QApplication::processEvents();
+                const QPoint at = w->cmdPause->mapTo(area->window(), w->cmdPause->rect().center());
+                const QPointer<frmPlayBackControl> shown(w);
+                const bool wasRunning = w->engine().state.running();
+                if (QWidget* under = area->window()->childAt(at)) runningDesk::click(under, under->mapFrom(area->window(), at));
+                // The Pause of the window in view pauses or runs that
+                // window's playback, whatever other window stands behind it.
+                if (checker && shown && shown->engine().state.running() == wasRunning)
+                    checker->missedPause = "(d) the Pause of playback " + std::to_string(target) + "'s window (" +
+                                           actedOnText(s, a, target, listed) + ") left it as it was. ";
+            } else {
+                w->cmdPause->click();
+            }
+        }
         break;
     case Act::blackoutBand: band.cmdBlackOut->click(); break;
     case Act::blackoutWindow:

@@ -101,6 +101,15 @@ enum class Act {
     count
 };
 
+// A MIDI press's argument from this on holds its key down for its
+// hundreds in ticks (the look is the argument's rest, as for any press).
+constexpr int midiHeldTicks = 100;
+
+// A window's Pause from this argument on is a mouse click where its Pause
+// shows, the playback windows maximized (the playback is the argument's
+// rest by position in view, as for any window's action).
+constexpr int byMouseInMaximizedWindows = 100;
+
 struct Action {
     Act act;
     int arg = 0;  // the button, the playback (by position), the step, the dimmer, the fixtures
@@ -159,6 +168,7 @@ public:
     int savedButtons = 0; // buttons saved by "Save Sequence As Button"
     bool programmed = false; // the programmer set levels since the last emptying
     int32_t freshPause = 0, freshBlackout = 0;
+    int heldNote = 0, heldTicks = 0; // a MIDI key held down, and the ticks till it lets go
     std::unique_ptr<DeskBeside> beside;
 };
 

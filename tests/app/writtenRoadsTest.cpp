@@ -970,3 +970,25 @@ TEST(OperatorRoads, aReleaseUnderTheGrandMasterGoesOutFromWhereItsLookStood) {
           {A::pressMouse, 1, 41}}},
     });
 }
+
+// A window's Pause acts on the playback its window shows. Over struck on its
+// MIDI key (held two ticks: its release starts at the key's let-go), the
+// band's GO once Over is out (the band's playback 1 runs empty), Top struck,
+// its release held by its window's Pause, Over struck again and out, then
+// Top's window's Pause clicked by mouse with the playback windows maximized
+// (as they stand on a 1024x768 console): the click lands on the window of
+// Over's playback, hidden at its release's end and still the area's active
+// window, which comes up over Top's; Top stays held on stage (4 2 on
+// channels 2-3) with every button off. On the running console the same
+// road's click paused the band's playback 1 instead, and Top's 3 1 stood
+// for good. Known: the window that takes the click is not the one in view.
+TEST(OperatorRoads, aWindowsPauseActsOnThePlaybackItsWindowShows) {
+    using A = Act;
+    const KnownFault otherWindow{"(d)", "a click on the Pause of the window in view lands on another playback's window"};
+    expectWrittenRoadsClean("abcd=", {
+        {"Over by MIDI, GO, Top by MIDI, Top's window's Pause, Over by MIDI again, Top's window's Pause",
+         {{A::pressMidi, 201, 100}, {A::go, 0, 22}, {A::pressMidi, 202, 22},
+          {A::pauseWindow, 101, 15}, {A::pressMidi, 201, 186}, {A::pauseWindow, 101, 100}},
+         otherWindow},
+    });
+}
