@@ -112,12 +112,14 @@ const char* actName(Act a) {
                                         "choose playback", "save as (top bar)", "save as (main menu)",
                                         "Clear Current PB", "NEW Playback", "grand master", "Programming Mode",
                                         "Playback Mode", "the programmer's levels", "Save Sequence As Button",
-                                        "the programmer's Release"};
+                                        "the programmer's Release", "key down (MIDI)", "key up (MIDI)"};
     static_assert(std::size(names) == size_t(Act::count));
     return names[size_t(a)];
 }
 
-bool isPress(Act a) { return a == Act::pressMouse || a == Act::pressMidi || a == Act::pressWeb; }
+bool isPress(Act a) {
+    return a == Act::pressMouse || a == Act::pressMidi || a == Act::pressWeb || a == Act::keyDownMidi || a == Act::keyUpMidi;
+}
 bool isBlackout(Act a) { return a == Act::blackoutBand || a == Act::blackoutWindow; }
 // What records or keeps the look on stage as it stands.
 bool recordsTheStage(Act a) { return a == Act::rec || a == Act::recPlus || a == Act::saveAsButton; }
@@ -136,7 +138,7 @@ std::vector<int32_t> fixturesOf(int arg) {
 // saves, clears and the programmer now and then.
 // The programmer comes in spells of its own (see roadOf).
 constexpr std::array<int, size_t(Act::count)> weights = {10, 5, 5, 6, 2, 5, 3, 6, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 2, 4, 1, 1,
-                                                          1, 1, 2, 0, 1, 0, 0, 0};
+                                                          1, 1, 2, 0, 1, 0, 0, 0, 0, 0};
 
 // The looks that share channels 4-6, where releases stack.
 constexpr std::array<int, 5> stacking = {1, 4, 5, 6, 7};
@@ -256,6 +258,8 @@ std::string describe(const Action& a) {
     switch (a.act) {
     case Act::pressMouse:
     case Act::pressMidi:
+    case Act::keyDownMidi:
+    case Act::keyUpMidi:
     case Act::pressWeb: out << " " << looks[size_t(a.arg) % looks.size()].name; break;
     case Act::dimmer:
     case Act::grandMaster: out << " " << (a.arg % 5) * 25 << "%"; break;
@@ -728,7 +732,14 @@ struct Checker {
             }
         // A learnt MIDI note also sets the dimmer of its button's playback
         // from its velocity (key down, then 0 at key up), as a fader would.
-        if (a.act == Act::pressMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
+        // A key struck on a button that reads on only moves that dimmer (the
+        // key does not press it); struck on one that reads off it presses
+        // it, and the look fades in from the stage at the key's velocity.
+        if (a.act == Act::pressMidi || a.act == Act::keyUpMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
+        if (a.act == Act::keyDownMidi) {
+            QPushButton* face = d.button(size_t(a.arg) % looks.size());
+            jumpLooks[size_t(a.arg) % looks.size()] = face && face->property("state").toString() != QStringLiteral("off");
+        }
         const bool releasing = e && e->state.releasing();
         // PAUSE (the band's or the window's) on a playback stopped dark runs
         // it again as GO does: it stands beneath a release from then on, and
@@ -1147,6 +1158,11 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
         d.ports->receive(0x90, uint8_t(looks[look].note), 100);
         QApplication::processEvents();
         d.ports->receive(0x90, uint8_t(looks[look].note), 0);
+        QApplication::processEvents();
+        break;
+    case Act::keyDownMidi:
+    case Act::keyUpMidi:
+        d.ports->receive(0x90, uint8_t(looks[look].note), a.act == Act::keyDownMidi ? 100 : 0);
         QApplication::processEvents();
         break;
     case Act::pressWeb:

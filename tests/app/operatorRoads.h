@@ -98,6 +98,11 @@ enum class Act {
     program,
     saveAsButton,
     releaseProgrammer,
+    // A learnt MIDI key struck and held down (velocity 100), and let go
+    // (velocity 0), as two actions: the look plays at the key's velocity
+    // for as long as the key is held.
+    keyDownMidi,
+    keyUpMidi,
     count
 };
 
