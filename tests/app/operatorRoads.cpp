@@ -735,10 +735,11 @@ struct Checker {
         // A key struck on a button that reads on only moves that dimmer (the
         // key does not press it); struck on one that reads off it presses
         // it, and the look fades in from the stage at the key's velocity.
-        if (a.act == Act::pressMidi || a.act == Act::keyUpMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
-        if (a.act == Act::keyDownMidi) {
+        // Let go, it sets the dimmer to 0 (a release goes on unscaled).
+        if (a.act == Act::keyUpMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
+        if (a.act == Act::pressMidi || a.act == Act::keyDownMidi) {
             QPushButton* face = d.button(size_t(a.arg) % looks.size());
-            jumpLooks[size_t(a.arg) % looks.size()] = face && face->property("state").toString() != QStringLiteral("off");
+            jumpLooks[size_t(a.arg) % looks.size()] = !face || face->property("state").toString() != QStringLiteral("off");
         }
         const bool releasing = e && e->state.releasing();
         // PAUSE (the band's or the window's) on a playback stopped dark runs
