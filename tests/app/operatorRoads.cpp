@@ -1134,6 +1134,14 @@ std::string actedOnText(Shell& s, const Action& a, int32_t target, int32_t liste
     return "playback " + std::to_string(n);
 }
 
+// A key struck for a MIDI press is held down one tick, as a finger strikes
+// it (the look plays that tick at the key's velocity), then let go.
+void letGoOfStruckKey(RoadDesk& d, const Action& a, int tick) {
+    if (a.act != Act::pressMidi || tick != 0) return;
+    d.ports->receive(0x90, uint8_t(looks[size_t(a.arg) % looks.size()].note), 0);
+    QApplication::processEvents();
+}
+
 // Does one action on the running console, as the operator does it; the
 // playback it acts on (0 for none) is told to the checker before it acts,
 // and what it acts on (actedOnText) to `actedOn`.
@@ -1156,14 +1164,10 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
             runningDesk::click(face, QPoint(face->width() / 2, 3));
         break;
     case Act::pressMidi:
-        d.ports->receive(0x90, uint8_t(looks[look].note), 100);
-        QApplication::processEvents();
-        d.ports->receive(0x90, uint8_t(looks[look].note), 0);
-        QApplication::processEvents();
-        break;
+        // Struck: let go after the next tick (letGoOfStruckKey).
     case Act::keyDownMidi:
     case Act::keyUpMidi:
-        d.ports->receive(0x90, uint8_t(looks[look].note), a.act == Act::keyDownMidi ? 100 : 0);
+        d.ports->receive(0x90, uint8_t(looks[look].note), a.act == Act::keyUpMidi ? 0 : 100);
         QApplication::processEvents();
         break;
     case Act::pressWeb:
@@ -1296,6 +1300,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
             const std::string broken = checker.check();
             ticks.push_back({checker.before, checker.blackoutStands, i, t + 1, t == 0 && recordsTheStage(road[i].act)});
             if (!broken.empty() && found.clean) found = failAt(i, t + 1, broken);
+            letGoOfStruckKey(d, road[i], t);
         }
     }
     if (!beside) return found;
@@ -1416,6 +1421,7 @@ void serveBeside() {
             for (int t = 0; t < std::max(1, a.wait); ++t) {
                 d.tick(1);
                 out += "@w" + levelsText(d.wire()) + "\n";
+                letGoOfStruckKey(d, a, t);
             }
         }
         out += "@end\n";
