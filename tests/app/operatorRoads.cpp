@@ -136,7 +136,9 @@ std::vector<int32_t> fixturesOf(int arg) {
 
 // How often each action comes up: the transport and the buttons often, the
 // saves, clears and the programmer now and then.
-// The programmer comes in spells of its own (see roadOf).
+// The programmer comes in spells of its own (see roadOf); a key held down
+// and let go as two actions only in written roads (a random MIDI press
+// holds its key one tick).
 constexpr std::array<int, size_t(Act::count)> weights = {10, 5, 5, 6, 2, 5, 3, 6, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 2, 4, 1, 1,
                                                           1, 1, 2, 0, 1, 0, 0, 0, 0, 0};
 
