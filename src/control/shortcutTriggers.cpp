@@ -125,13 +125,16 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
         return true;
     }
     if (button.isEmpty()) return handled;
+    // The playback's dimmer the key sets (below), also the one a look it
+    // starts is loaded at (pressStruck).
+    const int32_t keyDimmer = int32_t(std::nearbyint(double(value - 1) / 127.0 * 100.0));
     const int32_t count = pages.currentPageButtonCount();
     for (int32_t i = 1; i <= count; ++i) {
         if (pages.buttonName(i) != button) continue;
         const QString tag = pages.buttonState(i);
         if (!wing || note > 15) {
             if (!isOnState(tag) && velocity > 1) {
-                press(i, 600);
+                presses.pressStruck(i, 600, keyDimmer);
                 handled = true;
             } else if (tag != QLatin1String("off") && velocity == 0) {
                 press(i, 600);
@@ -145,7 +148,7 @@ bool ShortcutTriggers::recieveMidiNote(const QString& thenote, const QString& th
     }
     const int32_t playback = presses.findPlaybackOfButton(button);
     if (playback != 0 && (!wing || note > 15))
-        shell().playbackTransport().setDimmerValue(int32_t(std::nearbyint(double(value - 1) / 127.0 * 100.0)), playback);
+        shell().playbackTransport().setDimmerValue(keyDimmer, playback);
     if (driveTarget(button, velocity, value)) handled = true;
     return handled;
 }

@@ -16,6 +16,7 @@
 #include "shell/shell.h"
 
 #include <QFileInfo>
+#include <utility>
 
 using shortcutFiles::ButtonKind;
 
@@ -219,6 +220,14 @@ void ShortcutPages::pressWebButton(int32_t button, int32_t page) {
     cmdSequence_MouseUp(button, 1, 0, middle, middle);
 }
 
+void ShortcutPages::pressStruck(int32_t index, float y, int32_t dimmer) {
+    // Kept and put back: a question the press waits on may let the next
+    // key (or a mouse press) in before this one ends.
+    const std::optional<int32_t> before = std::exchange(struckDimmer, dimmer);
+    cmdSequence_MouseUp(index, 1, 0, 0, y);
+    struckDimmer = before;
+}
+
 void ShortcutPages::cmdSequence_DblClick(int32_t index) {
     if (index < 1 || index > currentPageButtonCount) return;
     const PageButton& b = buttons[size_t(index)];
@@ -279,7 +288,7 @@ void ShortcutPages::toggleSequenceButton(int32_t index, bool stack, int32_t cros
         r->myIndex = index;
         const int32_t g = groupAtPoint(float(b.left), float(b.top));
         r->myButtonGroup = QString::number(g);
-        const int32_t playback = executecmdSequence(index, crossFade, readButtonGroupDimmer(*r));
+        const int32_t playback = executecmdSequence(index, crossFade, struckDimmer ? *struckDimmer : readButtonGroupDimmer(*r));
         if (playback <= 0) {
             // Nothing was loaded: the button goes back to off.
             setButtonState(index, QStringLiteral("off"));

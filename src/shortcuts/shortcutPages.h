@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,9 @@ public:
     // decide as they do for that click. Ids that name no tab or no button
     // press nothing (the remote's model may be stale).
     void pressWebButton(int32_t button, int32_t page);
+    // A press by a struck key: a sequence it starts loads at the key's
+    // dimmer (see struckDimmer).
+    void pressStruck(int32_t index, float y, int32_t dimmer);
     // Left / Up / Right arrow on a focused button: step back, audio start, step on.
     void cmdSequence_KeyDown(int32_t index, int32_t keyCode);
     // The fixed button: release everything on the page (true) or open the start wizard.
@@ -252,6 +256,12 @@ public:
     int32_t findGroupOfButton(const QString& name) const;
     // The stored level of the reference's group on its page; 100 for none or on a bad value.
     int32_t readButtonGroupDimmer(const clsSequence& s) const;
+    // The dimmer of the key whose press runs now (pressStruck); none for
+    // any other press. The key sets its playback's dimmer anyway once it
+    // has pressed: loaded at it, the look's fade in starts from the stage
+    // at the factor it plays at, where at its group's dimmer the key's
+    // dimmer then scaled the look it faded from in one frame.
+    std::optional<int32_t> struckDimmer;
 
     // Every pressed sequence button's playback re-claims its channels; the
     // wing's group lamps light.

@@ -115,12 +115,14 @@ const char* actName(Act a) {
                                         "choose playback", "save as (top bar)", "save as (main menu)",
                                         "Clear Current PB", "NEW Playback", "grand master", "Programming Mode",
                                         "Playback Mode", "the programmer's levels", "Save Sequence As Button",
-                                        "the programmer's Release"};
+                                        "the programmer's Release", "key down (MIDI)", "key up (MIDI)"};
     static_assert(std::size(names) == size_t(Act::count));
     return names[size_t(a)];
 }
 
-bool isPress(Act a) { return a == Act::pressMouse || a == Act::pressMidi || a == Act::pressWeb; }
+bool isPress(Act a) {
+    return a == Act::pressMouse || a == Act::pressMidi || a == Act::pressWeb || a == Act::keyDownMidi || a == Act::keyUpMidi;
+}
 bool isBlackout(Act a) { return a == Act::blackoutBand || a == Act::blackoutWindow; }
 // What records or keeps the look on stage as it stands.
 bool recordsTheStage(Act a) { return a == Act::rec || a == Act::recPlus || a == Act::saveAsButton; }
@@ -137,9 +139,11 @@ std::vector<int32_t> fixturesOf(int arg) {
 
 // How often each action comes up: the transport and the buttons often, the
 // saves, clears and the programmer now and then.
-// The programmer comes in spells of its own (see roadOf).
+// The programmer comes in spells of its own (see roadOf); a key held down
+// and let go as two actions only in written roads (a random MIDI press
+// holds its key one tick).
 constexpr std::array<int, size_t(Act::count)> weights = {10, 5, 5, 6, 2, 5, 3, 6, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 2, 4, 1, 1,
-                                                          1, 1, 2, 0, 1, 0, 0, 0};
+                                                          1, 1, 2, 0, 1, 0, 0, 0, 0, 0};
 
 // The looks that share channels 4-6, where releases stack.
 constexpr std::array<int, 5> stacking = {1, 4, 5, 6, 7};
@@ -259,6 +263,8 @@ std::string describe(const Action& a) {
     switch (a.act) {
     case Act::pressMouse:
     case Act::pressMidi:
+    case Act::keyDownMidi:
+    case Act::keyUpMidi:
     case Act::pressWeb:
         out << " " << looks[size_t(a.arg) % looks.size()].name;
         if (a.act == Act::pressMidi && a.arg >= midiHeldTicks) out << " held " << a.arg / midiHeldTicks << " ticks";
@@ -749,7 +755,15 @@ struct Checker {
             }
         // A learnt MIDI note also sets the dimmer of its button's playback
         // from its velocity (key down, then 0 at key up), as a fader would.
-        if (a.act == Act::pressMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
+        // A key struck on a button that reads on only moves that dimmer (the
+        // key does not press it); struck on one that reads off it presses
+        // it, and the look fades in from the stage at the key's velocity.
+        // Let go, it sets the dimmer to 0 (a release goes on unscaled).
+        if (a.act == Act::keyUpMidi) jumpLooks[size_t(a.arg) % looks.size()] = true;
+        if (a.act == Act::pressMidi || a.act == Act::keyDownMidi) {
+            QPushButton* face = d.button(size_t(a.arg) % looks.size());
+            jumpLooks[size_t(a.arg) % looks.size()] = !face || face->property("state").toString() != QStringLiteral("off");
+        }
         const bool releasing = e && e->state.releasing();
         // PAUSE (the band's or the window's) on a playback stopped dark runs
         // it again as GO does: it stands beneath a release from then on, and
@@ -1145,6 +1159,14 @@ std::string actedOnText(Shell& s, const Action& a, int32_t target, int32_t liste
     return "playback " + std::to_string(n);
 }
 
+// A key struck for a MIDI press is held down one tick, as a finger strikes
+// it (the look plays that tick at the key's velocity), then let go.
+void letGoOfStruckKey(RoadDesk& d, const Action& a, int tick) {
+    if (a.act != Act::pressMidi || a.arg >= midiHeldTicks || tick != 0) return;
+    d.ports->receive(0x90, uint8_t(looks[size_t(a.arg) % looks.size()].note), 0);
+    QApplication::processEvents();
+}
+
 // Does one action on the running console, as the operator does it; the
 // playback it acts on (0 for none) is told to the checker before it acts,
 // and what it acts on (actedOnText) to `actedOn`.
@@ -1170,13 +1192,16 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
         d.ports->receive(0x90, uint8_t(looks[look].note), 100);
         QApplication::processEvents();
         // A key held (an argument of 100 and more: its hundreds are the
-        // ticks) lets go on a later tick, as a hand on a keyboard does.
+        // ticks) lets go on a later tick, as a hand on a keyboard does; one
+        // struck lets go after the next tick (letGoOfStruckKey).
         if (const int held = a.arg / midiHeldTicks; held > 0) {
             d.heldNote = looks[look].note;
             d.heldTicks = held;
-            break;
         }
-        d.ports->receive(0x90, uint8_t(looks[look].note), 0);
+        break;
+    case Act::keyDownMidi:
+    case Act::keyUpMidi:
+        d.ports->receive(0x90, uint8_t(looks[look].note), a.act == Act::keyUpMidi ? 0 : 100);
         QApplication::processEvents();
         break;
     case Act::pressWeb:
@@ -1330,6 +1355,7 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
             const std::string broken = checker.check();
             ticks.push_back({checker.before, checker.blackoutStands, i, t + 1, t == 0 && recordsTheStage(road[i].act)});
             if (!broken.empty() && found.clean) found = failAt(i, t + 1, broken);
+            letGoOfStruckKey(d, road[i], t);
         }
     }
     if (!beside) return found;
@@ -1450,6 +1476,7 @@ void serveBeside() {
             for (int t = 0; t < std::max(1, a.wait); ++t) {
                 d.tick(1);
                 out += "@w" + levelsText(d.wire()) + "\n";
+                letGoOfStruckKey(d, a, t);
             }
         }
         out += "@end\n";

@@ -2,7 +2,8 @@
 // Random and written roads of operator actions on the running console: eight
 // looks filed as buttons on a page (two chases and six looks stacked over
 // them on shared channels, most with fade in and release times), pressed
-// with the mouse, MIDI and the web remote, driven with the band, the
+// with the mouse, MIDI (a key struck and held a tick, or held down and let
+// go as two actions) and the web remote, driven with the band, the
 // playback windows, the top bar, the main menu, the grand master and the
 // programmer at random moments (mid-fade, paused, mid-release, with three
 // and four releases stacked). After every tick the wire is read and held to
@@ -98,6 +99,11 @@ enum class Act {
     program,
     saveAsButton,
     releaseProgrammer,
+    // A learnt MIDI key struck and held down (velocity 100), and let go
+    // (velocity 0), as two actions: the look plays at the key's velocity
+    // for as long as the key is held.
+    keyDownMidi,
+    keyUpMidi,
     count
 };
 

@@ -992,3 +992,20 @@ TEST(OperatorRoads, aWindowsPauseActsOnThePlaybackItsWindowShows) {
          otherWindow},
     });
 }
+
+// A key struck on a learnt button presses it and sets its playback's dimmer
+// from the key's velocity (100: 79 %): the look fades in from what stands on
+// stage to its step at that dimmer, as a press by the mouse fades in at its
+// own. Top struck over Over (220 60 90 on channels 1-3) and held two ticks:
+// the dimmer set after the press took Over's levels, Top's fade start, down
+// to 79 % in one frame (220 -> 171), and Top's release at the key's lifting
+// climbed back. Held longer, its fade in went on from 171.
+TEST(OperatorRoads, aLookStruckByAKeyFadesInFromWhatStands) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, Top struck and held two ticks", {{A::pressMouse, 1, 60}, {A::keyDownMidi, 2, 2}, {A::keyUpMidi, 2, 40}}},
+        {"Over, Top struck and held through its fade in",
+         {{A::pressMouse, 1, 60}, {A::keyDownMidi, 2, 40}, {A::keyUpMidi, 2, 40}}},
+        {"Lower, Still struck and held", {{A::pressWeb, 0, 50}, {A::keyDownMidi, 4, 30}, {A::keyUpMidi, 4, 90}}},
+    });
+}

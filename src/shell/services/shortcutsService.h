@@ -106,6 +106,10 @@ public:
     // The mouse-down of a press (the web remote sends it first): a bump
     // button goes on here and off at the mouse-up.
     virtual void cmdSequence_MouseDown(int32_t index, int32_t button, int32_t shift, float x, float y) {}
+    // A press by a struck key (a learnt MIDI note, y as for the MIDI press):
+    // as cmdSequence_MouseUp with the left button, but a sequence it starts
+    // is loaded at `dimmer` % (the key's velocity) in place of its group's.
+    virtual void pressStruck(int32_t index, float y, int32_t dimmer) { cmdSequence_MouseUp(index, 1, 0, 0, y); }
     // A press from the web remote: shows page `page` (a tab index) and
     // clicks button `button` at its top-left corner.
     virtual void pressWebButton(int16_t button, int16_t page) {}
