@@ -38,7 +38,10 @@ void listen(QtMsgType type, const QMessageLogContext& context, const QString& te
             heard->qmldirs << m.captured(1);
         return;
     }
-    if (type != QtDebugMsg && type != QtInfoMsg) heard->problems << text;
+    // A shared-memory segment the X server could not give (seen on a loaded
+    // machine): the picture goes over the socket instead, nothing of the QML.
+    const bool noSharedSegment = text.startsWith(QLatin1String("xcb_shm_create_segment() failed"));
+    if (type != QtDebugMsg && type != QtInfoMsg && !noSharedSegment) heard->problems << text;
     previousHandler(type, context, text);
 }
 
