@@ -532,14 +532,20 @@ void Scheduler::listMidiDevices() {
 // unsaved changes comes first: its Cancel, or a save that writes nothing,
 // keeps the window, the schedule and its media as they were.
 void Scheduler::closeEvent(QCloseEvent* event) {
+    // A close asked again while the question waits (the time line's button
+    // by MIDI, a key or the web remote) waits for the first answer: taken,
+    // it unloaded the window under the question still open.
+    if (closing) return event->ignore();
     if (engine.scheduleEdited) {
+        closing = true;
         const int answer = shell().prompts().messageBox(
             QStringLiteral("Changes have been made to the schedule, Would you like to save them?"), msgBox::YesNoCancel);
-        if (answer == msgBox::Cancel || (answer == msgBox::Yes && !savescheduleclick_Click())) return event->ignore();
+        const bool kept = answer == msgBox::Cancel || (answer == msgBox::Yes && !savescheduleclick_Click());
+        closing = false;
+        if (kept) return event->ignore();
         if (answer == msgBox::No) engine.scheduleEdited = false;
     }
-    Combo1->hide();
-    DTPicker1->hide();
+    hideCellEditors();
     engine.unload();
     loadAgain = true;
     miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"));

@@ -77,6 +77,7 @@ private:
     ScheduleEngine& engine;
     bool mirroring = false;
     bool loadAgain = false; // closed: the next showing sets the window up again
+    bool closing = false;   // its unsaved-changes question is open
     int editRow = 0, editColumn = 0;
 };
 
