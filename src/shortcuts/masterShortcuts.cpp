@@ -93,7 +93,7 @@ MasterLayout MasterShortcuts::layOut(int32_t windowWidth, int32_t windowHeight, 
         l.places[size_t(i)] = {120 + column * pitch, l.places[size_t(i - m)].top};
         // Past the last column a button stands over the one in its place,
         // which no one sees or presses any more.
-        if (i - m > (lastColumn + 1) * m - m) l.places[size_t(i - m)].top = outOfSight;
+        if (i > (lastColumn + 1) * m) l.places[size_t(i - m)].top = outOfSight;
         if (column >= 2) l.sliderShown = false;
     }
     if (sliderWidth + buttonWidth + 300 >= windowWidth) {
