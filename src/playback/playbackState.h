@@ -439,16 +439,6 @@ struct PlaybackState {
             if (size_t(c) < darkenedListed.size()) darkenedListed.set(size_t(c), 0);
         darkenedChannels.clear();
     }
-    // Where the fade stands, and how many ticks have run it: a chase that
-    // runs on comes round to the same step and count again, and only the
-    // ticks tell that it moved meanwhile.
-    struct FadeMoment {
-        int32_t step = -1, next = -1, up = -1, down = -1;
-        int64_t ran = -1;
-        bool operator==(const FadeMoment&) const = default;
-    };
-    int64_t ticksRun = 0; // ticks that ran this playback, paused ones not
-    FadeMoment fadeMoment() const { return {currentStep, nextStep, fadeUpCount, fadeDownCount, ticksRun}; }
 
     // ---- Flags and modes ------------------------------------------------------
     bool continuousRun = true;            // "Auto Trigger" and "Audio"; false in "Play Trigger"

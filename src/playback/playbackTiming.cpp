@@ -463,7 +463,6 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.running() || st.manualCrossfade) return;
-    ++st.ticksRun;
     // A playback kept for its unsaved steps that the operator runs again
     // (PAUSE, GO, the Beat) plays its look: paused again it stands on
     // stage, lit, its button on and a release above going on toward it.
