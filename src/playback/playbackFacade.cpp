@@ -471,7 +471,11 @@ void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, 
     const SlotList snapshot = playbackWindows;
     for (const auto& w : snapshot) {
         if (w->unloaded) continue;
-        const bool treat = w->engine().myPlaybackNumber() == thePlaybackNumber || (allPlaybacks && w->isVisible);
+        // Every playback with its look on stage counts as shown: a button's
+        // release hides its window until the next tick shows it again, and
+        // the grand blackout pressed in between left that release lit.
+        const bool shown = w->isVisible || w->engine().putsLookOnStage();
+        const bool treat = w->engine().myPlaybackNumber() == thePlaybackNumber || (allPlaybacks && shown);
         if (!treat) continue;
         w->engine().blackOutMyControlledShutters(true, theState, byPassValues, bypassSwitch);
         if (!allPlaybacks) return;

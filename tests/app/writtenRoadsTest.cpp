@@ -1009,3 +1009,21 @@ TEST(OperatorRoads, aLookStruckByAKeyFadesInFromWhatStands) {
         {"Lower, Still struck and held", {{A::pressWeb, 0, 50}, {A::keyDownMidi, 4, 30}, {A::keyUpMidi, 4, 90}}},
     });
 }
+
+// A look let go by its button is hidden with its window until the next tick
+// shows it again, its release running on stage meanwhile. A MIDI key struck
+// on a look that is on (Mid, over Lower: the key's dimmer, 79 %) lets it go
+// at the key's lifting, and the next press came in that moment: the grand
+// blackout passed over the hidden window and left Mid's release lit at 77 on
+// channels 4-9; NEW Playback took the hidden window as a free one and
+// cleared Over's release (struck over Rise) off channels 4-6, 149 -> 3 in
+// one frame.
+TEST(OperatorRoads, aLookLetGoOfByItsKeyStaysOnStageForTheNextPress) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, Mid, Mid struck, the grand blackout at the key's lifting",
+         {{A::pressWeb, 0, 10}, {A::pressMouse, 6, 40}, {A::pressMidi, 6, 1}, {A::grandBlackout, 0, 30}}},
+        {"Rise, Over struck over it, NEW Playback at the key's lifting",
+         {{A::pressMouse, 5, 72}, {A::pressMidi, 1, 1}, {A::newPlayback, 0, 20}}},
+    });
+}
