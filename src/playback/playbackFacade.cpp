@@ -399,7 +399,7 @@ void PlaybackFrame::setPlaybackPriority(int32_t theplayback, int32_t priority, b
 
 void PlaybackFrame::refreshPlaybackChannels(int32_t thePlaybackNumber) {
     every(thePlaybackNumber, [](PlaybackWindowSlot& w) {
-        w.engine().refreshPlaybackChannels();
+        w.engine().reclaimForThePages();
         w.engine().takeOverHighPriorityChannels();
     });
 }
