@@ -277,11 +277,28 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // blackout forced the state it already had.
     constexpr int32_t bandBlack = 0, bandWhite = 0xFFFFFF;
     if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(blackedOut() ? bandBlack : bandWhite);
+    // The looks above it that started or held over its dark show what they hold.
+    if (!blackingOut) shell().playbackTransport().maskLifted(me);
     updateColorMixers();
     displayChanged();
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +
                     QStringLiteral(" fixture channel(s) lie outside the show and were left alone"));
+}
+
+void PlaybackEngine::maskLiftedBeneath(int32_t n) {
+    PlaybackState& st = state;
+    if (st.overMasks.empty()) return;
+    ChannelModel& m = model();
+    const int16_t me = ownNumber();
+    const LevelWriter holds = levelWriter(false);
+    std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
+        if (o.maskedBy != n) return false;
+        const size_t c = size_t(o.channel);
+        if (o.channel <= m.totalChannels && m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c])
+            m.channelOutput[c] = holds(o.channel);
+        return true;
+    });
 }
 
 void PlaybackEngine::appendDarkChannels(std::vector<int32_t>& into) const {

@@ -1132,7 +1132,48 @@ TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
     };
     auto pause = [](Desk& d) { d.frame().setPause(overNo, false); };
     auto release = [](Desk& d) { d.frame().fadeOutSequence(overNo); };
+    // Top pressed by its button: a look on channels 1-3 fading in from what
+    // stands on stage over a second.
+    auto pressTop = [](Desk& d) {
+        PlaybackEngine& top = d.add(topNo);
+        program(top, topNo, 1);
+        for (int32_t ch = 1; ch <= 3; ++ch) {
+            own(top, ch, 1, 30 + 60 * ch);
+            top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+        }
+        top.setTriggerType(1);
+        top.blackOutMyControlledShutters(true, false, false, false);
+        top.state.fadeFromCurrentScene = true;
+        top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
+        top.fadeFromCurrent(1, true, 0);
+        top.state.setRunning(true);
+    };
     const Case cases[] = {
+        {"a look pressed over a blacked-out chase",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             bo(lowerNo);
+             d.run(5);
+             pressTop(d);
+             d.run(8);
+             bo(lowerNo);
+             d.run(40);
+         }},
+        {"a release over a blacked-out chase, held",
+         [&](Desk& d, const auto& bo) {
+             overOverTheChase(d);
+             release(d);
+             d.run(5);
+             bo(lowerNo);
+             d.run(6);
+             pause(d);
+             d.run(10);
+             bo(lowerNo);
+             d.run(10);
+             pause(d);
+             d.run(60);
+         }},
         {"released in the dark",
          [&](Desk& d, const auto& bo) {
              overOverTheChase(d);
