@@ -49,9 +49,6 @@ constexpr uint32_t shortRunSeeds = 100;
 
 // The roads of the short run that break a rule on today's console, each for
 // a fault known and not mended yet, by the rule they break first.
-const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own "
-                                               "levels (a press fading in from it, a release following it and held): "
-                                               "once the B/O goes, the wire differs from the road without the B/O presses"};
 // Found once a MIDI press held its key a tick, not looked into yet: Mid
 // struck while on (its dimmer to 79 %) and let go, then the grand blackout:
 // channels 4-9 stand at 77 under it (road 19, shortest
@@ -62,9 +59,7 @@ const KnownFault releaseLitUnderTheGrandBlackout{"(b)", "a look let go by its MI
 const KnownFault stackDropsAfterAKey{"(a)", "channels 4-6 drop to 3 in one tick after a MIDI key held a tick"};
 const std::map<uint32_t, KnownFault> knownToday = {
     {19, releaseLitUnderTheGrandBlackout},
-    {28, maskTakenIntoALookAbove},
     {88, stackDropsAfterAKey},
-    {90, maskTakenIntoALookAbove},
 };
 
 } // namespace
