@@ -254,7 +254,8 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 // other than its levels give (set live, or recorded by REC +,
                 // which moves on without writing levels), its level there
                 // becomes the look on stage, and B/O off gives that back.
-                if (!m.channelBlackoutHold[size_t(c)] && m.channelOutput[size_t(c)] != gives(c)) {
+                // (Not where the wire shows the blackout of a look beneath.)
+                if (!m.channelBlackoutHold[size_t(c)] && m.channelOutput[size_t(c)] != gives(c) && !st.showsAMaskOn(c)) {
                     const double f = m.channelIsIntensity[size_t(c)] ? gives.writtenFactor(c) : 1.0;
                     if (f > 0) st.currentLevels[size_t(c)] = float(double(m.channelOutput[size_t(c)]) / f);
                 }

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -445,6 +446,9 @@ struct PlaybackState {
         float dark = 0;       // the wire's start minus the levels' start
     };
     std::vector<OverMask> overMasks;
+    bool showsAMaskOn(int32_t c) const {
+        return std::any_of(overMasks.begin(), overMasks.end(), [c](const OverMask& o) { return o.channel == c; });
+    }
     void markDarkened(int32_t c) {
         if (c < 1 || size_t(c) >= darkenedListed.size() || darkenedListed[size_t(c)]) return;
         darkenedListed.set(size_t(c), 1);

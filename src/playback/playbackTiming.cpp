@@ -747,8 +747,12 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor) {
     PlaybackState& st = state;
     const PlaybackQueries& stage = shell().playbackQueries();
     const int16_t me = ownNumber();
-    const double up = shareGone(st.fadeUpTicks, st.fadeUpCount), down = shareGone(st.fadeDownTicks, st.fadeDownCount);
+    // A release's share as its follow takes it (from where it was held).
     const bool releasing = st.releasing();
+    const double up = releasing ? followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp)
+                                : shareGone(st.fadeUpTicks, st.fadeUpCount),
+                 down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
+                                  : shareGone(st.fadeDownTicks, st.fadeDownCount);
     std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
         const size_t c = size_t(o.channel);
         if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
@@ -820,6 +824,7 @@ void PlaybackEngine::holdReleaseFollowers() {
                  down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const size_t n = f.channels.size();
     std::vector<int32_t> unmasked(n), maskedBy(n);
+    st.overMasks.clear(); // what it shows now is where it holds (below)
     shell().playbackQueries().levelsBeneathUnmasked(st.myPlaybackNumber, f.channels.data(), n, unmasked.data(),
                                                     maskedBy.data());
     for (size_t i = 0; i < n; ++i) {
@@ -864,6 +869,12 @@ void PlaybackEngine::retimeHeldRelease() {
         st.followWholeDownTicks = st.fadeDownTicks;
         st.followHeldUp = st.followHeldDown = 1.0;
     }
+    // Held over a blackout that still stands, it goes on from the dark the
+    // wire shows there, the gap closing as its follow goes on.
+    const ChannelModel& shown = model();
+    for (PlaybackState::OverMask& o : st.overMasks)
+        if (o.dark == 0.0f && o.channel <= shown.totalChannels && st.liveLook.contains(o.channel, 0))
+            o.dark = float(shown.channelOutput[size_t(o.channel)] - int32_t(std::as_const(st.liveLook)(o.channel, 0)));
     const size_t n = f.channels.size();
     f.beneath.resize(n);
     shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());
