@@ -131,7 +131,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 }
                 if (maskedBy > 0) {
                     const double scale = m.channelIsIntensity[size_t(c)] ? written : 1.0;
-                    if (scale > 0) st.overMasks.push_back({c, maskedBy, float(double(shown - out) / scale)});
+                    if (scale > 0) st.overMasks.push_back({c, maskedBy, float(double(shown - out) / scale), out, shown});
                 }
             }
             st.fadeFromLiveLook = true;
@@ -243,8 +243,8 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
             const auto over = std::find_if(overMasks.begin(), overMasks.end(),
                                            [c](const PlaybackState::OverMask& o) { return o.channel == c; });
             const bool masked = over != overMasks.end() && over->dark != 0;
-            const int32_t out = m.channelBlackoutHold[size_t(c)] || masked ? standing(c) : m.channelOutput[size_t(c)];
-            if (masked) st.overMasks.push_back({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out)});
+            const int32_t out = masked ? over->wire : m.channelBlackoutHold[size_t(c)] ? standing(c) : m.channelOutput[size_t(c)];
+            if (masked) st.overMasks.push_back({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out), out, -1});
             look.set(c, 0, out);
             st.currentLevels[size_t(c)] = float(out);
         }

@@ -296,8 +296,11 @@ void PlaybackEngine::maskLiftedBeneath(int32_t n) {
     std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
         if (o.maskedBy != n) return false;
         const size_t c = size_t(o.channel);
+        // A fade shows what its tick wrote from its levels (a level above
+        // full, as a look pressed at a dimmer holds, goes out as the tick
+        // writes it); a held release what it holds.
         if (o.channel <= m.totalChannels && m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c])
-            m.channelOutput[c] = holds(o.channel);
+            m.channelOutput[c] = o.dark != 0.0f ? o.wire : holds(o.channel);
         return true;
     });
 }

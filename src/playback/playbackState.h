@@ -444,6 +444,9 @@ struct PlaybackState {
         int32_t channel = 0;
         int32_t maskedBy = 0; // the playback whose blackout stood beneath
         float dark = 0;       // the wire's start minus the levels' start
+        // What its levels put on the wire without the mask (its tick's
+        // write, or the start before any), and what was shown instead.
+        int32_t wire = 0, shown = -1;
     };
     std::vector<OverMask> overMasks;
     bool showsAMaskOn(int32_t c) const {

@@ -753,12 +753,12 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor) {
                                 : shareGone(st.fadeUpTicks, st.fadeUpCount),
                  down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
                                   : shareGone(st.fadeDownTicks, st.fadeDownCount);
-    std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
+    std::erase_if(st.overMasks, [&](PlaybackState::OverMask& o) {
         const size_t c = size_t(o.channel);
         if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
         const bool shows = m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c];
         if (!stage.playbackBlackedOut(o.maskedBy)) {
-            if (shows) m.channelOutput[c] = levelWriter(false)(o.channel);
+            if (shows && m.channelOutput[c] == o.shown) m.channelOutput[c] = o.dark != 0.0f ? o.wire : levelWriter(false)(o.channel);
             return true;
         }
         if (o.dark == 0.0f || !shows) return false;
@@ -770,7 +770,9 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor) {
         const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, 255.0f)) : 0;
         // A release writes its levels as they stand (factor 1).
         const bool scaled = m.channelIsIntensity[c] && !releasing;
-        m.channelOutput[c] = clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);
+        // What the tick wrote from its levels, unless it wrote nothing.
+        if (m.channelOutput[c] != o.shown) o.wire = m.channelOutput[c];
+        m.channelOutput[c] = o.shown = clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);
         return false;
     });
 }
@@ -873,8 +875,10 @@ void PlaybackEngine::retimeHeldRelease() {
     // wire shows there, the gap closing as its follow goes on.
     const ChannelModel& shown = model();
     for (PlaybackState::OverMask& o : st.overMasks)
-        if (o.dark == 0.0f && o.channel <= shown.totalChannels && st.liveLook.contains(o.channel, 0))
-            o.dark = float(shown.channelOutput[size_t(o.channel)] - int32_t(std::as_const(st.liveLook)(o.channel, 0)));
+        if (o.dark == 0.0f && o.channel <= shown.totalChannels && st.liveLook.contains(o.channel, 0)) {
+            o.wire = int32_t(std::as_const(st.liveLook)(o.channel, 0));
+            o.dark = float(shown.channelOutput[size_t(o.channel)] - o.wire);
+        }
     const size_t n = f.channels.size();
     f.beneath.resize(n);
     shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());

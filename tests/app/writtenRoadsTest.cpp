@@ -937,8 +937,9 @@ TEST(OperatorRoads, theProgrammersLevelsCoverALookThatStaysOnStageBeneathThem) {
 // 166 48); Still's release followed Lower down into Lower's blackout and,
 // held, kept that level once Lower's blackout went with Lower (18 92 46
 // where 86 153 172); Rise over Over blacked out stood at 90 90 90 where 140
-// 98 152; Wave by MIDI over Mid, held with Mid blacked out, at 10 9 10
-// where 100 99 100.
+// 98 152 (by MIDI, its level above full at the key's dimmer, 131 22 181
+// where 179 30 250); Wave by MIDI over Mid, held with Mid blacked out, at
+// 10 9 10 where 100 99 100.
 TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
     using A = Act;
     expectWrittenRoadsClean("abcd=", {
@@ -954,6 +955,8 @@ TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
          {{A::pressWeb, 1, 10}, {A::blackoutWindow, 2, 5}, {A::pressMouse, 79, 1}, {A::blackoutWindow, 2, 31}}},
         {"Lower, the band's B/O, Rise over it, Release Page",
          {{A::pressWeb, 0, 36}, {A::blackoutBand, 0, 24}, {A::pressWeb, 77, 4}, {A::releasePage, 60, 21}}},
+        {"Over, its B/O, Rise by MIDI over it (pressed at the key's dimmer), Over's B/O off",
+         {{A::pressMouse, 1, 39}, {A::blackoutWindow, 0, 28}, {A::pressMidi, 21, 29}, {A::blackoutWindow, 0, 15}}},
         {"Mid, Wave by MIDI over it, Mid's B/O, PAUSE, Mid's B/O off",
          {{A::pressMouse, 6, 14}, {A::pressMidi, 7, 47}, {A::blackoutWindow, 0, 8}, {A::pauseBand, 68, 17},
           {A::blackoutWindow, 0, 51}}},
