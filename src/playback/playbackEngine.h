@@ -513,6 +513,7 @@ private:
     // mask, `start` left as it is).
     struct BeneathTheMasks {
         std::vector<int32_t> levels, maskedBy; // by channel - 1; asked when first needed
+        std::vector<PlaybackState::OverMask> own; // its own fade's, before this one
     };
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
     // While that blackout stands, the wire shows such a fade from the dark

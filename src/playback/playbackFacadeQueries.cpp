@@ -305,7 +305,9 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
         const bool above = callerLayer != noLayer && i < callerLayer;
         // Asked beneath the masks: the answers as they stand under them,
         // and where a blackout holds one dark.
-        const bool seeMasks = maskedBy && e.blackedOut();
+        // (A layer whose own fade shows a blackout beneath it shows that
+        // mask too.)
+        const bool seeMasks = maskedBy && (e.blackedOut() || !e.state.overMasks.empty());
         const PlaybackEngine::LevelWriter writer = e.levelWriter(!maskedBy);
         // A layer beneath the caller that does not follow anything itself
         // answers every channel it holds: where it writes the channel too,
@@ -328,7 +330,14 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
             if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 &&
                 (everyChannel || (owner[c] != me && (!above || owner[c] == callerNumber)))) {
                 table[size_t(c)] = own[size_t(c)];
-                if (seeMasks && dark.masks(c)) (*maskedBy)[size_t(c)] = me;
+                if (!seeMasks) continue;
+                if (dark.masks(c)) (*maskedBy)[size_t(c)] = me;
+                for (const PlaybackState::OverMask& o : e.state.overMasks)
+                    if (o.channel == c && o.dark != 0.0f) {
+                        // What its levels put on the wire without that mask.
+                        table[size_t(c)] = o.wire;
+                        (*maskedBy)[size_t(c)] = o.maskedBy;
+                    }
             }
     }
     return table.data();

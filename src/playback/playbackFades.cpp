@@ -86,8 +86,10 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             // The look on stage is the fade's start; the step stays as recorded.
             const StepLevels::Row step = st.stepValues.row(s);
             StepLevels& look = st.liveLook;
-            st.overMasks.clear();
+            // Its own fade that showed a blackout beneath goes on from the
+            // levels it held (their wire), as a release from it does.
             BeneathTheMasks beneath;
+            beneath.own.swap(st.overMasks);
             for (int32_t c = 1; c <= m.totalChannels; ++c) {
                 if (isNone(m, c)) {
                     look.set(c, 0, step[c]);

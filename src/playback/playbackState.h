@@ -243,9 +243,13 @@ struct PlaybackState {
     // on stage, running or not as the release was.
     void endRelease() {
         if (releasing()) stage = stage == Stage::releasing ? Stage::playing : Stage::paused;
+        overMasks.clear();
     }
     // Stopped dark (Clear, Stop).
-    void stopDark() { stage = Stage::stopped; }
+    void stopDark() {
+        stage = Stage::stopped;
+        overMasks.clear();
+    }
     // Its steps' levels went on stage (a step change, a crossfade dragged):
     // out of the dark, paused where its timer does not run.
     void lightUp() {

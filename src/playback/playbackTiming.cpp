@@ -725,8 +725,12 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
 }
 
 int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const {
-    // The mask shows the dark; a level on the wire is not the mask's.
-    if (start != 0) return 0;
+    const PlaybackQueries& stage = shell().playbackQueries();
+    for (const PlaybackState::OverMask& o : beneath.own)
+        if (o.channel == channel && o.dark != 0.0f && stage.playbackBlackedOut(o.maskedBy)) {
+            start = o.wire;
+            return o.maskedBy;
+        }
     const ChannelModel& m = model();
     if (beneath.levels.empty()) {
         // Asked once for every channel, at the first one that may need it.
@@ -734,11 +738,13 @@ int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathT
         std::iota(channels.begin(), channels.end(), 1);
         beneath.levels.resize(channels.size());
         beneath.maskedBy.resize(channels.size());
-        shell().playbackQueries().levelsBeneathUnmasked(state.myPlaybackNumber, channels.data(), channels.size(),
-                                                        beneath.levels.data(), beneath.maskedBy.data());
+        stage.levelsBeneathUnmasked(state.myPlaybackNumber, channels.data(), channels.size(), beneath.levels.data(),
+                                    beneath.maskedBy.data());
     }
     const size_t i = size_t(channel - 1);
-    if (channel < 1 || i >= beneath.levels.size() || beneath.maskedBy[i] <= 0 || beneath.levels[i] <= 0) return 0;
+    if (channel < 1 || i >= beneath.levels.size() || beneath.maskedBy[i] <= 0 || beneath.levels[i] < 0 ||
+        beneath.levels[i] == start)
+        return 0;
     start = beneath.levels[i];
     return beneath.maskedBy[i];
 }
@@ -875,7 +881,9 @@ void PlaybackEngine::retimeHeldRelease() {
     // wire shows there, the gap closing as its follow goes on.
     const ChannelModel& shown = model();
     for (PlaybackState::OverMask& o : st.overMasks)
-        if (o.dark == 0.0f && o.channel <= shown.totalChannels && st.liveLook.contains(o.channel, 0)) {
+        // (Its own blackout's dark is no gap: B/O off shows where it holds.)
+        if (o.dark == 0.0f && o.channel <= shown.totalChannels && st.liveLook.contains(o.channel, 0) &&
+            !shown.channelBlackoutHold[size_t(o.channel)]) {
             o.wire = int32_t(std::as_const(st.liveLook)(o.channel, 0));
             o.dark = float(shown.channelOutput[size_t(o.channel)] - o.wire);
         }
