@@ -266,7 +266,9 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 st.markDarkened(c);
             } else if (m.channelBlackoutHold[size_t(c)]) {
                 // byPassValues leaves the channel dark, its hold given back.
-                if (!byPassValues) m.channelOutput[size_t(c)] = gives(c);
+                // Over another look's blackout it shows that dark again.
+                const int32_t overAMask = st.shownOverAMask(c);
+                if (!byPassValues) m.channelOutput[size_t(c)] = overAMask >= 0 ? overAMask : gives(c);
                 m.channelBlackoutHold[size_t(c)] = 0;
                 m.channelHold[size_t(c)] = st.heldBeforeBlackout[size_t(c)];
             }

@@ -456,6 +456,12 @@ struct PlaybackState {
     bool showsAMaskOn(int32_t c) const {
         return std::any_of(overMasks.begin(), overMasks.end(), [c](const OverMask& o) { return o.channel == c; });
     }
+    // What the wire last showed over that mask on channel c; -1: none.
+    int32_t shownOverAMask(int32_t c) const {
+        for (const OverMask& o : overMasks)
+            if (o.channel == c) return o.shown;
+        return -1;
+    }
     void markDarkened(int32_t c) {
         if (c < 1 || size_t(c) >= darkenedListed.size() || darkenedListed[size_t(c)]) return;
         darkenedListed.set(size_t(c), 1);

@@ -845,7 +845,7 @@ void PlaybackEngine::holdReleaseFollowers() {
         if (maskedBy[i] > 0 && to >= 0 && !held && !m.channelTouched[size_t(c)]) {
             const double from = double(std::as_const(st.liveLook)(c, 0));
             st.currentLevels[size_t(c)] = float(from + (double(to) - from) * (double(to) > from ? up : down));
-            st.overMasks.push_back({c, maskedBy[i], 0.0f});
+            st.overMasks.push_back({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
         }
         st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     }
