@@ -1114,7 +1114,11 @@ TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
 // and paused, its levels of before the B/O came back, its progress in the
 // dark lost; a look paused in its fade in whose channels the pages claimed
 // again at another release's end came back a level off (its blackout
-// applied twice lost the look it had saved).
+// applied twice lost the look it had saved). A look above a blacked-out one
+// takes its level beneath the mask: Top pressed over the blacked-out chase
+// faded in from the dark and kept going from there (40 67 94 where 90 155
+// 158), and Over's release held over it kept the level it had followed
+// down to (162 36 62 where 197 71 97).
 TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
     // blackout(n) toggles playback n's B/O (nothing on the road without it).
     using Road = std::function<void(Desk&, const std::function<void(int)>& blackout)>;
