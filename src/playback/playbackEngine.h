@@ -246,6 +246,8 @@ public:
         }
         // The factor channel c's level on stage was last written with.
         double writtenFactor(int32_t c) const { return factorOf(size_t(c)); }
+        // Whether its blackout holds channel c dark (asked with the blackout).
+        bool masks(int32_t c) const { return covered && covered[c]; }
 
     private:
         friend class PlaybackEngine;
@@ -268,6 +270,9 @@ public:
     // withBlackout false: the channels asked about are known to lie outside
     // its blackout (the mask is not worked out).
     LevelWriter levelWriter(bool withBlackout = true) const;
+    // Playback n's blackout went: the channels whose fade started, or whose
+    // release was held, over its dark show the levels they hold.
+    void maskLiftedBeneath(int32_t n);
     bool getTimerStatus() const { return state.running(); }
     bool timerRunning() const { return state.running(); }
     // Toggles the running flag (Pause).
@@ -510,6 +515,18 @@ private:
     // come from the tick's follow, which gathers them as it goes: no second
     // walk of the followed channels unless the rest is lengthened.
     void keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps);
+    // A fade from the live look on a channel whose wire `start` shows the
+    // dark of the look beneath's blackout: `start` becomes what that look
+    // gives beneath its mask, and the answer is its number (0: no such
+    // mask, `start` left as it is).
+    struct BeneathTheMasks {
+        std::vector<int32_t> levels, maskedBy; // by channel - 1; asked when first needed
+        std::vector<PlaybackState::OverMask> own; // its own fade's, before this one
+    };
+    int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
+    // While that blackout stands, the wire shows such a fade from the dark
+    // (PlaybackState::overMasks); once it goes, the levels the fade holds.
+    void showFadesOverMasks(ChannelModel& m, double factor);
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

@@ -278,7 +278,8 @@ void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channe
     if (table) fadeRuns::gatherBeneath(table, channels, count, levels);
 }
 
-const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo) const {
+const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo,
+                                                     std::vector<int32_t>* maskedBy) const {
     // As playbackBeneath for each channel: what stands beneath every channel
     // is worked out first, each playback that may lie beneath writing what
     // it holds in one pass over its own universes (the first to answer a
@@ -296,28 +297,48 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     const size_t callerLayer = layerOf(caller);
     const int16_t* owner = std::as_const(shell().state.channelOwner).data();
     const int32_t last = std::min(upTo, shell().state.totalChannels);
+    if (maskedBy) maskedBy->assign(table.size(), 0);
     for (size_t i = 0; i < layers.size(); ++i) {
         const PlaybackWindowSlot* w = layers[i];
         if (!beneath(*w)) continue;
         const PlaybackEngine& e = w->engine();
         const bool above = callerLayer != noLayer && i < callerLayer;
+        // Asked beneath the masks: the answers as they stand under them,
+        // and where a blackout holds one dark.
+        // (A layer whose own fade shows a blackout beneath it shows that
+        // mask too.)
+        const bool seeMasks = maskedBy && (e.blackedOut() || !e.state.overMasks.empty());
+        const PlaybackEngine::LevelWriter writer = e.levelWriter(!maskedBy);
         // A layer beneath the caller that does not follow anything itself
         // answers every channel it holds: where it writes the channel too,
         // the caller's level there is not on stage, and nothing follows it.
-        if (!above && !e.state.releasing()) {
-            e.levelWriter().answerUnanswered(table.data(), upTo);
+        const bool everyChannel = !above && !e.state.releasing();
+        if (everyChannel && !seeMasks) {
+            writer.answerUnanswered(table.data(), upTo);
             continue;
         }
         // Any other answers only the channels it lies beneath the caller on:
         // its answers go through a table of their own.
         std::vector<int32_t>& own = layerAnswers;
         own.assign(table.size(), -1);
-        e.levelWriter().answerUnanswered(own.data(), upTo);
+        writer.answerUnanswered(own.data(), upTo);
+        PlaybackEngine::LevelWriter dark;
+        if (seeMasks) dark = e.levelWriter();
         const int16_t me = int16_t(e.myPlaybackNumber());
         const int16_t callerNumber = int16_t(callingPlayback);
         for (int32_t c = 1; c <= last; ++c)
-            if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 && owner[c] != me && (!above || owner[c] == callerNumber))
+            if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 &&
+                (everyChannel || (owner[c] != me && (!above || owner[c] == callerNumber)))) {
                 table[size_t(c)] = own[size_t(c)];
+                if (!seeMasks) continue;
+                if (dark.masks(c)) (*maskedBy)[size_t(c)] = me;
+                for (const PlaybackState::OverMask& o : e.state.overMasks)
+                    if (o.channel == c && o.dark != 0.0f) {
+                        // What its levels put on the wire without that mask.
+                        table[size_t(c)] = o.wire;
+                        (*maskedBy)[size_t(c)] = o.maskedBy;
+                    }
+            }
     }
     return table.data();
 }
@@ -346,6 +367,23 @@ bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback)
     PlaybackEngine* e = playbackBeneath(theChannel, callingPlayback);
     if (e) e->takeChannelBack(theChannel);
     return e != nullptr;
+}
+
+void PlaybackFrame::maskLifted(int32_t thePlaybackNumber) {
+    for (const TickEntry& t : playbackWindows.tickEntries())
+        if (!t.slot->unloaded) t.engine->maskLiftedBeneath(thePlaybackNumber);
+}
+
+void PlaybackFrame::levelsBeneathUnmasked(int32_t callingPlayback, const int32_t* channels, size_t count,
+                                          int32_t* levels, int32_t* maskedBy) const {
+    std::fill(levels, levels + count, -1);
+    std::fill(maskedBy, maskedBy + count, 0);
+    std::vector<int32_t> by;
+    const int32_t* table = levelsBeneathByChannel(callingPlayback, fadeRuns::highestChannel(channels, count), &by);
+    if (!table) return;
+    fadeRuns::gatherBeneath(table, channels, count, levels);
+    for (size_t i = 0; i < count; ++i)
+        if (channels[i] >= 1 && size_t(channels[i]) < by.size()) maskedBy[i] = by[size_t(channels[i])];
 }
 
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {

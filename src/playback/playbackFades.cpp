@@ -86,6 +86,10 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             // The look on stage is the fade's start; the step stays as recorded.
             const StepLevels::Row step = st.stepValues.row(s);
             StepLevels& look = st.liveLook;
+            // Its own fade that showed a blackout beneath goes on from the
+            // levels it held (their wire), as a release from it does.
+            BeneathTheMasks beneath;
+            beneath.own.swap(st.overMasks);
             for (int32_t c = 1; c <= m.totalChannels; ++c) {
                 if (isNone(m, c)) {
                     look.set(c, 0, step[c]);
@@ -99,8 +103,14 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 // it stands at its own level.
                 const int16_t owner = m.channelOwner[size_t(c)];
                 const bool own = owner == int16_t(st.myPlaybackNumber);
-                const int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
-                                                                                                     : m.channelOutput[size_t(c)];
+                int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
+                                                                                               : m.channelOutput[size_t(c)];
+                // Dark from the blackout of the look beneath: the fade
+                // starts where that look stands beneath its mask, as it
+                // would without the B/O, and the wire shows it from the
+                // dark until that B/O goes (showFadesOverMasks).
+                const int32_t shown = out;
+                const int32_t maskedBy = own && !m.channelBlackoutHold[size_t(c)] ? startOverAMask(c, out, beneath) : 0;
                 // A go to step on a paused look takes its levels back by the
                 // factor they were written with: with the dimmer moved since,
                 // the new one read 250 at 75 % as 314, the look stood still
@@ -120,6 +130,10 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 } else {
                     st.currentLevels[size_t(c)] = 0;
                     look.set(c, 0, 0);
+                }
+                if (maskedBy > 0) {
+                    const double scale = m.channelIsIntensity[size_t(c)] ? written : 1.0;
+                    if (scale > 0) st.overMasks.push_back({c, maskedBy, float(double(shown - out) / scale), out, shown});
                 }
             }
             st.fadeFromLiveLook = true;
@@ -205,6 +219,10 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const int16_t me = int16_t(st.myPlaybackNumber);
         const StepLevels::Row start = st.fadeStartLevels();
         const LevelWriter standing = levelWriter(false);
+        // The fades that showed the dark of a blackout beneath: the release
+        // goes on from their levels (see below).
+        std::vector<PlaybackState::OverMask> overMasks;
+        overMasks.swap(st.overMasks);
         std::vector<int32_t> notOwned(size_t(std::max(m.totalChannels, 0)) + 1);
         for (int32_t c = 1; c <= m.totalChannels; ++c)
             notOwned[size_t(c)] = m.channelFades[size_t(c)] ? standing(c) : start[c];
@@ -221,8 +239,14 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
                 continue;
             }
             // Beneath its own blackout the release starts from where the
-            // playback stands, not from the dark the mask shows.
-            const int32_t out = m.channelBlackoutHold[size_t(c)] ? standing(c) : m.channelOutput[size_t(c)];
+            // playback stands, not from the dark the mask shows; so does a
+            // channel whose fade in showed the dark of another's blackout
+            // beneath it, and the wire goes on from the dark it shows.
+            const auto over = std::find_if(overMasks.begin(), overMasks.end(),
+                                           [c](const PlaybackState::OverMask& o) { return o.channel == c; });
+            const bool masked = over != overMasks.end() && over->dark != 0;
+            const int32_t out = masked ? over->wire : m.channelBlackoutHold[size_t(c)] ? standing(c) : m.channelOutput[size_t(c)];
+            if (masked) st.overMasks.push_back({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out), out, -1});
             look.set(c, 0, out);
             st.currentLevels[size_t(c)] = float(out);
         }

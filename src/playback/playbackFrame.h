@@ -239,6 +239,7 @@ public:
     void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) override;
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
     bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
+    void maskLifted(int32_t thePlaybackNumber) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
@@ -331,11 +332,17 @@ public:
     std::vector<clsLivePlayback> returnLivePlaybacks() const override;
     int32_t returnValueforStep1(int32_t theChannel, int32_t callingPlayback, bool& stacked) const override;
     void levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels) const override;
+    void levelsBeneathUnmasked(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels,
+                               int32_t* maskedBy) const override;
     // What stands beneath each channel 1..upTo of a release of
     // callingPlayback, as levelsBeneath answers it, in a table indexed by
     // channel (kept until the next look-up); null when nothing stands
     // beneath any channel. A release's tick reads it in place.
-    const int32_t* levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo) const;
+    // With `maskedBy`: each playback's answer beneath its blackout, and in
+    // maskedBy (indexed by channel) the number of the one whose blackout
+    // holds its answer dark now, else 0.
+    const int32_t* levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo,
+                                          std::vector<int32_t>* maskedBy = nullptr) const;
     // Every channel a playback's blackout holds dark now.
     void darkChannels(std::vector<int32_t>& into) const;
     bool playsOnStage(int32_t n) const override;

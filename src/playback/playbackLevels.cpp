@@ -254,7 +254,8 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 // other than its levels give (set live, or recorded by REC +,
                 // which moves on without writing levels), its level there
                 // becomes the look on stage, and B/O off gives that back.
-                if (!m.channelBlackoutHold[size_t(c)] && m.channelOutput[size_t(c)] != gives(c)) {
+                // (Not where the wire shows the blackout of a look beneath.)
+                if (!m.channelBlackoutHold[size_t(c)] && m.channelOutput[size_t(c)] != gives(c) && !st.showsAMaskOn(c)) {
                     const double f = m.channelIsIntensity[size_t(c)] ? gives.writtenFactor(c) : 1.0;
                     if (f > 0) st.currentLevels[size_t(c)] = float(double(m.channelOutput[size_t(c)]) / f);
                 }
@@ -265,7 +266,9 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
                 st.markDarkened(c);
             } else if (m.channelBlackoutHold[size_t(c)]) {
                 // byPassValues leaves the channel dark, its hold given back.
-                if (!byPassValues) m.channelOutput[size_t(c)] = gives(c);
+                // Over another look's blackout it shows that dark again.
+                const int32_t overAMask = st.shownOverAMask(c);
+                if (!byPassValues) m.channelOutput[size_t(c)] = overAMask >= 0 ? overAMask : gives(c);
                 m.channelBlackoutHold[size_t(c)] = 0;
                 m.channelHold[size_t(c)] = st.heldBeforeBlackout[size_t(c)];
             }
@@ -277,11 +280,31 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // blackout forced the state it already had.
     constexpr int32_t bandBlack = 0, bandWhite = 0xFFFFFF;
     if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(blackedOut() ? bandBlack : bandWhite);
+    // The looks above it that started or held over its dark show what they hold.
+    if (!blackingOut) shell().playbackTransport().maskLifted(me);
     updateColorMixers();
     displayChanged();
     if (outside > 0)
         reportError(QStringLiteral(" Error in blackout: ") + QString::number(outside) +
                     QStringLiteral(" fixture channel(s) lie outside the show and were left alone"));
+}
+
+void PlaybackEngine::maskLiftedBeneath(int32_t n) {
+    PlaybackState& st = state;
+    if (st.overMasks.empty()) return;
+    ChannelModel& m = model();
+    const int16_t me = ownNumber();
+    const LevelWriter holds = levelWriter(false);
+    std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
+        if (o.maskedBy != n) return false;
+        const size_t c = size_t(o.channel);
+        // A fade shows what its tick wrote from its levels (a level above
+        // full, as a look pressed at a dimmer holds, goes out as the tick
+        // writes it); a held release what it holds.
+        if (o.channel <= m.totalChannels && m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c])
+            m.channelOutput[c] = o.dark != 0.0f ? o.wire : holds(o.channel);
+        return true;
+    });
 }
 
 void PlaybackEngine::appendDarkChannels(std::vector<int32_t>& into) const {

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -242,9 +243,13 @@ struct PlaybackState {
     // on stage, running or not as the release was.
     void endRelease() {
         if (releasing()) stage = stage == Stage::releasing ? Stage::playing : Stage::paused;
+        overMasks.clear();
     }
     // Stopped dark (Clear, Stop).
-    void stopDark() { stage = Stage::stopped; }
+    void stopDark() {
+        stage = Stage::stopped;
+        overMasks.clear();
+    }
     // Its steps' levels went on stage (a step change, a crossfade dragged):
     // out of the dark, paused where its timer does not run.
     void lightUp() {
@@ -401,6 +406,7 @@ struct PlaybackState {
         fadeFromLiveLook = false;
         crossfadeChosenStep = 0;
         liveLookTimes = false;
+        overMasks.clear();
     }
     // Step s's tables take the record, its fade times as both the played and
     // the sequence's own; nothing for a step beyond them.
@@ -429,6 +435,33 @@ struct PlaybackState {
     // end and press while the B/O stood, and every tick walked it.
     std::vector<int32_t> darkenedChannels;
     ChannelPages<uint8_t> darkenedListed; // 1 where the channel is in darkenedChannels
+    // The channels whose fade from the live look started, or whose release
+    // was held, over a look beneath whose blackout held them dark: the
+    // levels run from what that look gives beneath its mask (what they
+    // would have taken without the B/O), while the wire shows the fade from
+    // the dark the operator saw, `dark` levels below the level at the start
+    // and closing with the share of the fade gone, until that blackout goes
+    // (PlaybackEngine::showFadesOverMasks, maskLiftedBeneath). A held
+    // release's channel has no gap (0): it shows where it was held until
+    // then. A few entries, only while such a blackout stands.
+    struct OverMask {
+        int32_t channel = 0;
+        int32_t maskedBy = 0; // the playback whose blackout stood beneath
+        float dark = 0;       // the wire's start minus the levels' start
+        // What its levels put on the wire without the mask (its tick's
+        // write, or the start before any), and what was shown instead.
+        int32_t wire = 0, shown = -1;
+    };
+    std::vector<OverMask> overMasks;
+    bool showsAMaskOn(int32_t c) const {
+        return std::any_of(overMasks.begin(), overMasks.end(), [c](const OverMask& o) { return o.channel == c; });
+    }
+    // What the wire last showed over that mask on channel c; -1: none.
+    int32_t shownOverAMask(int32_t c) const {
+        for (const OverMask& o : overMasks)
+            if (o.channel == c) return o.shown;
+        return -1;
+    }
     void markDarkened(int32_t c) {
         if (c < 1 || size_t(c) >= darkenedListed.size() || darkenedListed[size_t(c)]) return;
         darkenedListed.set(size_t(c), 1);

@@ -44,6 +44,14 @@ namespace {
 // The share of a direction's time gone: 1 from its last tick on.
 double shareGone(float ticks, int32_t count) { return ticks > float(count) ? double(count) / double(ticks) : 1.0; }
 
+// The share of a release's direction gone for its follow: once held, the
+// share of what was left then (it starts from where it was held).
+double followShare(float ticks, int32_t count, double heldAt) {
+    const double gone = shareGone(ticks, count);
+    if (heldAt <= 0.0 || gone >= 1.0) return gone;
+    return gone <= heldAt ? 0.0 : (gone - heldAt) / (1.0 - heldAt);
+}
+
 // The ticks a held release needs to close a gap at its own slope: the
 // whole range over its whole time.
 float restAtOwnSlope(float whole, int32_t gap) { return whole > 0.0f ? std::ceil(float(gap) * whole / 255.0f) : 0.0f; }
@@ -605,6 +613,7 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
             }
         }
         if (st.useMotionfade && !releaseFollowers.channels.empty()) followWhatPlaysBeneath(m);
+        if (!st.overMasks.empty()) showFadesOverMasks(m, factor);
         lifted.reset();
         st.pbFadeIn = st.fadeUpCount;
         st.pbFadeOut = st.fadeDownCount;
@@ -648,13 +657,8 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     // The share of each direction's time gone: 1 from its last tick on;
     // once held, the share of what was left then (it starts from where it
     // was held).
-    auto share = [](float ticks, int32_t count, double heldAt) {
-        const double gone = shareGone(ticks, count);
-        if (heldAt <= 0.0 || gone >= 1.0) return gone;
-        return gone <= heldAt ? 0.0 : (gone - heldAt) / (1.0 - heldAt);
-    };
-    const double up = share(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
-                 down = share(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
+    const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
+                 down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const StepLevels::Row start = st.fadeStartLevels();
     const int16_t me = ownNumber();
     const fadeRuns::ChannelTables channels = channelTablesOf(m);
@@ -720,6 +724,65 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     if (held) keepHeldReleaseSlope(gaps);
 }
 
+int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const {
+    const PlaybackQueries& stage = shell().playbackQueries();
+    for (const PlaybackState::OverMask& o : beneath.own)
+        if (o.channel == channel && o.dark != 0.0f && stage.playbackBlackedOut(o.maskedBy)) {
+            start = o.wire;
+            return o.maskedBy;
+        }
+    const ChannelModel& m = model();
+    if (beneath.levels.empty()) {
+        // Asked once for every channel, at the first one that may need it.
+        std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0)));
+        std::iota(channels.begin(), channels.end(), 1);
+        beneath.levels.resize(channels.size());
+        beneath.maskedBy.resize(channels.size());
+        stage.levelsBeneathUnmasked(state.myPlaybackNumber, channels.data(), channels.size(), beneath.levels.data(),
+                                    beneath.maskedBy.data());
+    }
+    const size_t i = size_t(channel - 1);
+    if (channel < 1 || i >= beneath.levels.size() || beneath.maskedBy[i] <= 0 || beneath.levels[i] < 0 ||
+        beneath.levels[i] == start)
+        return 0;
+    start = beneath.levels[i];
+    return beneath.maskedBy[i];
+}
+
+void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor) {
+    PlaybackState& st = state;
+    const PlaybackQueries& stage = shell().playbackQueries();
+    const int16_t me = ownNumber();
+    // A release's share as its follow takes it (from where it was held).
+    const bool releasing = st.releasing();
+    const double up = releasing ? followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp)
+                                : shareGone(st.fadeUpTicks, st.fadeUpCount),
+                 down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
+                                  : shareGone(st.fadeDownTicks, st.fadeDownCount);
+    std::erase_if(st.overMasks, [&](PlaybackState::OverMask& o) {
+        const size_t c = size_t(o.channel);
+        if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
+        const bool shows = m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c];
+        if (!stage.playbackBlackedOut(o.maskedBy)) {
+            if (shows && m.channelOutput[c] == o.shown) m.channelOutput[c] = o.dark != 0.0f ? o.wire : levelWriter(false)(o.channel);
+            return true;
+        }
+        if (o.dark == 0.0f || !shows) return false;
+        // The gap closes with the share of the fade's direction gone.
+        const float level = st.currentLevels[c];
+        const double gone = double(level) > double(std::as_const(st.liveLook)(o.channel, 0)) ? up : down;
+        if (gone >= 1.0) return true;
+        const float dark = float(double(level) + double(o.dark) * (1.0 - gone));
+        const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, 255.0f)) : 0;
+        // A release writes its levels as they stand (factor 1).
+        const bool scaled = m.channelIsIntensity[c] && !releasing;
+        // What the tick wrote from its levels, unless it wrote nothing.
+        if (m.channelOutput[c] != o.shown) o.wire = m.channelOutput[c];
+        m.channelOutput[c] = o.shown = clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);
+        return false;
+    });
+}
+
 void PlaybackEngine::keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps) {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
@@ -762,9 +825,28 @@ void PlaybackEngine::holdReleaseFollowers() {
         return;
     }
     const ChannelModel& m = model();
-    for (const int32_t c : f.channels) {
+    // Followed down into the blackout of the look beneath, it holds where it
+    // would stand without that B/O, as its levels; the wire keeps the dark
+    // it followed into until the B/O goes (maskLiftedBeneath).
+    const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
+                 down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
+    const size_t n = f.channels.size();
+    std::vector<int32_t> unmasked(n), maskedBy(n);
+    st.overMasks.clear(); // what it shows now is where it holds (below)
+    shell().playbackQueries().levelsBeneathUnmasked(st.myPlaybackNumber, f.channels.data(), n, unmasked.data(),
+                                                    maskedBy.data());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t c = f.channels[i];
         // Beneath its blackout too: its levels ran on there.
         if (c > m.totalChannels || !st.liveLook.contains(c, 0)) continue;
+        // (A channel held dark by that blackout is followed all the same.)
+        const bool held = m.channelHold[size_t(c)] && !m.channelBlackoutHold[size_t(c)];
+        const int32_t to = unmasked[i];
+        if (maskedBy[i] > 0 && to >= 0 && !held && !m.channelTouched[size_t(c)]) {
+            const double from = double(std::as_const(st.liveLook)(c, 0));
+            st.currentLevels[size_t(c)] = float(from + (double(to) - from) * (double(to) > from ? up : down));
+            st.overMasks.push_back({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
+        }
         st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     }
     if (st.followHeldUp <= 0.0) st.followWholeUpTicks = st.fadeUpTicks;
@@ -795,6 +877,16 @@ void PlaybackEngine::retimeHeldRelease() {
         st.followWholeDownTicks = st.fadeDownTicks;
         st.followHeldUp = st.followHeldDown = 1.0;
     }
+    // Held over a blackout that still stands, it goes on from the dark the
+    // wire shows there, the gap closing as its follow goes on.
+    const ChannelModel& shown = model();
+    for (PlaybackState::OverMask& o : st.overMasks)
+        // (Its own blackout's dark is no gap: B/O off shows where it holds.)
+        if (o.dark == 0.0f && o.channel <= shown.totalChannels && st.liveLook.contains(o.channel, 0) &&
+            !shown.channelBlackoutHold[size_t(o.channel)]) {
+            o.wire = int32_t(std::as_const(st.liveLook)(o.channel, 0));
+            o.dark = float(shown.channelOutput[size_t(o.channel)] - o.wire);
+        }
     const size_t n = f.channels.size();
     f.beneath.resize(n);
     shell().playbackQueries().levelsBeneath(st.myPlaybackNumber, f.channels.data(), n, f.beneath.data());

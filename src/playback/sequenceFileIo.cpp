@@ -641,7 +641,8 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
                 s.stepValues(c, j) = b;
                 if (j == s.currentStep && !(s.running() && m.channelFades[size_t(c)])) {
                     s.currentLevels[size_t(c)] = float(b);
-                    if (ownedBy(c, P) && !m.channelHold[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
+                    if (ownedBy(c, P) && !m.channelHold[size_t(c)] && !s.showsAMaskOn(c))
+                        m.channelOutput[size_t(c)] = written(c);
                 }
             }
         }
@@ -668,7 +669,9 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // A level the operator set live there (the programmer's, a
             // preset's) stands, as the tick leaves it: written over here,
             // at some other look's release end, it cut back to this look.
-            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
+            // So does the dark of a blackout beneath that its fade shows.
+            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !s.showsAMaskOn(c))
+                m.channelOutput[size_t(c)] = written(c);
         }
     }
     shell().presetsEvents().loadPresetEvents(libParsePath::ParsePath(s.theSequenceFilename, 7) + QStringLiteral(".UQF"), P);

@@ -678,12 +678,18 @@ struct Checker {
     // playback beneath: where that playback's look jumps (its B/O on or
     // off, its cut at Release Page, its dimmer, GO starting it again), its
     // share of the release's channels jumps with it, as the operator asked
-    // of it.
-    bool showsThroughARelease(int32_t n, int ch) {
+    // of it. So does a fade from the look on stage that began over that
+    // playback's blackout: it shows its fade from the dark until the B/O
+    // goes, then the levels it took from what stood beneath the mask.
+    bool showsThrough(int32_t n, int ch) {
         const int32_t owner = d.shell().state.channelOwner[size_t(ch)];
         PlaybackEngine* beneath = engine(n);
-        PlaybackEngine* releasing = owner > 0 && owner != n ? engine(owner) : nullptr;
-        return beneath && releasing && releasing->state.releasing() && releasing->state.fadeFromLiveLook &&
+        PlaybackEngine* above = owner > 0 && owner != n ? engine(owner) : nullptr;
+        if (!beneath || !above) return false;
+        const std::vector<PlaybackState::OverMask>& over = above->state.overMasks;
+        if (std::any_of(over.begin(), over.end(), [&](const auto& o) { return o.channel == ch && o.maskedBy == n; }))
+            return true;
+        return above->state.releasing() && above->state.fadeFromLiveLook &&
                d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch);
     }
 
@@ -789,7 +795,7 @@ struct Checker {
             if (jumpLooks[i]) letGoAtOnce.push_back(s.shortcuts().findPlaybackOfButton(QLatin1String(looks[i].name)));
         for (const int32_t n : letGoAtOnce)
             for (int ch = 1; ch <= channels && n > 0; ++ch)
-                if (s.state.channelOwner[size_t(ch)] == n || showsThroughARelease(n, ch)) {
+                if (s.state.channelOwner[size_t(ch)] == n || showsThrough(n, ch)) {
                     lookChannelsAtJump[size_t(ch)] = true;
                     jumpOwn = 2;
                 }
@@ -797,7 +803,7 @@ struct Checker {
             jumpOwner = target;
             jumpOwn = 2;
             for (int ch = 1; ch <= channels; ++ch)
-                ownedAtJump[size_t(ch)] = s.state.channelOwner[size_t(ch)] == target || showsThroughARelease(target, ch);
+                ownedAtJump[size_t(ch)] = s.state.channelOwner[size_t(ch)] == target || showsThrough(target, ch);
         }
         // A press that starts a look with no fade in puts its first step
         // up at once (its first step is played, not faded to).
@@ -912,7 +918,7 @@ struct Checker {
                 // starts it again: its share shows through from then on.
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
                                     (jumpOwner > 0 && (s.state.channelOwner[size_t(ch)] == jumpOwner ||
-                                                       showsThroughARelease(jumpOwner, ch)))))
+                                                       showsThrough(jumpOwner, ch)))))
                     continue;
                 // A channel taken dark by a blackout that stands (a press of a
                 // look whose playback keeps its B/O, the grand blackout) goes

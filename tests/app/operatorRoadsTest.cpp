@@ -49,12 +49,7 @@ constexpr uint32_t shortRunSeeds = 100;
 
 // The roads of the short run that break a rule on today's console, each for
 // a fault known and not mended yet, by the rule they break first.
-const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own "
-                                               "levels (a press fading in from it, a release following it and held): "
-                                               "once the B/O goes, the wire differs from the road without the B/O presses"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {28, maskTakenIntoALookAbove},
-    {90, maskTakenIntoALookAbove},
 };
 
 } // namespace

@@ -927,27 +927,39 @@ TEST(OperatorRoads, theProgrammersLevelsCoverALookThatStaysOnStageBeneathThem) {
     });
 }
 
-// A look over a blacked-out look takes the dark of the blackout into its own
-// levels: Still pressed by MIDI (and let go at once) over Wave blacked out
-// in its window fades in from the dark and its release goes on from there,
-// so Wave's B/O off shows 44 63 26 on channels 4-6 where the road without
-// the B/O presses stands at 85 166 48; Still's release followed Lower down
-// into Lower's blackout and, held by PAUSE, keeps that level once Lower's
-// blackout goes with Lower (18 92 46 where 86 153 172). Known: B/O off
-// shows what the blacked-out look gives, not what the look above it would
-// have taken from it.
+// A look over a blacked-out look takes what that look gives beneath its
+// mask, not the dark the mask shows: a look pressed over it fades in from
+// its levels (the wire shows the fade from the dark until the B/O goes), and
+// a release followed down into its blackout and held by PAUSE holds where it
+// would stand without the B/O. Taken from the dark, Still by MIDI over Wave
+// blacked out in its window went on from there once Wave's B/O went (44 63
+// 26 on channels 4-6 where the road without the B/O presses stands at 85
+// 166 48); Still's release followed Lower down into Lower's blackout and,
+// held, kept that level once Lower's blackout went with Lower (18 92 46
+// where 86 153 172); Rise over Over blacked out stood at 90 90 90 where 140
+// 98 152 (by MIDI, its level above full at the key's dimmer, 131 22 181
+// where 179 30 250); Wave by MIDI over Mid, held with Mid blacked out, at
+// 10 9 10 where 100 99 100.
 TEST(OperatorRoads, aLookOverABlackedOutLookShowsItOnceTheBlackoutGoes) {
     using A = Act;
-    const KnownFault masked{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own levels"};
     expectWrittenRoadsClean("abcd=", {
         {"Mid and Wave over Lower, Wave's B/O, Still by MIDI, Wave's B/O off",
          {{A::pressWeb, 0, 29}, {A::pressMouse, 6, 35}, {A::pressMouse, 7, 91}, {A::blackoutWindow, 2, 27},
-          {A::pressMidi, 4, 34}, {A::blackoutWindow, 2, 14}},
-         masked},
+          {A::pressMidi, 4, 34}, {A::blackoutWindow, 2, 14}}},
         {"Still by MIDI over Lower, Lower's B/O, PAUSE, Release Page",
          {{A::pressMouse, 0, 1}, {A::pressMidi, 4, 37}, {A::blackoutWindow, 0, 6}, {A::pauseBand, 0, 8},
-          {A::releasePage, 0, 20}},
-         masked},
+          {A::releasePage, 0, 20}}},
+        {"Over, its B/O, Rise over it, Over's B/O off",
+         {{A::pressWeb, 1, 16}, {A::blackoutWindow, 0, 12}, {A::pressWeb, 5, 35}, {A::blackoutWindow, 0, 31}}},
+        {"Over, its B/O, Wave over it, Over's B/O off at once",
+         {{A::pressWeb, 1, 10}, {A::blackoutWindow, 2, 5}, {A::pressMouse, 79, 1}, {A::blackoutWindow, 2, 31}}},
+        {"Lower, the band's B/O, Rise over it, Release Page",
+         {{A::pressWeb, 0, 36}, {A::blackoutBand, 0, 24}, {A::pressWeb, 77, 4}, {A::releasePage, 60, 21}}},
+        {"Over, its B/O, Rise by MIDI over it (pressed at the key's dimmer), Over's B/O off",
+         {{A::pressMouse, 1, 39}, {A::blackoutWindow, 0, 28}, {A::pressMidi, 21, 29}, {A::blackoutWindow, 0, 15}}},
+        {"Mid, Wave by MIDI over it, Mid's B/O, PAUSE, Mid's B/O off",
+         {{A::pressMouse, 6, 14}, {A::pressMidi, 7, 47}, {A::blackoutWindow, 0, 8}, {A::pauseBand, 68, 17},
+          {A::blackoutWindow, 0, 51}}},
     });
 }
 

@@ -1114,7 +1114,11 @@ TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
 // and paused, its levels of before the B/O came back, its progress in the
 // dark lost; a look paused in its fade in whose channels the pages claimed
 // again at another release's end came back a level off (its blackout
-// applied twice lost the look it had saved).
+// applied twice lost the look it had saved). A look above a blacked-out one
+// takes its level beneath the mask: Top pressed over the blacked-out chase
+// faded in from the dark and kept going from there (40 67 94 where 90 155
+// 158), and Over's release held over it kept the level it had followed
+// down to (162 36 62 where 197 71 97).
 TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
     // blackout(n) toggles playback n's B/O (nothing on the road without it).
     using Road = std::function<void(Desk&, const std::function<void(int)>& blackout)>;
@@ -1132,7 +1136,48 @@ TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
     };
     auto pause = [](Desk& d) { d.frame().setPause(overNo, false); };
     auto release = [](Desk& d) { d.frame().fadeOutSequence(overNo); };
+    // Top pressed by its button: a look on channels 1-3 fading in from what
+    // stands on stage over a second.
+    auto pressTop = [](Desk& d) {
+        PlaybackEngine& top = d.add(topNo);
+        program(top, topNo, 1);
+        for (int32_t ch = 1; ch <= 3; ++ch) {
+            own(top, ch, 1, 30 + 60 * ch);
+            top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+        }
+        top.setTriggerType(1);
+        top.blackOutMyControlledShutters(true, false, false, false);
+        top.state.fadeFromCurrentScene = true;
+        top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
+        top.fadeFromCurrent(1, true, 0);
+        top.state.setRunning(true);
+    };
     const Case cases[] = {
+        {"a look pressed over a blacked-out chase",
+         [&](Desk& d, const auto& bo) {
+             d.chaseBeneath();
+             d.run(10);
+             bo(lowerNo);
+             d.run(5);
+             pressTop(d);
+             d.run(8);
+             bo(lowerNo);
+             d.run(40);
+         }},
+        {"a release over a blacked-out chase, held",
+         [&](Desk& d, const auto& bo) {
+             overOverTheChase(d);
+             release(d);
+             d.run(5);
+             bo(lowerNo);
+             d.run(6);
+             pause(d);
+             d.run(10);
+             bo(lowerNo);
+             d.run(10);
+             pause(d);
+             d.run(60);
+         }},
         {"released in the dark",
          [&](Desk& d, const auto& bo) {
              overOverTheChase(d);

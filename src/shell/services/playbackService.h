@@ -151,6 +151,9 @@ public:
     // playback its release read as the level below (returnValueforStep1), at
     // that playback's level; false when no playback that plays holds it.
     virtual bool handChannelBack(int32_t theChannel, int32_t callingPlayback) { return false; }
+    // The playback's blackout went: every look that started a fade or held a release over its dark shows the
+    // levels it holds (PlaybackEngine::maskLiftedBeneath).
+    virtual void maskLifted(int32_t thePlaybackNumber) {}
     // Re-claims for every playback that has this sequence loaded.
     virtual void refreshPlaybackUsingSequence(const QString& sequenceName) {}
     // Re-claims for every visible playback.
@@ -410,6 +413,12 @@ public:
     // now, with its own dimmer (PlaybackEngine::LevelWriter); -1 when none does. A release asks it on every tick.
     virtual void levelsBeneath(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels) const {
         for (size_t i = 0; i < count; ++i) levels[i] = -1;
+    }
+    // As levelsBeneath, but what each playback gives beneath its blackout (its levels run on under the mask);
+    // maskedBy[i]: the number of the playback whose blackout holds that answer dark now, else 0.
+    virtual void levelsBeneathUnmasked(int32_t callingPlayback, const int32_t* channels, size_t count, int32_t* levels,
+                                       int32_t* maskedBy) const {
+        for (size_t i = 0; i < count; ++i) levels[i] = -1, maskedBy[i] = 0;
     }
     // Whether what the playback plays is on stage and stays there: running, or paused or stopped on a step with
     // its look (PlaybackEngine::playsOnStage).
