@@ -1009,3 +1009,65 @@ TEST(OperatorRoads, aLookStruckByAKeyFadesInFromWhatStands) {
         {"Lower, Still struck and held", {{A::pressWeb, 0, 50}, {A::keyDownMidi, 4, 30}, {A::keyUpMidi, 4, 90}}},
     });
 }
+
+// A level the operator sets live goes into the current playback as it
+// stands on stage, its dimmer and the grand master taken out: every channel
+// of the wheel's type that playback holds is handed over, the operator's
+// fixtures or not. Taken as they went out, the next tick dimmed them a
+// second time: Still at 50 % (100 on channels 1-6), the programmer's Full
+// on 4-5: channels 1-3 and 6 cut 100 -> 50; Over and Wave under the grand
+// master at 50 %, Full on 12: Wave's 4 and 6 cut 90 -> 45, 118 -> 58.
+TEST(OperatorRoads, aLevelSetLiveLeavesTheCurrentLookWhereItStandsUnderItsDimmer) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Still, its dimmer at 50 %, go to step 3, the programmer's Full on 4-5",
+         {{A::pressMouse, 60, 28}, {A::dimmer, 52, 72}, {A::goToStep, 92, 42}, {A::program, 687, 10}}},
+        {"the grand master at 50 %, Over, Wave, the programmer's Full on 12",
+         {{A::grandMaster, 27, 1}, {A::pressWeb, 1, 43}, {A::pressMouse, 7, 6}, {A::program, 599, 10}}},
+    });
+}
+
+// NEW Playback opens a playback to record into: a hidden playback whose look
+// stands on stage (a button's look fading in, playing or in its release) is
+// not the one it clears. Still, Wave struck on its key (its release begins
+// at the key's let-go), NEW Playback: Wave's playback was cleared and
+// channels 4-6 dropped 198 -> 3 in one tick; the programmer's Full on 1-2,
+// Top struck, NEW Playback: 255 -> 0.
+TEST(OperatorRoads, newPlaybackClearsNoLookOnStage) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Still, Wave by MIDI, NEW Playback", {{A::pressMouse, 4, 28}, {A::pressMidi, 23, 1}, {A::newPlayback, 0, 20}}},
+        {"the programmer's Full on 1-2, Top by MIDI, NEW Playback",
+         {{A::program, 540, 0}, {A::pressMidi, 18, 1}, {A::newPlayback, 0, 20}}},
+    });
+}
+
+// A look set live on a playback with no steps and no file goes over to the
+// playback that records it (NEW Playback, then REC, REC + or Save Sequence
+// As Button there): it is still the look the operator set, and stands under
+// the grand blackout as the programmer's levels do. The checker dropped it
+// as the programmer's when its channels changed playback, and read it as
+// lit under the grand blackout.
+TEST(OperatorRoads, aLookSetLiveStandsUnderTheGrandBlackoutInThePlaybackThatRecordsIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"the grand blackout, Full on 5-8, REC, NEW Playback, Save Sequence As Button",
+         {{A::grandBlackout, 34, 10}, {A::program, 40, 3}, {A::rec, 0, 2}, {A::newPlayback, 0, 2}, {A::saveAsButton, 0, 10}}},
+        {"the grand blackout, Full on 8, REC, NEW Playback, REC +",
+         {{A::grandBlackout, 41, 1}, {A::program, 295, 2}, {A::rec, 0, 3}, {A::newPlayback, 0, 0}, {A::recPlus, 0, 10}}},
+    });
+}
+
+// The pages' re-claim at another look's release end leaves a fading channel
+// its playback holds where it stands: the programmer's Full on 3-6 recorded
+// and saved as a button (its REC + leaves the playback's levels alone), its
+// 0 on 4-7 set live, Snap pressed and let go: at Snap's end the re-claim of
+// the saved look wrote its step's 255 over the operator's 0 on 4-6.
+TEST(OperatorRoads, aReclaimLeavesALevelSetLiveOverItsOwnLook) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Full on 3-6, REC, Save Sequence As Button, 0 on 4-7, Snap on and off",
+         {{A::program, 38, 3}, {A::rec, 0, 1}, {A::saveAsButton, 0, 1}, {A::program, 903, 2}, {A::pressWeb, 19, 20},
+          {A::pressWeb, 19, 20}}},
+    });
+}
