@@ -80,15 +80,23 @@ void PlaybackEngine::takeOverHighPriorityChannels() {
     }
 }
 
-void PlaybackEngine::refreshPlaybackChannels() {
-    if (state.iAmLivePlayback || state.alteredPlayback) newRefreshPlaybackChannels();
-    else oldrefreshPlaybackChannels();
+void PlaybackEngine::refreshPlaybackChannels(bool byThePages) {
+    if (state.iAmLivePlayback || state.alteredPlayback) newRefreshPlaybackChannels(byThePages);
+    else oldrefreshPlaybackChannels(byThePages);
 }
 
-void PlaybackEngine::newRefreshPlaybackChannels() {
+void PlaybackEngine::newRefreshPlaybackChannels(bool byThePages) {
     ChannelModel& m = sizedModel();
     const int16_t me = ownNumber();
+    // A live or altered playback takes its channels whatever their owner;
+    // at the pages' re-claim (another look's press or release end) it
+    // leaves one another playback holds, as the re-claim from a file does:
+    // taken there, it cut from that look's fade to this look in one frame.
     const bool anyOwner = state.iAmLivePlayback || state.alteredPlayback;
+    auto mayTake = [&](int32_t c) {
+        const int16_t owner = m.channelOwner[size_t(c)];
+        return owner == 0 || (anyOwner && (!byThePages || owner == me));
+    };
     const int32_t last = std::min(state.stepCount, state.lastStepSlot());
     auto take = [&](int32_t c) {
         m.channelOwner[size_t(c)] = me;
@@ -111,7 +119,7 @@ void PlaybackEngine::newRefreshPlaybackChannels() {
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (m.channelHold[size_t(c)] || rested(c)) continue;
             if (levels[c] >= 1) {
-                if (m.channelOwner[size_t(c)] == 0 || anyOwner) take(c);
+                if (mayTake(c)) take(c);
                 m.channelTouched[size_t(c)] = 0;
                 setOutput(c, i);
             }
@@ -124,10 +132,10 @@ void PlaybackEngine::newRefreshPlaybackChannels() {
     }
 }
 
-void PlaybackEngine::oldrefreshPlaybackChannels() {
+void PlaybackEngine::oldrefreshPlaybackChannels(bool byThePages) {
     if (state.releasing()) return;
     if (sequenceFileIo::oldrefreshPlaybackChannels(*this)) return;
-    newRefreshPlaybackChannels();
+    newRefreshPlaybackChannels(byThePages);
 }
 
 void PlaybackEngine::releaseMyLoneChannels() {

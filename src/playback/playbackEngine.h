@@ -301,11 +301,14 @@ public:
     // Mask claim: a mask byte of 255 for the channel; true when taken.
     bool claimMaskChannel(int32_t channel);
     void takeOverHighPriorityChannels();
-    void refreshPlaybackChannels();
-    void newRefreshPlaybackChannels();
+    // byThePages: the pages' re-claim of a pressed button's playback (at a
+    // press, at a release's end), which leaves a channel another playback
+    // holds with it, as the re-claim from the file does.
+    void refreshPlaybackChannels(bool byThePages = false);
+    void newRefreshPlaybackChannels(bool byThePages = false);
     // Re-claims from the loaded file; falls back to newRefreshPlaybackChannels
     // when the file is missing.
-    void oldrefreshPlaybackChannels();
+    void oldrefreshPlaybackChannels(bool byThePages = false);
     void releaseMyLoneChannels();
     // Live change of one stored level (palette, presets, wizard).
     void updateChaserValue(int16_t channel, int16_t step, int16_t value, int16_t playback);

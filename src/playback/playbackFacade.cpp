@@ -398,8 +398,9 @@ void PlaybackFrame::setPlaybackPriority(int32_t theplayback, int32_t priority, b
 }
 
 void PlaybackFrame::refreshPlaybackChannels(int32_t thePlaybackNumber) {
+    // Asked by the pages for a pressed button's playback only.
     every(thePlaybackNumber, [](PlaybackWindowSlot& w) {
-        w.engine().refreshPlaybackChannels();
+        w.engine().refreshPlaybackChannels(true);
         w.engine().takeOverHighPriorityChannels();
     });
 }

@@ -1071,3 +1071,16 @@ TEST(OperatorRoads, aReclaimLeavesALevelSetLiveOverItsOwnLook) {
           {A::pressWeb, 19, 20}}},
     });
 }
+
+// The pages' re-claim of a look the programmer altered leaves a channel
+// another look holds: Still with the programmer's Full on 4, GO, Wave struck
+// on its key and let go, Lower pressed: at Wave's release end the re-claim
+// took channels 1-6 from Lower in the middle of its fade and cut them to
+// Still (144 -> 200, 96 -> 200).
+TEST(OperatorRoads, thePagesReclaimOfAnAlteredLookLeavesTheChannelsAnotherLookHolds) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Still, the programmer's Full on 4, GO, Wave by MIDI, Lower",
+         {{A::pressMouse, 4, 37}, {A::program, 291, 3}, {A::go, 90, 40}, {A::pressMidi, 63, 7}, {A::pressWeb, 0, 64}}},
+    });
+}
