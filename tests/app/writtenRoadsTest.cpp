@@ -1084,3 +1084,23 @@ TEST(OperatorRoads, thePagesReclaimOfAnAlteredLookLeavesTheChannelsAnotherLookHo
          {{A::pressMouse, 4, 37}, {A::program, 291, 3}, {A::go, 90, 40}, {A::pressMidi, 63, 7}, {A::pressWeb, 0, 64}}},
     });
 }
+
+// A look set live over a blacked-out look and recorded into a new playback
+// stands as it was set: the blackout's hold left on its channels holds them
+// for no one once that playback takes them. Over blacked out on the band,
+// the programmer's Full on 1-3 on a new playback, REC on another new one,
+// saved as a button, Over let go, Rise pressed: at Over's release end the
+// saved look's re-claim took the hold for its own and put its channels to
+// its step's level, 255 -> 0; so under the grand blackout at Still's
+// release end (5-6), and back at 255 four ticks later.
+TEST(OperatorRoads, aLookSetLiveOverABlackoutStandsInThePlaybackThatRecordsIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Over, B/O, NEW Playback, Full on 1-3, NEW Playback, REC, Save Sequence As Button, Over let go, Rise",
+         {{A::pressMouse, 73, 36}, {A::blackoutBand, 95, 16}, {A::newPlayback, 0, 2}, {A::program, 744, 2},
+          {A::newPlayback, 0, 2}, {A::rec, 0, 3}, {A::saveAsButton, 0, 1}, {A::pressMouse, 65, 27}, {A::pressWeb, 5, 60}}},
+        {"Still, the grand blackout, NEW Playback, Full on 5-8, NEW Playback, Save Sequence As Button, Still let go, GO",
+         {{A::pressMouse, 4, 21}, {A::grandBlackout, 34, 10}, {A::newPlayback, 0, 2}, {A::program, 40, 3},
+          {A::newPlayback, 0, 2}, {A::saveAsButton, 0, 3}, {A::pressWeb, 52, 43}, {A::go, 21, 60}}},
+    });
+}
