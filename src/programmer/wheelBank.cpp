@@ -144,14 +144,7 @@ void WheelBank::valueChanged(int index) {
                 if (m.channelType[j] != w->channelName) continue;
                 if (channelModel::checkPriorities(j)) {
                     m.channelOutput[size_t(j)] = value;
-                    const int16_t before = m.channelOwner[size_t(j)];
                     m.channelOwner[size_t(j)] = m.channelOwner[size_t(own)];
-                    // Given to nobody (the wheel's own channel is free), the
-                    // level set live is no look's: the look that held the
-                    // channel gives up its claim there, as at the programmer's
-                    // Release, or the pages' re-claim at another look's
-                    // release end took it back and cut it to its level (0 -> 255).
-                    if (before > 0 && m.channelOwner[size_t(j)] == 0) s.playbackTransport().giveUpClaimsOn({j});
                     s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
                     w->updatePlayback(m.channelOwner[size_t(j)]);
                     if (running() && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;

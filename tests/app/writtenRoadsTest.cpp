@@ -1104,18 +1104,3 @@ TEST(OperatorRoads, aLookSetLiveOverABlackoutStandsInThePlaybackThatRecordsIt) {
           {A::newPlayback, 0, 2}, {A::saveAsButton, 0, 3}, {A::pressWeb, 52, 43}, {A::go, 21, 60}}},
     });
 }
-
-// A level set live on fixtures whose first channel is free gives the others'
-// channels to nobody: the look that held them lets them go, and its re-claim
-// at another look's release end does not take them back. The programmer's
-// Full on 10 recorded and saved as a button, its 0 on 7-10 (channel 7 free),
-// Over struck on its key, PAUSE twice: at Over's release end the saved
-// look's re-claim took channel 10 back and cut it 0 -> 255.
-TEST(OperatorRoads, aLevelSetLiveAndGivenToNobodyStaysWhereTheOperatorSetIt) {
-    using A = Act;
-    expectWrittenRoadsClean("abcd", {
-        {"Full on 10, REC, Save Sequence As Button, 0 on 7-10, Over by MIDI, PAUSE, PAUSE",
-         {{A::program, 345, 3}, {A::rec, 0, 0}, {A::saveAsButton, 0, 1}, {A::program, 378, 2}, {A::pressMidi, 1, 29},
-          {A::pauseBand, 85, 39}, {A::pauseBand, 85, 60}}},
-    });
-}
