@@ -80,23 +80,28 @@ void PlaybackEngine::takeOverHighPriorityChannels() {
     }
 }
 
-void PlaybackEngine::refreshPlaybackChannels(bool byThePages) {
-    if (state.iAmLivePlayback || state.alteredPlayback) newRefreshPlaybackChannels(byThePages);
-    else oldrefreshPlaybackChannels(byThePages);
+void PlaybackEngine::refreshPlaybackChannels() {
+    if (state.iAmLivePlayback || state.alteredPlayback) newRefreshPlaybackChannels();
+    else oldrefreshPlaybackChannels();
 }
 
-void PlaybackEngine::newRefreshPlaybackChannels(bool byThePages) {
+void PlaybackEngine::reclaimForThePages() {
+    if (!state.iAmLivePlayback && !state.alteredPlayback) {
+        oldrefreshPlaybackChannels();
+        return;
+    }
+    // At another look's release end no channel of a look on stage is this
+    // one's to take: taken from a release going on over it, the release's
+    // level stood on the wire under this playback's name (under its B/O,
+    // lit), and taken from a look pressed over it, this look cut in.
+    newRefreshPlaybackChannels(false);
+    sequenceFileIo::followGrandBlackout(*this, true);
+}
+
+void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
     ChannelModel& m = sizedModel();
     const int16_t me = ownNumber();
-    // A live or altered playback takes its channels whatever their owner;
-    // at the pages' re-claim (another look's press or release end) it
-    // leaves one another playback holds, as the re-claim from a file does:
-    // taken there, it cut from that look's fade to this look in one frame.
-    const bool anyOwner = state.iAmLivePlayback || state.alteredPlayback;
-    auto mayTake = [&](int32_t c) {
-        const int16_t owner = m.channelOwner[size_t(c)];
-        return owner == 0 || (anyOwner && (!byThePages || owner == me));
-    };
+    const bool anyOwner = fromAnyHolder && (state.iAmLivePlayback || state.alteredPlayback);
     const int32_t last = std::min(state.stepCount, state.lastStepSlot());
     auto take = [&](int32_t c) {
         m.channelOwner[size_t(c)] = me;
@@ -119,7 +124,7 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool byThePages) {
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (m.channelHold[size_t(c)] || rested(c)) continue;
             if (levels[c] >= 1) {
-                if (mayTake(c)) take(c);
+                if (m.channelOwner[size_t(c)] == 0 || anyOwner) take(c);
                 m.channelTouched[size_t(c)] = 0;
                 setOutput(c, i);
             }
@@ -132,10 +137,10 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool byThePages) {
     }
 }
 
-void PlaybackEngine::oldrefreshPlaybackChannels(bool byThePages) {
+void PlaybackEngine::oldrefreshPlaybackChannels() {
     if (state.releasing()) return;
     if (sequenceFileIo::oldrefreshPlaybackChannels(*this)) return;
-    newRefreshPlaybackChannels(byThePages);
+    newRefreshPlaybackChannels();
 }
 
 void PlaybackEngine::releaseMyLoneChannels() {

@@ -301,14 +301,19 @@ public:
     // Mask claim: a mask byte of 255 for the channel; true when taken.
     bool claimMaskChannel(int32_t channel);
     void takeOverHighPriorityChannels();
-    // byThePages: the pages' re-claim of a pressed button's playback (at a
-    // press, at a release's end), which leaves a channel another playback
-    // holds with it, as the re-claim from the file does.
-    void refreshPlaybackChannels(bool byThePages = false);
-    void newRefreshPlaybackChannels(bool byThePages = false);
+    void refreshPlaybackChannels();
+    // The pages' re-claim of a pressed button's playback (at a press, at a
+    // release's end): as refreshPlaybackChannels, but a playback the
+    // programmer altered (or a live one) takes no channel another playback
+    // holds, and the channels it takes join its blackout, as the re-claim
+    // from the file does.
+    void reclaimForThePages();
+    // `fromAnyHolder`: a live or altered playback takes a channel whatever
+    // holds it (its window's own refresh); false: only one nobody holds.
+    void newRefreshPlaybackChannels(bool fromAnyHolder = true);
     // Re-claims from the loaded file; falls back to newRefreshPlaybackChannels
     // when the file is missing.
-    void oldrefreshPlaybackChannels(bool byThePages = false);
+    void oldrefreshPlaybackChannels();
     void releaseMyLoneChannels();
     // Live change of one stored level (palette, presets, wizard).
     void updateChaserValue(int16_t channel, int16_t step, int16_t value, int16_t playback);

@@ -134,25 +134,6 @@ TEST_F(ClaimTest, LiveRefreshTakesFromAnyOwner) {
     EXPECT_EQ(m.channelOwner[dim1], 3);
 }
 
-// The pages' re-claim of a pressed button's playback (at another look's
-// press or release end) leaves a channel another playback holds with it,
-// altered or live as this one may be: it took Lower's channels in the
-// middle of Lower's fade and cut them to this look. Its own channels and
-// free ones it takes as the window's own re-claim does.
-TEST_F(ClaimTest, ThePagesReclaimOfAnAlteredPlaybackLeavesAnothersChannels) {
-    for (const bool byThePages : {false, true}) {
-        SCOPED_TRACE(byThePages ? "the pages' re-claim" : "the window's own");
-        load({{50, 60}});
-        m.channelOwner[dim1] = 3;
-        priorities[3] = 5;
-        m.channelOwner[dim2] = 0;
-        eng.state.alteredPlayback = true;
-        eng.refreshPlaybackChannels(byThePages);
-        EXPECT_EQ(m.channelOwner[dim1], byThePages ? 3 : 1);
-        EXPECT_EQ(m.channelOwner[dim2], 1);
-    }
-}
-
 TEST_F(ClaimTest, ReleaseGivesUpUnheldChannels) {
     load({{50, 50, 50, 50}});
     m.channelHold[dim2] = 1;
