@@ -249,15 +249,30 @@ void PlaybackFrame::takeUnrecordedLook(PlaybackEngine& recorder) {
     // so the step holds what is live, as any priority claim would.
     ChannelModel& m = shell().state;
     std::vector<int16_t> bare;
+    std::vector<uint8_t> bareDark;
     all([&](PlaybackWindowSlot& w) {
         const PlaybackEngine& e = w.engine();
-        if (&e != &recorder && e.giveMeMaxStep() == 0 && e.state.theSequenceFilename.isEmpty())
+        if (&e != &recorder && e.giveMeMaxStep() == 0 && e.state.theSequenceFilename.isEmpty()) {
             bare.push_back(int16_t(e.myPlaybackNumber()));
+            bareDark.push_back(e.blackedOut() ? 1 : 0);
+        }
     });
     if (bare.empty()) return;
     for (int32_t c = 1; c <= m.totalChannels && size_t(c) < m.channelOwner.size(); ++c) {
         const int16_t owner = m.channelOwner[size_t(c)];
-        if (owner > 0 && std::find(bare.begin(), bare.end(), owner) != bare.end()) recorder.claimMaskChannel(c);
+        const auto at = owner > 0 ? std::find(bare.begin(), bare.end(), owner) : bare.end();
+        if (at == bare.end()) continue;
+        // The look was set live over a blacked-out look (the programmer's
+        // level over a B/O or the grand blackout), whose hold stayed on the
+        // channel: no blackout holds it for the playback that records it.
+        // Kept, that playback's re-claim at another look's release end read
+        // the hold as its own and gave the channel its step's level, the
+        // look set live cut to dark (255 -> 0).
+        if (m.channelBlackoutHold[size_t(c)] && !bareDark[size_t(at - bare.begin())]) {
+            m.channelHold[size_t(c)] = 0;
+            m.channelBlackoutHold[size_t(c)] = 0;
+        }
+        recorder.claimMaskChannel(c);
     }
 }
 

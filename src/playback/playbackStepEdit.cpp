@@ -178,17 +178,27 @@ void PlaybackEngine::adjustChaserValuesInRealTime(int32_t theChannel, int32_t /*
         reportError(QStringLiteral("Error in AdjustAllValues:") + QStringLiteral("Subscript out of range"));
         return;
     }
-    const int32_t v = std::clamp(m.channelOutput[size_t(theChannel)], -32768, 32767);
+    const int32_t out = std::clamp(m.channelOutput[size_t(theChannel)], -32768, 32767);
+    // The level standing on stage went out at the playback's dimmer and the
+    // grand master: it is taken in with that factor taken out, as the live
+    // re-record of a step takes it, so the playback writes it where it
+    // stands. Taken as it stands, the next tick dimmed it a second time:
+    // every channel of the wheel's type the playback holds, touched by
+    // nobody, cut 100 -> 50 at 50 % when the operator set another fixture.
+    const float factor = st.intensityFactor;
+    const bool unscale = m.channelIsIntensity[size_t(theChannel)] && factor > 0;
+    const double level = unscale ? double(out) / double(factor) : double(out);
+    const int32_t v = std::clamp(roundHalfEven(level), -32768, 32767);
     const int16_t owner = m.channelOwner[size_t(theChannel)];
     if (st.running()) {
         const int32_t last = std::min(st.stepCount, st.lastStepSlot());
         if (owner == ownNumber() || owner == 0) {
             for (int32_t s = 1; s <= last; ++s) st.stepValues(theChannel, s) = v;
-            st.currentLevels[size_t(theChannel)] = float(v);
+            st.currentLevels[size_t(theChannel)] = float(level);
             if (last >= 1) st.stepsUnsaved = true;
         }
     } else {
-        st.currentLevels[size_t(theChannel)] = float(v);
+        st.currentLevels[size_t(theChannel)] = float(level);
     }
     markAltered();
 }

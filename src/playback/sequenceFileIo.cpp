@@ -669,8 +669,13 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // A level the operator set live there (the programmer's, a
             // preset's) stands, as the tick leaves it: written over here,
             // at some other look's release end, it cut back to this look.
-            // So does the dark of a blackout beneath that its fade shows.
-            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !s.showsAMaskOn(c))
+            // So does the dark of a blackout beneath that its fade shows,
+            // and whatever stands on a fading channel it held already: its
+            // own tick wrote it, or the operator set it live over the
+            // playback after (a wheel's level while a REC + holds the
+            // playback's levels, 0 -> 255 at another look's release end).
+            const bool heldAlready = holder == P && m.channelFades[size_t(c)];
+            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !s.showsAMaskOn(c) && !heldAlready)
                 m.channelOutput[size_t(c)] = written(c);
         }
     }

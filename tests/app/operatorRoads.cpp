@@ -639,9 +639,15 @@ struct Checker {
         int32_t owner = 0;
     };
     std::array<Programmed, channels + 1> programmerSet{};
+    // The playback a REC, REC + or Save Sequence As Button records into: a
+    // look set live on a playback with no steps and no file goes over to
+    // the playback that records it (the operator set it, then opened a new
+    // playback to record it), and the level the operator set stands on as
+    // that playback's.
+    int32_t recordingInto = 0;
     bool programmerHolds(int ch, int32_t owner) const {
         const Programmed& p = programmerSet[size_t(ch)];
-        return p.set && (p.pending || p.owner == owner);
+        return p.set && (p.pending || p.owner == owner || (owner > 0 && owner == recordingInto));
     }
     // The playbacks whose fades the Beat box has timed.
     std::vector<int32_t> tempoTimed;
@@ -742,6 +748,7 @@ struct Checker {
         // included: the steps of that playback need not light any more.
         if ((a.act == Act::rec || a.act == Act::recPlus || a.act == Act::program) && target > 0)
             recordedInto.push_back(target);
+        recordingInto = recordsTheStage(a.act) ? target : 0;
         const bool transport = a.act == Act::go || a.act == Act::stepForward || a.act == Act::goToStep ||
                                a.act == Act::beatRightClick || a.act == Act::pauseBand || a.act == Act::pauseWindow ||
                                a.act == Act::rec || a.act == Act::recPlus;
@@ -1101,8 +1108,10 @@ struct Checker {
         before = now;
         for (int ch = 1; ch <= channels; ++ch) {
             Programmed& p = programmerSet[size_t(ch)];
-            if (p.pending) p = {true, false, s.state.channelOwner[size_t(ch)]};
-            else if (p.set && p.owner != s.state.channelOwner[size_t(ch)]) p = {};
+            const int32_t owner = s.state.channelOwner[size_t(ch)];
+            if (p.pending) p = {true, false, owner};
+            else if (p.set && p.owner != owner && owner > 0 && owner == recordingInto) p.owner = owner;
+            else if (p.set && p.owner != owner) p = {};
             ownerBefore[size_t(ch)] = s.state.channelOwner[size_t(ch)];
             crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
             touchedInRelease[size_t(ch)] =

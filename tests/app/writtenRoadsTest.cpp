@@ -1022,6 +1022,73 @@ TEST(OperatorRoads, aLookStruckByAKeyFadesInFromWhatStands) {
     });
 }
 
+// A level the operator sets live goes into the current playback as it
+// stands on stage, its dimmer and the grand master taken out: every channel
+// of the wheel's type that playback holds is handed over, the operator's
+// fixtures or not. Taken as they went out, the next tick dimmed them a
+// second time: Still at 50 % (100 on channels 1-6), the programmer's Full
+// on 4-5: channels 1-3 and 6 cut 100 -> 50; Over and Wave under the grand
+// master at 50 %, Full on 12: Wave's 4 and 6 cut 90 -> 45, 118 -> 58.
+TEST(OperatorRoads, aLevelSetLiveLeavesTheCurrentLookWhereItStandsUnderItsDimmer) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Still, its dimmer at 50 %, go to step 3, the programmer's Full on 4-5",
+         {{A::pressMouse, 60, 28}, {A::dimmer, 52, 72}, {A::goToStep, 92, 42}, {A::program, 687, 10}}},
+        {"the grand master at 50 %, Over, Wave, the programmer's Full on 12",
+         {{A::grandMaster, 27, 1}, {A::pressWeb, 1, 43}, {A::pressMouse, 7, 6}, {A::program, 599, 10}}},
+    });
+}
+
+// A look set live on a playback with no steps and no file goes over to the
+// playback that records it (NEW Playback, then REC, REC + or Save Sequence
+// As Button there): it is still the look the operator set, and stands under
+// the grand blackout as the programmer's levels do. The checker dropped it
+// as the programmer's when its channels changed playback, and read it as
+// lit under the grand blackout.
+TEST(OperatorRoads, aLookSetLiveStandsUnderTheGrandBlackoutInThePlaybackThatRecordsIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"the grand blackout, Full on 5-8, REC, NEW Playback, Save Sequence As Button",
+         {{A::grandBlackout, 34, 10}, {A::program, 40, 3}, {A::rec, 0, 2}, {A::newPlayback, 0, 2}, {A::saveAsButton, 0, 10}}},
+        {"the grand blackout, Full on 8, REC, NEW Playback, REC +",
+         {{A::grandBlackout, 41, 1}, {A::program, 295, 2}, {A::rec, 0, 3}, {A::newPlayback, 0, 0}, {A::recPlus, 0, 10}}},
+    });
+}
+
+// The pages' re-claim at another look's release end leaves a fading channel
+// its playback holds where it stands: the programmer's Full on 3-6 recorded
+// and saved as a button (its REC + leaves the playback's levels alone), its
+// 0 on 4-7 set live, Snap pressed and let go: at Snap's end the re-claim of
+// the saved look wrote its step's 255 over the operator's 0 on 4-6.
+TEST(OperatorRoads, aReclaimLeavesALevelSetLiveOverItsOwnLook) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Full on 3-6, REC, Save Sequence As Button, 0 on 4-7, Snap on and off",
+         {{A::program, 38, 3}, {A::rec, 0, 1}, {A::saveAsButton, 0, 1}, {A::program, 903, 2}, {A::pressWeb, 19, 20},
+          {A::pressWeb, 19, 20}}},
+    });
+}
+
+// A look set live over a blacked-out look and recorded into a new playback
+// stands as it was set: the blackout's hold left on its channels holds them
+// for no one once that playback takes them. Over blacked out on the band,
+// the programmer's Full on 1-3 on a new playback, REC on another new one,
+// saved as a button, Over let go, Rise pressed: at Over's release end the
+// saved look's re-claim took the hold for its own and put its channels to
+// its step's level, 255 -> 0; so under the grand blackout at Still's
+// release end (5-6), and back at 255 four ticks later.
+TEST(OperatorRoads, aLookSetLiveOverABlackoutStandsInThePlaybackThatRecordsIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Over, B/O, NEW Playback, Full on 1-3, NEW Playback, REC, Save Sequence As Button, Over let go, Rise",
+         {{A::pressMouse, 73, 36}, {A::blackoutBand, 95, 16}, {A::newPlayback, 0, 2}, {A::program, 744, 2},
+          {A::newPlayback, 0, 2}, {A::rec, 0, 3}, {A::saveAsButton, 0, 1}, {A::pressMouse, 65, 27}, {A::pressWeb, 5, 60}}},
+        {"Still, the grand blackout, NEW Playback, Full on 5-8, NEW Playback, Save Sequence As Button, Still let go, GO",
+         {{A::pressMouse, 4, 21}, {A::grandBlackout, 34, 10}, {A::newPlayback, 0, 2}, {A::program, 40, 3},
+          {A::newPlayback, 0, 2}, {A::saveAsButton, 0, 3}, {A::pressWeb, 52, 43}, {A::go, 21, 60}}},
+    });
+}
+
 // A look let go by its button is hidden with its window until the next tick
 // shows it again, its release running on stage meanwhile. A MIDI key struck
 // on a look that is on (Mid, over Lower: the key's dimmer, 79 %) lets it go
@@ -1067,11 +1134,11 @@ TEST(OperatorRoads, aLookTheProgrammerAlteredTakesNoChannelFromALookOnStageAtARe
 // fades in from what stands at that dimmer; a level on stage above what the
 // look can write at it (255 on channel 5, the programmer's Full saved as a
 // button and played) is more than a fade's level holds (0..255 before the
-// dimmer): Over struck over it cuts channel 5 255 -> 201 in one frame, and
-// its release climbs back. Known: a fade's levels stop at 255.
+// dimmer): Over struck over it cut channel 5 255 -> 201 in one frame, and
+// its release climbed back. It runs clean since the pages' re-claim leaves
+// what stands on a fading channel its look held already.
 TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
     using A = Act;
-    const KnownFault aboveTheDimmer{"(a)", "a look struck by a key over a level above 255 x the key's dimmer cuts it there"};
     expectWrittenRoadsClean("abcd=", {
         {"Over, Rise, Over, Rise, the programmer's Full on 5 saved as a button, GO, Still, Rise and Over struck",
          {{A::pressMouse, 1, 42},
@@ -1083,7 +1150,6 @@ TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
           {A::go, 71, 36},
           {A::pressMidi, 4, 49},
           {A::pressMidi, 5, 31},
-          {A::pressMidi, 1, 21}},
-         aboveTheDimmer},
+          {A::pressMidi, 1, 21}}},
     });
 }

@@ -149,7 +149,10 @@ TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBl
 // The re-claim takes the mask's channels nobody holds and keeps its own,
 // but leaves one another playback holds with it: the stage shows that
 // playback's level there (a release handed it over, or that look took it
-// since), and taken at some other release's end it cut to this look.
+// since), and taken at some other release's end it cut to this look. On a
+// fading channel of its own it leaves what stands: its tick wrote it, or
+// the operator set it live over the look since (written over, 0 -> 255 at
+// another look's release end).
 TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     ChannelModel& m = shell().state;
     struct Case {
@@ -159,7 +162,7 @@ TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     };
     const Case cases[] = {
         {"nobody (let go meanwhile)", 0, 0, 200, 3, 200},
-        {"itself", 3, 0, 150, 3, 150},
+        {"itself, the operator's 90 set live over it", 3, 90, 150, 3, 90},
         {"another playback, on stage at 40", 7, 40, 100, 7, 40},
     };
     PlaybackEngine e;
