@@ -984,12 +984,10 @@ TEST(OperatorRoads, aReleaseUnderTheGrandMasterGoesOutFromWhereItsLookStood) {
 // for good. Known: the window that takes the click is not the one in view.
 TEST(OperatorRoads, aWindowsPauseActsOnThePlaybackItsWindowShows) {
     using A = Act;
-    const KnownFault otherWindow{"(d)", "a click on the Pause of the window in view lands on another playback's window"};
     expectWrittenRoadsClean("abcd=", {
         {"Over by MIDI, GO, Top by MIDI, Top's window's Pause, Over by MIDI again, Top's window's Pause",
          {{A::pressMidi, 201, 100}, {A::go, 0, 22}, {A::pressMidi, 202, 22},
-          {A::pauseWindow, 101, 15}, {A::pressMidi, 201, 186}, {A::pauseWindow, 101, 100}},
-         otherWindow},
+          {A::pauseWindow, 101, 15}, {A::pressMidi, 201, 186}, {A::pauseWindow, 101, 100}}},
     });
 }
 
