@@ -1246,8 +1246,16 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
     case Act::clearAllTop: loadedForm<frmTop>()->cmdClealAll->click(); break;
     case Act::grandBlackout: loadedForm<frmTop>()->cmdBlackOut->click(); break;
     case Act::beatRightClick:
-        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr)
+        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr) {
             runningDesk::rightClick(w->cmbBeatSync);
+            // The tempo a tap measures averages the window's taps of earlier
+            // roads too (a clear keeps its window and its tap history). Both
+            // desks tap at the same moment of the generator's clock, but
+            // where an earlier road's band named another playback on each
+            // desk, they tapped other windows then, and the same tap now
+            // gives each its own tempo: the roads differ from then on.
+            if (actedOn) *actedOn += " tapped to " + std::to_string(w->engine().state.bpm) + " bpm";
+        }
         break;
     case Act::goToStep:
         emit band.sceneMenu->aboutToShow();
@@ -1373,7 +1381,8 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
         // picks) acted on another playback on each desk: a release held dark
         // at its end by its B/O keeps the band and its place in view, where
         // without the B/O it ended and the band turned to the look beneath.
-        // The two roads differ from then on.
+        // The two roads differ from then on. So do they where the Beat's
+        // tap measured another tempo on each (perform).
         const size_t a = ticks[k].action;
         if (ticks[k].tick == 1 && actedOn[a] != played.actedOn[a]) break;
         // Recorded, or saved as a button, while the two stages differed:
