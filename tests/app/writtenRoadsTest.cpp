@@ -827,7 +827,9 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
 //   loaded again: the re-claim at Over's release end lit Wave's levels there
 //   again at once (0 -> 152), and the re-claim of a playback the programmer
 //   altered (from its own levels) lit what REC had recorded there at Mid's
-//   release end (0 -> 255);
+//   release end (0 -> 255), and the Full set into Lower at the end of Wave's
+//   release, which had faded them to nothing beneath (0 -> 255: the pages
+//   re-claim before the release lets go of its channels);
 // - a level set live under a look in its release goes with it at the
 //   release's end, at once, as its owner's every channel does then (the
 //   release's fade leaves it where it was set).
@@ -848,6 +850,9 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
           {A::program, 312, 1}, {A::rec, 0, 1}, {A::releaseProgrammer, 848, 7}, {A::pressMidi, 6, 18}, {A::pressMouse, 5, 28}}},
         {"Top released, the programmer's Full on 5 in its release, Snap by MIDI",
          {{A::pressWeb, 66, 12}, {A::pressWeb, 66, 3}, {A::program, 100, 3}, {A::pressMidi, 43, 27}}},
+        {"Lower, the programmer's Full on 6-9 and its Release, Wave by MIDI, Wave released",
+         {{A::pressMouse, 0, 33}, {A::program, 89, 3}, {A::releaseProgrammer, 782, 4}, {A::pressMidi, 15, 50},
+          {A::pressMouse, 7, 71}}},
     });
 }
 
