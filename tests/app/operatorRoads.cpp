@@ -899,7 +899,12 @@ struct Checker {
         // (a) no jump the operator did not ask for.
         if (checks('a') && !first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
-                if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
+                // Snap's fade acts on every channel its playback holds: a
+                // press loads it into the playback that holds the
+                // programmer's levels, and those it does not hold go out
+                // over its time, 0 s, as a look with times fades them out.
+                const bool snapHolds = holders[snapLook] > 0 && s.state.channelOwner[size_t(ch)] == holders[snapLook];
+                if (jumpSnap > 0 && (holds(looks[snapLook], ch) || snapHolds)) continue;
                 if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
                 if (jumpProgrammed > 0 && programmed[size_t(ch)]) continue;
                 // A level set live (the programmer's) is its owner's, and

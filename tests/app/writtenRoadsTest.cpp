@@ -830,6 +830,9 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
 //   release end (0 -> 255), and the Full set into Lower at the end of Wave's
 //   release, which had faded them to nothing beneath (0 -> 255: the pages
 //   re-claim before the release lets go of its channels);
+// - a look pressed while the programmer's levels stand in the playback it
+//   loads into takes them out over its own time: Snap's 0 s (the checker
+//   allowed its jumps on its own channels only);
 // - a level set live under a look in its release goes with it at the
 //   release's end, at once, as its owner's every channel does then (the
 //   release's fade leaves it where it was set).
@@ -853,6 +856,8 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
         {"Lower, the programmer's Full on 6-9 and its Release, Wave by MIDI, Wave released",
          {{A::pressMouse, 0, 33}, {A::program, 89, 3}, {A::releaseProgrammer, 782, 4}, {A::pressMidi, 15, 50},
           {A::pressMouse, 7, 71}}},
+        {"the programmer's Full on 2-5, Snap from the web",
+         {{A::program, 517, 3}, {A::pressWeb, 99, 45}}},
     });
 }
 
