@@ -664,10 +664,15 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // One put to rest (the programmer's Release) is no look's until
             // the look is loaded again: taken here it cut up to this look.
             if (holder == 0 && std::as_const(s.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel) continue;
+            // A channel it holds already stands as its tick left it, a
+            // level the operator set live there (the programmer's, a
+            // preset's) included: written over here, at some other look's
+            // release end or Clear Current PB, it cut back to this look.
+            // A live level marks the channel only where the current
+            // playback runs (the programmer's 0 set with a new playback
+            // current does not), so the mark alone does not keep it.
+            if (holder == P) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
-            // A level the operator set live there (the programmer's, a
-            // preset's) stands, as the tick leaves it: written over here,
-            // at some other look's release end, it cut back to this look.
             if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)]) m.channelOutput[size_t(c)] = written(c);
         }
     }

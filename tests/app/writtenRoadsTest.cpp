@@ -830,6 +830,10 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
 //   release end (0 -> 255), and the Full set into Lower at the end of Wave's
 //   release, which had faded them to nothing beneath (0 -> 255: the pages
 //   re-claim before the release lets go of its channels);
+// - the programmer's 0 set over a saved look with a new playback current
+//   stands when that playback is cleared: the pages' re-claim of the saved
+//   look from its file wrote its level over it (0 -> 255), the channel
+//   being marked live only where the current playback runs;
 // - a look pressed while the programmer's levels stand in the playback it
 //   loads into takes them out over its own time: Snap's 0 s (the checker
 //   allowed its jumps on its own channels only);
@@ -858,6 +862,9 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
           {A::pressMouse, 7, 71}}},
         {"the programmer's Full on 2-5, Snap from the web",
          {{A::program, 517, 3}, {A::pressWeb, 99, 45}}},
+        {"the programmer's Full on 4-5 recorded and saved as a button, NEW Playback, its 0 on 4-5, Clear Current PB",
+         {{A::program, 255, 3}, {A::rec, 0, 1}, {A::saveAsButton, 0, 0}, {A::newPlayback, 0, 2}, {A::program, 63, 2},
+          {A::clearCurrent, 79, 20}}},
     });
 }
 

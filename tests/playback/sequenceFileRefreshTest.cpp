@@ -146,10 +146,12 @@ TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBl
     }
 }
 
-// The re-claim takes the mask's channels nobody holds and keeps its own,
-// but leaves one another playback holds with it: the stage shows that
-// playback's level there (a release handed it over, or that look took it
-// since), and taken at some other release's end it cut to this look.
+// The re-claim takes the mask's channels nobody holds and keeps its own as
+// they stand (a level set live there, the programmer's 0, stays: written
+// over, it cut back to the look), but leaves one another playback holds
+// with it: the stage shows that playback's level there (a release handed it
+// over, or that look took it since), and taken at some other release's end
+// it cut to this look.
 TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     ChannelModel& m = shell().state;
     struct Case {
@@ -159,7 +161,7 @@ TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     };
     const Case cases[] = {
         {"nobody (let go meanwhile)", 0, 0, 200, 3, 200},
-        {"itself", 3, 0, 150, 3, 150},
+        {"itself, set live to 0 over its 150", 3, 0, 150, 3, 0},
         {"another playback, on stage at 40", 7, 40, 100, 7, 40},
     };
     PlaybackEngine e;
