@@ -31,22 +31,6 @@ bool namesDevice(const QString& port, const QString& device) {
     return port == device || port.startsWith(device + QLatin1Char(':'));
 }
 
-// An ALSA sequencer port's name as RtMidi lists it ends in the port's
-// address ("nanoKEY2:nanoKEY2 MIDI 1 24:0"); the name without it, or empty
-// when it has none.
-QString withoutSequencerAddress(const QString& port) {
-    const qsizetype space = port.lastIndexOf(QLatin1Char(' '));
-    if (space < 0) return {};
-    const QStringList parts = port.mid(space + 1).split(QLatin1Char(':'));
-    if (parts.size() != 2) return {};
-    for (const QString& number : parts) {
-        bool isNumber = false;
-        number.toUInt(&isNumber);
-        if (!isNumber || number.isEmpty() || !number.front().isDigit()) return {};
-    }
-    return port.left(space);
-}
-
 QString clockTime(int64_t msSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toString(QStringLiteral("HH:mm:ss"));
 }

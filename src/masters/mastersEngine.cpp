@@ -4,6 +4,7 @@
 #include "shell/services/controlService.h"
 #include "shell/services/mainWindowService.h"
 #include "shell/services/playbackService.h"
+#include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -41,11 +42,13 @@ void MastersEngine::setGrandMaster(int32_t value) {
 void MastersEngine::setGrandMasterValueOnly(int32_t value) {
     // Takes effect when each playback next computes its factor.
     grandMasterValue = std::clamp(value, 0, 100);
+    shell().shortcutsPages().grandMasterMoved(grandMasterValue);
     changed();
 }
 
 void MastersEngine::sldrGrandMaster_Scroll() {
     shell().playbackTransport().adjustGranmaster();
+    shell().shortcutsPages().grandMasterMoved(grandMasterValue);
     changed();
 }
 

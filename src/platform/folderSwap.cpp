@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 namespace folderSwap {
@@ -83,15 +84,29 @@ QByteArray encode(const QString& folder, const Journal& j) {
     return out;
 }
 
+// The parts of `relative`, a path of the journal below the program folder;
+// none when it is whole or a part of it names nothing or leaves the folder
+// ("", ".", "..").
+std::optional<QStringList> partsWithin(const QString& relative) {
+    if (QDir::isAbsolutePath(relative)) return std::nullopt;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return std::nullopt;
+    return parts;
+}
+
+QString outsideProblem(const QString& relative) {
+    return QStringLiteral("%1 lies outside the program folder").arg(relative);
+}
+
 // Why `relative`, a path of the journal the start is to act on, is none
 // the console acts on in `folder`: outside it, or reached through a link;
 // empty when it is inside and no link is on the way.
 QString insideProblem(const QString& folder, const QString& relative) {
-    const QString outside = QStringLiteral("%1 lies outside the program folder").arg(relative);
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative)) return outside;
+    const std::optional<QStringList> parts = partsWithin(relative);
+    if (!parts) return outsideProblem(relative);
     QString at = folder;
-    for (const QString& part : relative.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return outside;
+    for (const QString& part : *parts) {
         at += QLatin1Char('/') + part;
         if (QFileInfo(at).isSymLink()) return QStringLiteral("%1 is reached through a link").arg(relative);
     }
@@ -109,9 +124,7 @@ QString insideProblem(const QString& folder, const QString& relative) {
 QString journalProblem(const QString& folder, const Journal& j) {
     const bool fileInside = !QDir::isAbsolutePath(j.file);
     if (fileInside) {
-        for (const QString& part : j.file.split(QLatin1Char('/')))
-            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-                return QStringLiteral("%1 lies outside the program folder").arg(j.file);
+        if (!partsWithin(j.file)) return outsideProblem(j.file);
     } else if (paths::isInside(j.file, folder) || QDir::cleanPath(j.file) == QDir::cleanPath(folder)) {
         return QStringLiteral("%1 is not written as this console writes it").arg(j.file);
     }

@@ -54,6 +54,12 @@ constexpr std::chrono::milliseconds rejoinEvery{500};
 // sleep. A console whose saved input waits for a server that never comes
 // runs for days, so it looks less often than for a server it had.
 constexpr std::chrono::seconds serverLookEvery{2};
+// How often a chosen input's port that has not been there since it was
+// chosen is looked for besides at each port the server makes. The server
+// tells every port made (a client's ports when it becomes active), so this
+// is only a net: a saved input whose device stays away for days keeps the
+// reader asleep.
+constexpr std::chrono::seconds awaitedPortLookEvery{10};
 
 // Where the process thread runs without real-time scheduling (a server
 // that is not real-time), the processor is shared by weight: it takes this
@@ -619,6 +625,8 @@ JackMidiClient::JackMidiClient(std::function<void(const MidiMessage&)> r, Names 
     keepResident(state->outRing);
     sem_init(&state->wake, 0, 0);
     reader = std::thread([this] { readerLoop(); });
+    // Named, to be told apart in top and by the tests of its sleep.
+    pthread_setname_np(reader.native_handle(), "jackMidiReader");
 }
 
 JackMidiClient::JackMidiClient(std::function<void(const MidiMessage&)> r, std::function<void()> c)
@@ -862,9 +870,10 @@ bool JackMidiClient::connectInput(const QString& source, QString& error) {
     return connectPort(true, source, error);
 }
 
-// The reader connects it: at once when its port is there, else as a port
-// gone is (looked for at each port made and twice a second), and without a
-// server once one is joined (looked for every serverLookEvery).
+// The reader connects it: at once when its port is there, else at the
+// port's coming (looked for at each port made and every
+// awaitedPortLookEvery), and without a server once one is joined (looked
+// for every serverLookEvery).
 void JackMidiClient::awaitInput(const QString& source) {
     disconnectInput();
     JackMidiState& s = *state;
@@ -1000,7 +1009,9 @@ void JackMidiClient::rejoin() {
         s.inputGone = !s.wantedInput.isEmpty() && !s.listening;
         if (!s.wantedOutput.isEmpty() && !s.outputLinked)
             s.outputLinked = link(s.client, s.out, false, s.wantedOutput);
-        s.relinking = (!s.wantedInput.isEmpty() && !s.listening) || (!s.wantedOutput.isEmpty() && !s.outputLinked);
+        // An input waited for is looked for as its port comes (followInputPort).
+        s.relinking = (!s.wantedInput.isEmpty() && !s.listening && !s.awaited) ||
+                      (!s.wantedOutput.isEmpty() && !s.outputLinked);
     }
     if (!there.isEmpty()) qWarning("JACK MIDI input: its port %s is there; the input is connected", there.constData());
     if (s.outputHeld) waitForCycles(s, [this] { return isOpen(); });
@@ -1099,10 +1110,12 @@ void JackMidiClient::readerLoop() {
         // client joins or is destroyed: an idle client's reader sleeps.
         // While a server is waited for (one that went away, or one not
         // joined yet that an input waits for), it also wakes to look for it
-        // (rejoinEvery, serverLookEvery). While the input's port is gone or
-        // not there yet it is looked for every rejoinEvery too, as its
-        // return may come without a notice. While a stall of the input is
-        // under way, it wakes when the stall would be over, to tell it.
+        // (rejoinEvery, serverLookEvery). While the input's port is gone it
+        // is looked for every rejoinEvery too, as its return may come
+        // without a notice; one not there since it was chosen comes with a
+        // notice, and is looked for only every awaitedPortLookEvery besides.
+        // While a stall of the input is under way, it wakes when the stall
+        // would be over, to tell it.
         const auto now = std::chrono::steady_clock::now();
         std::chrono::nanoseconds wait{-1};
         auto wakeWithin = [&wait](std::chrono::nanoseconds within) {
@@ -1110,7 +1123,12 @@ void JackMidiClient::readerLoop() {
             wait = wait.count() < 0 ? within : std::min(wait, within);
         };
         if (s.rejoining) wakeWithin(nextRejoin - now);
-        if (s.relinking || s.inputGone) wakeWithin(rejoinEvery);
+        if (s.relinking) wakeWithin(rejoinEvery);
+        if (s.inputGone) {
+            std::lock_guard lock(s.life);
+            wakeWithin(s.awaited ? std::chrono::nanoseconds(awaitedPortLookEvery)
+                                 : std::chrono::nanoseconds(rejoinEvery));
+        }
         if (const auto over = stalls.overAt()) wakeWithin(*over - now);
         if (wait.count() >= 0) {
             timespec until{};

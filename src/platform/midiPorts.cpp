@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
-#include <QRegularExpression>
 #include <rtmidi/RtMidi.h>
 
 namespace {
@@ -18,6 +17,19 @@ QStringList portNames(RtMidi& r) {
 }
 
 } // namespace
+
+QString withoutSequencerAddress(const QString& port) {
+    const qsizetype space = port.lastIndexOf(QLatin1Char(' '));
+    if (space < 0) return {};
+    const QStringList parts = port.mid(space + 1).split(QLatin1Char(':'));
+    if (parts.size() != 2) return {};
+    for (const QString& number : parts) {
+        bool isNumber = false;
+        number.toUInt(&isNumber);
+        if (!isNumber || number.isEmpty() || !number.front().isDigit()) return {};
+    }
+    return port.left(space);
+}
 
 size_t midiStatusLength(uint8_t status) {
     if (status < 0x80) return 0;
@@ -367,10 +379,7 @@ void SystemMidiPorts::countFromNow() {
 
 void SystemMidiPorts::awaitInput(const QString& name, MidiReceiver received) {
     closeInput();
-    // RtMidi names every sequencer port with its address at the end
-    // ("nanoKEY2:nanoKEY2 MIDI 1 24:0"); JACK's ports have none.
-    static const QRegularExpression sequencerAddress(QStringLiteral(" \\d+:\\d+$"));
-    if (sequencerAddress.match(name).hasMatch()) {
+    if (!withoutSequencerAddress(name).isEmpty()) {
         awaited = Api::alsa;
         return;
     }

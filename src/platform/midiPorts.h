@@ -36,6 +36,11 @@ enum class MidiRefusal : uint8_t {
     empty,           // no bytes at all
 };
 
+// An ALSA sequencer port's name as RtMidi lists it ends in the port's
+// address ("nanoKEY2:nanoKEY2 MIDI 1 24:0"), JACK's ports have none: the
+// name without it, or empty when it has none.
+QString withoutSequencerAddress(const QString& port);
+
 // The bytes a message with this status takes on the wire (1 to 3); 0 for a
 // data byte, system exclusive and the undefined statuses, which no device
 // reads as a message of their own.

@@ -85,10 +85,23 @@ void PlaybackEngine::refreshPlaybackChannels() {
     else oldrefreshPlaybackChannels();
 }
 
-void PlaybackEngine::newRefreshPlaybackChannels() {
+void PlaybackEngine::reclaimForThePages() {
+    if (!state.iAmLivePlayback && !state.alteredPlayback) {
+        oldrefreshPlaybackChannels();
+        return;
+    }
+    // At another look's release end no channel of a look on stage is this
+    // one's to take: taken from a release going on over it, the release's
+    // level stood on the wire under this playback's name (under its B/O,
+    // lit), and taken from a look pressed over it, this look cut in.
+    newRefreshPlaybackChannels(false);
+    sequenceFileIo::followGrandBlackout(*this, true);
+}
+
+void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
     ChannelModel& m = sizedModel();
     const int16_t me = ownNumber();
-    const bool anyOwner = state.iAmLivePlayback || state.alteredPlayback;
+    const bool anyOwner = fromAnyHolder && (state.iAmLivePlayback || state.alteredPlayback);
     const int32_t last = std::min(state.stepCount, state.lastStepSlot());
     auto take = [&](int32_t c) {
         m.channelOwner[size_t(c)] = me;

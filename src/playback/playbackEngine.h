@@ -302,7 +302,15 @@ public:
     bool claimMaskChannel(int32_t channel);
     void takeOverHighPriorityChannels();
     void refreshPlaybackChannels();
-    void newRefreshPlaybackChannels();
+    // The pages' re-claim of a pressed button's playback (at a press, at a
+    // release's end): as refreshPlaybackChannels, but a playback the
+    // programmer altered (or a live one) takes no channel another playback
+    // holds, and the channels it takes join its blackout, as the re-claim
+    // from the file does.
+    void reclaimForThePages();
+    // `fromAnyHolder`: a live or altered playback takes a channel whatever
+    // holds it (its window's own refresh); false: only one nobody holds.
+    void newRefreshPlaybackChannels(bool fromAnyHolder = true);
     // Re-claims from the loaded file; falls back to newRefreshPlaybackChannels
     // when the file is missing.
     void oldrefreshPlaybackChannels();

@@ -399,7 +399,7 @@ void PlaybackFrame::setPlaybackPriority(int32_t theplayback, int32_t priority, b
 
 void PlaybackFrame::refreshPlaybackChannels(int32_t thePlaybackNumber) {
     every(thePlaybackNumber, [](PlaybackWindowSlot& w) {
-        w.engine().refreshPlaybackChannels();
+        w.engine().reclaimForThePages();
         w.engine().takeOverHighPriorityChannels();
     });
 }
@@ -471,7 +471,11 @@ void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, 
     const SlotList snapshot = playbackWindows;
     for (const auto& w : snapshot) {
         if (w->unloaded) continue;
-        const bool treat = w->engine().myPlaybackNumber() == thePlaybackNumber || (allPlaybacks && w->isVisible);
+        // Every playback with its look on stage counts as shown: a button's
+        // release hides its window until the next tick shows it again, and
+        // the grand blackout pressed in between left that release lit.
+        const bool shown = w->isVisible || w->engine().putsLookOnStage();
+        const bool treat = w->engine().myPlaybackNumber() == thePlaybackNumber || (allPlaybacks && shown);
         if (!treat) continue;
         w->engine().blackOutMyControlledShutters(true, theState, byPassValues, bypassSwitch);
         if (!allPlaybacks) return;

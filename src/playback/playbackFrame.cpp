@@ -227,10 +227,16 @@ void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bo
     ChannelModel& m = shell().state;
     if (forceNumber <= 0) {
         // A hidden playback is reused, cleared, unless it holds steps nobody
-        // saved (a button's playback after a REC +): those are kept.
+        // saved (a button's playback after a REC +): those are kept. So is
+        // one whose look stands on stage: a button's release hides its
+        // window until the next tick shows it again, and NEW Playback in
+        // between cleared the release off the stage in one frame.
         PlaybackWindowSlot* hidden = nullptr;
         for (const auto& w : playbackWindows)
-            if (!w->isVisible && !w->engine().holdsUnsavedSteps()) { hidden = w.get(); break; }
+            if (!w->isVisible && !w->engine().holdsUnsavedSteps() && !w->engine().putsLookOnStage()) {
+                hidden = w.get();
+                break;
+            }
         if (hidden) {
             if (makeVisible) {
                 const int32_t n = hidden->engine().myPlaybackNumber();

@@ -2,10 +2,8 @@
 
 #include "platform/prompts.h"
 #include "shell/miscGlobalFunctions.h"
-#include "shell/userModes.h"
 #include "shell/services/controlService.h"
 #include "shell/services/outputService.h"
-#include "shell/services/playbackService.h"
 #include "shell/services/showService.h"
 #include "shell/settingsKeys.h"
 #include "shell/shell.h"
@@ -13,7 +11,6 @@
 
 #include <exception>
 #include <functional>
-#include <vector>
 
 namespace shutdown {
 
@@ -33,27 +30,13 @@ bool closeProgramUnguarded(ShutdownView& view, const QString& startNew) {
     ChannelModel& m = s.state;
     settingsKeys::write(settingsKeys::interfaceOn, s.output().dmxInterfaceOpen() ? QStringLiteral("7")
                                                                                   : QStringLiteral("0"));
-    // The other modes are never asked to save.
-    const bool asks = s.engine<UserModes>().userMode == UserModes::programmerUser;
     // Each question keeps its own unsaved work until the quit goes on: a No
     // gives the work up only with the program, so a quit given up at a
     // later question (its Cancel, a save that fails, No to the last
     // question) leaves the show's changes marked and asked about again.
     const Answer showAnswer = unsavedWork::askAboutShowChanges();
     if (showAnswer == Answer::saveFailed) return false;
-    // The sequence question is about steps a playback holds that were
-    // recorded or edited since they were loaded or saved: a live look that
-    // nothing recorded is no sequence, and steps written by a tool (a chase,
-    // a shape) are never given up without the question. One question for
-    // all of them; Yes saves each playback that has them.
-    const std::vector<int32_t> unsaved = asks ? s.playbackFiles().playbacksWithUnsavedSteps() : std::vector<int32_t>{};
-    const Answer sequenceAnswer =
-        unsaved.empty() ? Answer::dealtWith
-                        : unsavedWork::ask(PlaybackFiles::unsavedStepsQuestion, PlaybackFiles::unsavedStepsTitle, [&] {
-                              for (const int32_t p : unsaved)
-                                  if (!s.playbackFiles().saveTheSequence(p, true)) return false;
-                              return true;
-                          });
+    const Answer sequenceAnswer = unsavedWork::askAboutUnsavedSteps();
     if (sequenceAnswer == Answer::saveFailed) return false;
 
     view.saveMainWindowState();

@@ -26,4 +26,12 @@ Answer ask(const QString& text, const QString& title, const std::function<bool()
 // keeps the show's changes, and the quit asks about them again.
 Answer askAboutShowChanges();
 
+// The steps playbacks hold that were recorded or edited since they were
+// loaded or saved, asked about as the quit asks: one question for all of
+// them, only in the programmer mode; Yes saves each playback that has them.
+// A live look that nothing recorded is no sequence, and steps written by a
+// tool (a chase, a shape) are never given up without the question.
+// dealtWith when nothing was asked.
+Answer askAboutUnsavedSteps();
+
 } // namespace unsavedWork

@@ -423,6 +423,10 @@ TEST_F(ButtonPagesOnTheRunningConsole, aDailyTimerSetFromTheButtonMenuSwitchesTh
     EXPECT_TRUE(d.prompts().messages.isEmpty()) << d.prompts().messages.join('|').toStdString();
 }
 
+// The page's Master Dimmer is the grand master: moved there, what holds
+// still dims at once; the grand master moved elsewhere (the page
+// submasters' fader, the top bar, MIDI and the web remote all set it so),
+// the Master Dimmer stands and greys at it.
 TEST_F(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) {
     Desk& d = *desk;
     Shell& s = d.shell();
@@ -437,12 +441,20 @@ TEST_F(ButtonPagesOnTheRunningConsole, thePagesMasterDimmerDimsAHeldLookAtOnce) 
     ASSERT_TRUE(master->isVisibleTo(&d.pages()));
     EXPECT_EQ(d.pages().lblGrandMaster->text(), QStringLiteral("Master Dimmer"));
     // The look holds still (manual start): the dimmer still reaches it, and the grand master follows.
-    for (const auto& [value, level, grey] : {std::tuple{50, 100, 125}, std::tuple{0, 0, 0}, std::tuple{100, 200, 250}}) {
-        master->setValue(value);
+    // Then moved elsewhere: the Master Dimmer follows it.
+    const std::tuple<bool, int, int, int> moves[] = {
+        {true, 50, 100, 125}, {true, 0, 0, 0}, {true, 100, 200, 250},
+        {false, 30, 60, 75},  {false, 0, 0, 0}, {false, 100, 200, 250},
+    };
+    for (const auto& [onThePage, value, level, grey] : moves) {
+        if (onThePage) master->setValue(value);
+        else s.mastersLevels().setGrandMaster(value);
         d.run(1);
         EXPECT_EQ(d.slot(1), level) << value;
         EXPECT_EQ(s.masters().grandMaster(), value);
-        EXPECT_TRUE(master->styleSheet().contains(QStringLiteral("rgb(%1, %1, %1)").arg(grey))) << value;
+        EXPECT_EQ(master->value(), value);
+        EXPECT_TRUE(master->styleSheet().contains(QStringLiteral("rgb(%1, %1, %1)").arg(grey)))
+            << onThePage << " " << value << " " << master->styleSheet().toStdString();
     }
 }
 

@@ -52,18 +52,8 @@ constexpr uint32_t shortRunSeeds = 100;
 const KnownFault maskTakenIntoALookAbove{"(b)", "a look over a blacked-out look takes the dark of its blackout into its own "
                                                "levels (a press fading in from it, a release following it and held): "
                                                "once the B/O goes, the wire differs from the road without the B/O presses"};
-// Found once a MIDI press held its key a tick, not looked into yet: Mid
-// struck while on (its dimmer to 79 %) and let go, then the grand blackout:
-// channels 4-9 stand at 77 under it (road 19, shortest
-// 2:4:3,0:6:98,2:6:20,1:5:42,2:6:24,7:34:38,7:34:11,2:6:19,2:5:10,0:4:11,0:6:63,1:6:1,13:30:29);
-// and channels 4-6 drop 149 -> 3 in one tick, 3 ticks after a press (road 88).
-const KnownFault releaseLitUnderTheGrandBlackout{"(b)", "a look let go by its MIDI key after the key dimmed it stands "
-                                                        "lit under the grand blackout"};
-const KnownFault stackDropsAfterAKey{"(a)", "channels 4-6 drop to 3 in one tick after a MIDI key held a tick"};
 const std::map<uint32_t, KnownFault> knownToday = {
-    {19, releaseLitUnderTheGrandBlackout},
     {28, maskTakenIntoALookAbove},
-    {88, stackDropsAfterAKey},
     {90, maskTakenIntoALookAbove},
 };
 

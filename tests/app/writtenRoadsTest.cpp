@@ -1024,3 +1024,69 @@ TEST(OperatorRoads, aLookStruckByAKeyFadesInFromWhatStands) {
         {"Lower, Still struck and held", {{A::pressWeb, 0, 50}, {A::keyDownMidi, 4, 30}, {A::keyUpMidi, 4, 90}}},
     });
 }
+
+// A look let go by its button is hidden with its window until the next tick
+// shows it again, its release running on stage meanwhile. A MIDI key struck
+// on a look that is on (Mid, over Lower: the key's dimmer, 79 %) lets it go
+// at the key's lifting, and the next press came in that moment: the grand
+// blackout passed over the hidden window and left Mid's release lit at 77 on
+// channels 4-9; NEW Playback took the hidden window as a free one and
+// cleared Over's release (struck over Rise) off channels 4-6, 149 -> 3 in
+// one frame.
+TEST(OperatorRoads, aLookLetGoOfByItsKeyStaysOnStageForTheNextPress) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, Mid, Mid struck, the grand blackout at the key's lifting",
+         {{A::pressWeb, 0, 10}, {A::pressMouse, 6, 40}, {A::pressMidi, 6, 1}, {A::grandBlackout, 0, 30}}},
+        {"Rise, Over struck over it, NEW Playback at the key's lifting",
+         {{A::pressMouse, 5, 72}, {A::pressMidi, 1, 1}, {A::newPlayback, 0, 20}}},
+    });
+}
+
+// A look the programmer altered (Mid, the programmer's Full on 3-5 over it)
+// is re-claimed by the pages at every other look's release end from its own
+// levels, and took every channel of its steps from whoever held it: at
+// Wave's release end it took channels 3-6 from Still's release going on over
+// it, so Still's level stood on the wire under Mid's name, lit under Mid's
+// B/O (6 6 6 7 where dark), and stuck there once Still's release was out
+// of them. The same by the web remote's presses and releases.
+TEST(OperatorRoads, aLookTheProgrammerAlteredTakesNoChannelFromALookOnStageAtAReleasesEnd) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, the programmer's Full on 3-5, band B/O, Wave struck, Still struck",
+         {{A::pressMouse, 6, 54}, {A::program, 554, 2}, {A::blackoutBand, 0, 20}, {A::pressMidi, 7, 42}, {A::pressMidi, 4, 37}}},
+        {"Mid, the programmer's Full on 3-5, band B/O, Wave and Still pressed and let go from the web",
+         {{A::pressMouse, 6, 54},
+          {A::program, 554, 2},
+          {A::blackoutBand, 0, 20},
+          {A::pressWeb, 7, 1},
+          {A::pressWeb, 7, 42},
+          {A::pressWeb, 4, 1},
+          {A::pressWeb, 4, 37}}},
+    });
+}
+
+// A key struck sets its look's dimmer (velocity 100: 79 %), and the look
+// fades in from what stands at that dimmer; a level on stage above what the
+// look can write at it (255 on channel 5, the programmer's Full saved as a
+// button and played) is more than a fade's level holds (0..255 before the
+// dimmer): Over struck over it cuts channel 5 255 -> 201 in one frame, and
+// its release climbs back. Known: a fade's levels stop at 255.
+TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
+    using A = Act;
+    const KnownFault aboveTheDimmer{"(a)", "a look struck by a key over a level above 255 x the key's dimmer cuts it there"};
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, Rise, Over, Rise, the programmer's Full on 5 saved as a button, GO, Still, Rise and Over struck",
+         {{A::pressMouse, 1, 42},
+          {A::pressMouse, 5, 25},
+          {A::pressMouse, 1, 14},
+          {A::pressWeb, 5, 55},
+          {A::program, 484, 3},
+          {A::saveAsButton, 0, 2},
+          {A::go, 71, 36},
+          {A::pressMidi, 4, 49},
+          {A::pressMidi, 5, 31},
+          {A::pressMidi, 1, 21}},
+         aboveTheDimmer},
+    });
+}

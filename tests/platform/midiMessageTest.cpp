@@ -109,3 +109,26 @@ TEST(MidiMessageLength, isTheMessagesOwnBytesAndNoneForWhatNoDeviceCouldRead) {
 }
 
 } // namespace
+
+// An ALSA sequencer port's name ends in its address, which the console
+// leaves out to find the device again at another address; a JACK port's
+// name has none, and is kept whole.
+TEST(WithoutSequencerAddress, isTheNameBeforeAnAlsaPortsAddressAndNothingForOneWithout) {
+    const struct {
+        const char* port;
+        const char* device;
+    } cases[] = {
+        {"nanoKEY2:nanoKEY2 MIDI 1 24:0", "nanoKEY2:nanoKEY2 MIDI 1"},
+        {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
+        {"Later Keys:keys", ""},           // JACK
+        {"a2j:nanoKEY2 [24] (capture): nanoKEY2 MIDI 1", ""},
+        {"Keys 24", ""},                   // no address after the space
+        {"Keys 24:0:1", ""},
+        {"Keys 24:x", ""},
+        {"Keys :0", ""},
+        {"Keys +24:0", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutSequencerAddress(QString::fromUtf8(c.port)), QString::fromUtf8(c.device)) << c.port;
+}

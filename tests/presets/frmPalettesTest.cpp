@@ -300,6 +300,15 @@ TEST(PaletteWindow, APictureFaceTakesThePicturesPressAndTheCreateNewButtonItsMen
     EXPECT_EQ(loadedForm<frmAddPreset>(), nullptr) << "not before the menu has closed";
     w.clkPresetMenuButton->hide();
     QApplication::processEvents();
+    EXPECT_EQ(loadedForm<frmAddPreset>(), nullptr) << "the menu closed without a choice leaves everything as it was";
+    // A choice made there (Delete Preset, on no preset: nothing) runs, then
+    // the create-new action.
+    mouse(w.createNew, Qt::RightButton);
+    ASSERT_TRUE(w.clkPresetMenuButton->isVisible());
+    QAction* del = w.clkPresetMenuButton->actions().at(0);
+    ASSERT_EQ(del->text(), "Delete Preset");
+    chooseInMenu(w.clkPresetMenuButton, del);
+    QApplication::processEvents();
     frmAddPreset* add = loadedForm<frmAddPreset>();
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisible());

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace presetTest;
@@ -245,14 +246,25 @@ TEST(PalettePages, AnRgbPressWritesThatChaseAndTheCreateNewButtonOpensTheEditor)
     EXPECT_TRUE(d.live.calls.contains("alias(\\RGB\\Rainbow.bmp,rgb-fx)")) << d.live.calls.join('|').toStdString();
     w.imgProperty_MouseDown(1, Qt::LeftButton, Qt::NoModifier);
     EXPECT_TRUE(d.live.calls.contains("alias(RGB,rgb-fx)"));
-    // A right press on the create-new picture shows the page's menu first,
-    // then opens the editor once the menu has closed.
+    // A right press on the create-new picture shows the page's menu first:
+    // closed without a choice, nothing follows; a choice made there runs,
+    // then the editor opens, once however often the menu was shown.
     d.press(w.createNew, Qt::RightButton);
     EXPECT_TRUE(w.clkRGBMenu->isVisible());
-    EXPECT_EQ(d.effects.calls.size(), 2);
-    w.clkRGBMenu->hide();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w.clkRGBMenu, &escape);
     QApplication::processEvents();
-    EXPECT_EQ(d.effects.calls.last(), "edit ") << "never a colour chase; no profile was pressed";
+    EXPECT_FALSE(w.clkRGBMenu->isVisible());
+    EXPECT_EQ(d.effects.calls.size(), 2) << d.effects.calls.join('|').toStdString();
+    d.press(w.createNew, Qt::RightButton);
+    d.press(w.createNew, Qt::RightButton);
+    ASSERT_TRUE(w.clkRGBMenu->isVisible());
+    QAction* brumal = w.clkRGBMenu->actions().at(2);
+    ASSERT_EQ(brumal->text(), "Brumal Matrix");
+    chooseInMenu(w.clkRGBMenu, brumal);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.clkRGBMenu->isVisible());
+    EXPECT_EQ(d.effects.calls.mid(2), QStringList{"edit "}) << "never a colour chase; no profile was pressed";
 
     // A profile saved meanwhile shows when the page is opened again.
     writeWholeFile(rgb + "/Amber.YCP", "x");

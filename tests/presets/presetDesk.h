@@ -12,6 +12,10 @@
 #include "shell/services/playbackService.h"
 #include "support/fakePlatform.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QStringList>
 #include <map>
 #include <set>
@@ -152,5 +156,16 @@ public:
     }
     int level(int channel) const { return m.channelOutput[size_t(channel)]; }
 };
+
+// Chooses `item` of the open `menu` with the mouse, as the operator does:
+// the menu closes, then the item triggers.
+inline void chooseInMenu(QMenu* menu, QAction* item) {
+    const QPointF on = menu->actionGeometry(item).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, on, menu->mapToGlobal(on), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &e);
+    }
+}
 
 } // namespace presetTest

@@ -248,9 +248,9 @@ TEST(ShortcutWindows, AMovingButtonHidesThePointerLocksTabsAndDimmersAndShowsThe
     EXPECT_EQ(p.added->pos(), QPoint(162, 38)); // (2436, 580) twips
 }
 
-// A group's dimmer on the page is grey by its level, and let go it hands
-// its level to the group's fader on the page submasters window.
-TEST(ShortcutWindows, AGroupDimmerIsGreyByItsLevelAndLetGoMovesTheGroupsSubmasterFader) {
+// A group's dimmer on the page is grey by its level, and the group's fader
+// on the page submasters window follows it while it moves.
+TEST(ShortcutWindows, AGroupDimmerIsGreyByItsLevelAndTheGroupsSubmasterFaderFollowsItsMoves) {
     struct StripFaders final : MastersService {
         void setGroupSubmaster(int32_t group, int32_t value) override { faders[group] = value; }
         std::map<int32_t, int32_t> faders;
@@ -264,9 +264,13 @@ TEST(ShortcutWindows, AGroupDimmerIsGreyByItsLevelAndLetGoMovesTheGroupsSubmaste
     EXPECT_EQ(p.pages->groupDimmer[1], 40);
     EXPECT_TRUE(p.dimmer->styleSheet().contains(QStringLiteral("background-color: #646464")))
         << p.dimmer->styleSheet().toStdString();
-    EXPECT_TRUE(strips.faders.empty()) << "the strip's fader follows when the dimmer is let go";
+    EXPECT_EQ(strips.faders, (std::map<int32_t, int32_t>{{1, 40}})) << "the strip's fader follows while it moves";
+    p.dimmer->setSliderPosition(70);
+    QApplication::processEvents();
+    EXPECT_EQ(p.pages->groupDimmer[1], 70);
+    EXPECT_EQ(strips.faders, (std::map<int32_t, int32_t>{{1, 70}}));
     p.dimmer->setSliderDown(false);
-    EXPECT_EQ(strips.faders, (std::map<int32_t, int32_t>{{1, 40}}));
+    EXPECT_EQ(strips.faders, (std::map<int32_t, int32_t>{{1, 70}}));
     p.pages->adjustCurrentPageGroup(1, 0);
     QApplication::processEvents();
     EXPECT_TRUE(p.dimmer->styleSheet().contains(QStringLiteral("background-color: #000000")))

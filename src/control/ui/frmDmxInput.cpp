@@ -6,6 +6,7 @@
 #include "shell/services/outputService.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,7 +30,6 @@ namespace {
 const QString patchType = QStringLiteral("Patch 1 To 1");
 const QString sequenceType = QStringLiteral("Sequence Shortcut");
 const QString numberMessage = QStringLiteral("Please enter numberical value above 0 or below 512");
-constexpr int twipsPerPixel = 15;
 
 // The entries of a shortcut table that hold a sequence, in slot order.
 QStringList filledSlots(const QStringList& table, int last) {
@@ -136,7 +136,7 @@ void frmDmxInput::setGridHeaders(bool patch) {
     QStringList labels;
     for (int c = 0; c < 5; ++c) {
         labels << QString::fromLatin1(titles[c].text);
-        flxgrdScheduleGrid->setColumnWidth(c, titles[c].twips / twipsPerPixel);
+        flxgrdScheduleGrid->setColumnWidth(c, titles[c].twips / twips::perPixel);
     }
     flxgrdScheduleGrid->setHorizontalHeaderLabels(labels);
 }

@@ -10,6 +10,7 @@
 #include "shell/ui/Formontop.h"
 #include "shell/ui/upDownArrows.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
 // The preview's square: DMX 255 to 0 at 10 twips a step, mirrored.
 constexpr int squareTwips = 2550;
 // A step's numbered marker, drawn centred on its point, in pixels.
@@ -88,7 +88,7 @@ void setList(QComboBox* box, const QStringList& items, const QString& text) {
 
 JoystickFrame::JoystickFrame(ShapeGenerator& e, QWidget* parent) : QWidget(parent), engine(e) {
     setObjectName(QStringLiteral("joystick"));
-    const int side = squareTwips / twipsPerPixel + 2 * marginPixels;
+    const int side = squareTwips / twips::perPixel + 2 * marginPixels;
     setFixedSize(side, side);
     setToolTip(QStringLiteral("Move the cirle to indicate the center of where the movement shape will be created"));
 }
@@ -118,7 +118,7 @@ void JoystickFrame::dragTo(QPoint twips) {
 
 namespace {
 // Frame twips to the widget's pixels: the square lies inside the margin.
-QPointF px(QPoint twips) { return QPointF(twips) / twipsPerPixel + QPointF(marginPixels, marginPixels); }
+QPointF px(QPoint twips) { return QPointF(twips) / twips::perPixel + QPointF(marginPixels, marginPixels); }
 } // namespace
 
 void JoystickFrame::paintEvent(QPaintEvent*) {
@@ -148,13 +148,13 @@ void JoystickFrame::paintEvent(QPaintEvent*) {
         p.drawText(box, Qt::AlignCenter, QString::number(j + 1));
     }
     p.setPen(QPen(Qt::yellow, 2));
-    p.drawEllipse(QRectF(px(marker), QSizeF(255.0 / twipsPerPixel, 255.0 / twipsPerPixel)));
+    p.drawEllipse(QRectF(px(marker), QSizeF(255.0 / twips::perPixel, 255.0 / twips::perPixel)));
 }
 
 void JoystickFrame::mousePressEvent(QMouseEvent* event) { mouseMoveEvent(event); }
 void JoystickFrame::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() != Qt::LeftButton) return;
-    const QPointF at = (event->position() - QPointF(marginPixels, marginPixels)) * twipsPerPixel;
+    const QPointF at = (event->position() - QPointF(marginPixels, marginPixels)) * twips::perPixel;
     dragTo(at.toPoint());
 }
 

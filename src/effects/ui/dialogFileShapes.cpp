@@ -9,6 +9,7 @@
 #include "shell/shell.h"
 #include "shell/ui/Formontop.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -28,8 +29,7 @@ using shapePreview::Point;
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
-constexpr int picturePixels = shapePreview::squareTwips / twipsPerPixel; // 172
+constexpr int picturePixels = shapePreview::squareTwips / twips::perPixel; // 172
 constexpr int iconPixels = 48;
 const QColor background(128, 128, 128);
 

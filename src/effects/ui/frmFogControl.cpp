@@ -9,6 +9,7 @@
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,7 +20,6 @@
 #include <QSlider>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 
 QString colourName(int32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
@@ -87,7 +87,7 @@ frmFogControl::frmFogControl(QWidget* parent) : QWidget(parent), engine(shell().
     engine.loadSettings();
     windowPlaces::placeByRule(this, [this] {
         const QRect area = windowPlaces::availableArea();
-        resize(std::max(area.width() / 4 - 100 / twipsPerPixel, 240), std::max(int(area.height() * 0.21), 200));
+        resize(std::max(area.width() / 4 - 100 / twips::perPixel, 240), std::max(int(area.height() * 0.21), 200));
         // Its frame, as the strobe window's top is its frame's (the window
         // is not framed yet at its load).
         const int row = shell().effectsStrobeAndFog().strobeRowTop(windowPlaces::toolArea().top());

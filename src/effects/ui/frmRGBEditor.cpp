@@ -11,6 +11,7 @@
 #include "shell/ui/Formontop.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -29,7 +30,6 @@
 #include <cmath>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 constexpr int labelWidthTwips = 945, labelHeightTwips = 390;
 
 QColor fromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -52,7 +52,7 @@ int32_t current() { return shell().state.currentPlayback; }
 
 RgbStrip::RgbStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture1"));
-    setFixedSize(975 / twipsPerPixel, 600 / twipsPerPixel);
+    setFixedSize(975 / twips::perPixel, 600 / twips::perPixel);
 }
 
 void RgbStrip::setColours(std::vector<int32_t> colours) {
@@ -64,11 +64,11 @@ void RgbStrip::draw(QPainter& p) const {
     p.fillRect(QRect(0, 0, width(), height()), Qt::black);
     const int n = int(bands.size());
     // Band width b in pixels from the inner height; the bands lie 8 b twips apart.
-    const double innerTwips = double(height() * twipsPerPixel);
+    const double innerTwips = double(height() * twips::perPixel);
     const int b = n >= 1 ? std::max(1, int(std::nearbyint(innerTwips * 0.12 / n))) : 1;
     for (int i = 0; i < n; ++i) {
         const int topTwips = i * 8 * b;
-        p.fillRect(QRect(0, topTwips / twipsPerPixel, width(), b), fromBgr(bands[size_t(i)]));
+        p.fillRect(QRect(0, topTwips / twips::perPixel, width(), b), fromBgr(bands[size_t(i)]));
     }
 }
 
@@ -110,11 +110,11 @@ frmRGBEditor::frmRGBEditor(QWidget* parent) : QWidget(parent), engine(shell().en
     colorFrame = new QFrame;
     colorFrame->setObjectName(QStringLiteral("colorFrame"));
     colorFrame->setFrameShape(QFrame::Box);
-    colorFrame->setFixedSize(975 / twipsPerPixel, 3945 / twipsPerPixel);
+    colorFrame->setFixedSize(975 / twips::perPixel, 3945 / twips::perPixel);
     auto* tmpl = new QPushButton(colorFrame);
     tmpl->setObjectName(QStringLiteral("lblColor0"));
     tmpl->setFlat(true);
-    tmpl->setFixedSize(labelWidthTwips / twipsPerPixel, labelHeightTwips / twipsPerPixel);
+    tmpl->setFixedSize(labelWidthTwips / twips::perPixel, labelHeightTwips / twips::perPixel);
     tmpl->hide();
     lblColor.push_back(tmpl);
     VSlider1 = new QSlider(Qt::Vertical);
@@ -125,7 +125,7 @@ frmRGBEditor::frmRGBEditor(QWidget* parent) : QWidget(parent), engine(shell().en
     Picture1 = new RgbStrip;
     Picture2 = new QLabel;
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setFixedSize(600 / twipsPerPixel, 600 / twipsPerPixel);
+    Picture2->setFixedSize(600 / twips::perPixel, 600 / twips::perPixel);
 
     cmdAddColor = new QPushButton(QStringLiteral("+ COLOR"));
     cmdAddColor->setObjectName(QStringLiteral("cmdAddColor"));
@@ -266,9 +266,9 @@ void frmRGBEditor::fixtureOffsetScroll() {
 void frmRGBEditor::listScroll() {
     const int h = labelHeightTwips;
     const int templateTop = -(VSlider1->value() * 100) - h;
-    lblColor[0]->move(0, templateTop / twipsPerPixel);
+    lblColor[0]->move(0, templateTop / twips::perPixel);
     for (size_t i = 1; i < lblColor.size(); ++i)
-        lblColor[i]->move(0, (h * int(i) - 1 + templateTop) / twipsPerPixel);
+        lblColor[i]->move(0, (h * int(i) - 1 + templateTop) / twips::perPixel);
 }
 
 void frmRGBEditor::refreshColorList() {

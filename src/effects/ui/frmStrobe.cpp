@@ -9,6 +9,7 @@
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include <cmath>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 const QString red = QStringLiteral("#ff0000"), darkGrey = QStringLiteral("#404040"), green = QStringLiteral("#00ff00");
 
 void paint(QPushButton* b, const QString& colour) {
@@ -93,7 +93,7 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
     windowPlaces::placeByRule(this, [this] {
         const QRect area = windowPlaces::availableArea();
         // No smaller than its controls need: the size placed is the size shown.
-        const QSize size = QSize(std::max(area.width() / 4 - 100 / twipsPerPixel, 200),
+        const QSize size = QSize(std::max(area.width() / 4 - 100 / twips::perPixel, 200),
                                  std::max(int(area.height() * 0.21), 180))
                                .expandedTo(minimumSizeHint());
         resize(size);
@@ -103,7 +103,7 @@ frmStrobe::frmStrobe(QWidget* parent) : QWidget(parent), engine(shell().engine<S
         // Without a fixture list, under the top bar and the band.
         int top = windowPlaces::toolArea().top();
         if (const QWidget* list = miscGlobalFunctions::topLevelWindow(QStringLiteral("FixtureList"))) {
-            top = windowPlaces::frameOf(list).bottom() + 1 + 100 / twipsPerPixel;
+            top = windowPlaces::frameOf(list).bottom() + 1 + 100 / twips::perPixel;
             // A list reaching down to the screen's bottom would put the
             // window off the screen: it then stands as low as the screen
             // allows.
@@ -215,7 +215,7 @@ public:
     }
     void showSettings(int32_t top, int32_t left) override {
         frmEditStrobeChannels& w = form<frmEditStrobeChannels>();
-        w.move(left / twipsPerPixel, top / twipsPerPixel);
+        w.move(left / twips::perPixel, top / twips::perPixel);
         w.show();
         w.raise();
     }

@@ -2,6 +2,8 @@
 // Small pieces the master windows share: colours from the stored
 // blue-green-red form, twips to pixels, and the strip's group picture.
 
+#include "shell/ui/twips.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -10,7 +12,7 @@
 
 namespace mastersUi {
 inline QColor bgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-inline int px(int32_t twips) { return twips / 15; }
+using twips::px;
 // A button's face colour, set through a style sheet that names the button.
 void paintFace(QWidget* button, int32_t colour);
 } // namespace mastersUi

@@ -17,6 +17,7 @@
 #include "shell/ui/shortcutKeys.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowMenu.h"
+#include "shell/ui/twips.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -26,7 +27,6 @@
 #include <QScreen>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 QColor bgr(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 const QString section = QStringLiteral("Fixture Window");
 int buttonOf(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0; }
@@ -52,28 +52,28 @@ protected:
         if (!window.backgroundPicture.isNull()) p.drawPixmap(rect(), window.backgroundPicture);
         const LayoutEngine& e = window.engine;
         if (e.pctMatrixVisible) {
-            const QRect pic(e.pctMatrix.left / twipsPerPixel, e.pctMatrix.top / twipsPerPixel,
-                            e.pctMatrix.width / twipsPerPixel, e.pctMatrix.height / twipsPerPixel);
+            const QRect pic(e.pctMatrix.left / twips::perPixel, e.pctMatrix.top / twips::perPixel,
+                            e.pctMatrix.width / twips::perPixel, e.pctMatrix.height / twips::perPixel);
             p.fillRect(pic, Qt::black);
             for (const auto& c : e.matrixCells)
-                p.fillRect(QRect(pic.left() + c.left / twipsPerPixel, pic.top() + c.top / twipsPerPixel,
-                                 std::max(1, c.width / twipsPerPixel), std::max(1, c.height / twipsPerPixel)),
+                p.fillRect(QRect(pic.left() + c.left / twips::perPixel, pic.top() + c.top / twips::perPixel,
+                                 std::max(1, c.width / twips::perPixel), std::max(1, c.height / twips::perPixel)),
                            bgr(c.colour));
         }
         if (e.bandShown) {
             p.setPen(QPen(Qt::white, 1, Qt::DotLine));
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p.drawRect(QRectF(QPointF(e.bandX1, e.bandY1) / twipsPerPixel, QPointF(e.bandX2, e.bandY2) / twipsPerPixel)
+            p.drawRect(QRectF(QPointF(e.bandX1, e.bandY1) / twips::perPixel, QPointF(e.bandX2, e.bandY2) / twips::perPixel)
                            .normalized());
         }
     }
     void resizeEvent(QResizeEvent*) override {
-        window.engine.windowWidth = width() * twipsPerPixel;
-        window.engine.windowHeight = height() * twipsPerPixel;
+        window.engine.windowWidth = width() * twips::perPixel;
+        window.engine.windowHeight = height() * twips::perPixel;
         window.engine.setFixturePosition();
     }
     void mousePressEvent(QMouseEvent* e) override {
-        const QPointF t = e->position() * twipsPerPixel;
+        const QPointF t = e->position() * twips::perPixel;
         if (window.engine.pctMatrixVisible && e->button() == Qt::RightButton) {
             const auto& m = window.engine.pctMatrix;
             if (QRectF(m.left, m.top, m.width, m.height).contains(t)) {
@@ -84,11 +84,11 @@ protected:
         window.engine.Form_MouseDown(buttonOf(e->button()), keyCodes::shiftState(e->modifiers()), t.x(), t.y());
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        const QPointF t = e->position() * twipsPerPixel;
+        const QPointF t = e->position() * twips::perPixel;
         window.engine.Form_MouseMove(buttonsOf(e->buttons()), keyCodes::shiftState(e->modifiers()), t.x(), t.y());
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        const QPointF t = e->position() * twipsPerPixel;
+        const QPointF t = e->position() * twips::perPixel;
         window.engine.Form_MouseUp(buttonOf(e->button()), keyCodes::shiftState(e->modifiers()), t.x(), t.y());
     }
     void mouseDoubleClickEvent(QMouseEvent*) override { window.engine.Form_DblClick(); }
@@ -169,12 +169,12 @@ fixture::fixture(LayoutEngine& e) : engine(e) {
     setWindowFlag(Qt::WindowStaysOnTopHint, engine.keepOnTop);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
-        engine.screenWidth = g.width() * twipsPerPixel;
-        engine.screenHeight = g.height() * twipsPerPixel;
+        engine.screenWidth = g.width() * twips::perPixel;
+        engine.screenHeight = g.height() * twips::perPixel;
         // The right half at the screen's top; move() places the frame, so
         // the title bar stays on the screen (setGeometry would put the
         // client area there and the title bar above the top edge).
-        resize(g.width() / 2 - 100 / twipsPerPixel, g.height() / 2);
+        resize(g.width() / 2 - 100 / twips::perPixel, g.height() / 2);
         move(g.left() + g.width() / 2, g.top());
     }
     const QString picture = miscGlobalFunctions::readIniValue(s.iniFile(), section, QStringLiteral("Filename"), QString());
@@ -275,11 +275,11 @@ void fixture::popupFixtureMenu(double x, double y) {
     removeFixtures->setVisible(!state.pixel);
     removeMatrix->setEnabled(canRemove);
     removeFixtures->setEnabled(canRemove);
-    menu.exec(canvas->mapToGlobal(QPoint(int(x) / twipsPerPixel, int(y) / twipsPerPixel)));
+    menu.exec(canvas->mapToGlobal(QPoint(int(x) / twips::perPixel, int(y) / twips::perPixel)));
 }
 
 void fixture::popupGroupMenu(double x, double y) {
-    groupMenu::popup(this, canvas->mapToGlobal(QPoint(int(x) / twipsPerPixel, int(y) / twipsPerPixel)));
+    groupMenu::popup(this, canvas->mapToGlobal(QPoint(int(x) / twips::perPixel, int(y) / twips::perPixel)));
 }
 
 void fixture::loadBackground(const QString& name, bool fromMenu) {
@@ -295,7 +295,7 @@ void fixture::loadBackground(const QString& name, bool fromMenu) {
     // Wider than 7680 HIMETRIC (hundredths of a millimetre at 96 dots per inch).
     const double himetricWidth = picture.width() * 2540.0 / 96.0;
     if (fromMenu && himetricWidth > 7680)
-        resize(int(himetricWidth / 1.7) / twipsPerPixel, int(picture.height() * 2540.0 / 96.0 / 1.45) / twipsPerPixel);
+        resize(int(himetricWidth / 1.7) / twips::perPixel, int(picture.height() * 2540.0 / 96.0 / 1.45) / twips::perPixel);
     canvas->update();
     if (fromMenu) miscGlobalFunctions::writeIniValue(s.iniFile(), section, QStringLiteral("Filename"), name);
 }

@@ -5,6 +5,7 @@
 #include "profiles/ClsFixture.h"
 #include "shell/shell.h"
 #include "shell/ui/wholeCaptions.h"
+#include "shell/ui/twips.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,8 +13,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int twipsPerPixel = 15;
-int px(int twips) { return twips / twipsPerPixel; }
+using twips::px;
 QColor bgr(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 QRect partRect(const FixtureIcon& ic, int part) {
     const auto& g = ic.parts[size_t(part)];

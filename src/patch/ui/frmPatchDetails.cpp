@@ -6,6 +6,7 @@
 #include "shell/services/patchService.h"
 #include "shell/shell.h"
 #include "shell/ui/tableColumns.h"
+#include "shell/ui/twips.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,7 +19,7 @@
 
 namespace {
 // Twips to the pixels of the screen (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+using twips::px;
 } // namespace
 
 frmPatchDetails::frmPatchDetails(QWidget* parent) : QMainWindow(parent) {

@@ -9,6 +9,7 @@
 #include "shell/shell.h"
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,8 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int twipsPerPixel = 15;
-int px(int twips) { return twips / twipsPerPixel; }
+using twips::px;
 const QString light = QStringLiteral("background: #c0c0c0;");
 } // namespace
 
@@ -199,7 +199,7 @@ bool frmAddPreset::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAddPreset::closeEvent(QCloseEvent* event) {
-    if (!(x() == 45000 / twipsPerPixel && y() == 45000 / twipsPerPixel))
+    if (!(x() == 45000 / twips::perPixel && y() == 45000 / twips::perPixel))
         miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"));
     QWidget::closeEvent(event);
 }

@@ -25,6 +25,7 @@
 #include "shell/ui/windowFunctions.h"
 #include "shell/ui/windowPlaces.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,14 +47,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
+using twips::px;
 constexpr int32_t orange = 0x80FF, white = 0xFFFFFF, yellow = 0xFFFF, green = 0xFF00;
 
-int px(int32_t twips) { return twips / twipsPerPixel; }
 QString cssColour(int32_t bgr) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(bgr & 255).arg((bgr >> 8) & 255).arg((bgr >> 16) & 255);
 }
@@ -279,6 +280,7 @@ frmPalettes::frmPalettes() {
     clkTabMenu = new QMenu(QStringLiteral("Tab Menu"), this);
     connect(clkTabMenu->addAction(QStringLiteral("Rename Tab")), &QAction::triggered, this, [this] { clkRenameTab_Click(); });
     makePageMenus();
+    for (QMenu* menu : {clkPresetMenuButton, clkShapes, clkRGBMenu}) followCreateNewMenu(menu);
     followProgrammingControls();
 
     markTab(-1);
@@ -305,7 +307,7 @@ void frmPalettes::addStripAboveButtons(QWidget* strip) {
     outerLayout->insertWidget(outerLayout->count() - 1, strip);
 }
 
-int32_t frmPalettes::pageWidthTwips() const { return std::max(scroll->viewport()->width(), 200) * twipsPerPixel; }
+int32_t frmPalettes::pageWidthTwips() const { return std::max(scroll->viewport()->width(), 200) * twips::perPixel; }
 
 int frmPalettes::heightUnderTheBand(int wanted) const {
     const QRect room = windowPlaces::toolArea();
@@ -323,7 +325,7 @@ void frmPalettes::placeBelowTopBar() {
 
 void frmPalettes::changeTODualView(int32_t heightTwips) {
     // The first monitor holds the palette in either arrangement.
-    if (heightTwips > 0) resize(width(), heightUnderTheBand(heightTwips / twipsPerPixel));
+    if (heightTwips > 0) resize(width(), heightUnderTheBand(heightTwips / twips::perPixel));
     // The bottom row and the encoder strip above it follow the new size through the layout.
     // The frame, title bar included, below the band: placed by its client
     // area, the title bar would stand over the band's bottom, hidden when
@@ -421,7 +423,7 @@ bool frmPalettes::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page) {
         if (event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
-            pageMouseMove(int32_t(e->position().x()) * twipsPerPixel, int32_t(e->position().y()) * twipsPerPixel);
+            pageMouseMove(int32_t(e->position().x()) * twips::perPixel, int32_t(e->position().y()) * twips::perPixel);
         } else if (event->type() == QEvent::MouseButtonPress) {
             const auto* e = static_cast<QMouseEvent*>(event);
             Form_MouseDown(e->button(), page->mapTo(this, e->position().toPoint()).y(),
@@ -500,7 +502,7 @@ void frmPalettes::buildPresetPage(bool refreshOnly) {
     if (folder.isEmpty()) return;
     clearPalettePage();
     setEnabled(false);
-    const int32_t widthTwips = std::max(scroll->viewport()->width(), 200) * twipsPerPixel;
+    const int32_t widthTwips = std::max(scroll->viewport()->width(), 200) * twips::perPixel;
     palettePage::BuildResult built = palettePage::buildPresetPage(folder, selection(), marked == 0, widthTwips);
     for (const QString& bad : built.skipped) qWarning("preset file left off its page: %s", qPrintable(bad));
     model = std::move(built.buttons);
@@ -607,6 +609,23 @@ void frmPalettes::facePressed(int index, Qt::MouseButton button, Qt::KeyboardMod
         imgProperty_MouseDown(index, button, modifiers);
 }
 
+void frmPalettes::followCreateNewMenu(QMenu* menu) {
+    // A chosen item's own handler runs first; the create-new action follows
+    // once the menu's event is done.
+    connect(menu, &QMenu::triggered, this, [this] {
+        if (!std::exchange(createNewAfterMenu, false)) return;
+        QMetaObject::invokeMethod(this, [this] { createNewAction(true); }, Qt::QueuedConnection);
+    });
+    // The menu hides before the item chosen in it triggers: what the right
+    // press started is let go of after that, unless another press showed
+    // the menu again meanwhile.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this, turn = createNewTurn] { if (turn == createNewTurn) createNewAfterMenu = false; },
+            Qt::QueuedConnection);
+    });
+}
+
 void frmPalettes::createNewAction(bool picture) {
     if (pagePress(0, Qt::LeftButton, Qt::NoModifier, picture)) return;
     clkAddPreset_Click();
@@ -653,16 +672,16 @@ void frmPalettes::Image1_MouseDown(int index, Qt::MouseButton button, Qt::Keyboa
         if (index == 0) {
             // A right press shows the page's menu first (on the button last
             // pressed, none: its moves move nothing), and the create-new
-            // action follows once the menu has closed and what was chosen
-            // there has run.
+            // action follows once what was chosen there has run
+            // (followCreateNewMenu).
             lastPresetIndex = 0;
             QMenu* menu = button == Qt::RightButton ? createNewPopup() : nullptr;
             if (!menu) {
                 createNewAction(true);
                 return;
             }
-            connect(menu, &QMenu::aboutToHide, this, [this] { createNewAction(true); },
-                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            ++createNewTurn;
+            createNewAfterMenu = true;
             menu->popup(QCursor::pos());
             return;
         }

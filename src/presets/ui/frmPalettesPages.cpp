@@ -17,6 +17,7 @@
 #include "shell/services/playbackService.h"
 #include "shell/services/shortcutsService.h"
 #include "shell/shell.h"
+#include "shell/ui/twips.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
 constexpr int32_t orange = 0x80FF, white = 0xFFFFFF, yellow = 0xFFFF;
 
 QString what(const std::exception& e) { return QString::fromStdString(e.what()); }
@@ -200,7 +200,7 @@ void frmPalettes::loadShape(int index) {
         txtOffsetValue->setValue(1);
         txtOffsetValue->setProperty("buttonIndex", index);
         const PaletteButton* b = presetButtons[size_t(index) - 1];
-        txtOffsetValue->move(b->x() + 50 / twipsPerPixel, b->y() + 650 / twipsPerPixel);
+        txtOffsetValue->move(b->x() + 50 / twips::perPixel, b->y() + 650 / twips::perPixel);
         const QString path = shell().programPath(QStringLiteral("Shapes\\") + pageButtons[size_t(index) - 1].tag +
                                                  QStringLiteral(".YSH"));
         if (QFileInfo(path).isFile()) {

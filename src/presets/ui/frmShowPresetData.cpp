@@ -9,6 +9,7 @@
 #include "shell/ui/tableColumns.h"
 #include "shell/ui/wholeCaptions.h"
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/twips.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 } // namespace
 
 frmShowPresetData::frmShowPresetData() {
@@ -45,9 +45,9 @@ frmShowPresetData::frmShowPresetData() {
     // fixture list of an event grows with its fixtures).
     tableColumns::keepFitted(msfgShowStepProperties, [grid = msfgShowStepProperties](int c) {
         switch (c) {
-        case 1: return 2200 / twipsPerPixel;
-        case 2: return 1400 / twipsPerPixel;
-        case 3: return 800 / twipsPerPixel;
+        case 1: return 2200 / twips::perPixel;
+        case 2: return 1400 / twips::perPixel;
+        case 3: return 800 / twips::perPixel;
         default: return grid->horizontalHeader()->defaultSectionSize();
         }
     });
@@ -139,7 +139,7 @@ void frmShowPresetData::closeDown() {
     myFilename.clear();
     dataChanged = false;
     fromFile = false;
-    if (!(x() == 45000 / twipsPerPixel && y() == 45000 / twipsPerPixel))
+    if (!(x() == 45000 / twips::perPixel && y() == 45000 / twips::perPixel))
         miscGlobalFunctions::windowPlacement(this, QStringLiteral("SET"));
 }
 

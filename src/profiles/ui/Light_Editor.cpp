@@ -62,12 +62,12 @@ Light_Editor::Light_Editor(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Light_Editor"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(tw(15600), tw(10200));
+    resize(px(15600), px(10200));
 
     auto label = [&](const QString& text) { return new QLabel(text, central); };
     auto box = [&](int widthTwips, const QString& text = QString()) {
         auto* e = new QLineEdit(text, central);
-        e->setMinimumWidth(tw(widthTwips));
+        e->setMinimumWidth(px(widthTwips));
         e->installEventFilter(this);
         return e;
     };
@@ -109,11 +109,11 @@ Light_Editor::Light_Editor(QWidget* parent) : QMainWindow(parent) {
 
     // Channel grid.
     LoadLightGrid = new QTableWidget(central);
-    LoadLightGrid->setMinimumSize(tw(4575), tw(4000));
+    LoadLightGrid->setMinimumSize(px(4575), px(4000));
     LoadLightGrid->setColumnCount(2);
     LoadLightGrid->horizontalHeader()->hide();
     LoadLightGrid->verticalHeader()->hide();
-    LoadLightGrid->setColumnWidth(0, tw(1800));
+    LoadLightGrid->setColumnWidth(0, px(1800));
     LoadLightGrid->horizontalHeader()->setStretchLastSection(true);
     LoadLightGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LoadLightGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -133,7 +133,7 @@ Light_Editor::Light_Editor(QWidget* parent) : QMainWindow(parent) {
     // Fixture type, icon and angles.
     auto* topMiddle = new QHBoxLayout;
     Image1 = new QLabel(central);
-    Image1->setFixedSize(tw(1500), tw(1500));
+    Image1->setFixedSize(px(1500), px(1500));
     Image1->setScaledContents(true);
     Image1->setFrameShape(QFrame::Box);
     Image1->installEventFilter(this);
@@ -193,7 +193,7 @@ Light_Editor::Light_Editor(QWidget* parent) : QMainWindow(parent) {
     range->addWidget(txtChannelProperty, 1, 0, 1, 5);
     auto rangeBox = [&](int widthTwips) {
         auto* e = new QLineEdit(rangeEditor);
-        e->setMinimumWidth(tw(widthTwips));
+        e->setMinimumWidth(px(widthTwips));
         e->installEventFilter(this);
         return e;
     };
@@ -212,13 +212,13 @@ Light_Editor::Light_Editor(QWidget* parent) : QMainWindow(parent) {
     range->addWidget(values, 2, 4);
     List1 = new QListWidget(rangeEditor);
     List1->addItems(channelTypes::rangeLabelKinds());
-    List1->setFixedHeight(tw(900));
+    List1->setFixedHeight(px(900));
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { List1_Click(item->text()); });
     range->addWidget(List1, 3, 0, 1, 3);
     Shape2 = new QFrame(rangeEditor);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setFrameShape(QFrame::Box);
-    Shape2->setFixedSize(tw(1000), tw(1000));
+    Shape2->setFixedSize(px(1000), px(1000));
     auto* swatch = new QVBoxLayout(Shape2);
     swatch->setContentsMargins(3, 3, 3, 3);
     Image2 = new QLabel(Shape2);
@@ -265,11 +265,11 @@ Light_Editor::Light_Editor(QWidget* parent) : QMainWindow(parent) {
     cmdSelectManufacturer->setPopupMode(QToolButton::InstantPopup);
     cmdSelectManufacturer->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cmdSelectManufacturer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cmdSelectManufacturer->setMinimumHeight(tw(600));
+    cmdSelectManufacturer->setMinimumHeight(px(600));
     cmdSelectManufacturer->setMenu(new QMenu(cmdSelectManufacturer));
     fileFixture = new QListWidget(libraryPanel);
     fileFixture->setToolTip(QStringLiteral("List of available Fixtures"));
-    fileFixture->setMinimumWidth(tw(4000));
+    fileFixture->setMinimumWidth(px(4000));
     connect(fileFixture, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { fileFixture_Click(item->text()); });
     cmdLoadIT = new QPushButton(QStringLiteral("Select Current Fixture to Patch"), libraryPanel);
     cmdLoadIT->setObjectName(QStringLiteral("cmdLoadIT"));

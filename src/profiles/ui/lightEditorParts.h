@@ -2,6 +2,7 @@
 // Small helpers the parts of the profile editor window share.
 
 #include "shell/numberText.h"
+#include "shell/ui/twips.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -11,8 +12,8 @@
 
 namespace lightEditorParts {
 
-// Window units: twips at 96 dots per inch.
-inline int tw(int twips) { return twips / 15; }
+// Window units: twips at 96 dots per inch, in pixels.
+using twips::px;
 
 // Colour values are blue-green-red.
 inline QColor bgr(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }

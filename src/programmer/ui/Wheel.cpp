@@ -1,6 +1,7 @@
 #include "programmer/ui/Wheel.h"
 
 #include "shell/ui/windowFunctions.h"
+#include "shell/ui/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
 // The fader's own scale: 570 x 1300 twips, ridge lines between 90 and 435.
 constexpr double faderWidthTwips = 570, faderHeightTwips = 1300;
 
@@ -29,8 +29,8 @@ WheelFader::WheelFader(AttributeWheel& e, QWidget* parent) : QWidget(parent), en
 
 QSize WheelFader::sizeHint() const {
     const QFontMetrics fm(font());
-    const int w = std::max(int(faderWidthTwips / twipsPerPixel), fm.horizontalAdvance(QStringLiteral("100%")) + 8);
-    const int h = std::max(int(faderHeightTwips / twipsPerPixel), 4 * fm.height());
+    const int w = std::max(int(faderWidthTwips / twips::perPixel), fm.horizontalAdvance(QStringLiteral("100%")) + 8);
+    const int h = std::max(int(faderHeightTwips / twips::perPixel), 4 * fm.height());
     return {w, h};
 }
 
@@ -70,7 +70,7 @@ Wheel::Wheel(AttributeWheel& engine, QWidget* parent) : QFrame(parent), engine_(
     lblChannel->setObjectName(QStringLiteral("lblChannel"));
     lblChannel->setAlignment(Qt::AlignCenter);
     lblChannel->setWordWrap(true);
-    lblChannel->setMinimumHeight(600 / twipsPerPixel);
+    lblChannel->setMinimumHeight(600 / twips::perPixel);
     lblValue = new QLabel(QStringLiteral("0"), this);
     lblValue->setObjectName(QStringLiteral("lblValue"));
     lblValue->setToolTip(QStringLiteral("Click here to enter a direct value "));
@@ -103,8 +103,8 @@ Wheel::Wheel(AttributeWheel& engine, QWidget* parent) : QFrame(parent), engine_(
 
 Wheel::~Wheel() { engine_.setView(nullptr); }
 
-int32_t Wheel::widthTwips() const { return std::max<int32_t>(705, sizeHint().width() * twipsPerPixel); }
-int32_t Wheel::heightTwips() const { return sizeHint().height() * twipsPerPixel; }
+int32_t Wheel::widthTwips() const { return std::max<int32_t>(705, sizeHint().width() * twips::perPixel); }
+int32_t Wheel::heightTwips() const { return sizeHint().height() * twips::perPixel; }
 
 bool Wheel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {

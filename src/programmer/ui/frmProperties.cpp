@@ -5,13 +5,13 @@
 #include "programmer/wheelBank.h"
 #include "shell/services/effectsService.h"
 #include "shell/shell.h"
+#include "shell/ui/twips.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 constexpr int32_t itemTwips = 720, widthTwips = 5400;
 
 QString css(int32_t bgr) {
@@ -22,7 +22,7 @@ QString css(int32_t bgr) {
 frmProperties::frmProperties() {
     setObjectName(QStringLiteral("frmProperties"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    setFixedWidth(widthTwips / twipsPerPixel);
+    setFixedWidth(widthTwips / twips::perPixel);
 }
 
 void frmProperties::openFor(WheelBank& b, int index, QPoint at) {
@@ -58,8 +58,8 @@ void frmProperties::loadControls() {
         const rangePicker::Item& item = items[i];
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("imgProperty%1").arg(i + 1));
-        l->setGeometry(item.left / twipsPerPixel, item.top / twipsPerPixel, itemTwips / twipsPerPixel,
-                       itemTwips / twipsPerPixel);
+        l->setGeometry(item.left / twips::perPixel, item.top / twips::perPixel, itemTwips / twips::perPixel,
+                       itemTwips / twips::perPixel);
         l->setToolTip(item.label);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
@@ -89,7 +89,7 @@ void frmProperties::loadControls() {
         imgProperty.push_back(l);
         bottom = std::max(bottom, l->geometry().bottom());
     }
-    setFixedHeight(bottom + 650 / twipsPerPixel);
+    setFixedHeight(bottom + 650 / twips::perPixel);
 }
 
 void frmProperties::imgProperty_Click(int index) {

@@ -17,6 +17,7 @@
 #include "shell/services/presetsService.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,8 +36,7 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
-int px(int32_t twips) { return twips / twipsPerPixel; }
+using twips::px;
 
 constexpr int joystickTab = 12, movementsTab = 9;
 

@@ -6,6 +6,7 @@
 #include "shell/numberText.h"
 #include "shell/shell.h"
 #include "shell/ui/windowRegistry.h"
+#include "shell/ui/twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <cmath>
 
 namespace {
-constexpr int twipsPerPixel = 15;
 constexpr int boxTwips = 2000; // 20 seconds
 } // namespace
 
@@ -29,10 +29,10 @@ frmTimeLine::frmTimeLine() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setStyleSheet(QStringLiteral("QWidget#Frame1 { background-color: #808080; }"));
     Frame1->setAttribute(Qt::WA_StyledBackground);
-    Frame1->setMinimumSize(12345 / twipsPerPixel, 750 / twipsPerPixel);
+    Frame1->setMinimumSize(12345 / twips::perPixel, 750 / twips::perPixel);
     auto* second = new QLabel(QStringLiteral("1"), Frame1);
     second->setObjectName(QStringLiteral("lblSecong"));
-    second->move(90 / twipsPerPixel, 45 / twipsPerPixel);
+    second->move(90 / twips::perPixel, 45 / twips::perPixel);
     scroll = new QScrollArea(this);
     scroll->setWidget(Frame1);
     auto* layout = new QVBoxLayout(this);
@@ -82,11 +82,11 @@ void frmTimeLine::loadschedule(const QString& whichone) {
         box->setToolTip(row[1].trimmed());
         box->setStyleSheet(QStringLiteral("QLabel#%1 { background-color: black; color: white; font-size: 8pt; }")
                                .arg(box->objectName()));
-        const int left = int(std::min(t, 1e8) / twipsPerPixel);
-        box->setGeometry(left, 45 / twipsPerPixel, boxTwips / twipsPerPixel, 645 / twipsPerPixel);
+        const int left = int(std::min(t, 1e8) / twips::perPixel);
+        box->setGeometry(left, 45 / twips::perPixel, boxTwips / twips::perPixel, 645 / twips::perPixel);
         box->show();
         cmdTrack.push_back(box);
-        right = std::max(right, left + boxTwips / twipsPerPixel);
+        right = std::max(right, left + boxTwips / twips::perPixel);
     }
     Frame1->resize(right + 10, Frame1->minimumHeight());
 }

@@ -144,7 +144,8 @@ public:
     virtual void adjustGranmaster() {}
     // The playback's priority (1..10), re-claiming its channels with Refresh.
     virtual void setPlaybackPriority(int32_t theplayback, int32_t priority, bool Refresh) {}
-    // Re-claims the playback's channels.
+    // Re-claims the playback's channels (the pages' re-claim of a pressed
+    // button's playback: no channel another playback holds).
     virtual void refreshPlaybackChannels(int32_t thePlaybackNumber) {}
     // At the end of the calling playback's release: the channel goes to the
     // playback its release read as the level below (returnValueforStep1), at

@@ -29,6 +29,9 @@ public:
     virtual void placeNewButtonInFreePlace(const QString& baseName) {}
     // Starts flashing the button saveNewButtonPosition remembered.
     virtual void setFlashButton() {}
+    // The grand master moved (0..100), wherever it was moved: the pages'
+    // Master Dimmer shows it.
+    virtual void grandMasterMoved(int32_t value) {}
     // Redraws the current page only.
     virtual void refreshPageOnly() {}
     // Reloads the shown page as a press of its tab would.

@@ -9,6 +9,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "shell/ui/workspace.h"
 #include "shell/windowMenu.h"
+#include "shell/ui/twips.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -17,7 +18,6 @@
 namespace windowMenuUi {
 
 namespace {
-constexpr int twipsPerPixel = 15;
 
 void add(QMenu* menu, const QString& caption, const QString& name, void (*command)()) {
     QAction* action = menu->addAction(caption);
@@ -38,9 +38,9 @@ void openScheduler() {
     const QWidget* pages = miscGlobalFunctions::topLevelWindow(QStringLiteral("frmSequenceShortcuts"));
     if (pages && !pages->isVisible()) pages = nullptr;
     const QWidget* above = pages ? pages : main;
-    const int below = above ? (above->frameGeometry().bottom() + 1) * twipsPerPixel : 0;
-    windowMenu::schedulerclick_Click(screen.width() * twipsPerPixel, screen.height() * twipsPerPixel, below,
-                                     main ? main->x() * twipsPerPixel : 0);
+    const int below = above ? (above->frameGeometry().bottom() + 1) * twips::perPixel : 0;
+    windowMenu::schedulerclick_Click(screen.width() * twips::perPixel, screen.height() * twips::perPixel, below,
+                                     main ? main->x() * twips::perPixel : 0);
 }
 
 void fillWindowMenu(QMenu* menu) {

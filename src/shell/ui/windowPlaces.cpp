@@ -43,8 +43,22 @@ struct PendingRule {
 QPointer<QObject> arrangementPending;
 std::vector<PendingRule> rulesAfterArrangement;
 
-// Questions being shown, and the window each is placed over.
-std::map<QWidget*, QPointer<QWidget>> settling;
+// Questions being shown, and the window each is placed over. Both are
+// followed: a question destroyed before it settled matches no window made
+// later where it was.
+struct Settling {
+    QPointer<QWidget> question, over;
+};
+std::vector<Settling> settling;
+
+void stopSettling(const QWidget* w) {
+    std::erase_if(settling, [w](const Settling& s) { return !s.question || s.question == w; });
+}
+
+const Settling* settlingOf(const QWidget* w) {
+    const auto it = std::find_if(settling.begin(), settling.end(), [w](const Settling& s) { return s.question == w; });
+    return it == settling.end() ? nullptr : &*it;
+}
 
 // The window the operator last worked in (the last activated one that is no
 // question): a question asked right after another one closed, when no
@@ -121,8 +135,9 @@ void opening(QWidget* w) {
             placeOver(w, over);
             // A message box takes its size while it is shown, after this:
             // it is placed again at that size before it is seen.
-            settling[w] = over;
-            QTimer::singleShot(0, w, [w] { settling.erase(w); });
+            stopSettling(w);
+            settling.push_back({w, over});
+            QTimer::singleShot(0, w, [w] { stopSettling(w); });
         } else {
             const QString name = miscGlobalFunctions::placementName(w);
             w->setProperty(rememberedAs, name);
@@ -157,10 +172,10 @@ protected:
             return false;
         }
         if (type == QEvent::Resize) {
-            if (const auto it = settling.find(w); it != settling.end()) placeOver(w, it->second);
+            if (const Settling* s = settlingOf(w)) placeOver(w, s->over);
             return false;
         }
-        if (type == QEvent::Hide) settling.erase(w);
+        if (type == QEvent::Hide) stopSettling(w);
         if (!w->isWindow() || !placeable(w)) return false;
         if (screenWindow(w)) {
             if (type == QEvent::Show)
@@ -293,6 +308,11 @@ void holdInside(QWidget* w, const QRect& area) {
 
 namespace {
 
+// The top-left corner of a frame of `size` centred on `r`.
+QPoint centredOn(const QRect& r, QSize size) {
+    return {r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2};
+}
+
 // Holds a window inside the tool area where it fits there at its least size
 // and `intoTheRoom` (or it stands in the room already), else below the top
 // bar: a window over the band, or taller than the room, had better cover
@@ -320,18 +340,15 @@ void placeOver(QWidget* w, const QWidget* over) {
         centreInToolArea(w);
         return;
     }
-    const QRect by = frameOf(over);
-    const QSize frame = frameOf(w).size();
-    moveFrame(w, QPoint(by.left() + (by.width() - frame.width()) / 2, by.top() + (by.height() - frame.height()) / 2));
+    moveFrame(w, centredOn(frameOf(over), frameOf(w).size()));
     // Asked from the top bar or the band, it stands just below them.
     holdOnScreen(w, true);
 }
 
 void centreInToolArea(QWidget* w) {
     const QRect room = toolArea();
-    const QSize frame = frameOf(w).size();
-    moveFrame(w, QPoint(room.left() + (room.width() - frame.width()) / 2,
-                        room.top() + std::max(0, (room.height() - frame.height()) / 2)));
+    const QPoint centred = centredOn(room, frameOf(w).size());
+    moveFrame(w, QPoint(centred.x(), std::max(room.top(), centred.y())));
     keepOnScreen(w);
 }
 

@@ -6,13 +6,13 @@
 #include "shell/ui/windowRegistry.h"
 #include "shell/windowMenu.h"
 #include "shell/workspaceFile.h"
+#include "shell/ui/twips.h"
 
 #include <QStringList>
 
 namespace workspace {
 
 namespace {
-constexpr int twipsPerPixel = 15;
 
 FileDialogRequest request(const QString& title) {
     return {title, shell().programFolder(), QStringLiteral("Current Workspace"),
@@ -27,8 +27,8 @@ QWidget* loadedWindowNamed(const QString& name) {
 
 void place(QWidget* w, const workspaceFile::WindowPlace& p) {
     w->show();
-    w->setGeometry(p.left / twipsPerPixel, p.top / twipsPerPixel, p.width / twipsPerPixel,
-                   p.height / twipsPerPixel);
+    w->setGeometry(p.left / twips::perPixel, p.top / twips::perPixel, p.width / twips::perPixel,
+                   p.height / twips::perPixel);
 }
 } // namespace
 
@@ -41,8 +41,8 @@ void saveWorkspace() {
     for (QWidget* w : windows().loadedForms()) {
         if (!w->isVisible()) continue;
         const QRect g = w->geometry();
-        places.push_back({w->objectName(), g.top() * twipsPerPixel, g.left() * twipsPerPixel,
-                          g.height() * twipsPerPixel, g.width() * twipsPerPixel});
+        places.push_back({w->objectName(), g.top() * twips::perPixel, g.left() * twips::perPixel,
+                          g.height() * twips::perPixel, g.width() * twips::perPixel});
     }
     QString error;
     if (!safeFile::writeWhole(path, workspaceFile::encode(places, s.state.showFileName), &error))

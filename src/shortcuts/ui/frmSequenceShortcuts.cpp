@@ -177,13 +177,13 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
     sldrGrandMaster = new QSlider(Qt::Horizontal, grandMasterBox);
     sldrGrandMaster->setObjectName(QStringLiteral("sldrGrandMaster"));
     sldrGrandMaster->setRange(0, 100);
-    sldrGrandMaster->setValue(100);
+    sldrGrandMaster->setValue(shell().mastersLevels().grandMaster());
     sldrGrandMaster->setMinimumWidth(120);
     masterLayout->addWidget(lblGrandMaster);
     masterLayout->addWidget(sldrGrandMaster);
     grandMasterBox->installEventFilter(this);
     connect(sldrGrandMaster, &QSlider::valueChanged, this, [this](int v) { sldrGrandMaster_Scroll(v); });
-    paintGrandMaster(100);
+    paintGrandMaster(sldrGrandMaster->value());
     // The auto-pilot panel at the foot: steps, Start, interval mode and boxes.
     auto* panel = new QHBoxLayout();
     lstSequences = new QListWidget(this);
@@ -307,10 +307,13 @@ frmSequenceShortcuts::frmSequenceShortcuts() {
         dimmer->setRange(0, 100);
         dimmer->setValue(100);
         dimmer->hide();
-        connect(dimmer, &QSlider::sliderMoved, this, [this, g](int v) { engine().adjustCurrentPageGroup(g + 1, v); });
-        // Let go, the group's fader on the page submasters window takes its level.
-        connect(dimmer, &QSlider::sliderReleased, this,
-                [g, dimmer] { shell().mastersPageSubmasters().setGroupSubmaster(g + 1, dimmer->value()); });
+        // The group's fader on the page submasters window follows it as it
+        // moves, and sets the group's level with it; without a strip for the
+        // group the level is set here.
+        connect(dimmer, &QSlider::sliderMoved, this, [this, g](int v) {
+            shell().mastersPageSubmasters().setGroupSubmaster(g + 1, v);
+            if (engine().groupDimmer[size_t(g) + 1] != v) engine().adjustCurrentPageGroup(g + 1, v);
+        });
         dimmers.push_back(dimmer);
         auto* outline = new QFrame(area);
         outline->setObjectName(QStringLiteral("shpHighLightSequence%1").arg(g + 1));
@@ -445,6 +448,12 @@ void frmSequenceShortcuts::sldrGrandMaster_Scroll(int value) {
     paintGrandMaster(value);
 }
 
+void frmSequenceShortcuts::showGrandMaster(int value) {
+    const QSignalBlocker quiet(sldrGrandMaster);
+    sldrGrandMaster->setValue(value);
+    paintGrandMaster(sldrGrandMaster->value());
+}
+
 void frmSequenceShortcuts::placeGrandMasterControls() {
     const QSize page = pageScroll->viewport()->size();
     grandMasterBox->move(0, page.height() - grandMasterBox->height());
@@ -517,7 +526,8 @@ void frmSequenceShortcuts::loadBackImage() {
 }
 
 void frmSequenceShortcuts::paintGrandMaster(int value) {
-    sldrGrandMaster->setStyleSheet(QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(levelGrey(value)));
+    setStyleSheetIfChanged(sldrGrandMaster,
+                           QStringLiteral("QSlider { background-color: rgb(%1, %1, %1); }").arg(levelGrey(value)));
 }
 
 // Beside the button, inside the window's right edge.

@@ -4,6 +4,7 @@
 // rectangles, and the page, button and group menus. It mirrors the engine
 // (ShortcutPages) and hands it the operator's input.
 
+#include "shell/ui/twips.h"
 #include "shortcuts/shortcutPages.h"
 
 #include <QPixmap>
@@ -69,7 +70,7 @@ private:
     void groupMenu(const QPoint& areaPoint);
     void showEmbeddedPresetData(int index);
     static void showShortcutLabel(QPushButton* b, const QString& label);
-    static int px(double twips) { return int(twips / 15.0); }
+    static int px(double length) { return int(length / twips::perPixel); }
     // Where a button or group whose corner is stored at (left, top) twips is drawn on the page.
     static QPoint shownAt(double left, double top);
     // The new-button area's width on the page, in twips.
@@ -110,6 +111,9 @@ public:
     QSlider* sldrGrandMaster = nullptr;
     class QLabel* lblGrandMaster = nullptr;
     void sldrGrandMaster_Scroll(int value);
+    // The grand master moved elsewhere (the page submasters, the top bar,
+    // MIDI, the web remote): the Master Dimmer stands and greys at it.
+    void showGrandMaster(int value);
     // The auto-pilot panel.
     class QListWidget* lstSequences = nullptr;
     QPushButton* cmdStart = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "shell/ui/windowFunctions.h"
 #include "shortcuts/masterShortcuts.h"
+#include "shell/ui/twips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,7 @@ private:
 } // namespace
 
 namespace {
-constexpr int twipsPerPixel = 15;
-int px(int32_t twips) { return twips / twipsPerPixel; }
+using twips::px;
 
 // The buttons of a grid, button n at n - 1, in the order they were made.
 QList<QPushButton*> buttonsOf(const QWidget* grid) {
@@ -227,8 +227,8 @@ void Shortcuts::resizeEvent(QResizeEvent* event) {
 }
 
 void Shortcuts::Form_Resize() {
-    const MasterLayout l = MasterShortcuts::layOut(width() * twipsPerPixel, height() * twipsPerPixel,
-                                                   Slider1->sizeHint().width() * twipsPerPixel, buttonWidth,
+    const MasterLayout l = MasterShortcuts::layOut(width() * twips::perPixel, height() * twips::perPixel,
+                                                   Slider1->sizeHint().width() * twips::perPixel, buttonWidth,
                                                    buttonHeight);
     // Beside one column the slider stands over the start of the second.
     place(l.places, l.sliderLeft ? px(*l.sliderLeft) : std::numeric_limits<int>::max());
@@ -243,7 +243,7 @@ void Shortcuts::Form_Resize() {
 }
 
 void Shortcuts::showFrom(int first) {
-    place(MasterShortcuts::stackFrom(first, height() * twipsPerPixel, buttonHeight), std::numeric_limits<int>::max());
+    place(MasterShortcuts::stackFrom(first, height() * twips::perPixel, buttonHeight), std::numeric_limits<int>::max());
 }
 
 void Shortcuts::place(const std::vector<MasterPlace>& places, int hiddenFromLeft) {

@@ -102,6 +102,9 @@ public:
     }
     QStringList runningMultis() override { return pages().runningMultiCollection; }
     void setFlashButton() override { pages().setFlashButton(); }
+    void grandMasterMoved(int32_t value) override {
+        if (frmSequenceShortcuts* w = loadedForm<frmSequenceShortcuts>()) w->showGrandMaster(value);
+    }
     QStringList pageFiles(const QString& pattern) override {
         QStringList names;
         const QString extension = pattern.startsWith(QLatin1Char('*')) ? pattern.mid(1) : pattern;

@@ -10,6 +10,7 @@
 #include "visualizer/ui/frmInsertObject.h"
 #include "visualizer/ui/roomSize.h"
 #include "visualizer/ui/visualizerControls.h"
+#include "shell/ui/twips.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
 
 struct FixedView {
     const char* caption;
@@ -95,7 +95,7 @@ pellamVisualizerForm::pellamVisualizerForm() {
     engine_ = std::make_unique<VisualizerEngine>(*control);
     engine_->setView(this);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        engine_->screenWidth = screen->geometry().width() * twipsPerPixel;
+        engine_->screenWidth = screen->geometry().width() * twips::perPixel;
     engine_->Form_Load();
     // Kept above the others from the start: a flag set after the stored place
     // would move the window's frame, not its client area, to that place.
@@ -282,7 +282,7 @@ void pellamVisualizerForm::showRoomSize() {
 
 void pellamVisualizerForm::showInsertObject() {
     if (!insert_) insert_ = std::make_unique<frmInsertObject>(*engine_, this);
-    constexpr int offset = 500 / twipsPerPixel;
+    constexpr int offset = 500 / twips::perPixel;
     insert_->move(pos() - QPoint(offset, offset));
     Formontop::setFormOnTop(insert_.get(), -1);
     insert_->show();
@@ -299,7 +299,7 @@ void pellamVisualizerForm::deleteEditedObject() {
     if (shell().prompts().messageBox(engine_->deleteQuestion(), msgBox::YesNo, QString()) != msgBox::Yes) return;
     if (engine_->editedObject > 0) {
         if (!deleteStatus_) deleteStatus_ = std::make_unique<frmObjectDeleteStatus>();
-        deleteStatus_->move(pos() + QPoint(200 / twipsPerPixel, 200 / twipsPerPixel));
+        deleteStatus_->move(pos() + QPoint(200 / twips::perPixel, 200 / twips::perPixel));
         Formontop::setFormOnTop(deleteStatus_.get(), -1);
         deleteStatus_->show();
         deleteStatus_->repaint();

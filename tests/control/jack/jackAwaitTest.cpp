@@ -12,9 +12,13 @@
 #include "../controlFakes.h"
 #include "jackSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <jack/jack.h>
 #include <string>
 
 namespace {
@@ -65,7 +69,64 @@ bool server(const char* what) {
     return !script.isEmpty() && QProcess::execute(script, {QString::fromLatin1(what)}) == 0;
 }
 
+// How many times the console's MIDI reader threads went to sleep and were
+// woken so far (their voluntary context switches).
+uint64_t readerWakes() {
+    uint64_t wakes = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "jackMidiReader") continue;
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:")) wakes += line.mid(24).trimmed().toULongLong();
+    }
+    return wakes;
+}
+
+// Counts the late cycles the server reports meanwhile: each wakes the
+// console's reader too, to mark the time.
+struct LateCycles {
+    LateCycles() {
+        jack = jack_client_open("Late Count", JackNoStartServer, nullptr);
+        ok = jack && jack_set_xrun_callback(jack, &LateCycles::late, this) == 0 && jack_activate(jack) == 0;
+    }
+    ~LateCycles() {
+        if (jack) jack_client_close(jack);
+    }
+    LateCycles(const LateCycles&) = delete;
+    LateCycles& operator=(const LateCycles&) = delete;
+    static int late(void* arg) {
+        static_cast<LateCycles*>(arg)->count.fetch_add(1);
+        return 0;
+    }
+    jack_client_t* jack = nullptr;
+    bool ok = false;
+    std::atomic<uint64_t> count{0};
+};
+
 } // namespace
+
+// A saved input whose device stays away (unplugged for the night) keeps the
+// console idle: its port is looked for as the server makes ports, not by
+// waking again and again meanwhile.
+TEST(JackAwait, theReaderSleepsWhileASavedInputsPortIsNotThere) {
+    Warnings warnings;
+    TestShell t;
+    Console console(t);
+    console.start(QStringLiteral("Away Keys:keys"));
+    ASSERT_EQ(console.control.midiShown().inputState, QStringLiteral("input not there yet"));
+    LateCycles late;
+    ASSERT_TRUE(late.ok);
+    waitUntilFor(500, [] { return false; });
+    const uint64_t before = readerWakes(), lateBefore = late.count;
+    ASSERT_GT(before, 0U) << "no reader thread of the console's found";
+    waitUntilFor(4000, [] { return false; });
+    // A look at the most meanwhile, besides a wake at each late cycle.
+    EXPECT_LE(readerWakes() - before, 1 + (late.count - lateBefore));
+    EXPECT_EQ(console.connected(), QString());
+    console.control.closeMIDI();
+}
 
 TEST(JackAwait, aSavedInputWhosePortComesAfterTheStartIsConnectedWhenItComes) {
     for (const int laterMs : {1000, 5000}) {
