@@ -110,15 +110,10 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
     // A channel nobody holds that this playback only recorded (put to rest
     // by the programmer's Release, or faded out by a release over it, which
     // found nothing of its claimed there) stays dark: taken here, at some
-    // other look's press or release end, it cut up to this look. So does one
-    // a release holds: that release faded it to nothing beneath (this
-    // playback claimed nothing there), and the pages re-claim at its end
-    // before it lets go of its channels.
-    const PlaybackQueries& stage = shell().playbackQueries();
+    // other look's press or release end, it cut up to this look.
     auto rested = [&](int32_t c) {
-        if (std::as_const(state.sequenceChannels)[size_t(c)] != PlaybackState::recordedChannel) return false;
-        const int16_t owner = m.channelOwner[size_t(c)];
-        return owner == 0 || (owner != me && stage.playbackOnStage(owner).stage == PlaybackStage::releasing);
+        return m.channelOwner[size_t(c)] == 0 &&
+               std::as_const(state.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel;
     };
     auto setOutput = [&](int32_t c, int32_t i) {
         if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me)
