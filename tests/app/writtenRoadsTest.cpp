@@ -1070,11 +1070,11 @@ TEST(OperatorRoads, aLookTheProgrammerAlteredTakesNoChannelFromALookOnStageAtARe
 // fades in from what stands at that dimmer; a level on stage above what the
 // look can write at it (255 on channel 5, the programmer's Full saved as a
 // button and played) is more than a fade's level holds (0..255 before the
-// dimmer): Over struck over it cuts channel 5 255 -> 201 in one frame, and
-// its release climbs back. Known: a fade's levels stop at 255.
+// dimmer): Over struck over it cut channel 5 255 -> 201 in one frame, and
+// its release climbed back. The re-claim from the saved look's file wrote
+// its level over the channel it held already; it leaves it now.
 TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
     using A = Act;
-    const KnownFault aboveTheDimmer{"(a)", "a look struck by a key over a level above 255 x the key's dimmer cuts it there"};
     expectWrittenRoadsClean("abcd=", {
         {"Over, Rise, Over, Rise, the programmer's Full on 5 saved as a button, GO, Still, Rise and Over struck",
          {{A::pressMouse, 1, 42},
@@ -1086,7 +1086,6 @@ TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
           {A::go, 71, 36},
           {A::pressMidi, 4, 49},
           {A::pressMidi, 5, 31},
-          {A::pressMidi, 1, 21}},
-         aboveTheDimmer},
+          {A::pressMidi, 1, 21}}},
     });
 }
