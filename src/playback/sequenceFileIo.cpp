@@ -665,17 +665,19 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // One put to rest (the programmer's Release) is no look's until
             // the look is loaded again: taken here it cut up to this look.
             if (holder == 0 && std::as_const(s.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel) continue;
+            // A channel it holds already stands as its tick left it, a
+            // level the operator set live there (the programmer's, a
+            // preset's) included: written over here, at some other look's
+            // release end or Clear Current PB, it cut back to this look.
+            // A live level marks the channel only where the current
+            // playback runs (the programmer's 0 set with a new playback
+            // current does not), so the mark alone does not keep it.
+            if (holder == P) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
-            // A level the operator set live there (the programmer's, a
-            // preset's) stands, as the tick leaves it: written over here,
-            // at some other look's release end, it cut back to this look.
-            // So does the dark of a blackout beneath that its fade shows,
-            // and whatever stands on a fading channel it held already: its
-            // own tick wrote it, or the operator set it live over the
-            // playback after (a wheel's level while a REC + holds the
-            // playback's levels, 0 -> 255 at another look's release end).
-            const bool heldAlready = holder == P && m.channelFades[size_t(c)];
-            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !s.showsAMaskOn(c) && !heldAlready)
+            // Its level goes out there, but not over a blackout's hold, a
+            // level set live, or the dark of a blackout beneath that its
+            // fade shows.
+            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !s.showsAMaskOn(c))
                 m.channelOutput[size_t(c)] = written(c);
         }
     }

@@ -113,6 +113,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -1404,6 +1405,33 @@ TEST(Console, aKeyTypedInAPlaybackWindowReachesTheConsolesKeys) {
     QApplication::sendEvent(w, &down);
     QApplication::sendEvent(w, &up);
     EXPECT_NE(s.masters().returnGrandBlackoutState(), before);
+}
+
+// A playback window hidden while it is the active one, maximized (a look's
+// release ended in it), stays out of sight as the operator maximizes the
+// windows in view one after the other, and leaves the activation: before,
+// it came up over the last one and took the click meant for its Pause.
+TEST(Console, aPlaybackWindowHiddenMaximizedStaysOutOfSightAndInactive) {
+    RunningConsole r;
+    Shell& s = r.c->shell();
+    ASSERT_NE(showPlaybackWindow1(s), nullptr);
+    s.playback().clkAddPlaybackControl(2, false, true, false);
+    s.playback().clkAddPlaybackControl(3, false, true, false);
+    auto& frame = form<frmPlayBackManager>();
+    QMdiSubWindow* hidden = frame.subWindowOf(3);
+    ASSERT_TRUE(frame.subWindowOf(1) && frame.subWindowOf(2) && hidden);
+    frame.mdiArea()->setActiveSubWindow(hidden);
+    hidden->showMaximized();
+    QApplication::processEvents();
+    s.playbackViews().hidePlayback(3);
+    QApplication::processEvents();
+    ASSERT_FALSE(hidden->isVisible());
+    EXPECT_NE(frame.mdiArea()->activeSubWindow(), hidden);
+    for (int32_t n : {1, 2}) frame.subWindowOf(n)->showMaximized();
+    QApplication::processEvents();
+    EXPECT_FALSE(hidden->isVisible());
+    QPushButton* pause = frame.playbackWindow(2)->cmdPause;
+    EXPECT_EQ(frame.childAt(pause->mapTo(&frame, pause->rect().center())), pause);
 }
 
 TEST(Console, aTimeTypedOnTheKeypadFromAPlaybackGridBecomesTheCurrentStepsFadeUp) {

@@ -912,7 +912,12 @@ struct Checker {
         // (a) no jump the operator did not ask for.
         if (checks('a') && !first && jumpAll == 0) {
             for (int ch = 1; ch <= channels; ++ch) {
-                if (jumpSnap > 0 && holds(looks[snapLook], ch)) continue;
+                // Snap's fade acts on every channel its playback holds: a
+                // press loads it into the playback that holds the
+                // programmer's levels, and those it does not hold go out
+                // over its time, 0 s, as a look with times fades them out.
+                const bool snapHolds = holders[snapLook] > 0 && s.state.channelOwner[size_t(ch)] == holders[snapLook];
+                if (jumpSnap > 0 && (holds(looks[snapLook], ch) || snapHolds)) continue;
                 if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
                 if (jumpProgrammed > 0 && programmed[size_t(ch)]) continue;
                 // A level set live (the programmer's) is its owner's, and
@@ -1261,8 +1266,16 @@ void perform(RoadDesk& d, Checker* checker, const Action& a, bool withoutBlackou
     case Act::clearAllTop: loadedForm<frmTop>()->cmdClealAll->click(); break;
     case Act::grandBlackout: loadedForm<frmTop>()->cmdBlackOut->click(); break;
     case Act::beatRightClick:
-        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr)
+        if (frmPlayBackControl* w = target ? d.desk->frame().playbackWindow(target) : nullptr) {
             runningDesk::rightClick(w->cmbBeatSync);
+            // The tempo a tap measures averages the window's taps of earlier
+            // roads too (a clear keeps its window and its tap history). Both
+            // desks tap at the same moment of the generator's clock, but
+            // where an earlier road's band named another playback on each
+            // desk, they tapped other windows then, and the same tap now
+            // gives each its own tempo: the roads differ from then on.
+            if (actedOn) *actedOn += " tapped to " + std::to_string(w->engine().state.bpm) + " bpm";
+        }
         break;
     case Act::goToStep:
         emit band.sceneMenu->aboutToShow();
@@ -1388,7 +1401,8 @@ RoadResult playRoad(RoadDesk& d, const std::vector<Action>& road, const char* ru
         // picks) acted on another playback on each desk: a release held dark
         // at its end by its B/O keeps the band and its place in view, where
         // without the B/O it ended and the band turned to the look beneath.
-        // The two roads differ from then on.
+        // The two roads differ from then on. So do they where the Beat's
+        // tap measured another tempo on each (perform).
         const size_t a = ticks[k].action;
         if (ticks[k].tick == 1 && actedOn[a] != played.actedOn[a]) break;
         // Recorded, or saved as a button, while the two stages differed:

@@ -827,7 +827,16 @@ TEST(OperatorRoads, aLookTheProgrammersReleaseStoppedRunsAgainFromTheDark) {
 //   loaded again: the re-claim at Over's release end lit Wave's levels there
 //   again at once (0 -> 152), and the re-claim of a playback the programmer
 //   altered (from its own levels) lit what REC had recorded there at Mid's
-//   release end (0 -> 255);
+//   release end (0 -> 255), and the Full set into Lower at the end of Wave's
+//   release, which had faded them to nothing beneath (0 -> 255: the pages
+//   re-claim before the release lets go of its channels);
+// - the programmer's 0 set over a saved look with a new playback current
+//   stands when that playback is cleared: the pages' re-claim of the saved
+//   look from its file wrote its level over it (0 -> 255), the channel
+//   being marked live only where the current playback runs;
+// - a look pressed while the programmer's levels stand in the playback it
+//   loads into takes them out over its own time: Snap's 0 s (the checker
+//   allowed its jumps on its own channels only);
 // - a level set live under a look in its release goes with it at the
 //   release's end, at once, as its owner's every channel does then (the
 //   release's fade leaves it where it was set).
@@ -848,6 +857,14 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
           {A::program, 312, 1}, {A::rec, 0, 1}, {A::releaseProgrammer, 848, 7}, {A::pressMidi, 6, 18}, {A::pressMouse, 5, 28}}},
         {"Top released, the programmer's Full on 5 in its release, Snap by MIDI",
          {{A::pressWeb, 66, 12}, {A::pressWeb, 66, 3}, {A::program, 100, 3}, {A::pressMidi, 43, 27}}},
+        {"Lower, the programmer's Full on 6-9 and its Release, Wave by MIDI, Wave released",
+         {{A::pressMouse, 0, 33}, {A::program, 89, 3}, {A::releaseProgrammer, 782, 4}, {A::pressMidi, 15, 50},
+          {A::pressMouse, 7, 71}}},
+        {"the programmer's Full on 2-5, Snap from the web",
+         {{A::program, 517, 3}, {A::pressWeb, 99, 45}}},
+        {"the programmer's Full on 4-5 recorded and saved as a button, NEW Playback, its 0 on 4-5, Clear Current PB",
+         {{A::program, 255, 3}, {A::rec, 0, 1}, {A::saveAsButton, 0, 0}, {A::newPlayback, 0, 2}, {A::program, 63, 2},
+          {A::clearCurrent, 79, 20}}},
     });
 }
 
@@ -996,12 +1013,10 @@ TEST(OperatorRoads, aReleaseUnderTheGrandMasterGoesOutFromWhereItsLookStood) {
 // for good. Known: the window that takes the click is not the one in view.
 TEST(OperatorRoads, aWindowsPauseActsOnThePlaybackItsWindowShows) {
     using A = Act;
-    const KnownFault otherWindow{"(d)", "a click on the Pause of the window in view lands on another playback's window"};
     expectWrittenRoadsClean("abcd=", {
         {"Over by MIDI, GO, Top by MIDI, Top's window's Pause, Over by MIDI again, Top's window's Pause",
          {{A::pressMidi, 201, 100}, {A::go, 0, 22}, {A::pressMidi, 202, 22},
-          {A::pauseWindow, 101, 15}, {A::pressMidi, 201, 186}, {A::pauseWindow, 101, 100}},
-         otherWindow},
+          {A::pauseWindow, 101, 15}, {A::pressMidi, 201, 186}, {A::pauseWindow, 101, 100}}},
     });
 }
 
@@ -1135,8 +1150,8 @@ TEST(OperatorRoads, aLookTheProgrammerAlteredTakesNoChannelFromALookOnStageAtARe
 // look can write at it (255 on channel 5, the programmer's Full saved as a
 // button and played) is more than a fade's level holds (0..255 before the
 // dimmer): Over struck over it cut channel 5 255 -> 201 in one frame, and
-// its release climbed back. It runs clean since the pages' re-claim leaves
-// what stands on a fading channel its look held already.
+// its release climbed back. The re-claim from the saved look's file wrote
+// its level over the channel it held already; it leaves it now.
 TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
     using A = Act;
     expectWrittenRoadsClean("abcd=", {

@@ -146,13 +146,13 @@ TEST_F(SequenceFileRefresh, aReclaimUnderTheGrandBlackoutLeavesThePlaybacksOwnBl
     }
 }
 
-// The re-claim takes the mask's channels nobody holds and keeps its own,
-// but leaves one another playback holds with it: the stage shows that
+// The re-claim takes the mask's channels nobody holds and keeps its own as
+// they stand (its tick wrote them, or the operator set a level live there
+// since, the programmer's 0 included: written over, it cut back to the
+// look, 0 -> 255 at another look's release end or Clear Current PB), but
+// leaves one another playback holds with it: the stage shows that
 // playback's level there (a release handed it over, or that look took it
-// since), and taken at some other release's end it cut to this look. On a
-// fading channel of its own it leaves what stands: its tick wrote it, or
-// the operator set it live over the look since (written over, 0 -> 255 at
-// another look's release end).
+// since), and taken at some other release's end it cut to this look.
 TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     ChannelModel& m = shell().state;
     struct Case {
@@ -163,6 +163,7 @@ TEST_F(SequenceFileRefresh, aReclaimTakesOnlyTheChannelsNobodyHolds) {
     const Case cases[] = {
         {"nobody (let go meanwhile)", 0, 0, 200, 3, 200},
         {"itself, the operator's 90 set live over it", 3, 90, 150, 3, 90},
+        {"itself, set live to 0 over its 150", 3, 0, 150, 3, 0},
         {"another playback, on stage at 40", 7, 40, 100, 7, 40},
     };
     PlaybackEngine e;

@@ -50,11 +50,26 @@ const QString activeColour = QStringLiteral("rgb(192,64,0)");
 class frmPlayBackManager::SubWindowView : public PlaybackSlotView {
 public:
     SubWindowView(QMdiArea* a, QMdiSubWindow* s) : area(a), sub(s) {}
-    void visibilityChanged(bool visible) override { sub->setVisible(visible); }
+    void visibilityChanged(bool visible) override {
+        if (!visible) leaveTheArea();
+        sub->setVisible(visible);
+    }
     void captionChanged(const QString& caption) override { sub->setWindowTitle(caption); }
     void focus() override { area->setActiveSubWindow(sub); }
 
 private:
+    // A window its playback hides (a release's end) leaves the maximized
+    // state while it is still shown and stops being the area's active one:
+    // out of sight, maximized, it came up again over the window in view as
+    // the operator maximized another (a sub-window shows itself to change
+    // its state) and took the clicks meant for that window's buttons;
+    // active, it took the values typed on the keypad. No other window is
+    // made active for it: that would turn the band to its playback.
+    void leaveTheArea() {
+        if (sub->isVisible() && sub->isMaximized()) sub->showNormal();
+        if (area->activeSubWindow() == sub) area->setActiveSubWindow(nullptr);
+    }
+
     QMdiArea* area;
     QMdiSubWindow* sub;
 };
