@@ -56,7 +56,9 @@
 # its end, PAUSE again), stop-over-stack (Top, Over pressed over it, the
 # band's STOP on Over, then GO, then Top pressed again), stop-over-stack-pause
 # (the same STOP, then Top's window's Pause, Clear Current PB on Over from
-# its window, and Release Page).
+# its window, and Release Page), over-dark and over-plain (Lower blacked out
+# on the band, Over pressed over it in the dark, Lower's window to the front
+# and the band's B/O off 1 s into Over's fade in; the same without the B/O).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -340,6 +342,13 @@ case $road in
       A click $RELEASE_PAGE "Release Page"; sleep 5
       A shot "$road-3-released"
     fi ;;
+  over-dark|over-plain)
+    A click $LOWER "press Lower"; sleep 5
+    if [ "$road" = over-dark ]; then A click $BO "band B/O (Lower)"; else A click $EMPTY "(no B/O: an empty place of the band)"; fi
+    sleep 1; A click $OVER "press Over (over Lower)"; sleep 1
+    front "$LOADED1" "Lower's window to the front"
+    if [ "$road" = over-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
+    sleep 8 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
