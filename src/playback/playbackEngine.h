@@ -526,7 +526,8 @@ private:
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
     // While that blackout stands, the wire shows such a fade from the dark
     // (PlaybackState::overMasks); once it goes, the levels the fade holds.
-    void showFadesOverMasks(ChannelModel& m, double factor);
+    // `only`: that one channel (0: every one).
+    void showFadesOverMasks(ChannelModel& m, double factor, int32_t only = 0);
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

@@ -749,7 +749,7 @@ int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathT
     return beneath.maskedBy[i];
 }
 
-void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor) {
+void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t only) {
     PlaybackState& st = state;
     const PlaybackQueries& stage = shell().playbackQueries();
     const int16_t me = ownNumber();
@@ -760,6 +760,7 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor) {
                  down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
                                   : shareGone(st.fadeDownTicks, st.fadeDownCount);
     std::erase_if(st.overMasks, [&](PlaybackState::OverMask& o) {
+        if (only != 0 && o.channel != only) return false;
         const size_t c = size_t(o.channel);
         if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
         const bool shows = m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c];

@@ -537,6 +537,10 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
         return;
     }
     m.channelOutput[c] = levelWriter(false)(channel);
+    // A fade going on over another look's blackout shows from the dark
+    // while that blackout stands: a look over it let go at once (no release
+    // time) handed back its level beneath the mask for a frame.
+    if (!state.overMasks.empty()) showFadesOverMasks(m, double(state.intensityFactor), channel);
 }
 
 void PlaybackEngine::takeBackUnheldChannels() {

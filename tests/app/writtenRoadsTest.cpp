@@ -1168,3 +1168,25 @@ TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
           {A::pressMidi, 1, 21}}},
     });
 }
+
+// A look fading in over another look's blackout shows from the dark while
+// that blackout stands, and a look struck over it and let go at once (Lower:
+// no release time) hands its channels back to it as it shows them. Rise
+// over Still blacked out on the band, Lower struck over both: at the key's
+// lifting channels 4-6 stood at Rise's level beneath the mask (192) for a
+// frame, then dark again; so Over's release (struck over Still blacked out
+// from its window) at 148 on channels 1-6.
+TEST(OperatorRoads, aLookLetGoOfAtOnceHandsALookFadingOverABlackoutItsDark) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, band B/O, Rise, Lower struck",
+         {{A::pressMouse, 4, 16}, {A::blackoutBand, 65, 65}, {A::pressMouse, 45, 4}, {A::pressMidi, 0, 14}}},
+        {"Wave on and off, Still, its window's B/O, Over struck, Lower struck",
+         {{A::pressMouse, 7, 17},
+          {A::pressWeb, 7, 9},
+          {A::pressMouse, 4, 57},
+          {A::blackoutWindow, 2, 7},
+          {A::pressMidi, 1, 9},
+          {A::pressMidi, 0, 22}}},
+    });
+}
