@@ -211,6 +211,11 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
             !shell().mastersLevels().returnGrandBlackoutState())
             blackOutMyControlledShutters(true, false, true, false, false);
 
+        // Released again in its release over a blackout beneath: its levels
+        // followed that look beneath its mask, as they would without the
+        // B/O, and the new release goes on from them (the wire from the dark).
+        holdReleaseFollowers();
+
         // The fade starts from the look on stage for the channels this
         // playback owns, and from where its fade stands for the others, as
         // it would write them (a release over this one follows that level
@@ -245,8 +250,14 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
             const auto over = std::find_if(overMasks.begin(), overMasks.end(),
                                            [c](const PlaybackState::OverMask& o) { return o.channel == c; });
             const bool masked = over != overMasks.end() && over->dark != 0;
-            const int32_t out = masked ? over->wire : m.channelBlackoutHold[size_t(c)] ? standing(c) : m.channelOutput[size_t(c)];
-            if (masked) st.overMasks.push_back({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out), out, -1});
+            const bool followedIntoAMask = over != overMasks.end() && over->dark == 0 && over->maskedBy > 0 &&
+                                           !m.channelBlackoutHold[size_t(c)];
+            const int32_t out = masked                ? over->wire
+                                : followedIntoAMask   ? clampLevel(int32_t(st.currentLevels[size_t(c)]))
+                                : m.channelBlackoutHold[size_t(c)] ? standing(c)
+                                                                   : m.channelOutput[size_t(c)];
+            if (masked || followedIntoAMask)
+                st.overMasks.push_back({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out), out, -1});
             look.set(c, 0, out);
             st.currentLevels[size_t(c)] = float(out);
         }

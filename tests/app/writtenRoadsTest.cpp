@@ -1190,3 +1190,24 @@ TEST(OperatorRoads, aLookLetGoOfAtOnceHandsALookFadingOverABlackoutItsDark) {
           {A::pressMidi, 0, 22}}},
     });
 }
+
+// A release that follows a blacked-out look beneath follows that look's
+// levels beneath the mask, as it would without the B/O; pressed again in its
+// release it goes on from there, not from the dark it showed. Wave struck by
+// MIDI over Over (its release begins at the key's let-go), Over's B/O, Wave
+// pressed again in its release, Over's B/O off: the new release had started
+// from the dark Wave followed (1 on channels 4-6) and stood at 51 8 71 where
+// the same road without the B/O gave 169 27 235; Rise by MIDI over Still the
+// same way stood at 115 where 199.
+TEST(OperatorRoads, aReleasePressedAgainOverABlackedOutLookGoesOnFromItsLevelsBeneathTheMask) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, Wave by MIDI over it, Over's B/O, Wave pressed again in its release, Over's B/O off",
+         {{A::pressMouse, 57, 2}, {A::pressMidi, 7, 51}, {A::blackoutWindow, 2, 5}, {A::pressMouse, 7, 16},
+          {A::blackoutWindow, 2, 54}}},
+        {"Still, the band's B/O on and off, Rise by MIDI over it, Still's B/O, Rise pressed again, Still's B/O off",
+         {{A::pressWeb, 65, 2}, {A::pressWeb, 65, 17}, {A::pressMouse, 4, 60}, {A::blackoutBand, 1, 0},
+          {A::blackoutBand, 1, 40}, {A::pressMidi, 69, 2}, {A::blackoutWindow, 29, 23}, {A::pressMouse, 5, 11},
+          {A::blackoutWindow, 1, 17}}},
+    });
+}
