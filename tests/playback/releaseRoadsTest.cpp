@@ -1103,6 +1103,26 @@ TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
     }
 }
 
+// Top pressed by its button: a look on channels 1-3 fading in from what
+// stands on stage over a second.
+namespace {
+PlaybackEngine& pressTop(Desk& d) {
+    PlaybackEngine& top = d.add(topNo);
+    program(top, topNo, 1);
+    for (int32_t ch = 1; ch <= 3; ++ch) {
+        own(top, ch, 1, 30 + 60 * ch);
+        top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+    }
+    top.setTriggerType(1);
+    top.blackOutMyControlledShutters(true, false, false, false);
+    top.state.fadeFromCurrentScene = true;
+    top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
+    top.fadeFromCurrent(1, true, 0);
+    top.state.setRunning(true);
+    return top;
+}
+} // namespace
+
 // B/O is a mask over whatever the playback does: it runs on beneath it
 // (plays, fades, is released, paused, ends), and B/O off shows exactly what
 // the same road gives without the B/O, in every state. Each road is played
@@ -1136,22 +1156,6 @@ TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
     };
     auto pause = [](Desk& d) { d.frame().setPause(overNo, false); };
     auto release = [](Desk& d) { d.frame().fadeOutSequence(overNo); };
-    // Top pressed by its button: a look on channels 1-3 fading in from what
-    // stands on stage over a second.
-    auto pressTop = [](Desk& d) {
-        PlaybackEngine& top = d.add(topNo);
-        program(top, topNo, 1);
-        for (int32_t ch = 1; ch <= 3; ++ch) {
-            own(top, ch, 1, 30 + 60 * ch);
-            top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
-        }
-        top.setTriggerType(1);
-        top.blackOutMyControlledShutters(true, false, false, false);
-        top.state.fadeFromCurrentScene = true;
-        top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
-        top.fadeFromCurrent(1, true, 0);
-        top.state.setRunning(true);
-    };
     const Case cases[] = {
         {"a look pressed over a blacked-out chase",
          [&](Desk& d, const auto& bo) {
@@ -1507,18 +1511,7 @@ TEST(ReleaseRoads, aLookPausedOverABlackoutThatGoesWithoutBOOffShowsWhatItHolds)
         d.run(10);
         if (withBlackout) d.frame().blackOutPlaybacks(lowerNo, true, false, false, false);
         d.run(5);
-        PlaybackEngine& top = d.add(topNo);
-        program(top, topNo, 1);
-        for (int32_t ch = 1; ch <= 3; ++ch) {
-            own(top, ch, 1, 30 + 60 * ch);
-            top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
-        }
-        top.setTriggerType(1);
-        top.blackOutMyControlledShutters(true, false, false, false);
-        top.state.fadeFromCurrentScene = true;
-        top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
-        top.fadeFromCurrent(1, true, 0);
-        top.state.setRunning(true);
+        PlaybackEngine& top = pressTop(d);
         d.run(8);
         d.frame().setPause(topNo, false);
         d.run(2);
