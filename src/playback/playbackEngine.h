@@ -273,6 +273,11 @@ public:
     // Playback n's blackout went: the channels whose fade started, or whose
     // release was held, over its dark show the levels they hold.
     void maskLiftedBeneath(int32_t n);
+    // Its blackout ends, however it goes (B/O off, a clear, its window
+    // closed): the looks above that started or held over its dark show what
+    // they hold. Left standing, a look paused over it kept the dark on the
+    // wire and its B/O and the re-claims passed those channels by.
+    void blackoutEnds();
     bool getTimerStatus() const { return state.running(); }
     bool timerRunning() const { return state.running(); }
     // Toggles the running flag (Pause).
@@ -521,6 +526,7 @@ private:
     // mask, `start` left as it is).
     struct BeneathTheMasks {
         std::vector<int32_t> levels, maskedBy; // by channel - 1; asked when first needed
+        bool asked = false;
         std::vector<PlaybackState::OverMask> own; // its own fade's, before this one
     };
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
@@ -528,6 +534,14 @@ private:
     // (PlaybackState::overMasks); once it goes, the levels the fade holds.
     // `only`: that one channel (0: every one).
     void showFadesOverMasks(ChannelModel& m, double factor, int32_t only = 0);
+    // Whether channel c shows this playback's own level: its own, neither
+    // held nor set live.
+    bool showsOwnLevel(const ChannelModel& m, int32_t c) const;
+    // The blackout beneath o went, on a channel that shows its own level: it
+    // shows what it holds there (the wire its fade wrote, or what its levels
+    // give; `holds` built when first needed).
+    void showHeldOverLiftedMask(ChannelModel& m, const PlaybackState::OverMask& o,
+                                std::optional<LevelWriter>& holds) const;
     // Whether the playback's blackout holds the channel as one of its own:
     // a channel of its fixtures' blackout, not held by its priority 10.
     bool blackoutCovers(const ChannelModel& m, int32_t channel) const;

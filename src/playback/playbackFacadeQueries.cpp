@@ -136,6 +136,11 @@ bool PlaybackFrame::playbackBlackedOut(int32_t n) const {
     return e && e->blackedOut();
 }
 
+bool PlaybackFrame::anyPlaybackBlackedOut() const {
+    return std::any_of(playbackWindows.begin(), playbackWindows.end(),
+                       [](const auto& w) { return !w->unloaded && w->engine().blackedOut(); });
+}
+
 QString PlaybackFrame::getCurrentSequence(int32_t n, int32_t& playBackNumber) const {
     const PlaybackEngine* e = playback(n);
     if (!e) return QString();

@@ -175,6 +175,10 @@ void PlaybackFrame::unloadPlayback(PlaybackWindowSlot& w) {
     // them from it as a look set live there, recording them dark into a step
     // that then put them out.
     if (!numberExists(w.engine().myPlaybackNumber())) w.engine().releasePlaybackChannels();
+    // Its blackout goes with it, unless a window left under its number holds
+    // one: a look paused over its dark kept that dark, and a playback opened
+    // later under the number found the look above it still over a mask.
+    if (!playbackBlackedOut(w.engine().myPlaybackNumber())) w.engine().blackoutEnds();
     view().windowUnloaded(w);
 }
 

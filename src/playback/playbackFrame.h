@@ -320,6 +320,7 @@ public:
     int32_t reportPlayBackPriority(int32_t theplayback) const override;
     bool reportBlackoutStatus(int32_t theplayback) const override;
     bool playbackBlackedOut(int32_t theplayback) const override;
+    bool anyPlaybackBlackedOut() const override;
     QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const override;
     QString getSceneName(int32_t playBackNumber, int32_t stepNumber) const override;
     int32_t sendChaserValueFromPlayback(int32_t channel, int32_t stepNumber, int32_t chasernumber) override;

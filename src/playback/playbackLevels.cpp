@@ -280,8 +280,7 @@ void PlaybackEngine::blackOutMyControlledShutters(bool forceStartState, bool the
     // blackout forced the state it already had.
     constexpr int32_t bandBlack = 0, bandWhite = 0xFFFFFF;
     if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(blackedOut() ? bandBlack : bandWhite);
-    // The looks above it that started or held over its dark show what they hold.
-    if (!blackingOut) shell().playbackTransport().maskLifted(me);
+    if (!blackingOut) blackoutEnds();
     updateColorMixers();
     displayChanged();
     if (outside > 0)
@@ -293,18 +292,36 @@ void PlaybackEngine::maskLiftedBeneath(int32_t n) {
     PlaybackState& st = state;
     if (st.overMasks.empty()) return;
     ChannelModel& m = model();
-    const int16_t me = ownNumber();
-    const LevelWriter holds = levelWriter(false);
+    std::optional<LevelWriter> holds;
     std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
         if (o.maskedBy != n) return false;
-        const size_t c = size_t(o.channel);
-        // A fade shows what its tick wrote from its levels (a level above
-        // full, as a look pressed at a dimmer holds, goes out as the tick
-        // writes it); a held release what it holds.
-        if (o.channel <= m.totalChannels && m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c])
-            m.channelOutput[c] = o.dark != 0.0f ? o.wire : holds(o.channel);
+        if (showsOwnLevel(m, o.channel)) showHeldOverLiftedMask(m, o, holds);
         return true;
     });
+}
+
+void PlaybackEngine::blackoutEnds() {
+    state.blackoutOff = true;
+    shell().playbackTransport().maskLifted(state.myPlaybackNumber);
+}
+
+bool PlaybackEngine::showsOwnLevel(const ChannelModel& m, int32_t c) const {
+    const size_t i = size_t(c);
+    return c >= 1 && c <= m.totalChannels && m.channelOwner[i] == ownNumber() && !m.channelHold[i] &&
+           !m.channelTouched[i];
+}
+
+void PlaybackEngine::showHeldOverLiftedMask(ChannelModel& m, const PlaybackState::OverMask& o,
+                                            std::optional<LevelWriter>& holds) const {
+    // A fade shows what its tick wrote from its levels (a level above full,
+    // as a look pressed at a dimmer holds, goes out as the tick writes it);
+    // a held release what it holds.
+    if (o.dark != 0.0f) {
+        m.channelOutput[size_t(o.channel)] = o.wire;
+        return;
+    }
+    if (!holds) holds = levelWriter(false);
+    m.channelOutput[size_t(o.channel)] = (*holds)(o.channel);
 }
 
 void PlaybackEngine::appendDarkChannels(std::vector<int32_t>& into) const {

@@ -732,7 +732,10 @@ int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathT
             return o.maskedBy;
         }
     const ChannelModel& m = model();
-    if (beneath.levels.empty()) {
+    if (!beneath.asked) {
+        beneath.asked = true;
+        // With no blackout standing nothing beneath is masked: a press asks nothing.
+        if (!stage.anyPlaybackBlackedOut()) return 0;
         // Asked once for every channel, at the first one that may need it.
         std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0)));
         std::iota(channels.begin(), channels.end(), 1);
@@ -752,7 +755,7 @@ int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathT
 void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t only) {
     PlaybackState& st = state;
     const PlaybackQueries& stage = shell().playbackQueries();
-    const int16_t me = ownNumber();
+    std::optional<LevelWriter> holds;
     // A release's share as its follow takes it (from where it was held).
     const bool releasing = st.releasing();
     const double up = releasing ? followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp)
@@ -763,9 +766,9 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t 
         if (only != 0 && o.channel != only) return false;
         const size_t c = size_t(o.channel);
         if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
-        const bool shows = m.channelOwner[c] == me && !m.channelHold[c] && !m.channelTouched[c];
+        const bool shows = showsOwnLevel(m, o.channel);
         if (!stage.playbackBlackedOut(o.maskedBy)) {
-            if (shows && m.channelOutput[c] == o.shown) m.channelOutput[c] = o.dark != 0.0f ? o.wire : levelWriter(false)(o.channel);
+            if (shows && m.channelOutput[c] == o.shown) showHeldOverLiftedMask(m, o, holds);
             return true;
         }
         if (o.dark == 0.0f || !shows) return false;

@@ -371,7 +371,7 @@ void PlaybackEngine::clearLoadedSequence() {
     setFadeStatus(false);
     st.theSequenceFilename.clear();
     st.endFadeFromLiveLook();
-    st.blackoutOff = true;
+    blackoutEnds();
     // The current playback's fade-time slider starts again from the main
     // window's, and the main window's delay, hold and next-scene boxes from 0.
     // Only where the playback emptied is the current one: another's (a

@@ -674,10 +674,9 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // current does not), so the mark alone does not keep it.
             if (holder == P) continue;
             m.channelOwner[size_t(c)] = int16_t(P);
-            // Its level goes out there, but not over a blackout's hold, a
-            // level set live, or the dark of a blackout beneath that its
-            // fade shows.
-            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)] && !s.showsAMaskOn(c))
+            // Its level goes out there, but not over a blackout's hold or a
+            // level set live.
+            if (!m.channelHold[size_t(c)] && !m.channelTouched[size_t(c)])
                 m.channelOutput[size_t(c)] = written(c);
         }
     }

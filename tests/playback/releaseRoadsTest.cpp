@@ -1103,6 +1103,26 @@ TEST(ReleaseRoads, goOnALookFadingInLetsItsFadeRunOn) {
     }
 }
 
+// Top pressed by its button: a look on channels 1-3 fading in from what
+// stands on stage over a second.
+namespace {
+PlaybackEngine& pressTop(Desk& d) {
+    PlaybackEngine& top = d.add(topNo);
+    program(top, topNo, 1);
+    for (int32_t ch = 1; ch <= 3; ++ch) {
+        own(top, ch, 1, 30 + 60 * ch);
+        top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
+    }
+    top.setTriggerType(1);
+    top.blackOutMyControlledShutters(true, false, false, false);
+    top.state.fadeFromCurrentScene = true;
+    top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
+    top.fadeFromCurrent(1, true, 0);
+    top.state.setRunning(true);
+    return top;
+}
+} // namespace
+
 // B/O is a mask over whatever the playback does: it runs on beneath it
 // (plays, fades, is released, paused, ends), and B/O off shows exactly what
 // the same road gives without the B/O, in every state. Each road is played
@@ -1136,22 +1156,6 @@ TEST(ReleaseRoads, bOOffShowsWhatTheSameRoadGivesWithoutTheBlackout) {
     };
     auto pause = [](Desk& d) { d.frame().setPause(overNo, false); };
     auto release = [](Desk& d) { d.frame().fadeOutSequence(overNo); };
-    // Top pressed by its button: a look on channels 1-3 fading in from what
-    // stands on stage over a second.
-    auto pressTop = [](Desk& d) {
-        PlaybackEngine& top = d.add(topNo);
-        program(top, topNo, 1);
-        for (int32_t ch = 1; ch <= 3; ++ch) {
-            own(top, ch, 1, 30 + 60 * ch);
-            top.state.sequenceChannels[size_t(ch)] = PlaybackState::claimedChannel;
-        }
-        top.setTriggerType(1);
-        top.blackOutMyControlledShutters(true, false, false, false);
-        top.state.fadeFromCurrentScene = true;
-        top.state.fadeFromCurrentFadeUpTime = top.state.fadeFromCurrentFadeDownTime = 1.0f;
-        top.fadeFromCurrent(1, true, 0);
-        top.state.setRunning(true);
-    };
     const Case cases[] = {
         {"a look pressed over a blacked-out chase",
          [&](Desk& d, const auto& bo) {
@@ -1491,4 +1495,37 @@ TEST(ReleaseRoads, pauseAfterStopFadesALookRecordedFromNoStepInFromTheDark) {
     d.run(40);
     EXPECT_LE(d.largestMove, 255 / 20 + 1) << d.largestAt << ", tick " << d.largestTick;
     EXPECT_EQ(Desk::stage(), (Levels{0, 255, 255, 255, 255, 0}));
+}
+
+// A look paused in its fade from the dark of a blacked-out chase, the chase
+// then cleared or its window closed: its blackout goes with it, so the look
+// above shows what it holds, as it would have without the B/O. Left over
+// the gone mask it stood at the dark it was fading from (36 60 83 against
+// 90 156 153), with the entries left for the next playback under that
+// number.
+TEST(ReleaseRoads, aLookPausedOverABlackoutThatGoesWithoutBOOffShowsWhatItHolds) {
+    using LetGo = PlaybackFrame::LetGo;
+    auto play = [](bool withBlackout, LetGo how, size_t& entriesLeft) {
+        Desk d;
+        d.chaseBeneath();
+        d.run(10);
+        if (withBlackout) d.frame().blackOutPlaybacks(lowerNo, true, false, false, false);
+        d.run(5);
+        PlaybackEngine& top = pressTop(d);
+        d.run(8);
+        d.frame().setPause(topNo, false);
+        d.run(2);
+        d.frame().letGoOfPlaybacks(lowerNo, UnsavedSteps::keep, how);
+        d.run(5);
+        entriesLeft = top.state.overMasks.size();
+        const Levels s = Desk::stage();
+        return Levels{s[0], s[1], s[2]};
+    };
+    for (const auto& [how, name] : {std::pair{LetGo::clear, "cleared"}, std::pair{LetGo::unload, "its window closed"}}) {
+        size_t plainLeft = 0, maskedLeft = 0;
+        const Levels plain = play(false, how, plainLeft);
+        const Levels masked = play(true, how, maskedLeft);
+        EXPECT_EQ(masked, plain) << "the chase " << name;
+        EXPECT_EQ(maskedLeft, 0u) << "the chase " << name;
+    }
 }

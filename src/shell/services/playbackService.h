@@ -390,6 +390,8 @@ public:
     virtual bool reportBlackoutStatus(int32_t theplayback) const { return false; }
     // Whether the playback's own blackout holds its channels at 0 now.
     virtual bool playbackBlackedOut(int32_t theplayback) const { return false; }
+    // Whether any playback's blackout holds its channels now (nothing beneath is masked without one).
+    virtual bool anyPlaybackBlackedOut() const { return false; }
     // The loaded sequence's file ("" when none); playBackNumber receives the playback's number.
     virtual QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const { return {}; }
     // A step's scene name.
