@@ -14,6 +14,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,10 +30,21 @@ struct EngineWords {
     QStringList qmldirs;  // module folders the engine read from the disk
 };
 
+// The engine speaks from its loader and render threads as well as from this
+// one: what is heard goes through one lock, and nothing is kept once the
+// test stopped listening (a late word from a thread found a list gone and
+// crashed the run on a loaded machine).
+QMutex hearing;
 EngineWords* heard = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
 void listen(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    QMutexLocker lock(&hearing);
+    if (!heard) {
+        lock.unlock();
+        if (previousHandler) previousHandler(type, context, text);
+        return;
+    }
     if (qstrcmp(context.category, "qt.qml.import") == 0) {
         static const QRegularExpression onDisk(QStringLiteral("(?:loaded|found at) \"(/[^\"]+/qmldir)\""));
         if (const auto m = onDisk.match(text); m.hasMatch() && !heard->qmldirs.contains(m.captured(1)))
@@ -42,13 +55,21 @@ void listen(QtMsgType type, const QMessageLogContext& context, const QString& te
     // machine): the picture goes over the socket instead, nothing of the QML.
     const bool noSharedSegment = text.startsWith(QLatin1String("xcb_shm_create_segment() failed"));
     if (type != QtDebugMsg && type != QtInfoMsg && !noSharedSegment) heard->problems << text;
+    lock.unlock();
     previousHandler(type, context, text);
 }
 
 // Loads every shipped QML file, then the 3D view's scene as the view builds it.
 EngineWords loadShippedQml() {
     EngineWords words;
-    heard = &words;
+    const auto note = [&words](QStringList EngineWords::*list, const QString& text) {
+        QMutexLocker lock(&hearing);
+        (words.*list) << text;
+    };
+    {
+        QMutexLocker lock(&hearing);
+        heard = &words;
+    }
     QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.import.debug=true"));
     previousHandler = qInstallMessageHandler(listen);
     QuickVisualizer::registerTypes();
@@ -56,10 +77,10 @@ EngineWords loadShippedQml() {
     while (it.hasNext()) {
         const QString file = it.next();
         if (file.startsWith(QLatin1String(":/qt-project.org/"))) continue; // Qt's own
-        words.files << file;
+        note(&EngineWords::files, file);
         QQmlEngine engine;
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + file), QQmlComponent::PreferSynchronous);
-        if (!component.isReady()) words.problems << file + QStringLiteral(": ") + component.errorString();
+        if (!component.isReady()) note(&EngineWords::problems, file + QStringLiteral(": ") + component.errorString());
     }
     {
         // Shown until it draws the room: what the engine says while it
@@ -71,11 +92,14 @@ EngineWords loadShippedQml() {
         t.start();
         while (view.loading() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (view.loading() || !view.notice().isEmpty())
-            words.problems << QStringLiteral("the 3D view's scene did not load: ") + view.notice();
+            note(&EngineWords::problems, QStringLiteral("the 3D view's scene did not load: ") + view.notice());
+    }
+    QLoggingCategory::setFilterRules(QString());
+    {
+        QMutexLocker lock(&hearing);
+        heard = nullptr;
     }
     qInstallMessageHandler(previousHandler);
-    QLoggingCategory::setFilterRules(QString());
-    heard = nullptr;
     return words;
 }
 
