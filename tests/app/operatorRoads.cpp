@@ -614,8 +614,11 @@ struct Checker {
     int tickNumber = 0;
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
-    int jumpAll = 0, jumpSnap = 0, jumpStart = 0;
-    size_t jumpStartLook = 0; // the look a press started without fade in
+    int jumpAll = 0, jumpSnap = 0;
+    // ... and on the channels of each look a press started without fade in,
+    // by look: a key struck on it and let go after the press's last tick
+    // drops it in the next action's first tick, whatever that action starts.
+    std::array<int, lookCount> jumpStart{};
     // ... and on the channels of one playback (those it held when the
     // operator acted, or holds now).
     int jumpOwn = 0;
@@ -815,8 +818,7 @@ struct Checker {
         // A press that starts a look with no fade in puts its first step
         // up at once (its first step is played, not faded to).
         if (press && looks[size_t(a.arg) % looks.size()].fadeIn < 0) {
-            jumpStart = 2;
-            jumpStartLook = size_t(a.arg) % looks.size();
+            jumpStart[size_t(a.arg) % looks.size()] = 2;
         }
         // A press of a button that reads off turns it on (a MIDI key's
         // note-off lets it go again at once).
@@ -918,7 +920,9 @@ struct Checker {
                 // over its time, 0 s, as a look with times fades them out.
                 const bool snapHolds = holders[snapLook] > 0 && s.state.channelOwner[size_t(ch)] == holders[snapLook];
                 if (jumpSnap > 0 && (holds(looks[snapLook], ch) || snapHolds)) continue;
-                if (jumpStart > 0 && holds(looks[jumpStartLook], ch)) continue;
+                bool started = false;
+                for (size_t i = 0; i < looks.size(); ++i) started |= jumpStart[i] > 0 && holds(looks[i], ch);
+                if (started) continue;
                 if (jumpProgrammed > 0 && programmed[size_t(ch)]) continue;
                 // A level set live (the programmer's) is its owner's, and
                 // that playback's fades leave it where it was set: its
@@ -1128,7 +1132,7 @@ struct Checker {
         ++ticksSinceAction;
         jumpAll = std::max(0, jumpAll - 1);
         jumpSnap = std::max(0, jumpSnap - 1);
-        jumpStart = std::max(0, jumpStart - 1);
+        for (int& t : jumpStart) t = std::max(0, t - 1);
         jumpOwn = std::max(0, jumpOwn - 1);
         jumpProgrammed = std::max(0, jumpProgrammed - 1);
         return out.str();

@@ -1034,6 +1034,11 @@ TEST(OperatorRoads, aLookStruckByAKeyFadesInFromWhatStands) {
         {"Over, Top struck and held through its fade in",
          {{A::pressMouse, 1, 60}, {A::keyDownMidi, 2, 40}, {A::keyUpMidi, 2, 40}}},
         {"Lower, Still struck and held", {{A::pressWeb, 0, 50}, {A::keyDownMidi, 4, 30}, {A::keyUpMidi, 4, 90}}},
+        // Its key lifted after one tick, Lower (no fade in) drops with the
+        // key's dimmer in the first tick of the next press, Snap's, which
+        // starts a look without fade in of its own: the operator's drop.
+        {"Lower struck, Snap struck as its key lifts",
+         {{A::pressMidi, 0, 1}, {A::pressMidi, 3, 40}, {A::stop, 0, 20}}},
     });
 }
 
