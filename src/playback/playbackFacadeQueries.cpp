@@ -303,6 +303,14 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     const int16_t* owner = std::as_const(shell().state.channelOwner).data();
     const int32_t last = std::min(upTo, shell().state.totalChannels);
     if (maskedBy) maskedBy->assign(table.size(), 0);
+    // A blackout beneath shows on the caller's channel only through what
+    // reaches the wire there: a release follows the look beneath, masked,
+    // on every channel it claims; otherwise the wire showed the blackout's
+    // dark only where that blackout darkened the channel itself (it held it
+    // when the B/O came, or took it back into the dark since). A look
+    // blacked out beneath a channel the caller already held put nothing of
+    // its dark there.
+    const bool follows = caller && caller->state.releasing();
     for (size_t i = 0; i < layers.size(); ++i) {
         const PlaybackWindowSlot* w = layers[i];
         if (!beneath(*w)) continue;
@@ -329,6 +337,7 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
         writer.answerUnanswered(own.data(), upTo);
         PlaybackEngine::LevelWriter dark;
         if (seeMasks) dark = e.levelWriter();
+        const ChannelPages<uint8_t>& darkened = e.state.darkenedListed;
         const int16_t me = int16_t(e.myPlaybackNumber());
         const int16_t callerNumber = int16_t(callingPlayback);
         for (int32_t c = 1; c <= last; ++c)
@@ -336,7 +345,8 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
                 (everyChannel || (owner[c] != me && (!above || owner[c] == callerNumber)))) {
                 table[size_t(c)] = own[size_t(c)];
                 if (!seeMasks) continue;
-                if (dark.masks(c)) (*maskedBy)[size_t(c)] = me;
+                if (dark.masks(c) && (follows || (size_t(c) < darkened.size() && darkened[size_t(c)])))
+                    (*maskedBy)[size_t(c)] = me;
                 for (const PlaybackState::OverMask& o : e.state.overMasks)
                     if (o.channel == c && o.dark != 0.0f) {
                         // What its levels put on the wire without that mask.

@@ -1216,3 +1216,19 @@ TEST(OperatorRoads, aReleasePressedAgainOverABlackedOutLookGoesOnFromItsLevelsBe
           {A::blackoutWindow, 1, 17}}},
     });
 }
+
+// A look blacked out beneath a look that already stood over it puts nothing
+// of its dark on that look's channels: a go to step there starts from the
+// look on stage, as it does without the B/O. Over pressed over Lower,
+// Lower's B/O, Over's go to step: its fade started from Lower's levels
+// beneath the mask, as if Lower's dark had stood on Over's channels, and
+// Lower's B/O off ten ticks later cut to that fade (147 113 115 on channels
+// 1-3 where Over stood at 224 50 86).
+TEST(OperatorRoads, aLookBlackedOutBeneathALookOverItLeavesThatLooksStepAlone) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, Over, Lower's B/O, go to step 2, Lower's B/O off",
+         {{A::pressWeb, 0, 30}, {A::pressMouse, 1, 60}, {A::blackoutWindow, 0, 5}, {A::goToStep, 1, 10},
+          {A::blackoutWindow, 0, 40}}},
+    });
+}
