@@ -111,9 +111,11 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
     // by the programmer's Release, or faded out by a release over it, which
     // found nothing of its claimed there) stays dark: taken here, at some
     // other look's press or release end, it cut up to this look.
+    // So does one the operator set live and gave to nobody.
     auto rested = [&](int32_t c) {
         return m.channelOwner[size_t(c)] == 0 &&
-               std::as_const(state.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel;
+               (std::as_const(state.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel ||
+                m.channelTouched[size_t(c)]);
     };
     auto setOutput = [&](int32_t c, int32_t i) {
         if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me)

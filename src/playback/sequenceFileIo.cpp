@@ -665,6 +665,10 @@ bool oldrefreshPlaybackChannels(PlaybackEngine& w) {
             // One put to rest (the programmer's Release) is no look's until
             // the look is loaded again: taken here it cut up to this look.
             if (holder == 0 && std::as_const(s.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel) continue;
+            // Nor one the operator set live and gave to nobody (the
+            // programmer's 0 there): the level set stands until a load or
+            // the programmer's Release.
+            if (holder == 0 && m.channelTouched[size_t(c)]) continue;
             // A channel it holds already stands as its tick left it, a
             // level the operator set live there (the programmer's, a
             // preset's) included: written over here, at some other look's

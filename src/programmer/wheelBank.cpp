@@ -127,11 +127,20 @@ void WheelBank::valueChanged(int index) {
     const int32_t own = w->myChannelNumber;
     if (wheelChangeActive && wheelChangeIndex == index && channelInShow(own)) {
         const int32_t value = w->myValue();
+        // A level set live on a channel nobody holds is the operator's alone:
+        // marked as set live, no look's re-claim takes it back from nobody
+        // (a saved look's re-claim at another look's press or release end
+        // lit its recorded level over the operator's 0, 0 -> 255). Held by
+        // a playback, the mark follows that playback's running, as before.
+        const auto markIfNobodys = [&](int32_t c) {
+            if (m.channelOwner[size_t(c)] == 0 && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(c)] = 1;
+        };
         if (!running()) {
             m.channelOutput[size_t(own)] = value;
             s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, own, value);
             s.presetsPaletteWindow().enableChannel(w->channelName); // ticked in the Add Preset dialog when it is shown
         }
+        markIfNobodys(own);
         // The same channel type on every other selected fixture, at most one channel each.
         const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
         for (int32_t f = 1; f <= fixtures; ++f) {
@@ -148,6 +157,7 @@ void WheelBank::valueChanged(int index) {
                     s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
                     w->updatePlayback(m.channelOwner[size_t(j)]);
                     if (running() && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;
+                    markIfNobodys(j);
                 }
                 break;
             }

@@ -1089,6 +1089,20 @@ TEST(OperatorRoads, aReclaimLeavesALevelSetLiveOverItsOwnLook) {
     });
 }
 
+// A level set live on a channel the wheel gives to nobody stays where it was
+// set: the programmer's Full on 10 recorded and saved as a button, its 0 on
+// 7-10 (fixture 7 is nobody's, so 8-10 go to nobody with it), Over by MIDI,
+// PAUSE twice: the saved look's re-claim took channel 10 back from nobody
+// and lit its recorded Full over the operator's 0 (0 -> 255).
+TEST(OperatorRoads, aLevelSetLiveAndGivenToNobodyStaysWhereItWasSet) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd", {
+        {"Full on 10, REC, Save Sequence As Button, 0 on 7-10, Over by MIDI, PAUSE, PAUSE",
+         {{A::program, 345, 3}, {A::rec, 0, 0}, {A::saveAsButton, 0, 1}, {A::program, 378, 2}, {A::pressMidi, 1, 29},
+          {A::pauseBand, 85, 39}, {A::pauseBand, 85, 55}}},
+    });
+}
+
 // A look set live over a blacked-out look and recorded into a new playback
 // stands as it was set: the blackout's hold left on its channels holds them
 // for no one once that playback takes them. Over blacked out on the band,
