@@ -713,11 +713,7 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 // Written unscaled, as a fade out writes: `to` is already what
                 // the playback beneath puts out.
                 if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
-                if (held) {
-                    const int32_t stands = clampLevel(int32_t(levels[k]));
-                    gaps.rise = std::max(gaps.rise, to - stands);
-                    gaps.fall = std::max(gaps.fall, stands - to);
-                }
+                if (held) gaps.widenTo(clampLevel(int32_t(levels[k])), to);
             }
         });
     });
