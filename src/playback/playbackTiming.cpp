@@ -1205,7 +1205,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
-            if (st.stopped()) takeBackUnheldChannels();
+            takeBackUnheldChannels();
             st.lightUp();
             // Beneath a blackout the step's levels are taken too (its output stays dark).
             const LiftedMasks lifted(*this);
