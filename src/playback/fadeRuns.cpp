@@ -308,11 +308,7 @@ void answerEach(const BeneathTick& t, const BeneathRun& r, int32_t from) {
     const double level = from + (double(to) - from) * (rising ? up : down);
     r.level[i] = float(level);
     if (ch.owner[i] == me) ch.out[i] = clampLevel(int32_t(level));
-    if (r.gaps) {
-        const int32_t stands = clampLevel(int32_t(r.level[i]));
-        r.gaps->rise = std::max(r.gaps->rise, to - stands);
-        r.gaps->fall = std::max(r.gaps->fall, stands - to);
-    }
+    if (r.gaps) r.gaps->widenTo(clampLevel(int32_t(r.level[i])), to);
 }
 
 void followEach(int16_t me, double up, double down, const FollowRun& r, int32_t from) {
@@ -476,10 +472,7 @@ template <bool gaps> void followSse2(int16_t me, double up, double down, const F
         alignas(16) int32_t rises[4], falls[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(rises), widestRise);
         _mm_store_si128(reinterpret_cast<__m128i*>(falls), widestFall);
-        for (int32_t lane = 0; lane < 4; ++lane) {
-            r.gaps->rise = std::max(r.gaps->rise, rises[lane]);
-            r.gaps->fall = std::max(r.gaps->fall, falls[lane]);
-        }
+        for (int32_t lane = 0; lane < 4; ++lane) r.gaps->widen(rises[lane], falls[lane]);
     }
     followEach(me, up, down, r, i);
 }
@@ -614,10 +607,7 @@ template <bool gaps> [[gnu::target("avx2")]] void followAvx2(int16_t me, double 
         alignas(32) int32_t rises[8], falls[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(rises), widestRise);
         _mm256_store_si256(reinterpret_cast<__m256i*>(falls), widestFall);
-        for (int32_t lane = 0; lane < 8; ++lane) {
-            r.gaps->rise = std::max(r.gaps->rise, rises[lane]);
-            r.gaps->fall = std::max(r.gaps->fall, falls[lane]);
-        }
+        for (int32_t lane = 0; lane < 8; ++lane) r.gaps->widen(rises[lane], falls[lane]);
     }
     followEach(me, up, down, r, i);
 }

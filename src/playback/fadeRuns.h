@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 
 namespace fadeRuns {
@@ -147,6 +148,13 @@ void answerBeneath(const BeneathTick& tick, const BeneathRun& run);
 // up or down to what stands beneath it; taken only where asked for.
 struct FollowGaps {
     int32_t rise = 0, fall = 0;
+    // Widened by gaps left to close, up and down.
+    void widen(int32_t riseGap, int32_t fallGap) {
+        rise = std::max(rise, riseGap);
+        fall = std::max(fall, fallGap);
+    }
+    // Widened by a channel that stands at `stands` and follows `to`.
+    void widenTo(int32_t stands, int32_t to) { widen(to - stands, stands - to); }
 };
 struct FollowRun {
     int32_t count = 0;

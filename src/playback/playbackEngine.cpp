@@ -333,7 +333,10 @@ void PlaybackEngine::updateCurrentSceneValues() {
     ChannelModel& m = model();
     ensureStepSlot(st.currentStep);
     const int16_t me = int16_t(st.myPlaybackNumber);
-    const float factor = st.intensityFactor;
+    // Its levels on stage are taken back by the factor they went out with:
+    // with the masters moved since (a paused look), the factor they have
+    // now took 200 written at full back as 400 at 50 %.
+    const LevelWriter written = levelWriter(false);
     StepLevels& levels = st.stepValues;
     const int32_t s = st.currentStep;
     if (s >= 1) st.stepsUnsaved = true;
@@ -342,6 +345,7 @@ void PlaybackEngine::updateCurrentSceneValues() {
         if (s >= 1) st.markRecorded(c);
         const int32_t out = m.channelOutput[size_t(c)];
         if (m.channelIsIntensity[size_t(c)]) {
+            const double factor = written.writtenFactor(c);
             if (factor > 0) {
                 const double v = double(out) * (1.0 / double(factor));
                 levels.set(c, s, roundHalfEven(v));

@@ -221,6 +221,8 @@ public:
     // and keeps them dark. Playing again, it takes back each channel of its
     // own that no look on stage holds (PlaybackQueries::heldOnStage), as
     // its press took it; one a look on stage holds stays that look's.
+    // Called where it starts to run or light a step; it does nothing unless
+    // it stands stopped (paused, playing or releasing, it lost nothing).
     void takeBackUnheldChannels();
     // The level this playback puts on the output for a channel as its own,
     // now (a LevelWriter's answer), with what it reads of the playback taken

@@ -302,6 +302,14 @@ void PlaybackEngine::maskLiftedBeneath(int32_t n) {
 
 void PlaybackEngine::blackoutEnds() {
     state.blackoutOff = true;
+    // Its B/O's face reads the state at once, however the blackout went: a
+    // clear left it lit over a playback no longer blacked out until the
+    // next toggle, and the band naming it read the same.
+    if (cmdBlackOutColour == blackOutHeld) {
+        cmdBlackOutColour = blackOutNormal;
+        if (isCurrentPlayback()) shell().mainWindowDisplays().mainBlackOutColour(0xFFFFFF);
+        displayChanged();
+    }
     shell().playbackTransport().maskLifted(state.myPlaybackNumber);
 }
 

@@ -185,7 +185,11 @@ void PlaybackEngine::adjustChaserValuesInRealTime(int32_t theChannel, int32_t /*
     // stands. Taken as it stands, the next tick dimmed it a second time:
     // every channel of the wheel's type the playback holds, touched by
     // nobody, cut 100 -> 50 at 50 % when the operator set another fixture.
-    const float factor = st.intensityFactor;
+    // The factor is the one the level went out with (levelWriter), not the
+    // masters' now: moved since its last write (a paused look, a release,
+    // before the next tick) they would take 200 written at full back as 400
+    // at 50 %, and the look stood undimmed when it ran again.
+    const double factor = levelWriter(false).writtenFactor(theChannel);
     const bool unscale = m.channelIsIntensity[size_t(theChannel)] && factor > 0;
     const double level = unscale ? double(out) / double(factor) : double(out);
     const int32_t v = std::clamp(roundHalfEven(level), -32768, 32767);

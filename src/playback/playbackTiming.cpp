@@ -713,11 +713,7 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 // Written unscaled, as a fade out writes: `to` is already what
                 // the playback beneath puts out.
                 if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
-                if (held) {
-                    const int32_t stands = clampLevel(int32_t(levels[k]));
-                    gaps.rise = std::max(gaps.rise, to - stands);
-                    gaps.fall = std::max(gaps.fall, stands - to);
-                }
+                if (held) gaps.widenTo(clampLevel(int32_t(levels[k])), to);
             }
         });
     });
@@ -1209,7 +1205,7 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         st.nextStep = nx;
 
         if (!st.sceneJustRecorded && !skipLevels) {
-            if (st.stopped()) takeBackUnheldChannels();
+            takeBackUnheldChannels();
             st.lightUp();
             // Beneath a blackout the step's levels are taken too (its output stays dark).
             const LiftedMasks lifted(*this);

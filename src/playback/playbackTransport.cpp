@@ -68,7 +68,7 @@ void PlaybackEngine::runAgain() {
     const bool wasOnStage = playsOnStage();
     // Out of the dark it takes back the channels of its own no look on stage
     // holds.
-    if (state.stopped()) takeBackUnheldChannels();
+    takeBackUnheldChannels();
     state.setRunning(true);
     state.pausedByToggle = false;
     // The band's PAUSE goes off with the mark, whichever control started the
@@ -185,7 +185,7 @@ void PlaybackEngine::cmdBack_Click() {
 void PlaybackEngine::setTimerStatus() {
     const bool wasOnStage = playsOnStage();
     retimeHeldRelease();
-    if (state.stopped()) takeBackUnheldChannels(); // it runs out of the dark
+    takeBackUnheldChannels(); // it runs out of the dark
     state.setRunning(!state.running());
     state.pausedByToggle = !state.running();
     if (!state.running()) holdReleaseFollowers();
@@ -544,7 +544,7 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
 }
 
 void PlaybackEngine::takeBackUnheldChannels() {
-    if (state.releasing()) return; // a release takes nothing
+    if (!state.stopped()) return; // only out of the dark; a release takes nothing
     // An emptied playback has no look to light: a clear keeps the claims of
     // channels a blackout held then, which are no look of its own. Under
     // the grand blackout nothing is lit anew.

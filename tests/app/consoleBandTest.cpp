@@ -57,6 +57,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -443,8 +444,12 @@ TEST_F(ConsoleBandRound, aGroupStripsNameTakesItsCrossfadeTimeFromTheKeypad) {
 // All over a playback that was lit (a press on it then blacked it out), both
 // kept the colours of a playback that a show load had unloaded, and a Pause
 // in another playback's window lit the band's PAUSE over the running one.
+// The playback's own window's B/O reads the same state: a clear (Clear All,
+// Clear Current PB, Clear Sequence) ended the blackout and left that face
+// lit until the next toggle.
 TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
-    enum class Do { bandPause, bandStop, bandBlackout, bandClearAll, topClearAll, unloadAll, newPlayback, windowPause };
+    enum class Do { bandPause, bandStop, bandBlackout, bandClearAll, bandClearCurrent, topClearAll, clearSequence,
+                    unloadAll, newPlayback, windowPause };
     constexpr int32_t red = 255, grey = 8421504, white = 0xFFFFFF, black = 0;
     struct Road {
         const char* name;
@@ -457,6 +462,8 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
         {"B/O", {Do::bandBlackout}, grey, black},
         {"B/O, the band's CLEAR ALL", {Do::bandBlackout, Do::bandClearAll}, grey, white},
         {"B/O, the top bar's Clear All", {Do::bandBlackout, Do::topClearAll}, grey, white},
+        {"B/O, Clear Current PB", {Do::bandBlackout, Do::bandClearCurrent}, grey, white},
+        {"B/O, Clear Sequence", {Do::bandBlackout, Do::clearSequence}, grey, white},
         {"PAUSE, B/O, every playback unloaded", {Do::bandPause, Do::bandBlackout, Do::unloadAll}, grey, white},
         {"NEW Playback, Pause in playback 1's window", {Do::newPlayback, Do::windowPause}, grey, white},
     };
@@ -477,7 +484,7 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
         ASSERT_TRUE(runningDesk::startChaseOnPlaybackOne(s, *band, false));
         const QString file = saveFromWindow(c, 1, "Chase");
         ASSERT_TRUE(QFile::exists(file)) << static_cast<FakePrompts&>(s.prompts()).messages.join(QLatin1Char(0x7c)).toStdString();
-        frmPlayBackControl* one = c.frame().playbackWindow(1);
+        QPointer<frmPlayBackControl> one = c.frame().playbackWindow(1);
         band->BTON->click();
         runningDesk::runTicks(s, 10);
         ASSERT_TRUE(s.playbackQueries().getChaserFlag(1));
@@ -488,7 +495,15 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
             case Do::bandStop: band->BT_OFf->click(); break;
             case Do::bandBlackout: band->cmdBlackOut->click(); break;
             case Do::bandClearAll: band->cmdCreateNew[2]->click(); break;
+            case Do::bandClearCurrent: band->cmdCreateNew[1]->click(); break;
             case Do::topClearAll: loadedForm<frmTop>()->cmdClealAll->click(); break;
+            case Do::clearSequence: {
+                s.support().confirmClearSequence();
+                DialogConfirm* confirm = loadedForm<DialogConfirm>();
+                ASSERT_NE(confirm, nullptr);
+                confirm->OKButton->click();
+                break;
+            }
             case Do::unloadAll: s.playbackTransport().letGoOfPlaybacks(0, UnsavedSteps::offer); break;
             case Do::newPlayback: band->cmdCreateNew[0]->click(); break;
             case Do::windowPause: one->cmdPause->click(); break;
@@ -503,6 +518,12 @@ TEST_F(ConsoleBandRound, thePauseAndBlackoutFacesReadThePlaybackTheBandNames) {
                       s.playbackQueries().playbackBlackedOut(s.state.currentPlayback));
             EXPECT_EQ(ConsoleBand::faceColour(band->cmdPause) == red,
                       named->state.pausedByToggle && named->playsOnStage());
+        }
+        // Playback 1's window, where it stands: white reads blacked out there.
+        if (one && s.engine<PlaybackFrame>().playback(1)) {
+            const bool windowDark = one->cmdBlackOut->styleSheet().startsWith(QStringLiteral("background-color: rgb(255,255,255)"));
+            EXPECT_EQ(windowDark, s.playbackQueries().playbackBlackedOut(1)) << one->cmdBlackOut->styleSheet().toStdString();
+            EXPECT_EQ(windowDark, r.blackout == black);
         }
     }
     running.reset();

@@ -22,9 +22,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(PalettePagesConsole, APresetAddedFromTheDialogFollowsAFixtureRemoval) {
@@ -90,4 +93,90 @@ TEST(PalettePagesConsole, APresetAddedFromTheDialogFollowsAFixtureRemoval) {
     runningDesk::runTicks(s, 5);
     EXPECT_EQ(runningDesk::lastLevel(port, m.fixtureStartChannel[2]), 180);
     EXPECT_EQ(runningDesk::lastLevel(port, m.fixtureStartChannel[1]), 0);
+}
+
+// A right press on the palette's create-new button shows its menu; a choice
+// made there runs, then the create-new action (the Add Preset dialog), once.
+// A choice that asks a question is followed too: the question waits for its
+// answer in an event loop of its own, and the follow was let go of there by
+// what the menu's closing had queued. Escape, or a second right press while
+// the menu stands, runs nothing.
+TEST(PalettePagesConsole, aChoiceThatAsksAQuestionIsFollowedByTheCreateNewAction) {
+    QTemporaryDir dir;
+    ASSERT_EQ(console::prepareProgramFolder(QStringLiteral(VARNEL_RESOURCES_DIR), dir.path()), QString());
+    console::Desk c(dir.path(), runningDesk::scriptedServices());
+    c.start();
+    QApplication::processEvents();
+    Shell& s = c.shell();
+    auto& prompts = static_cast<FakePrompts&>(s.prompts());
+    prompts.whileOpen = [] { QApplication::processEvents(); };
+    s.presets().showPalettes();
+    frmPalettes* palette = loadedForm<frmPalettes>();
+    ASSERT_NE(palette, nullptr);
+    QMenu* menu = palette->clkPresetMenuButton;
+    const auto rightPress = [&] {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(palette->createNew, &e);
+    };
+    const auto item = [&](const QString& text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    };
+    const auto choose = [&](QAction* a) {
+        const QPointF on = menu->actionGeometry(a).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, on, menu->mapToGlobal(on), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(menu, &e);
+        }
+    };
+    enum class Do { choose, escape, pressAgain };
+    const struct {
+        const char* what;
+        Do act;
+        QString item;
+        int answer;
+        bool follows;
+    } rows[] = {
+        {"Reset Preset Button Positions, answered OK", Do::choose, QStringLiteral("Reset Preset Button Positions"),
+         msgBox::OK, true},
+        {"Auto Regenerate All Presets, answered Cancel", Do::choose,
+         QStringLiteral("Auto Regenerate All Presets from Fixture Profile Information"), msgBox::Cancel, true},
+        {"Escape", Do::escape, QString(), msgBox::OK, false},
+        {"a second right press", Do::pressAgain, QString(), msgBox::OK, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        unloadForm<frmAddPreset>();
+        palette->cmdColor_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(palette->createNew->isVisible());
+        const qsizetype asked = prompts.messages.size();
+        prompts.answers = {r.answer};
+        QAction* chosen = r.act == Do::choose ? item(r.item) : nullptr;
+        if (r.act == Do::choose) ASSERT_NE(chosen, nullptr);
+        bool shown = false;
+        QTimer::singleShot(0, menu, [&] {
+            if (!menu->isVisible()) return;
+            shown = true;
+            if (r.act == Do::choose) {
+                choose(chosen);
+            } else if (r.act == Do::escape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(menu, &escape);
+            } else {
+                rightPress();
+            }
+            if (menu->isVisible()) menu->hide(); // never left waiting
+        });
+        rightPress();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(prompts.messages.size() - asked, r.act == Do::choose ? 1 : 0) << prompts.messages.join('|').toStdString();
+        const frmAddPreset* add = loadedForm<frmAddPreset>();
+        EXPECT_EQ(add && add->isVisible(), r.follows);
+    }
 }

@@ -180,4 +180,46 @@ TEST_F(DimmerTest, aDimmerMovedDuringAReleaseLeavesItsLevelsAsTheyGoOut) {
     }
 }
 
+// A level taken from the wire into the look (a live change, the re-record
+// of its step) is taken back by the factor it went out with: the masters
+// moved since its last write (a paused look, a playing one before its next
+// tick) left it on stage where it was written. Taken back by the masters'
+// factor now, 200 written at full was stored as 400 at 50 %, and the look
+// stood undimmed once it ran on. Channel 2 is an intensity channel the
+// dimmer's rewrite does not cover.
+TEST_F(DimmerTest, aLevelTakenFromTheWireIsTakenBackByTheFactorItWentOutWith) {
+    enum class Take { liveChange, reRecord };
+    struct Row {
+        const char* what;
+        bool paused;
+        Take take;
+    };
+    const Row rows[] = {
+        {"paused, a live change", true, Take::liveChange},
+        {"playing, before the next tick, a live change", false, Take::liveChange},
+        {"paused, the step re-recorded", true, Take::reRecord},
+        {"playing, before the next tick, the step re-recorded", false, Take::reRecord},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        load({{255, 200}});
+        grandMaster = 100;
+        eng.setTheSliderValue(100);
+        startStep(1, 1);
+        ticks(1);
+        ASSERT_EQ(out(2), 200);
+        if (r.paused) eng.setTimerStatus();
+        grandMaster = 50;
+        eng.changeGrandMaster();
+        ASSERT_EQ(out(2), 200) << "written at full, not rewritten";
+        if (r.take == Take::liveChange) eng.adjustChaserValuesInRealTime(2, 0);
+        else eng.updateCurrentSceneValues();
+        EXPECT_FLOAT_EQ(eng.state.currentLevels[2], 200.0f);
+        if (!r.paused || r.take == Take::reRecord) EXPECT_EQ(eng.state.stepValues(2, 1), 200);
+        if (r.paused) eng.setTimerStatus();
+        ticks(1);
+        EXPECT_EQ(out(2), 100) << "the grand master dims it once it runs on";
+    }
+}
+
 } // namespace

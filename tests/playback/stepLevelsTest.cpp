@@ -211,6 +211,7 @@ TEST_F(EngineTest, recordingAtTheLowestDimmerAndGrandMasterKeepsTheWholeLevel) {
         grandMaster = c.gm;
         eng.state.sliderDimmer = c.dimmer;
         eng.state.intensityFactor = eng.computeIntensityFactor();
+        eng.state.wroteAt(eng.state.intensityFactor); // the look on stage went out at these masters
         m.channelOwner[engineTest::dim1] = 1;
         m.channelOutput[engineTest::dim1] = c.output;
         eng.updateCurrentSceneValues();

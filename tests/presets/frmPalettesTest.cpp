@@ -294,20 +294,24 @@ TEST(PaletteWindow, APictureFaceTakesThePicturesPressAndTheCreateNewButtonItsMen
     w.imgProperty_MouseDown(index, Qt::LeftButton, Qt::NoModifier); // the wing's key
     EXPECT_TRUE(w.vsldrAdjust->isVisible());
 
+    bool shown = false, addedBefore = true;
+    whileMenuOpen(w.clkPresetMenuButton, [&] {
+        shown = true;
+        addedBefore = loadedForm<frmAddPreset>() != nullptr;
+        w.clkPresetMenuButton->hide();
+    });
     mouse(w.createNew, Qt::RightButton);
-    EXPECT_TRUE(w.clkPresetMenuButton->isVisible());
-    EXPECT_EQ(w.lastPresetIndex, 0);
-    EXPECT_EQ(loadedForm<frmAddPreset>(), nullptr) << "not before the menu has closed";
-    w.clkPresetMenuButton->hide();
     QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.lastPresetIndex, 0);
+    EXPECT_FALSE(addedBefore) << "not before the menu has closed";
     EXPECT_EQ(loadedForm<frmAddPreset>(), nullptr) << "the menu closed without a choice leaves everything as it was";
     // A choice made there (Delete Preset, on no preset: nothing) runs, then
     // the create-new action.
-    mouse(w.createNew, Qt::RightButton);
-    ASSERT_TRUE(w.clkPresetMenuButton->isVisible());
     QAction* del = w.clkPresetMenuButton->actions().at(0);
     ASSERT_EQ(del->text(), "Delete Preset");
-    chooseInMenu(w.clkPresetMenuButton, del);
+    whileMenuOpen(w.clkPresetMenuButton, [&] { chooseInMenu(w.clkPresetMenuButton, del); });
+    mouse(w.createNew, Qt::RightButton);
     QApplication::processEvents();
     frmAddPreset* add = loadedForm<frmAddPreset>();
     ASSERT_NE(add, nullptr);

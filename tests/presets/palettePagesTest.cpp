@@ -249,19 +249,27 @@ TEST(PalettePages, AnRgbPressWritesThatChaseAndTheCreateNewButtonOpensTheEditor)
     // A right press on the create-new picture shows the page's menu first:
     // closed without a choice, nothing follows; a choice made there runs,
     // then the editor opens, once however often the menu was shown.
+    bool shown = false;
+    whileMenuOpen(w.clkRGBMenu, [&] {
+        shown = true;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w.clkRGBMenu, &escape);
+    });
     d.press(w.createNew, Qt::RightButton);
-    EXPECT_TRUE(w.clkRGBMenu->isVisible());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(w.clkRGBMenu, &escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(w.clkRGBMenu->isVisible());
+    EXPECT_EQ(d.effects.calls.size(), 2) << d.effects.calls.join('|').toStdString();
+    // A second right press while it stands closes it: nothing follows.
+    whileMenuOpen(w.clkRGBMenu, [&] { d.press(w.createNew, Qt::RightButton); });
+    d.press(w.createNew, Qt::RightButton);
     QApplication::processEvents();
     EXPECT_FALSE(w.clkRGBMenu->isVisible());
     EXPECT_EQ(d.effects.calls.size(), 2) << d.effects.calls.join('|').toStdString();
-    d.press(w.createNew, Qt::RightButton);
-    d.press(w.createNew, Qt::RightButton);
-    ASSERT_TRUE(w.clkRGBMenu->isVisible());
     QAction* brumal = w.clkRGBMenu->actions().at(2);
     ASSERT_EQ(brumal->text(), "Brumal Matrix");
-    chooseInMenu(w.clkRGBMenu, brumal);
+    whileMenuOpen(w.clkRGBMenu, [&] { chooseInMenu(w.clkRGBMenu, brumal); });
+    d.press(w.createNew, Qt::RightButton);
     QApplication::processEvents();
     EXPECT_FALSE(w.clkRGBMenu->isVisible());
     EXPECT_EQ(d.effects.calls.mid(2), QStringList{"edit "}) << "never a colour chase; no profile was pressed";

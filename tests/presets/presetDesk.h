@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -166,6 +168,17 @@ inline void chooseInMenu(QMenu* menu, QAction* item) {
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(menu, &e);
     }
+}
+
+// What the operator does in `menu` once a press has opened it: the press
+// waits in the menu for the answer, so what happens there is set up first.
+// A menu `act` leaves open is closed without a choice, never left waiting.
+inline void whileMenuOpen(QMenu* menu, std::function<void()> act) {
+    QTimer::singleShot(0, menu, [menu, act = std::move(act)] {
+        if (!menu->isVisible()) return;
+        act();
+        if (menu->isVisible()) menu->hide();
+    });
 }
 
 } // namespace presetTest

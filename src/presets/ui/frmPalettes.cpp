@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QLayout>
@@ -280,7 +281,6 @@ frmPalettes::frmPalettes() {
     clkTabMenu = new QMenu(QStringLiteral("Tab Menu"), this);
     connect(clkTabMenu->addAction(QStringLiteral("Rename Tab")), &QAction::triggered, this, [this] { clkRenameTab_Click(); });
     makePageMenus();
-    for (QMenu* menu : {clkPresetMenuButton, clkShapes, clkRGBMenu}) followCreateNewMenu(menu);
     followProgrammingControls();
 
     markTab(-1);
@@ -609,23 +609,6 @@ void frmPalettes::facePressed(int index, Qt::MouseButton button, Qt::KeyboardMod
         imgProperty_MouseDown(index, button, modifiers);
 }
 
-void frmPalettes::followCreateNewMenu(QMenu* menu) {
-    // A chosen item's own handler runs first; the create-new action follows
-    // once the menu's event is done.
-    connect(menu, &QMenu::triggered, this, [this] {
-        if (!std::exchange(createNewAfterMenu, false)) return;
-        QMetaObject::invokeMethod(this, [this] { createNewAction(true); }, Qt::QueuedConnection);
-    });
-    // The menu hides before the item chosen in it triggers: what the right
-    // press started is let go of after that, unless another press showed
-    // the menu again meanwhile.
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this, turn = createNewTurn] { if (turn == createNewTurn) createNewAfterMenu = false; },
-            Qt::QueuedConnection);
-    });
-}
-
 void frmPalettes::createNewAction(bool picture) {
     if (pagePress(0, Qt::LeftButton, Qt::NoModifier, picture)) return;
     clkAddPreset_Click();
@@ -672,17 +655,27 @@ void frmPalettes::Image1_MouseDown(int index, Qt::MouseButton button, Qt::Keyboa
         if (index == 0) {
             // A right press shows the page's menu first (on the button last
             // pressed, none: its moves move nothing), and the create-new
-            // action follows once what was chosen there has run
-            // (followCreateNewMenu).
+            // action follows once what was chosen there has run.
             lastPresetIndex = 0;
             QMenu* menu = button == Qt::RightButton ? createNewPopup() : nullptr;
             if (!menu) {
                 createNewAction(true);
                 return;
             }
-            ++createNewTurn;
-            createNewAfterMenu = true;
-            menu->popup(QCursor::pos());
+            // A second press while it is open closes it: that showing ends
+            // without a choice, and nothing follows.
+            if (menu->isVisible()) {
+                menu->hide();
+                return;
+            }
+            // The menu's own answer decides: the item chosen there, its
+            // handler run to its end (a question it asked answered), or none
+            // for a menu closed without a choice (Escape, a click elsewhere).
+            // A flag let go of when the menu hid was let go of inside the
+            // question the chosen item asked, and nothing followed it.
+            const QPointer<frmPalettes> alive(this);
+            const QAction* chosen = menu->exec(QCursor::pos());
+            if (alive && chosen) createNewAction(true);
             return;
         }
         if (pagePress(index, button, modifiers, true)) return;

@@ -250,12 +250,6 @@ private:
     // The page's popup menu that a right press on the create-new button
     // shows before its own action; null on the pages that have none there.
     QMenu* createNewPopup() const;
-    // The create-new action follows a choice made in the menu its right
-    // press showed, once; a menu closed without a choice (Escape, a click
-    // elsewhere) leaves everything as it was.
-    void followCreateNewMenu(QMenu* menu);
-    bool createNewAfterMenu = false;
-    int createNewTurn = 0; // counts the create-new right presses
     void openSpecialPage(int index);
     void showPageButtons(std::vector<palettePage::PageButton> buttons, bool pictures, const QString& createNewTip);
     void makePageMenus();
