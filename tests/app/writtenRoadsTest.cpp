@@ -1246,3 +1246,32 @@ TEST(OperatorRoads, aLookBlackedOutBeneathALookOverItLeavesThatLooksStepAlone) {
           {A::blackoutWindow, 0, 40}}},
     });
 }
+
+// A look pressed over a blacked-out look whose own B/O comes and goes while
+// its fade from the dark runs on beneath that B/O: B/O off shows where that
+// fade stands then (the gap its share gone leaves, or its levels once the
+// fade is over), not the level its wire showed when its own B/O came.
+TEST(OperatorRoads, bOOffOnALookFadingOverABlackedOutLookShowsWhereItsFadeStandsThen) {
+    using A = Act;
+    // Lower, its B/O, Top over it; `then` from Top's press on; Lower's B/O off.
+    const auto road = [](std::vector<Action> then) {
+        std::vector<Action> r = {{A::pressMouse, 0, 20}, {A::blackoutWindow, 0, 10}};
+        r.insert(r.end(), then.begin(), then.end());
+        r.push_back({A::blackoutWindow, 0, 40});
+        return r;
+    };
+    expectWrittenRoadsClean("abcd=", {
+        {"Top's B/O in its fade, off after it",
+         road({{A::pressMouse, 2, 10}, {A::blackoutWindow, 1, 50}, {A::blackoutWindow, 1, 20}})},
+        {"Top's B/O in its fade, off in it",
+         road({{A::pressMouse, 2, 5}, {A::blackoutWindow, 1, 10}, {A::blackoutWindow, 1, 20}})},
+        {"Top paused in its fade, its B/O on and off, PAUSE",
+         road({{A::pressMouse, 2, 8}, {A::pauseWindow, 1, 2}, {A::blackoutWindow, 1, 10}, {A::blackoutWindow, 1, 10},
+               {A::pauseWindow, 1, 40}})},
+        {"Top's B/O in its fade, Lower's B/O off, Top's B/O off",
+         {{A::pressMouse, 0, 20}, {A::blackoutWindow, 0, 10}, {A::pressMouse, 2, 10}, {A::blackoutWindow, 1, 10},
+          {A::blackoutWindow, 0, 40}, {A::blackoutWindow, 1, 40}}},
+        {"Top's B/O in its fade, Top released, its B/O off in the release",
+         road({{A::pressMouse, 2, 10}, {A::blackoutWindow, 1, 10}, {A::pressMouse, 2, 10}, {A::blackoutWindow, 1, 40}})},
+    });
+}

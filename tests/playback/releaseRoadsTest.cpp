@@ -1529,3 +1529,29 @@ TEST(ReleaseRoads, aLookPausedOverABlackoutThatGoesWithoutBOOffShowsWhatItHolds)
         EXPECT_EQ(maskedLeft, 0u) << "the chase " << name;
     }
 }
+
+// A look fading over a blacked-out chase, its own B/O pressed in that fade
+// and undone once it is paused (mid-fade, or after its fade ended): B/O off
+// shows where the fade stands then, as the same road without that B/O. It
+// showed the level the wire held when its B/O came (the fade had run on
+// beneath it), and kept it while paused.
+TEST(ReleaseRoads, bOOffOnALookFadingOverABlackoutShowsWhereItsFadeStandsThen) {
+    auto play = [](bool ownBlackout, int ranOn) {
+        Desk d;
+        d.chaseBeneath();
+        d.run(10);
+        d.frame().blackOutPlaybacks(lowerNo, true, false, false, false);
+        d.run(5);
+        pressTop(d); // a fade of 1 s, 20 ticks
+        d.run(3);
+        if (ownBlackout) d.frame().blackOutPlaybacks(topNo, true, false, false, false);
+        d.run(ranOn);
+        d.frame().setPause(topNo, false);
+        d.run(2);
+        if (ownBlackout) d.frame().blackOutPlaybacks(topNo, false, false, false, false);
+        d.run(3);
+        const Levels s = Desk::stage();
+        return Levels{s[0], s[1], s[2]};
+    };
+    for (const int ranOn : {6, 30}) EXPECT_EQ(play(true, ranOn), play(false, ranOn)) << ranOn << " ticks under its B/O";
+}
