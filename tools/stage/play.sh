@@ -58,7 +58,12 @@
 # (the same STOP, then Top's window's Pause, Clear Current PB on Over from
 # its window, and Release Page), over-dark and over-plain (Lower blacked out
 # on the band, Over pressed over it in the dark, Lower's window to the front
-# and the band's B/O off 1 s into Over's fade in; the same without the B/O).
+# and the band's B/O off 1 s into Over's fade in; the same without the B/O),
+# step-over-dark and step-over-plain (Over pressed over Lower and left to
+# the end of its fade in, Lower's window to the front and the band's B/O on
+# Lower, Over's window to the front and the Scene List's scene 1 on Over,
+# Lower's window to the front again and the band's B/O off 0.2 s later; the
+# same without the B/O).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -348,6 +353,17 @@ case $road in
     sleep 1; A click $OVER "press Over (over Lower)"; sleep 1
     front "$LOADED1" "Lower's window to the front"
     if [ "$road" = over-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
+    sleep 8 ;;
+  step-over-dark|step-over-plain)
+    A click $LOWER "press Lower"; sleep 3
+    A click $OVER "press Over (over Lower)"; sleep 6
+    front "$LOADED1" "Lower's window to the front"; sleep 0.5
+    if [ "$road" = step-over-dark ]; then A click $BO "band B/O (Lower)"; else A click $EMPTY "(no B/O: an empty place of the band)"; fi
+    sleep 0.5; front "$LOADED2" "Over's window to the front"; sleep 0.5
+    A click $SCENES "band Scene List"; sleep 0.3
+    A click $SCENE1 "scene 1 on Over"; sleep 0.2
+    front "$LOADED1" "Lower's window to the front"; sleep 0.2
+    if [ "$road" = step-over-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 8 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
