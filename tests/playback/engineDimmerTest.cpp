@@ -215,7 +215,9 @@ TEST_F(DimmerTest, aLevelTakenFromTheWireIsTakenBackByTheFactorItWentOutWith) {
         if (r.take == Take::liveChange) eng.adjustChaserValuesInRealTime(2, 0);
         else eng.updateCurrentSceneValues();
         EXPECT_FLOAT_EQ(eng.state.currentLevels[2], 200.0f);
-        if (!r.paused || r.take == Take::reRecord) EXPECT_EQ(eng.state.stepValues(2, 1), 200);
+        if (!r.paused || r.take == Take::reRecord) {
+            EXPECT_EQ(eng.state.stepValues(2, 1), 200);
+        }
         if (r.paused) eng.setTimerStatus();
         ticks(1);
         EXPECT_EQ(out(2), 100) << "the grand master dims it once it runs on";
