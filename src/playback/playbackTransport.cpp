@@ -668,8 +668,15 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
     if (covered && covered[channel]) return 0;
     const size_t c = size_t(channel);
     // Where its fade stands, whole, as the tick writes a level that moves.
+    // A level above full (what stood on the wire taken back through a
+    // factor below 1: a level set live over the grand master, a look
+    // pressed at a dimmer) goes out at full, as it stood: cut at full before
+    // the factor, B/O off gave back a level set live at 255 under a grand
+    // master of 75 % as 191.
     const float level = engine->state.currentLevels[c];
-    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, 255.0f)) : 0;
+    const double f = m->channelIsIntensity[c] ? factorOf(c) : 1.0;
+    const float top = f > 0.0 && f < 1.0 ? float(255.0 / f) : 255.0f;
+    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, top)) : 0;
     // (Only patched channels are asked: the fade leaves the others alone.)
     if (motion && from && m->channelFades[c]) {
         const int32_t start = (*from)[channel], target = (*to)[channel];

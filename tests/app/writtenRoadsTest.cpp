@@ -1103,6 +1103,22 @@ TEST(OperatorRoads, aLevelSetLiveAndGivenToNobodyStaysWhereItWasSet) {
     });
 }
 
+// A level set live over the grand master stands at the level set, and a
+// B/O of the look it was saved into gives that level back, not the level
+// taken back through the grand master and cut at full (255 -> 191 at 75 %,
+// 255 -> 64 at 25 %).
+TEST(OperatorRoads, aBlackoutGivesBackALevelSetLiveOverTheGrandMaster) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"grand master 75 %, Full on 9, Save Sequence As Button, B/O, B/O",
+         {{A::grandMaster, 83, 18}, {A::program, 200, 1}, {A::saveAsButton, 0, 3}, {A::blackoutBand, 28, 9},
+          {A::blackoutBand, 3, 29}}},
+        {"grand master 25 %, Full on 2-3, Save Sequence As Button, B/O, B/O",
+         {{A::grandMaster, 6, 6}, {A::program, 205, 0}, {A::saveAsButton, 0, 0}, {A::blackoutBand, 47, 72},
+          {A::blackoutBand, 47, 64}}},
+    });
+}
+
 // A look set live over a blacked-out look and recorded into a new playback
 // stands as it was set: the blackout's hold left on its channels holds them
 // for no one once that playback takes them. Over blacked out on the band,
