@@ -61,7 +61,7 @@
 # and the band's B/O off 1 s into Over's fade in; the same without the B/O),
 # step-over-dark and step-over-plain (Over pressed over Lower and left to
 # the end of its fade in, Lower's window to the front and the band's B/O on
-# Lower, Over's window to the front and the Scene List's scene 1 on Over,
+# Lower, Over's window to the front and the Scene List's scene 2 on Over,
 # Lower's window to the front again and the band's B/O off 0.2 s later; the
 # same without the B/O).
 # Each starts from a top bar Clear All.
@@ -70,7 +70,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 S=$(realpath "$1"); road=$2
 A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
-GO="49 253"; STOP="135 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; REC="47 281"
+GO="49 253"; STOP="135 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; SCENE2="783 324"; REC="47 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"; STILL="880 495"
 CLEAR_PB="497 281"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
@@ -361,7 +361,7 @@ case $road in
     if [ "$road" = step-over-dark ]; then A click $BO "band B/O (Lower)"; else A click $EMPTY "(no B/O: an empty place of the band)"; fi
     sleep 0.5; front "$LOADED2" "Over's window to the front"; sleep 0.5
     A click $SCENES "band Scene List"; sleep 0.3
-    A click $SCENE1 "scene 1 on Over"; sleep 0.2
+    A click $SCENE2 "scene 2 on Over"; sleep 0.2
     front "$LOADED1" "Lower's window to the front"; sleep 0.2
     if [ "$road" = step-over-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 8 ;;
