@@ -156,7 +156,9 @@ TEST(PalettePagesConsole, aChoiceThatAsksAQuestionIsFollowedByTheCreateNewAction
         const qsizetype asked = prompts.messages.size();
         prompts.answers = {r.answer};
         QAction* chosen = r.act == Do::choose ? item(r.item) : nullptr;
-        if (r.act == Do::choose) ASSERT_NE(chosen, nullptr);
+        if (r.act == Do::choose) {
+            ASSERT_NE(chosen, nullptr);
+        }
         bool shown = false;
         QTimer::singleShot(0, menu, [&] {
             if (!menu->isVisible()) return;
