@@ -319,12 +319,18 @@ void PlaybackEngine::unloadWindow() {
     state.pausedByToggle = false;
     clearValues();
     // The band named this playback: with it gone (a show load, New Show)
-    // its PAUSE and B/O read as with nothing loaded, not as the playback
-    // that went last stood.
+    // its PAUSE, B/O and time boxes read as with nothing loaded, not as the
+    // playback that went last stood. The boxes are the times the next REC
+    // takes: left as they were, a new playback recorded on an emptied
+    // console faded in over a step time of a playback long gone, and
+    // which one depended on what the band had named before the emptying.
     if (isCurrentPlayback()) {
         MainWindowDisplays& displays = shell().mainWindowDisplays();
         displays.mainPauseColour(8421504);
         displays.mainBlackOutColour(0xFFFFFF);
+        MainWindowProgramming& programming = shell().mainWindowProgramming();
+        for (int32_t box = 0; box < 6; ++box)
+            programming.setMainFadeTimeText(box, QString::fromLatin1(freshFadeTimeTexts[box]));
     }
 }
 

@@ -1291,3 +1291,20 @@ TEST(OperatorRoads, bOOffOnALookFadingOverABlackedOutLookShowsWhereItsFadeStands
          road({{A::pressMouse, 2, 10}, {A::blackoutWindow, 1, 10}, {A::pressMouse, 2, 10}, {A::blackoutWindow, 1, 40}})},
     });
 }
+
+// An emptied console records as a fresh one: the band's time boxes read as
+// with nothing loaded once the playback it named is unloaded. The first road
+// ends with the band naming another playback with the B/O than without it
+// (a release held at its end by its B/O keeps the band), so the boxes showed
+// another step's time on each desk (1 s and 2 s); the second road's NEW
+// Playback recorded the programmer's levels with that time, and a window's
+// Pause faded them in at 12 a tick where the road without the B/O gave 6.
+// Held to rule = only: the first road breaks rule (a) on its own, a fault
+// of its own.
+TEST(OperatorRoads, anEmptiedConsoleRecordsWithTheTimesOfAFreshOne) {
+    expectWrittenRoadsClean("=", {
+        {"GO, CLEAR ALL, the band's B/O, presses, PAUSE, REC +, PAUSEs", readRoad("3:78:26,11:15:0,7:99:2,0:1:40,1:4:15,2:6:27,0:4:24,2:6:13,5:45:0,18:34:48,5:15:18,5:42:30,5:42:30")},
+        {"NEW Playback, levels, REC, saved, again, the programmer's Release, a window's Pause, and on",
+         readRoad("23:0:0,27:741:1,17:0:0,28:0:1,23:0:2,27:814:2,17:0:0,28:0:1,29:867:9,6:24:29,23:0:0,27:329:3,27:762:1,18:0:2,23:0:1,27:946:3,17:0:0,28:0:2,26:0:7,3:92:43,16:46:17,27:984:1,17:0:0,28:0:0,29:102:8,26:0:2,1:5:27,1:6:11,0:7:35,2:1:21,0:6:13,2:5:12,0:1:7,0:7:50,8:71:1,1:76:47,24:52:4,19:25:50,0:7:41,1:6:40,1:1:28,2:4:24,0:7:18,0:4:19,0:6:14,2:1:24,0:1:10,2:1:6,23:0:0,27:573:3,18:0:2,26:0:30,1:1:49,2:4:44,0:6:32,2:4:15,2:1:11,2:6:58,7:49:34,7:49:41,6:90:2")},
+    });
+}

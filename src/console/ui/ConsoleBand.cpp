@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/ui/consoleMenus.h"
+#include "shell/services/mainWindowService.h"
 #include "shell/shell.h"
 #include "shell/ui/Main.h"
 #include "shell/ui/cutToRoom.h"
@@ -287,11 +288,10 @@ QWidget* ConsoleBand::buildTimingRow() {
     grid->addWidget(chkFade, 1, 2);
 
     static const char* const captions[6] = {"Fade Up", "Fade Dwn", "Delay Up", "DelayDown", "Hold Time", "Next Scene"};
-    static const char* const initial[6] = {"1.0", "1.0", "0", "0", "0", "0"};
     for (int i = 0; i < 6; ++i) {
         lblFadeTime[size_t(i)] = new QLabel(QString::fromLatin1(captions[i]), box);
         lblFadeTime[size_t(i)]->setObjectName(QStringLiteral("lblFadeTime_%1").arg(i));
-        txtfadeTime[size_t(i)] = new QLineEdit(QString::fromLatin1(initial[i]), box);
+        txtfadeTime[size_t(i)] = new QLineEdit(QString::fromLatin1(freshFadeTimeTexts[i]), box);
         txtfadeTime[size_t(i)]->setObjectName(QStringLiteral("txtfadeTime_%1").arg(i));
         txtfadeTime[size_t(i)]->installEventFilter(this);
         grid->addWidget(lblFadeTime[size_t(i)], 0, 3 + i);

@@ -95,6 +95,10 @@ public:
     virtual void showPressedFace(const QString& button, bool down) { (void)button, (void)down; }
 };
 
+// What the six time boxes read on a console with nothing loaded: the times a
+// recording takes from them until a playback's step is shown there.
+inline constexpr const char* freshFadeTimeTexts[6] = {"1.0", "1.0", "0", "0", "0", "0"};
+
 // Programming from the main window: its time boxes, the lock and user modes, GO, clearing and removal.
 class MainWindowProgramming {
 public:
