@@ -1246,3 +1246,26 @@ TEST(OperatorRoads, aLookBlackedOutBeneathALookOverItLeavesThatLooksStepAlone) {
           {A::blackoutWindow, 0, 40}}},
     });
 }
+
+// A look pressed over a blacked-out look takes the wire of its channels from
+// that blackout's dark: once its fade in has ended, the wire shows its own
+// levels there, and a go to step starts from them, as it does without the
+// B/O. Lower blacked out, Over pressed over it and faded in, Over's go to
+// step, Lower's B/O off: the go to step started from Lower's levels beneath
+// the mask (its dark counted as still on Over's channels) and B/O off cut
+// to that fade (164 86 125 where Over stood at 220 60 90). The same under
+// the grand blackout: Rise and Wave pressed in it, Wave lit by its own B/O,
+// its go to step started from Rise's levels beneath the mask on 4-6 and
+// the grand blackout's end cut there (156 142 148 where Wave stood at
+// 180 40 120).
+TEST(OperatorRoads, aLookFadedInOverABlackoutShowsItsOwnLevelsToItsNextStep) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower's B/O, Over over it, go to step, Lower's B/O off",
+         {{A::pressMouse, 0, 30}, {A::blackoutWindow, 0, 5}, {A::pressMouse, 1, 60}, {A::goToStep, 1, 10},
+          {A::blackoutWindow, 0, 40}}},
+        {"grand blackout, Rise, Wave, Wave's B/O, go to step, grand blackout off",
+         {{A::grandBlackout, 96, 41}, {A::pressWeb, 5, 71}, {A::pressWeb, 7, 24}, {A::blackoutBand, 0, 10},
+          {A::goToStep, 44, 3}, {A::grandBlackout, 84, 3}}},
+    });
+}
