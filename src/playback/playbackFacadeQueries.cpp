@@ -389,6 +389,12 @@ void PlaybackFrame::maskLifted(int32_t thePlaybackNumber) {
         if (!t.slot->unloaded) t.engine->maskLiftedBeneath(thePlaybackNumber);
 }
 
+void PlaybackFrame::fadeTookTheWire(int32_t thePlaybackNumber, const std::vector<int32_t>& channels) {
+    for (const TickEntry& t : playbackWindows.tickEntries())
+        if (!t.slot->unloaded && t.engine->myPlaybackNumber() != thePlaybackNumber)
+            for (const int32_t c : channels) t.engine->state.forgetDarkenedOn(c);
+}
+
 void PlaybackFrame::levelsBeneathUnmasked(int32_t callingPlayback, const int32_t* channels, size_t count,
                                           int32_t* levels, int32_t* maskedBy) const {
     std::fill(levels, levels + count, -1);

@@ -90,6 +90,10 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             // levels it held (their wire), as a release from it does.
             BeneathTheMasks beneath;
             beneath.own.swap(st.overMasks);
+            // The channels it holds, where its fade takes the wire from any
+            // blackout's dark (only while a blackout stands can there be one).
+            std::vector<int32_t> taken;
+            const bool anyDark = shell().playbackQueries().anyPlaybackBlackedOut();
             for (int32_t c = 1; c <= m.totalChannels; ++c) {
                 if (isNone(m, c)) {
                     look.set(c, 0, step[c]);
@@ -103,6 +107,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 // it stands at its own level.
                 const int16_t owner = m.channelOwner[size_t(c)];
                 const bool own = owner == int16_t(st.myPlaybackNumber);
+                if (own && anyDark) taken.push_back(c);
                 int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
                                                                                                : m.channelOutput[size_t(c)];
                 // Dark from the blackout of the look beneath: the fade
@@ -136,6 +141,12 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                     if (scale > 0) st.overMasks.push_back({c, maskedBy, float(double(shown - out) / scale), out, shown});
                 }
             }
+            // A blackout beneath shows its dark there through this fade alone
+            // now: once the fade has shown the levels it took (or the
+            // blackout went), the wire shows this look's own, and a later
+            // fade of it (a go to step) starts from them, not from beneath
+            // that mask again.
+            if (!taken.empty()) shell().playbackTransport().fadeTookTheWire(st.myPlaybackNumber, taken);
             st.fadeFromLiveLook = true;
             st.nextStep = stepToFadeTo;
         }

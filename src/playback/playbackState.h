@@ -467,6 +467,14 @@ struct PlaybackState {
         darkenedListed.set(size_t(c), 1);
         darkenedChannels.push_back(c);
     }
+    // Its dark on channel c is no longer what the wire shows there (another
+    // look's fade took the channel's wire); taken back into its blackout, it
+    // is listed again.
+    void forgetDarkenedOn(int32_t c) {
+        if (c < 1 || size_t(c) >= darkenedListed.size() || !darkenedListed[size_t(c)]) return;
+        darkenedListed.set(size_t(c), 0);
+        std::erase(darkenedChannels, c);
+    }
     void forgetDarkened() {
         for (const int32_t c : darkenedChannels)
             if (size_t(c) < darkenedListed.size()) darkenedListed.set(size_t(c), 0);

@@ -1308,3 +1308,26 @@ TEST(OperatorRoads, anEmptiedConsoleRecordsWithTheTimesOfAFreshOne) {
          readRoad("23:0:0,27:741:1,17:0:0,28:0:1,23:0:2,27:814:2,17:0:0,28:0:1,29:867:9,6:24:29,23:0:0,27:329:3,27:762:1,18:0:2,23:0:1,27:946:3,17:0:0,28:0:2,26:0:7,3:92:43,16:46:17,27:984:1,17:0:0,28:0:0,29:102:8,26:0:2,1:5:27,1:6:11,0:7:35,2:1:21,0:6:13,2:5:12,0:1:7,0:7:50,8:71:1,1:76:47,24:52:4,19:25:50,0:7:41,1:6:40,1:1:28,2:4:24,0:7:18,0:4:19,0:6:14,2:1:24,0:1:10,2:1:6,23:0:0,27:573:3,18:0:2,26:0:30,1:1:49,2:4:44,0:6:32,2:4:15,2:1:11,2:6:58,7:49:34,7:49:41,6:90:2")},
     });
 }
+
+// A look pressed over a blacked-out look takes the wire of its channels from
+// that blackout's dark: once its fade in has ended, the wire shows its own
+// levels there, and a go to step starts from them, as it does without the
+// B/O. Lower blacked out, Over pressed over it and faded in, Over's go to
+// step, Lower's B/O off: the go to step started from Lower's levels beneath
+// the mask (its dark counted as still on Over's channels) and B/O off cut
+// to that fade (164 86 125 where Over stood at 220 60 90). The same under
+// the grand blackout: Rise and Wave pressed in it, Wave lit by its own B/O,
+// its go to step started from Rise's levels beneath the mask on 4-6 and
+// the grand blackout's end cut there (156 142 148 where Wave stood at
+// 180 40 120).
+TEST(OperatorRoads, aLookFadedInOverABlackoutShowsItsOwnLevelsToItsNextStep) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower's B/O, Over over it, go to step, Lower's B/O off",
+         {{A::pressMouse, 0, 30}, {A::blackoutWindow, 0, 5}, {A::pressMouse, 1, 60}, {A::goToStep, 1, 10},
+          {A::blackoutWindow, 0, 40}}},
+        {"grand blackout, Rise, Wave, Wave's B/O, go to step, grand blackout off",
+         {{A::grandBlackout, 96, 41}, {A::pressWeb, 5, 71}, {A::pressWeb, 7, 24}, {A::blackoutBand, 0, 10},
+          {A::goToStep, 44, 3}, {A::grandBlackout, 84, 3}}},
+    });
+}

@@ -154,6 +154,11 @@ public:
     // The playback's blackout went: every look that started a fade or held a release over its dark shows the
     // levels it holds (PlaybackEngine::maskLiftedBeneath).
     virtual void maskLifted(int32_t thePlaybackNumber) {}
+    // A fade from the stage of this playback began on these channels it
+    // holds: what the wire shows there is its fade's from now on (over the
+    // dark of a blackout beneath, its own record of that dark while it shows,
+    // PlaybackState::overMasks), no other playback's blackout's dark.
+    virtual void fadeTookTheWire(int32_t thePlaybackNumber, const std::vector<int32_t>& channels) {}
     // Re-claims for every playback that has this sequence loaded.
     virtual void refreshPlaybackUsingSequence(const QString& sequenceName) {}
     // Re-claims for every visible playback.
