@@ -527,7 +527,7 @@ private:
     struct BeneathTheMasks {
         std::vector<int32_t> levels, maskedBy; // by channel - 1; asked when first needed
         bool asked = false;
-        std::vector<PlaybackState::OverMask> own; // its own fade's, before this one
+        PlaybackState::OverMaskList own; // its own fade's, before this one
     };
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
     // While that blackout stands, the wire shows such a fade from the dark

@@ -293,7 +293,7 @@ void PlaybackEngine::maskLiftedBeneath(int32_t n) {
     if (st.overMasks.empty()) return;
     ChannelModel& m = model();
     std::optional<LevelWriter> holds;
-    std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
+    st.overMasks.eraseIf([&](const PlaybackState::OverMask& o) {
         if (o.maskedBy != n) return false;
         if (showsOwnLevel(m, o.channel)) showHeldOverLiftedMask(m, o, holds);
         return true;

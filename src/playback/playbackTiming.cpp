@@ -726,11 +726,11 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
 
 int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const {
     const PlaybackQueries& stage = shell().playbackQueries();
-    for (const PlaybackState::OverMask& o : beneath.own)
-        if (o.channel == channel && o.dark != 0.0f && stage.playbackBlackedOut(o.maskedBy)) {
-            start = o.wire;
-            return o.maskedBy;
-        }
+    if (const PlaybackState::OverMask* o = beneath.own.find(channel);
+        o && o->dark != 0.0f && stage.playbackBlackedOut(o->maskedBy)) {
+        start = o->wire;
+        return o->maskedBy;
+    }
     const ChannelModel& m = model();
     if (!beneath.asked) {
         beneath.asked = true;
@@ -762,7 +762,7 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t 
                                 : shareGone(st.fadeUpTicks, st.fadeUpCount),
                  down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
                                   : shareGone(st.fadeDownTicks, st.fadeDownCount);
-    std::erase_if(st.overMasks, [&](PlaybackState::OverMask& o) {
+    st.overMasks.eraseIf([&](PlaybackState::OverMask& o) {
         if (only != 0 && o.channel != only) return false;
         const size_t c = size_t(o.channel);
         if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
@@ -849,7 +849,7 @@ void PlaybackEngine::holdReleaseFollowers() {
         if (maskedBy[i] > 0 && to >= 0 && !held && !m.channelTouched[size_t(c)]) {
             const double from = double(std::as_const(st.liveLook)(c, 0));
             st.currentLevels[size_t(c)] = float(from + (double(to) - from) * (double(to) > from ? up : down));
-            st.overMasks.push_back({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
+            st.overMasks.add({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
         }
         st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     }
