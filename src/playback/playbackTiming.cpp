@@ -835,18 +835,25 @@ void PlaybackEngine::holdReleaseFollowers() {
     const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
                  down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const size_t n = f.channels.size();
-    std::vector<int32_t> unmasked(n), maskedBy(n);
     st.overMasks.clear(); // what it shows now is where it holds (below)
-    shell().playbackQueries().levelsBeneathUnmasked(st.myPlaybackNumber, f.channels.data(), n, unmasked.data(),
-                                                    maskedBy.data());
+    // With no blackout standing nothing beneath is masked: a hold asks
+    // nothing (every layer would be walked for it at each pause and press).
+    const PlaybackQueries& stage = shell().playbackQueries();
+    const bool masks = stage.anyPlaybackBlackedOut();
+    std::vector<int32_t> unmasked, maskedBy;
+    if (masks) {
+        unmasked.resize(n);
+        maskedBy.resize(n);
+        stage.levelsBeneathUnmasked(st.myPlaybackNumber, f.channels.data(), n, unmasked.data(), maskedBy.data());
+    }
     for (size_t i = 0; i < n; ++i) {
         const int32_t c = f.channels[i];
         // Beneath its blackout too: its levels ran on there.
         if (c > m.totalChannels || !st.liveLook.contains(c, 0)) continue;
         // (A channel held dark by that blackout is followed all the same.)
         const bool held = m.channelHold[size_t(c)] && !m.channelBlackoutHold[size_t(c)];
-        const int32_t to = unmasked[i];
-        if (maskedBy[i] > 0 && to >= 0 && !held && !m.channelTouched[size_t(c)]) {
+        if (masks && maskedBy[i] > 0 && unmasked[i] >= 0 && !held && !m.channelTouched[size_t(c)]) {
+            const int32_t to = unmasked[i];
             const double from = double(std::as_const(st.liveLook)(c, 0));
             st.currentLevels[size_t(c)] = float(from + (double(to) - from) * (double(to) > from ? up : down));
             st.overMasks.add({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
