@@ -621,7 +621,10 @@ private:
     void restoreMasks();
     struct MaskLift {
         int32_t depth = 0;
-        std::vector<int32_t> channels;
+        std::vector<int32_t> channels; // gathered here where no tick's list stands
+        // The channels lifted: the tick's list of the frame's (it stands
+        // for the whole tick) walked where it lies, else `channels`.
+        const std::vector<int32_t>* lifted = nullptr;
     } maskLift;
     struct LiftedMasks {
         PlaybackEngine& e;
