@@ -529,7 +529,7 @@ private:
     struct BeneathTheMasks {
         std::vector<int32_t> levels, maskedBy; // by channel - 1; asked when first needed
         bool asked = false;
-        std::vector<PlaybackState::OverMask> own; // its own fade's, before this one
+        PlaybackState::OverMaskList own; // its own fade's, before this one
     };
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
     // While that blackout stands, the wire shows such a fade from the dark
@@ -623,7 +623,10 @@ private:
     void restoreMasks();
     struct MaskLift {
         int32_t depth = 0;
-        std::vector<int32_t> channels;
+        std::vector<int32_t> channels; // gathered here where no tick's list stands
+        // The channels lifted: the tick's list of the frame's (it stands
+        // for the whole tick) walked where it lies, else `channels`.
+        const std::vector<int32_t>* lifted = nullptr;
     } maskLift;
     struct LiftedMasks {
         PlaybackEngine& e;

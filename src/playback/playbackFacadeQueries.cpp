@@ -347,12 +347,11 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
                 if (!seeMasks) continue;
                 if (dark.masks(c) && (follows || (size_t(c) < darkened.size() && darkened[size_t(c)])))
                     (*maskedBy)[size_t(c)] = me;
-                for (const PlaybackState::OverMask& o : e.state.overMasks)
-                    if (o.channel == c && o.dark != 0.0f) {
-                        // What its levels put on the wire without that mask.
-                        table[size_t(c)] = o.wire;
-                        (*maskedBy)[size_t(c)] = o.maskedBy;
-                    }
+                if (const PlaybackState::OverMask* o = e.state.overMasks.find(c); o && o->dark != 0.0f) {
+                    // What its levels put on the wire without that mask.
+                    table[size_t(c)] = o->wire;
+                    (*maskedBy)[size_t(c)] = o->maskedBy;
+                }
             }
     }
     return table.data();

@@ -138,7 +138,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 }
                 if (maskedBy > 0) {
                     const double scale = m.channelIsIntensity[size_t(c)] ? written : 1.0;
-                    if (scale > 0) st.overMasks.push_back({c, maskedBy, float(double(shown - out) / scale), out, shown});
+                    if (scale > 0) st.overMasks.add({c, maskedBy, float(double(shown - out) / scale), out, shown});
                 }
             }
             // A blackout beneath shows its dark there through this fade alone
@@ -237,7 +237,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         const LevelWriter standing = levelWriter(false);
         // The fades that showed the dark of a blackout beneath: the release
         // goes on from their levels (see below).
-        std::vector<PlaybackState::OverMask> overMasks;
+        PlaybackState::OverMaskList overMasks;
         overMasks.swap(st.overMasks);
         std::vector<int32_t> notOwned(size_t(std::max(m.totalChannels, 0)) + 1);
         for (int32_t c = 1; c <= m.totalChannels; ++c)
@@ -258,17 +258,16 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
             // playback stands, not from the dark the mask shows; so does a
             // channel whose fade in showed the dark of another's blackout
             // beneath it, and the wire goes on from the dark it shows.
-            const auto over = std::find_if(overMasks.begin(), overMasks.end(),
-                                           [c](const PlaybackState::OverMask& o) { return o.channel == c; });
-            const bool masked = over != overMasks.end() && over->dark != 0;
-            const bool followedIntoAMask = over != overMasks.end() && over->dark == 0 && over->maskedBy > 0 &&
+            const PlaybackState::OverMask* over = overMasks.find(c);
+            const bool masked = over && over->dark != 0;
+            const bool followedIntoAMask = over && over->dark == 0 && over->maskedBy > 0 &&
                                            !m.channelBlackoutHold[size_t(c)];
             const int32_t out = masked                ? over->wire
                                 : followedIntoAMask   ? clampLevel(int32_t(st.currentLevels[size_t(c)]))
                                 : m.channelBlackoutHold[size_t(c)] ? standing(c)
                                                                    : m.channelOutput[size_t(c)];
             if (masked || followedIntoAMask)
-                st.overMasks.push_back({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out), out, -1});
+                st.overMasks.add({c, over->maskedBy, float(m.channelOutput[size_t(c)] - out), out, -1});
             look.set(c, 0, out);
             st.currentLevels[size_t(c)] = float(out);
         }

@@ -293,7 +293,7 @@ void PlaybackEngine::maskLiftedBeneath(int32_t n) {
     if (st.overMasks.empty()) return;
     ChannelModel& m = model();
     std::optional<LevelWriter> holds;
-    std::erase_if(st.overMasks, [&](const PlaybackState::OverMask& o) {
+    st.overMasks.eraseIf([&](const PlaybackState::OverMask& o) {
         if (o.maskedBy != n) return false;
         if (showsOwnLevel(m, o.channel)) showHeldOverLiftedMask(m, o, holds);
         return true;
@@ -348,27 +348,29 @@ void PlaybackEngine::appendDarkChannels(std::vector<int32_t>& into) const {
 
 void PlaybackEngine::liftMasks() {
     if (maskLift.depth++ > 0) return;
-    std::vector<int32_t>& lifted = maskLift.channels;
-    lifted.clear();
+    maskLift.channels.clear();
+    maskLift.lifted = &maskLift.channels;
     if (tickLookups.frame && !tickLookups.anyDark) return; // the frame found no blackout this period
-    if (tickLookups.frame && tickLookups.dark) lifted.assign(tickLookups.dark->begin(), tickLookups.dark->end());
-    else if (attachedHost) attachedHost->darkChannels(lifted);
-    else appendDarkChannels(lifted);
+    if (tickLookups.frame && tickLookups.dark) maskLift.lifted = tickLookups.dark;
+    else if (attachedHost) attachedHost->darkChannels(maskLift.channels);
+    else appendDarkChannels(maskLift.channels);
     ChannelModel& m = model();
-    for (const int32_t c : lifted) m.channelHold[size_t(c)] = 0;
+    for (const int32_t c : *maskLift.lifted) m.channelHold[size_t(c)] = 0;
 }
 
 void PlaybackEngine::restoreMasks() {
     if (--maskLift.depth > 0) return;
     ChannelModel& m = model();
-    for (const int32_t c : maskLift.channels) {
-        if (size_t(c) >= m.channelHold.size()) continue;
-        // Still dark, whatever was written beneath it meanwhile.
-        if (!m.channelBlackoutHold[size_t(c)]) continue;
-        m.channelHold[size_t(c)] = 1;
-        m.channelOutput[size_t(c)] = 0;
-    }
+    if (maskLift.lifted)
+        for (const int32_t c : *maskLift.lifted) {
+            if (size_t(c) >= m.channelHold.size()) continue;
+            // Still dark, whatever was written beneath it meanwhile.
+            if (!m.channelBlackoutHold[size_t(c)]) continue;
+            m.channelHold[size_t(c)] = 1;
+            m.channelOutput[size_t(c)] = 0;
+        }
     maskLift.channels.clear();
+    maskLift.lifted = nullptr;
 }
 
 const uint8_t* PlaybackEngine::blackoutMask(const ChannelModel& m) const {

@@ -452,15 +452,56 @@ struct PlaybackState {
         // write, or the start before any), and what was shown instead.
         int32_t wire = 0, shown = -1;
     };
-    std::vector<OverMask> overMasks;
-    bool showsAMaskOn(int32_t c) const {
-        return std::any_of(overMasks.begin(), overMasks.end(), [c](const OverMask& o) { return o.channel == c; });
-    }
+    // The entries in the order of their channels, each channel once. A
+    // whole look pressed over a whole blacked-out look lists every channel,
+    // and a B/O, a re-claim, a release's start and the looks above it ask
+    // after each of theirs: walked from the front for each, that was the
+    // channels squared (some 67 million comparisons at 16 universes).
+    class OverMaskList {
+    public:
+        bool empty() const { return list.empty(); }
+        size_t size() const { return list.size(); }
+        void clear() { list.clear(); }
+        void swap(OverMaskList& other) noexcept { list.swap(other.list); }
+        // An entry for a channel listed already takes the old one's place.
+        void add(const OverMask& o) {
+            if (list.empty() || list.back().channel < o.channel) {
+                list.push_back(o); // the lists are built channel by channel, upward
+                return;
+            }
+            const auto at = firstFrom(o.channel);
+            if (at != list.end() && at->channel == o.channel) *at = o;
+            else list.insert(at, o);
+        }
+        const OverMask* find(int32_t c) const {
+            const auto at = std::as_const(*this).firstFrom(c);
+            return at != list.end() && at->channel == c ? &*at : nullptr;
+        }
+        OverMask* find(int32_t c) { return const_cast<OverMask*>(std::as_const(*this).find(c)); }
+        // Keeps the order of those left.
+        template <class Drop> void eraseIf(Drop drop) { std::erase_if(list, drop); }
+        std::vector<OverMask>::iterator begin() { return list.begin(); }
+        std::vector<OverMask>::iterator end() { return list.end(); }
+        std::vector<OverMask>::const_iterator begin() const { return list.begin(); }
+        std::vector<OverMask>::const_iterator end() const { return list.end(); }
+
+    private:
+        std::vector<OverMask> list;
+        std::vector<OverMask>::const_iterator firstFrom(int32_t c) const {
+            return std::lower_bound(list.begin(), list.end(), c,
+                                    [](const OverMask& o, int32_t channel) { return o.channel < channel; });
+        }
+        std::vector<OverMask>::iterator firstFrom(int32_t c) {
+            return std::lower_bound(list.begin(), list.end(), c,
+                                    [](const OverMask& o, int32_t channel) { return o.channel < channel; });
+        }
+    };
+    OverMaskList overMasks;
+    bool showsAMaskOn(int32_t c) const { return overMasks.find(c) != nullptr; }
     // What the wire last showed over that mask on channel c; -1: none.
     int32_t shownOverAMask(int32_t c) const {
-        for (const OverMask& o : overMasks)
-            if (o.channel == c) return o.shown;
-        return -1;
+        const OverMask* o = overMasks.find(c);
+        return o ? o->shown : -1;
     }
     void markDarkened(int32_t c) {
         if (c < 1 || size_t(c) >= darkenedListed.size() || darkenedListed[size_t(c)]) return;

@@ -722,11 +722,11 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
 
 int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const {
     const PlaybackQueries& stage = shell().playbackQueries();
-    for (const PlaybackState::OverMask& o : beneath.own)
-        if (o.channel == channel && o.dark != 0.0f && stage.playbackBlackedOut(o.maskedBy)) {
-            start = o.wire;
-            return o.maskedBy;
-        }
+    if (const PlaybackState::OverMask* o = beneath.own.find(channel);
+        o && o->dark != 0.0f && stage.playbackBlackedOut(o->maskedBy)) {
+        start = o->wire;
+        return o->maskedBy;
+    }
     const ChannelModel& m = model();
     if (!beneath.asked) {
         beneath.asked = true;
@@ -758,7 +758,7 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t 
                                 : shareGone(st.fadeUpTicks, st.fadeUpCount),
                  down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
                                   : shareGone(st.fadeDownTicks, st.fadeDownCount);
-    std::erase_if(st.overMasks, [&](PlaybackState::OverMask& o) {
+    st.overMasks.eraseIf([&](PlaybackState::OverMask& o) {
         if (only != 0 && o.channel != only) return false;
         const size_t c = size_t(o.channel);
         if (o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return true;
@@ -831,21 +831,28 @@ void PlaybackEngine::holdReleaseFollowers() {
     const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
                  down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const size_t n = f.channels.size();
-    std::vector<int32_t> unmasked(n), maskedBy(n);
     st.overMasks.clear(); // what it shows now is where it holds (below)
-    shell().playbackQueries().levelsBeneathUnmasked(st.myPlaybackNumber, f.channels.data(), n, unmasked.data(),
-                                                    maskedBy.data());
+    // With no blackout standing nothing beneath is masked: a hold asks
+    // nothing (every layer would be walked for it at each pause and press).
+    const PlaybackQueries& stage = shell().playbackQueries();
+    const bool masks = stage.anyPlaybackBlackedOut();
+    std::vector<int32_t> unmasked, maskedBy;
+    if (masks) {
+        unmasked.resize(n);
+        maskedBy.resize(n);
+        stage.levelsBeneathUnmasked(st.myPlaybackNumber, f.channels.data(), n, unmasked.data(), maskedBy.data());
+    }
     for (size_t i = 0; i < n; ++i) {
         const int32_t c = f.channels[i];
         // Beneath its blackout too: its levels ran on there.
         if (c > m.totalChannels || !st.liveLook.contains(c, 0)) continue;
         // (A channel held dark by that blackout is followed all the same.)
         const bool held = m.channelHold[size_t(c)] && !m.channelBlackoutHold[size_t(c)];
-        const int32_t to = unmasked[i];
-        if (maskedBy[i] > 0 && to >= 0 && !held && !m.channelTouched[size_t(c)]) {
+        if (masks && maskedBy[i] > 0 && unmasked[i] >= 0 && !held && !m.channelTouched[size_t(c)]) {
+            const int32_t to = unmasked[i];
             const double from = double(std::as_const(st.liveLook)(c, 0));
             st.currentLevels[size_t(c)] = float(from + (double(to) - from) * (double(to) > from ? up : down));
-            st.overMasks.push_back({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
+            st.overMasks.add({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
         }
         st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
     }

@@ -695,9 +695,7 @@ struct Checker {
         PlaybackEngine* beneath = engine(n);
         PlaybackEngine* above = owner > 0 && owner != n ? engine(owner) : nullptr;
         if (!beneath || !above) return false;
-        const std::vector<PlaybackState::OverMask>& over = above->state.overMasks;
-        if (std::any_of(over.begin(), over.end(), [&](const auto& o) { return o.channel == ch && o.maskedBy == n; }))
-            return true;
+        if (const PlaybackState::OverMask* o = above->state.overMasks.find(ch); o && o->maskedBy == n) return true;
         return above->state.releasing() && above->state.fadeFromLiveLook &&
                d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch);
     }

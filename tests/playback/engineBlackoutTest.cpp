@@ -241,4 +241,26 @@ TEST_F(BlackoutTest, clearDarkensTheWingsStripIndicatorsOnlyWithAWing) {
     EXPECT_EQ(control.velocities, std::vector<int32_t>(8, 0));
 }
 
+// The fades over another look's blackout are looked up by channel in their
+// list: whatever order they are added in, each channel is found, once, with
+// its last entry, and a drop keeps the rest findable.
+TEST(OverMaskList, findsEveryChannelWhateverOrderItWasAddedIn) {
+    PlaybackState::OverMaskList list;
+    const std::vector<std::pair<int32_t, int32_t>> added{{40, -1}, {7, -1}, {513, -1}, {1, -1}, {7, 99}, {300, -1}, {2, -1}};
+    for (const auto& [c, shown] : added) list.add({c, 3, 0.0f, c * 10, shown});
+    std::vector<int32_t> order;
+    for (const PlaybackState::OverMask& o : list) order.push_back(o.channel);
+    EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 7, 40, 300, 513}));
+    ASSERT_NE(list.find(7), nullptr);
+    EXPECT_EQ(list.find(7)->shown, 99); // the later entry for 7 took the first one's place
+    for (const int32_t c : {0, 3, 8, 512, 514}) EXPECT_EQ(list.find(c), nullptr) << c;
+    list.eraseIf([](const PlaybackState::OverMask& o) { return o.channel == 2 || o.channel == 300; });
+    for (const int32_t c : {1, 7, 40, 513}) {
+        ASSERT_NE(list.find(c), nullptr) << c;
+        EXPECT_EQ(list.find(c)->wire, c * 10);
+    }
+    EXPECT_EQ(list.find(300), nullptr);
+    EXPECT_EQ(list.size(), 4u);
+}
+
 } // namespace
