@@ -250,6 +250,11 @@ public:
         double writtenFactor(int32_t c) const { return factorOf(size_t(c)); }
         // Whether its blackout holds channel c dark (asked with the blackout).
         bool masks(int32_t c) const { return covered && covered[c]; }
+        // The whole level channel c stands at before a factor f: where its
+        // fade stands, cut to whole as the tick cuts it, or its target where
+        // that direction's fade is over; above full only as far as f brings
+        // back to full. Every write of its level at a factor starts here.
+        int32_t wholeAt(int32_t channel, double f) const;
 
     private:
         friend class PlaybackEngine;
@@ -558,7 +563,7 @@ private:
     mutable std::vector<uint8_t> dimmerRewriteCoverage;
     void writeFineChannels();
     void clearValues();
-    bool applyDimmerToColourChannels(int32_t fixture);
+    bool applyDimmerToColourChannels(int32_t fixture, const std::function<int32_t(int32_t)>& dimmed);
     void rewriteDimmedChannels();
     // The intensity factor from the grand master and dimmer, applied at once
     // to the owned dimmer and colour channels.

@@ -378,8 +378,10 @@ void PlaybackEngine::crossfadeDrag(int32_t v, bool rising) {
             continue;
         const float level = float(double(from[c]) + double(e->step) * double(v));
         st.currentLevels[size_t(c)] = level;
+        // Whole, then at the factor, as the tick and B/O off write it.
+        const int32_t whole = int32_t(level);
         m.channelOutput[size_t(c)] =
-            clampLevel(roundHalfEven(m.channelIsIntensity[size_t(c)] ? double(level) * factor : double(level)));
+            clampLevel(m.channelIsIntensity[size_t(c)] ? roundHalfEven(double(whole) * factor) : whole);
     }
     const bool wasOnStage = playsOnStage();
     st.lightUp();

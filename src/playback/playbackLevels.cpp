@@ -79,13 +79,19 @@ void PlaybackEngine::applyIntensityFactor() {
 void PlaybackEngine::rewriteDimmedChannels() {
     ChannelModel& m = sizedModel();
     const int16_t me = ownNumber();
+    // The level the look stands at, as its tick, B/O off and a release begun
+    // from it take it (whole, or the target its fade reached), at the new
+    // factor: the fraction its fade stood at put a channel a level off what
+    // the same look gave at B/O off (79.5 at 79 %: 63 where 62).
+    const LevelWriter gives = levelWriter(false);
+    const double factor = double(state.intensityFactor);
+    const auto dimmed = [&](int32_t c) { return clampLevel(roundHalfEven(double(gives.wholeAt(c, factor)) * factor)); };
     const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureDimmerChannel.size()) - 1);
     for (int32_t f = 1; f <= fixtures; ++f) {
-        if (applyDimmerToColourChannels(f)) continue;
+        if (applyDimmerToColourChannels(f, dimmed)) continue;
         const int32_t d = m.fixtureDimmerChannel[size_t(f)];
         if (d > 0 && d <= m.totalChannels && m.channelOwner[size_t(d)] == me && !m.channelHold[size_t(d)])
-            m.channelOutput[size_t(d)] =
-                clampLevel(roundHalfEven(double(state.currentLevels[size_t(d)]) * double(state.intensityFactor)));
+            m.channelOutput[size_t(d)] = dimmed(d);
     }
 }
 
@@ -122,7 +128,7 @@ const uint8_t* PlaybackEngine::dimmerRewriteMask(const ChannelModel& m) const {
     return dimmerRewriteCoverage.data();
 }
 
-bool PlaybackEngine::applyDimmerToColourChannels(int32_t fixture) {
+bool PlaybackEngine::applyDimmerToColourChannels(int32_t fixture, const std::function<int32_t(int32_t)>& dimmed) {
     ChannelModel& m = model();
     if (fixture < 1 || size_t(fixture) >= m.fixtureLightClass.size()) return false;
     const int32_t p = m.fixtureLightClass[size_t(fixture)];
@@ -138,8 +144,7 @@ bool PlaybackEngine::applyDimmerToColourChannels(int32_t fixture) {
         // A role that lands outside the channels ends the rewrite here.
         if (c < 1 || c > m.totalChannels) return false;
         if (m.channelOwner[size_t(c)] == me && !m.channelHold[size_t(c)]) {
-            m.channelOutput[size_t(c)] =
-                clampLevel(roundHalfEven(double(state.currentLevels[size_t(c)]) * double(state.intensityFactor)));
+            m.channelOutput[size_t(c)] = dimmed(c);
             result = true;
         }
         return true;

@@ -673,6 +673,13 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
     if (channel < 1 || channel > last) return 0;
     if (covered && covered[channel]) return 0;
     const size_t c = size_t(channel);
+    if (!m->channelIsIntensity[c]) return clampLevel(wholeAt(channel, 1.0));
+    const double f = factorOf(c);
+    return clampLevel(roundHalfEven(double(wholeAt(channel, f)) * f));
+}
+
+int32_t PlaybackEngine::LevelWriter::wholeAt(int32_t channel, double f) const {
+    const size_t c = size_t(channel);
     // Where its fade stands, whole, as the tick writes a level that moves.
     // A level above full (what stood on the wire taken back through a
     // factor below 1: a level set live over the grand master, a look
@@ -680,15 +687,14 @@ int32_t PlaybackEngine::LevelWriter::operator()(int32_t channel) const {
     // the factor, B/O off gave back a level set live at 255 under a grand
     // master of 75 % as 191.
     const float level = engine->state.currentLevels[c];
-    const double f = m->channelIsIntensity[c] ? factorOf(c) : 1.0;
     const float top = f > 0.0 && f < 1.0 ? float(255.0 / f) : 255.0f;
     int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, top)) : 0;
     // (Only patched channels are asked: the fade leaves the others alone.)
-    if (motion && from && m->channelFades[c]) {
+    if (motion && from && channel >= 1 && channel <= last && m->channelFades[c]) {
         const int32_t start = (*from)[channel], target = (*to)[channel];
         if (start > target ? downSettled : upSettled) whole = target;
     }
-    return clampLevel(m->channelIsIntensity[c] ? roundHalfEven(double(whole) * factorOf(c)) : whole);
+    return whole;
 }
 
 void PlaybackEngine::releasePlaybackChannels() {

@@ -1331,3 +1331,24 @@ TEST(OperatorRoads, aLookFadedInOverABlackoutShowsItsOwnLevelsToItsNextStep) {
           {A::goToStep, 44, 3}, {A::grandBlackout, 84, 3}}},
     });
 }
+
+// A dimmer's or the grand master's rewrite of a look's dimmed channels
+// writes the level the look gives there, whole as its tick writes it, not
+// the fraction its fade stood at. Wave on the band's B/O, paused mid-fade,
+// then Wave struck by MIDI (its dimmer at the key's 79 %) and so let go,
+// its B/O off in the release: without the B/O the rewrite had put 63 on
+// channel 10 (79.5 at 79 %) where the look gave 62, and the release went out
+// from there, a level above the release begun beneath the mask (43 where
+// 42). The grand master moved on the paused look in place of the key: B/O
+// off gave 58 32 59 where the rewrite had put 58 33 60 (75 %), 26 where 27
+// (25 %).
+TEST(OperatorRoads, aDimmerRewritesALookAtTheLevelsItsTickWrites) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Wave, the band's B/O, a window's Pause, Wave by MIDI, Wave's B/O off from its window",
+         readRoad("2:7:52,7:2:11,6:64:36,1:7:19,8:94:64")},
+        {"Wave, the band's B/O, a window's Pause, grand master 75 %, Wave's B/O off from its window",
+         readRoad("2:7:52,7:2:11,6:64:36,24:63:19,8:94:64")},
+        {"Wave, the band's B/O, a window's Pause, grand master 25 %, Wave's B/O off from its window",
+         readRoad("2:7:52,7:2:11,6:64:36,24:61:19,8:94:64")},
+    });
+}

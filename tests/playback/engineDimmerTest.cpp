@@ -39,8 +39,10 @@ protected:
 
 TEST_F(DimmerTest, DimmerRewritesOwnedChannelsHalvesToEven) {
     struct Case { int32_t dimmer; float level; int32_t expected; };
+    // A level between two (a fade stopped there) counts whole, as the tick
+    // writes it: 79.5 at 79 % is 62, not 63.
     for (const Case c : {Case{50, 255, 128}, Case{50, 253, 126}, Case{50, 1, 0}, Case{30, 255, 77},
-                         Case{70, 255, 178}, Case{100, 255, 255}, Case{0, 255, 0}}) {
+                         Case{70, 255, 178}, Case{100, 255, 255}, Case{0, 255, 0}, Case{79, 79.5f, 62}}) {
         levels(c.level, c.level, c.level, c.level);
         eng.setTheSliderValue(c.dimmer);
         EXPECT_EQ(out(1), c.expected) << c.dimmer << " " << c.level;

@@ -228,6 +228,22 @@ TEST_F(CrossfadeDragTest, draggingHalfwayPutsChannelsHalfwayAndScalesIntensity) 
     EXPECT_EQ(out(dim1), 100); // 200 x 0.5
 }
 
+// A drag that leaves a channel between two levels writes it as the tick and
+// B/O off write it: the whole level, then the grand master. 0 -> 201 over
+// 40 ticks, one tick in: 5.025, whole 5, at 50 % 2 (half to even); rounded
+// as a fraction it went out at 3, a level off what B/O off gave back.
+TEST_F(CrossfadeDragTest, aDragBetweenTwoLevelsWritesTheWholeLevelAtTheFactor) {
+    eng.state.stepValues(dim1, 2) = 201;
+    startStep(1, 2);
+    eng.state.setRunning(false);
+    grandMaster = 50;
+    eng.state.intensityFactor = eng.computeIntensityFactor();
+    eng.state.wroteAt(eng.state.intensityFactor);
+    eng.pbFadeIn_Scroll(1);
+    EXPECT_EQ(out(dim1), 2);
+    EXPECT_EQ(out(dim1), eng.levelWriter(false)(dim1));
+}
+
 TEST_F(CrossfadeDragTest, crossfaderPositionScalesBothSlidersAndStopsAtItsEnds) {
     eng.setCrossFadeStatus(0.5f);
     EXPECT_EQ(out(dim1), 100);
