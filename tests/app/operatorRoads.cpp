@@ -1112,6 +1112,15 @@ struct Checker {
                 out << "(d) the band's B/O reads " << (dark ? "lit" : "dark") << ", playback " << current << " is "
                     << (dark ? "" : "not ") << "blacked out. ";
         }
+        // (d) every playback window's B/O reads its playback's blackout, as
+        // the band's does: white while it holds the channels dark.
+        for (const int32_t n : checks('d') ? loadedPlaybacks(s) : std::vector<int32_t>{})
+            if (const frmPlayBackControl* w = d.desk->frame().playbackWindow(n)) {
+                const bool dark = s.playbackQueries().playbackBlackedOut(n);
+                if (w->blackOutFaceShowsDark() != dark)
+                    out << "(d) playback " << n << "'s window B/O reads " << (dark ? "lit" : "dark") << ", playback "
+                        << n << " is " << (dark ? "" : "not ") << "blacked out. ";
+            }
         before = now;
         for (int ch = 1; ch <= channels; ++ch) {
             Programmed& p = programmerSet[size_t(ch)];

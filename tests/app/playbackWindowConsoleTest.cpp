@@ -5,10 +5,12 @@
 
 #include "app/console.h"
 #include "console/ui/ConsoleBand.h"
+#include "masters/ui/frmTop.h"
 #include "playback/ui/frmPlayBackControl.h"
 #include "playback/ui/frmPlayBackManager.h"
 #include "runningDesk.h"
 #include "shell/services/playbackService.h"
+#include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -122,3 +124,68 @@ TEST_F(PlaybackWindowConsole, theWindowsStepListShowsWhatTheBandRecordsAtOnce) {
     EXPECT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(cell(1, 2), QStringLiteral("04.0"));
 }
+
+// Both B/O faces of a playback, its window's and the band's while it is the
+// current one, read its one blackout state after every road that turns it:
+// either B/O, a clear, STOP, Release Page, CLEAR ALL, the grand blackout.
+// The band reads black for a blacked-out playback, the window white.
+namespace {
+
+enum class Road { bandBlackout, windowBlackout, clearCurrent, stop, releasePage, clearAll, grandBlackout };
+
+struct FaceCase {
+    const char* name;
+    std::vector<Road> road;
+    bool darkAfter;
+};
+
+class BlackoutFaces : public PlaybackWindowConsole, public ::testing::WithParamInterface<FaceCase> {
+protected:
+    void act(Road r) {
+        switch (r) {
+        case Road::bandBlackout: band->cmdBlackOut->click(); break;
+        case Road::windowBlackout: window(1)->cmdBlackOut->click(); break;
+        case Road::clearCurrent: band->cmdCreateNew[1]->click(); break;
+        case Road::stop: band->BT_OFf->click(); break;
+        case Road::releasePage: loadedForm<frmTop>()->cmdReleasePage->click(); break;
+        case Road::clearAll: band->cmdCreateNew[2]->click(); break;
+        case Road::grandBlackout: loadedForm<frmTop>()->cmdBlackOut->click(); break;
+        }
+        // Past every fade and release the road started (the times are 0 s).
+        runningDesk::runTicks(s(), 60);
+    }
+};
+
+} // namespace
+
+TEST_P(BlackoutFaces, theWindowAndTheBandReadThePlaybacksBlackout) {
+    const FaceCase& k = GetParam();
+    ASSERT_TRUE(runningDesk::choosePlayback(*band, 1));
+    for (const Road r : k.road) {
+        ASSERT_NE(window(1), nullptr);
+        act(r);
+    }
+    const bool dark = s().playbackQueries().playbackBlackedOut(1);
+    EXPECT_EQ(dark, k.darkAfter);
+    if (frmPlayBackControl* w = window(1)) {
+        EXPECT_EQ(w->blackOutFaceShowsDark(), dark) << "the window's face";
+    }
+    if (s().state.currentPlayback == 1) {
+        EXPECT_EQ(bandShowsDark(), dark) << "the band's face";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlaybackWindowConsole, BlackoutFaces,
+    ::testing::Values(FaceCase{"band", {Road::bandBlackout}, true},
+                      FaceCase{"bandThenWindow", {Road::bandBlackout, Road::windowBlackout}, false},
+                      FaceCase{"bandTwice", {Road::bandBlackout, Road::bandBlackout}, false},
+                      FaceCase{"windowTwice", {Road::windowBlackout, Road::windowBlackout}, false},
+                      FaceCase{"clearCurrent", {Road::bandBlackout, Road::clearCurrent}, false},
+                      FaceCase{"stop", {Road::bandBlackout, Road::stop}, true},
+                      // No page button started it: Release Page leaves it as it is.
+                      FaceCase{"releasePage", {Road::bandBlackout, Road::releasePage}, true},
+                      // Its steps are not saved: CLEAR ALL keeps it, stopped, its B/O on.
+                      FaceCase{"clearAll", {Road::bandBlackout, Road::clearAll}, true},
+                      FaceCase{"grandBlackoutOnAndOff", {Road::bandBlackout, Road::grandBlackout, Road::grandBlackout}, false}),
+    [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });

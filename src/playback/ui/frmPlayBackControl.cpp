@@ -386,6 +386,10 @@ void frmPlayBackControl::refreshPlaybackStatusOnShortcuts() {
     checkActivePlaybacks(relative);
 }
 
+bool frmPlayBackControl::blackOutFaceShowsDark() const {
+    return cmdBlackOut->styleSheet().startsWith(colourStyle(PlaybackEngine::blackOutHeld) + QLatin1Char(';'));
+}
+
 void frmPlayBackControl::showRunningIcon(bool running) {
     const int image = running ? 22 : 21;
     if (image == iconImage) return;

@@ -125,6 +125,8 @@ public:
     // This playback's own blackout: black while its channels are lit, white
     // while they are held dark, light grey before the first press.
     QPushButton* cmdBlackOut = nullptr;
+    // Whether that face reads white (the playback blacked out).
+    bool blackOutFaceShowsDark() const;
     QRadioButton* optMode[3] = {nullptr, nullptr, nullptr};
     QSlider* sliderDimmer = nullptr;
     QSlider* vsliderFadeTime = nullptr;
