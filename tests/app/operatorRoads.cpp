@@ -615,6 +615,8 @@ struct Checker {
     // Ticks left in which the operator's own jump may still land: on every
     // channel, and on Snap's channels alone.
     int jumpAll = 0, jumpSnap = 0;
+    // The playback that held Snap's look on the last tick.
+    int32_t snapHolderBefore = 0;
     // ... and on the channels of each look a press started without fade in,
     // by look: a key struck on it and let go after the press's last tick
     // drops it in the next action's first tick, whatever that action starts.
@@ -916,7 +918,12 @@ struct Checker {
                 // press loads it into the playback that holds the
                 // programmer's levels, and those it does not hold go out
                 // over its time, 0 s, as a look with times fades them out.
-                const bool snapHolds = holders[snapLook] > 0 && s.state.channelOwner[size_t(ch)] == holders[snapLook];
+                // Let go at once (it has no release time), it hands the
+                // channels its playback held on the last tick back to the
+                // look beneath them at once too.
+                const bool snapHolds =
+                    (holders[snapLook] > 0 && s.state.channelOwner[size_t(ch)] == holders[snapLook]) ||
+                    (snapHolderBefore > 0 && ownerBefore[size_t(ch)] == snapHolderBefore);
                 if (jumpSnap > 0 && (holds(looks[snapLook], ch) || snapHolds)) continue;
                 bool started = false;
                 for (size_t i = 0; i < looks.size(); ++i) started |= jumpStart[i] > 0 && holds(looks[i], ch);
@@ -1134,6 +1141,7 @@ struct Checker {
                 s.state.channelTouched[size_t(ch)] && releasingNow(s.state.channelOwner[size_t(ch)]);
         }
         grandMasterBefore = grandMaster;
+        snapHolderBefore = holders[snapLook];
         first = false;
         ++tickNumber;
         ++ticksSinceAction;

@@ -862,6 +862,13 @@ TEST(OperatorRoads, theProgrammersLevelsInAStackMoveOnlyWithAFade) {
           {A::pressMouse, 7, 71}}},
         {"the programmer's Full on 2-5, Snap from the web",
          {{A::program, 517, 3}, {A::pressWeb, 99, 45}}},
+        // Snap goes into the playback of the programmer's levels over Over
+        // and, let go (no release time), hands channels 1-4 back to Over at
+        // once: the operator's cut, on channels Snap's look puts 0 on.
+        {"Over, NEW Playback, the programmer's Full on 1-4, Snap struck by MIDI",
+         {{A::pressWeb, 33, 39}, {A::newPlayback, 0, 0}, {A::program, 516, 0}, {A::pressMidi, 75, 5}}},
+        {"Over, NEW Playback, the programmer's Full on 1-4, Snap pressed and let go from the web",
+         {{A::pressWeb, 33, 39}, {A::newPlayback, 0, 0}, {A::program, 516, 0}, {A::pressWeb, 3, 1}, {A::pressWeb, 3, 5}}},
         {"the programmer's Full on 4-5 recorded and saved as a button, NEW Playback, its 0 on 4-5, Clear Current PB",
          {{A::program, 255, 3}, {A::rec, 0, 1}, {A::saveAsButton, 0, 0}, {A::newPlayback, 0, 2}, {A::program, 63, 2},
           {A::clearCurrent, 79, 20}}},
