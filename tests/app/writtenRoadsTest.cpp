@@ -1359,3 +1359,22 @@ TEST(OperatorRoads, aDimmerRewritesALookAtTheLevelsItsTickWrites) {
          readRoad("2:7:52,7:2:11,6:64:36,24:61:19,8:94:64")},
     });
 }
+
+// A playback that comes into being under the grand blackout stands under it
+// as a loaded one does. The programmer's levels set under the grand blackout
+// made playback 1 there, outside the blackout: saved as a button and taken
+// over by Snap (loaded dark), they came back to it at Snap's release end
+// under no blackout of its own, and the band's B/O that lit Snap put them up
+// at 255 on a dark stage. The same with Lower pressed over the saved look,
+// and with NEW Playback under the grand blackout recording them by REC +
+// (its look faded up to 255 once a look above it went).
+TEST(OperatorRoads, aPlaybackMadeUnderTheGrandBlackoutStandsUnderIt) {
+    expectWrittenRoadsClean("abcd=", {
+        {"grand blackout, the programmer's Full, Save As Button, the Beat, Snap by MIDI, the band's B/O",
+         readRoad("13:21:35,27:526:1,28:0:2,14:15:56,1:3:38,7:2:43")},
+        {"grand blackout, the programmer's Full, Save As Button, Lower, B/O twice, Clear Current PB, Pause, B/O",
+         readRoad("13:53:28,27:744:1,28:0:2,2:0:11,7:2:3,7:2:16,22:86:60,6:76:72,7:67:36")},
+        {"Still, Top, grand blackout, NEW Playback, the programmer's Full, NEW Playback, REC +, Rise, Wave, B/O",
+         readRoad("2:12:4,0:66:79,13:25:57,23:0:0,27:695:3,23:0:2,18:0:2,2:5:44,2:7:36,2:7:12,6:93:1,7:83:72")},
+    });
+}
