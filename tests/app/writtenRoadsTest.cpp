@@ -1211,6 +1211,27 @@ TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
     });
 }
 
+// The same, with the look beneath blacked out: a look struck by its key
+// over the programmer's Full in its own new playback starts from the level
+// beneath the mask and shows the wire's 255 closing toward it; that 255
+// at the key's dimmer (79 %) is 323 in the playback's own terms, and cut at
+// 255 before the dimmer it went out at 201 on the first tick (255 -> 201 on
+// channels 2-3), where from the web it faded down from 255.
+TEST(OperatorRoads, aLookStruckOverAFullAboveItsKeysDimmerShowsItsGapOverABlackoutFromIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, band B/O, Over on and off, Rise, NEW Playback, the programmer's Full, Over struck",
+         {{A::pressWeb, 0, 1},
+          {A::blackoutBand, 2, 46},
+          {A::pressMouse, 1, 22},
+          {A::pressWeb, 1, 6},
+          {A::pressMouse, 5, 97},
+          {A::newPlayback, 0, 1},
+          {A::program, 457, 2},
+          {A::pressMidi, 1, 54}}},
+    });
+}
+
 // A look fading in over another look's blackout shows from the dark while
 // that blackout stands, and a look struck over it and let go at once (Lower:
 // no release time) hands its channels back to it as it shows them. Rise
