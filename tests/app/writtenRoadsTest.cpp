@@ -1275,6 +1275,27 @@ TEST(OperatorRoads, aReleasePressedAgainOverABlackedOutLookGoesOnFromItsLevelsBe
     });
 }
 
+// A look pressed again in its release held dark at its end by its own
+// blackout, where a look struck over it since stands showing that mask's
+// dark, starts where that look stands beneath the mask, as without the
+// B/O it starts from that look on the wire: Over, its B/O on the band, Over
+// released (held dark), Still struck by its key and pressed again, Over
+// pressed again, B/O off: it had started from the dark Still showed (4)
+// and stood at 139 38 57 114 where without the B/O 175 48 72 143.
+TEST(OperatorRoads, aReleaseHeldDarkPressedAgainStartsFromTheLookStruckOverItsMask) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, band B/O, Over released, Still by MIDI, Still by mouse, Over again, B/O off",
+         {{A::pressWeb, 57, 11},
+          {A::blackoutBand, 75, 42},
+          {A::pressWeb, 1, 13},
+          {A::pressMidi, 4, 18},
+          {A::pressMouse, 4, 16},
+          {A::pressMouse, 1, 24},
+          {A::blackoutBand, 97, 21}}},
+    });
+}
+
 // A look blacked out beneath a look that already stood over it puts nothing
 // of its dark on that look's channels: a go to step there starts from the
 // look on stage, as it does without the B/O. Over pressed over Lower,
