@@ -1211,6 +1211,27 @@ TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
     });
 }
 
+// The same, with the look beneath blacked out: a look struck by its key
+// over the programmer's Full in its own new playback starts from the level
+// beneath the mask and shows the wire's 255 closing toward it; that 255
+// at the key's dimmer (79 %) is 323 in the playback's own terms, and cut at
+// 255 before the dimmer it went out at 201 on the first tick (255 -> 201 on
+// channels 2-3), where from the web it faded down from 255.
+TEST(OperatorRoads, aLookStruckOverAFullAboveItsKeysDimmerShowsItsGapOverABlackoutFromIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, band B/O, Over on and off, Rise, NEW Playback, the programmer's Full, Over struck",
+         {{A::pressWeb, 0, 1},
+          {A::blackoutBand, 2, 46},
+          {A::pressMouse, 1, 22},
+          {A::pressWeb, 1, 6},
+          {A::pressMouse, 5, 97},
+          {A::newPlayback, 0, 1},
+          {A::program, 457, 2},
+          {A::pressMidi, 1, 54}}},
+    });
+}
+
 // A look fading in over another look's blackout shows from the dark while
 // that blackout stands, and a look struck over it and let go at once (Lower:
 // no release time) hands its channels back to it as it shows them. Rise
@@ -1251,6 +1272,27 @@ TEST(OperatorRoads, aReleasePressedAgainOverABlackedOutLookGoesOnFromItsLevelsBe
          {{A::pressWeb, 65, 2}, {A::pressWeb, 65, 17}, {A::pressMouse, 4, 60}, {A::blackoutBand, 1, 0},
           {A::blackoutBand, 1, 40}, {A::pressMidi, 69, 2}, {A::blackoutWindow, 29, 23}, {A::pressMouse, 5, 11},
           {A::blackoutWindow, 1, 17}}},
+    });
+}
+
+// A look pressed again in its release held dark at its end by its own
+// blackout, where a look struck over it since stands showing that mask's
+// dark, starts where that look stands beneath the mask, as without the
+// B/O it starts from that look on the wire: Over, its B/O on the band, Over
+// released (held dark), Still struck by its key and pressed again, Over
+// pressed again, B/O off: it had started from the dark Still showed (4)
+// and stood at 139 38 57 114 where without the B/O 175 48 72 143.
+TEST(OperatorRoads, aReleaseHeldDarkPressedAgainStartsFromTheLookStruckOverItsMask) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, band B/O, Over released, Still by MIDI, Still by mouse, Over again, B/O off",
+         {{A::pressWeb, 57, 11},
+          {A::blackoutBand, 75, 42},
+          {A::pressWeb, 1, 13},
+          {A::pressMidi, 4, 18},
+          {A::pressMouse, 4, 16},
+          {A::pressMouse, 1, 24},
+          {A::blackoutBand, 97, 21}}},
     });
 }
 
