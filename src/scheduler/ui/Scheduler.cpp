@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
@@ -538,10 +539,12 @@ void Scheduler::closeEvent(QCloseEvent* event) {
     if (closing) return event->ignore();
     if (engine.scheduleEdited) {
         closing = true;
+        // Put back however the question or the save ends, a throw included:
+        // left set, the window would never close again.
+        const auto reopen = qScopeGuard([this] { closing = false; });
         const int answer = shell().prompts().messageBox(
             QStringLiteral("Changes have been made to the schedule, Would you like to save them?"), msgBox::YesNoCancel);
         const bool kept = answer == msgBox::Cancel || (answer == msgBox::Yes && !savescheduleclick_Click());
-        closing = false;
         if (kept) return event->ignore();
         if (answer == msgBox::No) engine.scheduleEdited = false;
     }
