@@ -469,12 +469,12 @@ struct PlaybackState {
                 list.push_back(o); // the lists are built channel by channel, upward
                 return;
             }
-            const auto at = firstFrom(o.channel);
+            const auto at = firstFrom(list, o.channel);
             if (at != list.end() && at->channel == o.channel) *at = o;
             else list.insert(at, o);
         }
         const OverMask* find(int32_t c) const {
-            const auto at = std::as_const(*this).firstFrom(c);
+            const auto at = firstFrom(list, c);
             return at != list.end() && at->channel == c ? &*at : nullptr;
         }
         OverMask* find(int32_t c) { return const_cast<OverMask*>(std::as_const(*this).find(c)); }
@@ -487,12 +487,10 @@ struct PlaybackState {
 
     private:
         std::vector<OverMask> list;
-        std::vector<OverMask>::const_iterator firstFrom(int32_t c) const {
-            return std::lower_bound(list.begin(), list.end(), c,
-                                    [](const OverMask& o, int32_t channel) { return o.channel < channel; });
-        }
-        std::vector<OverMask>::iterator firstFrom(int32_t c) {
-            return std::lower_bound(list.begin(), list.end(), c,
+        // The first entry at channel c or above: one search for the list
+        // as read and as changed.
+        template <class List> static auto firstFrom(List& l, int32_t c) -> decltype(l.begin()) {
+            return std::lower_bound(l.begin(), l.end(), c,
                                     [](const OverMask& o, int32_t channel) { return o.channel < channel; });
         }
     };
