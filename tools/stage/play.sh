@@ -63,7 +63,9 @@
 # the end of its fade in, Lower's window to the front and the band's B/O on
 # Lower, Over's window to the front and the Scene List's scene 2 on Over,
 # Lower's window to the front again and the band's B/O off 0.2 s later; the
-# same without the B/O).
+# same without the B/O), grand-new-playback (Lower pressed, the grand
+# blackout, Over pressed for the first time under it, the grand blackout
+# off 4 s later).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -365,6 +367,13 @@ case $road in
     front "$LOADED1" "Lower's window to the front"; sleep 0.2
     if [ "$road" = step-over-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 8 ;;
+  grand-new-playback)
+    A click $LOWER "press Lower"; sleep 4
+    A click $GRAND "grand BlackOut"; sleep 1
+    A click $OVER "press Over (a new playback, under the grand blackout)"; sleep 4
+    A shot "$road-1-dark"
+    A click $GRAND "grand BlackOut off"; sleep 1
+    A shot "$road-2-lit"; sleep 7 ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 A mark "end"
