@@ -24,9 +24,12 @@ namespace {
     r.level[i] = reached;
     // A level past either end, or one that is not a number (a broken step
     // time), ends the lane's fade: no such value is ever cast to a level.
-    if (!(reached > -1.0f && reached < 256.0f)) return true;
+    // An intensity channel scaled by a factor below 1 reaches up to where
+    // the factor brings it back to full.
+    const float top = ch.intensity[i] && !t.fadingOut ? t.intensityTop : 256.0f;
+    if (!(reached > -1.0f && reached < top)) return true;
     if (ch.owner[i] != t.me) return false;
-    // Inside -1..256 the cast truncates as roundDown does.
+    // Inside the range the cast truncates as roundDown does.
     const int32_t whole = int32_t(reached);
     if (!t.fadingOut) ch.out[i] = clampLevel(ch.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
     else if (ch.intensity[i] || r.fadeOut[i]) ch.out[i] = clampLevel(whole);
@@ -99,10 +102,12 @@ template <bool avx2> [[gnu::always_inline]] inline bool anyLane(I8 v) {
 // enough that a level times it fits in 32 bits, the intensity output is that
 // product shifted right and rounded half to even in whole numbers, exactly
 // what the product in double rounds to (and within 0..255). False for any
-// other factor.
+// other factor. A level above 255 (an intensity channel's, up to 255 /
+// factor) may take the product past 32 bits: up to `widest` it does not.
 struct Fraction {
     uint32_t mult = 0;
     int32_t shift = 0;
+    int32_t widest = 0;
 };
 bool asFraction(double factor, Fraction& f) {
     if (!(factor > 0.0 && factor < 1.0)) return false;
@@ -113,7 +118,7 @@ bool asFraction(double factor, Fraction& f) {
     mult >>= zeros;
     shift -= zeros;
     if (shift < 1 || shift > 31 || mult > 0xFFFFFFFFu / 255) return false;
-    f = {uint32_t(mult), shift};
+    f = {uint32_t(mult), shift, int32_t(std::min<uint64_t>(0xFFFFFFFFu / mult, INT32_MAX))};
     return true;
 }
 
@@ -142,22 +147,40 @@ template <bool avx2, bool fadingOut, bool unitFactor, bool fraction = false>
     const H8 me = H8{} + t.me;
     const D4 factor = D4{} + t.factor;
     const I8 zero = {}, top = I8{} + 255;
+    // Where a lane's level is written: below 256, an intensity channel's
+    // (scaled by a factor below 1) below the tick's intensityTop.
+    constexpr bool scaledTop = !fadingOut && !unitFactor;
+    const I8 plainTop = I8(F8{} + 256.0f), intensityTop = I8(F8{} + t.intensityTop);
+    // A fraction's product may pass 32 bits only where a level may lie
+    // above `widest`.
+    const bool mayWiden = fraction && float(frac.widest) + 1.0f < t.intensityTop;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const B8 blocked = load<B8>(held + i) | load<B8>(touched + i);
         const I8 act = __builtin_convertvector(((load<B8>(kind + i) & moving) != 0) & (blocked == 0), I8);
         const F8 level = load<F8>(levels + i);
         const F8 reached = level + load<F8>(step + i);
+        F8 ceiling = F8{} + 256.0f;
+        if constexpr (scaledTop) ceiling = F8(pick(maskOf(load<B8>(intensity + i)), intensityTop, plainTop));
         // Past either end, or not a number (no comparison holds for it): the
         // lane's fade ends and its output is not written, and no lane after
         // it moves; the lanes of this vector go one at a time up to it.
-        const I8 away = act & ~((reached > -1.0f) & (reached < 256.0f));
+        const I8 away = act & ~((reached > -1.0f) & (reached < ceiling));
         if (anyLane<avx2>(away)) [[unlikely]]
             return moveEach(t, run, i, n);
-        store(levels + i, pick(act, I8(reached), I8(level)));
-        // Inside -1..256 the truncation is 0..255: no clamp needed. Lanes
-        // outside it convert to anything, and are not written.
+        // Inside the range the truncation is 0..255, an intensity channel's
+        // 0..255 / factor: no clamp needed. Lanes outside it convert to
+        // anything, and are not written.
         const I8 whole = __builtin_convertvector(reached, I8);
+        if constexpr (fraction) {
+            // A level whose product would pass 32 bits: this vector's lanes
+            // one at a time (none leaves its range: they move as above).
+            if (mayWiden && anyLane<avx2>(act & (whole > frac.widest))) [[unlikely]] {
+                moveEach(t, run, i, i + 8);
+                continue;
+            }
+        }
+        store(levels + i, pick(act, I8(reached), I8(level)));
         I8 write = act & __builtin_convertvector(load<H8>(owner + i) == me, I8);
         I8 value;
         if constexpr (fadingOut) {
@@ -236,7 +259,8 @@ template <bool avx2>
     if (!(std::fabs(tick.factor) < 8388608.0))
         return each([&](const Run& r) { return moveEach(tick, r, 0, r.count); });
     if (tick.fadingOut) return each([&](const Run& r) { return moveVectors<avx2, true, false>(tick, r); });
-    if (tick.factor == 1.0) return each([&](const Run& r) { return moveVectors<avx2, false, true>(tick, r); });
+    if (tick.factor == 1.0 && !(tick.intensityTop > 256.0f))
+        return each([&](const Run& r) { return moveVectors<avx2, false, true>(tick, r); });
     Fraction fraction;
     if (asFraction(tick.factor, fraction))
         return each([&](const Run& r) { return moveVectors<avx2, false, false, true>(tick, r, fraction); });

@@ -25,6 +25,9 @@ struct Tick {
     uint8_t moving = 0;     // the kinds whose levels move this tick
     bool fadingOut = false; // a fade-out writes levels unscaled, intensity and fade-out channels only
     double factor = 1;      // the intensity factor
+    // Where an intensity channel's level is written, below this (from -1
+    // on; any other channel's below 256): fadeGuardTop.
+    float intensityTop = 256.0f;
 };
 
 // The channel model's tables a run reads and writes, from one channel on:
@@ -69,13 +72,13 @@ struct Span {
     const uint8_t* fadeOut = nullptr;
 };
 
-// No lane left -1..256.
+// No lane left its range (-1..256; an intensity channel's -1..intensityTop).
 inline constexpr int32_t noExit = INT32_MAX;
 
 // Moves the lanes of each of `count` runs of the kinds the tick moves, in
 // channel order up to (not including) channel `limit`, unless held or
-// touched: the level takes its step and, within -1..256, an owned channel's
-// output follows. The first level that leaves -1..256 ends the call: it is
+// touched: the level takes its step and, within its range, an owned
+// channel's output follows. The first level that leaves it ends the call: it is
 // kept, its output is not written, no lane after it moves, and its channel
 // is the answer (the step's increments are to be computed again before the
 // channels after it move); noExit when none left. One call takes all the
@@ -84,7 +87,7 @@ inline constexpr int32_t noExit = INT32_MAX;
 // the runs are read as the playback keeps them, with nothing laid out for
 // the call.
 int32_t advance(const Tick& tick, const Tables& tables, const Span* runs, int32_t count, int32_t limit = noExit);
-// One run from channel 0: the lane whose level left -1..256, or noExit.
+// One run from channel 0: the lane whose level left its range, or noExit.
 inline int32_t advance(const Tick& tick, const Run& run) {
     const Tables tables{run.step, run.kind, run.channels};
     const Span span{0, run.count, run.level, run.fadeOut};

@@ -17,6 +17,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -731,6 +733,7 @@ private:
     struct StillOutside {
         std::vector<int32_t> channels;
         uint64_t lanes = 0, levels = 0;
+        float intensityTop = 0; // the range's top on intensity channels they were found with
         bool known = false;
     } stillOutside;
     // The first still channel, neither held nor touched, whose level lies
@@ -834,3 +837,19 @@ inline int32_t roundHalfEven(double value) {
 }
 // Saturates a level for channelOutput.
 inline int32_t clampLevel(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+// The highest level an intensity channel goes out from at `factor`: a
+// level above full taken back through a factor below 1 (the wire's 255 at
+// 75 % reads 340) goes out at full, so the playback's own terms reach
+// 255 / factor; at any other factor, 255. (No factor a master gives comes
+// near the bound, which keeps a cut of the level to whole within 32 bits.)
+inline float intensityLevelTop(double factor) {
+    return factor > 0.0 && factor < 1.0 ? std::min(float(255.0 / factor), 16777216.0f) : 255.0f;
+}
+// Where a fading level is written by the tick: within -1 .. this (not
+// reached). At its upper end the level's whole is the top itself, as the
+// level writer answers it; beyond, it is kept and not written, and the
+// step's increments are computed again. A level written unscaled (any
+// channel but an intensity one, or any in a release) keeps within 256.
+inline float fadeGuardTop(bool scaled, double factor) {
+    return scaled ? std::floor(intensityLevelTop(factor)) + 1.0f : 256.0f;
+}

@@ -248,7 +248,7 @@ void PlaybackEngine::placeLaneRuns() {
     else if (laneRuns.levelPages != st.currentLevels.pagesLayoutChangeCount() ||
              (fadingOut && laneRuns.fadeOutPages != st.fadeOutChannels.layoutChangeCount()))
         placeLaneRuns();
-    const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor};
+    const fadeRuns::Tick tick{ownNumber(), kinds, fadingOut, factor, fadeGuardTop(!fadingOut, factor)};
     const fadeRuns::Tables tables{laneRuns.steps.data(), laneRuns.kinds.data(), channelTablesOf(m)};
     return fadeRuns::advance(tick, tables, laneRuns.runs.data(), int32_t(laneRuns.runs.size()), limit);
 }
@@ -256,15 +256,19 @@ void PlaybackEngine::placeLaneRuns() {
 int32_t PlaybackEngine::firstStillChannelOutside(const ChannelModel& m) {
     StillOutside& k = stillOutside;
     const uint64_t levels = state.currentLevels.changeStamp();
-    if (!tickShortcuts || !k.known || k.lanes != laneStamp || k.levels != levels) {
+    // The still channels write as the tick's fade does (a release unscaled).
+    const float intensityTop = fadeGuardTop(!state.releasing(), state.intensityFactor);
+    if (!tickShortcuts || !k.known || k.lanes != laneStamp || k.levels != levels || k.intensityTop != intensityTop) {
         k.channels.clear();
         for (const int32_t c : stillChannels) {
             const float level = state.currentLevels[size_t(c)];
-            if (!(level > -1.0f && level < 256.0f)) k.channels.push_back(c);
+            const float top = m.channelIsIntensity[size_t(c)] ? intensityTop : 256.0f;
+            if (!(level > -1.0f && level < top)) k.channels.push_back(c);
         }
         std::sort(k.channels.begin(), k.channels.end());
         k.lanes = laneStamp;
         k.levels = levels;
+        k.intensityTop = intensityTop;
         k.known = true;
     }
     for (const int32_t c : k.channels)
@@ -293,8 +297,10 @@ void PlaybackEngine::finishTickFromExit(ChannelModel& m, int32_t exit, bool fadi
     };
     // A fading channel's level as the output shows it; false when it lies
     // outside -1..256 and is not written.
+    const float intensityTop = fadeGuardTop(!fadingOut, factor);
     auto writeLevel = [&](int32_t c, float level) {
-        if (!(level > -1.0f && level < 256.0f)) return false;
+        const float top = m.channelIsIntensity[size_t(c)] ? intensityTop : 256.0f;
+        if (!(level > -1.0f && level < top)) return false;
         if (m.channelOwner[size_t(c)] != me) return true;
         const int32_t whole = int32_t(level);
         if (!fadingOut)
@@ -779,7 +785,7 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t 
         // may lie above 255 (the wire's 255 at 79 % reads as 323): it is
         // held within what the factor brings back to 0..255, not cut at 255
         // before it (the wire dropped 255 -> 201 on the first tick).
-        const float top = scaled && factor > 0.0 && factor < 1.0 ? float(255.0 / factor) + 1.0f : 255.0f;
+        const float top = scaled ? intensityLevelTop(factor) : 255.0f;
         const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, top)) : 0;
         // What the tick wrote from its levels, unless it wrote nothing.
         if (m.channelOutput[c] != o.shown) o.wire = m.channelOutput[c];
@@ -1017,8 +1023,12 @@ PlaybackEngine::SettledWrite PlaybackEngine::settledWrite(int32_t c, bool fromTa
     if (fromTarget) {
         value = st.stepValues.row(st.nextStep)[c];
     } else {
+        // Within the range the tick's fade writes (an intensity channel's
+        // up to where the factor brings it back to full).
         const float level = st.currentLevels[size_t(c)];
-        if (level <= -1.0f || level >= 256.0f) return {c, -1, -1};
+        const float top =
+            model().channelIsIntensity[size_t(c)] ? fadeGuardTop(!st.releasing(), st.intensityFactor) : 256.0f;
+        if (level <= -1.0f || level >= top) return {c, -1, -1};
         value = int32_t(level); // truncated, as roundDown does
     }
     const double factor = st.intensityFactor;

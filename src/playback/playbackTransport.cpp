@@ -687,8 +687,7 @@ int32_t PlaybackEngine::LevelWriter::wholeAt(int32_t channel, double f) const {
     // the factor, B/O off gave back a level set live at 255 under a grand
     // master of 75 % as 191.
     const float level = engine->state.currentLevels[c];
-    const float top = f > 0.0 && f < 1.0 ? float(255.0 / f) : 255.0f;
-    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, top)) : 0;
+    int32_t whole = std::isfinite(level) ? int32_t(std::clamp(level, 0.0f, intensityLevelTop(f))) : 0;
     // (Only patched channels are asked: the fade leaves the others alone.)
     if (motion && from && channel >= 1 && channel <= last && m->channelFades[c]) {
         const int32_t start = (*from)[channel], target = (*to)[channel];

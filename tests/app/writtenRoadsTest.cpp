@@ -1420,3 +1420,21 @@ TEST(OperatorRoads, aPlaybackMadeUnderTheGrandBlackoutStandsUnderIt) {
          readRoad("2:12:4,0:66:79,13:25:57,23:0:0,27:695:3,23:0:2,18:0:2,2:5:44,2:7:36,2:7:12,6:93:1,7:83:72")},
     });
 }
+
+// A look pressed over a level the operator set at full under the grand
+// master fades from what stands there: the wire's 255 taken back through the
+// factor, above 255 in the look's own terms (340 at 75 %, 1020 at 25 %). The
+// tick's fade wrote no level above 255 and left the wire at 255 until the
+// level came under 256, then cut to what the factor makes of it (255 -> 189
+// at 75 %, 255 -> 64 at 25 %): it goes out through the factor from full, as
+// the level writer answers it. Wave by web over the programmer's Full, Rise
+// by mouse after Playback Mode, and Wave after REC + kept the Full in a look
+// of its own.
+TEST(OperatorRoads, aLookPressedOverAFullUnderTheGrandMasterFadesFromFull) {
+    expectWrittenRoadsClean("abcd=", {
+        {"grand master 75 %, the programmer's Full, Wave from the web", readRoad("24:63:40,27:551:3,2:7:19")},
+        {"grand master 25 %, the programmer's Full, Playback Mode, Rise", readRoad("24:41:29,27:412:2,26:0:6,0:5:44")},
+        {"grand master 75 %, the programmer's Full, REC +, Wave from the web",
+         readRoad("24:18:62,27:86:0,18:0:2,2:63:38")},
+    });
+}

@@ -42,12 +42,14 @@ struct Channels {
 };
 
 // The rule for one channel, written out on its own; true when the level
-// left -1..256.
+// left its range: -1..256, an intensity channel's outside a fade-out
+// -1..intensityTop (where a factor below 1 brings its level back to full).
 bool stepOne(const fadeRuns::Tick& t, Channels& c, size_t i) {
     if (!(c.kind[i] & t.moving) || c.held[i] || c.touched[i]) return false;
     const float reached = c.level[i] + c.step[i];
     c.level[i] = reached;
-    if (!(reached > -1.0f && reached < 256.0f)) return true; // past an end, or not a number
+    const float top = c.intensity[i] && !t.fadingOut ? t.intensityTop : 256.0f;
+    if (!(reached > -1.0f && reached < top)) return true; // past an end, or not a number
     if (c.owner[i] != t.me) return false;
     const int32_t whole = int32_t(reached);
     if (!t.fadingOut) c.out[i] = clampLevel(c.intensity[i] ? roundHalfEven(double(whole) * t.factor) : whole);
@@ -55,14 +57,15 @@ bool stepOne(const fadeRuns::Tick& t, Channels& c, size_t i) {
     return false;
 }
 
-// n channels of every kind of lane, drawn from a fixed seed.
-Channels mixed(size_t n, uint32_t seed) {
+// n channels of every kind of lane, drawn from a fixed seed; levels of
+// -1.5..258.5, or up to `highest` (levels above full under a factor below 1).
+Channels mixed(size_t n, uint32_t seed, int highest = 260) {
     std::mt19937 random(seed);
     auto pick = [&](int below) { return int(random() % uint32_t(below)); };
     Channels c(n);
     for (size_t i = 0; i < n; ++i) {
         c.kind[i] = uint8_t(pick(3));
-        c.level[i] = float(pick(260)) + float(pick(1000)) / 1000.0f - 1.5f;
+        c.level[i] = float(pick(highest)) + float(pick(1000)) / 1000.0f - 1.5f;
         c.step[i] = float(pick(2000) - 1000) / 997.0f;
         if (pick(40) == 0) c.step[i] = std::numeric_limits<float>::quiet_NaN();
         if (pick(40) == 0) c.step[i] = std::numeric_limits<float>::infinity();
@@ -106,14 +109,20 @@ void expectSame(const Channels& want, const Channels& got, const char* what) {
 }
 
 TEST(FadeRuns, EightAtATimeGiveWhatOneAtATimeGives) {
-    // Factors with halves to round (0.5, 0.25), an odd one, above 1, 0 and below 0.
-    const double factors[] = {1.0, 0.5, 0.25, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5};
+    // Factors with halves to round (0.5, 0.25), an odd one, above 1, 0 and
+    // below 0; one whose fraction's product passes 32 bits above full
+    // (0.37 as a float); a grand master's quarter and three quarters.
+    const double factors[] = {1.0, 0.5, 0.25, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5, 0.75};
     for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327), size_t(512)}) {
         for (const double factor : factors) {
             for (const bool fadingOut : {false, true}) {
                 for (const uint8_t moving : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
-                    const fadeRuns::Tick tick{1, moving, fadingOut, factor};
-                    Channels want = mixed(n, uint32_t(n * 31 + moving));
+                    // An intensity channel's level reaches where the factor
+                    // brings it back to full, as the tick gives it; drawn
+                    // beyond that too.
+                    const float top = fadeGuardTop(!fadingOut, factor);
+                    const fadeRuns::Tick tick{1, moving, fadingOut, factor, top};
+                    Channels want = mixed(n, uint32_t(n * 31 + moving), int(top) + 4);
                     Channels got = want;
                     std::vector<int32_t> exits;
                     for (size_t i = 0; i < n; ++i)
@@ -148,7 +157,7 @@ TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
     for (const Case& k : cases) {
         const int32_t channels = k.first.back() + k.count.back() + 8;
         auto check = [&](double factor, bool fadingOut, int32_t limit) {
-            const fadeRuns::Tick tick{1, 3, fadingOut, factor};
+            const fadeRuns::Tick tick{1, 3, fadingOut, factor, fadeGuardTop(!fadingOut, factor)};
             // The channel tables of the whole show and, one lane a channel,
             // what the runs' lanes hold; most levels well inside -1..256, so
             // that calls pass whole vectors and tails before a lane leaves.
@@ -192,8 +201,44 @@ TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
         };
         // No limit, one inside the last run, one where it starts.
         for (const int32_t limit : {fadeRuns::noExit, k.first.back() + k.count.back() / 2, k.first.back()})
-            for (const double factor : {1.0, 0.5, double(0.37f), 1.5})
+            for (const double factor : {1.0, 0.5, double(0.37f), 1.5, 0.75})
                 for (const bool fadingOut : {false, true}) check(factor, fadingOut, limit);
+    }
+}
+
+// A look pressed over a level the operator set at full under the grand
+// master fades from what stands: the wire's 255 taken back through the
+// factor, above 255 in the playback's own terms (340 at 75 %). Its fall
+// goes out through the factor from full on, a few levels a tick: the fade
+// step had left it unwritten while above 255 and put 189 where 255 stood
+// the tick it came under 256. Each factor's level starts where the level
+// writer cuts it (intensityLevelTop); 0.37 as a float is a fraction whose
+// product with a level above 689 passes 32 bits.
+TEST(FadeRuns, AnIntensityLevelAboveFullFallsThroughItsFactorFromFull) {
+    for (const double factor : {0.75, 0.25, double(0.37f), double(0.79f), double(0.5f * 0.79f)}) {
+        const float start = std::floor(intensityLevelTop(factor));
+        const int32_t ticks = 40;
+        Channels c(19);
+        for (size_t i = 0; i < c.level.size(); ++i) {
+            c.level[i] = start;
+            c.step[i] = -start / float(ticks);
+            c.kind[i] = fadeRuns::falling;
+            c.owner[i] = 3;
+            c.intensity[i] = 1;
+            c.out[i] = 255;
+        }
+        const fadeRuns::Tick tick{3, fadeRuns::falling, false, factor, fadeGuardTop(true, factor)};
+        const int32_t most = int32_t(std::ceil(start / float(ticks) * factor)) + 1;
+        for (int32_t t = 1; t < ticks; ++t) {
+            const std::vector<int32_t> before = c.out;
+            ASSERT_EQ(fadeRuns::advance(tick, c.run()), fadeRuns::noExit) << "factor " << factor << " tick " << t;
+            for (size_t i = 0; i < c.level.size(); ++i) {
+                EXPECT_EQ(c.out[i], clampLevel(roundHalfEven(double(int32_t(c.level[i])) * factor)))
+                    << "factor " << factor << " tick " << t << " lane " << i;
+                EXPECT_LE(before[i] - c.out[i], most) << "factor " << factor << " tick " << t << " lane " << i;
+                EXPECT_GE(before[i] - c.out[i], 0) << "factor " << factor << " tick " << t << " lane " << i;
+            }
+        }
     }
 }
 
