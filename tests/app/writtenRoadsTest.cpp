@@ -41,7 +41,9 @@ using namespace roads;
 // under the grand blackout past its time, paused, lit by B/O and run again
 // by PAUSE or GO while the chase beneath moved on; and one held before it
 // ran past its time in the dark, held again there, lit by B/O at its end and
-// run again (it came back at its look of before the blackout).
+// run again (it came back at its look of before the blackout); and a
+// release over a look paused on its step in a hidden window, that look let go
+// in it.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -86,6 +88,13 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressWeb, 2, 2}}},
         {"Over by MIDI, a step forward in its release, then go to step 1",
          {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
+        // Still, struck by MIDI and stepped onto its step, stands paused in a
+        // window nobody showed: Over's release over it follows it, and
+        // follows it down when Still is let go in that release.
+        {"Over's release over Still stepped onto its step, held and run on, then Still let go from the web",
+         {{A::pressMidi, 4, 0}, {A::stepForward, 0, 8}, {A::pressMidi, 1, 7}, {A::pauseBand, 0, 11}, {A::pauseBand, 0, 11},
+          {A::pressWeb, 4, 31}}},
+        {"the same without the hold", {{A::pressMidi, 4, 0}, {A::stepForward, 0, 8}, {A::pressMidi, 1, 20}, {A::pressWeb, 4, 40}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
         // The generator's seed 7018695: Top paused in its fade in and blacked
