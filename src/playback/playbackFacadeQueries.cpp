@@ -141,6 +141,15 @@ bool PlaybackFrame::anyPlaybackBlackedOut() const {
                        [](const auto& w) { return !w->unloaded && w->engine().blackedOut(); });
 }
 
+int32_t PlaybackFrame::levelOverTheMaskOf(int32_t n, int32_t channel) const {
+    for (const auto& w : playbackWindows) {
+        if (w->unloaded || w->engine().state.myPlaybackNumber == n) continue;
+        const PlaybackState::OverMask* o = w->engine().state.overMasks.find(channel);
+        if (o && o->maskedBy == n && o->dark != 0.0f) return o->wire;
+    }
+    return -1;
+}
+
 QString PlaybackFrame::getCurrentSequence(int32_t n, int32_t& playBackNumber) const {
     const PlaybackEngine* e = playback(n);
     if (!e) return QString();

@@ -110,6 +110,15 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 if (own && anyDark) taken.push_back(c);
                 int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
                                                                                                : m.channelOutput[size_t(c)];
+                // Held dark by its own blackout where another look stood
+                // over it showing that mask's dark (a look struck over its
+                // release held at its end): the stage stood at that look's
+                // level beneath the mask, and so does the fade's start, as
+                // without the B/O it started from that look on the wire.
+                if (own && anyDark && m.channelBlackoutHold[size_t(c)])
+                    if (const int32_t over = shell().playbackQueries().levelOverTheMaskOf(st.myPlaybackNumber, c);
+                        over >= 0)
+                        out = over;
                 // Dark from the blackout of the look beneath: the fade
                 // starts where that look stands beneath its mask, as it
                 // would without the B/O, and the wire shows it from the

@@ -206,6 +206,22 @@ PlaybackWindowSlot& PlaybackFrame::createWindow(int32_t number, const QString& h
     e.setPriority(storedPriority(number));
     w->captionText = heading;
     view().windowCreated(*w);
+    // A playback that comes into being under the grand blackout stands
+    // under it from the start, as a load does: left out, its look (the
+    // programmer's levels it was made for, recorded or saved as a button)
+    // stood outside the blackout the operator never lifted, and a re-claim
+    // at another look's release end lit it anew on a dark stage. What
+    // stands under its number already was set live before it existed, and
+    // stays lit over its blackout as the programmer's levels set after it.
+    if (!shell().mastersLevels().returnGrandBlackoutState()) return *w;
+    ChannelModel& m = shell().state;
+    std::vector<std::pair<int32_t, int32_t>> setLive;
+    const size_t sized = std::min(m.channelOwner.size(), m.channelOutput.size());
+    const int32_t last = std::min<int32_t>(m.totalChannels, int32_t(sized) - 1);
+    for (int32_t c = 1; c <= last; ++c)
+        if (m.channelOwner[size_t(c)] == number) setLive.emplace_back(c, m.channelOutput[size_t(c)]);
+    sequenceFileIo::followGrandBlackout(e);
+    for (const auto& [c, level] : setLive) m.channelOutput[size_t(c)] = level;
     return *w;
 }
 
@@ -247,6 +263,10 @@ void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bo
                 setVisible(*hidden, true);
                 m.currentPlayback = n;
                 hidden->engine().clearLoadedSequence();
+                // Left alone by the grand blackout while hidden, it is a new
+                // playback now, and stands under it as one.
+                if (shell().mastersLevels().returnGrandBlackoutState())
+                    sequenceFileIo::followGrandBlackout(hidden->engine());
                 applyLiveMarks(*hidden, livePlayback, QStringLiteral("LIVE Playback:") + QString::number(n));
             }
         } else if (!fromMain || DocumentCount() == 0) {

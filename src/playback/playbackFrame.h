@@ -322,6 +322,7 @@ public:
     bool reportBlackoutStatus(int32_t theplayback) const override;
     bool playbackBlackedOut(int32_t theplayback) const override;
     bool anyPlaybackBlackedOut() const override;
+    int32_t levelOverTheMaskOf(int32_t theplayback, int32_t channel) const override;
     QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const override;
     QString getSceneName(int32_t playBackNumber, int32_t stepNumber) const override;
     int32_t sendChaserValueFromPlayback(int32_t channel, int32_t stepNumber, int32_t chasernumber) override;

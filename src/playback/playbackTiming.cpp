@@ -773,9 +773,14 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t 
         const double gone = double(level) > double(std::as_const(st.liveLook)(o.channel, 0)) ? up : down;
         if (gone >= 1.0) return true;
         const float dark = float(double(level) + double(o.dark) * (1.0 - gone));
-        const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, 255.0f)) : 0;
         // A release writes its levels as they stand (factor 1).
         const bool scaled = m.channelIsIntensity[c] && !releasing;
+        // Under a dimmer below full the level in the playback's own terms
+        // may lie above 255 (the wire's 255 at 79 % reads as 323): it is
+        // held within what the factor brings back to 0..255, not cut at 255
+        // before it (the wire dropped 255 -> 201 on the first tick).
+        const float top = scaled && factor > 0.0 && factor < 1.0 ? float(255.0 / factor) + 1.0f : 255.0f;
+        const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, top)) : 0;
         // What the tick wrote from its levels, unless it wrote nothing.
         if (m.channelOutput[c] != o.shown) o.wire = m.channelOutput[c];
         m.channelOutput[c] = o.shown = clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);

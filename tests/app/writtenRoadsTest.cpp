@@ -1220,6 +1220,27 @@ TEST(OperatorRoads, aLookStruckOverALevelAboveItsKeysDimmerFadesFromIt) {
     });
 }
 
+// The same, with the look beneath blacked out: a look struck by its key
+// over the programmer's Full in its own new playback starts from the level
+// beneath the mask and shows the wire's 255 closing toward it; that 255
+// at the key's dimmer (79 %) is 323 in the playback's own terms, and cut at
+// 255 before the dimmer it went out at 201 on the first tick (255 -> 201 on
+// channels 2-3), where from the web it faded down from 255.
+TEST(OperatorRoads, aLookStruckOverAFullAboveItsKeysDimmerShowsItsGapOverABlackoutFromIt) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, band B/O, Over on and off, Rise, NEW Playback, the programmer's Full, Over struck",
+         {{A::pressWeb, 0, 1},
+          {A::blackoutBand, 2, 46},
+          {A::pressMouse, 1, 22},
+          {A::pressWeb, 1, 6},
+          {A::pressMouse, 5, 97},
+          {A::newPlayback, 0, 1},
+          {A::program, 457, 2},
+          {A::pressMidi, 1, 54}}},
+    });
+}
+
 // A look fading in over another look's blackout shows from the dark while
 // that blackout stands, and a look struck over it and let go at once (Lower:
 // no release time) hands its channels back to it as it shows them. Rise
@@ -1260,6 +1281,27 @@ TEST(OperatorRoads, aReleasePressedAgainOverABlackedOutLookGoesOnFromItsLevelsBe
          {{A::pressWeb, 65, 2}, {A::pressWeb, 65, 17}, {A::pressMouse, 4, 60}, {A::blackoutBand, 1, 0},
           {A::blackoutBand, 1, 40}, {A::pressMidi, 69, 2}, {A::blackoutWindow, 29, 23}, {A::pressMouse, 5, 11},
           {A::blackoutWindow, 1, 17}}},
+    });
+}
+
+// A look pressed again in its release held dark at its end by its own
+// blackout, where a look struck over it since stands showing that mask's
+// dark, starts where that look stands beneath the mask, as without the
+// B/O it starts from that look on the wire: Over, its B/O on the band, Over
+// released (held dark), Still struck by its key and pressed again, Over
+// pressed again, B/O off: it had started from the dark Still showed (4)
+// and stood at 139 38 57 114 where without the B/O 175 48 72 143.
+TEST(OperatorRoads, aReleaseHeldDarkPressedAgainStartsFromTheLookStruckOverItsMask) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, band B/O, Over released, Still by MIDI, Still by mouse, Over again, B/O off",
+         {{A::pressWeb, 57, 11},
+          {A::blackoutBand, 75, 42},
+          {A::pressWeb, 1, 13},
+          {A::pressMidi, 4, 18},
+          {A::pressMouse, 4, 16},
+          {A::pressMouse, 1, 24},
+          {A::blackoutBand, 97, 21}}},
     });
 }
 
@@ -1366,5 +1408,24 @@ TEST(OperatorRoads, aDimmerRewritesALookAtTheLevelsItsTickWrites) {
          readRoad("2:7:52,7:2:11,6:64:36,24:63:19,8:94:64")},
         {"Wave, the band's B/O, a window's Pause, grand master 25 %, Wave's B/O off from its window",
          readRoad("2:7:52,7:2:11,6:64:36,24:61:19,8:94:64")},
+    });
+}
+
+// A playback that comes into being under the grand blackout stands under it
+// as a loaded one does. The programmer's levels set under the grand blackout
+// made playback 1 there, outside the blackout: saved as a button and taken
+// over by Snap (loaded dark), they came back to it at Snap's release end
+// under no blackout of its own, and the band's B/O that lit Snap put them up
+// at 255 on a dark stage. The same with Lower pressed over the saved look,
+// and with NEW Playback under the grand blackout recording them by REC +
+// (its look faded up to 255 once a look above it went).
+TEST(OperatorRoads, aPlaybackMadeUnderTheGrandBlackoutStandsUnderIt) {
+    expectWrittenRoadsClean("abcd=", {
+        {"grand blackout, the programmer's Full, Save As Button, the Beat, Snap by MIDI, the band's B/O",
+         readRoad("13:21:35,27:526:1,28:0:2,14:15:56,1:3:38,7:2:43")},
+        {"grand blackout, the programmer's Full, Save As Button, Lower, B/O twice, Clear Current PB, Pause, B/O",
+         readRoad("13:53:28,27:744:1,28:0:2,2:0:11,7:2:3,7:2:16,22:86:60,6:76:72,7:67:36")},
+        {"Still, Top, grand blackout, NEW Playback, the programmer's Full, NEW Playback, REC +, Rise, Wave, B/O",
+         readRoad("2:12:4,0:66:79,13:25:57,23:0:0,27:695:3,23:0:2,18:0:2,2:5:44,2:7:36,2:7:12,6:93:1,7:83:72")},
     });
 }

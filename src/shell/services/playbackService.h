@@ -397,6 +397,10 @@ public:
     virtual bool playbackBlackedOut(int32_t theplayback) const { return false; }
     // Whether any playback's blackout holds its channels now (nothing beneath is masked without one).
     virtual bool anyPlaybackBlackedOut() const { return false; }
+    // What another look standing over playback n's blackout on channel c
+    // writes there beneath that mask (the wire shows the dark); -1 when no
+    // look shows that mask's dark on it.
+    virtual int32_t levelOverTheMaskOf(int32_t theplayback, int32_t channel) const { return -1; }
     // The loaded sequence's file ("" when none); playBackNumber receives the playback's number.
     virtual QString getCurrentSequence(int32_t theplayback, int32_t& playBackNumber) const { return {}; }
     // A step's scene name.
