@@ -1429,3 +1429,19 @@ TEST(OperatorRoads, aPlaybackMadeUnderTheGrandBlackoutStandsUnderIt) {
          readRoad("2:12:4,0:66:79,13:25:57,23:0:0,27:695:3,23:0:2,18:0:2,2:5:44,2:7:36,2:7:12,6:93:1,7:83:72")},
     });
 }
+
+// A release sends the level it keeps, which is what it gives to B/O off, to
+// a release above it and to the hand-back. Mid released, blacked out from its
+// window, held by the band's PAUSE at 22 ticks of its 40, its B/O off: the
+// tick had sent 44 (100 x 0.45 in double, 44.999...) where the release kept
+// 45, and B/O off showed 45 where the road without the B/O gave 44. Wave,
+// Over and Still released under the band's B/O, which goes while they fade:
+// B/O off showed 90 where the road without it gave 89.
+TEST(OperatorRoads, aReleaseSendsTheLevelItKeeps) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, Mid again, its window's B/O, the band's PAUSE, its window's B/O off",
+         readRoad("0:14:45,0:6:10,8:3:12,5:0:6,8:3:12")},
+        {"Wave twice, Still, Wave, Over twice, Still, Wave, the band's B/O on and off",
+         readRoad("0:7:45,0:7:23,0:4:39,2:7:34,2:1:46,2:1:1,0:4:9,2:7:8,7:81:26,7:81:38")},
+    });
+}
