@@ -331,7 +331,10 @@ void answerEach(const BeneathTick& t, const BeneathRun& r, int32_t from) {
     const bool rising = double(to) > from;
     const double level = from + (double(to) - from) * (rising ? up : down);
     r.level[i] = float(level);
-    if (ch.owner[i] == me) ch.out[i] = clampLevel(int32_t(level));
+    // Written as kept: what the release gives (B/O off, a release above it,
+    // the hand-back) is read from the kept level, and the double's level
+    // truncated apart from it (44.999... where 45 is kept) sent a level off.
+    if (ch.owner[i] == me) ch.out[i] = clampLevel(int32_t(r.level[i]));
     if (r.gaps) r.gaps->widenTo(clampLevel(int32_t(r.level[i])), to);
 }
 
@@ -470,8 +473,8 @@ template <bool gaps> void followSse2(int16_t me, double up, double down, const F
             const __m128i rising = _mm_cmpgt_epi32(to, from);
             const __m128i difference = _mm_sub_epi32(to, from);
             // As followOne: from + (to - from) x the share of the direction
-            // taken, in double. It lies between two levels of 0..255, so its
-            // truncation needs no clamp.
+            // taken, in double, kept as a float and written as kept. It lies
+            // between two levels of 0..255, so its truncation needs no clamp.
             const __m128d low = _mm_add_pd(
                 lowDoubles(from), _mm_mul_pd(lowDoubles(difference),
                                              choose(_mm_castsi128_pd(lowDoubleMask(rising)), upShare, downShare)));
@@ -482,7 +485,7 @@ template <bool gaps> void followSse2(int16_t me, double up, double down, const F
             float* const levels = levelCells + at;
             _mm_storeu_ps(levels, _mm_castsi128_ps(choose(act, _mm_castps_si128(level), _mm_castps_si128(_mm_loadu_ps(levels)))));
             __m128i* const out = reinterpret_cast<__m128i*>(outs + at);
-            _mm_storeu_si128(out, choose(_mm_and_si128(act, owned[half]), wholes(low, high), _mm_loadu_si128(out)));
+            _mm_storeu_si128(out, choose(_mm_and_si128(act, owned[half]), _mm_cvttps_epi32(level), _mm_loadu_si128(out)));
             if constexpr (gaps) {
                 const __m128i stands = _mm_cvttps_epi32(level);
                 const __m128i rise = _mm_and_si128(act, _mm_sub_epi32(to, stands));
@@ -613,8 +616,7 @@ template <bool gaps> [[gnu::target("avx2")]] void followAvx2(int16_t me, double 
         const __m256 level = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
         _mm256_storeu_ps(levels, _mm256_blendv_ps(_mm256_loadu_ps(levels), level, _mm256_castsi256_ps(act)));
         // Between two levels of 0..255; held within it all the same, as clampLevel does.
-        const __m256i whole = _mm256_min_epi32(
-            _mm256_max_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(high), _mm256_cvttpd_epi32(low)), zero), top);
+        const __m256i whole = _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(level), zero), top);
         const __m256i owned = _mm256_cmpeq_epi32(
             _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(owner + i))), mine);
         __m256i* const out = reinterpret_cast<__m256i*>(outs + i);

@@ -233,7 +233,7 @@ const std::vector<PlaybackWindowSlot*>& PlaybackFrame::stackedFromTop() const {
 }
 
 bool PlaybackFrame::standsOnStage(const PlaybackWindowSlot& w) {
-    return (w.isVisible || w.engine().getTimerStatus()) && w.engine().putsLookOnStage();
+    return w.engine().putsLookOnStage();
 }
 
 size_t PlaybackFrame::layerOf(const PlaybackEngine* e) const {

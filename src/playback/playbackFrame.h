@@ -356,11 +356,13 @@ public:
     bool standsBeneath(int32_t playbackNumber, int32_t callingPlayback, int32_t theChannel) const;
 
 private:
-    // A playback that puts its look on stage (PlaybackEngine::putsLookOnStage)
-    // and runs or is in view: the tick shows a running playback's hidden
-    // window (a press loads into a hidden window, a button's release hides
-    // its own) only when its turn comes, and a release that steps before it
-    // in the same tick saw nothing beneath it there.
+    // A playback that puts its look on stage (PlaybackEngine::putsLookOnStage),
+    // its window in view or not: a press loads into a hidden window, which the
+    // tick shows only when its turn comes (a release stepping before it in
+    // the same tick saw nothing beneath it there), and a look paused before
+    // its window was shown (a step forward in its fade in) stands on stage
+    // all the same. Asked by its window, a release over it faded to the dark
+    // and came back up in one frame when that look began its own release.
     static bool standsOnStage(const PlaybackWindowSlot& w);
     // The stage is a stack of layers, the playbacks on it from the one that
     // took its channels on stage last down to the first (stackedFromTop).

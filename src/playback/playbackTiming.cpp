@@ -718,7 +718,8 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
                 levels[k] = float(level);
                 // Written unscaled, as a fade out writes: `to` is already what
                 // the playback beneath puts out.
-                if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(level));
+                // Written as kept (followOne).
+                if (channels.owner[c] == me) channels.out[c] = clampLevel(int32_t(levels[k]));
                 if (held) gaps.widenTo(clampLevel(int32_t(levels[k])), to);
             }
         });

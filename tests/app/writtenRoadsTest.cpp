@@ -41,7 +41,9 @@ using namespace roads;
 // under the grand blackout past its time, paused, lit by B/O and run again
 // by PAUSE or GO while the chase beneath moved on; and one held before it
 // ran past its time in the dark, held again there, lit by B/O at its end and
-// run again (it came back at its look of before the blackout).
+// run again (it came back at its look of before the blackout); and a
+// release over a look paused on its step in a hidden window, that look let go
+// in it.
 // Each keeps the stage without a cut and a blackout dark (rules a and b).
 TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
     using A = Act;
@@ -86,6 +88,13 @@ TEST(OperatorRoads, releasesAndBlackoutsMovedAtTheirHardestMoments) {
           {A::pressWeb, 2, 2}}},
         {"Over by MIDI, a step forward in its release, then go to step 1",
          {{A::pressMidi, 1, 28}, {A::stepForward, 0, 54}, {A::goToStep, 0, 80}}},
+        // Still, struck by MIDI and stepped onto its step, stands paused in a
+        // window nobody showed: Over's release over it follows it, and
+        // follows it down when Still is let go in that release.
+        {"Over's release over Still stepped onto its step, held and run on, then Still let go from the web",
+         {{A::pressMidi, 4, 0}, {A::stepForward, 0, 8}, {A::pressMidi, 1, 7}, {A::pauseBand, 0, 11}, {A::pauseBand, 0, 11},
+          {A::pressWeb, 4, 31}}},
+        {"the same without the hold", {{A::pressMidi, 4, 0}, {A::stepForward, 0, 8}, {A::pressMidi, 1, 20}, {A::pressWeb, 4, 40}}},
         {"window B/O on and off on Lower stopped dark",
          {{A::pressMidi, 0, 38}, {A::pressMouse, 0, 20}, {A::stop, 0, 59}, {A::blackoutWindow, 1, 56}, {A::blackoutWindow, 1, 49}}},
         // The generator's seed 7018695: Top paused in its fade in and blacked
@@ -1436,5 +1445,21 @@ TEST(OperatorRoads, aLookPressedOverAFullUnderTheGrandMasterFadesFromFull) {
         {"grand master 25 %, the programmer's Full, Playback Mode, Rise", readRoad("24:41:29,27:412:2,26:0:6,0:5:44")},
         {"grand master 75 %, the programmer's Full, REC +, Wave from the web",
          readRoad("24:18:62,27:86:0,18:0:2,2:63:38")},
+    });
+}
+
+// A release sends the level it keeps, which is what it gives to B/O off, to
+// a release above it and to the hand-back. Mid released, blacked out from its
+// window, held by the band's PAUSE at 22 ticks of its 40, its B/O off: the
+// tick had sent 44 (100 x 0.45 in double, 44.999...) where the release kept
+// 45, and B/O off showed 45 where the road without the B/O gave 44. Wave,
+// Over and Still released under the band's B/O, which goes while they fade:
+// B/O off showed 90 where the road without it gave 89.
+TEST(OperatorRoads, aReleaseSendsTheLevelItKeeps) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, Mid again, its window's B/O, the band's PAUSE, its window's B/O off",
+         readRoad("0:14:45,0:6:10,8:3:12,5:0:6,8:3:12")},
+        {"Wave twice, Still, Wave, Over twice, Still, Wave, the band's B/O on and off",
+         readRoad("0:7:45,0:7:23,0:4:39,2:7:34,2:1:46,2:1:1,0:4:9,2:7:8,7:81:26,7:81:38")},
     });
 }

@@ -406,10 +406,15 @@ TEST(FadeRuns, WhatStandsBeneathEightAtATimeGivesWhatOneChannelGives) {
 // the rule for one channel: each level (bit for bit) and output the same,
 // over channels held, touched, not owned, with nothing beneath (a pan that
 // stays where it stands, or toward 0), rising and falling, at shares of the
-// two directions' times from none to all.
+// two directions' times from none to all. The level written is the level
+// kept, truncated: at 22 ticks of 40 (0.55, not exact in double) a release
+// from 100 to 0 stands at 44.999... in double and is kept as 45, and what
+// the release gives is read from what it keeps (B/O off wrote 45 where the
+// tick had sent 44).
 TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
     const std::pair<double, double> shares[] = {{0.0, 0.0},           {1.0, 1.0},         {0.37, 0.81},
-                                                {1.0 / 3.0, 2.0 / 3.0}, {0.5, 0.25},      {1e-9, 0.999999}};
+                                                {1.0 / 3.0, 2.0 / 3.0}, {0.5, 0.25},      {1e-9, 0.999999},
+                                                {22.0 / 40.0, 0.55}};
     using Follow = void (*)(int16_t, double, double, const fadeRuns::FollowRun&);
     // This processor's road, and the one a processor without 256-bit vectors takes.
     const std::pair<Follow, const char*> roads[] = {{fadeRuns::followBeneath, ""},
@@ -443,7 +448,7 @@ TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
                 const double first = from[i];
                 const double level = first + (double(to) - first) * (to > from[i] ? up : down);
                 want.level[i] = float(level);
-                if (want.owner[i] == 1) want.out[i] = clampLevel(int32_t(level));
+                if (want.owner[i] == 1) want.out[i] = clampLevel(int32_t(want.level[i]));
                 const int32_t stands = clampLevel(int32_t(want.level[i]));
                 wantGaps.rise = std::max(wantGaps.rise, to - stands);
                 wantGaps.fall = std::max(wantGaps.fall, stands - to);
@@ -463,6 +468,19 @@ TEST(FadeRuns, TheReleaseFollowEightAtATimeGivesWhatOneChannelGives) {
                 EXPECT_EQ(gaps.rise, wantGaps.rise) << what;
                 EXPECT_EQ(gaps.fall, wantGaps.fall) << what;
             }
+        }
+    }
+    // Nine channels (a whole vector and one after it) from 100 to 0 at 22
+    // ticks of 40: each kept and written at 45.
+    for (const auto& [follow, road] : roads) {
+        Channels got(9);
+        std::vector<uint8_t> from(9, 100), staysAlone(9, 0);
+        std::vector<int32_t> beneath(9, 0);
+        std::fill(got.owner.begin(), got.owner.end(), int16_t(1));
+        follow(1, 0.0, 22.0 / 40.0, {9, from.data(), beneath.data(), staysAlone.data(), got.level.data(), got.tables()});
+        for (size_t i = 0; i < 9; ++i) {
+            EXPECT_EQ(got.level[i], 45.0f) << "channel " << i << road;
+            EXPECT_EQ(got.out[i], 45) << "channel " << i << road;
         }
     }
 }

@@ -1014,14 +1014,15 @@ TEST_F(Frame, recordingDuringAReleaseRecordsTheLookAndTheReleaseGoesOn) {
 // At a release's end each channel goes back to the playback whose look the
 // release faded it to, at that playback's level, on the last tick and on
 // every tick after; only a channel no playing playback holds goes dark. A
-// playback that puts nothing on stage (kept, stopped dark, fading out itself,
-// loaded or written into and never played) or is hidden holds nothing up and changes
-// nothing of the release: a colour channel (3) fades out over the release
-// with the light, as over no playback at all. REC and REC +
-// during the release leave it as it runs without them, tick by tick, even
-// where a step with delays becomes current and a channel another playback
-// took (4, falling from a level the releasing playback never reached) makes
-// its fade be computed again every tick.
+// playback paused on stage holds its look up beneath the release whether its
+// window is in view or hidden. A playback that puts nothing on stage (kept,
+// stopped dark, fading out itself, loaded or written into and never played)
+// holds nothing up and changes nothing of the release: a colour channel (3)
+// fades out over the release with the light, as over no playback at all.
+// REC and REC + during the release leave it as it runs without them, tick by
+// tick, even where a step with delays becomes current and a channel another
+// playback took (4, falling from a level the releasing playback never
+// reached) makes its fade be computed again every tick.
 TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTime) {
     enum class Beneath { none, playing, paused, pausedHidden, kept, stoppedDark, fadingOut, loaded, writtenInto };
     enum class Press { none, rec, recPlus };
@@ -1056,7 +1057,7 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
     attachInterface();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
-        const bool plays = c.beneath == Beneath::playing || c.beneath == Beneath::paused;
+        const bool plays = c.beneath == Beneath::playing || c.beneath == Beneath::paused || c.beneath == Beneath::pausedHidden;
         struct Run {
             std::vector<std::array<int32_t, 3>> levels; // channels 1..3, tick by tick
             int endedOn = -1;                            // the tick the release ended on
@@ -1089,7 +1090,8 @@ TEST_F(Frame, aReleaseHandsItsChannelsBackToWhatStillPlaysAndRecordingKeepsItsTi
                 switch (c.beneath) {
                 case Beneath::paused: below.cmdPause_Click(); break;
                 case Beneath::pausedHidden:
-                    // Its look stays on stage, but a hidden playback lies beneath nothing.
+                    // Its look stays on stage, and so beneath the release: the
+                    // window hides nothing of what the stage shows.
                     below.cmdPause_Click();
                     frame().setVisible(*frame().findPlayback(1), false);
                     break;
