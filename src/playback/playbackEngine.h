@@ -279,6 +279,10 @@ public:
     // withBlackout false: the channels asked about are known to lie outside
     // its blackout (the mask is not worked out).
     LevelWriter levelWriter(bool withBlackout = true) const;
+    // What its fade shown over a blackout beneath (o, one of its own
+    // PlaybackState::overMasks) puts on the wire on that channel now, at the
+    // factor it writes with; -1 where its own level shows.
+    int32_t wireOverAMask(const PlaybackState::OverMask& o) const;
     // Playback n's blackout went: the channels whose fade started, or whose
     // release was held, over its dark show the levels they hold.
     void maskLiftedBeneath(int32_t n);
@@ -543,6 +547,11 @@ private:
     // (PlaybackState::overMasks); once it goes, the levels the fade holds.
     // `only`: that one channel (0: every one).
     void showFadesOverMasks(ChannelModel& m, double factor, int32_t only = 0);
+    // What such a fade shows on o's channel while that blackout stands (its
+    // level, the gap from the dark closing with the share of its direction
+    // gone, at `factor`); -1 once the gap has closed and its level shows.
+    int32_t wireOverAMask(const ChannelModel& m, const PlaybackState::OverMask& o, double factor, double up,
+                          double down) const;
     // Whether channel c shows this playback's own level: its own, neither
     // held nor set live.
     bool showsOwnLevel(const ChannelModel& m, int32_t c) const;

@@ -330,12 +330,19 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
         // (A layer whose own fade shows a blackout beneath it shows that
         // mask too.)
         const bool seeMasks = maskedBy && (e.blackedOut() || !e.state.overMasks.empty());
+        // Asked as the stage stands (a release's follow and its end): where
+        // a layer's own fade shows the dark of a blackout beneath it, it
+        // gives what it shows there while that blackout stands, as its own
+        // blackout's channels give 0. Its levels beneath that mask answered,
+        // a release over it followed them up out of the dark and, at its
+        // end, handed the channel back to the dark it showed (60 -> 0).
+        const bool showsMasks = !maskedBy && !e.state.overMasks.empty();
         const PlaybackEngine::LevelWriter writer = e.levelWriter(!maskedBy);
         // A layer beneath the caller that does not follow anything itself
         // answers every channel it holds: where it writes the channel too,
         // the caller's level there is not on stage, and nothing follows it.
         const bool everyChannel = !above && !e.state.releasing();
-        if (everyChannel && !seeMasks) {
+        if (everyChannel && !seeMasks && !showsMasks) {
             writer.answerUnanswered(table.data(), upTo);
             continue;
         }
@@ -353,6 +360,10 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
             if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 &&
                 (everyChannel || (owner[c] != me && (!above || owner[c] == callerNumber)))) {
                 table[size_t(c)] = own[size_t(c)];
+                if (showsMasks)
+                    if (const PlaybackState::OverMask* o = e.state.overMasks.find(c);
+                        o && o->dark != 0.0f && playbackBlackedOut(o->maskedBy))
+                        if (const int32_t shown = e.wireOverAMask(*o); shown >= 0) table[size_t(c)] = shown;
                 if (!seeMasks) continue;
                 if (dark.masks(c) && (follows || (size_t(c) < darkened.size() && darkened[size_t(c)])))
                     (*maskedBy)[size_t(c)] = me;

@@ -775,24 +775,44 @@ void PlaybackEngine::showFadesOverMasks(ChannelModel& m, double factor, int32_t 
             return true;
         }
         if (o.dark == 0.0f || !shows) return false;
-        // The gap closes with the share of the fade's direction gone.
-        const float level = st.currentLevels[c];
-        const double gone = double(level) > double(std::as_const(st.liveLook)(o.channel, 0)) ? up : down;
-        if (gone >= 1.0) return true;
-        const float dark = float(double(level) + double(o.dark) * (1.0 - gone));
-        // A release writes its levels as they stand (factor 1).
-        const bool scaled = m.channelIsIntensity[c] && !releasing;
-        // Under a dimmer below full the level in the playback's own terms
-        // may lie above 255 (the wire's 255 at 79 % reads as 323): it is
-        // held within what the factor brings back to 0..255, not cut at 255
-        // before it (the wire dropped 255 -> 201 on the first tick).
-        const float top = scaled ? intensityLevelTop(factor) : 255.0f;
-        const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, top)) : 0;
+        const int32_t shown = wireOverAMask(m, o, factor, up, down);
+        if (shown < 0) return true;
         // What the tick wrote from its levels, unless it wrote nothing.
         if (m.channelOutput[c] != o.shown) o.wire = m.channelOutput[c];
-        m.channelOutput[c] = o.shown = clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);
+        m.channelOutput[c] = o.shown = shown;
         return false;
     });
+}
+
+int32_t PlaybackEngine::wireOverAMask(const ChannelModel& m, const PlaybackState::OverMask& o, double factor, double up,
+                                      double down) const {
+    const PlaybackState& st = state;
+    const size_t c = size_t(o.channel);
+    if (o.dark == 0.0f || o.channel < 1 || o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return -1;
+    // The gap closes with the share of the fade's direction gone.
+    const float level = st.currentLevels[c];
+    const double gone = double(level) > double(std::as_const(st.liveLook)(o.channel, 0)) ? up : down;
+    if (gone >= 1.0) return -1;
+    const float dark = float(double(level) + double(o.dark) * (1.0 - gone));
+    // A release writes its levels as they stand (factor 1).
+    const bool scaled = m.channelIsIntensity[c] && !st.releasing();
+    // Under a dimmer below full the level in the playback's own terms
+    // may lie above 255 (the wire's 255 at 79 % reads as 323): it is
+    // held within what the factor brings back to 0..255, not cut at 255
+    // before it (the wire dropped 255 -> 201 on the first tick).
+    const float top = scaled ? intensityLevelTop(factor) : 255.0f;
+    const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, top)) : 0;
+    return clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);
+}
+
+int32_t PlaybackEngine::wireOverAMask(const PlaybackState::OverMask& o) const {
+    const PlaybackState& st = state;
+    const bool releasing = st.releasing();
+    const double up = releasing ? followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp)
+                                : shareGone(st.fadeUpTicks, st.fadeUpCount),
+                 down = releasing ? followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown)
+                                  : shareGone(st.fadeDownTicks, st.fadeDownCount);
+    return wireOverAMask(model(), o, double(st.intensityFactor), up, down);
 }
 
 void PlaybackEngine::keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps) {

@@ -1463,3 +1463,19 @@ TEST(OperatorRoads, aReleaseSendsTheLevelItKeeps) {
          readRoad("0:7:45,0:7:23,0:4:39,2:7:34,2:1:46,2:1:1,0:4:9,2:7:8,7:81:26,7:81:38")},
     });
 }
+
+// A release follows what the look beneath it shows. Top on the band's B/O,
+// Still struck by MIDI over it (its fade shows Top's dark, and the key let
+// go releases it at the key's dimmer of 0), then Over struck over Still's
+// release: Over's release followed Still's levels beneath Top's mask, up out
+// of the dark to 68 on channel 2, and its end handed the channel back to the
+// dark Still showed (60 -> 0). Over let go by a second mouse press, Still
+// pressed and let go by the mouse, and Top's B/O off in Over's release, too.
+TEST(OperatorRoads, aReleaseFollowsTheDarkALookBeneathItShowsOverABlackout) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Top, the band's B/O, Still by MIDI, Over by MIDI", readRoad("0:2:32,7:61:25,1:4:21,1:1:48")},
+        {"Top, the band's B/O, Still by MIDI, Over pressed twice", readRoad("0:2:32,7:61:25,1:4:21,0:1:10,0:1:48")},
+        {"Top, the band's B/O, Still pressed twice, Over by MIDI", readRoad("0:2:32,7:61:25,0:4:21,0:4:3,1:1:48")},
+        {"Top, the band's B/O, Still by MIDI, Over by MIDI, B/O off", readRoad("0:2:32,7:61:25,1:4:21,1:1:20,7:61:40")},
+    });
+}
