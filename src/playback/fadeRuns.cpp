@@ -304,8 +304,12 @@ namespace {
         r.table[k] = 0;
         return;
     }
+    // An intensity channel's level above full, up to where the factor
+    // brings it back to full, goes out at full, as the level writer
+    // answers it.
     const float l = r.level[k];
-    int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, 255.0f)) : 0;
+    const float top = r.intensity[k] ? intensityLevelTop(t.factor) : 255.0f;
+    int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, top)) : 0;
     if (r.start && r.fades[k]) {
         const int32_t from = r.start[k], to = r.target[k];
         if (from > to ? t.downSettled : t.upSettled) whole = to;
@@ -397,7 +401,8 @@ template <bool unitFactor> void answerSse2(const BeneathTick& t, const BeneathRu
     const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(255);
     const __m128i claimed = _mm_set1_epi32(t.claimed);
     const __m128i upSettled = _mm_set1_epi32(t.upSettled ? -1 : 0), downSettled = _mm_set1_epi32(t.downSettled ? -1 : 0);
-    const __m128 floor = _mm_setzero_ps(), ceiling = _mm_set1_ps(255.0f);
+    const __m128 floor = _mm_setzero_ps(), full = _mm_set1_ps(255.0f);
+    const __m128 intensityTop = _mm_set1_ps(intensityLevelTop(t.factor));
     const __m128d factor = _mm_set1_pd(t.factor);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -418,14 +423,19 @@ template <bool unitFactor> void answerSse2(const BeneathTick& t, const BeneathRu
         for (int half = 0; half < 2; ++half) {
             const __m128 l = _mm_loadu_ps(levels + i + 4 * half);
             // Infinite or not a number: l - l is not 0, and the answer is 0.
-            // Elsewhere held within 0..255 as std::clamp holds it.
+            // Elsewhere held within 0..255 (an intensity channel's within
+            // 0..intensityLevelTop) as std::clamp holds it.
+            __m128 ceiling = full;
+            if constexpr (!unitFactor)
+                ceiling = _mm_castsi128_ps(
+                    choose(setLanes(intense[half]), _mm_castps_si128(intensityTop), _mm_castps_si128(full)));
             const __m128i finite = _mm_castps_si128(_mm_cmpeq_ps(_mm_sub_ps(l, l), floor));
             __m128i whole = _mm_and_si128(finite, _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(l, floor), ceiling)));
             if (start) {
                 const __m128i direction = choose(_mm_cmpgt_epi32(froms[half], tos[half]), downSettled, upSettled);
                 whole = choose(_mm_and_si128(setLanes(fading[half]), direction), tos[half], whole);
             }
-            __m128i value = whole; // 0..255, as a factor of 1 leaves it
+            __m128i value = whole; // at a factor of 1, 0..255, as it leaves it
             if constexpr (!unitFactor)
                 value = choose(setLanes(intense[half]), within(roundedTimes4(whole, factor), zero, top), whole);
             if (covered) value = _mm_andnot_si128(setLanes(cover[half]), value);
@@ -549,7 +559,8 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
     const __m256i claimed = _mm256_set1_epi32(t.claimed);
     const __m256i upSettled = _mm256_set1_epi32(t.upSettled ? -1 : 0);
     const __m256i downSettled = _mm256_set1_epi32(t.downSettled ? -1 : 0);
-    const __m256 floor = _mm256_setzero_ps(), ceiling = _mm256_set1_ps(255.0f);
+    const __m256 floor = _mm256_setzero_ps(), full = _mm256_set1_ps(255.0f);
+    const __m256 intensityTop = _mm256_set1_ps(intensityLevelTop(t.factor));
     const __m256d factor = _mm256_set1_pd(t.factor);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -560,7 +571,11 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
         if (_mm256_testz_si256(act, act)) continue;
         const __m256 l = _mm256_loadu_ps(levels + i);
         // Infinite or not a number: l - l is not 0, and the answer is 0.
-        // Elsewhere held within 0..255 as std::clamp holds it.
+        // Elsewhere held within 0..255 (an intensity channel's within
+        // 0..intensityLevelTop) as std::clamp holds it.
+        __m256 ceiling = full;
+        if constexpr (!unitFactor)
+            ceiling = _mm256_blendv_ps(full, intensityTop, _mm256_castsi256_ps(flagged(intensity + i)));
         const __m256i finite = _mm256_castps_si256(_mm256_cmp_ps(_mm256_sub_ps(l, l), floor, _CMP_EQ_OQ));
         const __m256 held = _mm256_min_ps(_mm256_max_ps(l, floor), ceiling);
         __m256i whole = _mm256_and_si256(finite, _mm256_cvttps_epi32(held));
@@ -569,7 +584,7 @@ template <bool unitFactor> [[gnu::target("avx2")]] void answerAvx2(const Beneath
             const __m256i direction = _mm256_blendv_epi8(upSettled, downSettled, _mm256_cmpgt_epi32(from, to));
             whole = _mm256_blendv_epi8(whole, to, _mm256_and_si256(flagged(fades + i), direction));
         }
-        __m256i value = whole; // one-byte targets and held levels: 0..255, as a factor of 1 leaves them
+        __m256i value = whole; // at a factor of 1 one-byte targets and held levels: 0..255, as it leaves them
         if constexpr (!unitFactor) {
             const __m128i low = roundedTimes(_mm256_castsi256_si128(whole), factor);
             const __m128i high = roundedTimes(_mm256_extracti128_si256(whole, 1), factor);

@@ -116,7 +116,8 @@ void writeSettled(int16_t me, const SettledRun& run);
 // table taken from the run's first channel: where the playback claimed the
 // channel and the table holds no answer yet (below 0), 0 where its blackout
 // covers it, else its level (0 where not a number or infinite, else held
-// within 0..255), its target instead where the channel fades and that
+// within 0..255, an intensity channel's within 0..intensityLevelTop of the
+// factor: a level above full it brings back to full), its target instead where the channel fades and that
 // direction's fade is over, and an intensity channel's times the factor,
 // rounded half to even, within 0..255.
 struct BeneathRun {

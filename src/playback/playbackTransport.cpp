@@ -659,7 +659,8 @@ void PlaybackEngine::LevelWriter::answerUnanswered(int32_t* table, int32_t upTo)
                 continue;
             }
             const float l = level[k];
-            int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, 255.0f)) : 0;
+            const float top = intensity[c] ? intensityLevelTop(factorOf(c)) : 255.0f;
+            int32_t whole = std::isfinite(l) ? int32_t(std::clamp(l, 0.0f, top)) : 0;
             if (start && fades[c]) {
                 const int32_t s = (*start)[k], t = (*target)[k];
                 if (s > t ? downSettled : upSettled) whole = t;

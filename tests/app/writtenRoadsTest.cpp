@@ -1479,3 +1479,17 @@ TEST(OperatorRoads, aReleaseFollowsTheDarkALookBeneathItShowsOverABlackout) {
         {"Top, the band's B/O, Still by MIDI, Over by MIDI, B/O off", readRoad("0:2:32,7:61:25,1:4:21,1:1:20,7:61:40")},
     });
 }
+
+// A look beneath a release answers where its fade stands as its tick writes
+// it: a level above full under the grand master goes out at full as far as
+// the factor brings it back there. The programmer's Full recorded under a
+// grand master of 25 % (1020 in the look's own terms) and saved as a button,
+// Mid by MIDI over it and Rise from the web over Mid: the look-up beneath cut
+// the level at 255 before the factor (64), channel 7 followed it down to 68
+// and then went back to 255 in a tick.
+TEST(OperatorRoads, aLookBeneathAnswersALevelAboveFullUnderTheGrandMasterAsItWritesIt) {
+    expectWrittenRoadsClean("abcd=", {
+        {"grand master 25 %, REC +, CLEAR ALL, step 1, the programmer's Full, REC, Save As Button, Mid, Rise",
+         readRoad("24:66:26,18:4:31,11:31:33,15:69:5,27:113:0,17:0:2,28:0:1,26:0:28,1:6:22,2:5:51")},
+    });
+}

@@ -348,6 +348,9 @@ Beneath beneathMixed(size_t n, uint32_t seed) {
         case 2: l = -std::numeric_limits<float>::infinity(); break;
         case 3: l = -0.0f; break;
         case 4: l = 255.0f; break;
+        // Above full, as far as a factor of a quarter brings back to it.
+        case 5: l = float(pick(1030)) + float(pick(1000)) / 1000.0f; break;
+        case 6: l = 340.0f; break;
         default: break;
         }
         b.level.push_back(l);
@@ -361,9 +364,13 @@ Beneath beneathMixed(size_t n, uint32_t seed) {
 int32_t answerRule(const fadeRuns::BeneathTick& t, const Beneath& b, bool withCover, bool withRows, size_t k) {
     if (b.claim[k] != t.claimed || b.table[k] >= 0) return b.table[k];
     if (withCover && b.covered[k]) return 0;
+    // An intensity channel's level above full goes out at full as far as
+    // the factor brings it back there (340 at 75 %), as the level writer
+    // answers it.
     const float l = b.level[k];
+    const float top = b.intensity[k] && t.factor > 0.0 && t.factor < 1.0 ? float(255.0 / t.factor) : 255.0f;
     int32_t whole = 0;
-    if (std::isfinite(l)) whole = l < 0.0f ? 0 : (l > 255.0f ? 255 : int32_t(l));
+    if (std::isfinite(l)) whole = l < 0.0f ? 0 : (l > top ? int32_t(top) : int32_t(l));
     if (withRows && b.fades[k] && (b.start[k] > b.target[k] ? t.downSettled : t.upSettled)) whole = b.target[k];
     return b.intensity[k] ? clampLevel(roundHalfEven(double(whole) * t.factor)) : whole;
 }
@@ -374,7 +381,7 @@ int32_t answerRule(const fadeRuns::BeneathTick& t, const Beneath& b, bool withCo
 // over or not, at factors that round halves, scale up, give 0 or less, and
 // one too large for the product to be exact in double.
 TEST(FadeRuns, WhatStandsBeneathEightAtATimeGivesWhatOneChannelGives) {
-    const double factors[] = {1.0, 0.5, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5, 1e9};
+    const double factors[] = {1.0, 0.5, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5, 1e9, 0.75, 0.25};
     for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327)}) {
         for (const double factor : factors) {
             for (int settled = 0; settled < 4; ++settled) {
