@@ -110,9 +110,13 @@ void expectSame(const Channels& want, const Channels& got, const char* what) {
 
 TEST(FadeRuns, EightAtATimeGiveWhatOneAtATimeGives) {
     // Factors with halves to round (0.5, 0.25), an odd one, above 1, 0 and
-    // below 0; one whose fraction's product passes 32 bits above full
-    // (0.37 as a float); a grand master's quarter and three quarters.
-    const double factors[] = {1.0, 0.5, 0.25, double(0.37f), double(0.9999f), 1.5, 0.0, -0.5, 0.75};
+    // below 0; an exact fraction (0.37 as a float), and one whose product
+    // with a level above full passes 32 bits (0.79 x 0.5 as floats: past
+    // 324, where its levels reach 646), so that a vector holding such a
+    // lane beside others goes one lane at a time; a grand master's quarter
+    // and three quarters.
+    const double factors[] = {1.0, 0.5, 0.25, double(0.37f), double(0.5f * 0.79f), double(0.9999f), 1.5, 0.0, -0.5,
+                              0.75};
     for (const size_t n : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), size_t(327), size_t(512)}) {
         for (const double factor : factors) {
             for (const bool fadingOut : {false, true}) {
@@ -201,7 +205,7 @@ TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
         };
         // No limit, one inside the last run, one where it starts.
         for (const int32_t limit : {fadeRuns::noExit, k.first.back() + k.count.back() / 2, k.first.back()})
-            for (const double factor : {1.0, 0.5, double(0.37f), 1.5, 0.75})
+            for (const double factor : {1.0, 0.5, double(0.37f), double(0.5f * 0.79f), 1.5, 0.75})
                 for (const bool fadingOut : {false, true}) check(factor, fadingOut, limit);
     }
 }
@@ -212,8 +216,8 @@ TEST(FadeRuns, RunsSteppedTogetherGiveWhatEachChannelGives) {
 // goes out through the factor from full on, a few levels a tick: the fade
 // step had left it unwritten while above 255 and put 189 where 255 stood
 // the tick it came under 256. Each factor's level starts where the level
-// writer cuts it (intensityLevelTop); 0.37 as a float is a fraction whose
-// product with a level above 689 passes 32 bits.
+// writer cuts it (intensityLevelTop); 0.79 x 0.5 as floats is a fraction
+// whose product with a level above 324 passes 32 bits.
 TEST(FadeRuns, AnIntensityLevelAboveFullFallsThroughItsFactorFromFull) {
     for (const double factor : {0.75, 0.25, double(0.37f), double(0.79f), double(0.5f * 0.79f)}) {
         const float start = std::floor(intensityLevelTop(factor));
