@@ -334,6 +334,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         st.followHeldUp = st.followHeldDown = 0;
         if (!realFade) st.fadeUpCount = st.fadeDownCount = st.followCount = 10000;
         st.beginRelease();
+        st.releaseCut = !realFade;
         // A go to step's crossfade ends here: the band stops naming the step
         // it chose, which the release never reaches.
         showFadetimeOnMain();

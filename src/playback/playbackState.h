@@ -225,6 +225,10 @@ struct PlaybackState {
     // (The faces read it as PlaybackStage, one value above, in this order.)
     enum class Stage : uint8_t { stopped, playing, paused, releasing, releaseHeld };
     Stage stage = Stage::stopped;
+    // A release without a time of its own (a look with no release time, one
+    // cleared in its release): it ends on its next running tick, a PAUSE
+    // between or not. Part of the release, gone with it.
+    bool releaseCut = false;
     // The refresh tick steps it (playing, or a release that runs).
     bool running() const { return stage == Stage::playing || stage == Stage::releasing; }
     bool releasing() const { return stage == Stage::releasing || stage == Stage::releaseHeld; }
@@ -238,16 +242,21 @@ struct PlaybackState {
         else if (stage == Stage::playing) stage = Stage::paused;
     }
     // Its release begins, running.
-    void beginRelease() { stage = Stage::releasing; }
+    void beginRelease() {
+        stage = Stage::releasing;
+        releaseCut = false;
+    }
     // Its release is left (a step by hand, a load) or over: its look stands
     // on stage, running or not as the release was.
     void endRelease() {
         if (releasing()) stage = stage == Stage::releasing ? Stage::playing : Stage::paused;
+        releaseCut = false;
         overMasks.clear();
     }
     // Stopped dark (Clear, Stop).
     void stopDark() {
         stage = Stage::stopped;
+        releaseCut = false;
         overMasks.clear();
     }
     // Its steps' levels went on stage (a step change, a crossfade dragged):

@@ -897,7 +897,8 @@ void PlaybackEngine::holdReleaseFollowers() {
 void PlaybackEngine::retimeHeldRelease() {
     PlaybackState& st = state;
     ReleaseFollowers& f = releaseFollowers;
-    if (st.running() || !st.releasing() || !st.fadeFromLiveLook || !st.useMotionfade ||
+    // A cut release has no slope of its own to go on at: it ends.
+    if (st.running() || !st.releasing() || st.releaseCut || !st.fadeFromLiveLook || !st.useMotionfade ||
         f.channels.empty())
         return;
     if (st.followHeldUp <= 0.0 && st.followHeldDown <= 0.0) {

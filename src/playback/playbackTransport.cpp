@@ -247,6 +247,7 @@ void PlaybackEngine::stopOrEndRelease() {
     // tick instead (its channels to what stands beneath, or dark, and the
     // playback cleared or kept), paused or not.
     st.fadeUpCount = st.fadeDownCount = st.delayUpCount = st.delayDownCount = 10000;
+    st.releaseCut = true;
     runAgain();
     displayChanged();
 }

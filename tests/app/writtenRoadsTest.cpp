@@ -1493,3 +1493,18 @@ TEST(OperatorRoads, aLookBeneathAnswersALevelAboveFullUnderTheGrandMasterAsItWri
          readRoad("24:66:26,18:4:31,11:31:33,15:69:5,27:113:0,17:0:2,28:0:1,26:0:28,1:6:22,2:5:51")},
     });
 }
+
+// A look let go with no release time of its own goes on its next running
+// tick, a PAUSE between or not, and its button reads FADING OUT until it
+// has gone. Still beneath, Snap struck by its key (let go at once), the
+// band's PAUSE before its release had run a tick and PAUSE again: run
+// again, the release took a slope of its own toward Still and faded over
+// seconds, and its face read on from 99.5 % (rounded to 100) while a third
+// PAUSE held it, with no playback behind the button.
+TEST(OperatorRoads, aLookWithNoReleaseTimeHeldBeforeItGoesGoesWhenRunAgain) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, Snap by MIDI, PAUSE twice, a third PAUSE", readRoad("0:4:83,1:67:1,5:93:1,5:93:5,5:4:80")},
+        {"Wave on and off, Still, Snap by MIDI twice, PAUSE three times",
+         readRoad("2:7:35,2:7:18,0:4:23,1:67:21,1:67:1,5:93:15,5:93:29,5:4:30,19:14:21")},
+    });
+}

@@ -307,6 +307,38 @@ TEST(ReleaseRoads, anOperatorsActionDuringARelease) {
     }
 }
 
+// A release without a time of its own ends on its next running tick, a
+// PAUSE between or not: a look with no release time let go over a chase,
+// or a release ended by STOP, held by PAUSE before that tick and run
+// again, had been given a slope of its own toward the chase and faded out
+// over seconds, the button reading on meanwhile.
+TEST(ReleaseRoads, aCutReleaseHeldBeforeItsEndEndsWhenItRunsAgain) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "a 2 s release ended by STOP" : "no release time");
+        Desk d;
+        d.chaseBeneath();
+        d.run(10);
+        PlaybackEngine& over = d.lookOver(overNo, 1, {224, 50, 86, 131, 16, 0}, 2.0f);
+        over.state.currentStep = 2; // on its last step, as a look of one step stands
+        over.state.nextStep = 1;
+        over.state.fadeFromCurrentScene = stopped; // false: no release time of its own
+        shell().state.currentPlayback = overNo;
+        d.frame().fadeOutSequence(overNo);
+        if (stopped) {
+            d.run(10);
+            over.stopOrEndRelease();
+        }
+        ASSERT_TRUE(over.state.releasing());
+        d.frame().setPause(overNo, false);
+        d.run(5);
+        EXPECT_TRUE(over.state.releasing()) << "held";
+        d.frame().setPause(overNo, false);
+        d.run(1);
+        EXPECT_FALSE(over.state.releasing()) << "ended on its first tick run again";
+        for (int32_t ch = 1; ch <= 6; ++ch) EXPECT_EQ(shell().state.channelOwner[size_t(ch)], lowerNo) << ch;
+    }
+}
+
 // A step taken during a look's own release (Forward, the beat box's right
 // click) puts the step up at once and the look stands on it; STOP ends the
 // release at once. Whatever the band does next (GO, a go to step) plays on
