@@ -625,13 +625,8 @@ void PlaybackEngine::advanceChannelFades(ChannelModel& m) {
         st.pbFadeOut = st.fadeDownCount;
         if (st.releasing()) {
             if (st.fadeDownTicks != 0) {
-                // The share of the release gone is its slower direction's (a
-                // follow may lengthen either), and its face reads FADING OUT
-                // until it ends: 99.5 % rounded to 100 had painted it on
-                // while the release went on, held there by a PAUSE for good.
-                double gone = double(st.fadeDownCount) / double(st.fadeDownTicks);
-                if (st.fadeUpTicks > 0.0f) gone = std::min(gone, double(st.fadeUpCount) / double(st.fadeUpTicks));
-                const int32_t percent = std::min(roundHalfEven(gone * 100.0), 99);
+                const int32_t percent =
+                    std::min(roundHalfEven(double(st.fadeDownCount) / double(st.fadeDownTicks) * 100.0), 100);
                 markDisplay(Display::fadeOutText, [file = st.theSequenceFilename, percent] {
                     shell().shortcutsPlaybackEvents().updateFadeOutText(file, percent);
                 });
