@@ -1493,3 +1493,16 @@ TEST(OperatorRoads, aLookBeneathAnswersALevelAboveFullUnderTheGrandMasterAsItWri
          readRoad("24:66:26,18:4:31,11:31:33,15:69:5,27:113:0,17:0:2,28:0:1,26:0:28,1:6:22,2:5:51")},
     });
 }
+
+// A look set live on a playback with no steps (GO on the empty console, the
+// programmer's Full) goes over to the playback that records it (NEW
+// Playback, REC) at the levels it stands at: that playback stands on the
+// step it recorded. Taken at its own levels (none), run by GO it put out
+// nothing and the look went dark in one frame (255 -> 0 on 8-11).
+TEST(OperatorRoads, aLookSetLiveRecordedInANewPlaybackStaysWhereItStoodOnceItRuns) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"GO, Full on 8-11, NEW Playback, REC, GO",
+         {{A::go, 26, 1}, {A::program, 859, 1}, {A::newPlayback, 0, 0}, {A::rec, 0, 2}, {A::go, 75, 33}}},
+    });
+}
