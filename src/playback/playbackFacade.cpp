@@ -249,12 +249,12 @@ void PlaybackFrame::takeUnrecordedLook(PlaybackEngine& recorder) {
     // so the step holds what is live, as any priority claim would.
     ChannelModel& m = shell().state;
     std::vector<int16_t> bare;
-    std::vector<uint8_t> bareDark;
+    std::vector<const PlaybackEngine*> bareEngine;
     all([&](PlaybackWindowSlot& w) {
         const PlaybackEngine& e = w.engine();
         if (&e != &recorder && e.giveMeMaxStep() == 0 && e.state.theSequenceFilename.isEmpty()) {
             bare.push_back(int16_t(e.myPlaybackNumber()));
-            bareDark.push_back(e.blackedOut() ? 1 : 0);
+            bareEngine.push_back(&e);
         }
     });
     if (bare.empty()) return;
@@ -268,11 +268,17 @@ void PlaybackFrame::takeUnrecordedLook(PlaybackEngine& recorder) {
         // Kept, that playback's re-claim at another look's release end read
         // the hold as its own and gave the channel its step's level, the
         // look set live cut to dark (255 -> 0).
-        if (m.channelBlackoutHold[size_t(c)] && !bareDark[size_t(at - bare.begin())]) {
+        const PlaybackEngine& from = *bareEngine[size_t(at - bare.begin())];
+        if (m.channelBlackoutHold[size_t(c)] && !from.blackedOut()) {
             m.channelHold[size_t(c)] = 0;
             m.channelBlackoutHold[size_t(c)] = 0;
         }
-        recorder.claimMaskChannel(c);
+        // The look is taken where it stands: the playback that records
+        // stands on it from now on, its levels the look's. Left at its own
+        // (none), it put out nothing once it ran (GO after REC) and the
+        // look set live went dark in one frame (255 -> 0).
+        if (!recorder.claimMaskChannel(c)) continue;
+        recorder.state.currentLevels[size_t(c)] = std::as_const(from.state.currentLevels)[size_t(c)];
     }
 }
 

@@ -1508,3 +1508,16 @@ TEST(OperatorRoads, aLookWithNoReleaseTimeHeldBeforeItGoesGoesWhenRunAgain) {
          readRoad("2:7:35,2:7:18,0:4:23,1:67:21,1:67:1,5:93:15,5:93:29,5:4:30,19:14:21")},
     });
 }
+
+// A look set live on a playback with no steps (GO on the empty console, the
+// programmer's Full) goes over to the playback that records it (NEW
+// Playback, REC) at the levels it stands at: that playback stands on the
+// step it recorded. Taken at its own levels (none), run by GO it put out
+// nothing and the look went dark in one frame (255 -> 0 on 8-11).
+TEST(OperatorRoads, aLookSetLiveRecordedInANewPlaybackStaysWhereItStoodOnceItRuns) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"GO, Full on 8-11, NEW Playback, REC, GO",
+         {{A::go, 26, 1}, {A::program, 859, 1}, {A::newPlayback, 0, 0}, {A::rec, 0, 2}, {A::go, 75, 33}}},
+    });
+}
