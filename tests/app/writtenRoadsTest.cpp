@@ -1493,3 +1493,18 @@ TEST(OperatorRoads, aLookBeneathAnswersALevelAboveFullUnderTheGrandMasterAsItWri
          readRoad("24:66:26,18:4:31,11:31:33,15:69:5,27:113:0,17:0:2,28:0:1,26:0:28,1:6:22,2:5:51")},
     });
 }
+
+// A release that shows the dark of a blackout beneath, held or released
+// again, goes on showing that dark. Mid's release begun over Still's window
+// B/O, held by the band's PAUSE and run again: once its rise had ended, its
+// held slope started the release again from the levels standing (beneath
+// Still's mask) while the gap to the dark kept its old start, and the wire
+// cut from 2 to 151 on channels 4-6; so with Still by MIDI over Top's B/O and
+// Over's release held over it.
+TEST(OperatorRoads, aReleaseShowingTheDarkOfABlackoutBeneathKeepsItWhenHeldOrReleasedAgain) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, its window's B/O, Mid twice, the band's PAUSE twice", readRoad("2:4:8,8:53:61,0:22:9,2:6:34,5:78:8,5:78:30")},
+        {"Top, the band's B/O, Still by MIDI, Over by MIDI, the band's PAUSE twice",
+         readRoad("0:2:32,7:61:25,1:4:21,1:1:20,5:0:30,5:0:40")},
+    });
+}
