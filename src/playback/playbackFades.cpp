@@ -275,9 +275,10 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
                 // goes on giving the fade from that dark, as its own
                 // channels show it: started bare from its levels beneath the
                 // mask, the release above following it jumped up to them.
-                const auto given = std::find_if(givenAbove.cbegin(), givenAbove.cend(),
-                                                [c](const PlaybackState::OverMask& o) { return o.channel == c; });
-                if (given != givenAbove.cend() && !isNone(m, c) && m.channelFades[size_t(c)] &&
+                // (In channel order, as the list it came from.)
+                const auto given = std::lower_bound(givenAbove.cbegin(), givenAbove.cend(), c,
+                                                    [](const PlaybackState::OverMask& o, int32_t k) { return o.channel < k; });
+                if (given != givenAbove.cend() && given->channel == c && !isNone(m, c) && m.channelFades[size_t(c)] &&
                     given->shown != notOwned[size_t(c)])
                     st.overMasks.add({c, given->maskedBy, float(given->shown - notOwned[size_t(c)]),
                                       notOwned[size_t(c)], -1});
