@@ -791,7 +791,12 @@ int32_t PlaybackEngine::wireOverAMask(const ChannelModel& m, const PlaybackState
     if (o.dark == 0.0f || o.channel < 1 || o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return -1;
     // The gap closes with the share of the fade's direction gone.
     const float level = st.currentLevels[c];
-    const double gone = double(level) > double(std::as_const(st.liveLook)(o.channel, 0)) ? up : down;
+    // The direction its levels took from the start. The start is kept whole:
+    // a level within it (started again where a held release keeps its slope,
+    // 151.7 over 151) has taken none yet, and its gap closes with the share
+    // of the direction still running (an ended one dropped the dark at once).
+    const double start = double(std::as_const(st.liveLook)(o.channel, 0));
+    const double gone = double(level) >= start + 1.0 ? up : double(level) < start ? down : std::min(up, down);
     if (gone >= 1.0) return -1;
     const float dark = float(double(level) + double(o.dark) * (1.0 - gone));
     // A release writes its levels as they stand (factor 1).
@@ -830,10 +835,31 @@ void PlaybackEngine::keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps) {
     const bool upShort = float(st.fadeUpCount) + upRest > st.fadeUpTicks;
     const bool downShort = float(st.fadeDownCount) + downRest > st.fadeDownTicks;
     if (!upShort && !downShort) return;
+    // Over a blackout beneath, the wire shows the fade from the dark: a gap
+    // from the start closing with the share gone. Both start again here, so
+    // the gap starts again from the dark it shows on this tick (kept against
+    // the old start, the share begun again put the levels beneath the mask
+    // on the wire at once: 2 -> 151); one closed already goes.
+    std::vector<std::pair<int32_t, int32_t>> shownNow;
+    st.overMasks.eraseIf([&](const PlaybackState::OverMask& o) {
+        if (o.dark == 0.0f || !follows(o.channel)) return false;
+        const int32_t shown = wireOverAMask(o);
+        if (shown < 0) return true;
+        shownNow.emplace_back(o.channel, shown);
+        return false;
+    });
     // From the levels just written, over at least what the release's own
     // slope needs: the share gone starts again from this tick.
     for (const int32_t c : f.channels)
         if (follows(c)) st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
+    // (Both lists go in channel order.) A gap of none shows the levels.
+    auto next = shownNow.cbegin();
+    st.overMasks.eraseIf([&](PlaybackState::OverMask& o) {
+        if (next == shownNow.cend() || next->first != o.channel) return false;
+        o.wire = int32_t(std::as_const(st.liveLook)(o.channel, 0));
+        o.dark = float((next++)->second - o.wire);
+        return o.dark == 0.0f;
+    });
     if (upShort) st.fadeUpTicks = float(st.fadeUpCount) + upRest;
     if (downShort) st.fadeDownTicks = float(st.fadeDownCount) + downRest;
     st.followHeldUp = shareGone(st.fadeUpTicks, st.fadeUpCount);
@@ -863,10 +889,25 @@ void PlaybackEngine::holdReleaseFollowers() {
     const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
                  down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const size_t n = f.channels.size();
+    const PlaybackQueries& stage = shell().playbackQueries();
+    // On a channel a look above it holds, what it gives that look where it
+    // shows a blackout beneath through its fade: the dark, which it goes on
+    // giving from where it holds (its levels beneath that mask given bare,
+    // a release above following them cut up to them).
+    std::vector<PlaybackState::OverMask> givenAbove;
+    for (const PlaybackState::OverMask& o : st.overMasks)
+        if (o.dark != 0.0f && o.channel <= m.totalChannels &&
+            m.channelOwner[size_t(o.channel)] != int16_t(st.myPlaybackNumber) && stage.playbackBlackedOut(o.maskedBy))
+            if (const int32_t shown = wireOverAMask(o); shown >= 0) givenAbove.push_back({o.channel, o.maskedBy, 0.0f, 0, shown});
+    // (In channel order, as the list it came from: one search a channel.)
+    const auto givenTo = [&givenAbove](int32_t c) -> const PlaybackState::OverMask* {
+        const auto g = std::lower_bound(givenAbove.cbegin(), givenAbove.cend(), c,
+                                        [](const PlaybackState::OverMask& o, int32_t k) { return o.channel < k; });
+        return g != givenAbove.cend() && g->channel == c ? &*g : nullptr;
+    };
     st.overMasks.clear(); // what it shows now is where it holds (below)
     // With no blackout standing nothing beneath is masked: a hold asks
     // nothing (every layer would be walked for it at each pause and press).
-    const PlaybackQueries& stage = shell().playbackQueries();
     const bool masks = stage.anyPlaybackBlackedOut();
     std::vector<int32_t> unmasked, maskedBy;
     if (masks) {
@@ -887,7 +928,13 @@ void PlaybackEngine::holdReleaseFollowers() {
             st.overMasks.add({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
         }
         st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
+        if (const PlaybackState::OverMask* g = givenTo(c)) {
+            const int32_t wire = std::as_const(st.liveLook)(c, 0);
+            st.overMasks.add({c, g->maskedBy, float(g->shown - wire), wire, -1});
+        }
     }
+    // A gap of none: it gives its levels.
+    st.overMasks.eraseIf([&](const PlaybackState::OverMask& o) { return o.dark == 0.0f && givenTo(o.channel); });
     if (st.followHeldUp <= 0.0) st.followWholeUpTicks = st.fadeUpTicks;
     if (st.followHeldDown <= 0.0) st.followWholeDownTicks = st.fadeDownTicks;
     st.followHeldUp = upGone;

@@ -1521,3 +1521,26 @@ TEST(OperatorRoads, aLookSetLiveRecordedInANewPlaybackStaysWhereItStoodOnceItRun
          {{A::go, 26, 1}, {A::program, 859, 1}, {A::newPlayback, 0, 0}, {A::rec, 0, 2}, {A::go, 75, 33}}},
     });
 }
+
+// A release that shows the dark of a blackout beneath, held or released
+// again, goes on showing that dark. Mid's release begun over Still's window
+// B/O, held by the band's PAUSE and run again: once its rise had ended, its
+// held slope started the release again from the levels standing (beneath
+// Still's mask) while the gap to the dark kept its old start, and the wire
+// cut from 2 to 151 on channels 4-6; so with Still by MIDI over Top's B/O and
+// Over's release held over it. Over's release following Still's, itself
+// showing Lower's dark beneath the band's B/O, and Still released again: Still
+// started again from its levels beneath that mask on the channels Over
+// holds, and Over, following them, cut from 12 to 82; so with Still held by
+// its window's Pause instead (12 -> 83).
+TEST(OperatorRoads, aReleaseShowingTheDarkOfABlackoutBeneathKeepsItWhenHeldOrReleasedAgain) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, its window's B/O, Mid twice, the band's PAUSE twice", readRoad("2:4:8,8:53:61,0:22:9,2:6:34,5:78:8,5:78:30")},
+        {"Top, the band's B/O, Still by MIDI, Over by MIDI, the band's PAUSE twice",
+         readRoad("0:2:32,7:61:25,1:4:21,1:1:20,5:0:30,5:0:40")},
+        {"Lower, the band's B/O, Still by MIDI, Over twice, Still again",
+         readRoad("2:16:36,7:3:33,1:4:37,2:1:13,0:1:18,0:4:16")},
+        {"Lower, the band's B/O, Still by MIDI, Over twice, Still's window Pause twice",
+         readRoad("2:16:36,7:3:33,1:4:37,2:1:13,0:1:18,6:1:16,6:1:30")},
+    });
+}
