@@ -286,6 +286,9 @@ public:
     // Playback n's blackout went: the channels whose fade started, or whose
     // release was held, over its dark show the levels they hold.
     void maskLiftedBeneath(int32_t n);
+    // Where its release's follow stands on a channel toward `to` now (-1:
+    // not a channel it follows).
+    int32_t followLevelToward(int32_t c, int32_t to) const;
     // Its blackout ends, however it goes (B/O off, a clear, its window
     // closed): the looks above that started or held over its dark show what
     // they hold. Left standing, a look paused over it kept the dark on the

@@ -293,7 +293,8 @@ void PlaybackFrame::levelsBeneath(int32_t callingPlayback, const int32_t* channe
 }
 
 const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo,
-                                                     std::vector<int32_t>* maskedBy) const {
+                                                     std::vector<int32_t>* maskedBy,
+                                                     std::vector<int32_t>* releaseAnswers) const {
     // As playbackBeneath for each channel: what stands beneath every channel
     // is worked out first, each playback that may lie beneath writing what
     // it holds in one pass over its own universes (the first to answer a
@@ -312,6 +313,7 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
     const int16_t* owner = std::as_const(shell().state.channelOwner).data();
     const int32_t last = std::min(upTo, shell().state.totalChannels);
     if (maskedBy) maskedBy->assign(table.size(), 0);
+    if (releaseAnswers) releaseAnswers->assign(table.size(), 0);
     // A blackout beneath shows on the caller's channel only through what
     // reaches the wire there: a release follows the look beneath, masked,
     // on every channel it claims; otherwise the wire showed the blackout's
@@ -360,6 +362,7 @@ const int32_t* PlaybackFrame::levelsBeneathByChannel(int32_t callingPlayback, in
             if (own[size_t(c)] >= 0 && table[size_t(c)] < 0 &&
                 (everyChannel || (owner[c] != me && (!above || owner[c] == callerNumber)))) {
                 table[size_t(c)] = own[size_t(c)];
+                if (releaseAnswers && e.state.releasing()) (*releaseAnswers)[size_t(c)] = me;
                 if (showsMasks)
                     if (const PlaybackState::OverMask* o = e.state.overMasks.find(c);
                         o && o->dark != 0.0f && playbackBlackedOut(o->maskedBy))
@@ -418,12 +421,43 @@ void PlaybackFrame::levelsBeneathUnmasked(int32_t callingPlayback, const int32_t
                                           int32_t* levels, int32_t* maskedBy) const {
     std::fill(levels, levels + count, -1);
     std::fill(maskedBy, maskedBy + count, 0);
-    std::vector<int32_t> by;
-    const int32_t* table = levelsBeneathByChannel(callingPlayback, fadeRuns::highestChannel(channels, count), &by);
+    std::vector<int32_t> by, releases;
+    const int32_t* table =
+        levelsBeneathByChannel(callingPlayback, fadeRuns::highestChannel(channels, count), &by, &releases);
     if (!table) return;
     fadeRuns::gatherBeneath(table, channels, count, levels);
     for (size_t i = 0; i < count; ++i)
         if (channels[i] >= 1 && size_t(channels[i]) < by.size()) maskedBy[i] = by[size_t(channels[i])];
+    // A release answers with its levels as they run: over a blacked-out
+    // look they follow the dark it shows. Beneath the masks it stands where
+    // its follow would toward what that look gives unmasked, as it does
+    // without the B/O (and as a held one holds): a look pressed over it
+    // starts from there. Asked once for each release that answered.
+    std::vector<int32_t> asked;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t c = channels[i];
+        const int32_t r = c >= 1 && size_t(c) < releases.size() ? releases[size_t(c)] : 0;
+        if (r <= 0 || std::find(asked.begin(), asked.end(), r) != asked.end()) continue;
+        asked.push_back(r);
+        const PlaybackEngine* e = playback(r);
+        if (!e) continue;
+        std::vector<int32_t> its, toward, mask;
+        for (size_t k = i; k < count; ++k)
+            if (channels[k] >= 1 && size_t(channels[k]) < releases.size() && releases[size_t(channels[k])] == r)
+                its.push_back(channels[k]);
+        toward.resize(its.size());
+        mask.resize(its.size());
+        levelsBeneathUnmasked(r, its.data(), its.size(), toward.data(), mask.data());
+        for (size_t k = i, j = 0; k < count && j < its.size(); ++k) {
+            if (channels[k] != its[j]) continue;
+            if (mask[j] > 0 && toward[j] >= 0)
+                if (const int32_t level = e->followLevelToward(its[j], toward[j]); level >= 0) {
+                    levels[k] = level;
+                    maskedBy[k] = mask[j];
+                }
+            ++j;
+        }
+    }
 }
 
 bool PlaybackFrame::getFadeInStatus(int32_t n) const {

@@ -345,7 +345,8 @@ public:
     // maskedBy (indexed by channel) the number of the one whose blackout
     // holds its answer dark now, else 0.
     const int32_t* levelsBeneathByChannel(int32_t callingPlayback, int32_t upTo,
-                                          std::vector<int32_t>* maskedBy = nullptr) const;
+                                          std::vector<int32_t>* maskedBy = nullptr,
+                                          std::vector<int32_t>* releaseAnswers = nullptr) const;
     // Every channel a playback's blackout holds dark now.
     void darkChannels(std::vector<int32_t>& into) const;
     bool playsOnStage(int32_t n) const override;

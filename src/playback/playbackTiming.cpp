@@ -1361,3 +1361,12 @@ void PlaybackEngine::advanceToNextStep(bool skipLevels) {
         reportError(QStringLiteral("Error in Sequence Step, Sequence Data has an Error") + QString::fromUtf8(e.what()));
     }
 }
+
+int32_t PlaybackEngine::followLevelToward(int32_t c, int32_t to) const {
+    const PlaybackState& st = state;
+    if (!st.releasing() || c < 1 || c > model().totalChannels || !st.liveLook.contains(c, 0)) return -1;
+    const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
+                 down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
+    const double from = double(st.fadeStartLevels()[c]);
+    return clampLevel(int32_t(from + (double(to) - from) * (double(to) > from ? up : down)));
+}

@@ -1480,6 +1480,18 @@ TEST(OperatorRoads, aReleaseFollowsTheDarkALookBeneathItShowsOverABlackout) {
     });
 }
 
+// A look pressed over a release that follows a blacked-out look down starts
+// from where that release would stand without the B/O (its follow toward the
+// look's levels beneath the mask), not from its levels following the dark:
+// once the blackout goes, the stage is the one the road gives without it.
+TEST(OperatorRoads, aLookPressedOverAReleaseFollowingABlackoutStartsFromItsFollowBeneathTheMask) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, B/O, Over on and off, Rise, Lower off by MIDI", readRoad("2:72:6,7:34:7,0:49:12,2:49:8,0:5:14,1:48:27")},
+        {"Lower, B/O, Over on and off, Rise, Lower off by mouse", readRoad("2:72:6,7:34:7,0:49:12,2:49:8,0:5:14,0:48:27")},
+        {"Lower, B/O, Over on and off, Rise, B/O off", readRoad("2:72:6,7:34:7,0:49:12,2:49:8,0:5:14,7:34:27")},
+    });
+}
+
 // A look beneath a release answers where its fade stands as its tick writes
 // it: a level above full under the grand master goes out at full as far as
 // the factor brings it back there. The programmer's Full recorded under a
