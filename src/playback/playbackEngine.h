@@ -522,6 +522,10 @@ private:
     // time (PlaybackState::followHeldUp), not from the look it started from
     // by a share that meets what moved beneath meanwhile in one tick.
     void holdReleaseFollowers();
+    // What it gives a look above it on each channel that look holds where
+    // its own fade shows a blackout beneath that still stands: the dark it
+    // shows there (`shown`), listed by channel.
+    PlaybackState::OverMaskList darkGivenAbove(const ChannelModel& m) const;
     // A held release that runs again goes on from where it was held toward
     // what stands beneath now, which may have moved far meanwhile: what is
     // left of its time is lengthened where it would move a channel faster

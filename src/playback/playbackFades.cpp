@@ -234,12 +234,7 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
         // What it gives a look above it on a channel that look holds, where
         // it shows a blackout beneath through its fade: the dark, not its
         // levels beneath that mask (see below).
-        std::vector<PlaybackState::OverMask> givenAbove;
-        for (const PlaybackState::OverMask& o : st.overMasks)
-            if (o.dark != 0.0f && o.channel <= m.totalChannels &&
-                m.channelOwner[size_t(o.channel)] != int16_t(st.myPlaybackNumber) &&
-                shell().playbackQueries().playbackBlackedOut(o.maskedBy))
-                if (const int32_t shown = wireOverAMask(o); shown >= 0) givenAbove.push_back({o.channel, o.maskedBy, 0.0f, 0, shown});
+        const PlaybackState::OverMaskList givenAbove = darkGivenAbove(m);
 
         // Released again in its release over a blackout beneath: its levels
         // followed that look beneath its mask, as they would without the
@@ -275,11 +270,8 @@ void PlaybackEngine::fadeOutFromCurrent(bool& realFade, int32_t thecurrentStep) 
                 // goes on giving the fade from that dark, as its own
                 // channels show it: started bare from its levels beneath the
                 // mask, the release above following it jumped up to them.
-                // (In channel order, as the list it came from.)
-                const auto given = std::lower_bound(givenAbove.cbegin(), givenAbove.cend(), c,
-                                                    [](const PlaybackState::OverMask& o, int32_t k) { return o.channel < k; });
-                if (given != givenAbove.cend() && given->channel == c && !isNone(m, c) && m.channelFades[size_t(c)] &&
-                    given->shown != notOwned[size_t(c)])
+                const PlaybackState::OverMask* given = givenAbove.find(c);
+                if (given && !isNone(m, c) && m.channelFades[size_t(c)] && given->shown != notOwned[size_t(c)])
                     st.overMasks.add({c, given->maskedBy, float(given->shown - notOwned[size_t(c)]),
                                       notOwned[size_t(c)], -1});
                 continue;

@@ -820,6 +820,17 @@ int32_t PlaybackEngine::wireOverAMask(const PlaybackState::OverMask& o) const {
     return wireOverAMask(model(), o, double(st.intensityFactor), up, down);
 }
 
+PlaybackState::OverMaskList PlaybackEngine::darkGivenAbove(const ChannelModel& m) const {
+    const PlaybackState& st = state;
+    const PlaybackQueries& stage = shell().playbackQueries();
+    PlaybackState::OverMaskList given;
+    for (const PlaybackState::OverMask& o : st.overMasks)
+        if (o.dark != 0.0f && o.channel <= m.totalChannels &&
+            m.channelOwner[size_t(o.channel)] != int16_t(st.myPlaybackNumber) && stage.playbackBlackedOut(o.maskedBy))
+            if (const int32_t shown = wireOverAMask(o); shown >= 0) given.add({o.channel, o.maskedBy, 0.0f, 0, shown});
+    return given;
+}
+
 void PlaybackEngine::keepHeldReleaseSlope(const fadeRuns::FollowGaps& gaps) {
     PlaybackState& st = state;
     const ReleaseFollowers& f = releaseFollowers;
@@ -894,17 +905,7 @@ void PlaybackEngine::holdReleaseFollowers() {
     // shows a blackout beneath through its fade: the dark, which it goes on
     // giving from where it holds (its levels beneath that mask given bare,
     // a release above following them cut up to them).
-    std::vector<PlaybackState::OverMask> givenAbove;
-    for (const PlaybackState::OverMask& o : st.overMasks)
-        if (o.dark != 0.0f && o.channel <= m.totalChannels &&
-            m.channelOwner[size_t(o.channel)] != int16_t(st.myPlaybackNumber) && stage.playbackBlackedOut(o.maskedBy))
-            if (const int32_t shown = wireOverAMask(o); shown >= 0) givenAbove.push_back({o.channel, o.maskedBy, 0.0f, 0, shown});
-    // (In channel order, as the list it came from: one search a channel.)
-    const auto givenTo = [&givenAbove](int32_t c) -> const PlaybackState::OverMask* {
-        const auto g = std::lower_bound(givenAbove.cbegin(), givenAbove.cend(), c,
-                                        [](const PlaybackState::OverMask& o, int32_t k) { return o.channel < k; });
-        return g != givenAbove.cend() && g->channel == c ? &*g : nullptr;
-    };
+    const PlaybackState::OverMaskList givenAbove = darkGivenAbove(m);
     st.overMasks.clear(); // what it shows now is where it holds (below)
     // With no blackout standing nothing beneath is masked: a hold asks
     // nothing (every layer would be walked for it at each pause and press).
@@ -928,13 +929,13 @@ void PlaybackEngine::holdReleaseFollowers() {
             st.overMasks.add({c, maskedBy[i], 0.0f, 0, m.channelOutput[size_t(c)]});
         }
         st.liveLook.set(c, 0, clampLevel(int32_t(st.currentLevels[size_t(c)])));
-        if (const PlaybackState::OverMask* g = givenTo(c)) {
+        if (const PlaybackState::OverMask* g = givenAbove.find(c)) {
             const int32_t wire = std::as_const(st.liveLook)(c, 0);
             st.overMasks.add({c, g->maskedBy, float(g->shown - wire), wire, -1});
         }
     }
     // A gap of none: it gives its levels.
-    st.overMasks.eraseIf([&](const PlaybackState::OverMask& o) { return o.dark == 0.0f && givenTo(o.channel); });
+    st.overMasks.eraseIf([&](const PlaybackState::OverMask& o) { return o.dark == 0.0f && givenAbove.find(o.channel); });
     if (st.followHeldUp <= 0.0) st.followWholeUpTicks = st.fadeUpTicks;
     if (st.followHeldDown <= 0.0) st.followWholeDownTicks = st.fadeDownTicks;
     st.followHeldUp = upGone;
