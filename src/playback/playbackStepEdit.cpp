@@ -194,6 +194,14 @@ void PlaybackEngine::adjustChaserValuesInRealTime(int32_t theChannel, int32_t /*
     const double level = unscale ? double(out) / double(factor) : double(out);
     const int32_t v = std::clamp(roundHalfEven(level), -32768, 32767);
     const int16_t owner = m.channelOwner[size_t(theChannel)];
+    // A level set live over another playback's blackout lights the channel
+    // for this one: that blackout no longer holds it. Left held, the hold
+    // read as this playback's own (its STOP, fade and re-claim at another
+    // look's release end) and put the look set live out, 255 -> 0.
+    if (owner == ownNumber() && m.channelBlackoutHold[size_t(theChannel)] && !blackedOut()) {
+        m.channelHold[size_t(theChannel)] = 0;
+        m.channelBlackoutHold[size_t(theChannel)] = 0;
+    }
     if (st.running()) {
         const int32_t last = std::min(st.stepCount, st.lastStepSlot());
         if (owner == ownNumber() || owner == 0) {

@@ -1556,3 +1556,19 @@ TEST(OperatorRoads, aReleaseShowingTheDarkOfABlackoutBeneathKeepsItWhenHeldOrRel
          readRoad("2:16:36,7:3:33,1:4:37,2:1:13,0:1:18,6:1:16,6:1:30")},
     });
 }
+
+// A level set live over another look's blackout is the playback's that set
+// it, lit: that blackout holds the channel no more. Mid blacked out by the
+// band's B/O (or its window's), NEW Playback, the programmer's Full on 6-8,
+// saved as a button, STOP and PAUSE on it, Over pressed and let go: at the
+// end of Over's release the saved look's re-claim read Mid's hold as its own
+// and cut 7-8 from 255 to 0 (STOP had put out its levels and left the wire
+// lit, held by that B/O).
+TEST(OperatorRoads, aLevelSetLiveOverABlackoutIsNoLongerHeldByIt) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, the band's B/O, NEW Playback, Full on 6-8, saved, STOP, PAUSE, Over twice",
+         readRoad("0:6:24,7:3:26,23:0:2,27:365:0,28:0:1,4:19:12,5:83:10,2:1:40,2:17:52")},
+        {"Mid, the band's B/O twice, its window's B/O, NEW Playback, Full on 6-8, saved, STOP, PAUSE, Over twice, the dimmer",
+         readRoad("0:6:24,7:3:26,7:3:10,8:13:33,23:0:2,27:365:0,28:0:1,4:19:12,5:83:10,2:1:40,2:17:12,9:63:75")},
+    });
+}
