@@ -289,6 +289,10 @@ public:
     // Where its release's follow stands on a channel toward `to` now (-1:
     // not a channel it follows).
     int32_t followLevelToward(int32_t c, int32_t to) const;
+    // Its release's own over-mask entries, each standing (`wire`) where the
+    // follow stands toward what the look beneath gives unmasked: what a fade
+    // that leaves the release starts from on those channels.
+    PlaybackState::OverMaskList releaseBeneathTheMasks() const;
     // Its blackout ends, however it goes (B/O off, a clear, its window
     // closed): the looks above that started or held over its dark show what
     // they hold. Left standing, a look paused over it kept the dark on the

@@ -297,7 +297,8 @@ void PlaybackFrame::clkAddPlaybackControl(int32_t forceNumber, bool fromMain, bo
 }
 
 void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent,
-                             bool crossFade, int32_t sentDimmerValue, bool& loaded) {
+                             bool crossFade, int32_t sentDimmerValue, bool& loaded,
+                             const std::function<void(PlaybackEngine&)>& afterLoad) {
     PlaybackEngine& e = w.engine();
     // A stopped playback's counts are those of a fade that is over (a GO on
     // it while empty ran them on): read with the new look's steps, they put
@@ -307,6 +308,7 @@ void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName,
     if (!doNotFadeCurrent && !e.state.running()) playbackEngineDetail::setPhaseCounts(e.state, 0);
     if (!sequenceFileIo::loadSeqenceIntoMemory(e, sequenceName, crossFade ? 1 : 0, bytes)) return;
     loaded = true;
+    if (afterLoad) afterLoad(e);
     const int32_t number = e.myPlaybackNumber();
     QString caption = libParsePath::ParsePath(sequenceName, 4) + QStringLiteral("  (") + QStringLiteral(" Playback") +
                       QStringLiteral(" ") + QString::number(number) + QStringLiteral(")");
@@ -412,11 +414,25 @@ int32_t PlaybackFrame::loadIn(int32_t& doc, const QString& sequenceName, const Q
     // A look taken back in its own release starts afresh from the look on
     // stage, over its own time: left running from the release, its fade
     // from current ended at once and put the whole look up in one frame.
-    if (holder && holder->engine().myPlaybackNumber() == doc && holder->engine().state.releasing() &&
-        !doNotFadeCurrent)
+    // Over a blacked-out look the release showed that look's dark: the fade
+    // starts where the release stands beneath the mask (as it would without
+    // the B/O) and shows it from that dark, taken while the release still
+    // runs (held, its share of time is gone).
+    PlaybackState::OverMaskList beneathTheMasks;
+    const bool takenBack = holder && holder->engine().myPlaybackNumber() == doc && holder->engine().state.releasing() &&
+                           !doNotFadeCurrent;
+    if (takenBack) {
+        beneathTheMasks = holder->engine().releaseBeneathTheMasks();
         holder->engine().state.setRunning(false);
+    }
     bool loaded = false;
-    every(doc, [&](PlaybackWindowSlot& w) { loadInto(w, sequenceName, bytes, doNotFadeCurrent, crossFade, sentDimmerValue, loaded); });
+    // The load ends its release and clears its marks: they are given back
+    // for the fade it starts.
+    const std::function<void(PlaybackEngine&)> giveBack = [&](PlaybackEngine& e) { e.state.overMasks.swap(beneathTheMasks); };
+    every(doc, [&](PlaybackWindowSlot& w) {
+        loadInto(w, sequenceName, bytes, doNotFadeCurrent, crossFade, sentDimmerValue, loaded,
+                 takenBack && &w == holder ? giveBack : nullptr);
+    });
     return loaded ? doc : 0;
 }
 

@@ -406,7 +406,7 @@ private:
     int32_t loadIn(int32_t& doc, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
                    int32_t sentDimmerValue);
     void loadInto(PlaybackWindowSlot& w, const QString& sequenceName, const QByteArray* bytes, bool doNotFadeCurrent, bool crossFade,
-                  int32_t sentDimmerValue, bool& loaded);
+                  int32_t sentDimmerValue, bool& loaded, const std::function<void(PlaybackEngine&)>& afterLoad);
     // What a load does once the steps are in place: the dimmer, and the fade
     // from the live output into step 1 (none with doNotFadeCurrent).
     void startLoaded(PlaybackWindowSlot& w, bool doNotFadeCurrent, int32_t sentDimmerValue);

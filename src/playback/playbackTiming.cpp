@@ -1369,5 +1369,37 @@ int32_t PlaybackEngine::followLevelToward(int32_t c, int32_t to) const {
     const double up = followShare(st.fadeUpTicks, st.fadeUpCount, st.followHeldUp),
                  down = followShare(st.fadeDownTicks, st.fadeDownCount, st.followHeldDown);
     const double from = double(st.fadeStartLevels()[c]);
-    return clampLevel(int32_t(from + (double(to) - from) * (double(to) > from ? up : down)));
+    // As the follow keeps it (a float) and writes it (fadeRuns' followOne).
+    return clampLevel(int32_t(float(from + (double(to) - from) * (double(to) > from ? up : down))));
+}
+
+PlaybackState::OverMaskList PlaybackEngine::releaseBeneathTheMasks() const {
+    // Over a blacked-out look a release's levels follow the dark it shows.
+    // Beneath the mask the release stands where its follow would toward what
+    // that look gives unmasked, as without the B/O: a look pressed over it
+    // starts from there (levelsBeneathUnmasked), and so does its own fade
+    // when its button takes it back out of the release. Each channel whose
+    // wire shows another level than that gets an entry: what the fade
+    // starts from (`wire`) and what the wire shows (`shown`).
+    PlaybackState::OverMaskList out;
+    const PlaybackState& st = state;
+    const PlaybackQueries& stage = shell().playbackQueries();
+    if (!st.releasing() || !stage.anyPlaybackBlackedOut()) return out;
+    const ChannelModel& m = model();
+    const int16_t me = ownNumber();
+    std::vector<int32_t> channels;
+    for (int32_t c = 1; c <= m.totalChannels; ++c)
+        if (m.channelOwner[size_t(c)] == me && st.liveLook.contains(c, 0)) channels.push_back(c);
+    if (channels.empty()) return out;
+    std::vector<int32_t> toward(channels.size()), mask(channels.size());
+    stage.levelsBeneathUnmasked(st.myPlaybackNumber, channels.data(), channels.size(), toward.data(), mask.data());
+    for (size_t k = 0; k < channels.size(); ++k) {
+        if (mask[k] <= 0 || toward[k] < 0) continue;
+        const int32_t c = channels[k];
+        const int32_t level = followLevelToward(c, toward[k]);
+        const int32_t shown = m.channelOutput[size_t(c)];
+        if (level < 0 || level == shown) continue;
+        out.add({c, mask[k], float(shown - level), level, shown});
+    }
+    return out;
 }

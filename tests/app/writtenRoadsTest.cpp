@@ -1572,3 +1572,22 @@ TEST(OperatorRoads, aLevelSetLiveOverABlackoutIsNoLongerHeldByIt) {
          readRoad("0:6:24,7:3:26,7:3:10,8:13:33,23:0:2,27:365:0,28:0:1,4:19:12,5:83:10,2:1:40,2:17:12,9:63:75")},
     });
 }
+
+// A look taken back by its button in its own release over a blacked-out
+// look starts its fade where the release stands beneath that mask, as it
+// would without the B/O, and shows it from the dark the release showed. Mid,
+// Rise pressed and let go, Over struck and let go, Mid's window B/O, Clear
+// Current PB, Over pressed again: the fade started from the dark the release
+// had followed (6 where the road without the B/O stood at 100), and B/O off
+// showed 166 28 231 where 174 35 238 stood; so by the web page and MIDI, and
+// with Over let go by its button alone.
+TEST(OperatorRoads, aLookTakenBackInItsReleaseOverABlackoutStartsWhereTheReleaseStandsBeneathTheMask) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid, Rise twice, Over by MIDI, Mid's window B/O, Clear Current PB, Over, B/O off",
+         readRoad("2:6:37,0:5:28,0:5:7,1:1:28,8:0:1,22:0:34,0:1:36,8:0:22")},
+        {"the same, Over again by the web page", readRoad("2:6:37,0:5:28,0:5:7,1:1:28,8:0:1,22:0:34,2:1:36,8:0:22")},
+        {"the same, Over again by MIDI", readRoad("2:6:37,0:5:28,0:5:7,1:1:28,8:0:1,22:0:34,1:1:36,8:0:22")},
+        {"Mid, Rise twice, Over twice, Mid's window B/O, Over again, B/O off",
+         readRoad("2:6:37,0:5:28,0:5:7,0:1:28,0:1:5,8:0:1,0:1:30,8:0:22")},
+    });
+}
