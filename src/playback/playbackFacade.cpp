@@ -487,6 +487,21 @@ void PlaybackFrame::giveUpClaimsOn(const std::vector<int32_t>& rested) {
         for (const int32_t c : rested) w->engine().state.giveUpClaim(c);
 }
 
+void PlaybackFrame::releaseBeneathBlackouts(const std::vector<int32_t>& channels) {
+    // B/O is a mask over a look that runs on: the Release frees beneath it
+    // what it frees without it. Left held by the blackout, those channels
+    // stayed the look's, and B/O off lit them where the same road without
+    // the B/O had put them to rest (0 -> 142 after a step forward).
+    ChannelModel& m = shell().state;
+    for (const int32_t c : channels) {
+        if (c < 1 || c > m.totalChannels || !m.channelBlackoutHold[size_t(c)]) continue;
+        const PlaybackEngine* e = playback(m.channelOwner[size_t(c)]);
+        if (!e || !e->blackedOut() || std::as_const(e->state.heldBeforeBlackout)[size_t(c)]) continue;
+        m.channelHold[size_t(c)] = 0;
+        m.channelBlackoutHold[size_t(c)] = 0;
+    }
+}
+
 void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues,
                                       bool bypassSwitch) {
     const SlotList snapshot = playbackWindows;

@@ -247,6 +247,7 @@ public:
     void updatePlaybacksColorMixers(int32_t thePlaybackNumber) override;
     void stopLooksLeftDark(const std::vector<int32_t>& darkened) override;
     void giveUpClaimsOn(const std::vector<int32_t>& rested) override;
+    void releaseBeneathBlackouts(const std::vector<int32_t>& channels) override;
     void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) override;
 
     // ---- Facade: saving -------------------------------------------------------------------

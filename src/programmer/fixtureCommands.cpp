@@ -83,6 +83,10 @@ void Init_Click() {
 void releaseToInit(const std::function<void()>& colourMixers) {
     Shell& s = shell();
     ChannelModel& m = s.state;
+    std::vector<int32_t> selected;
+    for (int32_t f = 1; f <= fixtureCount(); ++f)
+        if (s.patchSelection().isSelected(f)) forEachChannel(f, [&selected](int32_t c) { selected.push_back(c); });
+    s.playbackTransport().releaseBeneathBlackouts(selected);
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
         if (!s.patchSelection().isSelected(f)) continue;
         forEachChannel(f, [&m](int32_t c) {

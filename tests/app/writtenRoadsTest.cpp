@@ -1591,3 +1591,20 @@ TEST(OperatorRoads, aLookTakenBackInItsReleaseOverABlackoutStartsWhereTheRelease
          readRoad("2:6:37,0:5:28,0:5:7,0:1:28,0:1:5,8:0:1,0:1:30,8:0:22")},
     });
 }
+
+// The programmer's Release frees beneath a look's blackout what it frees
+// without it: the look runs on beneath its mask. Wave, the band's B/O, the
+// Release of every fixture, B/O off: Wave's chase came back (66 192 34 ...)
+// where the same road without the B/O leaves the stage dark; so with Wave
+// struck by MIDI, held by PAUSE and stepped forward after the Release, and
+// under its window's B/O pressed on, off and on again.
+TEST(OperatorRoads, theProgrammersReleaseFreesBeneathABlackoutWhatItFreesWithoutIt) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Wave, the band's B/O, Release of every fixture, B/O off", readRoad("0:7:52,7:1:20,29:564:6,7:0:27")},
+        {"Wave by MIDI, the band's B/O, PAUSE, Release of every fixture, step forward, B/O off",
+         readRoad("1:7:52,7:1:6,5:67:14,29:564:6,16:15:1,7:0:27")},
+        {"Wave by MIDI, its window's B/O, PAUSE, B/O off and on, Release of the fixtures selected, step forward, "
+         "the band's B/O off",
+         readRoad("1:7:52,8:1:6,5:67:14,8:1:63,8:1:33,29:565:6,16:15:1,7:0:27")},
+    });
+}

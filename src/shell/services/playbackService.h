@@ -182,6 +182,11 @@ public:
     // pages' re-claim does not light them again at some other look's press
     // or release end.
     virtual void giveUpClaimsOn(const std::vector<int32_t>& rested) {}
+    // The programmer's Release reaches beneath a playback's blackout: each of
+    // these channels that a blackout alone holds (held by nothing before it)
+    // is let go of by that blackout, to be freed as it would be without the
+    // B/O.
+    virtual void releaseBeneathBlackouts(const std::vector<int32_t>& channels) {}
     // Blackout of one or every playback.
     virtual void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) {}
 };
