@@ -1583,3 +1583,17 @@ TEST(OperatorRoads, aLevelSetLiveOverABlackedOutLookIsNoLongerHeldByThatBlackout
          readRoad("0:0:38,7:0:13,23:0:1,27:720:0,17:0:3,28:0:0,24:93:12,3:0:20,0:6:15,0:6:50")},
     });
 }
+
+// A level set live under a look in its release goes at once at that
+// release's end, and a release over it that follows it shows its share of
+// that end. Top struck by MIDI (released on the next tick), the programmer's
+// Full on 9-12 under it, saved as a button, Wave struck by MIDI over it:
+// Wave's release followed the Full beneath it and, at the end of Top's
+// release, went on toward nothing (251 -> 175), as the Full without Wave
+// over it goes out at once (255 -> 0).
+TEST(OperatorRoads, aReleaseOverALevelSetLiveInAnotherReleaseShowsItsEnd) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Top by MIDI, Full on 9-12, saved, Wave by MIDI", readRoad("1:34:9,27:524:2,28:0:0,1:7:23")},
+        {"Top by MIDI, Full on 9-12, Wave by the mouse and let go", readRoad("1:34:9,27:524:2,0:7:10,0:7:30")},
+    });
+}
