@@ -6,6 +6,7 @@
 #include "presets/presetEventFile.h"
 #include "presets/presetFile.h"
 #include "profiles/ClsFixture.h"
+#include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/consoleService.h"
@@ -37,7 +38,7 @@ bool clsPalettePreset::setChannelLive(int32_t channel, int32_t level, bool prese
     if (!channelModel::checkPriorities(channel)) return false;
     const int32_t current = m.currentPlayback;
     m.channelOutput[size_t(channel)] = std::clamp(level, 0, 255);
-    m.channelOwner[size_t(channel)] = int16_t(current);
+    channelModel::takeChannelLive(channel, current);
     s.playbackRecording().adjustPlayBackValuesInRealTime(current, channel, level);
     if (presetChannel && !s.presetsPaletteWindow().paletteLiveMode() && s.playbackQueries().getChaserFlag(current))
         m.channelTouched[size_t(channel)] = 1;

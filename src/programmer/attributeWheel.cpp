@@ -41,7 +41,7 @@ bool AttributeWheel::allowed() const {
 void AttributeWheel::writeChannel(int32_t level, int32_t owner) {
     ChannelModel& m = shell().state;
     m.channelOutput[size_t(myChannelNumber)] = level;
-    m.channelOwner[size_t(myChannelNumber)] = int16_t(owner);
+    channelModel::takeChannelLive(myChannelNumber, owner);
 }
 
 void AttributeWheel::setMyValue(int32_t v) {
@@ -266,7 +266,7 @@ void AttributeWheel::LBL0_MouseDown(bool rightButton) {
     maxValue = 255;
     display.labelTextColour = white;
     m.channelOutput[size_t(myChannelNumber)] = 0;
-    if (rightButton) m.channelOwner[size_t(myChannelNumber)] = 0;
+    if (rightButton) channelModel::takeChannelLive(myChannelNumber, 0);
     updatePlayback(m.currentPlayback);
     showValue();
     changeSequence();

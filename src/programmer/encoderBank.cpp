@@ -1,6 +1,7 @@
 #include "programmer/encoderBank.h"
 
 #include "profiles/ClsFixture.h"
+#include "shell/channelModel.h"
 #include "shell/numberText.h"
 #include "shell/services/consoleService.h"
 #include "shell/services/patchService.h"
@@ -166,7 +167,7 @@ void EncoderBank::finishStep(int index, bool shift) {
 void EncoderBank::takeChannel(int32_t c) {
     ChannelModel& m = shell().state;
     if (m.channelOwner[size_t(c)] == 0)
-        m.channelOwner[size_t(c)] = int16_t(m.currentPlayback);
+        channelModel::takeChannelLive(c, m.currentPlayback);
     else
         m.currentPlayback = m.channelOwner[size_t(c)];
 }

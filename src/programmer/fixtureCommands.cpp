@@ -56,7 +56,7 @@ void lampOnOff(const QString& command) {
                 if (label.toLower() != command) continue;
                 if (!channelModel::checkPriorities(ch)) continue;
                 m.channelOutput[size_t(ch)] = std::clamp<int32_t>(p->from(k, j), 0, 255);
-                m.channelOwner[size_t(ch)] = int16_t(m.currentPlayback);
+                channelModel::takeChannelLive(ch, m.currentPlayback);
                 s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, ch, m.channelOutput[size_t(ch)]);
             }
         }

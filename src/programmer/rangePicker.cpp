@@ -71,7 +71,7 @@ void applyItem(WheelBank& bank, int index, const Item& item) {
             // The first check may have made the channel's owner current: ask again.
             if (channelModel::checkPriorities(ch)) {
                 m.channelOutput[size_t(ch)] = lowest;
-                m.channelOwner[size_t(ch)] = int16_t(m.currentPlayback);
+                channelModel::takeChannelLive(ch, m.currentPlayback);
                 if (s.playbackQueries().getChaserFlag(m.currentPlayback)) m.channelTouched[size_t(ch)] = 1;
                 bank.wheelChange(index);
             }

@@ -153,7 +153,7 @@ void WheelBank::valueChanged(int index) {
                 if (m.channelType[j] != w->channelName) continue;
                 if (channelModel::checkPriorities(j)) {
                     m.channelOutput[size_t(j)] = value;
-                    m.channelOwner[size_t(j)] = m.channelOwner[size_t(own)];
+                    channelModel::takeChannelLive(j, m.channelOwner[size_t(own)]);
                     s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
                     w->updatePlayback(m.channelOwner[size_t(j)]);
                     if (running() && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;

@@ -89,6 +89,19 @@ bool checkPriorities(int32_t theChannel) {
     return result;
 }
 
+void takeChannelLive(int32_t channel, int32_t owner) {
+    Shell& s = shell();
+    ChannelModel& m = s.state;
+    if (channel < 1 || channel > m.totalChannels) return;
+    const size_t c = size_t(channel);
+    const int32_t before = m.channelOwner[c];
+    m.channelOwner[c] = int16_t(owner);
+    if (before == owner || !m.channelBlackoutHold[c]) return;
+    if (owner > 0 && s.playbackQueries().playbackBlackedOut(owner)) return;
+    m.channelHold[c] = 0;
+    m.channelBlackoutHold[c] = 0;
+}
+
 int32_t checkForLargestChaser() {
     Shell& s = shell();
     const PlaybackFrameControl& playbacks = s.playbackFrameControl();

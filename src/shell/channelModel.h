@@ -147,6 +147,17 @@ void resizeChannels(int32_t numberOfChannels);
 // channel outside 1..totalChannels.
 bool checkPriorities(int32_t theChannel);
 
+// A level set live gives the channel to `owner` (the playback the operator
+// sets it for, 0 for nobody). A playback's blackout darkens that playback's
+// own channels: the hold it kept on the channel for the playback that held
+// it goes with the channel, unless `owner` stands blacked out itself. Kept,
+// it held the new owner's channel dark to every write of its own (the grand
+// master, its tick), and that owner's re-claim at another look's release
+// end read it as a channel taken from a blackout and cut the level set
+// live to its own at the grand master's factor (255 -> 191 at 75 %).
+// A channel outside the show is left alone.
+void takeChannelLive(int32_t channel, int32_t owner);
+
 // The largest step count of any playback plus one; 0 with no playback.
 int32_t checkForLargestChaser();
 

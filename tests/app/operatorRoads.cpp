@@ -859,6 +859,11 @@ struct Checker {
     // The channels holding a level set live under a playback in its release,
     // on the last tick.
     std::array<bool, channels + 1> touchedInRelease{};
+    // The playback in its release under which the operator set a level live
+    // on each channel, while that release runs, a look since pressed over
+    // it or not: that look's release follows the level set live beneath
+    // it, which goes at once at the end of that release.
+    std::array<int32_t, channels + 1> setLiveInRelease{};
     bool releasingNow(int32_t owner) {
         PlaybackEngine* e = owner > 0 ? engine(owner) : nullptr;
         return e && e->state.releasing();
@@ -935,6 +940,10 @@ struct Checker {
                 // with the playback at once, as every channel the release
                 // still holds then goes to the look beneath or out.
                 if (touchedInRelease[size_t(ch)] && !releasingNow(ownerBefore[size_t(ch)])) continue;
+                // So does its share in a release over it that follows it.
+                if (setLiveInRelease[size_t(ch)] > 0 && !releasingNow(setLiveInRelease[size_t(ch)]) &&
+                    releasingNow(s.state.channelOwner[size_t(ch)]))
+                    continue;
                 // A playback stopped dark stands beneath no release until GO
                 // starts it again: its share shows through from then on.
                 if (jumpOwn > 0 && (ownedAtJump[size_t(ch)] || lookChannelsAtJump[size_t(ch)] ||
@@ -1139,6 +1148,8 @@ struct Checker {
             crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
             touchedInRelease[size_t(ch)] =
                 s.state.channelTouched[size_t(ch)] && releasingNow(s.state.channelOwner[size_t(ch)]);
+            if (touchedInRelease[size_t(ch)]) setLiveInRelease[size_t(ch)] = s.state.channelOwner[size_t(ch)];
+            else if (!releasingNow(setLiveInRelease[size_t(ch)])) setLiveInRelease[size_t(ch)] = 0;
         }
         grandMasterBefore = grandMaster;
         snapHolderBefore = holders[snapLook];

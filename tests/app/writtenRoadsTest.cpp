@@ -1608,3 +1608,44 @@ TEST(OperatorRoads, theProgrammersReleaseFreesBeneathABlackoutWhatItFreesWithout
          readRoad("1:7:52,8:1:6,5:67:14,8:1:63,8:1:33,29:565:6,16:15:1,7:0:27")},
     });
 }
+
+// A level set live over a blacked-out look, for a new playback that records
+// it, is that playback's from then on: the look's blackout no longer holds
+// the channel. Lower blacked out on the band, NEW Playback, the programmer's
+// Full on 1, REC, saved as a button, the grand master at 75 %, Mid and Wave
+// struck by MIDI: the hold Lower's blackout had kept there held the new
+// playback's channel dark to its own writes (the grand master left the 255
+// standing), and its re-claim at Mid's release end took it for a channel
+// taken from that blackout and cut it to its level at 75 % (255 -> 191). So
+// with Wave blacked out in its window under the grand master at 25 %, the
+// programmer's Full on 9-11 recorded into a new playback, at another new
+// playback's Full after Over's release (255 -> 64); and with Mid pressed and
+// let go by the mouse, Lower blacked out in its window or GO run on the
+// playback that recorded.
+TEST(OperatorRoads, aLevelSetLiveOverABlackedOutLookIsNoLongerHeldByThatBlackout) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, its B/O, NEW Playback, Full on 1, REC, saved, grand master 75 %, Mid and Wave by MIDI",
+         readRoad("0:0:38,7:0:13,7:0:15,7:0:55,23:0:1,27:720:0,17:0:3,28:0:0,24:93:12,1:6:15,1:7:37")},
+        {"Wave's window B/O under the grand master at 25 %, Full on 9-11 recorded, Over twice, Full on 7-10",
+         readRoad("0:6:25,0:6:21,2:5:19,0:7:24,24:26:29,8:24:1,23:0:2,27:512:1,17:0:3,28:0:0,2:57:42,2:57:31,23:0:2,27:"
+                  "228:3,18:0:0,28:0:0,23:0:0,27:282:1")},
+        {"Lower's window B/O, NEW Playback, Full on 1, REC, saved, grand master 75 %, Mid on and off by the mouse",
+         readRoad("0:0:38,8:0:13,23:0:1,27:720:0,17:0:3,28:0:0,24:93:12,0:6:15,0:6:50")},
+        {"the same on the band's B/O, GO on the recorded playback before Mid",
+         readRoad("0:0:38,7:0:13,23:0:1,27:720:0,17:0:3,28:0:0,24:93:12,3:0:20,0:6:15,0:6:50")},
+    });
+}
+
+// A level set live under a look in its release goes at once at that
+// release's end, and a release over it that follows it shows its share of
+// that end. Top struck by MIDI (released on the next tick), the programmer's
+// Full on 9-12 under it, saved as a button, Wave struck by MIDI over it:
+// Wave's release followed the Full beneath it and, at the end of Top's
+// release, went on toward nothing (251 -> 175), as the Full without Wave
+// over it goes out at once (255 -> 0).
+TEST(OperatorRoads, aReleaseOverALevelSetLiveInAnotherReleaseShowsItsEnd) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Top by MIDI, Full on 9-12, saved, Wave by MIDI", readRoad("1:34:9,27:524:2,28:0:0,1:7:23")},
+        {"Top by MIDI, Full on 9-12, Wave by the mouse and let go", readRoad("1:34:9,27:524:2,0:7:10,0:7:30")},
+    });
+}
