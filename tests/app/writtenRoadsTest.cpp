@@ -1556,3 +1556,19 @@ TEST(OperatorRoads, aReleaseShowingTheDarkOfABlackoutBeneathKeepsItWhenHeldOrRel
          readRoad("2:16:36,7:3:33,1:4:37,2:1:13,0:1:18,6:1:16,6:1:30")},
     });
 }
+
+// A release that follows another release beneath it moves with it on the
+// tick that one ends: the follow closes its own share and the one beneath
+// lands. Over struck by its key in the same tick as Top is let go (Lower on
+// and cut before): Over's release follows Top's down to the dark, and on
+// Top's last tick channel 2 fell 11 levels (81 -> 70), its own 6 and Top's 8
+// by their shares; so with Over let go over Wave's release, ending on the
+// tick Wave's does (55 -> 45 on channel 4). Neither is a cut: the checker
+// counts a fade beneath that ran on the last tick as acting on this one.
+TEST(OperatorRoads, aReleaseFollowingAnotherMovesWithItOnTheTickThatOneEnds) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower twice, Top twice, Over by MIDI", readRoad("0:80:14,2:80:5,2:34:34,0:34:0,1:1:45")},
+        {"Top, Still, Clear Current PB, window B/O, Wave, Mid, Rise, Over, Mid, Wave, Rise, Over",
+         readRoad("0:26:28,2:4:42,22:59:14,8:76:29,0:7:24,0:6:20,2:5:11,0:1:41,0:6:9,0:7:20,2:5:10,0:1:66")},
+    });
+}
