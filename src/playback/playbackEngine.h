@@ -554,6 +554,10 @@ private:
     // (PlaybackState::overMasks); once it goes, the levels the fade holds.
     // `only`: that one channel (0: every one).
     void showFadesOverMasks(ChannelModel& m, double factor, int32_t only = 0);
+    // The level of the step channel c fades toward from the look on stage
+    // (a fade in, a go to step); -1 where it fades toward none: it follows
+    // what stands beneath (a release), or no fade from the stage runs.
+    int32_t stepLevelFadedTo(int32_t c) const;
     // What such a fade shows on o's channel while that blackout stands (its
     // level, the gap from the dark closing with the share of its direction
     // gone, at `factor`); -1 once the gap has closed and its level shows.

@@ -1572,3 +1572,18 @@ TEST(OperatorRoads, aReleaseFollowingAnotherMovesWithItOnTheTickThatOneEnds) {
          readRoad("0:26:28,2:4:42,22:59:14,8:76:29,0:7:24,0:6:20,2:5:11,0:1:41,0:6:9,0:7:20,2:5:10,0:1:66")},
     });
 }
+
+// A look pressed over a blacked-out look fades each channel from the dark
+// the operator saw with the share of the direction that channel takes
+// toward its step, from the first tick. Still pressed over Over, struck by
+// its key at its dimmer's 79 % and blacked out in its release: on channel 6
+// Over stood at 197 beneath the mask, and Still's rise to 200 stayed within
+// that whole level for six ticks; read from where the level stood, the dark
+// closed with the share of Still's fall (4 s) in place of its rise (1 s),
+// and cut 15 -> 69 when the level crossed it.
+TEST(OperatorRoads, aLookPressedOverABlackoutRisesFromTheDarkAtItsRiseFromTheFirstTick) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, the band's B/O, Over by MIDI, Mid, Wave twice, Mid, Rise, Over twice, Over by MIDI, Still",
+         readRoad("0:73:24,7:62:46,1:1:36,0:6:46,0:7:28,2:7:19,0:6:11,2:5:9,0:1:89,0:1:1,1:1:21,2:4:30")},
+    });
+}
