@@ -614,6 +614,11 @@ private:
     // A release keeps its targets in the slot after the last step: a
     // recording into that slot moves them up a slot first.
     void moveReleaseTargetsOff(int32_t step);
+    // REC + in a fade from the stage started that fade again from the
+    // levels standing: where it showed the dark of a blackout beneath
+    // (`shownBefore`, its list before the move) that still stands, it goes
+    // on from the dark the wire shows.
+    void goOnShowingTheDark(const PlaybackState::OverMaskList& shownBefore);
     // A step slot emptied of what a removed step or a fade out may have left
     // there (levels, name, command, Next Scene, stop, the file's record of
     // its times).

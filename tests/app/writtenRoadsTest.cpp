@@ -1587,3 +1587,19 @@ TEST(OperatorRoads, aLookPressedOverABlackoutRisesFromTheDarkAtItsRiseFromTheFir
          readRoad("0:73:24,7:62:46,1:1:36,0:6:46,0:7:28,2:7:19,0:6:11,2:5:9,0:1:89,0:1:1,1:1:21,2:4:30")},
     });
 }
+
+// REC + in a look's fade over a blacked-out look starts that fade again
+// from its levels beneath the mask: the wire goes on from the dark the
+// operator saw. Over pressed over Lower in Lower's B/O (from the band),
+// REC + at once: the move onto the recorded step dropped the dark shown,
+// and the fade's first running tick (GO, the band's PAUSE twice, the
+// window's Pause twice) put Over's levels beneath the mask on the wire
+// (5 -> 146, 2 -> 203).
+TEST(OperatorRoads, recPlusInALooksFadeOverABlackoutGoesOnFromTheDark) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, its B/O, Over, REC +, GO", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,3:67:21")},
+        {"Lower, its B/O, Over, REC +, the band's PAUSE twice", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,5:0:11,5:0:30")},
+        {"Lower, its B/O, Over, REC + 10 ticks in, GO", readRoad("0:16:20,7:25:35,0:49:10,18:37:0,3:67:40")},
+        {"Lower, its B/O, Over, REC +, Over's window Pause twice", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,6:1:11,6:1:30")},
+    });
+}
