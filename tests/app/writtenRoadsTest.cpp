@@ -1594,12 +1594,15 @@ TEST(OperatorRoads, aLookPressedOverABlackoutRisesFromTheDarkAtItsRiseFromTheFir
 // REC + at once: the move onto the recorded step dropped the dark shown,
 // and the fade's first running tick (GO, the band's PAUSE twice, the
 // window's Pause twice) put Over's levels beneath the mask on the wire
-// (5 -> 146, 2 -> 203).
+// (5 -> 146, 2 -> 203); so with Top pressed over Lower, Mid, Still and
+// Rise, a window's B/O standing beneath it (4 -> 74).
 TEST(OperatorRoads, recPlusInALooksFadeOverABlackoutGoesOnFromTheDark) {
     expectWrittenRoadsClean("abcd=", {
         {"Lower, its B/O, Over, REC +, GO", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,3:67:21")},
         {"Lower, its B/O, Over, REC +, the band's PAUSE twice", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,5:0:11,5:0:30")},
         {"Lower, its B/O, Over, REC + 10 ticks in, GO", readRoad("0:16:20,7:25:35,0:49:10,18:37:0,3:67:40")},
         {"Lower, its B/O, Over, REC +, Over's window Pause twice", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,6:1:11,6:1:30")},
+        {"Rise, Still, Mid, Lower, a window's B/O, Top, REC +, the band's PAUSE",
+         readRoad("0:5:19,0:4:3,2:6:98,0:88:37,8:3:64,0:50:12,18:66:0,5:84:9")},
     });
 }
