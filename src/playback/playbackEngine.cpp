@@ -209,6 +209,11 @@ void PlaybackEngine::recordScene(bool addscene) {
     // A release under way is not cut by a recording: REC and REC + move on
     // to their step and leave the release running to its targets.
     const bool releasing = st.releasing();
+    // A fade from the stage that shows the dark of a blackout beneath goes
+    // on showing it after REC + (below): the move onto the step ends that
+    // fade and its list with it.
+    PlaybackState::OverMaskList overBlackouts;
+    if (addscene && !releasing) overBlackouts.swap(st.overMasks);
     if (addscene) {
         st.sceneJustRecorded = true;
         m.sequenceChanged = true;
@@ -290,10 +295,34 @@ void PlaybackEngine::recordScene(bool addscene) {
         st.fadeFromLiveLook = true;
         st.liveLookTimes = false;
         calculateStepFadeValues();
+        goOnShowingTheDark(overBlackouts);
     }
     if (addscene && st.stepCount < 2) showWindow();
     displayChanged();
     stepsChanged();
+}
+
+void PlaybackEngine::goOnShowingTheDark(const PlaybackState::OverMaskList& shownBefore) {
+    PlaybackState& st = state;
+    const ChannelModel& m = model();
+    const PlaybackQueries& stage = shell().playbackQueries();
+    const double factor = double(st.intensityFactor);
+    // The fade starts again from its levels beneath the mask, and the gap
+    // to the dark starts again from the dark the wire shows now: dropped,
+    // the next tick put those levels on the wire at once (5 -> 146 at GO),
+    // and kept against the old start, the share begun again did the same.
+    for (PlaybackState::OverMask o : shownBefore) {
+        const size_t c = size_t(o.channel);
+        if (o.dark == 0.0f || !stage.playbackBlackedOut(o.maskedBy) || !showsOwnLevel(m, o.channel) ||
+            !st.liveLook.contains(o.channel, 0))
+            continue;
+        const double scale = m.channelIsIntensity[c] ? factor : 1.0;
+        if (scale <= 0) continue;
+        o.shown = m.channelOutput[c];
+        o.wire = std::as_const(st.liveLook)(o.channel, 0);
+        o.dark = float(double(o.shown) / scale - double(o.wire));
+        if (o.dark != 0.0f) st.overMasks.add(o);
+    }
 }
 
 void PlaybackEngine::moveReleaseTargetsOff(int32_t step) {

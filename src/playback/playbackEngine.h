@@ -558,6 +558,10 @@ private:
     // (PlaybackState::overMasks); once it goes, the levels the fade holds.
     // `only`: that one channel (0: every one).
     void showFadesOverMasks(ChannelModel& m, double factor, int32_t only = 0);
+    // The level of the step channel c fades toward from the look on stage
+    // (a fade in, a go to step); -1 where it fades toward none: it follows
+    // what stands beneath (a release), or no fade from the stage runs.
+    int32_t stepLevelFadedTo(int32_t c) const;
     // What such a fade shows on o's channel while that blackout stands (its
     // level, the gap from the dark closing with the share of its direction
     // gone, at `factor`); -1 once the gap has closed and its level shows.
@@ -614,6 +618,11 @@ private:
     // A release keeps its targets in the slot after the last step: a
     // recording into that slot moves them up a slot first.
     void moveReleaseTargetsOff(int32_t step);
+    // REC + in a fade from the stage started that fade again from the
+    // levels standing: where it showed the dark of a blackout beneath
+    // (`shownBefore`, its list before the move) that still stands, it goes
+    // on from the dark the wire shows.
+    void goOnShowingTheDark(const PlaybackState::OverMaskList& shownBefore);
     // A step slot emptied of what a removed step or a fade out may have left
     // there (levels, name, command, Next Scene, stop, the file's record of
     // its times).

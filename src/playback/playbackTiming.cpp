@@ -791,12 +791,22 @@ int32_t PlaybackEngine::wireOverAMask(const ChannelModel& m, const PlaybackState
     if (o.dark == 0.0f || o.channel < 1 || o.channel > m.totalChannels || !st.liveLook.contains(o.channel, 0)) return -1;
     // The gap closes with the share of the fade's direction gone.
     const float level = st.currentLevels[c];
-    // The direction its levels took from the start. The start is kept whole:
-    // a level within it (started again where a held release keeps its slope,
-    // 151.7 over 151) has taken none yet, and its gap closes with the share
-    // of the direction still running (an ended one dropped the dark at once).
     const double start = double(std::as_const(st.liveLook)(o.channel, 0));
-    const double gone = double(level) >= start + 1.0 ? up : double(level) < start ? down : std::min(up, down);
+    // A channel that fades toward a step takes the direction of that step's
+    // level from the start, as its lane does, from the first tick: read
+    // from where its level stands, a rise of a few levels over the fade
+    // stood within the start's whole level for ticks, closed its gap with
+    // the other direction's share, and cut when it crossed (15 -> 69).
+    // One that follows what stands beneath (a release) takes the direction
+    // its levels took from the start. That start is kept whole: a level
+    // within it (started again where a held release keeps its slope, 151.7
+    // over 151) has taken none yet, and its gap closes with the share of
+    // the direction still running (an ended one dropped the dark at once).
+    const int32_t toward = stepLevelFadedTo(o.channel);
+    const double gone = toward >= 0 ? (double(toward) > start ? up : double(toward) < start ? down : std::min(up, down))
+                        : double(level) >= start + 1.0 ? up
+                        : double(level) < start        ? down
+                                                       : std::min(up, down);
     if (gone >= 1.0) return -1;
     const float dark = float(double(level) + double(o.dark) * (1.0 - gone));
     // A release writes its levels as they stand (factor 1).
@@ -808,6 +818,17 @@ int32_t PlaybackEngine::wireOverAMask(const ChannelModel& m, const PlaybackState
     const float top = scaled ? intensityLevelTop(factor) : 255.0f;
     const int32_t whole = std::isfinite(dark) ? int32_t(std::clamp(dark, 0.0f, top)) : 0;
     return clampLevel(scaled ? roundHalfEven(double(whole) * factor) : whole);
+}
+
+int32_t PlaybackEngine::stepLevelFadedTo(int32_t c) const {
+    const PlaybackState& st = state;
+    const int32_t nx = st.nextStep;
+    if (!st.fadeFromLiveLook || nx < 0 || nx > st.lastStepSlot() || !st.stepValues.contains(c, nx)) return -1;
+    // A release's channels follow what stands beneath them: toward its own
+    // slot (past the steps), or, after a go to step in it, those held
+    // beneath when it began (calculateStepFadeValues).
+    if (st.releasing() && (nx > st.stepCount || st.fadeOutChannels.reader()[size_t(c)])) return -1;
+    return st.stepValues(c, nx);
 }
 
 int32_t PlaybackEngine::wireOverAMask(const PlaybackState::OverMask& o) const {

@@ -875,12 +875,22 @@ struct Checker {
         return shortest > 0 ? int(std::ceil(255.0 / double(shortest))) + 1 : 255;
     }
 
+    // The playback of each look that stood on stage, ran or was released
+    // on the last tick (0 where none did): a fade beneath that ended on
+    // this tick moved its channels on it, as far as on any tick before.
+    std::array<int32_t, lookCount> underwayBefore{};
+    bool underway(int32_t n) {
+        PlaybackEngine* e = n > 0 ? engine(n) : nullptr;
+        return e && (e->playsOnStage() || e->state.releasing() || e->state.running());
+    }
+
     // The looks whose fades act on a channel now: the look of each playback
     // that held it on this tick or the last, and, where that playback fades
     // from the look on stage (its fade in, a release, a crossfade), every
-    // look standing beneath it there, which that fade follows. A playback
-    // of no look's (the programmer's, a saved button's, an emptied one)
-    // may carry any look's levels: every look that holds the channel acts.
+    // look standing beneath it there on this tick or the last, which that
+    // fade follows. A playback of no look's (the programmer's, a saved
+    // button's, an emptied one) may carry any look's levels: every look that
+    // holds the channel acts.
     std::set<size_t> actingOn(int ch, const std::array<int32_t, lookCount>& holders) {
         Shell& s = d.shell();
         std::set<size_t> acting;
@@ -899,11 +909,10 @@ struct Checker {
             PlaybackEngine* e = engine(o);
             if (!e || !(e->state.fadeFromLiveLook || e->state.releasing())) continue;
             for (size_t i = 0; i < looks.size(); ++i) {
+                if (!holds(looks[i], ch)) continue;
                 const int32_t n = holders[i];
-                PlaybackEngine* beneath = engine(n);
-                if (n != o && beneath && holds(looks[i], ch) &&
-                    (beneath->playsOnStage() || beneath->state.releasing() || beneath->state.running()))
-                    acting.insert(i);
+                const int32_t m = underwayBefore[i];
+                if ((n != o && underway(n)) || (m > 0 && m != o)) acting.insert(i);
             }
         }
         return acting;
@@ -1153,6 +1162,7 @@ struct Checker {
         }
         grandMasterBefore = grandMaster;
         snapHolderBefore = holders[snapLook];
+        for (size_t i = 0; i < looks.size(); ++i) underwayBefore[i] = underway(holders[i]) ? holders[i] : 0;
         first = false;
         ++tickNumber;
         ++ticksSinceAction;

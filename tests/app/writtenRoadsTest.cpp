@@ -1649,3 +1649,53 @@ TEST(OperatorRoads, aReleaseOverALevelSetLiveInAnotherReleaseShowsItsEnd) {
         {"Top by MIDI, Full on 9-12, Wave by the mouse and let go", readRoad("1:34:9,27:524:2,0:7:10,0:7:30")},
     });
 }
+
+// A release that follows another release beneath it moves with it on the
+// tick that one ends: the follow closes its own share and the one beneath
+// lands. Over struck by its key in the same tick as Top is let go (Lower on
+// and cut before): Over's release follows Top's down to the dark, and on
+// Top's last tick channel 2 fell 11 levels (81 -> 70), its own 6 and Top's 8
+// by their shares; so with Over let go over Wave's release, ending on the
+// tick Wave's does (55 -> 45 on channel 4). Neither is a cut: the checker
+// counts a fade beneath that ran on the last tick as acting on this one.
+TEST(OperatorRoads, aReleaseFollowingAnotherMovesWithItOnTheTickThatOneEnds) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower twice, Top twice, Over by MIDI", readRoad("0:80:14,2:80:5,2:34:34,0:34:0,1:1:45")},
+        {"Top, Still, Clear Current PB, window B/O, Wave, Mid, Rise, Over, Mid, Wave, Rise, Over",
+         readRoad("0:26:28,2:4:42,22:59:14,8:76:29,0:7:24,0:6:20,2:5:11,0:1:41,0:6:9,0:7:20,2:5:10,0:1:66")},
+    });
+}
+
+// A look pressed over a blacked-out look fades each channel from the dark
+// the operator saw with the share of the direction that channel takes
+// toward its step, from the first tick. Still pressed over Over, struck by
+// its key at its dimmer's 79 % and blacked out in its release: on channel 6
+// Over stood at 197 beneath the mask, and Still's rise to 200 stayed within
+// that whole level for six ticks; read from where the level stood, the dark
+// closed with the share of Still's fall (4 s) in place of its rise (1 s),
+// and cut 15 -> 69 when the level crossed it.
+TEST(OperatorRoads, aLookPressedOverABlackoutRisesFromTheDarkAtItsRiseFromTheFirstTick) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, the band's B/O, Over by MIDI, Mid, Wave twice, Mid, Rise, Over twice, Over by MIDI, Still",
+         readRoad("0:73:24,7:62:46,1:1:36,0:6:46,0:7:28,2:7:19,0:6:11,2:5:9,0:1:89,0:1:1,1:1:21,2:4:30")},
+    });
+}
+
+// REC + in a look's fade over a blacked-out look starts that fade again
+// from its levels beneath the mask: the wire goes on from the dark the
+// operator saw. Over pressed over Lower in Lower's B/O (from the band),
+// REC + at once: the move onto the recorded step dropped the dark shown,
+// and the fade's first running tick (GO, the band's PAUSE twice, the
+// window's Pause twice) put Over's levels beneath the mask on the wire
+// (5 -> 146, 2 -> 203); so with Top pressed over Lower, Mid, Still and
+// Rise, a window's B/O standing beneath it (4 -> 74).
+TEST(OperatorRoads, recPlusInALooksFadeOverABlackoutGoesOnFromTheDark) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, its B/O, Over, REC +, GO", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,3:67:21")},
+        {"Lower, its B/O, Over, REC +, the band's PAUSE twice", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,5:0:11,5:0:30")},
+        {"Lower, its B/O, Over, REC + 10 ticks in, GO", readRoad("0:16:20,7:25:35,0:49:10,18:37:0,3:67:40")},
+        {"Lower, its B/O, Over, REC +, Over's window Pause twice", readRoad("0:16:20,7:25:35,0:49:0,18:37:0,6:1:11,6:1:30")},
+        {"Rise, Still, Mid, Lower, a window's B/O, Top, REC +, the band's PAUSE",
+         readRoad("0:5:19,0:4:3,2:6:98,0:88:37,8:3:64,0:50:12,18:66:0,5:84:9")},
+    });
+}
