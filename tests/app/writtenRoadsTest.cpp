@@ -1556,3 +1556,21 @@ TEST(OperatorRoads, aReleaseShowingTheDarkOfABlackoutBeneathKeepsItWhenHeldOrRel
          readRoad("2:16:36,7:3:33,1:4:37,2:1:13,0:1:18,6:1:16,6:1:30")},
     });
 }
+
+// A look stopped in its B/O keeps its channels dark under it, but a look it
+// stood over and took them from, run again (its window's Pause, GO, a go to
+// step), takes them as it does without that B/O: the stopped look has nothing
+// there for its blackout to mask. Kept under that blackout, Still ran on
+// unlit beneath it and B/O off left Lower's channels dark (0 where 200).
+TEST(OperatorRoads, aLookRunAgainUnderTheBlackoutOfALookStoppedOverItTakesItsChannels) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, Lower, Lower's window B/O, STOP, Still's window Pause, Lower's B/O off",
+         readRoad("0:4:40,0:0:40,8:1:1,4:0:49,6:0:48,8:1:9")},
+        {"Still, Lower, the band's B/O, STOP, Still's window Pause, the band's B/O off",
+         readRoad("0:4:40,0:0:40,7:0:1,4:0:49,6:0:48,7:0:9")},
+        {"Still, Lower, Lower's window B/O, STOP, Still chosen, go to step 1, Lower's B/O off",
+         readRoad("0:4:40,0:0:40,8:1:1,4:0:49,19:0:2,15:0:48,8:1:9")},
+        {"Still, Lower, Lower's window B/O, STOP, Still chosen, GO, Lower's B/O off",
+         readRoad("0:4:40,0:0:40,8:1:1,4:0:49,19:0:2,3:0:48,8:1:9")},
+    });
+}
