@@ -56,6 +56,11 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
     }
     try {
         ChannelModel& m = sizedModel();
+        // Playing or paused, its look stands on the wire on the channels it
+        // holds (where its own fade shows a blackout's dark, that fade's
+        // record says so): nothing beneath reaches them, whatever blackout
+        // stands beneath.
+        const bool shownOnStage = playsOnStage();
         // Where this playback's fade stands, as it would write it, taken
         // before the step moves: the start of a channel another playback
         // holds (see below).
@@ -90,6 +95,11 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             // levels it held (their wire), as a release from it does.
             BeneathTheMasks beneath;
             beneath.own.swap(st.overMasks);
+            // A look on stage asks nothing beneath: a go to step on it over a
+            // release that followed a look blacked out after this one took
+            // the channels started from that release's follow, not from the
+            // level the wire showed, and B/O off showed the fade from there.
+            beneath.asked = shownOnStage;
             // The channels it holds, where its fade takes the wire from any
             // blackout's dark (only while a blackout stands can there be one).
             std::vector<int32_t> taken;

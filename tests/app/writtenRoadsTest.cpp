@@ -1574,3 +1574,22 @@ TEST(OperatorRoads, aLookRunAgainUnderTheBlackoutOfALookStoppedOverItTakesItsCha
          readRoad("0:4:40,0:0:40,8:1:1,4:0:49,19:0:2,3:0:48,8:1:9")},
     });
 }
+
+// A go to step on a look that stands on stage starts from the levels it shows
+// there, whatever blackout stands beneath it. Top, Still and Over pressed
+// one over the other, Still let go (its release follows Top beneath Over's
+// channels), Top's window B/O, a go to step on Over: its fade started from
+// Still's release's follow toward Top beneath that mask, not from the 220 60
+// 90 the wire showed, and Top's B/O off showed that fade (154 144 124). So
+// with Still let go by MIDI and the go to step to step 1, and with Over's
+// window Pause between.
+TEST(OperatorRoads, aGoToStepOnALookOnStageStartsFromWhatItShowsWhateverBlackoutStandsBeneath) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Top, Still, Over, Still again, Top's window B/O, go to step 2, Top's B/O off",
+         readRoad("0:2:63,0:4:40,2:1:61,0:4:46,8:0:0,15:70:19,8:0:18")},
+        {"Top, Still, Over, Still by MIDI, Top's window B/O, go to step 1, Top's B/O off",
+         readRoad("0:2:63,0:4:40,2:1:61,1:4:46,8:0:0,15:69:19,8:0:18")},
+        {"Top, Still, Over, Still again, Top's window B/O, go to step 2, Over's window Pause, Top's B/O off",
+         readRoad("0:2:63,0:4:40,2:1:61,0:4:46,8:0:0,15:70:19,6:2:5,8:0:18")},
+    });
+}
