@@ -588,6 +588,13 @@ void PlaybackEngine::takeBackUnheldChannels() {
         // it. Kept, this look ran on beneath it unlit, and B/O off left the
         // channel dark with the stopped playback.
         if (m.channelHold[size_t(c)] && !(owner != 0 && transport.letGoOfDarkHold(c))) continue;
+        // Taken, it is claimed as its press claims it (one put to rest by the
+        // programmer's Release was only recorded): its level lights the
+        // channel, and it is what stands there beneath a look pressed over
+        // it. Left recorded, it answered nothing beneath its B/O, and a look
+        // pressed over that mask faded up from the dark where without the
+        // B/O it faded from this look.
+        state.sequenceChannels[size_t(c)] = PlaybackState::claimedChannel;
         // Where it stands (dark, or a head where it was left) is where its
         // fade starts: only the owner changes, or its blackout takes it.
         if (blackedOut() && blackoutCovers(m, c)) takeChannelBack(c);

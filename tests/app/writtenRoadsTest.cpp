@@ -1593,3 +1593,18 @@ TEST(OperatorRoads, aGoToStepOnALookOnStageStartsFromWhatItShowsWhateverBlackout
          readRoad("0:2:63,0:4:40,2:1:61,0:4:46,8:0:0,15:70:19,6:2:5,8:0:18")},
     });
 }
+
+// A look saved from the programmer and put to rest by the programmer's
+// Release, blacked out and run again (its window's Pause, a go to step),
+// takes its channels as its press does: it lights them and stands beneath a
+// look pressed over it there. Taken only as recorded, it answered nothing
+// beneath its B/O, Top pressed over it faded up from the dark on channel 3,
+// and B/O off showed that fade (56 where 63).
+TEST(OperatorRoads, aLookPutToRestAndRunAgainStandsBeneathALookPressedOverItsBlackout) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Full on 3-4 saved as a button, the programmer's Release, the band's B/O, its window's Pause, Top, B/O off",
+         readRoad("27:878:3,28:0:0,29:636:7,7:90:30,6:0:1,2:2:12,8:0:39")},
+        {"Full on 3-4 saved as a button, the programmer's Release, the band's B/O, go to step 1, Top, B/O off",
+         readRoad("27:878:3,28:0:0,29:636:7,7:90:30,15:0:1,2:2:12,8:0:39")},
+    });
+}
