@@ -1608,3 +1608,21 @@ TEST(OperatorRoads, aLookPutToRestAndRunAgainStandsBeneathALookPressedOverItsBla
          readRoad("27:878:3,28:0:0,29:636:7,7:90:30,15:0:1,2:2:12,8:0:39")},
     });
 }
+
+// A look pressed again in its release held dark at its end by its own B/O
+// starts from what that release follows as it stands now, as without the
+// B/O the release had ended onto it on the wire. Over released over Wave, its
+// B/O on the band, Over struck again by its key, B/O off: its levels, read on
+// its last tick, stood a tick behind the chase, and the fade and the release
+// after it went on from there (157 67 105 where 162 60 108). So from the
+// window's B/O, and with Over pressed by the mouse.
+TEST(OperatorRoads, aLookPressedInItsReleaseHeldDarkStartsFromWhatItFollowsNow) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, Wave, Over, Over by MIDI, the band's B/O, Over by MIDI, B/O off",
+         readRoad("0:33:2,0:7:11,0:1:40,1:1:24,7:1:22,1:1:3,7:1:1")},
+        {"Over, Wave, Over, Over by MIDI, Over's window B/O, Over by MIDI, B/O off",
+         readRoad("0:33:2,0:7:11,0:1:40,1:1:24,8:0:22,1:1:3,8:0:1")},
+        {"Over, Wave, Over, Over by MIDI, the band's B/O, Over by the mouse, B/O off",
+         readRoad("0:33:2,0:7:11,0:1:40,1:1:24,7:1:22,0:1:3,7:1:1")},
+    });
+}
