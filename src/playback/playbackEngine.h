@@ -222,10 +222,16 @@ public:
     // stage beneath, as a playback stopped dark is not), or stopped over it
     // and keeps them dark. Playing again, it takes back each channel of its
     // own that no look on stage holds (PlaybackQueries::heldOnStage), as
-    // its press took it; one a look on stage holds stays that look's.
+    // its press took it; one a look on stage holds stays that look's. One
+    // held dark only by the blackout of a playback with no look on stage is
+    // as free (PlaybackTransport::letGoOfDarkHold).
     // Called where it starts to run or light a step; it does nothing unless
     // it stands stopped (paused, playing or releasing, it lost nothing).
     void takeBackUnheldChannels();
+    // Its blackout lets go of the channel where it holds it alone (nothing
+    // held it before): the channel stays dark, no longer held. False where
+    // it is not its own or something else holds it.
+    bool letGoOfBlackoutHold(int32_t channel);
     // The level this playback puts on the output for a channel as its own,
     // now (a LevelWriter's answer), with what it reads of the playback taken
     // once for many channels (a release asks it for every channel it holds

@@ -56,6 +56,12 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
     }
     try {
         ChannelModel& m = sizedModel();
+        // Playing or paused, its look stands on the wire on the channels it
+        // holds (where its own fade shows a blackout's dark, that fade's
+        // record says so): nothing beneath reaches them, whatever blackout
+        // stands beneath.
+        const bool shownOnStage = playsOnStage();
+        const bool heldDarkAtItsEnd = st.blackedOutInRelease && st.heldReleaseTold && blackedOut();
         // Where this playback's fade stands, as it would write it, taken
         // before the step moves: the start of a channel another playback
         // holds (see below).
@@ -90,10 +96,17 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             // levels it held (their wire), as a release from it does.
             BeneathTheMasks beneath;
             beneath.own.swap(st.overMasks);
+            // A look on stage asks nothing beneath: a go to step on it over a
+            // release that followed a look blacked out after this one took
+            // the channels started from that release's follow, not from the
+            // level the wire showed, and B/O off showed the fade from there.
+            beneath.asked = shownOnStage;
             // The channels it holds, where its fade takes the wire from any
             // blackout's dark (only while a blackout stands can there be one).
             std::vector<int32_t> taken;
             const bool anyDark = shell().playbackQueries().anyPlaybackBlackedOut();
+            // What stands beneath each channel now, asked once where needed.
+            std::vector<int32_t> followed;
             for (int32_t c = 1; c <= m.totalChannels; ++c) {
                 if (isNone(m, c)) {
                     look.set(c, 0, step[c]);
@@ -110,6 +123,23 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 if (own && anyDark) taken.push_back(c);
                 int32_t out = (owner > 0 && !own) || (own && m.channelBlackoutHold[size_t(c)]) ? standing(c)
                                                                                                : m.channelOutput[size_t(c)];
+                // Held dark by it at its release's end, it stands where what it
+                // follows stands now, as B/O off brings it back there: its
+                // levels, read on its last tick, stood a tick behind a chase
+                // beneath, where without the B/O the release had ended onto
+                // that chase on the wire and the press started from it.
+                if (own && heldDarkAtItsEnd && m.channelBlackoutHold[size_t(c)]) {
+                    if (followed.empty()) {
+                        std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0)));
+                        std::iota(channels.begin(), channels.end(), 1);
+                        followed.assign(channels.size(), -1);
+                        std::vector<int32_t> maskedBy(channels.size());
+                        shell().playbackQueries().levelsBeneathUnmasked(st.myPlaybackNumber, channels.data(),
+                                                                        channels.size(), followed.data(),
+                                                                        maskedBy.data());
+                    }
+                    if (const int32_t now = followed[size_t(c - 1)]; now >= 0) out = now;
+                }
                 // Held dark by its own blackout where another look stood
                 // over it showing that mask's dark (a look struck over its
                 // release held at its end): the stage stood at that look's

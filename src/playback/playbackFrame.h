@@ -240,6 +240,7 @@ public:
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
     bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
     void maskLifted(int32_t thePlaybackNumber) override;
+    bool letGoOfDarkHold(int32_t theChannel) override;
     void fadeTookTheWire(int32_t thePlaybackNumber, const std::vector<int32_t>& channels) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;

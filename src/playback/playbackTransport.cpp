@@ -550,6 +550,20 @@ void PlaybackEngine::takeChannelBack(int32_t channel) {
     if (!state.overMasks.empty()) showFadesOverMasks(m, double(state.intensityFactor), channel);
 }
 
+bool PlaybackEngine::letGoOfBlackoutHold(int32_t channel) {
+    ChannelModel& m = sizedModel();
+    if (channel < 1 || channel > m.totalChannels) return false;
+    const size_t c = size_t(channel);
+    if (m.channelOwner[c] != ownNumber() || !m.channelBlackoutHold[c] || c >= state.heldBeforeBlackout.size() ||
+        std::as_const(state.heldBeforeBlackout)[c])
+        return false;
+    m.channelHold[c] = 0;
+    m.channelBlackoutHold[c] = 0;
+    m.channelOutput[c] = 0;
+    state.forgetDarkenedOn(channel);
+    return true;
+}
+
 void PlaybackEngine::takeBackUnheldChannels() {
     if (!state.stopped()) return; // only out of the dark; a release takes nothing
     // An emptied playback has no look to light: a clear keeps the claims of
@@ -563,11 +577,24 @@ void PlaybackEngine::takeBackUnheldChannels() {
     const PlaybackQueries& stage = shell().playbackQueries();
     const int16_t me = ownNumber();
     const int32_t last = std::min(m.totalChannels, int32_t(state.sequenceChannels.size()) - 1);
+    PlaybackTransport& transport = shell().playbackTransport();
     for (int32_t c = 1; c <= last; ++c) {
         const int16_t owner = m.channelOwner[size_t(c)];
         if (!std::as_const(state.sequenceChannels)[size_t(c)] || owner == me || (owner != 0 && stage.heldOnStage(c)) ||
-            m.channelHold[size_t(c)] || isNone(m, c))
+            isNone(m, c))
             continue;
+        // Held dark by the blackout of a playback stopped on it: that
+        // blackout masks no look there, and the channel is free as without
+        // it. Kept, this look ran on beneath it unlit, and B/O off left the
+        // channel dark with the stopped playback.
+        if (m.channelHold[size_t(c)] && !(owner != 0 && transport.letGoOfDarkHold(c))) continue;
+        // Taken, it is claimed as its press claims it (one put to rest by the
+        // programmer's Release was only recorded): its level lights the
+        // channel, and it is what stands there beneath a look pressed over
+        // it. Left recorded, it answered nothing beneath its B/O, and a look
+        // pressed over that mask faded up from the dark where without the
+        // B/O it faded from this look.
+        state.sequenceChannels[size_t(c)] = PlaybackState::claimedChannel;
         // Where it stands (dark, or a head where it was left) is where its
         // fade starts: only the owner changes, or its blackout takes it.
         if (blackedOut() && blackoutCovers(m, c)) takeChannelBack(c);

@@ -1699,3 +1699,73 @@ TEST(OperatorRoads, recPlusInALooksFadeOverABlackoutGoesOnFromTheDark) {
          readRoad("0:5:19,0:4:3,2:6:98,0:88:37,8:3:64,0:50:12,18:66:0,5:84:9")},
     });
 }
+
+// A look stopped in its B/O keeps its channels dark under it, but a look it
+// stood over and took them from, run again (its window's Pause, GO, a go to
+// step), takes them as it does without that B/O: the stopped look has nothing
+// there for its blackout to mask. Kept under that blackout, Still ran on
+// unlit beneath it and B/O off left Lower's channels dark (0 where 200).
+TEST(OperatorRoads, aLookRunAgainUnderTheBlackoutOfALookStoppedOverItTakesItsChannels) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, Lower, Lower's window B/O, STOP, Still's window Pause, Lower's B/O off",
+         readRoad("0:4:40,0:0:40,8:1:1,4:0:49,6:0:48,8:1:9")},
+        {"Still, Lower, the band's B/O, STOP, Still's window Pause, the band's B/O off",
+         readRoad("0:4:40,0:0:40,7:0:1,4:0:49,6:0:48,7:0:9")},
+        {"Still, Lower, Lower's window B/O, STOP, Still chosen, go to step 1, Lower's B/O off",
+         readRoad("0:4:40,0:0:40,8:1:1,4:0:49,19:0:2,15:0:48,8:1:9")},
+        {"Still, Lower, Lower's window B/O, STOP, Still chosen, GO, Lower's B/O off",
+         readRoad("0:4:40,0:0:40,8:1:1,4:0:49,19:0:2,3:0:48,8:1:9")},
+    });
+}
+
+// A go to step on a look that stands on stage starts from the levels it shows
+// there, whatever blackout stands beneath it. Top, Still and Over pressed
+// one over the other, Still let go (its release follows Top beneath Over's
+// channels), Top's window B/O, a go to step on Over: its fade started from
+// Still's release's follow toward Top beneath that mask, not from the 220 60
+// 90 the wire showed, and Top's B/O off showed that fade (154 144 124). So
+// with Still let go by MIDI and the go to step to step 1, and with Over's
+// window Pause between.
+TEST(OperatorRoads, aGoToStepOnALookOnStageStartsFromWhatItShowsWhateverBlackoutStandsBeneath) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Top, Still, Over, Still again, Top's window B/O, go to step 2, Top's B/O off",
+         readRoad("0:2:63,0:4:40,2:1:61,0:4:46,8:0:0,15:70:19,8:0:18")},
+        {"Top, Still, Over, Still by MIDI, Top's window B/O, go to step 1, Top's B/O off",
+         readRoad("0:2:63,0:4:40,2:1:61,1:4:46,8:0:0,15:69:19,8:0:18")},
+        {"Top, Still, Over, Still again, Top's window B/O, go to step 2, Over's window Pause, Top's B/O off",
+         readRoad("0:2:63,0:4:40,2:1:61,0:4:46,8:0:0,15:70:19,6:2:5,8:0:18")},
+    });
+}
+
+// A look saved from the programmer and put to rest by the programmer's
+// Release, blacked out and run again (its window's Pause, a go to step),
+// takes its channels as its press does: it lights them and stands beneath a
+// look pressed over it there. Taken only as recorded, it answered nothing
+// beneath its B/O, Top pressed over it faded up from the dark on channel 3,
+// and B/O off showed that fade (56 where 63).
+TEST(OperatorRoads, aLookPutToRestAndRunAgainStandsBeneathALookPressedOverItsBlackout) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Full on 3-4 saved as a button, the programmer's Release, the band's B/O, its window's Pause, Top, B/O off",
+         readRoad("27:878:3,28:0:0,29:636:7,7:90:30,6:0:1,2:2:12,8:0:39")},
+        {"Full on 3-4 saved as a button, the programmer's Release, the band's B/O, go to step 1, Top, B/O off",
+         readRoad("27:878:3,28:0:0,29:636:7,7:90:30,15:0:1,2:2:12,8:0:39")},
+    });
+}
+
+// A look pressed again in its release held dark at its end by its own B/O
+// starts from what that release follows as it stands now, as without the
+// B/O the release had ended onto it on the wire. Over released over Wave, its
+// B/O on the band, Over struck again by its key, B/O off: its levels, read on
+// its last tick, stood a tick behind the chase, and the fade and the release
+// after it went on from there (157 67 105 where 162 60 108). So from the
+// window's B/O, and with Over pressed by the mouse.
+TEST(OperatorRoads, aLookPressedInItsReleaseHeldDarkStartsFromWhatItFollowsNow) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, Wave, Over, Over by MIDI, the band's B/O, Over by MIDI, B/O off",
+         readRoad("0:33:2,0:7:11,0:1:40,1:1:24,7:1:22,1:1:3,7:1:1")},
+        {"Over, Wave, Over, Over by MIDI, Over's window B/O, Over by MIDI, B/O off",
+         readRoad("0:33:2,0:7:11,0:1:40,1:1:24,8:0:22,1:1:3,8:0:1")},
+        {"Over, Wave, Over, Over by MIDI, the band's B/O, Over by the mouse, B/O off",
+         readRoad("0:33:2,0:7:11,0:1:40,1:1:24,7:1:22,0:1:3,7:1:1")},
+    });
+}

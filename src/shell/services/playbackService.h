@@ -154,6 +154,11 @@ public:
     // The playback's blackout went: every look that started a fade or held a release over its dark shows the
     // levels it holds (PlaybackEngine::maskLiftedBeneath).
     virtual void maskLifted(int32_t thePlaybackNumber) {}
+    // The channel's owner puts no look on stage (stopped dark) and only its
+    // blackout holds the channel: that blackout masks nothing of a look
+    // there, so it lets go of the channel, which stays dark, for another
+    // playback to take. False where anything else holds it.
+    virtual bool letGoOfDarkHold(int32_t theChannel) { return false; }
     // A fade from the stage of this playback began on these channels it
     // holds: what the wire shows there is its fade's from now on (over the
     // dark of a blackout beneath, its own record of that dark while it shows,
