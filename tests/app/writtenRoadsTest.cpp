@@ -1556,3 +1556,21 @@ TEST(OperatorRoads, aReleaseShowingTheDarkOfABlackoutBeneathKeepsItWhenHeldOrRel
          readRoad("2:16:36,7:3:33,1:4:37,2:1:13,0:1:18,6:1:16,6:1:30")},
     });
 }
+
+// A level set live hands the current playback only the fixtures set: its
+// other channels of the same kind stay its own look. The programmer's Full
+// on 11-12 over Lower's chase took the chase's passing levels on 1-10 into
+// every step, and the chase cut to them at its next step (236 -> 212) and
+// stood flat; Full on 10 while Top faded in took Top's passing levels into
+// its step, and its fade cut back to them at its end (240 -> 91). Full on
+// 10 over Top under its own B/O recorded the dark into Top's step, and Top
+// stayed dark at B/O off.
+TEST(OperatorRoads, aLevelSetLiveLeavesTheOtherChannelsOfItsKindToTheirLook) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, Full on 11-12", {{A::pressMouse, 0, 33}, {A::program, 562, 60}}},
+        {"Top, Full on 10 in its fade in", {{A::pressMouse, 2, 11}, {A::program, 585, 40}}},
+        {"Top, its B/O, Full on 10, B/O off",
+         {{A::pressMouse, 2, 40}, {A::blackoutBand, 0, 5}, {A::program, 585, 5}, {A::blackoutBand, 0, 40}}},
+    });
+}
