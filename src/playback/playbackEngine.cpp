@@ -372,6 +372,10 @@ void PlaybackEngine::updateCurrentSceneValues() {
     for (int32_t c = 1; c <= m.totalChannels; ++c) {
         if (m.channelOwner[size_t(c)] != me) continue;
         if (s >= 1) st.markRecorded(c);
+        // Its blackout is a mask over its look: the wire's dark there is not
+        // a level of the look, which keeps its own. Taken, a level set live
+        // on another fixture under the B/O left the look dark after B/O off.
+        if (darkensOwn(m, c)) continue;
         const int32_t out = m.channelOutput[size_t(c)];
         if (m.channelIsIntensity[size_t(c)]) {
             const double factor = written.writtenFactor(c);

@@ -402,6 +402,9 @@ public:
     bool blackedOut() const { return !state.blackoutOff && cmdBlackOutColour == blackOutHeld; }
     // The channels its blackout holds dark now, and by nothing else.
     void appendDarkChannels(std::vector<int32_t>& into) const;
+    // Whether its blackout alone holds channel c dark now: its level there
+    // runs on beneath the mask, and the wire's 0 is not its look.
+    bool darkensOwn(const ChannelModel& m, int32_t c) const;
     // The mixed colour of every colour fixture the playback owns, into
     // channelMixedColour.
     void updateColorMixers();

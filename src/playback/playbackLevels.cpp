@@ -340,15 +340,16 @@ void PlaybackEngine::showHeldOverLiftedMask(ChannelModel& m, const PlaybackState
 void PlaybackEngine::appendDarkChannels(std::vector<int32_t>& into) const {
     if (!blackedOut()) return;
     const ChannelModel& m = model();
-    const int16_t me = ownNumber();
-    for (const int32_t c : state.darkenedChannels) {
-        const size_t i = size_t(c);
-        if (c < 1 || c > m.totalChannels || i >= m.channelBlackoutHold.size()) continue;
-        // Held by the blackout alone (one held before by something else,
-        // the strobe say, keeps that hold, and its levels stood still then).
-        if (m.channelOwner[i] == me && m.channelBlackoutHold[i] && m.channelHold[i] && !state.heldBeforeBlackout[i])
-            into.push_back(c);
-    }
+    for (const int32_t c : state.darkenedChannels)
+        if (darkensOwn(m, c)) into.push_back(c);
+}
+
+bool PlaybackEngine::darkensOwn(const ChannelModel& m, int32_t c) const {
+    const size_t i = size_t(c);
+    if (!blackedOut() || c < 1 || c > m.totalChannels || i >= m.channelBlackoutHold.size()) return false;
+    // Held by the blackout alone (one held before by something else, the
+    // strobe say, keeps that hold, and its levels stood still then).
+    return m.channelOwner[i] == ownNumber() && m.channelBlackoutHold[i] && m.channelHold[i] && !state.heldBeforeBlackout[i];
 }
 
 void PlaybackEngine::liftMasks() {

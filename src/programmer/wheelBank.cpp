@@ -142,25 +142,14 @@ void WheelBank::valueChanged(int index) {
         }
         markIfNobodys(own);
         // The same channel type on every other selected fixture, at most one channel each.
-        const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
-        for (int32_t f = 1; f <= fixtures; ++f) {
-            if (f == w->myFixtureNumber || !s.patchSelection().isSelected(f)) continue;
-            const ClsFixture* p = profileInSlot(m.fixtureLightClass[size_t(f)]);
-            if (!p) continue;
-            const int32_t start = m.fixtureStartChannel[size_t(f)];
-            const int32_t last = std::min<int32_t>(start + p->ChannelsUsed - 1, m.totalChannels);
-            for (int32_t j = std::max(start, 1); j <= last; ++j) {
-                if (m.channelType[j] != w->channelName) continue;
-                if (channelModel::checkPriorities(j)) {
-                    m.channelOutput[size_t(j)] = value;
-                    channelModel::takeChannelLive(j, m.channelOwner[size_t(own)]);
-                    s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
-                    w->updatePlayback(m.channelOwner[size_t(j)]);
-                    if (running() && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;
-                    markIfNobodys(j);
-                }
-                break;
-            }
+        for (const int32_t j : channelsTheWheelSets(*w)) {
+            if (j == own || !channelModel::checkPriorities(j)) continue;
+            m.channelOutput[size_t(j)] = value;
+            channelModel::takeChannelLive(j, m.channelOwner[size_t(own)]);
+            s.playbackRecording().adjustPlayBackValuesInRealTime(m.currentPlayback, j, value);
+            w->updatePlayback(m.channelOwner[size_t(j)]);
+            if (running() && !s.presetsPaletteWindow().paletteLiveMode()) m.channelTouched[size_t(j)] = 1;
+            markIfNobodys(j);
         }
     }
     if (refreshing_) {
@@ -218,9 +207,35 @@ void WheelBank::storeWheelType(const AttributeWheel& w) {
     ChannelModel& m = s.state;
     if (!running()) return;
     const int32_t current = m.currentPlayback;
-    for (int32_t ch = 1; ch <= m.totalChannels; ++ch)
-        if (m.channelType[ch] == w.channelName && m.channelOwner[size_t(ch)] == current)
+    for (const int32_t ch : channelsTheWheelSets(w))
+        if (m.channelOwner[size_t(ch)] == current)
             s.playbackRecording().adjustPlayBackValuesInRealTime(current, ch, w.myValue());
+}
+
+// The hand-over takes the level on stage into every step of the playback:
+// on a channel the operator did not set, that is the playback's own level
+// where its fade or chase stands at that moment, and taking it froze a
+// look fading in short of its levels and flattened a chase on fixtures
+// nobody had selected (they cut to the level taken at the next step).
+std::vector<int32_t> WheelBank::channelsTheWheelSets(const AttributeWheel& w) {
+    Shell& s = shell();
+    const ChannelModel& m = s.state;
+    std::vector<int32_t> out;
+    if (channelInShow(w.myChannelNumber)) out.push_back(w.myChannelNumber);
+    const int32_t fixtures = std::min<int32_t>(m.fixtureCount, int32_t(m.fixtureLightClass.size()) - 1);
+    for (int32_t f = 1; f <= fixtures; ++f) {
+        if (f == w.myFixtureNumber || !s.patchSelection().isSelected(f)) continue;
+        const ClsFixture* p = profileInSlot(m.fixtureLightClass[size_t(f)]);
+        if (!p) continue;
+        const int32_t start = m.fixtureStartChannel[size_t(f)];
+        const int32_t last = std::min<int32_t>(start + p->ChannelsUsed - 1, m.totalChannels);
+        for (int32_t j = std::max(start, 1); j <= last; ++j) {
+            if (m.channelType[j] != w.channelName) continue;
+            if (j != w.myChannelNumber) out.push_back(j);
+            break;
+        }
+    }
+    return out;
 }
 
 void WheelBank::updateAllWheelProperties(int index) {

@@ -79,16 +79,20 @@ public:
     // while the Faders page is shown; all of them with firstTime). Only the
     // wheels whose level moved are redrawn, and the colours are mixed once.
     void updateDMXValueDisplay(bool firstTime);
-    // Hands every channel of the wheel's type the running current playback
-    // owns to that playback.
+    // Hands the channels the wheel under the pointer set to the running
+    // current playback (storeWheelType).
     void updateAllValues();
     // One mouse-wheel notch on the wheel last under the pointer: rotation
     // below 0 lowers it one step, otherwise raises it; then the look is
     // recorded and handed to the playback.
     void stepWheelUnderPointer(int32_t rotation);
-    // Hands every channel of the wheel's type that the running current
-    // playback owns to that playback (nothing while it stands).
+    // Hands the channels the wheel sets (its own, and the first of its type
+    // on each other selected fixture) that the running current playback
+    // owns to that playback (nothing while it stands).
     void storeWheelType(const AttributeWheel& w);
+    // The wheel's own channel and the first channel of its type on each
+    // other selected fixture: what a change of the wheel writes.
+    static std::vector<int32_t> channelsTheWheelSets(const AttributeWheel& w);
 
 private:
     // Owner number and frame colour, and the range label that holds the value.

@@ -1769,3 +1769,21 @@ TEST(OperatorRoads, aLookPressedInItsReleaseHeldDarkStartsFromWhatItFollowsNow) 
          readRoad("0:33:2,0:7:11,0:1:40,1:1:24,7:1:22,0:1:3,7:1:1")},
     });
 }
+
+// A level set live hands the current playback only the fixtures set: its
+// other channels of the same kind stay its own look. The programmer's Full
+// on 11-12 over Lower's chase took the chase's passing levels on 1-10 into
+// every step, and the chase cut to them at its next step (236 -> 212) and
+// stood flat; Full on 10 while Top faded in took Top's passing levels into
+// its step, and its fade cut back to them at its end (240 -> 91). Full on
+// 10 over Top under its own B/O recorded the dark into Top's step, and Top
+// stayed dark at B/O off.
+TEST(OperatorRoads, aLevelSetLiveLeavesTheOtherChannelsOfItsKindToTheirLook) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, Full on 11-12", {{A::pressMouse, 0, 33}, {A::program, 562, 60}}},
+        {"Top, Full on 10 in its fade in", {{A::pressMouse, 2, 11}, {A::program, 585, 40}}},
+        {"Top, its B/O, Full on 10, B/O off",
+         {{A::pressMouse, 2, 40}, {A::blackoutBand, 0, 5}, {A::program, 585, 5}, {A::blackoutBand, 0, 40}}},
+    });
+}
