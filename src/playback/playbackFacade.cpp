@@ -458,7 +458,7 @@ void PlaybackFrame::updatePlaybacksColorMixers(int32_t thePlaybackNumber) {
     every(thePlaybackNumber, [](PlaybackWindowSlot& w) { w.engine().updateColorMixers(); });
 }
 
-void PlaybackFrame::stopLooksLeftDark(const std::vector<int32_t>& darkened) {
+void PlaybackFrame::stopLooksLeftDark(const std::vector<int32_t>& darkened, bool putToRest) {
     const auto held = [](const PlaybackEngine& e, int32_t c) {
         return c >= 1 && size_t(c) < e.state.sequenceChannels.size() && std::as_const(e.state.sequenceChannels)[size_t(c)] != 0;
     };
@@ -478,28 +478,11 @@ void PlaybackFrame::stopLooksLeftDark(const std::vector<int32_t>& darkened) {
     // itself on releasing what was gone, and the pages' re-claim at the
     // next release's end lit another emptied look in its place.
     if (stopped) PlaybackEngine::pagesReadFacesAgain();
-}
-
-void PlaybackFrame::giveUpClaimsOn(const std::vector<int32_t>& rested) {
-    // Each look keeps the channel as recorded (a save still writes it), no
-    // longer as claimed: it answers nothing there (returnValueOfStep1).
+    if (!putToRest) return;
+    // At rest each look keeps the channel as recorded (a save still writes
+    // it), no longer as claimed: it answers nothing there (returnValueOfStep1).
     for (const auto& w : playbackWindows)
-        for (const int32_t c : rested) w->engine().state.giveUpClaim(c);
-}
-
-void PlaybackFrame::releaseBeneathBlackouts(const std::vector<int32_t>& channels) {
-    // B/O is a mask over a look that runs on: the Release frees beneath it
-    // what it frees without it. Left held by the blackout, those channels
-    // stayed the look's, and B/O off lit them where the same road without
-    // the B/O had put them to rest (0 -> 142 after a step forward).
-    ChannelModel& m = shell().state;
-    for (const int32_t c : channels) {
-        if (c < 1 || c > m.totalChannels || !m.channelBlackoutHold[size_t(c)]) continue;
-        const PlaybackEngine* e = playback(m.channelOwner[size_t(c)]);
-        if (!e || !e->blackedOut() || std::as_const(e->state.heldBeforeBlackout)[size_t(c)]) continue;
-        m.channelHold[size_t(c)] = 0;
-        m.channelBlackoutHold[size_t(c)] = 0;
-    }
+        for (const int32_t c : darkened) w->engine().state.giveUpClaim(c);
 }
 
 void PlaybackFrame::blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues,

@@ -406,11 +406,11 @@ bool PlaybackFrame::handChannelBack(int32_t theChannel, int32_t callingPlayback)
     return e != nullptr;
 }
 
-bool PlaybackFrame::letGoOfDarkHold(int32_t theChannel) {
+bool PlaybackFrame::letGoOfDarkHold(int32_t theChannel, bool beneathItsLook) {
     const ChannelModel& m = shell().state;
     if (theChannel < 1 || theChannel > m.totalChannels) return false;
     PlaybackEngine* e = playback(std::as_const(m.channelOwner)[size_t(theChannel)]);
-    return e && !e->putsLookOnStage() && e->letGoOfBlackoutHold(theChannel);
+    return e && (beneathItsLook || !e->putsLookOnStage()) && e->letGoOfBlackoutHold(theChannel);
 }
 
 void PlaybackFrame::maskLifted(int32_t thePlaybackNumber) {

@@ -240,15 +240,13 @@ public:
     void refreshPlaybackChannels(int32_t thePlaybackNumber) override;
     bool handChannelBack(int32_t theChannel, int32_t callingPlayback) override;
     void maskLifted(int32_t thePlaybackNumber) override;
-    bool letGoOfDarkHold(int32_t theChannel) override;
+    bool letGoOfDarkHold(int32_t theChannel, bool beneathItsLook) override;
     void fadeTookTheWire(int32_t thePlaybackNumber, const std::vector<int32_t>& channels) override;
     void refreshPlaybackUsingSequence(const QString& sequenceName) override;
     void refreshVisiblePlaybacks() override;
     bool refreshAlteredPlayback(const QString& theplayback) override;
     void updatePlaybacksColorMixers(int32_t thePlaybackNumber) override;
-    void stopLooksLeftDark(const std::vector<int32_t>& darkened) override;
-    void giveUpClaimsOn(const std::vector<int32_t>& rested) override;
-    void releaseBeneathBlackouts(const std::vector<int32_t>& channels) override;
+    void stopLooksLeftDark(const std::vector<int32_t>& darkened, bool putToRest) override;
     void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) override;
 
     // ---- Facade: saving -------------------------------------------------------------------

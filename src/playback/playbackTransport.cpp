@@ -285,7 +285,7 @@ void PlaybackEngine::cmdClear_Click() {
     const ChannelModel& m = model();
     for (int32_t c = 1; c <= m.totalChannels; ++c)
         if (std::as_const(m.channelOwner)[size_t(c)] == ownNumber()) owned.push_back(c);
-    if (!owned.empty()) shell().playbackTransport().stopLooksLeftDark(owned);
+    if (!owned.empty()) shell().playbackTransport().stopLooksLeftDark(owned, false);
 }
 
 void PlaybackEngine::clearValues() {
@@ -587,7 +587,7 @@ void PlaybackEngine::takeBackUnheldChannels() {
         // blackout masks no look there, and the channel is free as without
         // it. Kept, this look ran on beneath it unlit, and B/O off left the
         // channel dark with the stopped playback.
-        if (m.channelHold[size_t(c)] && !(owner != 0 && transport.letGoOfDarkHold(c))) continue;
+        if (m.channelHold[size_t(c)] && !(owner != 0 && transport.letGoOfDarkHold(c, false))) continue;
         // Taken, it is claimed as its press claims it (one put to rest by the
         // programmer's Release was only recorded): its level lights the
         // channel, and it is what stands there beneath a look pressed over
@@ -750,7 +750,7 @@ void PlaybackEngine::releasePlaybackChannels() {
     state.livePlaybackName.clear();
     state.originalHeading = QStringLiteral("Playback : ") + QString::number(state.myPlaybackNumber);
     // Given up dark: a look beneath that stood only there goes with them.
-    if (!freed.empty()) shell().playbackTransport().stopLooksLeftDark(freed);
+    if (!freed.empty()) shell().playbackTransport().stopLooksLeftDark(freed, false);
 }
 
 // ---- Trigger modes and fade time ------------------------------------------------------

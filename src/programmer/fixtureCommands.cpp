@@ -83,10 +83,13 @@ void Init_Click() {
 void releaseToInit(const std::function<void()>& colourMixers) {
     Shell& s = shell();
     ChannelModel& m = s.state;
-    std::vector<int32_t> selected;
+    // B/O is a mask over a look that runs on: the Release frees beneath it
+    // what it frees without it. Left held by the blackout, those channels
+    // stayed the look's, and B/O off lit them where the same road without
+    // the B/O had put them to rest (0 -> 142 after a step forward).
     for (int32_t f = 1; f <= fixtureCount(); ++f)
-        if (s.patchSelection().isSelected(f)) forEachChannel(f, [&selected](int32_t c) { selected.push_back(c); });
-    s.playbackTransport().releaseBeneathBlackouts(selected);
+        if (s.patchSelection().isSelected(f))
+            forEachChannel(f, [&s](int32_t c) { s.playbackTransport().letGoOfDarkHold(c, true); });
     for (int32_t f = 1; f <= fixtureCount(); ++f) {
         if (!s.patchSelection().isSelected(f)) continue;
         forEachChannel(f, [&m](int32_t c) {
@@ -109,11 +112,10 @@ void releaseToInit(const std::function<void()>& colourMixers) {
         });
     }
     // A look left with nothing on stage has gone: its button reads off and
-    // its press plays it again.
-    if (!freed.empty()) s.playbackTransport().stopLooksLeftDark(freed);
-    // At rest they are no look's: lit again by the pages' re-claim at some
-    // other look's press or release end, they cut up to that look.
-    if (!freed.empty()) s.playbackTransport().giveUpClaimsOn(freed);
+    // its press plays it again. And at rest they are no look's: lit again by
+    // the pages' re-claim at some other look's press or release end, they
+    // cut up to that look.
+    if (!freed.empty()) s.playbackTransport().stopLooksLeftDark(freed, true);
 }
 
 void btnReleaseToInit_Click(const std::function<void()>& colourMixers) {

@@ -65,7 +65,10 @@
 # Lower's window to the front again and the band's B/O off 0.2 s later; the
 # same without the B/O), grand-new-playback (Lower pressed, the grand
 # blackout, Over pressed for the first time under it, the grand blackout
-# off 4 s later).
+# off 4 s later), takeback-dark and takeback-plain (Over pressed over Lower,
+# Lower's window to the front and the band's B/O on Lower, Over let go and
+# pressed again 1 s into its release, Lower's window to the front again and
+# the band's B/O off 1 s later; the same without the B/O).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -366,6 +369,16 @@ case $road in
     A click $SCENE2 "scene 2 on Over"; sleep 0.2
     front "$LOADED1" "Lower's window to the front"; sleep 0.2
     if [ "$road" = step-over-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
+    sleep 8 ;;
+  takeback-dark|takeback-plain)
+    A click $LOWER "press Lower"; sleep 3
+    A click $OVER "press Over (over Lower)"; sleep 3
+    front "$LOADED1" "Lower's window to the front"; sleep 0.3
+    if [ "$road" = takeback-dark ]; then A click $BO "band B/O (Lower)"; else A click $EMPTY "(no B/O: an empty place of the band)"; fi
+    sleep 0.3; A click $OVER "let go of Over (its release follows Lower)"; sleep 1
+    A click $OVER "press Over again in its release"; sleep 0.5
+    front "$LOADED1" "Lower's window to the front"; sleep 0.3
+    if [ "$road" = takeback-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 8 ;;
   grand-new-playback)
     A click $LOWER "press Lower"; sleep 4

@@ -154,11 +154,14 @@ public:
     // The playback's blackout went: every look that started a fade or held a release over its dark shows the
     // levels it holds (PlaybackEngine::maskLiftedBeneath).
     virtual void maskLifted(int32_t thePlaybackNumber) {}
-    // The channel's owner puts no look on stage (stopped dark) and only its
-    // blackout holds the channel: that blackout masks nothing of a look
-    // there, so it lets go of the channel, which stays dark, for another
-    // playback to take. False where anything else holds it.
-    virtual bool letGoOfDarkHold(int32_t theChannel) { return false; }
+    // Only the blackout of the channel's owner holds the channel (nothing
+    // held it before), and either that owner puts no look on stage (stopped
+    // dark: the blackout masks nothing of a look there) or `beneathItsLook`
+    // (the programmer's Release reaches beneath the mask of a look that runs
+    // on, freeing what it frees without the B/O): the blackout lets go of
+    // the channel, which stays dark, for another playback to take or the
+    // Release to free. False where anything else holds it.
+    virtual bool letGoOfDarkHold(int32_t theChannel, bool beneathItsLook) { return false; }
     // A fade from the stage of this playback began on these channels it
     // holds: what the wire shows there is its fade's from now on (over the
     // dark of a blackout beneath, its own record of that dark while it shows,
@@ -180,18 +183,12 @@ public:
     // from the stage with them: it stops dark on the step it stood on (a
     // recording under way goes on after it), and the button pages read
     // their faces again.
-    virtual void stopLooksLeftDark(const std::vector<int32_t>& darkened) {}
-    // These channels were put to rest (the programmer's Release): no look
-    // holds them any more until it is loaded again. A look that still plays
-    // beside them no longer lies beneath another's release there, and the
-    // pages' re-claim does not light them again at some other look's press
-    // or release end.
-    virtual void giveUpClaimsOn(const std::vector<int32_t>& rested) {}
-    // The programmer's Release reaches beneath a playback's blackout: each of
-    // these channels that a blackout alone holds (held by nothing before it)
-    // is let go of by that blackout, to be freed as it would be without the
-    // B/O.
-    virtual void releaseBeneathBlackouts(const std::vector<int32_t>& channels) {}
+    // With `putToRest` (the programmer's Release) the channels are at rest
+    // too: no look holds them any more until it is loaded again. A look that
+    // still plays beside them no longer lies beneath another's release there,
+    // and the pages' re-claim does not light them again at some other look's
+    // press or release end.
+    virtual void stopLooksLeftDark(const std::vector<int32_t>& darkened, bool putToRest) {}
     // Blackout of one or every playback.
     virtual void blackOutPlaybacks(int32_t thePlaybackNumber, bool theState, bool allPlaybacks, bool byPassValues, bool bypassSwitch) {}
 };
