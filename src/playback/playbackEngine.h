@@ -563,6 +563,9 @@ private:
         PlaybackState::OverMaskList own; // its own fade's, before this one
     };
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
+    // What stands beneath every channel unmasked and the blackout that masks
+    // each (0: none), by channel - 1: asked once for a whole fade's start.
+    void askBeneathEveryChannel(std::vector<int32_t>& levels, std::vector<int32_t>& maskedBy) const;
     // While that blackout stands, the wire shows such a fade from the dark
     // (PlaybackState::overMasks); once it goes, the levels the fade holds.
     // `only`: that one channel (0: every one).

@@ -106,7 +106,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             std::vector<int32_t> taken;
             const bool anyDark = shell().playbackQueries().anyPlaybackBlackedOut();
             // What stands beneath each channel now, asked once where needed.
-            std::vector<int32_t> followed;
+            std::vector<int32_t> followed, followedMaskedBy;
             for (int32_t c = 1; c <= m.totalChannels; ++c) {
                 if (isNone(m, c)) {
                     look.set(c, 0, step[c]);
@@ -129,15 +129,7 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
                 // beneath, where without the B/O the release had ended onto
                 // that chase on the wire and the press started from it.
                 if (own && heldDarkAtItsEnd && m.channelBlackoutHold[size_t(c)]) {
-                    if (followed.empty()) {
-                        std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0)));
-                        std::iota(channels.begin(), channels.end(), 1);
-                        followed.assign(channels.size(), -1);
-                        std::vector<int32_t> maskedBy(channels.size());
-                        shell().playbackQueries().levelsBeneathUnmasked(st.myPlaybackNumber, channels.data(),
-                                                                        channels.size(), followed.data(),
-                                                                        maskedBy.data());
-                    }
+                    if (followed.empty()) askBeneathEveryChannel(followed, followedMaskedBy);
                     if (const int32_t now = followed[size_t(c - 1)]; now >= 0) out = now;
                 }
                 // Held dark by its own blackout where another look stood

@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "playback/channelClaim.h"
 #include "playback/sequenceFileIo.h"
+#include "shell/channelModel.h"
 #include "shell/libParsePath.h"
 #include "shell/miscGlobalFunctions.h"
 #include "shell/services/audioService.h"
@@ -198,10 +199,7 @@ void PlaybackEngine::adjustChaserValuesInRealTime(int32_t theChannel, int32_t /*
     // for this one: that blackout no longer holds it. Left held, the hold
     // read as this playback's own (its STOP, fade and re-claim at another
     // look's release end) and put the look set live out, 255 -> 0.
-    if (owner == ownNumber() && m.channelBlackoutHold[size_t(theChannel)] && !blackedOut()) {
-        m.channelHold[size_t(theChannel)] = 0;
-        m.channelBlackoutHold[size_t(theChannel)] = 0;
-    }
+    if (owner == ownNumber()) channelModel::letLiveLevelOutOfBlackout(theChannel);
     if (st.running()) {
         const int32_t last = std::min(st.stepCount, st.lastStepSlot());
         if (owner == ownNumber() || owner == 0) {

@@ -727,6 +727,15 @@ void PlaybackEngine::followWhatPlaysBeneath(ChannelModel& m) {
     if (held) keepHeldReleaseSlope(gaps);
 }
 
+void PlaybackEngine::askBeneathEveryChannel(std::vector<int32_t>& levels, std::vector<int32_t>& maskedBy) const {
+    std::vector<int32_t> channels(size_t(std::max(model().totalChannels, 0)));
+    std::iota(channels.begin(), channels.end(), 1);
+    levels.assign(channels.size(), -1);
+    maskedBy.assign(channels.size(), 0);
+    shell().playbackQueries().levelsBeneathUnmasked(state.myPlaybackNumber, channels.data(), channels.size(),
+                                                    levels.data(), maskedBy.data());
+}
+
 int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const {
     const PlaybackQueries& stage = shell().playbackQueries();
     if (const PlaybackState::OverMask* o = beneath.own.find(channel);
@@ -734,18 +743,12 @@ int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathT
         start = o->wire;
         return o->maskedBy;
     }
-    const ChannelModel& m = model();
     if (!beneath.asked) {
         beneath.asked = true;
         // With no blackout standing nothing beneath is masked: a press asks nothing.
         if (!stage.anyPlaybackBlackedOut()) return 0;
         // Asked once for every channel, at the first one that may need it.
-        std::vector<int32_t> channels(size_t(std::max(m.totalChannels, 0)));
-        std::iota(channels.begin(), channels.end(), 1);
-        beneath.levels.resize(channels.size());
-        beneath.maskedBy.resize(channels.size());
-        stage.levelsBeneathUnmasked(state.myPlaybackNumber, channels.data(), channels.size(), beneath.levels.data(),
-                                    beneath.maskedBy.data());
+        askBeneathEveryChannel(beneath.levels, beneath.maskedBy);
     }
     const size_t i = size_t(channel - 1);
     if (channel < 1 || i >= beneath.levels.size() || beneath.maskedBy[i] <= 0 || beneath.levels[i] < 0 ||

@@ -96,8 +96,16 @@ void takeChannelLive(int32_t channel, int32_t owner) {
     const size_t c = size_t(channel);
     const int32_t before = m.channelOwner[c];
     m.channelOwner[c] = int16_t(owner);
-    if (before == owner || !m.channelBlackoutHold[c]) return;
-    if (owner > 0 && s.playbackQueries().playbackBlackedOut(owner)) return;
+    if (before != owner) letLiveLevelOutOfBlackout(channel);
+}
+
+void letLiveLevelOutOfBlackout(int32_t channel) {
+    Shell& s = shell();
+    ChannelModel& m = s.state;
+    if (channel < 1 || channel > m.totalChannels) return;
+    const size_t c = size_t(channel);
+    const int32_t owner = m.channelOwner[c];
+    if (!m.channelBlackoutHold[c] || (owner > 0 && s.playbackQueries().playbackBlackedOut(owner))) return;
     m.channelHold[c] = 0;
     m.channelBlackoutHold[c] = 0;
 }

@@ -157,6 +157,10 @@ bool checkPriorities(int32_t theChannel);
 // live to its own at the grand master's factor (255 -> 191 at 75 %).
 // A channel outside the show is left alone.
 void takeChannelLive(int32_t channel, int32_t owner);
+// The rule takeChannelLive keeps, for a level set live on a channel whose
+// owner stays (a playback that is not running taking the level as its
+// own): a blackout hold on it that is not its owner's own blackout goes.
+void letLiveLevelOutOfBlackout(int32_t channel);
 
 // The largest step count of any playback plus one; 0 with no playback.
 int32_t checkForLargestChaser();
