@@ -126,8 +126,14 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (m.channelHold[size_t(c)] || rested(c)) continue;
             if (levels[c] >= 1) {
-                if (m.channelOwner[size_t(c)] == 0 || anyOwner) take(c);
-                m.channelTouched[size_t(c)] = 0;
+                const int16_t had = m.channelOwner[size_t(c)];
+                if (had == 0 || anyOwner) take(c);
+                // Its fade drives again only a channel taken here from
+                // another holder. A level the operator set live stays where
+                // it was set, on this look's own channel or on one it left to
+                // another: the look's level cut back over it at some other
+                // look's release end.
+                if (had != me && m.channelOwner[size_t(c)] == me) m.channelTouched[size_t(c)] = 0;
                 setOutput(c, i);
             }
             if (state.currentLevels[size_t(c)] > 0 && m.channelOwner[size_t(c)] == 0) {

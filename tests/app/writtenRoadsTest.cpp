@@ -1787,3 +1787,21 @@ TEST(OperatorRoads, aLevelSetLiveLeavesTheOtherChannelsOfItsKindToTheirLook) {
          {{A::pressMouse, 2, 40}, {A::blackoutBand, 0, 5}, {A::program, 585, 5}, {A::blackoutBand, 0, 40}}},
     });
 }
+
+// The pages' re-claim leaves a level set live where the operator set it:
+// Lower's chase, Rise over it, the programmer's 0 on 3-6 (and Full on 8-11)
+// set live on the current playback, NEW Playback and its Clear Current PB.
+// At that empty playback's release end the re-claim of Rise gave up the
+// live 0 on 4-6, channels Lower holds, and that of Lower, altered by the
+// programmer, gave up its own: the chase cut back in (0 -> 182).
+TEST(OperatorRoads, theReclaimAtAReleaseEndLeavesTheLevelsSetLiveOnTheLooksBeneath) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Lower, Rise, 0 on 3-6, NEW Playback, Clear Current PB",
+         {{A::pressWeb, 56, 21}, {A::pressWeb, 5, 48}, {A::program, 854, 1}, {A::newPlayback, 0, 2},
+          {A::clearCurrent, 59, 24}}},
+        {"Lower, Rise, 0 on 3-6, Full on 8-11, NEW Playback, Clear Current PB",
+         {{A::pressWeb, 56, 21}, {A::pressWeb, 5, 48}, {A::program, 854, 1}, {A::program, 475, 0},
+          {A::newPlayback, 0, 2}, {A::clearCurrent, 59, 24}}},
+    });
+}
