@@ -56,6 +56,13 @@ void PlaybackEngine::cmdGo_Click() {
     // the dimmer in one frame. One that stands stopped starts as GO starts
     // it, at its first step.
     const bool fadingIn = state.fadeFromLiveLook && !state.stopped();
+    // Its time is the one it runs over, whatever the band's times GO wrote
+    // into the step it fades on (a fade in from the dark after a STOP, or
+    // into a step REC + recorded): retimed to the band's shorter time, a
+    // fade past that time ended at once (181 -> 220).
+    if (fadingIn && !state.liveLookTimes && state.ticksPerSecond > 0)
+        useOwnFadeTimes(state, state.fadeUpTicks / float(state.ticksPerSecond),
+                        state.fadeDownTicks / float(state.ticksPerSecond));
     calculateStepFadeValues();
     if (!fadingIn && (state.currentStep == 0 || state.currentStep == state.stepCount)) fadeFromCurrent(1, false, 0);
     runAgain();

@@ -1805,3 +1805,18 @@ TEST(OperatorRoads, theReclaimAtAReleaseEndLeavesTheLevelsSetLiveOnTheLooksBenea
           {A::newPlayback, 0, 2}, {A::clearCurrent, 59, 24}}},
     });
 }
+
+// GO in a look's fade in from the dark lets it run on over its own time:
+// Over pressed and STOPped in its fade in, run again from the dark by the
+// band's PAUSE, GO in that fade. GO wrote the band's times (1 s) into the
+// step the fade ran on and the fade, 2 s long, took them: past the shorter
+// time it ended in one frame (181 -> 220), short of it it ran on faster.
+TEST(OperatorRoads, goInAFadeInFromTheDarkRunsOnOverItsOwnTime) {
+    using A = Act;
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, STOP, PAUSE, GO 33 ticks into the fade",
+         {{A::pressMouse, 81, 12}, {A::stop, 31, 71}, {A::pauseBand, 36, 33}, {A::go, 58, 29}}},
+        {"Over, STOP, PAUSE, GO 10 ticks into the fade",
+         {{A::pressMouse, 81, 12}, {A::stop, 31, 71}, {A::pauseBand, 36, 10}, {A::go, 58, 29}}},
+    });
+}
