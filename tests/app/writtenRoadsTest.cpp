@@ -1787,3 +1787,22 @@ TEST(OperatorRoads, aLevelSetLiveLeavesTheOtherChannelsOfItsKindToTheirLook) {
          {{A::pressMouse, 2, 40}, {A::blackoutBand, 0, 5}, {A::program, 585, 5}, {A::blackoutBand, 0, 40}}},
     });
 }
+
+// A look kept for its unsaved steps at its release's end and put back on stage
+// by a Beat or a step forward (no tick of its own between: it lands paused on
+// its last step) plays its look: its button reads on over a playback that plays
+// it, a look pressed over it stands over that look, and its release ends onto
+// it. Over faded in, REC + on it, its release ended (kept for the step REC +
+// added), then the Beat's right click lit it with its button on while its
+// playback read as playing nothing, and so it stood under Wave and Still. So
+// with a step forward, and with the look released and let go again after.
+TEST(OperatorRoads, aLookKeptForItsStepsAndLitByTheBeatOrAStepPlaysItsLook) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, REC +, Over let go to its end, the Beat's right click, Wave, Still",
+         readRoad("2:33:7,18:42:0,0:73:49,14:15:3,2:7:24,2:4:38")},
+        {"Over, REC +, Over let go to its end, step forward, Wave, Still",
+         readRoad("2:33:7,18:42:0,0:73:49,16:15:3,2:7:24,2:4:38")},
+        {"Over, REC +, Over let go to its end, the Beat's right click, Still, Over let go again",
+         readRoad("2:33:7,18:42:0,0:73:49,14:15:3,2:4:70,0:1:60")},
+    });
+}
