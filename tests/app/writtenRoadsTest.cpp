@@ -1806,3 +1806,22 @@ TEST(OperatorRoads, aLookKeptForItsStepsAndLitByTheBeatOrAStepPlaysItsLook) {
          readRoad("2:33:7,18:42:0,0:73:49,14:15:3,2:4:70,0:1:60")},
     });
 }
+
+// Known and not mended yet: a level set live on a look, recorded by REC under
+// a dimmer and the grand master, then taken by another look's press, is cut
+// beneath at the end of the recorded look's step. The programmer's Full on
+// 7-10 over Mid (MIDI dimmer, grand master at 50 %), REC, Save Sequence As
+// Button, the programmer's Release of 4-5, Mid struck again (a new playback
+// takes 4-9, its release follows the recorded look beneath): the press ended
+// the channels' mark as set live, and the recorded look's step end wrote its
+// step's level at its factor into them at once (its fade had left them where
+// they were set, its start and its target one row), so the release above
+// dropped 250 -> 200 in a tick on 7-9.
+TEST(OperatorRoads, aLevelSetLiveRecordedAndTakenByAPressIsNotCutBeneathAtItsStepsEnd) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid by MIDI, grand master 50 %, step forward, GO, B/O on and off, Full on 7-10 and 4-5, REC, Save Sequence "
+         "As Button, the programmer's Release, Mid by MIDI",
+         readRoad("1:22:0,24:82:28,16:8:62,3:55:49,7:38:7,7:38:1,27:810:2,27:111:2,17:0:1,28:0:1,29:517:4,1:54:40"),
+         KnownFault{"(a)", "a level set live and recorded, taken by a press, cut beneath at its look's step end"}},
+    });
+}
