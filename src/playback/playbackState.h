@@ -236,7 +236,14 @@ struct PlaybackState {
     // The transitions. The step timer on or off: GO, PAUSE, a stop at a
     // step's end or in Play Trigger (a stopped playback that runs plays; one
     // that stops stays stopped; a release runs on or is held).
+    // A playback kept for its unsaved steps is kept stopped: whatever runs it
+    // or puts its look on stage (PAUSE, GO, the Beat, a step taken by hand,
+    // a release, and a release left onto its look) ends that keeping, so its
+    // button, the stage beneath a release over it and its faces read the
+    // look it plays. Left kept, a Beat onto its last step stood it paused
+    // and lit, its button on, while it read as playing nothing.
     void setRunning(bool run) {
+        if (run) heldForUnsavedSteps = false;
         if (releasing()) stage = run ? Stage::releasing : Stage::releaseHeld;
         else if (run) stage = Stage::playing;
         else if (stage == Stage::playing) stage = Stage::paused;
@@ -244,12 +251,16 @@ struct PlaybackState {
     // Its release begins, running.
     void beginRelease() {
         stage = Stage::releasing;
+        heldForUnsavedSteps = false;
         releaseCut = false;
     }
     // Its release is left (a step by hand, a load) or over: its look stands
     // on stage, running or not as the release was.
     void endRelease() {
-        if (releasing()) stage = stage == Stage::releasing ? Stage::playing : Stage::paused;
+        if (releasing()) {
+            stage = stage == Stage::releasing ? Stage::playing : Stage::paused;
+            heldForUnsavedSteps = false;
+        }
         releaseCut = false;
         overMasks.clear();
     }
@@ -263,6 +274,7 @@ struct PlaybackState {
     // out of the dark, paused where its timer does not run.
     void lightUp() {
         if (stage == Stage::stopped) stage = Stage::paused;
+        heldForUnsavedSteps = false;
     }
     bool manualCrossfade = false;
     bool stopAtStepEnd = false;

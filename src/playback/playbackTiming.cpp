@@ -477,13 +477,6 @@ void PlaybackEngine::otherSubsystemsMayRun() {
 void PlaybackEngine::tmrPlayBackEvent_Timer(const TickLookups& lookups) {
     PlaybackState& st = state;
     if (!st.running() || st.manualCrossfade) return;
-    // A playback kept for its unsaved steps that the operator runs again
-    // (PAUSE, GO, the Beat) plays its look: paused again it stands on
-    // stage, lit, its button on and a release above going on toward it.
-    // Still counted as kept, it read as standing nowhere once paused: its
-    // button went off and the release above went out to dark, then jumped
-    // up to it when it ran again.
-    st.heldForUnsavedSteps = false;
     ChannelModel& m = model();
     ensureChannelCapacity(m); // the show may have grown since the last tick
     inTick = true;

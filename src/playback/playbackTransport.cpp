@@ -485,9 +485,9 @@ void PlaybackEngine::readyUnsavedStepsToPlay() {
     // As a load readies a file's steps: a fade out under way ends (it would
     // clear or keep the playback at its end), and the playback belongs to
     // the button that plays it.
+    const bool wasHeld = st.heldForUnsavedSteps;
     st.endFadeFromLiveLook();
     st.endRelease();
-    const bool wasHeld = st.heldForUnsavedSteps;
     st.heldForUnsavedSteps = false;
     st.setRunning(false);
     st.currentStep = 0;

@@ -1820,3 +1820,41 @@ TEST(OperatorRoads, goInAFadeInFromTheDarkRunsOnOverItsOwnTime) {
          {{A::pressMouse, 81, 12}, {A::stop, 31, 71}, {A::pauseBand, 36, 10}, {A::go, 58, 29}}},
     });
 }
+
+// A look kept for its unsaved steps at its release's end and put back on stage
+// by a Beat or a step forward (no tick of its own between: it lands paused on
+// its last step) plays its look: its button reads on over a playback that plays
+// it, a look pressed over it stands over that look, and its release ends onto
+// it. Over faded in, REC + on it, its release ended (kept for the step REC +
+// added), then the Beat's right click lit it with its button on while its
+// playback read as playing nothing, and so it stood under Wave and Still. So
+// with a step forward, and with the look released and let go again after.
+TEST(OperatorRoads, aLookKeptForItsStepsAndLitByTheBeatOrAStepPlaysItsLook) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Over, REC +, Over let go to its end, the Beat's right click, Wave, Still",
+         readRoad("2:33:7,18:42:0,0:73:49,14:15:3,2:7:24,2:4:38")},
+        {"Over, REC +, Over let go to its end, step forward, Wave, Still",
+         readRoad("2:33:7,18:42:0,0:73:49,16:15:3,2:7:24,2:4:38")},
+        {"Over, REC +, Over let go to its end, the Beat's right click, Still, Over let go again",
+         readRoad("2:33:7,18:42:0,0:73:49,14:15:3,2:4:70,0:1:60")},
+    });
+}
+
+// Known and not mended yet: a level set live on a look, recorded by REC under
+// a dimmer and the grand master, then taken by another look's press, is cut
+// beneath at the end of the recorded look's step. The programmer's Full on
+// 7-10 over Mid (MIDI dimmer, grand master at 50 %), REC, Save Sequence As
+// Button, the programmer's Release of 4-5, Mid struck again (a new playback
+// takes 4-9, its release follows the recorded look beneath): the press ended
+// the channels' mark as set live, and the recorded look's step end wrote its
+// step's level at its factor into them at once (its fade had left them where
+// they were set, its start and its target one row), so the release above
+// dropped 250 -> 200 in a tick on 7-9.
+TEST(OperatorRoads, aLevelSetLiveRecordedAndTakenByAPressIsNotCutBeneathAtItsStepsEnd) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Mid by MIDI, grand master 50 %, step forward, GO, B/O on and off, Full on 7-10 and 4-5, REC, Save Sequence "
+         "As Button, the programmer's Release, Mid by MIDI",
+         readRoad("1:22:0,24:82:28,16:8:62,3:55:49,7:38:7,7:38:1,27:810:2,27:111:2,17:0:1,28:0:1,29:517:4,1:54:40"),
+         KnownFault{"(a)", "a level set live and recorded, taken by a press, cut beneath at its look's step end"}},
+    });
+}
