@@ -874,6 +874,19 @@ struct Checker {
         const float shortest = std::min(e->state.fadeUpTicks, e->state.fadeDownTicks);
         return shortest > 0 ? int(std::ceil(255.0 / double(shortest))) + 1 : 255;
     }
+    // ... on a channel: the crossfade of the playback that holds it, or of
+    // one standing beneath a release over it, which that release follows
+    // (PAUSE run on it stopped dark there, a go to step on it): the
+    // release's share of the crossfade moves as the crossfade does.
+    int crossfadeOn(int ch) {
+        const int32_t owner = d.shell().state.channelOwner[size_t(ch)];
+        int most = crossfadeStep(owner);
+        if (!releasingNow(owner) || !engine(owner)->state.fadeFromLiveLook) return most;
+        for (const int32_t n : loadedPlaybacks(d.shell()))
+            if (n != owner && d.shell().engine<PlaybackFrame>().standsBeneath(n, owner, ch))
+                most = std::max(most, crossfadeStep(n));
+        return most;
+    }
 
     // The playback of each look that stood on stage, ran or was released
     // on the last tick (0 where none did): a fade beneath that ended on
@@ -972,7 +985,7 @@ struct Checker {
                 const int moved = std::abs(now[size_t(ch)] - before[size_t(ch)]);
                 // The crossfade's last tick lands after it has ended: its
                 // allowance holds for the tick after too.
-                const int crossfade = std::max(crossfadeStep(owner), crossfadeBefore[size_t(ch)]);
+                const int crossfade = std::max(crossfadeOn(ch), crossfadeBefore[size_t(ch)]);
                 const std::set<size_t> acting = actingOn(ch, holders);
                 const int limit = allowanceOf(acting);
                 if (moved > limit + tempoStep(owner) + crossfade) {
@@ -1154,7 +1167,7 @@ struct Checker {
             else if (p.set && p.owner != owner && owner > 0 && owner == recordingInto) p.owner = owner;
             else if (p.set && p.owner != owner) p = {};
             ownerBefore[size_t(ch)] = s.state.channelOwner[size_t(ch)];
-            crossfadeBefore[size_t(ch)] = crossfadeStep(s.state.channelOwner[size_t(ch)]);
+            crossfadeBefore[size_t(ch)] = crossfadeOn(ch);
             touchedInRelease[size_t(ch)] =
                 s.state.channelTouched[size_t(ch)] && releasingNow(s.state.channelOwner[size_t(ch)]);
             if (touchedInRelease[size_t(ch)]) setLiveInRelease[size_t(ch)] = s.state.channelOwner[size_t(ch)];

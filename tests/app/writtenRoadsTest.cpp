@@ -1858,3 +1858,22 @@ TEST(OperatorRoads, aLevelSetLiveRecordedAndTakenByAPressIsNotCutBeneathAtItsSte
          KnownFault{"(a)", "a level set live and recorded, taken by a press, cut beneath at its look's step end"}},
     });
 }
+
+// A playback run again from dark beneath a release crossfades into its step
+// over its time (a time of 0 over a second), and the release over it follows
+// that crossfade by its share: the wire moves as fast as the two together.
+// The programmer's Full on 2-5 recorded into a new playback saved as a
+// button and let go by Release Page, Wave, Over pressed and let go by its
+// key: the window's Pause on the saved playback in Over's release lifted
+// channels 2-5 by 10 and 11 levels a tick, Over's release bringing up its
+// share of the crossfade beneath (the checker had allowed the crossfade
+// only on a channel its own playback holds); so do the band's PAUSE and a
+// go to step on that playback.
+TEST(OperatorRoads, aReleaseFollowsACrossfadeStartedBeneathItByItsShare) {
+    const std::string savedFullThenOverLetGo = "23:0:1,23:0:0,27:949:3,28:0:0,17:84:42,10:86:21,0:7:14,0:1:41,1:1:31";
+    expectWrittenRoadsClean("abcd=", {
+        {"the window's Pause", readRoad(savedFullThenOverLetGo + ",6:58:36")},
+        {"the band's PAUSE", readRoad(savedFullThenOverLetGo + ",19:58:0,5:0:36")},
+        {"go to step", readRoad(savedFullThenOverLetGo + ",19:58:0,15:0:36")},
+    });
+}

@@ -124,8 +124,12 @@ QuickVisualizer::QuickVisualizer(QWidget* parent) : QWidget(parent) {
 QuickVisualizer::~QuickVisualizer() {
     // The scene reads the bridge, and the bridge watches the scene model, a
     // member that goes before the widget's children do.
-    delete root;
+    // The window goes first: its deletion waits for Qt's render thread to
+    // finish the frame it draws and to let go of the scene. The scene deleted
+    // while that thread drew it was read after it was freed (Qt Quick 3D
+    // deletes what it keeps for the View3D with the item, at once).
     delete container; // and the window in it
+    delete root;
     delete context;
     delete bridge;
 }

@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +218,49 @@ TEST(RenderViews, OneAfterAnotherShareOneEngineAndEachDrawsTheRoom) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(qmlEngine(view.rootObject()), first);
     EXPECT_FALSE(frameOf(view).isNull());
+}
+
+// A view closed while Qt's render thread draws its room: the scene (the
+// View3D and what Qt Quick 3D keeps for it) stays until that thread has
+// finished the frame. The thread is held in the frame (at its start, before
+// it prepares the 3D layer) while the view is closed; a scene deleted under
+// it was read after it was freed, which crashed the console, one run in
+// dozens, when the view closed just as it drew the room.
+TEST(RenderViews, AViewClosedWhileItDrawsKeepsItsSceneUntilTheFrameIsDrawn) {
+    auto* view = new QuickVisualizer;
+    view->resize(320, 240);
+    view->show();
+    ASSERT_TRUE(drawsTheRoom(*view)) << view->notice().toStdString();
+    QQuickItem* root = view->rootObject();
+    ASSERT_NE(root, nullptr);
+    QQuickWindow* window = root->window();
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> sceneGone{false}, held{false};
+    std::atomic<int> goneInFrame{-1}; // unknown until the held frame goes on
+    QSemaphore inFrame, mayGoOn, told;
+    QObject::connect(root, &QObject::destroyed, [&sceneGone] { sceneGone = true; });
+    QObject::connect(
+        window, &QQuickWindow::beforeRendering, window,
+        [&] {
+            if (held.exchange(true)) return;
+            inFrame.release();
+            // The closing waits for this frame (or deletes the scene now):
+            // either way the hold ends.
+            mayGoOn.tryAcquire(1, 500);
+            goneInFrame = sceneGone ? 1 : 0;
+            told.release();
+        },
+        Qt::DirectConnection);
+    window->update();
+    QElapsedTimer t;
+    t.start();
+    while (!inFrame.tryAcquire() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(held) << "no frame was drawn";
+    delete view;
+    mayGoOn.release();
+    ASSERT_TRUE(told.tryAcquire(1, 5000));
+    EXPECT_TRUE(sceneGone);
+    EXPECT_EQ(goneInFrame, 0) << "the scene was deleted while the render thread drew it";
 }
 
 } // namespace
