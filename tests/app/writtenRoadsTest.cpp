@@ -1787,3 +1787,19 @@ TEST(OperatorRoads, aLevelSetLiveLeavesTheOtherChannelsOfItsKindToTheirLook) {
          {{A::pressMouse, 2, 40}, {A::blackoutBand, 0, 5}, {A::program, 585, 5}, {A::blackoutBand, 0, 40}}},
     });
 }
+
+// A look pressed again while it stands beneath a look pressed over it (its
+// release running there, or its fade) takes the channels of that look, which
+// the wire showed, not its own: where that look is blacked out, the fade
+// starts from what it gives beneath its mask, as without the B/O it starts
+// from that look on the wire. Rise let go and struck again beneath Over,
+// Over's B/O on the band, Rise once more, Over's B/O off in its window: Rise
+// took the channels as a look on stage that shows its own levels, its fade
+// ran up from the dark, and B/O off showed it there (115 115 115 where 150
+// 122 150).
+TEST(OperatorRoads, aLookPressedAgainBeneathALookBlackedOutOverItStartsFromThatLookBeneathTheMask) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, Mid, Rise, Over, Still and Mid let go, Rise struck four times, the band's B/O, Rise, Over's window B/O off",
+         readRoad("0:4:38,2:6:41,2:5:20,2:1:16,0:4:9,0:6:0,2:5:20,0:5:5,1:5:9,2:5:5,7:10:1,2:5:45,8:1:3")},
+    });
+}
