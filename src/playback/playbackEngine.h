@@ -561,6 +561,8 @@ private:
         std::vector<int32_t> levels, maskedBy; // by channel - 1; asked when first needed
         bool asked = false;
         PlaybackState::OverMaskList own; // its own fade's, before this one
+        // A look on stage asks only on these (in channel order): the rest show its own.
+        std::optional<std::vector<int32_t>> onlyOn;
     };
     int32_t startOverAMask(int32_t channel, int32_t& start, BeneathTheMasks& beneath) const;
     // What stands beneath every channel unmasked and the blackout that masks

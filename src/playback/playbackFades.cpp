@@ -40,6 +40,8 @@ using namespace playbackEngineDetail;
 void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_t thecurrentStep, bool evenRunning) {
     PlaybackState& st = state;
     st.crossfadeChosenStep = 0;
+    // What its load (if one started this fade) took from a look above it.
+    std::vector<int32_t> takenFromAbove = std::exchange(st.takenFromAboveByItsLoad, {});
     if (st.releasing() && st.fadeFromLiveLook) {
         // A go to step during a release: the playback stands on that step,
         // and the release runs on to what stands beneath over what is left
@@ -96,11 +98,16 @@ void PlaybackEngine::fadeFromCurrent(int32_t stepToFadeTo, bool realFade, int32_
             // levels it held (their wire), as a release from it does.
             BeneathTheMasks beneath;
             beneath.own.swap(st.overMasks);
-            // A look on stage asks nothing beneath: a go to step on it over a
-            // release that followed a look blacked out after this one took
-            // the channels started from that release's follow, not from the
-            // level the wire showed, and B/O off showed the fade from there.
-            beneath.asked = shownOnStage;
+            // A look on stage asks nothing beneath on the channels it held: a
+            // go to step on it over a release that followed a look blacked
+            // out after this one took the channels started from that
+            // release's follow, not from the level the wire showed, and B/O
+            // off showed the fade from there. Only where its load took a
+            // channel from a look above it did the wire show other than its
+            // own look (that look's, or its blackout's dark): a look pressed
+            // again there under a look blacked out over it started from the
+            // dark, and B/O off showed its fade from there, not from that look.
+            if (shownOnStage) beneath.onlyOn = std::move(takenFromAbove);
             // The channels it holds, where its fade takes the wire from any
             // blackout's dark (only while a blackout stands can there be one).
             std::vector<int32_t> taken;

@@ -306,7 +306,19 @@ void PlaybackFrame::loadInto(PlaybackWindowSlot& w, const QString& sequenceName,
     // included) before its fade from the stage reads where the stage stands,
     // so the fade began there, 0 -> 164 in one frame.
     if (!doNotFadeCurrent && !e.state.running()) playbackEngineDetail::setPhaseCounts(e.state, 0);
+    // A look on stage starts its fade from what it shows; on the channels
+    // the load takes from a look above it (over it, or in its release
+    // beneath it), it showed nothing of its own. Only a blackout standing
+    // makes the two differ.
+    const ChannelModel& m = shell().state;
+    std::vector<int16_t> heldBefore;
+    if (!doNotFadeCurrent && anyPlaybackBlackedOut()) heldBefore.assign(m.channelOwner.begin(), m.channelOwner.end());
+    e.state.takenFromAboveByItsLoad.clear();
     if (!sequenceFileIo::loadSeqenceIntoMemory(e, sequenceName, crossFade ? 1 : 0, bytes)) return;
+    const int16_t me = int16_t(e.myPlaybackNumber());
+    for (size_t c = 1; c < heldBefore.size() && c < m.channelOwner.size(); ++c)
+        if (heldBefore[c] > 0 && heldBefore[c] != me && m.channelOwner[c] == me)
+            e.state.takenFromAboveByItsLoad.push_back(int32_t(c));
     loaded = true;
     if (afterLoad) afterLoad(e);
     const int32_t number = e.myPlaybackNumber();

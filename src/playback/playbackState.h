@@ -516,6 +516,12 @@ struct PlaybackState {
         }
     };
     OverMaskList overMasks;
+    // The channels its load took from another playback while it stood on
+    // stage beneath that one (in channel order): there the wire showed the
+    // other's look, or its blackout's dark, not this one's, so the fade
+    // the load starts asks what stands beneath the masks there as a press
+    // of a stopped look does. Taken by that fade's start.
+    std::vector<int32_t> takenFromAboveByItsLoad;
     bool showsAMaskOn(int32_t c) const { return overMasks.find(c) != nullptr; }
     // What the wire last showed over that mask on channel c; -1: none.
     int32_t shownOverAMask(int32_t c) const {

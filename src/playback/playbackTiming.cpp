@@ -736,6 +736,7 @@ int32_t PlaybackEngine::startOverAMask(int32_t channel, int32_t& start, BeneathT
         start = o->wire;
         return o->maskedBy;
     }
+    if (beneath.onlyOn && !std::binary_search(beneath.onlyOn->begin(), beneath.onlyOn->end(), channel)) return 0;
     if (!beneath.asked) {
         beneath.asked = true;
         // With no blackout standing nothing beneath is masked: a press asks nothing.

@@ -338,6 +338,14 @@ bool loadSeqenceIntoMemory(PlaybackEngine& w, const QString& fileNameSeq, int16_
                 if (!s.fadeUpTimes.empty()) s.fadeUpTimes[0] = s.fadeFromCurrentFadeUpTime;
                 if (!s.fadeDownTimes.empty()) s.fadeDownTimes[0] = s.fadeFromCurrentFadeDownTime;
                 s.overRideCrossFadeTimes = false;
+            } else if (!s.overRideCrossFadeTimes) {
+                // A look with no fade from the stage has no such times: kept
+                // from the look this playback held before, its start run
+                // again from the dark (PAUSE after STOP) took that look's
+                // fade in, 2 s where its own 0 s lasts one.
+                s.fadeFromCurrentFadeUpTime = s.fadeFromCurrentFadeDownTime = 0.0f;
+                if (!s.fadeUpTimes.empty()) s.fadeUpTimes[0] = 0.0f;
+                if (!s.fadeDownTimes.empty()) s.fadeDownTimes[0] = 0.0f;
             }
         } else if (crossFade == 1) {
             s.fadeFromCurrentScene = true;

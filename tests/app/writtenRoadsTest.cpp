@@ -1877,3 +1877,33 @@ TEST(OperatorRoads, aReleaseFollowsACrossfadeStartedBeneathItByItsShare) {
         {"go to step", readRoad(savedFullThenOverLetGo + ",19:58:0,15:0:36")},
     });
 }
+
+// A look pressed again while it stands beneath a look pressed over it (its
+// release running there, or its fade) takes the channels of that look, which
+// the wire showed, not its own: where that look is blacked out, the fade
+// starts from what it gives beneath its mask, as without the B/O it starts
+// from that look on the wire. Rise let go and struck again beneath Over,
+// Over's B/O on the band, Rise once more, Over's B/O off in its window: Rise
+// took the channels as a look on stage that shows its own levels, its fade
+// ran up from the dark, and B/O off showed it there (115 115 115 where 150
+// 122 150).
+TEST(OperatorRoads, aLookPressedAgainBeneathALookBlackedOutOverItStartsFromThatLookBeneathTheMask) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, Mid, Rise, Over, Still and Mid let go, Rise struck four times, the band's B/O, Rise, Over's window B/O off",
+         readRoad("0:4:38,2:6:41,2:5:20,2:1:16,0:4:9,0:6:0,2:5:20,0:5:5,1:5:9,2:5:5,7:10:1,2:5:45,8:1:3")},
+    });
+}
+
+// A look with no fade from the stage, loaded into a playback that held a
+// look with one, keeps none of that look's times: stopped and run again from
+// the dark by its window's Pause, it fades in over its own start's time (0 s,
+// one second). Snap, loaded where Over had stood, came up over Over's 2 s
+// (6 3 1 where 12 6 3 on its first tick); the road without the B/O presses
+// loads it into another playback.
+TEST(OperatorRoads, aLookLoadedWhereAnotherStoodKeepsNoneOfItsFadeTimes) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Still, Over, Wave, Over and Wave let go, Still let go, the band's B/O, Snap, Still's window B/O off, STOP, "
+         "Snap's window Pause",
+         readRoad("0:68:49,0:1:30,0:7:25,2:1:7,2:7:5,0:4:69,7:10:43,2:3:56,8:0:18,4:51:39,6:30:9")},
+    });
+}
