@@ -117,8 +117,15 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
                (std::as_const(state.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel ||
                 m.channelTouched[size_t(c)]);
     };
+    // A level set live stands where the operator set it (`channelTouched`),
+    // as the re-claim from a look's file leaves it: only a channel the
+    // playback takes here is its look's again. The pages' re-claim at
+    // another look's release end took the mark off the channels of its
+    // steps, its own and another playback's, and the fade running beneath
+    // cut the level set live to its own (255 -> 38).
     auto setOutput = [&](int32_t c, int32_t i) {
-        if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me)
+        if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me &&
+            !m.channelTouched[size_t(c)])
             m.channelOutput[size_t(c)] = clampLevel(roundHalfEven(state.currentLevels[size_t(c)]));
     };
     for (int32_t i = 1; i <= last; ++i) {
@@ -126,8 +133,10 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
         for (int32_t c = 1; c <= m.totalChannels; ++c) {
             if (m.channelHold[size_t(c)] || rested(c)) continue;
             if (levels[c] >= 1) {
-                if (m.channelOwner[size_t(c)] == 0 || anyOwner) take(c);
-                m.channelTouched[size_t(c)] = 0;
+                if (m.channelOwner[size_t(c)] == 0 || anyOwner) {
+                    take(c);
+                    m.channelTouched[size_t(c)] = 0;
+                }
                 setOutput(c, i);
             }
             if (state.currentLevels[size_t(c)] > 0 && m.channelOwner[size_t(c)] == 0) {
@@ -146,6 +155,11 @@ void PlaybackEngine::oldrefreshPlaybackChannels() {
 }
 
 void PlaybackEngine::releaseMyLoneChannels() {
+    // A release leaves a level set live on its channels where the operator
+    // set it, and it goes with the playback at the release's end: GO there
+    // lets the release run on, and takes nothing back into it. Handed back
+    // here, the level set live cut to the release's fade (255 -> 59).
+    if (state.releasing()) return;
     ChannelModel& m = model();
     const int16_t me = int16_t(state.myPlaybackNumber);
     for (int32_t c = 1; c <= m.totalChannels; ++c)

@@ -380,7 +380,7 @@ void PlaybackEngine::calculateStepFadeValues() {
         // A fade over times of its own has no delays: a computation again
         // in its course (a step REC moved it to) keeps them at 0. Nor does
         // one from the stage before the first step hold for slot 0's follow:
-        // no step stood there (the band's GO on a look fading in writes the
+        // no step stood there (the band's GO on a look fading in wrote the
         // main window's follow into that slot, and every later start of the
         // playback stood still for it, through any clear or load).
         if (st.useSequenceFadeTime) {

@@ -899,6 +899,13 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
     const int32_t to = allSteps ? st.stepCount : st.currentStep;
     for (int32_t i = from; i <= to; ++i) {
         if (i < 0 || i >= st.lastStepSlot() - 1 || i > st.stepCount) continue;
+        // The band shows the times of a step that stands (showFadetimeNow),
+        // never those of the start before step 1: its boxes hold some other
+        // step's. Written there by GO in a fade from the dark (PAUSE or GO
+        // running a stopped look again), they retimed that fade under way,
+        // and its end cut to the step (187 -> 250). The boxes are still read:
+        // a time that is not a number is reported.
+        const bool shown = allSteps || i > 0;
         // The recorded step's times also go into the step that follows it.
         const bool alsoNext = st.sceneJustRecorded && i + 1 <= st.lastStepSlot();
         std::vector<float>* tables[7] = {&st.fadeUpTimes,         &st.fadeDownTimes, &st.sequenceFadeUpTimes,
@@ -911,12 +918,14 @@ bool PlaybackEngine::setFadeTimesFromMainDesk(bool allSteps) {
         for (int32_t k = 0; k < 7; ++k) {
             double v = 0;
             if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(boxOf[k]), v)) return false;
+            if (!shown) continue;
             (*tables[k])[size_t(i)] = float(v);
             if (alsoNext) (*tables[k])[size_t(i + 1)] = float(v);
             if (!allSteps) st.keepEditedTime(i, timeOf[k], float(v));
         }
         double next = 0;
         if (!boxNumber(shell().mainWindowProgramming().mainFadeTimeText(5), next)) return false;
+        if (!shown) continue;
         if (next > -1 && !st.running()) {
             st.nextScenes[size_t(i)] = roundHalfEvenWide(next);
             if (!allSteps) st.keepEditedNextScene(i, st.nextScenes[size_t(i)]);
