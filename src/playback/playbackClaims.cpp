@@ -117,8 +117,16 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
                (std::as_const(state.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel ||
                 m.channelTouched[size_t(c)]);
     };
+    // A level set live stands where the operator set it (`channelTouched`),
+    // as the re-claim from a look's file leaves it, on this look's own
+    // channels and on those another playback holds: only a channel the
+    // playback takes here from another holder is its look's again. The
+    // pages' re-claim at another look's release end took the mark off the
+    // channels of its steps, its own and another playback's, and the fade
+    // running beneath cut the level set live to its own (255 -> 38, 0 -> 182).
     auto setOutput = [&](int32_t c, int32_t i) {
-        if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me)
+        if (!m.channelFades[size_t(c)] && i == state.currentStep && m.channelOwner[size_t(c)] == me &&
+            !m.channelTouched[size_t(c)])
             m.channelOutput[size_t(c)] = clampLevel(roundHalfEven(state.currentLevels[size_t(c)]));
     };
     for (int32_t i = 1; i <= last; ++i) {
@@ -129,10 +137,7 @@ void PlaybackEngine::newRefreshPlaybackChannels(bool fromAnyHolder) {
                 const int16_t had = m.channelOwner[size_t(c)];
                 if (had == 0 || anyOwner) take(c);
                 // Its fade drives again only a channel taken here from
-                // another holder. A level the operator set live stays where
-                // it was set, on this look's own channel or on one it left to
-                // another: the look's level cut back over it at some other
-                // look's release end.
+                // another holder (see above).
                 if (had != me && m.channelOwner[size_t(c)] == me) m.channelTouched[size_t(c)] = 0;
                 setOutput(c, i);
             }
@@ -152,6 +157,11 @@ void PlaybackEngine::oldrefreshPlaybackChannels() {
 }
 
 void PlaybackEngine::releaseMyLoneChannels() {
+    // A release leaves a level set live on its channels where the operator
+    // set it, and it goes with the playback at the release's end: GO there
+    // lets the release run on, and takes nothing back into it. Handed back
+    // here, the level set live cut to the release's fade (255 -> 59).
+    if (state.releasing()) return;
     ChannelModel& m = model();
     const int16_t me = int16_t(state.myPlaybackNumber);
     for (int32_t c = 1; c <= m.totalChannels; ++c)

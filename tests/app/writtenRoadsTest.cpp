@@ -1907,3 +1907,49 @@ TEST(OperatorRoads, aLookLoadedWhereAnotherStoodKeepsNoneOfItsFadeTimes) {
          readRoad("0:68:49,0:1:30,0:7:25,2:1:7,2:7:5,0:4:69,7:10:43,2:3:56,8:0:18,4:51:39,6:30:9")},
     });
 }
+
+// GO in a look's own release lets the release run on: a level the operator
+// set live on its channels in that release stays where it was set until the
+// release ends, as the release leaves it. Rise let go, the programmer's Full
+// on 5-7 in its release, GO: the GO handed the channels back to the release,
+// and 5-6 cut to the release's fade (255 -> 59). So after REC + and Save
+// Sequence As Button in the release, and over Lower's chase beneath Over's.
+TEST(OperatorRoads, goInAReleaseLeavesALevelSetLiveInItWhereItWasSet) {
+    expectWrittenRoadsClean("abcd", {
+        {"Rise, Rise let go, Full on 5-7, GO", readRoad("2:37:56,0:37:19,27:796:3,3:96:21")},
+        {"Rise, Rise let go, Full on 5-7, REC +, Save Sequence As Button, GO",
+         readRoad("2:37:56,0:37:19,27:796:3,18:0:2,28:0:2,3:96:21")},
+        {"Lower, Over, Over let go, Full on 5, GO", readRoad("0:0:30,0:1:45,0:1:10,27:4:3,3:0:60")},
+    });
+}
+
+// The pages' re-claim of a look the programmer altered (at another look's
+// release end) leaves a level set live where the operator set it, on its own
+// channels and on another playback's, as the re-claim from a look's file
+// does. Over let go, Top pressed in its release, the programmer's Full on
+// 1-4, REC and Save Sequence As Button on Over's playback: at the end of
+// Over's release the re-claim of Top took the mark off 1-3 and Top's fade in
+// cut channel 1 to its own level (255 -> 38). So without the REC and the
+// save, and with Lower's chase beneath (255 -> 99).
+TEST(OperatorRoads, theReclaimOfAnAlteredLookLeavesALevelSetLiveWhereItWasSet) {
+    expectWrittenRoadsClean("abcd", {
+        {"Over, Over let go, Top, Full on 1-4, REC, Save Sequence As Button",
+         readRoad("0:1:46,2:1:32,0:34:4,27:372:0,17:0:0,28:0:30")},
+        {"Over, Over let go, Top, Full on 1-4", readRoad("0:1:46,2:1:32,0:34:4,27:372:30")},
+        {"Lower, Over, Over let go, Top, Full on 1-4", readRoad("0:0:30,0:1:46,2:1:32,0:34:4,27:372:30")},
+    });
+}
+
+// GO in the fade of a look run again from the dark (PAUSE, or its window's
+// Pause, after a STOP in its fade in) runs that fade on over its own time:
+// the band shows no times before the first step, and GO wrote its boxes (the
+// 1 s of a step shown before) into the start the fade was timed by, so the
+// fade ended a third early and cut to the step (187 -> 250), or at once
+// where more than that second had gone (165 -> 220).
+TEST(OperatorRoads, goInAFadeFromTheDarkRunsItOnOverItsOwnTime) {
+    expectWrittenRoadsClean("abcd", {
+        {"Top, STOP, PAUSE, GO", readRoad("0:82:1,4:56:11,5:6:12,3:99:20")},
+        {"Over, STOP, PAUSE, GO past a second", readRoad("0:1:1,4:0:11,5:0:30,3:0:40")},
+        {"Top, STOP, its window's Pause, GO", readRoad("0:2:1,4:0:11,6:0:12,3:0:30")},
+    });
+}
