@@ -1806,21 +1806,6 @@ TEST(OperatorRoads, theReclaimAtAReleaseEndLeavesTheLevelsSetLiveOnTheLooksBenea
     });
 }
 
-// GO in a look's fade in from the dark lets it run on over its own time:
-// Over pressed and STOPped in its fade in, run again from the dark by the
-// band's PAUSE, GO in that fade. GO wrote the band's times (1 s) into the
-// step the fade ran on and the fade, 2 s long, took them: past the shorter
-// time it ended in one frame (181 -> 220), short of it it ran on faster.
-TEST(OperatorRoads, goInAFadeInFromTheDarkRunsOnOverItsOwnTime) {
-    using A = Act;
-    expectWrittenRoadsClean("abcd=", {
-        {"Over, STOP, PAUSE, GO 33 ticks into the fade",
-         {{A::pressMouse, 81, 12}, {A::stop, 31, 71}, {A::pauseBand, 36, 33}, {A::go, 58, 29}}},
-        {"Over, STOP, PAUSE, GO 10 ticks into the fade",
-         {{A::pressMouse, 81, 12}, {A::stop, 31, 71}, {A::pauseBand, 36, 10}, {A::go, 58, 29}}},
-    });
-}
-
 // A look kept for its unsaved steps at its release's end and put back on stage
 // by a Beat or a step forward (no tick of its own between: it lands paused on
 // its last step) plays its look: its button reads on over a playback that plays
@@ -1942,14 +1927,15 @@ TEST(OperatorRoads, theReclaimOfAnAlteredLookLeavesALevelSetLiveWhereItWasSet) {
 
 // GO in the fade of a look run again from the dark (PAUSE, or its window's
 // Pause, after a STOP in its fade in) runs that fade on over its own time:
-// the band shows no times before the first step, and GO wrote its boxes (the
-// 1 s of a step shown before) into the start the fade was timed by, so the
-// fade ended a third early and cut to the step (187 -> 250), or at once
-// where more than that second had gone (165 -> 220).
+// GO wrote its boxes (the 1 s of a step shown before) into the start the
+// fade was timed by and the fade took them, so it ended a third early and cut to the step (187 -> 250), or at once
+// where more than that second had gone (165 -> 220, 181 -> 220).
 TEST(OperatorRoads, goInAFadeFromTheDarkRunsItOnOverItsOwnTime) {
     expectWrittenRoadsClean("abcd", {
         {"Top, STOP, PAUSE, GO", readRoad("0:82:1,4:56:11,5:6:12,3:99:20")},
         {"Over, STOP, PAUSE, GO past a second", readRoad("0:1:1,4:0:11,5:0:30,3:0:40")},
         {"Top, STOP, its window's Pause, GO", readRoad("0:2:1,4:0:11,6:0:12,3:0:30")},
+        {"Over STOPped 12 ticks in, PAUSE, GO 33 ticks into the fade", readRoad("0:81:12,4:31:71,5:36:33,3:58:29")},
+        {"Over STOPped 12 ticks in, PAUSE, GO 10 ticks into the fade", readRoad("0:81:12,4:31:71,5:36:10,3:58:29")},
     });
 }
