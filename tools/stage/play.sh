@@ -68,7 +68,9 @@
 # off 4 s later), takeback-dark and takeback-plain (Over pressed over Lower,
 # Lower's window to the front and the band's B/O on Lower, Over let go and
 # pressed again 1 s into its release, Lower's window to the front again and
-# the band's B/O off 1 s later; the same without the B/O).
+# the band's B/O off 1 s later; the same without the B/O), go-from-dark
+# (Over pressed and STOPped by the band 0.6 s into its fade in, run again
+# from the dark by the band's PAUSE, the band's GO 1.6 s into that fade).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -380,6 +382,11 @@ case $road in
     front "$LOADED1" "Lower's window to the front"; sleep 0.3
     if [ "$road" = takeback-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 8 ;;
+  go-from-dark)
+    A click $OVER "press Over"; sleep 0.6
+    A click $STOP "band STOP (Over, in its fade in)"; sleep 3
+    A click $PAUSE "band PAUSE (Over runs again from the dark)"; sleep 1.6
+    A click $GO "band GO (in that fade, past the band's 1 s)"; sleep 4 ;;
   grand-new-playback)
     A click $LOWER "press Lower"; sleep 4
     A click $GRAND "grand BlackOut"; sleep 1
