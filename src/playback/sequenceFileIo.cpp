@@ -502,11 +502,18 @@ bool saveSequenceAs(PlaybackEngine& w, bool doNotAskMe, int32_t playBackToSaveTo
     // them: only recorded, another look's release over them faded them out
     // and the pages' re-claim from this file lit them again at some later
     // release's end, in one frame. A copy (save mode -1) claims nothing.
+    // A channel the programmer's Release put to rest (only recorded, and
+    // nobody holds it) stays at rest: claimed, the pages' re-claim at some
+    // other look's step end lit it at its step's level in one frame.
     if (!restoreName)
         for (int32_t u = 0; u < d.universes; ++u)
-            for (int32_t k = 1; k <= sequenceFile::channelsPerUniverse; ++k)
-                if (uint8_t(d.masks[size_t(u)].bytes[k - 1]) == 255)
-                    s.claimSaved(sequenceFile::channelsPerUniverse * u + k);
+            for (int32_t k = 1; k <= sequenceFile::channelsPerUniverse; ++k) {
+                const int32_t c = sequenceFile::channelsPerUniverse * u + k;
+                const bool atRest = c < int32_t(s.sequenceChannels.size()) &&
+                                    std::as_const(s.sequenceChannels)[size_t(c)] == PlaybackState::recordedChannel &&
+                                    c <= shell().state.totalChannels && shell().state.channelOwner[size_t(c)] == 0;
+                if (uint8_t(d.masks[size_t(u)].bytes[k - 1]) == 255 && !atRest) s.claimSaved(c);
+            }
     // The channels the save mode left out are no longer the sequence's.
     for (const int32_t c : toFree) {
         if (ownedBy(c, s.myPlaybackNumber)) shell().state.channelOwner[size_t(c)] = 0;

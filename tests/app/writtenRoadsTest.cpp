@@ -1939,3 +1939,19 @@ TEST(OperatorRoads, goInAFadeFromTheDarkRunsItOnOverItsOwnTime) {
         {"Over STOPped 12 ticks in, PAUSE, GO 10 ticks into the fade", readRoad("0:81:12,4:31:71,5:36:10,3:58:29")},
     });
 }
+
+// A channel the programmer's Release put to rest after a REC (only recorded,
+// nobody holds it) stays at rest when the playback is saved as a button:
+// the save claimed every channel of its file's mask, and the pages' re-claim
+// at another look's step end took it back at its step's level in one frame.
+// Full on 5-8 and 8-11, REC, the Release of 8-11, Save Sequence As Button,
+// Over pressed and let go, Still, step forward: 8-11 cut 0 -> 255 at the
+// step's end; so with 0 on 7-10 before the save.
+TEST(OperatorRoads, aChannelPutToRestBeforeASaveStaysDarkAtAnotherLooksStepEnd) {
+    expectWrittenRoadsClean("abcd", {
+        {"Full on 5-8 and 8-11, REC, the Release, save, Over pressed and let go, Still, step forward",
+         readRoad("27:856:2,27:859:0,17:0:3,29:593:1,28:0:2,2:1:43,0:1:10,2:4:5,16:75:40")},
+        {"the same with 0 on 7-10 before the save",
+         readRoad("27:856:2,27:859:0,17:0:3,29:593:1,27:42:3,28:0:2,2:1:43,0:1:10,2:4:5,16:75:40")},
+    });
+}
