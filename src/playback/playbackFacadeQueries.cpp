@@ -440,6 +440,16 @@ void PlaybackFrame::levelsBeneathUnmasked(int32_t callingPlayback, const int32_t
     // its follow would toward what that look gives unmasked, as it does
     // without the B/O (and as a held one holds): a look pressed over it
     // starts from there. Asked once for each release that answered.
+    // The asking look's own blackout is such a mask too where the release
+    // stood over it and followed its dark: a look pressed again in its
+    // release held dark at its end, beneath a release let go over it,
+    // started from that release's follow of its dark where without the B/O
+    // it followed the look beneath (32 where 63), and B/O off showed the
+    // fade from there. Beneath that mask it stands where its follow would
+    // toward what stands beneath it unmasked.
+    const PlaybackEngine* asker = playback(callingPlayback);
+    PlaybackEngine::LevelWriter askerDark;
+    if (asker && asker->blackedOut()) askerDark = asker->levelWriter();
     std::vector<int32_t> asked;
     for (size_t i = 0; i < count; ++i) {
         const int32_t c = channels[i];
@@ -457,10 +467,10 @@ void PlaybackFrame::levelsBeneathUnmasked(int32_t callingPlayback, const int32_t
         levelsBeneathUnmasked(r, its.data(), its.size(), toward.data(), mask.data());
         for (size_t k = i, j = 0; k < count && j < its.size(); ++k) {
             if (channels[k] != its[j]) continue;
-            if (mask[j] > 0 && toward[j] >= 0)
+            if ((mask[j] > 0 || askerDark.masks(its[j])) && toward[j] >= 0)
                 if (const int32_t level = e->followLevelToward(its[j], toward[j]); level >= 0) {
                     levels[k] = level;
-                    maskedBy[k] = mask[j];
+                    if (mask[j] > 0) maskedBy[k] = mask[j];
                 }
             ++j;
         }

@@ -1770,6 +1770,21 @@ TEST(OperatorRoads, aLookPressedInItsReleaseHeldDarkStartsFromWhatItFollowsNow) 
     });
 }
 
+// A look pressed again in its release held dark at its end, beneath a
+// release let go over it, starts where that release stands beneath the
+// look's own mask: following the look beneath, as without the B/O. Still,
+// Wave, Over and Rise, Rise's B/O on the band, Release Page (Rise held dark at
+// its end), Wave and Rise again, Mid pressed and let go over Rise, Wave let
+// go, Rise pressed again, PAUSE, B/O off: Mid's release had followed Rise's
+// dark (32) where without the B/O it followed Wave (63 133 48), Rise's fade
+// started from the dark's follow and B/O off showed 87 87 87 where 103 140 95.
+TEST(OperatorRoads, aLookPressedInItsReleaseHeldDarkStartsWhereAReleaseOverItFollowsBeneathItsMask) {
+    expectWrittenRoadsClean("abcd=", {
+        {"Rise pressed again by the mouse beneath Mid's release",
+         readRoad("2:4:33,2:7:49,1:1:15,0:5:5,7:9:2,10:92:13,2:7:13,1:5:49,0:6:46,2:6:12,0:7:15,0:5:28,5:48:40,7:18:79")},
+    });
+}
+
 // A level set live hands the current playback only the fixtures set: its
 // other channels of the same kind stay its own look. The programmer's Full
 // on 11-12 over Lower's chase took the chase's passing levels on 1-10 into
