@@ -70,14 +70,16 @@
 # pressed again 1 s into its release, Lower's window to the front again and
 # the band's B/O off 1 s later; the same without the B/O), go-from-dark
 # (Over pressed and STOPped by the band 0.6 s into its fade in, run again
-# from the dark by the band's PAUSE, the band's GO 1.6 s into that fade).
+# from the dark by the band's PAUSE, the band's GO 1.6 s into that fade),
+# kept-beat (Over pressed, the band's REC +, Over let go to its release's
+# end, kept for that unsaved step; its window's Beat right click).
 # Each starts from a top bar Clear All.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 S=$(realpath "$1"); road=$2
 A() { "$here/act.sh" "$S" "$@"; }
 # Band, top bar and page 1.
-GO="49 253"; STOP="135 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; SCENE2="783 324"; REC="47 281"
+GO="49 253"; STOP="135 253"; PAUSE="221 253"; BO="734 253"; SCENES="770 281"; SCENE1="783 302"; SCENE2="783 324"; REC="47 281"; RECPLUS="130 281"
 CLEAR="51 99"; GRAND="986 155"; OVER="657 495"; TOP="734 495"; LOWER="811 495"; STILL="880 495"
 CLEAR_PB="497 281"
 WIN_PAUSE="311 492"; WIN_BO="440 520"; WIN_BEAT="483 492"; WIN_FORWARD="225 492"; WIN_GO="139 492"
@@ -382,6 +384,13 @@ case $road in
     front "$LOADED1" "Lower's window to the front"; sleep 0.3
     if [ "$road" = takeback-dark ]; then A click $BO "band B/O off (Lower)"; else A click $EMPTY "(no B/O off: an empty place of the band)"; fi
     sleep 8 ;;
+  kept-beat)
+    A click $OVER "press Over"; sleep 3
+    A click $RECPLUS "band REC + (a step nobody saved)"; sleep 0.5
+    A click $OVER "let go of Over (kept for its unsaved step at its release's end)"; sleep 4
+    A shot "$road-1-kept"
+    A rclick $WIN_BEAT "Over's window Beat right click"; sleep 3
+    A shot "$road-2-beat" ;;
   go-from-dark)
     A click $OVER "press Over"; sleep 0.6
     A click $STOP "band STOP (Over, in its fade in)"; sleep 3
